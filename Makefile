@@ -1,0 +1,42 @@
+# make run    prepare the working folder, build and start Quorin
+# make test   build and run every test
+# make bench  build and run the benchmarks
+# make fuzz   build the fuzz targets with clang (see fuzz/)
+
+BUILD     ?= build
+FUZZBUILD ?= build-fuzz
+JOBS      ?= $(shell nproc)
+export CCACHE_BASEDIR   := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+
+.PHONY: all bootstrap configure build run test bench fuzz clean
+
+all: build
+
+bootstrap:
+	@scripts/bootstrap
+
+$(BUILD)/build.ninja: | bootstrap
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+configure: bootstrap $(BUILD)/build.ninja
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@scripts/run-quorin $(BUILD)/app/quorin
+
+test: build
+	@scripts/run-tests $(BUILD) $(JOBS)
+
+bench: build
+	$(BUILD)/bench/bench
+
+fuzz: bootstrap
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DQUORIN_FUZZ=ON -DQUORIN_TESTS=OFF -DQUORIN_BENCH=OFF
+	cmake --build $(FUZZBUILD) -j $(JOBS) --target fuzz_targets
+
+clean:
+	rm -rf $(BUILD) $(FUZZBUILD)

@@ -1,0 +1,61 @@
+#pragma once
+// The one clock of the program: every wait, poll and time stamp goes through
+// it, so tests can set the time and never sleep.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+
+struct LocalTime {
+    int year = 0, month = 0, day = 0;
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Local wall-clock time.
+    virtual LocalTime Now() = 0;
+    // Milliseconds from an arbitrary start; never goes back.
+    virtual std::int64_t TickMs() = 0;
+    // Waits `ms` milliseconds while the queued events keep being processed.
+    virtual void Sleep(int ms) = 0;
+
+    // The clock in use; a system clock unless a test installed another.
+    static Clock& Instance();
+    // Installs `clock` (not owned); nullptr puts the system clock back.
+    static void Install(Clock* clock);
+
+    // Processes the queued events once; set by the Qt layer, empty without one.
+    static void SetEventPump(std::function<void()> pump);
+    static void PumpEvents();
+};
+
+// A clock for tests: time stands still until set or advanced, and Sleep
+// advances it at once after processing the queued events.
+class ManualClock : public Clock {
+public:
+    explicit ManualClock(LocalTime start = {2004, 10, 25, 8, 0, 0, 0});
+    LocalTime Now() override;
+    std::int64_t TickMs() override { return m_tick; }
+    void Sleep(int ms) override;
+
+    void Set(LocalTime t);
+    void Advance(int ms);
+
+private:
+    std::chrono::sys_time<std::chrono::milliseconds> m_now;
+    std::int64_t m_tick = 0;
+};
+
+// Installs a ManualClock for the lifetime of the object.
+class ScopedManualClock : public ManualClock {
+public:
+    explicit ScopedManualClock(LocalTime start = {2004, 10, 25, 8, 0, 0, 0});
+    ScopedManualClock(const ScopedManualClock&) = delete;
+    ScopedManualClock& operator=(const ScopedManualClock&) = delete;
+    ~ScopedManualClock() override;
+};
+
+} // namespace platform

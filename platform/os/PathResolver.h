@@ -1,0 +1,23 @@
+#pragma once
+// Every file and folder the program opens is found through ResolvePath.
+// Stored paths come from Windows stations: they may use "\" and a letter
+// case that differs from the file on disk.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Turns "\" into "/".
+std::string NormalizeSeparators(std::string_view path);
+
+// An existing path (after normalising separators) is returned as is.
+// Otherwise each component is matched case-blind against the entries of its
+// folder; the components that match take the spelling found on disk and the
+// rest are kept as given, so a file still to be created lands beside the
+// existing ones. The result is never upper-cased.
+std::string ResolvePath(std::string_view path);
+
+// True when ResolvePath(path) names an existing file or folder.
+bool PathExists(std::string_view path);
+
+} // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+// Sounds by bare file name ("ooc.wav"), found in the working folder.
+// Silent where there is no file or no audio device.
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+enum SoundFlags : unsigned {
+    SND_SYNC = 0x0,
+    SND_ASYNC = 0x1,
+    SND_NOSTOP = 0x10,  // skip the request while another sound plays
+};
+
+// Plays `fileName`; returns false when it was skipped or not found.
+bool PlaySound(const QString& fileName, unsigned flags = SND_ASYNC);
+
+// The folder sounds are looked up in (the working folder by default).
+void SetSoundFolder(const QString& folder);
+
+// Every request so far, as "<name> <flags>" ("ooc.wav ASYNC"); for tests.
+// QUORIN_SOUND_LOG=file appends the same lines to that file.
+QStringList SoundRequests();
+void ClearSoundRequests();
+
+} // namespace platform

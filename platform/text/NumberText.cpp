@@ -1,0 +1,185 @@
+#include "platform/text/NumberText.h"
+
+#include <cctype>
+#include <charconv>
+#include <clocale>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <locale.h>
+
+namespace platform {
+namespace {
+
+locale_t CLocale()
+{
+    static locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    return c;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Length of the leading number of `s` after `start`, in atof's grammar
+// without hexadecimal and infinities; 0 when there is none.
+std::size_t NumberSpan(std::string_view s, std::size_t start)
+{
+    std::size_t i = start;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    std::size_t digits = 0;
+    while (i < s.size() && IsDigit(s[i])) { ++i; ++digits; }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && IsDigit(s[i])) { ++i; ++digits; }
+    }
+    if (digits == 0)
+        return 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            ++j;
+        if (j < s.size() && IsDigit(s[j])) {
+            while (j < s.size() && IsDigit(s[j])) ++j;
+            i = j;
+        }
+    }
+    return i - start;
+}
+
+// Rounds the decimal text of `value` (its shortest round-trip form) to
+// `precision` places, a tie going away from zero, and gives the double
+// nearest that decimal. Printing the result with the same precision then
+// shows the decimally rounded digits.
+double RoundDecimal(double value, int precision)
+{
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    if (res.ec != std::errc() || precision > 30)
+        return value;
+    std::string_view sci(buf, res.ptr - buf);
+    bool negative = sci.front() == '-';
+    if (negative) sci.remove_prefix(1);
+    std::size_t e = sci.find('e');
+    std::string digits;
+    for (char c : sci.substr(0, e))
+        if (IsDigit(c)) digits += c;
+    int exponent = std::atoi(std::string(sci.substr(e + 1)).c_str());
+    // digits d0 d1 d2 ... stand for d0.d1d2... x 10^exponent; keep the
+    // digits up to 10^-precision.
+    long keep = static_cast<long>(exponent) + 1 + precision;
+    if (keep >= static_cast<long>(digits.size()))
+        return value;  // nothing to round away
+    if (keep < 0)
+        return negative ? -0.0 : 0.0;
+    bool up = digits[keep] >= '5';
+    std::string kept = digits.substr(0, keep);
+    if (up) {
+        long i = keep - 1;
+        while (i >= 0 && kept[i] == '9') kept[i--] = '0';
+        if (i >= 0) ++kept[i];
+        else { kept.insert(kept.begin(), '1'); ++exponent; ++keep; }
+    }
+    if (kept.empty())
+        kept = "0";
+    std::string text = (negative ? "-0." : "0.") + kept + "e" + std::to_string(exponent + 1);
+    return strtod_l(text.c_str(), nullptr, CLocale());
+}
+
+// Formats one conversion `spec` (from "%" to its letter) with the next argument.
+void FormatOne(std::string& out, const std::string& spec, char conv, char length, va_list& args)
+{
+    char buf[512];
+    locale_t old = uselocale(CLocale());
+    int n = 0;
+    switch (conv) {
+    case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': case 'c':
+        if (length == 'L')
+            n = std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(args, long long));
+        else if (length == 'l')
+            n = std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(args, long));
+        else
+            n = std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(args, int));
+        break;
+    case 'f': case 'F': {
+        double v = va_arg(args, double);
+        std::size_t dot = spec.find('.');
+        int precision = dot == std::string::npos ? 6 : std::atoi(spec.c_str() + dot + 1);
+        n = std::snprintf(buf, sizeof buf, spec.c_str(), RoundDecimal(v, precision));
+        break;
+    }
+    case 'e': case 'E': case 'g': case 'G':
+        n = std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(args, double));
+        break;
+    case 's': {
+        const char* s = va_arg(args, const char*);
+        int size = std::snprintf(nullptr, 0, spec.c_str(), s ? s : "(null)");
+        std::string big(static_cast<std::size_t>(size) + 1, '\0');
+        std::snprintf(big.data(), big.size(), spec.c_str(), s ? s : "(null)");
+        big.resize(static_cast<std::size_t>(size));
+        out += big;
+        uselocale(old);
+        return;
+    }
+    case 'p':
+        n = std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(args, void*));
+        break;
+    default:
+        out += spec;
+        uselocale(old);
+        return;
+    }
+    uselocale(old);
+    if (n > 0)
+        out.append(buf, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buf - 1));
+}
+
+} // namespace
+
+double ReadNumber(std::string_view text, std::size_t* consumed)
+{
+    std::size_t start = 0;
+    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start])))
+        ++start;
+    std::size_t len = NumberSpan(text, start);
+    if (consumed)
+        *consumed = len ? start + len : 0;
+    if (len == 0)
+        return 0.0;
+    std::string number(text.substr(start, len));
+    return strtod_l(number.c_str(), nullptr, CLocale());
+}
+
+std::string FormatText(const char* format, ...)
+{
+    std::string out;
+    va_list args;
+    va_start(args, format);
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%') { out += *p; continue; }
+        if (p[1] == '%') { out += '%'; ++p; continue; }
+        std::string spec = "%";
+        const char* q = p + 1;
+        while (*q && std::strchr("-+ #0", *q)) spec += *q++;
+        auto number = [&] {
+            if (*q == '*') { spec += std::to_string(va_arg(args, int)); ++q; return; }
+            while (IsDigit(*q)) spec += *q++;
+        };
+        number();
+        if (*q == '.') { spec += *q++; number(); }
+        char length = 0;
+        while (*q == 'l' || *q == 'h' || *q == 'z') {
+            length = (*q == 'l' && length == 'l') ? 'L' : (*q == 'h' ? length : 'l');
+            spec += *q++;
+        }
+        if (!*q) { out += spec; break; }
+        spec += *q;
+        FormatOne(out, spec, *q, length, args);
+        p = q;
+    }
+    va_end(args);
+    return out;
+}
+
+} // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+// The one way numbers are read from and written to text: files, fields, SQL
+// and the wire. Both ignore the user's locale (the decimal point is always ".").
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Reads the number at the start of `text` as the C library's atof does:
+// leading white space, an optional sign, digits with an optional ".", an
+// optional exponent. Stops at the first character that does not belong;
+// no hexadecimal, no "inf" or "nan". Gives 0 when no number starts the text.
+// `consumed`, when given, receives the number of characters read (0 for none).
+double ReadNumber(std::string_view text, std::size_t* consumed = nullptr);
+
+// printf-style formatting in the C locale ("%6.3f", "%d", "%#6.2f", "%s" ...).
+// Fixed-point conversions round a tie half away from zero on the number's
+// shortest decimal form, so 2.675 with "%.2f" gives "2.68" as the user typed it.
+std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+} // namespace platform

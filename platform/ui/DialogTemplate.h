@@ -1,0 +1,34 @@
+#pragma once
+// Dialog templates are Qt Designer files resources/dialogs/dlg<N>.ui; every
+// control's objectName is "id<number>", the design's control id. Code finds
+// controls by those numbers.
+#include <QAbstractButton>
+#include <QDialog>
+#include <QWidget>
+
+namespace platform {
+
+// The design's ids of the standard buttons.
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
+
+QString ControlName(int id);
+
+// The child of `parent` whose objectName is "id<id>", or nullptr.
+QWidget* FindControl(const QWidget* parent, int id);
+
+template <typename T>
+T* Control(const QWidget* parent, int id)
+{
+    return qobject_cast<T*>(FindControl(parent, id));
+}
+
+// Clicks the button with `id` (tests and default buttons); false when there
+// is none or it is disabled.
+bool PressButton(const QWidget* parent, int id);
+
+// Connects buttons 1 (OK) and 2 (Cancel) of a template to accept/reject
+// with the design's results IDOK and IDCANCEL.
+void ConnectStandardButtons(QDialog& dialog);
+
+} // namespace platform

@@ -1,0 +1,28 @@
+#include "platform/ui/ModalRunner.h"
+
+namespace platform {
+namespace {
+
+ModalHandler& Handler()
+{
+    static ModalHandler handler;
+    return handler;
+}
+
+} // namespace
+
+int RunModal(QDialog& dialog)
+{
+    if (!Handler())
+        return dialog.exec();
+    // The dialog is shown (not exec'd) so that its show-time set-up runs as it
+    // would for the user before the handler looks at it.
+    dialog.show();
+    int result = Handler()(dialog);
+    dialog.hide();
+    return result;
+}
+
+void SetModalHandler(ModalHandler handler) { Handler() = std::move(handler); }
+
+} // namespace platform

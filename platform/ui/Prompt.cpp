@@ -1,0 +1,163 @@
+#include "platform/ui/Prompt.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+#include <QTextStream>
+
+namespace platform {
+namespace {
+
+PromptHandler& Handler()
+{
+    static PromptHandler handler;
+    return handler;
+}
+
+struct ButtonSet {
+    unsigned flags;
+    const char* name;
+    QList<int> answers;
+};
+
+const QList<ButtonSet>& ButtonSets()
+{
+    static const QList<ButtonSet> sets = {
+        {MB_OK, "OK", {IDOK}},
+        {MB_OKCANCEL, "OK/Cancel", {IDOK, IDCANCEL}},
+        {MB_ABORTRETRYIGNORE, "Abort/Retry/Ignore", {IDABORT, IDRETRY, IDIGNORE}},
+        {MB_YESNOCANCEL, "Yes/No/Cancel", {IDYES, IDNO, IDCANCEL}},
+        {MB_YESNO, "Yes/No", {IDYES, IDNO}},
+        {MB_RETRYCANCEL, "Retry/Cancel", {IDRETRY, IDCANCEL}},
+    };
+    return sets;
+}
+
+const ButtonSet& SetOf(unsigned flags)
+{
+    for (const ButtonSet& set : ButtonSets())
+        if (set.flags == (flags & 0xF))
+            return set;
+    return ButtonSets().front();
+}
+
+int DefaultAnswer(unsigned flags)
+{
+    const ButtonSet& set = SetOf(flags);
+    int index = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
+    return set.answers.value(index, set.answers.front());
+}
+
+QMessageBox::StandardButton StandardButton(int answer)
+{
+    switch (answer) {
+    case IDOK: return QMessageBox::Ok;
+    case IDCANCEL: return QMessageBox::Cancel;
+    case IDABORT: return QMessageBox::Abort;
+    case IDRETRY: return QMessageBox::Retry;
+    case IDIGNORE: return QMessageBox::Ignore;
+    case IDYES: return QMessageBox::Yes;
+    case IDNO: return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
+QMessageBox::Icon BoxIcon(unsigned flags)
+{
+    switch (flags & 0xF0) {
+    case MB_ICONSTOP: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
+    case MB_ICONINFORMATION: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int ShowWindowedBox(const PromptRecord& record)
+{
+    QMessageBox box(BoxIcon(record.flags), record.caption, record.text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    const ButtonSet& set = SetOf(record.flags);
+    for (int answer : set.answers)
+        box.addButton(StandardButton(answer));
+    box.setDefaultButton(StandardButton(DefaultAnswer(record.flags)));
+    box.setEscapeButton(box.button(StandardButton(set.answers.contains(IDCANCEL) ? IDCANCEL
+                                                                                  : set.answers.back())));
+    box.exec();
+    for (int answer : set.answers)
+        if (box.clickedButton() == box.button(StandardButton(answer)))
+            return answer;
+    return set.answers.contains(IDCANCEL) ? IDCANCEL : set.answers.back();
+}
+
+// QUORIN_PROMPT_ANSWERS="IDYES,IDNO": answers taken in order, unattended.
+bool TakeEnvironmentAnswer(int& answer)
+{
+    static QStringList pending = qEnvironmentVariable("QUORIN_PROMPT_ANSWERS")
+                                     .split(',', Qt::SkipEmptyParts);
+    static bool unattended = qEnvironmentVariableIsSet("QUORIN_PROMPT_ANSWERS");
+    if (!unattended)
+        return false;
+    answer = pending.isEmpty() ? 0 : AnswerFromName(pending.takeFirst().trimmed());
+    return true;
+}
+
+void AppendToLog(const PromptRecord& record)
+{
+    QString path = qEnvironmentVariable("QUORIN_PROMPT_LOG");
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::Append | QIODevice::Text))
+        return;
+    QTextStream out(&file);
+    out << "caption: " << record.caption << "\n"
+        << "text: " << QString(record.text).replace("\n", "\\n") << "\n"
+        << "buttons: " << ButtonsName(record.flags) << "\n"
+        << "answer: " << AnswerName(record.answer) << "\n\n";
+}
+
+} // namespace
+
+int MessageBox(const QString& text, const QString& caption, unsigned flags)
+{
+    PromptRecord record{text, caption.isNull() ? QString(kAppName) : caption, flags, 0};
+    if (Handler()) {
+        record.answer = Handler()(record);
+    } else {
+        int answer = 0;
+        if (TakeEnvironmentAnswer(answer))
+            record.answer = answer ? answer : DefaultAnswer(flags);
+        else
+            record.answer = ShowWindowedBox(record);
+    }
+    AppendToLog(record);
+    return record.answer;
+}
+
+int AfxMessageBox(const QString& text, unsigned flags) { return MessageBox(text, kAppName, flags); }
+
+int AnswerFromName(const QString& name)
+{
+    static const QList<QPair<QString, int>> names = {
+        {"IDOK", IDOK}, {"IDCANCEL", IDCANCEL}, {"IDABORT", IDABORT}, {"IDRETRY", IDRETRY},
+        {"IDIGNORE", IDIGNORE}, {"IDYES", IDYES}, {"IDNO", IDNO}};
+    for (const auto& [word, value] : names)
+        if (word.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return 0;
+}
+
+QString AnswerName(int answer)
+{
+    static const char* names[] = {"", "IDOK", "IDCANCEL", "IDABORT", "IDRETRY", "IDIGNORE", "IDYES", "IDNO"};
+    return answer >= 1 && answer <= 7 ? names[answer] : QString::number(answer);
+}
+
+QString ButtonsName(unsigned flags) { return SetOf(flags).name; }
+
+void SetPromptHandler(PromptHandler handler) { Handler() = std::move(handler); }
+
+} // namespace platform

@@ -1,0 +1,56 @@
+#include "platform/os/PathResolver.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using platform::ResolvePath;
+
+class PathResolverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() / ("quorin-paths-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "Data" / "Line 3");
+        std::ofstream(root / "GLOBAL$$.QDZ") << "x";
+        std::ofstream(root / "Data" / "Line 3" / "Part1.mdb") << "x";
+    }
+    void TearDown() override { fs::remove_all(root); }
+    std::string R(const std::string& rel) const { return (root / rel).string(); }
+    fs::path root;
+};
+
+TEST_F(PathResolverTest, FindsFilesWhateverTheirCase)
+{
+    struct Case {
+        std::string given;
+        std::string expected;
+    } cases[] = {
+        {R("GLOBAL$$.QDZ"), R("GLOBAL$$.QDZ")},                       // exists as is
+        {R("Global$$.qdz"), R("GLOBAL$$.QDZ")},                       // case differs
+        {R("DATA/line 3/PART1.MDB"), R("Data/Line 3/Part1.mdb")},     // every component
+        {root.string() + "\\Data\\Line 3\\part1.MDB", R("Data/Line 3/Part1.mdb")},  // backslashes
+        {R("data/Missing.txt"), R("Data/Missing.txt")},               // new file beside old ones
+        {R("NoSuch/Dir/x.txt"), R("NoSuch/Dir/x.txt")},               // nothing matches: as given
+        {R("data/"), R("Data/")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResolvePath(c.given), c.expected) << c.given;
+}
+
+TEST_F(PathResolverTest, ExistenceFollowsTheResolver)
+{
+    EXPECT_TRUE(platform::PathExists(R("global$$.qdz")));
+    EXPECT_FALSE(platform::PathExists(R("global$$.mdb")));
+}
+
+TEST_F(PathResolverTest, RelativePathsResolveInTheCurrentFolder)
+{
+    fs::path old = fs::current_path();
+    fs::current_path(root);
+    EXPECT_EQ(ResolvePath("global$$.qdz"), "GLOBAL$$.QDZ");
+    EXPECT_EQ(ResolvePath("data\\LINE 3"), "Data/Line 3");
+    fs::current_path(old);
+}

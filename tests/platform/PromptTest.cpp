@@ -1,0 +1,63 @@
+#include "platform/ui/Prompt.h"
+#include "tests/support/ScriptedPrompts.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using testing_support::ScriptedPrompts;
+
+TEST(Prompt, ScriptedAnswersAreTakenInOrderAndRecorded)
+{
+    ScriptedPrompts prompts;
+    prompts.Answer({IDNO, IDRETRY});
+    EXPECT_EQ(MessageBox("Delete it?", "Please confirm...", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), IDNO);
+    EXPECT_EQ(AfxMessageBox("Locked.", MB_RETRYCANCEL | MB_ICONSTOP), IDRETRY);
+
+    ASSERT_EQ(prompts.Shown().size(), 2);
+    const PromptRecord& first = prompts.Shown()[0];
+    EXPECT_EQ(first.text, "Delete it?");
+    EXPECT_EQ(first.caption, "Please confirm...");
+    EXPECT_EQ(first.Buttons(), unsigned(MB_YESNO));
+    EXPECT_EQ(first.Icon(), unsigned(MB_ICONQUESTION));
+    EXPECT_EQ(ButtonsName(first.flags), "Yes/No");
+    EXPECT_EQ(prompts.Shown()[1].caption, "Quorin");
+    EXPECT_EQ(ButtonsName(prompts.Shown()[1].flags), "Retry/Cancel");
+}
+
+TEST(Prompt, AnUnscriptedBoxFailsTheTestWithItsText)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedPrompts prompts;
+            EXPECT_EQ(AfxMessageBox("Unexpected trouble"), IDCANCEL);
+        },
+        "Unexpected trouble");
+}
+
+TEST(Prompt, AnswerNamesRoundTrip)
+{
+    for (int a : {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO})
+        EXPECT_EQ(AnswerFromName(AnswerName(a)), a);
+    EXPECT_EQ(AnswerFromName("idyes"), IDYES);
+    EXPECT_EQ(AnswerFromName("maybe"), 0);
+}
+
+TEST(Prompt, BoxesAreAppendedToThePromptLog)
+{
+    QTemporaryDir dir;
+    QString log = dir.filePath("prompts.txt");
+    qputenv("QUORIN_PROMPT_LOG", log.toUtf8());
+    {
+        ScriptedPrompts prompts;
+        prompts.Answer(IDYES);
+        MessageBox("Line one\nLine two", "Exit?", MB_YESNOCANCEL);
+    }
+    qunsetenv("QUORIN_PROMPT_LOG");
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()),
+              "caption: Exit?\ntext: Line one\\nLine two\nbuttons: Yes/No/Cancel\nanswer: IDYES\n\n");
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Message boxes in tests: answers are given in order before the code runs;
+// every box shown is recorded; a box without a scripted answer fails the test
+// with its text.
+#include "platform/ui/Prompt.h"
+
+#include <QList>
+
+namespace testing_support {
+
+class ScriptedPrompts {
+public:
+    ScriptedPrompts();
+    ~ScriptedPrompts();
+    ScriptedPrompts(const ScriptedPrompts&) = delete;
+    ScriptedPrompts& operator=(const ScriptedPrompts&) = delete;
+
+    // Queues the answers of the next boxes (IDOK, IDYES, ...).
+    ScriptedPrompts& Answer(int answer);
+    ScriptedPrompts& Answer(std::initializer_list<int> answers);
+
+    const QList<platform::PromptRecord>& Shown() const { return m_shown; }
+    // Texts of the boxes shown, in order.
+    QStringList Texts() const;
+    int Unanswered() const { return int(m_answers.size()); }
+    void Clear() { m_shown.clear(); }
+
+private:
+    QList<int> m_answers;
+    QList<platform::PromptRecord> m_shown;
+};
+
+} // namespace testing_support

@@ -1,0 +1,14 @@
+// main() of the test executables that need Qt.
+#include "platform/ui/PlatformInit.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    platform::InitPlatform(app);
+    return RUN_ALL_TESTS();
+}
