@@ -33,7 +33,8 @@ test: build
 bench: build
 	$(BUILD)/bench/bench
 
-fuzz: bootstrap
+fuzz:
+	@scripts/bootstrap fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DQUORIN_FUZZ=ON -DQUORIN_TESTS=OFF -DQUORIN_BENCH=OFF
 	cmake --build $(FUZZBUILD) -j $(JOBS) --target fuzz_targets
