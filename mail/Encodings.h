@@ -1,0 +1,15 @@
+// Base64, quoted-printable, UU and UTF-8 on caller buffers; no state, no
+// allocation. The exported encoders are declared in zmxmail.h.
+#pragma once
+
+namespace zmx {
+
+// One base64 line of n bytes (at most 57) followed by CR LF, no NUL.
+// Returns the characters before the line end.
+int Base64Line(const char* in, char* out, int n);
+// Decodes n characters of complete groups of four; out needs 4 spare bytes.
+int Base64DecodeLine(const char* in, char* out, int n);
+// Printable bytes are 32 to 126.
+int IsPrintable(int c);
+
+}  // namespace zmx
