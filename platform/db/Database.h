@@ -1,0 +1,112 @@
+#pragma once
+// A database file, opened the way several stations share Part files in one
+// folder: not exclusive, read-write, rollback journal (never WAL, which fails
+// across network file systems), a busy timeout while another station writes,
+// foreign keys off. Statements are Jet SQL; each passes through the Jet
+// translator before the engine sees it. Every failure throws DbException.
+#include "platform/db/DateTime.h"
+#include "platform/db/DbError.h"
+#include "platform/db/TableDef.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace platform::db {
+
+class Recordset;
+
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing file. A missing file throws 3024, a file that is not a
+    // database 3343 (3049 when damaged), a file another station holds locked
+    // past the busy timeout 3218. Opening an open database closes it first.
+    void Open(const std::string& path);
+    // Makes a new, empty database file; an existing file throws 3204.
+    void Create(const std::string& path);
+    // Closes the file; rolls back an unfinished transaction. Never throws.
+    void Close() noexcept;
+    bool IsOpen() const { return m_db != nullptr; }
+    const std::string& Path() const { return m_path; }
+
+    // Milliseconds a statement waits for another station's lock (default 10000).
+    void SetBusyTimeout(int ms);
+    // The order in which quoted date texts put into Date/Time columns are read
+    // and dates read as text are written (default month/day/year).
+    void SetDateOrder(DateOrder order) { m_dateOrder = order; }
+    DateOrder GetDateOrder() const { return m_dateOrder; }
+
+    // Runs one Jet statement with failure on error: it takes effect whole or
+    // not at all. A second statement after ";" is refused (3142). Returns the
+    // number of rows changed.
+    int Execute(std::string_view jetSql);
+
+    // Transactions for writes that must happen all or nothing; they nest.
+    // BeginTrans waits (busy timeout) for the write lock of the file.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    int TransactionDepth() const { return m_transDepth; }
+
+    // Table definitions. Names are matched case-blind.
+    // The user tables, internal tables of the engine left out, sorted case-blind.
+    std::vector<std::string> TableNames();
+    bool HasTable(std::string_view name);
+    // The columns of a table in their order; a missing table throws 3078.
+    std::vector<ColumnDef> Columns(std::string_view table);
+    // Appends a column; an existing name throws 3191. A required column needs
+    // a default value when the table has rows.
+    void AddColumn(std::string_view table, const ColumnDef& column);
+    // Keeps rows, keys and column definitions; an existing new name throws 3010.
+    void RenameTable(std::string_view from, std::string_view to);
+    void DropTable(std::string_view table);
+
+    // The engine's handle, for the recordsets of this database.
+    sqlite3* Handle() const { return m_db; }
+    // Translates a Jet statement into the engine's SQL with this file's tables.
+    std::string Translate(std::string_view jetSql);
+
+private:
+    class Schema;
+    friend class Recordset;
+
+    void OpenFile(const std::string& path, int flags);
+    void Configure();
+    void RunRaw(const char* sql);
+    void CheckOpen() const;
+
+    sqlite3* m_db = nullptr;
+    std::string m_path;
+    DateOrder m_dateOrder = DateOrder::MonthDayYear;
+    int m_busyTimeoutMs = 10000;
+    int m_transDepth = 0;
+    std::unique_ptr<Schema> m_schema;
+};
+
+// Rolls back unless committed: for a block of writes that must happen together.
+class Transaction {
+public:
+    explicit Transaction(Database& db) : m_db(db) { m_db.BeginTrans(); }
+    ~Transaction() {
+        if (!m_done) {
+            try { m_db.Rollback(); } catch (...) {}
+        }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void Commit() { m_db.CommitTrans(); m_done = true; }
+
+private:
+    Database& m_db;
+    bool m_done = false;
+};
+
+} // namespace platform::db
