@@ -8,17 +8,25 @@ QAction* CommandTable::Add(int id, const QString& text, std::function<void()> ha
 {
     QAction* action = m_actions.value(id);
     if (!action) {
-        QString label = text.section('\t', 0, 0);
-        action = new QAction(label, this);
-        QString shortcut = text.section('\t', 1);
-        if (!shortcut.isEmpty())
-            action->setShortcut(QKeySequence(shortcut));
+        action = new QAction(text, this);
         action->setData(id);
+        action->setEnabled(false);
+        connect(action, &QAction::triggered, this, [this, id] {
+            if (auto handler = m_handlers.value(id))
+                handler();
+        });
         m_actions.insert(id, action);
     }
     if (handler)
-        connect(action, &QAction::triggered, this, [handler] { handler(); });
+        SetHandler(id, std::move(handler));
     return action;
+}
+
+void CommandTable::SetHandler(int id, std::function<void()> handler)
+{
+    m_handlers.insert(id, std::move(handler));
+    if (QAction* action = m_actions.value(id))
+        action->setEnabled(true);
 }
 
 QAction* CommandTable::Action(int id) const { return m_actions.value(id); }
@@ -45,9 +53,10 @@ bool CommandTable::Trigger(int id)
 
 void CommandTable::UpdateStates()
 {
-    for (auto it = m_enableHooks.cbegin(); it != m_enableHooks.cend(); ++it)
-        if (QAction* action = m_actions.value(it.key()))
-            action->setEnabled(it.value()());
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        auto hook = m_enableHooks.value(it.key());
+        it.value()->setEnabled(m_handlers.contains(it.key()) && (!hook || hook()));
+    }
     for (auto it = m_checkHooks.cbegin(); it != m_checkHooks.cend(); ++it)
         if (QAction* action = m_actions.value(it.key()))
             action->setChecked(it.value()());

@@ -14,8 +14,12 @@ class CommandTable : public QObject {
 public:
     explicit CommandTable(QObject* parent = nullptr);
 
-    // Adds (or returns) the action of `id` with its menu text ("&Open...\tCtrl+O").
+    // Adds (or returns) the action of `id` with its menu text; a text after
+    // a tab is shown at the right of the menu item ("&Open...\tCtrl+O").
+    // A command without a handler is disabled, as commands nobody handles are.
     QAction* Add(int id, const QString& text, std::function<void()> handler = {});
+    void SetHandler(int id, std::function<void()> handler);
+    bool HasHandler(int id) const { return m_handlers.contains(id); }
     QAction* Action(int id) const;
     bool Contains(int id) const { return m_actions.contains(id); }
 
@@ -31,6 +35,7 @@ public:
 
 private:
     QHash<int, QAction*> m_actions;
+    QHash<int, std::function<void()>> m_handlers;
     QHash<int, std::function<bool()>> m_enableHooks;
     QHash<int, std::function<bool()>> m_checkHooks;
 };

@@ -14,8 +14,7 @@ TEST(CommandTable, HooksDecideStateAndDisabledCommandsDoNotRun)
     table.SetEnableHook(57601, [&] { return allowed; });
     table.SetCheckHook(57601, [&] { return checked; });
 
-    EXPECT_EQ(open->text(), "&Open...");
-    EXPECT_EQ(open->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_EQ(open->text(), "&Open...\tCtrl+O");
     EXPECT_FALSE(table.Trigger(57601));
     EXPECT_EQ(opened, 0);
 
@@ -25,4 +24,16 @@ TEST(CommandTable, HooksDecideStateAndDisabledCommandsDoNotRun)
     EXPECT_TRUE(open->isChecked());
     EXPECT_EQ(table.Add(57601, "ignored"), open);  // one action per id
     EXPECT_FALSE(table.Trigger(1234));
+}
+
+TEST(CommandTable, ACommandWithoutHandlerStaysDisabled)
+{
+    CommandTable table;
+    QAction* undo = table.Add(57643, "&Undo\tCtrl + Z");
+    table.UpdateStates();
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(table.Trigger(57643));
+    table.SetHandler(57643, [] {});
+    table.UpdateStates();
+    EXPECT_TRUE(undo->isEnabled());
 }

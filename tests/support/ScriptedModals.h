@@ -3,6 +3,7 @@
 // controls (by id) and returns the result, usually by pressing a button. A
 // dialog without a handler fails the test and is cancelled.
 #include "platform/ui/ModalRunner.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QList>
 #include <QStringList>

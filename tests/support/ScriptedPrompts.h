@@ -3,6 +3,7 @@
 // every box shown is recorded; a box without a scripted answer fails the test
 // with its text.
 #include "platform/ui/Prompt.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QList>
 

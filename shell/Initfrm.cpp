@@ -1,0 +1,354 @@
+#include "shell/Initfrm.h"
+
+#include "shell/ChildFrame.h"
+#include "shell/MenuTables.h"
+#include "shell/ToolbarIcons.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+// View-as and new-window items that follow the chart kind.
+const QList<int> kChartMenuItems = {32772, 32819, 32771, 32775, 32776, 32777, 32778,
+                                    32773, 32774, 32797, 32900, 32901, 32902, 32903};
+const QList<int> kViewChecks = {32772, 32819, 32771, 32783, 32775, 32776, 32777, 32778};
+
+constexpr int kFirstTimerMs = 8000;
+constexpr int kTimerMs = 2000;
+
+} // namespace
+
+CInitFrame::CInitFrame(QWidget* parent) : QMainWindow(parent)
+{
+    setWindowTitle("Vantrel for Windows");
+}
+
+CInitFrame::~CInitFrame() = default;
+
+int CInitFrame::OnCreate()
+{
+    m_LayoutCharacteristic.clear();
+    m_MdiArea = new QMdiArea(this);
+    setCentralWidget(m_MdiArea);
+    CreateCommands();
+
+    m_wndToolBar = CreateToolBar("Toolbar");
+    LoadButtonSet(m_wndToolBar, shell::MainButtonSet());
+    CreateStatusBar();
+    m_wndSubgroupBar = CreateToolBar("Subgroups");
+    m_wndWindowBar = CreateToolBar("Windows");
+    DockControlBarLeftOf(m_wndSubgroupBar, m_wndToolBar);
+    DockControlBarLeftOf(m_wndWindowBar, m_wndSubgroupBar);
+    m_wndSubgroupBar->hide();
+    m_wndWindowBar->hide();
+    m_bToolbarsReady = true;
+
+    ShowMenu(3);
+    m_ChartKind = "?";
+    m_Timer = new QTimer(this);
+    m_Timer->setInterval(kFirstTimerMs);
+    connect(m_Timer, &QTimer::timeout, this, [this] {
+        m_Timer->setInterval(kTimerMs);
+        emit timerTick();
+    });
+    m_Timer->start();
+    return 0;
+}
+
+void CInitFrame::CreateCommands()
+{
+    QSet<int> added;
+    auto addEntries = [&](const QList<shell::MenuDef>& menu) {
+        for (const auto& def : menu)
+            for (const auto& entry : def.entries)
+                if (entry.id > 0 && !added.contains(entry.id)) {
+                    m_Commands.Add(entry.id, entry.text);
+                    added.insert(entry.id);
+                }
+    };
+    addEntries(shell::MainMenu129());
+    addEntries(shell::MainMenu3());
+    // Items that only SetChartToolbar inserts, and toolbar-only commands.
+    for (int id : {32775, 32776, 32777, 32778, 32900, 32901, 32902, 32903, 57669})
+        m_Commands.Add(id, QString());
+    for (int id : kViewChecks)
+        m_Commands.Action(id)->setCheckable(true);
+    for (const QList<int>* set : {&shell::VariableButtonSet(), &shell::AttributeButtonSet(),
+                                  &shell::WindowButtonSet(), &shell::SubgroupButtonSet()})
+        for (int id : *set)
+            if (id) {
+                QAction* action = m_Commands.Add(id, QString());
+                action->setIcon(shell::ToolbarIcon(id));
+                action->setIconVisibleInMenu(false);
+                action->setToolTip(shell::ToolTipOf(id));
+            }
+    for (const auto& key : shell::Accelerators()) {
+        QAction* action = m_Commands.Add(key.id, QString());
+        QList<QKeySequence> keys = action->shortcuts();
+        keys << QKeySequence(key.keys);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    m_Commands.SetHandler(59392, [this] { m_wndToolBar->setVisible(!m_wndToolBar->isVisible()); });
+    m_Commands.SetHandler(59393, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
+    m_Commands.SetCheckHook(59392, [this] { return m_wndToolBar && m_wndToolBar->isVisible(); });
+    m_Commands.SetCheckHook(59393, [this] { return statusBar()->isVisible(); });
+    m_Commands.SetHandler(57650, [this] { m_MdiArea->cascadeSubWindows(); });
+    m_Commands.SetHandler(57651, [this] { m_MdiArea->tileSubWindows(); });
+    m_Commands.SetHandler(57652, [this] { m_MdiArea->tileSubWindows(); });
+    m_Commands.SetHandler(57649, [this] { m_MdiArea->tileSubWindows(); });
+    m_Commands.SetHandler(57602, [this] { m_MdiArea->closeActiveSubWindow(); });
+    m_Commands.SetHandler(57665, [this] { close(); });
+}
+
+QToolBar* CInitFrame::CreateToolBar(const QString& name)
+{
+    auto* bar = new QToolBar(name, this);
+    bar->setObjectName(name);
+    bar->setIconSize(QSize(16, 15));
+    bar->setAllowedAreas(Qt::AllToolBarAreas);
+    bar->setFloatable(true);
+    addToolBar(Qt::TopToolBarArea, bar);
+    return bar;
+}
+
+void CInitFrame::CreateStatusBar()
+{
+    m_MessagePane = new QLabel(this);
+    m_MessagePane->setObjectName("id0");
+    statusBar()->addWidget(m_MessagePane, 1);
+    m_SubgroupPane = new QLabel(this);
+    m_SubgroupPane->setObjectName("id59141");
+    m_SubgroupPane->setMinimumWidth(m_SubgroupPane->fontMetrics().horizontalAdvance("New Subgroup: #            "));
+    statusBar()->addPermanentWidget(m_SubgroupPane);
+    const QList<QPair<int, QString>> locks = {{59137, "CAP"}, {59138, "NUM"}, {59139, "SCRL"}};
+    for (const auto& [id, text] : locks) {
+        auto* pane = new QLabel(text, this);
+        pane->setObjectName(QStringLiteral("id%1").arg(id));
+        statusBar()->addPermanentWidget(pane);
+    }
+}
+
+void CInitFrame::LoadButtonSet(QToolBar* bar, const QList<int>& ids)
+{
+    bar->clear();
+    for (int id : ids) {
+        if (id == 0) {
+            bar->addSeparator();
+            continue;
+        }
+        bar->addAction(m_Commands.Action(id));
+    }
+}
+
+QList<int> CInitFrame::ToolbarIds(const QToolBar* bar) const
+{
+    QList<int> ids;
+    for (QAction* action : bar->actions())
+        ids << (action->isSeparator() ? 0 : action->data().toInt());
+    return ids;
+}
+
+void CInitFrame::ShowMenu(int menuId)
+{
+    if (m_ShownMenu == menuId)
+        return;
+    m_ShownMenu = menuId;
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    for (const auto& def : menuId == 3 ? shell::MainMenu3() : shell::MainMenu129()) {
+        QList<QMenu*> stack{bar->addMenu(def.title)};
+        for (const auto& entry : def.entries) {
+            if (entry.id == -1)
+                stack << stack.back()->addMenu(entry.text);
+            else if (entry.id == -2)
+                stack.removeLast();
+            else if (entry.id == 0)
+                stack.back()->addSeparator();
+            else
+                stack.back()->addAction(m_Commands.Action(entry.id));
+        }
+    }
+    m_Commands.UpdateStates();
+}
+
+QMenu* CInitFrame::TopMenu(const QString& title) const
+{
+    for (QAction* action : menuBar()->actions())
+        if (action->menu() && action->text().remove('&') == title)
+            return action->menu();
+    return nullptr;
+}
+
+QMenu* CInitFrame::MenuHolding(int id) const
+{
+    QList<QMenu*> pending;
+    for (QAction* action : menuBar()->actions())
+        if (action->menu())
+            pending << action->menu();
+    while (!pending.isEmpty()) {
+        QMenu* menu = pending.takeFirst();
+        for (QAction* action : menu->actions()) {
+            if (action->menu())
+                pending << action->menu();
+            else if (!action->isSeparator() && action->data().toInt() == id)
+                return menu;
+        }
+    }
+    return nullptr;
+}
+
+int CInitFrame::CountChildWindows()
+{
+    m_nNonDududChildren = m_nEntryChildren = m_nChartChildren = m_nDududChildren = 0;
+    const auto children = m_MdiArea->subWindowList(QMdiArea::StackingOrder);
+    for (QMdiSubWindow* sub : children) {
+        auto* child = qobject_cast<CmyMDIChildWnd*>(sub);
+        ChildViewKind kind = child ? child->ViewKind() : ChildViewKind::None;
+        if (kind == ChildViewKind::None)
+            continue;
+        if (kind == ChildViewKind::Overview) {
+            ++m_nDududChildren;
+            m_pLastDududChild = child;
+            continue;
+        }
+        ++m_nNonDududChildren;
+        if (kind == ChildViewKind::Entry)
+            ++m_nEntryChildren;
+        else
+            ++m_nChartChildren;
+    }
+    return int(children.size());
+}
+
+bool CInitFrame::ReDrawTheButtons(bool bKeepChartBar)
+{
+    if (!m_bToolbarsReady)
+        return true;
+    CountChildWindows();
+    if (m_nNonDududChildren == 0 && !bKeepChartBar) {
+        LoadButtonSet(m_wndToolBar, shell::MainButtonSet());
+        m_wndWindowBar->hide();
+        m_wndSubgroupBar->hide();
+    } else {
+        LoadButtonSet(m_wndToolBar, shell::VariableButtonSet());
+        LoadButtonSet(m_wndWindowBar, shell::WindowButtonSet());
+        LoadButtonSet(m_wndSubgroupBar, shell::SubgroupButtonSet());
+        m_wndWindowBar->show();
+        m_wndSubgroupBar->show();
+        RedockToolbars();
+    }
+    m_wndToolBar->show();
+    RedockToolbars();
+    return true;
+}
+
+void CInitFrame::RemoveMenuItems(const QList<int>& ids)
+{
+    for (int id : ids)
+        while (QMenu* menu = MenuHolding(id))
+            menu->removeAction(m_Commands.Action(id));
+}
+
+void CInitFrame::InsertMenuItems(int beforeId, const QList<QPair<int, QString>>& items)
+{
+    QMenu* menu = MenuHolding(beforeId);
+    if (!menu)
+        return;
+    QAction* before = m_Commands.Action(beforeId);
+    for (const auto& [id, text] : items) {
+        QAction* action = m_Commands.Action(id);
+        action->setText(text);
+        menu->insertAction(before, action);
+    }
+}
+
+void CInitFrame::SetChartToolbar(int nChartKind, const QString& word)
+{
+    if (!MenuHolding(32868))
+        return;
+    RemoveMenuItems(kChartMenuItems);
+    if (nChartKind == 0) {
+        if (m_ChartKind != "V")
+            LoadButtonSet(m_wndToolBar, shell::VariableButtonSet());
+        InsertMenuItems(32783, {{32772, "View as a &Xbar R Chart"},
+                                {32819, "View as a &Rainbow Chart"},
+                                {32771, "View as a &Histogram Chart"}});
+        InsertMenuItems(32798, {{32773, "New &X-bar R Window"},
+                                {32774, "New &Rainbow Window"},
+                                {32797, "New &Histogram Window"}});
+        m_ChartKind = "V";
+    } else if (nChartKind == 1) {
+        if (m_ChartKind != "A")
+            LoadButtonSet(m_wndToolBar, shell::AttributeButtonSet());
+        InsertMenuItems(32783, {{32775, "View as a &P Chart"},
+                                {32776, "View as a &U Chart"},
+                                {32777, "View as a &N Chart"},
+                                {32778, "View as a &C Chart"}});
+        InsertMenuItems(32798, {{32900, "New &P Chart Window"},
+                                {32901, "New &U Chart Window"},
+                                {32902, "New &N Chart Window"},
+                                {32903, "New &C Chart Window"}});
+        m_ChartKind = "A";
+    } else if (nChartKind == 99) {
+        LoadButtonSet(m_wndToolBar, shell::MainButtonSet());
+        m_ChartKind = "S";
+    }
+    UpdateToolbarChecks(word);
+    RedockToolbars();
+}
+
+void CInitFrame::UpdateToolbarChecks(const QString& word)
+{
+    for (int id : kViewChecks)
+        m_Commands.Action(id)->setChecked(false);
+    static const QHash<QChar, int> byLetter = {{'E', 32783}, {'X', 32772}, {'R', 32819}, {'H', 32771},
+                                               {'P', 32775}, {'U', 32776}, {'N', 32777}, {'C', 32778}};
+    if (!word.isEmpty() && byLetter.contains(word.front()))
+        m_Commands.Action(byLetter.value(word.front()))->setChecked(true);
+}
+
+void CInitFrame::DockControlBarLeftOf(QToolBar* bar, QToolBar* leftOf)
+{
+    // Toolbars added to an area line up from the left in the order added, so
+    // re-adding `bar` after `leftOf` puts it just to its right.
+    Qt::ToolBarArea area = toolBarArea(leftOf);
+    bool hidden = bar->isHidden();
+    removeToolBar(bar);
+    addToolBar(area, bar);
+    bar->setVisible(!hidden);
+}
+
+void CInitFrame::RedockToolbars()
+{
+    const QList<QToolBar*> bars = {m_wndToolBar, m_wndSubgroupBar, m_wndWindowBar};
+    for (QToolBar* bar : bars)
+        if (bar->isFloating() || toolBarArea(bar) != toolBarArea(m_wndToolBar))
+            return;
+    for (QToolBar* bar : bars.mid(1)) {
+        bool visible = !bar->isHidden();
+        removeToolBar(bar);
+        addToolBar(toolBarArea(m_wndToolBar), bar);
+        bar->setVisible(visible);
+    }
+}
+
+QString CInitFrame::SubgroupPaneText(bool newSubgroup, int totalSgs, int currentSubgroup)
+{
+    return newSubgroup ? QStringLiteral("New Subgroup: %1").arg(totalSgs + 1)
+                       : QStringLiteral("Subgroup #%1").arg(currentSubgroup + 1);
+}
+
+void CInitFrame::SetSubgroupPane(const QString& text) { m_SubgroupPane->setText(text); }
+
+QString CInitFrame::SubgroupPane() const { return m_SubgroupPane->text(); }
+
+void CInitFrame::SetMessageText(const QString& text) { m_MessagePane->setText(text); }
+
+QString CInitFrame::MessageText() const { return m_MessagePane->text(); }

@@ -1,0 +1,98 @@
+#pragma once
+// The program's one main window: an MDI frame whose children are the chart,
+// subgroup entry and overview windows. It owns the toolbars, the status bar,
+// the menus with their command table, and counts the open children by kind.
+#include "platform/ui/CommandTable.h"
+
+#include <QMainWindow>
+#include <QRect>
+
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QTimer;
+class QToolBar;
+class CmyMDIChildWnd;
+
+class CInitFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CInitFrame(QWidget* parent = nullptr);
+    ~CInitFrame() override;
+
+    // Builds the bars, the menus and the timer; 0 on success.
+    int OnCreate();
+
+    // Number of MDI children; also sets the four kind counts.
+    int CountChildWindows();
+    // Re-arranges the toolbars after a child opened or closed.
+    bool ReDrawTheButtons(bool bKeepChartBar);
+    // Switches the main toolbar and the chart items of the View and Window
+    // menus to a chart kind (0 variable, 1 attribute, 99 overview) and checks
+    // the View item of `word`.
+    void SetChartToolbar(int nChartKind, const QString& word);
+    void UpdateToolbarChecks(const QString& word);
+    void DockControlBarLeftOf(QToolBar* bar, QToolBar* leftOf);
+    void RedockToolbars();
+
+    // Text of the subgroup pane for an entry view.
+    static QString SubgroupPaneText(bool newSubgroup, int totalSgs, int currentSubgroup);
+    void SetSubgroupPane(const QString& text);
+    QString SubgroupPane() const;
+
+    // Pane 0 of the status bar.
+    void SetMessageText(const QString& text);
+    QString MessageText() const;
+
+    // Menu 3 while no document window is open, 129 while one is.
+    void ShowMenu(int menuId);
+    int ShownMenu() const { return m_ShownMenu; }
+    QMenu* TopMenu(const QString& title) const;
+
+    QMdiArea* MdiArea() const { return m_MdiArea; }
+    platform::CommandTable& Commands() { return m_Commands; }
+    QList<int> ToolbarIds(const QToolBar* bar) const;
+
+    // Children and their kinds, as CountChildWindows left them.
+    int m_nNonDududChildren = 0;
+    int m_nEntryChildren = 0;
+    int m_nChartChildren = 0;
+    int m_nDududChildren = 0;
+    CmyMDIChildWnd* m_pLastDududChild = nullptr;
+
+    bool m_bTileGrew = false;
+    bool m_bInPreview = false;
+    bool m_bToolbarsReady = false;
+    QString m_LayoutCharacteristic;
+    QString m_PartFilePath;
+    QString m_LayoutPath;
+    QString m_ChartKind;
+    QString m_QuerySql;
+    QString m_QueryText;
+    int m_LastTileCount = -1;
+    int m_RenameMode = 0;
+
+    QToolBar* m_wndToolBar = nullptr;
+    QToolBar* m_wndWindowBar = nullptr;
+    QToolBar* m_wndSubgroupBar = nullptr;
+
+signals:
+    // Timer 2: first after 8 s, then every 2 s.
+    void timerTick();
+
+private:
+    void CreateCommands();
+    void LoadButtonSet(QToolBar* bar, const QList<int>& ids);
+    QToolBar* CreateToolBar(const QString& name);
+    void CreateStatusBar();
+    void RemoveMenuItems(const QList<int>& ids);
+    void InsertMenuItems(int beforeId, const QList<QPair<int, QString>>& items);
+    QMenu* MenuHolding(int id) const;
+
+    platform::CommandTable m_Commands;
+    QMdiArea* m_MdiArea = nullptr;
+    QLabel* m_MessagePane = nullptr;
+    QLabel* m_SubgroupPane = nullptr;
+    QTimer* m_Timer = nullptr;
+    int m_ShownMenu = 0;
+};

@@ -1,0 +1,160 @@
+#include "shell/ChildFrame.h"
+#include "shell/Initfrm.h"
+#include "shell/MenuTables.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Command ids of a menu in order, submenus flattened, separators left out.
+QList<int> Ids(const QMenu* menu)
+{
+    QList<int> ids;
+    for (QAction* action : menu->actions()) {
+        if (action->menu())
+            ids += Ids(action->menu());
+        else if (!action->isSeparator())
+            ids << action->data().toInt();
+    }
+    return ids;
+}
+
+QString ItemText(CInitFrame& frame, int id) { return frame.Commands().Action(id)->text(); }
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(frame.OnCreate(), 0);
+        frame.ShowMenu(129);
+    }
+
+    CmyMDIChildWnd* AddChild(const QString& word, bool withView = true)
+    {
+        auto* child = new CmyMDIChildWnd;
+        if (withView)
+            child->SetView(new QLabel(word), word);
+        frame.MdiArea()->addSubWindow(child);
+        child->show();
+        return child;
+    }
+
+    CInitFrame frame;
+};
+
+} // namespace
+
+TEST_F(MainFrameTest, VariableKindTwiceInsertsTheChartItemsOnce)
+{
+    frame.SetChartToolbar(0, "XBAR");
+    frame.SetChartToolbar(0, "XBAR");
+    EXPECT_EQ(Ids(frame.TopMenu("View")),
+              (QList<int>{59392, 59393, 32873, 32869, 32870, 32871, 32872, 32772, 32819, 32771, 32783,
+                          32814, 32835, 32868, 32806}));
+    EXPECT_EQ(Ids(frame.TopMenu("Window")).mid(0, 4), (QList<int>{32773, 32774, 32797, 32798}));
+    EXPECT_EQ(ItemText(frame, 32771), "View as a &Histogram Chart");
+    EXPECT_EQ(frame.ToolbarIds(frame.m_wndToolBar), shell::VariableButtonSet());
+    EXPECT_EQ(frame.m_ChartKind, "V");
+    EXPECT_TRUE(frame.Commands().Action(32772)->isChecked());
+}
+
+TEST_F(MainFrameTest, AttributeKindReplacesTheVariableItems)
+{
+    frame.SetChartToolbar(0, "XBAR");
+    frame.SetChartToolbar(1, "P");
+    QList<int> view = Ids(frame.TopMenu("View"));
+    EXPECT_FALSE(view.contains(32772));
+    EXPECT_EQ(view.mid(7, 5), (QList<int>{32775, 32776, 32777, 32778, 32783}));
+    EXPECT_EQ(Ids(frame.TopMenu("Window")).mid(0, 5), (QList<int>{32900, 32901, 32902, 32903, 32798}));
+    EXPECT_EQ(ItemText(frame, 32902), "New &N Chart Window");
+    EXPECT_EQ(frame.ToolbarIds(frame.m_wndToolBar), shell::AttributeButtonSet());
+    EXPECT_TRUE(frame.Commands().Action(32775)->isChecked());
+    EXPECT_FALSE(frame.Commands().Action(32772)->isChecked());
+}
+
+TEST_F(MainFrameTest, OverviewKindLeavesOnlyTheEntryItems)
+{
+    frame.SetChartToolbar(0, "XBAR");
+    frame.SetChartToolbar(99, "DUDUD");
+    QList<int> view = Ids(frame.TopMenu("View"));
+    for (int id : {32772, 32819, 32771, 32775, 32776, 32777, 32778})
+        EXPECT_FALSE(view.contains(id)) << id;
+    EXPECT_TRUE(view.contains(32783));
+    EXPECT_EQ(Ids(frame.TopMenu("Window")).mid(0, 1), QList<int>{32798});
+    EXPECT_FALSE(Ids(frame.TopMenu("Window")).contains(32773));
+    EXPECT_EQ(frame.ToolbarIds(frame.m_wndToolBar), shell::MainButtonSet());
+    EXPECT_EQ(frame.m_ChartKind, "S");
+}
+
+TEST_F(MainFrameTest, ChecksFollowTheFirstLetterOfTheViewWord)
+{
+    frame.SetChartToolbar(1, "P");
+    const QList<QPair<QString, int>> cases = {
+        {"XBAR", 32772}, {"EDIT", 32783}, {"RAIN", 32819}, {"HIST", 32771},
+        {"U", 32776},    {"C", 32778},    {"DUDUD", 0},    {"xbar", 0}, {"", 0},
+    };
+    for (const auto& [word, checked] : cases) {
+        frame.UpdateToolbarChecks(word);
+        for (int id : {32772, 32819, 32771, 32783, 32775, 32776, 32777, 32778})
+            EXPECT_EQ(frame.Commands().Action(id)->isChecked(), id == checked) << word.toStdString() << " " << id;
+    }
+}
+
+TEST_F(MainFrameTest, ChildrenAreCountedByKind)
+{
+    AddChild("DUDUD");
+    EXPECT_EQ(frame.CountChildWindows(), 1);
+    EXPECT_EQ(frame.m_nNonDududChildren, 0);
+    EXPECT_EQ(frame.m_nDududChildren, 1);
+
+    AddChild("XBAR");
+    AddChild("ENTER");
+    AddChild("RAIN", false);  // a frame without a view counts in no kind
+    EXPECT_EQ(frame.CountChildWindows(), 4);
+    EXPECT_EQ(frame.m_nNonDududChildren, 2);
+    EXPECT_EQ(frame.m_nChartChildren, 1);
+    EXPECT_EQ(frame.m_nEntryChildren, 1);
+    EXPECT_EQ(frame.m_nDududChildren, 1);
+}
+
+TEST_F(MainFrameTest, ButtonsFollowTheChildrenLeft)
+{
+    frame.show();
+    AddChild("XBAR");
+    ASSERT_TRUE(frame.ReDrawTheButtons(false));
+    EXPECT_EQ(frame.ToolbarIds(frame.m_wndToolBar), shell::VariableButtonSet());
+    EXPECT_EQ(frame.ToolbarIds(frame.m_wndWindowBar), shell::WindowButtonSet());
+    EXPECT_EQ(frame.ToolbarIds(frame.m_wndSubgroupBar), shell::SubgroupButtonSet());
+    EXPECT_TRUE(frame.m_wndWindowBar->isVisible());
+
+    frame.MdiArea()->closeAllSubWindows();
+    AddChild("DUDUD");
+    ASSERT_TRUE(frame.ReDrawTheButtons(false));
+    EXPECT_EQ(frame.ToolbarIds(frame.m_wndToolBar), shell::MainButtonSet());
+    EXPECT_FALSE(frame.m_wndWindowBar->isVisible());
+    EXPECT_FALSE(frame.m_wndSubgroupBar->isVisible());
+    EXPECT_TRUE(frame.m_wndToolBar->isVisible());
+}
+
+TEST_F(MainFrameTest, MenusAndTooltipsCarryTheirTexts)
+{
+    EXPECT_EQ(ItemText(frame, 57665), "E&xit Vantrel for Windows\tAlt+F4");
+    EXPECT_EQ(frame.Commands().Action(32800)->toolTip(), "Go to the First subgroup");
+    frame.ShowMenu(3);
+    EXPECT_EQ(frame.TopMenu("Edit"), nullptr);
+    EXPECT_EQ(Ids(frame.TopMenu("Layouts")), (QList<int>{32836, 32842, 32840, 32843}));
+    // Commands nobody handles yet are disabled; the frame's own are not.
+    EXPECT_FALSE(frame.Commands().Action(32833)->isEnabled());
+    EXPECT_TRUE(frame.Commands().Action(57665)->isEnabled());
+}
+
+TEST(SubgroupPane, ShowsTheNewOrCurrentSubgroup)
+{
+    EXPECT_EQ(CInitFrame::SubgroupPaneText(true, 25, 3), "New Subgroup: 26");
+    EXPECT_EQ(CInitFrame::SubgroupPaneText(false, 25, 0), "Subgroup #1");
+}
