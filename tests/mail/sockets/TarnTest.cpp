@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "ErrorTable.h"
+#include "ScriptServer.h"
+#include "SocketErrors.h"
+#include "Tarn.h"
+
+using namespace zmx;
+
+namespace {
+
+constexpr int kWaitMs = 3000;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A port on 127.0.0.1 where nothing listens.
+int ClosedPort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  close(fd);
+  return ntohs(addr.sin_port);
+}
+
+class TarnTest : public ::testing::Test {
+ protected:
+  void SetUp() override { TarnInit(128); }
+  void TearDown() override {
+    for (int slot = 0; slot < kTarnSlots; ++slot)
+      if (TarnGetOption(slot, kTarnOptOpen) == 1) TarnClose(slot);
+    TarnTerm();
+    if (!tracePath_.empty()) std::remove(tracePath_.c_str());
+  }
+
+  // A slot connected to the server, its trace going to a file when asked.
+  int Connect(ScriptServer& server, bool traced = false) {
+    server.Start();
+    int slot = TarnCreate();
+    EXPECT_GE(slot, 0);
+    if (traced) {
+      tracePath_ = ::testing::TempDir() + "tarn_trace.txt";
+      traceFd_ = fileno(std::fopen(tracePath_.c_str(), "wb"));
+      TarnSetOption(slot, kTarnOptTrace, traceFd_);
+    }
+    EXPECT_EQ(TarnConnect(slot, "127.0.0.1", server.Port()), kTarnDone);
+    EXPECT_EQ(TarnWaitWritable(slot, kWaitMs), 1);
+    return slot;
+  }
+
+  std::string tracePath_;
+  int traceFd_ = -1;
+};
+
+TEST_F(TarnTest, TheSixtyFifthSlotIsRefused) {
+  int slots[kTarnSlots];
+  for (int i = 0; i < kTarnSlots; ++i) {
+    slots[i] = TarnCreate();
+    ASSERT_EQ(slots[i], i);
+  }
+  EXPECT_EQ(TarnCreate(), kTarnNoFreeSlot);
+  EXPECT_EQ(TarnClose(slots[10]), kTarnDone);
+  EXPECT_EQ(TarnCreate(), 10);
+}
+
+TEST_F(TarnTest, DottedHostsAreTakenAsTheyAreAndNamesAreResolved) {
+  struct Case {
+    const char* host;
+    int result;
+    const char* address;
+  } cases[] = {
+      {"127.0.0.1", kTarnDone, "127.0.0.1"},
+      {"10.1.2.3", kTarnDone, "10.1.2.3"},
+      {"localhost", kTarnDone, "127.0.0.1"},
+      {"nohost.invalid", kTarnNotResolved, nullptr},
+  };
+  int slot = TarnCreate();
+  for (const auto& c : cases) {
+    EXPECT_EQ(TarnSetHost(slot, c.host), c.result) << c.host;
+    char buf[32] = "";
+    if (c.address) {
+      EXPECT_EQ(TarnRemoteAddress(slot, buf, sizeof buf), int(std::string(c.address).size()));
+      EXPECT_STREQ(buf, c.address) << c.host;
+    }
+  }
+  EXPECT_EQ(TarnSetHost(slot, std::string(128, 'a').c_str()), kTarnHostTooLong);
+  char small[16] = "#";
+  EXPECT_EQ(TarnRemoteAddress(slot, small, 16), 0);
+  EXPECT_STREQ(small, "#");
+}
+
+TEST_F(TarnTest, ASixByteLineAndItsSuccessorComeOneByOne) {
+  ScriptServer server;
+  server.Send("250 OK\r\n221 Bye\r\n");
+  int slot = Connect(server);
+  ASSERT_EQ(TarnWaitReadable(slot, kWaitMs), 1);
+  char buf[256];
+  EXPECT_EQ(TarnRecvLine(slot, buf, sizeof buf), 8);
+  EXPECT_STREQ(buf, "250 OK\r\n");
+  EXPECT_EQ(TarnRecvLine(slot, buf, sizeof buf), 9);
+  EXPECT_STREQ(buf, "221 Bye\r\n");
+}
+
+TEST_F(TarnTest, ALineOf300BytesComesInTwoPieces) {
+  ScriptServer server;
+  std::string line = std::string(298, 'x') + "\r\n";
+  server.Send(line);
+  int slot = Connect(server);
+  ASSERT_EQ(TarnWaitReadable(slot, kWaitMs), 1);
+  char buf[512];
+  EXPECT_EQ(TarnRecvLine(slot, buf, sizeof buf), 255);
+  std::string got(buf);
+  ASSERT_EQ(TarnWaitReadable(slot, kWaitMs), 1);
+  EXPECT_EQ(TarnRecvLine(slot, buf, sizeof buf), 45);
+  got += buf;
+  EXPECT_EQ(got, line);
+}
+
+TEST_F(TarnTest, RecvLinesAssemblesALineSentInPieces) {
+  ScriptServer server;
+  server.SendPieces({"250-first part ", "and the rest\r\n"}, 30);
+  int slot = Connect(server);
+  char buf[512];
+  EXPECT_EQ(TarnRecvLines(slot, buf, sizeof buf, kWaitMs, kWaitMs), 29);
+  EXPECT_STREQ(buf, "250-first part and the rest\r\n");
+}
+
+TEST_F(TarnTest, APeerThatClosesGivesMinusOne) {
+  ScriptServer server;
+  server.Send("bye\r\n").Close();
+  int slot = Connect(server);
+  ASSERT_EQ(TarnWaitReadable(slot, kWaitMs), 1);
+  char buf[64];
+  EXPECT_EQ(TarnRecvLine(slot, buf, sizeof buf), 5);
+  ASSERT_EQ(TarnWaitReadable(slot, kWaitMs), 1);
+  EXPECT_EQ(TarnPeek(slot, buf, sizeof buf), kTarnGone);
+  EXPECT_EQ(TarnRead(slot, buf, sizeof buf), kTarnGone);
+}
+
+TEST_F(TarnTest, SendLineAndTheExactTraceBytes) {
+  ScriptServer server;
+  server.Expect(2).Send("250 OK\r\n");
+  int slot = Connect(server, true);
+  std::string longText(200, 'L');
+  EXPECT_EQ(TarnSendLine(slot, longText.c_str()), 202);
+  EXPECT_EQ(TarnSendLine(slot, "HELO x"), 8);
+  char buf[64];
+  EXPECT_EQ(TarnRecvLines(slot, buf, sizeof buf, kWaitMs, kWaitMs), 8);
+  EXPECT_TRUE(server.WaitFor("HELO x\r\n"));
+  EXPECT_EQ(server.Received(), longText + "\r\nHELO x\r\n");
+  std::string trace = ReadFile(tracePath_);
+  std::string afterConnect = trace.substr(trace.find("\r\n") + 2);
+  EXPECT_EQ(trace.substr(0, 7), "Socket=");
+  EXPECT_NE(trace.find(", RemoteIP=7f000001, RemotePort=" + std::to_string(server.Port()) + "\r\n"),
+            std::string::npos);
+  EXPECT_EQ(afterConnect, "S: " + longText + "S: \r\nS: HELO x\r\nR: 250 OK\r\n");
+}
+
+TEST_F(TarnTest, ASecondCloseIsRefused) {
+  int slot = TarnCreate();
+  EXPECT_EQ(TarnGetOption(slot, kTarnOptOpen), 1);
+  EXPECT_EQ(TarnClose(slot), kTarnDone);
+  EXPECT_EQ(TarnGetOption(slot, kTarnOptOpen), 0);
+  EXPECT_EQ(TarnClose(slot), kTarnNotOpen);
+  EXPECT_EQ(TarnGetOption(-1, kTarnOptOpen), 0);
+  EXPECT_EQ(TarnGetOption(-1, kTarnOptVersion), 0x109);
+  EXPECT_EQ(TarnGetOption(-1, kTarnOptBuild), 1);
+  EXPECT_EQ(TarnGetOption(slot, 7), kTarnBadOption);
+  EXPECT_EQ(TarnSetOption(-1, kTarnOptTrace, 5), kTarnDone);
+  EXPECT_EQ(TarnSetOption(slot, 7, 5), kTarnBadOption);
+}
+
+TEST_F(TarnTest, ARefusedConnectionGives10061AndItsText) {
+  int slot = TarnCreate();
+  int r = TarnConnect(slot, "127.0.0.1", ClosedPort());
+  if (r == kTarnDone) {
+    EXPECT_EQ(TarnWaitWritable(slot, kWaitMs), 0);
+    EXPECT_EQ(TarnSelect(slot, kTarnError), 1);
+    r = TarnSocketError(slot);
+  }
+  EXPECT_EQ(r, -10061);
+  EXPECT_STREQ(ErrorTextOf(r), "Connection refused by remote host.");
+}
+
+TEST(MailSocketErrors, ErrnoAndResolverErrorsMapToWindowsSocketsNumbers) {
+  struct Case {
+    int err;
+    int code;
+  } cases[] = {{ECONNREFUSED, 10061}, {ETIMEDOUT, 10060}, {EINPROGRESS, 10035},
+               {EWOULDBLOCK, 10035},  {ECONNRESET, 10054}, {ENETUNREACH, 10051},
+               {EHOSTUNREACH, 10065}, {EADDRINUSE, 10048}, {ENOTCONN, 10057}};
+  for (const auto& c : cases) EXPECT_EQ(WinsockCode(c.err), c.code) << c.err;
+  EXPECT_EQ(ResolverCode(EAI_NONAME), 11001);
+  EXPECT_EQ(ResolverCode(EAI_AGAIN), 11002);
+  EXPECT_EQ(ResolverCode(EAI_FAIL), 11003);
+}
+
+}  // namespace
