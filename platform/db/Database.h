@@ -6,6 +6,7 @@
 // translator before the engine sees it. Every failure throws DbException.
 #include "platform/db/DateTime.h"
 #include "platform/db/DbError.h"
+#include "platform/db/JetTranslator.h"
 #include "platform/db/TableDef.h"
 
 #include <memory>
@@ -63,7 +64,7 @@ public:
     // The columns of a table in their order; a missing table throws 3078.
     std::vector<ColumnDef> Columns(std::string_view table);
     // Appends a column; an existing name throws 3191. A required column needs
-    // a default value when the table has rows.
+    // a default value; a counter cannot be added.
     void AddColumn(std::string_view table, const ColumnDef& column);
     // Keeps rows, keys and column definitions; an existing new name throws 3010.
     void RenameTable(std::string_view from, std::string_view to);
@@ -72,7 +73,7 @@ public:
     // The engine's handle, for the recordsets of this database.
     sqlite3* Handle() const { return m_db; }
     // Translates a Jet statement into the engine's SQL with this file's tables.
-    std::string Translate(std::string_view jetSql);
+    JetTranslation Translate(std::string_view jetSql);
 
 private:
     class Schema;
@@ -82,6 +83,8 @@ private:
     void Configure();
     void RunRaw(const char* sql);
     void CheckOpen() const;
+    // The stored name of a table given case-blind; a missing table throws 3078.
+    std::string ExistingTableName(std::string_view table);
 
     sqlite3* m_db = nullptr;
     std::string m_path;

@@ -43,6 +43,17 @@ constexpr int kUnrecognizedFormat = 3343;   // the file is not a database
 constexpr int kNumericOverflow = 3349;      // a number too large for its type
 constexpr int kNoCurrentRecord = 3021;      // reading a field at BOF or EOF
 constexpr int kTypeMismatch = 3464;         // a value that cannot be converted
+constexpr int kUnknownInsertField = 3127;   // INSERT INTO names a column the table lacks
+constexpr int kValueCount = 3346;           // INSERT with more or fewer values than columns
+constexpr int kAmbiguousField = 3079;       // a column name found in two tables of the FROM clause
+constexpr int kQueryTooComplex = 3360;      // a statement nested too deeply
+constexpr int kCannotExecuteSelect = 3065;  // Execute on a SELECT
+constexpr int kNoTransaction = 3034;        // commit or rollback without a transaction
+constexpr int kValidationRule = 3317;       // a value a constraint of the table refuses
+constexpr int kDiskFull = 3026;             // no space left on the disk
+constexpr int kDiskError = 3043;            // a disk or network error
+constexpr int kEngineError = 3000;          // any other failure of the engine
+constexpr int kAggregateMisuse = 3096;      // an aggregate function where none is allowed
 constexpr int kNotOpen = 3420;              // operation on a closed database or recordset
 } // namespace JetError
 

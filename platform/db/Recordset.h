@@ -64,7 +64,7 @@ public:
     bool IsNull(std::string_view name) const { return GetValue(name).IsNull(); }
 
 private:
-    void Load(const std::string& sql, bool tableType);
+    void Load(const std::string& sql, std::string_view jetStatement);
     void CheckOpen() const;
 
     Database& m_db;

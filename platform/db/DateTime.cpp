@@ -1,0 +1,271 @@
+#include "platform/db/DateTime.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace platform::db {
+namespace {
+
+bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int DaysInMonth(int y, int m)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && IsLeap(y) ? 29 : days[m - 1];
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
+long DaysFromCivil(int y, int m, int d)
+{
+    y -= m <= 2;
+    long era = (y >= 0 ? y : y - 399) / 400;
+    long yoe = y - era * 400;
+    long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(long z, int& y, int& m, int& d)
+{
+    z += 719468;
+    long era = (z >= 0 ? z : z - 146096) / 146097;
+    long doe = z - era * 146097;
+    long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    long mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(yoe + era * 400 + (m <= 2));
+}
+
+const long kZeroDay = DaysFromCivil(1899, 12, 30);
+
+// A run of decimal digits at `i` (at most 9); its value and length.
+bool ReadDigits(std::string_view s, std::size_t& i, int& value, int& length)
+{
+    std::size_t start = i;
+    value = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9' && i - start < 9)
+        value = value * 10 + (s[i++] - '0');
+    length = static_cast<int>(i - start);
+    return length > 0;
+}
+
+void SkipBlanks(std::string_view s, std::size_t& i)
+{
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+}
+
+// The engine's reading of a year of 1, 2, 3 or 4 digits.
+int FullYear(int value, int digits)
+{
+    if (digits == 1) return 2000 + value;
+    if (digits == 2) return value < 30 ? 2000 + value : 1900 + value;
+    return value;
+}
+
+bool ValidDate(int y, int m, int d)
+{
+    return y >= 100 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= DaysInMonth(y, m);
+}
+
+// "a/b/c" with "/", "-" or "." between the numbers.
+bool ParseDatePart(std::string_view s, std::size_t& i, DateOrder order, DateTime& out)
+{
+    int v[3], len[3];
+    std::size_t j = i;
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0) {
+            if (j >= s.size() || (s[j] != '/' && s[j] != '-' && s[j] != '.')) return false;
+            ++j;
+        }
+        if (!ReadDigits(s, j, v[k], len[k])) return false;
+    }
+    int y, m, d;
+    if (len[0] >= 3 || order == DateOrder::YearMonthDay) {
+        y = FullYear(v[0], len[0]);
+        m = v[1];
+        d = v[2];
+    } else {
+        y = FullYear(v[2], len[2]);
+        m = order == DateOrder::MonthDayYear ? v[0] : v[1];
+        d = order == DateOrder::MonthDayYear ? v[1] : v[0];
+    }
+    if (len[2] >= 3 && len[0] >= 3) return false;
+    if (!ValidDate(y, m, d)) {
+        if (!ValidDate(y, d, m)) return false;
+        std::swap(m, d);  // the engine's fallback when only the other order gives a date
+    }
+    out.year = y;
+    out.month = m;
+    out.day = d;
+    i = j;
+    return true;
+}
+
+bool MatchWord(std::string_view s, std::size_t& i, char first)
+{
+    if (i >= s.size() || (s[i] | 0x20) != first) return false;
+    std::size_t j = i + 1;
+    if (j < s.size() && (s[j] | 0x20) == 'm') ++j;
+    i = j;
+    return true;
+}
+
+// "h:mm[:ss]" with an optional AM/PM.
+bool ParseTimePart(std::string_view s, std::size_t& i, DateTime& out)
+{
+    std::size_t j = i;
+    int h, m, sec = 0, len;
+    if (!ReadDigits(s, j, h, len) || len > 2) return false;
+    if (j >= s.size() || s[j] != ':') return false;
+    ++j;
+    if (!ReadDigits(s, j, m, len) || len > 2) return false;
+    if (j < s.size() && s[j] == ':') {
+        ++j;
+        if (!ReadDigits(s, j, sec, len) || len > 2) return false;
+    }
+    std::size_t k = j;
+    SkipBlanks(s, k);
+    if (MatchWord(s, k, 'a')) {
+        if (h < 1 || h > 12) return false;
+        if (h == 12) h = 0;
+        j = k;
+    } else if (MatchWord(s, k, 'p')) {
+        if (h < 1 || h > 12) return false;
+        if (h < 12) h += 12;
+        j = k;
+    }
+    if (h > 23 || m > 59 || sec > 59) return false;
+    out.hour = h;
+    out.minute = m;
+    out.second = sec;
+    i = j;
+    return true;
+}
+
+} // namespace
+
+bool DateTime::IsValid() const
+{
+    return ValidDate(year, month, day) && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 &&
+           second >= 0 && second <= 59;
+}
+
+std::string DateTime::Canonical() const
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+    return buf;
+}
+
+std::optional<DateTime> DateTime::FromCanonical(std::string_view t)
+{
+    auto num = [&](std::size_t at, std::size_t n, int& v) {
+        if (at + n > t.size()) return false;
+        v = 0;
+        for (std::size_t k = at; k < at + n; ++k) {
+            if (t[k] < '0' || t[k] > '9') return false;
+            v = v * 10 + (t[k] - '0');
+        }
+        return true;
+    };
+    DateTime d;
+    if (!num(0, 4, d.year) || t.size() < 10 || t[4] != '-' || !num(5, 2, d.month) || t[7] != '-' ||
+        !num(8, 2, d.day))
+        return std::nullopt;
+    if (t.size() != 10) {
+        if (t.size() != 19 || (t[10] != ' ' && t[10] != 'T') || !num(11, 2, d.hour) || t[13] != ':' ||
+            !num(14, 2, d.minute) || t[16] != ':' || !num(17, 2, d.second))
+            return std::nullopt;
+    }
+    if (!d.IsValid()) return std::nullopt;
+    return d;
+}
+
+double DateTime::ToSerial() const
+{
+    long days = DaysFromCivil(year, month, day) - kZeroDay;
+    double frac = (hour * 3600 + minute * 60 + second) / 86400.0;
+    return days < 0 ? days - frac : days + frac;
+}
+
+std::optional<DateTime> DateTime::FromSerial(double serial)
+{
+    if (!std::isfinite(serial) || serial < -657434.0 || serial >= 2958466.0) return std::nullopt;
+    double whole = std::trunc(serial);
+    long days = static_cast<long>(whole);
+    long secs = std::lround(std::fabs(serial - whole) * 86400.0);
+    if (secs >= 86400) {
+        secs -= 86400;
+        days += serial < 0 ? -1 : 1;
+    }
+    DateTime d;
+    CivilFromDays(days + kZeroDay, d.year, d.month, d.day);
+    d.hour = static_cast<int>(secs / 3600);
+    d.minute = static_cast<int>(secs / 60 % 60);
+    d.second = static_cast<int>(secs % 60);
+    if (!d.IsValid()) return std::nullopt;
+    return d;
+}
+
+std::string FormatDateTime(const DateTime& v, std::string_view format)
+{
+    std::string out;
+    char buf[16];
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%' || i + 1 == format.size()) {
+            out += format[i];
+            continue;
+        }
+        char c = format[++i];
+        int hour12 = v.hour % 12 == 0 ? 12 : v.hour % 12;
+        switch (c) {
+        case 'Y': std::snprintf(buf, sizeof buf, "%04d", v.year); break;
+        case 'y': std::snprintf(buf, sizeof buf, "%02d", v.year % 100); break;
+        case 'm': std::snprintf(buf, sizeof buf, "%02d", v.month); break;
+        case 'd': std::snprintf(buf, sizeof buf, "%02d", v.day); break;
+        case 'H': std::snprintf(buf, sizeof buf, "%02d", v.hour); break;
+        case 'I': std::snprintf(buf, sizeof buf, "%02d", hour12); break;
+        case 'M': std::snprintf(buf, sizeof buf, "%02d", v.minute); break;
+        case 'S': std::snprintf(buf, sizeof buf, "%02d", v.second); break;
+        case 'p': std::snprintf(buf, sizeof buf, "%s", v.hour < 12 ? "AM" : "PM"); break;
+        case '%': std::snprintf(buf, sizeof buf, "%%"); break;
+        default: std::snprintf(buf, sizeof buf, "%%%c", c); break;
+        }
+        out += buf;
+    }
+    return out;
+}
+
+std::optional<DateTime> ParseDateText(std::string_view text, DateOrder order)
+{
+    if (auto canonical = DateTime::FromCanonical(text)) return canonical;
+    std::size_t i = 0;
+    SkipBlanks(text, i);
+    DateTime d;
+    bool hasDate = ParseDatePart(text, i, order, d);
+    if (hasDate) {
+        std::size_t j = i;
+        SkipBlanks(text, j);
+        if (j > i && ParseTimePart(text, j, d)) i = j;
+    } else if (!ParseTimePart(text, i, d)) {
+        return std::nullopt;
+    }
+    SkipBlanks(text, i);
+    if (i != text.size()) return std::nullopt;
+    return d;
+}
+
+std::string DateTimeText(const DateTime& v, DateOrder order)
+{
+    static const char* const formats[] = {"%m/%d/%Y", "%d/%m/%Y", "%Y/%m/%d"};
+    bool midnight = v.hour == 0 && v.minute == 0 && v.second == 0;
+    bool zeroDate = v.year == 1899 && v.month == 12 && v.day == 30;
+    if (zeroDate && !midnight) return FormatDateTime(v, "%H:%M:%S");
+    std::string text = FormatDateTime(v, formats[static_cast<int>(order)]);
+    if (!midnight) text += FormatDateTime(v, " %H:%M:%S");
+    return text;
+}
+
+} // namespace platform::db

@@ -1,0 +1,276 @@
+// The engine-side half of the translator: the case-blind collation and the
+// SQL functions that translated statements call (jet_like, jet_year, ...).
+#include "platform/db/EngineSupport.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/FieldValue.h"
+#include "platform/db/NumberFormat.h"
+#include "platform/db/TextFold.h"
+#include "platform/os/Clock.h"
+
+#include <cmath>
+#include <string>
+
+namespace platform::db {
+namespace {
+
+DateOrder OrderOf(sqlite3_context* ctx) { return *static_cast<const DateOrder*>(sqlite3_user_data(ctx)); }
+
+// The argument as a value; with `dates`, a canonical date-time text is a date
+// (the arguments of the date functions), otherwise every text stays text.
+FieldValue ValueOf(sqlite3_value* v, bool dates = false)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return FieldValue::Integer(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return FieldValue::Real(sqlite3_value_double(v));
+    case SQLITE_NULL: return FieldValue();
+    default: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        std::string s(text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(v)));
+        if (dates)
+            if (auto d = DateTime::FromCanonical(s)) return FieldValue::Date(*d);
+        return FieldValue::Text(std::move(s));
+    }
+    }
+}
+
+void ResultText(sqlite3_context* ctx, const std::string& s)
+{
+    sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+void ResultDate(sqlite3_context* ctx, const DateTime& d) { ResultText(ctx, d.Canonical()); }
+
+void ResultError(sqlite3_context* ctx, int number, const std::string& text)
+{
+    ResultText(ctx, "");
+    std::string message = std::string(kFunctionErrorPrefix) + std::to_string(number) + ":" + text;
+    sqlite3_result_error(ctx, message.c_str(), static_cast<int>(message.size()));
+}
+
+// Runs `body` with the arguments as values; a Null first argument gives Null,
+// a failed conversion the engine's error.
+template <typename Body>
+void Guarded(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool nullIn, Body body)
+{
+    try {
+        if (nullIn)
+            for (int i = 0; i < argc; ++i)
+                if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+        body();
+    } catch (const DbException& e) {
+        ResultError(ctx, e.Number(), e.Description());
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(ctx);
+    }
+}
+
+template <int Part>
+void DatePart(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Guarded(ctx, argc, argv, true, [&] {
+        DateTime d = ValueOf(argv[0], true).AsDateTime(OrderOf(ctx));
+        const int parts[] = {d.year, d.month, d.day, d.hour, d.minute, d.second};
+        sqlite3_result_int(ctx, parts[Part]);
+    });
+}
+
+DateTime Today(bool date, bool time)
+{
+    LocalTime now = Clock::Instance().Now();
+    DateTime d;
+    if (date) {
+        d.year = now.year;
+        d.month = now.month;
+        d.day = now.day;
+    }
+    if (time) {
+        d.hour = now.hour;
+        d.minute = now.minute;
+        d.second = now.second;
+    }
+    return d;
+}
+
+void NowFn(sqlite3_context* ctx, int, sqlite3_value**) { ResultDate(ctx, Today(true, true)); }
+void DateFn(sqlite3_context* ctx, int, sqlite3_value**) { ResultDate(ctx, Today(true, false)); }
+void TimeFn(sqlite3_context* ctx, int, sqlite3_value**) { ResultDate(ctx, Today(false, true)); }
+
+void LikeFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Guarded(ctx, argc, argv, true, [&] {
+        std::string text = ValueOf(argv[0]).AsText(OrderOf(ctx));
+        std::string pattern = ValueOf(argv[1]).AsText(OrderOf(ctx));
+        sqlite3_result_int(ctx, JetLike(text, pattern) ? 1 : 0);
+    });
+}
+
+// A date-time as the engine shows it as text; anything else unchanged.
+void DateTextFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Guarded(ctx, argc, argv, true, [&] { ResultText(ctx, ValueOf(argv[0], true).AsText(OrderOf(ctx))); });
+}
+
+void CStrFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) { DateTextFn(ctx, argc, argv); }
+
+void CDblFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Guarded(ctx, argc, argv, true, [&] { sqlite3_result_double(ctx, ValueOf(argv[0], true).AsDouble()); });
+}
+
+// Val: the number at the start of a text, blanks ignored; 0 when none.
+void ValFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Guarded(ctx, argc, argv, true, [&] {
+        std::string text = ValueOf(argv[0]).AsText();
+        std::string packed;
+        for (char c : text)
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r') packed += c;
+        std::size_t end = 0;
+        while (end < packed.size() && (isdigit(static_cast<unsigned char>(packed[end])) || packed[end] == '.' ||
+                                       ((packed[end] == '-' || packed[end] == '+') && end == 0)))
+            ++end;
+        if (end < packed.size() && (packed[end] == 'e' || packed[end] == 'E')) {
+            std::size_t e = end + 1;
+            if (e < packed.size() && (packed[e] == '-' || packed[e] == '+')) ++e;
+            if (e < packed.size() && isdigit(static_cast<unsigned char>(packed[e]))) {
+                while (e < packed.size() && isdigit(static_cast<unsigned char>(packed[e]))) ++e;
+                end = e;
+            }
+        }
+        std::size_t firstDot = packed.find('.');
+        if (firstDot < end) {
+            std::size_t second = packed.find('.', firstDot + 1);
+            if (second < end) end = second;
+        }
+        std::optional<double> v = ReadJetNumber(packed.substr(0, end));
+        sqlite3_result_double(ctx, v.value_or(0));
+    });
+}
+
+void UCaseFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Guarded(ctx, argc, argv, true, [&] { ResultText(ctx, ToUpperText(ValueOf(argv[0]).AsText(OrderOf(ctx)))); });
+}
+
+void LCaseFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Guarded(ctx, argc, argv, true, [&] { ResultText(ctx, ToLowerText(ValueOf(argv[0]).AsText(OrderOf(ctx)))); });
+}
+
+long Count(sqlite3_value* v)
+{
+    double n = ValueOf(v).AsDouble();
+    if (n < 0 || !std::isfinite(n))
+        throw DbException(JetError::kTypeMismatch, "Invalid procedure call: a negative or missing length.");
+    return n > 1e9 ? 1000000000L : static_cast<long>(std::nearbyint(n));
+}
+
+void LeftFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Guarded(ctx, argc, argv, true, [&] {
+        std::string text = ValueOf(argv[0]).AsText(OrderOf(ctx));
+        ResultText(ctx, std::string(CharSlice(text, 0, Count(argv[1]))));
+    });
+}
+
+void RightFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Guarded(ctx, argc, argv, true, [&] {
+        std::string text = ValueOf(argv[0]).AsText(OrderOf(ctx));
+        std::size_t n = static_cast<std::size_t>(Count(argv[1]));
+        std::size_t length = CharCount(text);
+        ResultText(ctx, std::string(CharSlice(text, n >= length ? 0 : length - n, n)));
+    });
+}
+
+void MidFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Guarded(ctx, argc, argv, true, [&] {
+        std::string text = ValueOf(argv[0]).AsText(OrderOf(ctx));
+        long start = Count(argv[1]);
+        if (start < 1) throw DbException(JetError::kTypeMismatch, "Invalid procedure call: Mid starts before 1.");
+        std::size_t n = argc > 2 ? static_cast<std::size_t>(Count(argv[2])) : std::string::npos;
+        ResultText(ctx, std::string(CharSlice(text, static_cast<std::size_t>(start - 1), n)));
+    });
+}
+
+template <double (*Round)(double)>
+void RoundFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Guarded(ctx, argc, argv, true, [&] {
+        double v = Round(ValueOf(argv[0]).AsDouble());
+        if (std::fabs(v) < 9e15) sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(v));
+        else sqlite3_result_double(ctx, v);
+    });
+}
+
+// The operands of Mod and "\" are rounded to whole numbers first.
+template <bool Remainder>
+void IntegerDivisionFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Guarded(ctx, argc, argv, true, [&] {
+        double a = std::nearbyint(ValueOf(argv[0]).AsDouble());
+        double b = std::nearbyint(ValueOf(argv[1]).AsDouble());
+        if (b == 0) throw DbException(JetError::kTypeMismatch, "Division by zero.");
+        double r = Remainder ? std::fmod(a, b) : std::trunc(a / b);
+        sqlite3_result_double(ctx, r);
+    });
+}
+
+void PowFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Guarded(ctx, argc, argv, true, [&] {
+        double r = std::pow(ValueOf(argv[0]).AsDouble(), ValueOf(argv[1]).AsDouble());
+        if (!std::isfinite(r)) throw DbException(JetError::kTypeMismatch, "Invalid procedure call: overflow in ^.");
+        sqlite3_result_double(ctx, r);
+    });
+}
+
+// "&": Null counts as an empty text.
+void ConcatFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Guarded(ctx, argc, argv, false, [&] {
+        std::string out;
+        for (int i = 0; i < argc; ++i) out += ValueOf(argv[i]).AsText(OrderOf(ctx));
+        ResultText(ctx, out);
+    });
+}
+
+int CaseBlindCollation(void*, int n1, const void* s1, int n2, const void* s2)
+{
+    return CompareCaseBlind(std::string_view(static_cast<const char*>(s1), static_cast<std::size_t>(n1)),
+                            std::string_view(static_cast<const char*>(s2), static_cast<std::size_t>(n2)));
+}
+
+} // namespace
+
+void RegisterJetFunctions(sqlite3* db, const DateOrder* order)
+{
+    using Fn = void (*)(sqlite3_context*, int, sqlite3_value**);
+    struct Entry { const char* name; int args; Fn fn; bool deterministic; };
+    static const Entry entries[] = {
+        {"jet_year", 1, DatePart<0>, true},     {"jet_month", 1, DatePart<1>, true},
+        {"jet_day", 1, DatePart<2>, true},      {"jet_hour", 1, DatePart<3>, true},
+        {"jet_minute", 1, DatePart<4>, true},   {"jet_second", 1, DatePart<5>, true},
+        {"jet_now", 0, NowFn, false},           {"jet_date", 0, DateFn, false},
+        {"jet_time", 0, TimeFn, false},         {"jet_like", 2, LikeFn, true},
+        {"jet_datetext", 1, DateTextFn, true},  {"jet_cstr", 1, CStrFn, true},
+        {"jet_cdbl", 1, CDblFn, true},          {"jet_val", 1, ValFn, true},
+        {"jet_ucase", 1, UCaseFn, true},        {"jet_lcase", 1, LCaseFn, true},
+        {"jet_left", 2, LeftFn, true},          {"jet_right", 2, RightFn, true},
+        {"jet_mid", 2, MidFn, true},            {"jet_mid", 3, MidFn, true},
+        {"jet_int", 1, RoundFn<std::floor>, true}, {"jet_fix", 1, RoundFn<std::trunc>, true},
+        {"jet_mod", 2, IntegerDivisionFn<true>, true}, {"jet_intdiv", 2, IntegerDivisionFn<false>, true},
+        {"jet_pow", 2, PowFn, true},            {"jet_concat", -1, ConcatFn, true},
+    };
+    void* data = const_cast<DateOrder*>(order);
+    for (const Entry& e : entries)
+        sqlite3_create_function_v2(db, e.name, e.args, SQLITE_UTF8 | (e.deterministic ? SQLITE_DETERMINISTIC : 0),
+                                   data, e.fn, nullptr, nullptr, nullptr);
+    // Replaces the engine's ASCII-only NOCASE: text columns compare case-blind
+    // in every alphabet the program meets.
+    sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, CaseBlindCollation, nullptr);
+}
+
+} // namespace platform::db

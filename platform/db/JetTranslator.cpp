@@ -1,0 +1,1070 @@
+#include "platform/db/JetTranslator.h"
+
+#include "platform/db/ColumnSql.h"
+#include "platform/db/DbError.h"
+#include "platform/db/JetLexer.h"
+#include "platform/db/NumberFormat.h"
+#include "platform/db/TextFold.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace platform::db {
+namespace {
+
+// Nesting of parentheses, functions and subqueries allowed; deeper statements
+// are refused before they reach the engine's parser stack.
+constexpr int kMaxDepth = 20;
+
+const char* const kReserved[] = {
+    "ALL",   "AND",   "AS",     "ASC",   "BETWEEN", "BY",     "CONSTRAINT", "DESC",  "DISTINCT", "DISTINCTROW",
+    "EXISTS", "FROM", "GROUP",  "HAVING", "IN",     "INNER",  "INTO",       "IS",    "JOIN",     "LEFT",
+    "LIKE",  "MOD",   "NOT",    "NULL",  "ON",      "OR",     "ORDER",      "OUTER", "RIGHT",    "SELECT",
+    "SET",   "TOP",   "UNION",  "VALUES", "WHERE",  "TRUE",   "FALSE",
+};
+
+bool IsReserved(std::string_view word)
+{
+    for (const char* r : kReserved)
+        if (EqualCaseBlind(word, r)) return true;
+    return false;
+}
+
+enum class ValueType { Unknown, Text, Number, Date };
+
+ValueType TypeOf(JetType t)
+{
+    switch (t) {
+    case JetType::Text:
+    case JetType::Memo: return ValueType::Text;
+    case JetType::DateTime: return ValueType::Date;
+    default: return ValueType::Number;
+    }
+}
+
+// A translated expression. Literals keep their value so that a comparison or
+// an INSERT can convert them to the type of the column they meet.
+struct Operand {
+    enum class Kind { Sql, Number, String, Date, Column } kind = Kind::Sql;
+    std::string sql;
+    std::string value;  // String: the text; Number: the literal
+    DateTime date;
+    ValueType type = ValueType::Unknown;
+
+    bool IsLiteral() const { return kind == Kind::Number || kind == Kind::String || kind == Kind::Date; }
+};
+
+Operand SqlOperand(std::string sql, ValueType type)
+{
+    Operand o;
+    o.sql = std::move(sql);
+    o.type = type;
+    return o;
+}
+
+[[noreturn]] void TypeMismatch(const Operand& literal, std::string_view statement)
+{
+    std::string value = literal.kind == Operand::Kind::Date ? literal.date.Canonical() : literal.value;
+    throw DbException(JetError::kTypeMismatch, "Data type mismatch in criteria expression: the value '" + value +
+                                                   "' does not suit its field in '" + std::string(statement) +
+                                                   "'.");
+}
+
+struct Function {
+    const char* name;
+    int minArgs, maxArgs;
+    const char* sql;  // the engine's function; nullptr for the forms built in Translator::Call
+    ValueType type;
+};
+
+const Function kFunctions[] = {
+    {"YEAR", 1, 1, "jet_year", ValueType::Number},     {"MONTH", 1, 1, "jet_month", ValueType::Number},
+    {"DAY", 1, 1, "jet_day", ValueType::Number},       {"HOUR", 1, 1, "jet_hour", ValueType::Number},
+    {"MINUTE", 1, 1, "jet_minute", ValueType::Number}, {"SECOND", 1, 1, "jet_second", ValueType::Number},
+    {"DATE", 0, 0, "jet_date", ValueType::Date},       {"NOW", 0, 0, "jet_now", ValueType::Date},
+    {"TIME", 0, 0, "jet_time", ValueType::Date},       {"VAL", 1, 1, "jet_val", ValueType::Number},
+    {"LEN", 1, 1, "length", ValueType::Number},        {"UCASE", 1, 1, "jet_ucase", ValueType::Text},
+    {"LCASE", 1, 1, "jet_lcase", ValueType::Text},     {"LEFT", 2, 2, "jet_left", ValueType::Text},
+    {"RIGHT", 2, 2, "jet_right", ValueType::Text},     {"MID", 2, 3, "jet_mid", ValueType::Text},
+    {"ABS", 1, 1, "abs", ValueType::Number},           {"INT", 1, 1, "jet_int", ValueType::Number},
+    {"FIX", 1, 1, "jet_fix", ValueType::Number},       {"CSTR", 1, 1, "jet_cstr", ValueType::Text},
+    {"CDBL", 1, 1, "jet_cdbl", ValueType::Number},     {"SUM", 1, 1, "sum", ValueType::Number},
+    {"AVG", 1, 1, "avg", ValueType::Number},           {"MIN", 1, 1, "min", ValueType::Unknown},
+    {"MAX", 1, 1, "max", ValueType::Unknown},          {"COUNT", 1, 1, "count", ValueType::Number},
+    {"TRIM", 1, 1, nullptr, ValueType::Text},          {"LTRIM", 1, 1, nullptr, ValueType::Text},
+    {"RTRIM", 1, 1, nullptr, ValueType::Text},         {"ISNULL", 1, 1, nullptr, ValueType::Number},
+    {"IIF", 3, 3, nullptr, ValueType::Unknown},
+};
+
+struct Source {
+    std::string alias;        // the name that qualifies its columns
+    const JetTable* table;    // nullptr for a subquery
+};
+
+class Translator {
+public:
+    Translator(std::string_view statement, JetSchema& schema, DateOrder order)
+        : m_statement(statement), m_schema(schema), m_order(order)
+    {
+    }
+
+    JetTranslation Run();
+    // The engine's syntax error for the kind of statement, naming the statement.
+    [[noreturn]] void ThrowSyntaxError(const JetSyntaxError& e) const;
+
+private:
+    // Tokens.
+    const JetToken& Peek(std::size_t k = 0) const { return m_tokens[std::min(m_pos + k, m_tokens.size() - 1)]; }
+    bool IsWord(const char* w, std::size_t k = 0) const
+    {
+        return Peek(k).type == JetTok::Word && EqualCaseBlind(Peek(k).text, w);
+    }
+    bool IsOp(const char* op, std::size_t k = 0) const { return Peek(k).type == JetTok::Op && Peek(k).text == op; }
+    bool AcceptWord(const char* w) { return IsWord(w) ? (++m_pos, true) : false; }
+    bool AcceptOp(const char* op) { return IsOp(op) ? (++m_pos, true) : false; }
+    void ExpectWord(const char* w) { if (!AcceptWord(w)) Fail(); }
+    void ExpectOp(const char* op) { if (!AcceptOp(op)) Fail(); }
+    [[noreturn]] void Fail() const { throw JetSyntaxError{}; }
+    bool AtNameToken() const
+    {
+        return Peek().type == JetTok::Name || (Peek().type == JetTok::Word && !IsReserved(Peek().text));
+    }
+    std::string TakeName()
+    {
+        if (!AtNameToken()) Fail();
+        return m_tokens[m_pos++].text;
+    }
+
+    struct DepthGuard {
+        explicit DepthGuard(Translator& t) : t(t)
+        {
+            if (++t.m_depth > kMaxDepth)
+                throw DbException(JetError::kQueryTooComplex, "Query is too complex: '" + std::string(t.m_statement) + "'.");
+        }
+        ~DepthGuard() { --t.m_depth; }
+        Translator& t;
+    };
+
+    // Statements.
+    std::string Select();
+    std::string SelectCore(std::string& limit);
+    std::string SelectList();
+    std::string FromList();
+    std::string FromItem();
+    std::string FromOperand();
+    std::string OrderBy();
+    std::string Insert();
+    std::string Update();
+    std::string Delete();
+    std::string CreateTable();
+    std::string CreateIndex(bool unique);
+    std::string Drop();
+    std::string AlterTable();
+    ColumnDef ColumnDefinition(bool& primaryKey, bool& unique);
+    std::string NameList(const JetTable* table, std::vector<std::string>* names = nullptr);
+
+    // Names.
+    const JetTable* TableRef(std::string& sql);
+    Operand ColumnRef(const std::string& qualifier, const std::string& name);
+    const ColumnDef* FindColumn(const JetTable* table, std::string_view name) const;
+
+    // Expressions, from the loosest binding to the tightest.
+    Operand Expr();
+    Operand OrExpr();
+    Operand AndExpr();
+    Operand NotExpr();
+    Operand Comparison();
+    Operand Concat();
+    Operand Additive();
+    Operand ModExpr();
+    Operand IntDiv();
+    Operand Multiplicative();
+    Operand Unary();
+    Operand Power();
+    Operand Primary();
+    Operand Call(const std::string& name);
+    Operand Subquery();
+
+    // Conversions.
+    Operand Compare(Operand left, const std::string& op, Operand right);
+    Operand Like(Operand left, Operand pattern, bool negate);
+    void ConvertTo(Operand& literal, ValueType type);
+    void ConvertForColumn(Operand& value, const ColumnDef* column);
+
+    std::string_view m_statement;
+    JetSchema& m_schema;
+    DateOrder m_order;
+    std::vector<JetToken> m_tokens;
+    std::size_t m_pos = 0;
+    JetStatementKind m_kind = JetStatementKind::Select;
+    int m_depth = 0;
+    int m_exprNumber = 1000;
+    bool m_inFrom = false;  // a syntax error there is one of the FROM clause
+    std::vector<std::vector<Source>> m_scopes;
+};
+
+// ---------------------------------------------------------------- statements
+
+void Translator::ThrowSyntaxError(const JetSyntaxError& e) const
+{
+    std::string quoted = "'" + std::string(m_statement) + "'";
+    if (e.inDate) throw DbException(JetError::kSyntaxInExpression, "Syntax error in date in query expression " + quoted + ".");
+    if (m_inFrom) throw DbException(JetError::kSyntaxInFrom, "Syntax error in FROM clause " + quoted + ".");
+    switch (m_kind) {
+    case JetStatementKind::Insert:
+        throw DbException(JetError::kSyntaxInInsert, "Syntax error in INSERT INTO statement " + quoted + ".");
+    case JetStatementKind::Update:
+        throw DbException(JetError::kSyntaxInUpdate, "Syntax error in UPDATE statement " + quoted + ".");
+    case JetStatementKind::CreateTable:
+    case JetStatementKind::CreateIndex:
+        throw DbException(JetError::kSyntaxInCreateTable, "Syntax error in CREATE TABLE statement " + quoted + ".");
+    case JetStatementKind::AlterTable:
+        throw DbException(JetError::kSyntaxInAlterTable, "Syntax error in ALTER TABLE statement " + quoted + ".");
+    case JetStatementKind::DropTable:
+    case JetStatementKind::DropIndex:
+        throw DbException(JetError::kSyntaxInDrop, "Syntax error in DROP TABLE or DROP INDEX " + quoted + ".");
+    default:
+        throw DbException(JetError::kSyntaxInExpression, "Syntax error in query expression " + quoted + ".");
+    }
+}
+
+JetTranslation Translator::Run()
+{
+    // The kind comes from the first words, so that even a statement that does
+    // not split into tokens gets the syntax error of its kind.
+    std::size_t at = m_statement.find_first_not_of(" \t\r\n");
+    std::string_view text = at == std::string_view::npos ? std::string_view() : m_statement.substr(at);
+    auto starts = [&](std::string_view w) { return EqualCaseBlind(text.substr(0, w.size()), w); };
+    bool known = true;
+    if (starts("SELECT")) m_kind = JetStatementKind::Select;
+    else if (starts("INSERT")) m_kind = JetStatementKind::Insert;
+    else if (starts("UPDATE")) m_kind = JetStatementKind::Update;
+    else if (starts("DELETE")) m_kind = JetStatementKind::Delete;
+    else if (starts("CREATE")) m_kind = JetStatementKind::CreateTable;
+    else if (starts("DROP")) m_kind = JetStatementKind::DropTable;
+    else if (starts("ALTER")) m_kind = JetStatementKind::AlterTable;
+    else known = false;
+
+    m_tokens = LexJet(m_statement);
+    JetTranslation out;
+    if (known && IsWord("SELECT")) {
+        out.sql = Select();
+    } else if (known && AcceptWord("INSERT")) {
+        out.sql = Insert();
+    } else if (known && AcceptWord("UPDATE")) {
+        out.sql = Update();
+    } else if (known && AcceptWord("DELETE")) {
+        out.sql = Delete();
+    } else if (known && AcceptWord("CREATE")) {
+        if (AcceptWord("TABLE")) {
+            out.sql = CreateTable();
+        } else {
+            m_kind = JetStatementKind::CreateIndex;
+            bool unique = AcceptWord("UNIQUE");
+            ExpectWord("INDEX");
+            out.sql = CreateIndex(unique);
+        }
+    } else if (known && AcceptWord("DROP")) {
+        if (IsWord("INDEX")) m_kind = JetStatementKind::DropIndex;
+        out.sql = Drop();
+    } else if (known && AcceptWord("ALTER")) {
+        out.sql = AlterTable();
+    } else {
+        throw DbException(JetError::kInvalidStatement,
+                          "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE': '" +
+                              std::string(m_statement) + "'.");
+    }
+    out.kind = m_kind;
+    if (AcceptOp(";") && Peek().type != JetTok::End)
+        throw DbException(JetError::kTrailingCharacters,
+                          "Characters found after end of SQL statement: '" + std::string(m_statement) + "'.");
+    if (Peek().type != JetTok::End) Fail();
+    return out;
+}
+
+std::string Translator::Select()
+{
+    DepthGuard guard(*this);
+    std::size_t scopes = m_scopes.size();
+    std::string limit;
+    std::string sql = SelectCore(limit);
+    while (AcceptWord("UNION")) {
+        sql += AcceptWord("ALL") ? " UNION ALL " : " UNION ";
+        std::string otherLimit;
+        m_scopes.resize(scopes);
+        sql += SelectCore(otherLimit);
+        if (!limit.empty() || !otherLimit.empty()) Fail();  // TOP applies to one SELECT only
+    }
+    if (IsWord("ORDER")) sql += OrderBy();
+    sql += limit;
+    m_scopes.resize(scopes);
+    return sql;
+}
+
+std::string Translator::SelectCore(std::string& limit)
+{
+    ExpectWord("SELECT");
+    std::string sql = "SELECT ";
+    if (AcceptWord("DISTINCT")) sql += "DISTINCT ";
+    else if (!AcceptWord("DISTINCTROW")) AcceptWord("ALL");
+    if (AcceptWord("TOP")) {
+        if (Peek().type != JetTok::Number || Peek().text.find_first_not_of("0123456789") != std::string::npos) Fail();
+        limit = " LIMIT " + m_tokens[m_pos++].text;
+        if (IsWord("PERCENT")) Fail();
+    }
+    // The FROM clause comes first, so that the select list resolves its names.
+    std::size_t listStart = m_pos;
+    std::size_t fromPos = 0;
+    int depth = 0;
+    for (std::size_t i = m_pos; i < m_tokens.size() && m_tokens[i].type != JetTok::End; ++i) {
+        const JetToken& t = m_tokens[i];
+        if (t.type == JetTok::Op && t.text == "(") ++depth;
+        if (t.type == JetTok::Op && t.text == ")" && --depth < 0) break;
+        if (depth == 0 && t.type == JetTok::Word && EqualCaseBlind(t.text, "FROM")) {
+            fromPos = i;
+            break;
+        }
+    }
+    m_scopes.emplace_back();
+    std::string from;
+    std::size_t afterFrom = 0;
+    if (fromPos != 0) {
+        m_pos = fromPos + 1;
+        m_inFrom = true;
+        from = " FROM " + FromList();
+        m_inFrom = false;
+        afterFrom = m_pos;
+        m_pos = listStart;
+    }
+    sql += SelectList();
+    if (fromPos != 0) {
+        if (m_pos != fromPos) Fail();
+        m_pos = afterFrom;
+    }
+    sql += from;
+    if (AcceptWord("WHERE")) sql += " WHERE " + Expr().sql;
+    if (AcceptWord("GROUP")) {
+        ExpectWord("BY");
+        sql += " GROUP BY ";
+        do {
+            sql += Expr().sql;
+            if (IsOp(",")) sql += ", ";
+        } while (AcceptOp(","));
+    }
+    if (AcceptWord("HAVING")) sql += " HAVING " + Expr().sql;
+    return sql;
+}
+
+std::string Translator::SelectList()
+{
+    std::string sql;
+    do {
+        if (!sql.empty()) sql += ", ";
+        if (AcceptOp("*")) {
+            sql += "*";
+            continue;
+        }
+        if (AtNameToken() && (IsOp(".", 1) || IsOp("!", 1)) && IsOp("*", 2)) {
+            std::string qualifier = TakeName();
+            m_pos += 2;
+            for (const Source& s : m_scopes.back())
+                if (EqualCaseBlind(s.alias, qualifier)) qualifier = s.alias;
+            sql += QuoteIdentifier(qualifier) + ".*";
+            continue;
+        }
+        Operand item = Expr();
+        sql += item.sql;
+        if (AcceptWord("AS")) {
+            sql += " AS " + QuoteIdentifier(TakeName());
+        } else if (item.kind != Operand::Kind::Column) {
+            // The engine's name for an unnamed expression.
+            sql += " AS " + QuoteIdentifier("Expr" + std::to_string(m_exprNumber++));
+        }
+    } while (AcceptOp(","));
+    return sql;
+}
+
+std::string Translator::FromList()
+{
+    std::string sql = FromItem();
+    while (AcceptOp(",")) sql += ", " + FromItem();
+    return sql;
+}
+
+std::string Translator::FromItem()
+{
+    std::string sql = FromOperand();
+    for (;;) {
+        std::string join;
+        if (AcceptWord("INNER")) join = " INNER JOIN ";
+        else if (AcceptWord("LEFT")) join = " LEFT JOIN ";
+        else if (AcceptWord("RIGHT")) join = " RIGHT JOIN ";
+        else break;
+        if (join != " INNER JOIN ") AcceptWord("OUTER");
+        ExpectWord("JOIN");
+        sql += join + FromOperand();
+        ExpectWord("ON");
+        sql += " ON " + Expr().sql;
+    }
+    return sql;
+}
+
+std::string Translator::FromOperand()
+{
+    DepthGuard guard(*this);
+    if (AcceptOp("(")) {
+        if (IsWord("SELECT")) {
+            std::string sub = "(" + Select() + ")";
+            ExpectOp(")");
+            AcceptWord("AS");
+            std::string alias = TakeName();
+            m_scopes.back().push_back({alias, nullptr});
+            return sub + " AS " + QuoteIdentifier(alias);
+        }
+        std::string inner = "(" + FromItem() + ")";
+        ExpectOp(")");
+        return inner;
+    }
+    std::string sql;
+    const JetTable* table = TableRef(sql);
+    std::string alias = table ? table->name : m_tokens[m_pos - 1].text;
+    if (AcceptWord("AS") || AtNameToken()) {
+        alias = TakeName();
+        sql += " AS " + QuoteIdentifier(alias);
+    }
+    m_scopes.back().push_back({alias, table});
+    return sql;
+}
+
+std::string Translator::OrderBy()
+{
+    ExpectWord("ORDER");
+    ExpectWord("BY");
+    std::string sql = " ORDER BY ";
+    do {
+        if (sql.size() > 10) sql += ", ";
+        sql += Expr().sql;
+        if (AcceptWord("DESC")) sql += " DESC";
+        else if (AcceptWord("ASC")) sql += " ASC";
+    } while (AcceptOp(","));
+    return sql;
+}
+
+std::string Translator::Insert()
+{
+    ExpectWord("INTO");
+    std::string sql = "INSERT INTO ";
+    const JetTable* table = TableRef(sql);
+    m_scopes.emplace_back();
+    std::vector<const ColumnDef*> targets;
+    if (AcceptOp("(")) {
+        sql += " (";
+        do {
+            std::string name = TakeName();
+            const ColumnDef* column = FindColumn(table, name);
+            if (targets.size() > 0) sql += ", ";
+            sql += QuoteIdentifier(column ? column->name : name);
+            targets.push_back(column);
+        } while (AcceptOp(","));
+        ExpectOp(")");
+        sql += ")";
+    } else if (table) {
+        for (const ColumnDef& c : table->columns) targets.push_back(&c);
+    }
+    if (IsWord("SELECT")) {
+        return sql + " " + Select();
+    }
+    ExpectWord("VALUES");
+    ExpectOp("(");
+    std::vector<Operand> values;
+    do {
+        values.push_back(Expr());
+    } while (AcceptOp(","));
+    ExpectOp(")");
+    if ((table || !targets.empty()) && values.size() != targets.size())
+        throw DbException(JetError::kValueCount, "Number of query values and destination fields are not the same: '" +
+                                                     std::string(m_statement) + "'.");
+    sql += " VALUES (";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i < targets.size()) ConvertForColumn(values[i], targets[i]);
+        sql += (i ? ", " : "") + values[i].sql;
+    }
+    return sql + ")";
+}
+
+std::string Translator::Update()
+{
+    AcceptWord("DISTINCTROW");
+    std::string sql = "UPDATE ";
+    const JetTable* table = TableRef(sql);
+    m_scopes.push_back({{table ? table->name : std::string(), table}});
+    ExpectWord("SET");
+    sql += " SET ";
+    bool first = true;
+    do {
+        std::string name = TakeName();
+        if (AcceptOp(".") || AcceptOp("!")) name = TakeName();  // [table].[column]
+        const ColumnDef* column = FindColumn(table, name);
+        ExpectOp("=");
+        Operand value = Expr();
+        ConvertForColumn(value, column);
+        sql += (first ? "" : ", ") + QuoteIdentifier(column ? column->name : name) + " = " + value.sql;
+        first = false;
+    } while (AcceptOp(","));
+    if (AcceptWord("WHERE")) sql += " WHERE " + Expr().sql;
+    return sql;
+}
+
+std::string Translator::Delete()
+{
+    AcceptWord("DISTINCTROW");
+    if (!AcceptOp("*") && AtNameToken() && !IsWord("FROM")) {
+        TakeName();  // DELETE [table].* FROM [table]
+        if (!AcceptOp(".") && !AcceptOp("!")) Fail();
+        ExpectOp("*");
+    }
+    ExpectWord("FROM");
+    std::string sql = "DELETE FROM ";
+    const JetTable* table = TableRef(sql);
+    m_scopes.push_back({{table ? table->name : std::string(), table}});
+    if (AcceptWord("WHERE")) sql += " WHERE " + Expr().sql;
+    return sql;
+}
+
+ColumnDef Translator::ColumnDefinition(bool& primaryKey, bool& unique)
+{
+    ColumnDef c;
+    c.name = TakeName();
+    if (Peek().type != JetTok::Word) Fail();
+    std::optional<JetType> type = JetTypeFromWord(m_tokens[m_pos++].text);
+    if (!type) Fail();
+    c.type = *type;
+    if (AcceptOp("(")) {
+        if (c.type != JetType::Text || Peek().type != JetTok::Number) Fail();
+        const std::string& n = m_tokens[m_pos++].text;
+        if (n.size() > 3 || n.find_first_not_of("0123456789") != std::string::npos) Fail();
+        c.size = std::stoi(n);
+        if (c.size < 1 || c.size > 255) Fail();
+        ExpectOp(")");
+    }
+    for (;;) {
+        if (AcceptWord("NOT")) {
+            ExpectWord("NULL");
+            c.required = true;
+        } else if (AcceptWord("CONSTRAINT")) {
+            TakeName();
+        } else if (AcceptWord("PRIMARY")) {
+            ExpectWord("KEY");
+            primaryKey = true;
+        } else if (AcceptWord("UNIQUE")) {
+            unique = true;
+        } else if (AcceptWord("DEFAULT")) {
+            bool negative = AcceptOp("-");
+            const JetToken& v = Peek();
+            bool literal = v.type == JetTok::Number || (!negative && (v.type == JetTok::String || v.type == JetTok::Date));
+            if (!literal) Fail();
+            c.defaultValue = (negative ? "-" : "") + v.text;
+            ++m_pos;
+        } else {
+            return c;
+        }
+    }
+}
+
+std::string Translator::NameList(const JetTable* table, std::vector<std::string>* names)
+{
+    ExpectOp("(");
+    std::string sql = "(";
+    do {
+        if (sql.size() > 1) sql += ", ";
+        std::string name = TakeName();
+        if (names) names->push_back(name);
+        const ColumnDef* column = FindColumn(table, name);
+        sql += QuoteIdentifier(column ? column->name : name);
+        if (AcceptWord("DESC")) sql += " DESC";
+        else AcceptWord("ASC");
+    } while (AcceptOp(","));
+    ExpectOp(")");
+    return sql + ")";
+}
+
+std::string Translator::CreateTable()
+{
+    std::string name = TakeName();
+    if (m_schema.FindTable(name))
+        throw DbException(JetError::kTableExists, "Table '" + name + "' already exists.");
+    ExpectOp("(");
+    struct Column { ColumnDef def; bool key = false, unique = false; };
+    std::vector<Column> columns;
+    std::vector<std::string> keyNames;
+    std::vector<std::string> constraints;
+    do {
+        std::string constraintName;
+        if (AcceptWord("CONSTRAINT")) constraintName = TakeName();
+        if (IsWord("PRIMARY") || IsWord("UNIQUE")) {
+            bool primary = AcceptWord("PRIMARY");
+            if (primary) ExpectWord("KEY");
+            else ExpectWord("UNIQUE");
+            JetTable self{name, {}};
+            for (const Column& c : columns) self.columns.push_back(c.def);
+            if (primary && !keyNames.empty()) Fail();
+            std::string list = NameList(&self, primary ? &keyNames : nullptr);
+            std::string prefix = constraintName.empty() ? "" : "CONSTRAINT " + QuoteIdentifier(constraintName) + " ";
+            constraints.push_back(prefix + (primary ? "PRIMARY KEY " : "UNIQUE ") + list);
+            continue;
+        }
+        if (!constraintName.empty()) Fail();
+        Column c;
+        c.def = ColumnDefinition(c.key, c.unique);
+        if (c.key) {
+            if (!keyNames.empty()) Fail();
+            keyNames.push_back(c.def.name);
+        }
+        columns.push_back(std::move(c));
+    } while (AcceptOp(","));
+    ExpectOp(")");
+    if (columns.empty()) Fail();
+
+    // A counter is the engine's row number: it takes the primary key, and a
+    // key declared on other columns stays a unique index.
+    int counters = 0;
+    for (const Column& c : columns) counters += c.def.type == JetType::Counter;
+    if (counters > 1) Fail();
+    std::string sql = "CREATE TABLE " + QuoteIdentifier(name) + " (";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const Column& c = columns[i];
+        bool inKey = std::any_of(keyNames.begin(), keyNames.end(),
+                                 [&](const std::string& k) { return EqualCaseBlind(k, c.def.name); });
+        sql += (i ? ", " : "") + ColumnSql(c.def, inKey);
+        if (c.key && c.def.type != JetType::Counter) sql += counters ? " UNIQUE" : " PRIMARY KEY";
+        if (c.unique && !c.key) sql += " UNIQUE";
+    }
+    for (std::string& k : constraints) {
+        if (counters && k.find("PRIMARY KEY ") != std::string::npos) {
+            bool keyIsCounter = keyNames.size() == 1 && std::any_of(columns.begin(), columns.end(), [&](const Column& c) {
+                return c.def.type == JetType::Counter && EqualCaseBlind(c.def.name, keyNames[0]);
+            });
+            if (keyIsCounter) continue;
+            k.replace(k.find("PRIMARY KEY "), 12, "UNIQUE ");
+        }
+        sql += ", " + k;
+    }
+    return sql + ")";
+}
+
+std::string Translator::CreateIndex(bool unique)
+{
+    std::string index = TakeName();
+    ExpectWord("ON");
+    std::string sql = std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " + QuoteIdentifier(index) + " ON ";
+    const JetTable* table = TableRef(sql);
+    return sql + " " + NameList(table);
+}
+
+std::string Translator::Drop()
+{
+    if (AcceptWord("INDEX")) {
+        std::string index = TakeName();
+        ExpectWord("ON");
+        std::string ignored;
+        TableRef(ignored);
+        return "DROP INDEX " + QuoteIdentifier(index);
+    }
+    ExpectWord("TABLE");
+    std::string sql = "DROP TABLE ";
+    TableRef(sql);
+    return sql;
+}
+
+std::string Translator::AlterTable()
+{
+    ExpectWord("TABLE");
+    std::string sql = "ALTER TABLE ";
+    const JetTable* table = TableRef(sql);
+    if (AcceptWord("ADD")) {
+        AcceptWord("COLUMN");
+        bool key = false, unique = false;
+        ColumnDef c = ColumnDefinition(key, unique);
+        if (key || unique || c.type == JetType::Counter) Fail();  // the engine adds no keyed column
+        if (FindColumn(table, c.name))
+            throw DbException(JetError::kFieldExists, "Field '" + c.name + "' already exists in table '" +
+                                                          table->name + "'.");
+        return sql + " ADD COLUMN " + ColumnSql(c);
+    }
+    ExpectWord("DROP");
+    AcceptWord("COLUMN");
+    std::string name = TakeName();
+    const ColumnDef* column = FindColumn(table, name);
+    return sql + " DROP COLUMN " + QuoteIdentifier(column ? column->name : name);
+}
+
+// --------------------------------------------------------------------- names
+
+const JetTable* Translator::TableRef(std::string& sql)
+{
+    std::string name = TakeName();
+    const JetTable* table = m_schema.FindTable(name);
+    sql += QuoteIdentifier(table ? table->name : name);
+    return table;
+}
+
+const ColumnDef* Translator::FindColumn(const JetTable* table, std::string_view name) const
+{
+    if (!table) return nullptr;
+    for (const ColumnDef& c : table->columns)
+        if (c.name == name) return &c;
+    for (const ColumnDef& c : table->columns)
+        if (EqualCaseBlind(c.name, name)) return &c;
+    return nullptr;
+}
+
+Operand Translator::ColumnRef(const std::string& qualifier, const std::string& name)
+{
+    Operand o;
+    o.kind = Operand::Kind::Column;
+    for (auto scope = m_scopes.rbegin(); scope != m_scopes.rend(); ++scope) {
+        for (const Source& s : *scope) {
+            if (!qualifier.empty() && !EqualCaseBlind(s.alias, qualifier)) continue;
+            if (const ColumnDef* c = FindColumn(s.table, name)) {
+                o.sql = (qualifier.empty() ? "" : QuoteIdentifier(s.alias) + ".") + QuoteIdentifier(c->name);
+                o.type = TypeOf(c->type);
+                return o;
+            }
+        }
+    }
+    o.sql = (qualifier.empty() ? "" : QuoteIdentifier(qualifier) + ".") + QuoteIdentifier(name);
+    return o;
+}
+
+// --------------------------------------------------------------- expressions
+
+Operand Translator::Expr()
+{
+    DepthGuard guard(*this);
+    return OrExpr();
+}
+
+// A run of operands joined by operators of one level of the engine's
+// precedence, kept flat so that long runs do not nest.
+template <typename Next, typename Match>
+Operand Chain(Next next, Match match)
+{
+    Operand first = next();
+    std::string op = match();
+    if (op.empty()) return first;
+    std::string sql = "(" + first.sql;
+    while (!op.empty()) {
+        sql += op + next().sql;
+        op = match();
+    }
+    return SqlOperand(sql + ")", ValueType::Number);
+}
+
+Operand Translator::OrExpr()
+{
+    return Chain([&] { return AndExpr(); }, [&] { return AcceptWord("OR") ? std::string(" OR ") : std::string(); });
+}
+
+Operand Translator::AndExpr()
+{
+    return Chain([&] { return NotExpr(); }, [&] { return AcceptWord("AND") ? std::string(" AND ") : std::string(); });
+}
+
+Operand Translator::NotExpr()
+{
+    if (AcceptWord("NOT")) {
+        DepthGuard guard(*this);
+        return SqlOperand("(NOT " + NotExpr().sql + ")", ValueType::Number);
+    }
+    return Comparison();
+}
+
+Operand Translator::Comparison()
+{
+    Operand left = Concat();
+    for (;;) {
+        static const char* const ops[] = {"=", "<>", "<=", ">=", "<", ">"};
+        const char* op = nullptr;
+        for (const char* o : ops)
+            if (IsOp(o)) op = o;
+        if (op) {
+            ++m_pos;
+            left = Compare(left, op, Concat());
+            continue;
+        }
+        bool negate = IsWord("NOT") && (IsWord("LIKE", 1) || IsWord("BETWEEN", 1) || IsWord("IN", 1));
+        if (negate) ++m_pos;
+        if (AcceptWord("LIKE")) {
+            left = Like(left, Concat(), negate);
+        } else if (AcceptWord("BETWEEN")) {
+            Operand low = Concat();
+            ExpectWord("AND");
+            Operand high = Concat();
+            if (left.type != ValueType::Unknown && left.type != ValueType::Text) {
+                ConvertTo(low, left.type);
+                ConvertTo(high, left.type);
+            }
+            left = SqlOperand("(" + left.sql + (negate ? " NOT" : "") + " BETWEEN " + low.sql + " AND " + high.sql + ")",
+                              ValueType::Number);
+        } else if (AcceptWord("IN")) {
+            ExpectOp("(");
+            std::string list;
+            if (IsWord("SELECT")) {
+                list = Select();
+            } else {
+                do {
+                    Operand item = Expr();
+                    if (left.type != ValueType::Unknown && left.type != ValueType::Text) ConvertTo(item, left.type);
+                    list += (list.empty() ? "" : ", ") + item.sql;
+                } while (AcceptOp(","));
+            }
+            ExpectOp(")");
+            left = SqlOperand("(" + left.sql + (negate ? " NOT IN (" : " IN (") + list + "))", ValueType::Number);
+        } else if (!negate && AcceptWord("IS")) {
+            bool isNot = AcceptWord("NOT");
+            ExpectWord("NULL");
+            left = SqlOperand("(" + left.sql + (isNot ? " IS NOT NULL)" : " IS NULL)"), ValueType::Number);
+        } else {
+            if (negate) Fail();
+            return left;
+        }
+    }
+}
+
+Operand Translator::Concat()
+{
+    Operand first = Additive();
+    if (!IsOp("&")) return first;
+    std::string sql = "jet_concat(" + first.sql;
+    while (AcceptOp("&")) sql += ", " + Additive().sql;
+    return SqlOperand(sql + ")", ValueType::Text);
+}
+
+Operand Translator::Additive()
+{
+    return Chain([&] { return ModExpr(); },
+                 [&] { return AcceptOp("+") ? std::string(" + ") : AcceptOp("-") ? std::string(" - ") : std::string(); });
+}
+
+Operand Translator::ModExpr()
+{
+    Operand left = IntDiv();
+    while (AcceptWord("MOD")) left = SqlOperand("jet_mod(" + left.sql + ", " + IntDiv().sql + ")", ValueType::Number);
+    return left;
+}
+
+Operand Translator::IntDiv()
+{
+    Operand left = Multiplicative();
+    while (AcceptOp("\\"))
+        left = SqlOperand("jet_intdiv(" + left.sql + ", " + Multiplicative().sql + ")", ValueType::Number);
+    return left;
+}
+
+Operand Translator::Multiplicative()
+{
+    // "/" divides in floating point whatever the operands' types.
+    return Chain([&] { return Unary(); }, [&] {
+        return AcceptOp("*") ? std::string(" * ") : AcceptOp("/") ? std::string(" * 1.0 / ") : std::string();
+    });
+}
+
+Operand Translator::Unary()
+{
+    if (IsOp("-") || IsOp("+")) {
+        DepthGuard guard(*this);
+        std::string op = m_tokens[m_pos++].text;
+        Operand operand = Unary();
+        if (operand.kind == Operand::Kind::Number && op == "-") {
+            operand.value = operand.value[0] == '-' ? operand.value.substr(1) : "-" + operand.value;
+            operand.sql = "(" + operand.value + ")";
+            return operand;
+        }
+        return SqlOperand("(" + op + " " + operand.sql + ")", ValueType::Number);
+    }
+    return Power();
+}
+
+Operand Translator::Power()
+{
+    Operand left = Primary();
+    while (AcceptOp("^")) {
+        DepthGuard guard(*this);
+        Operand right = (IsOp("-") || IsOp("+")) ? Unary() : Primary();
+        left = SqlOperand("jet_pow(" + left.sql + ", " + right.sql + ")", ValueType::Number);
+    }
+    return left;
+}
+
+Operand Translator::Primary()
+{
+    const JetToken& t = Peek();
+    Operand o;
+    switch (t.type) {
+    case JetTok::Number:
+        o.kind = Operand::Kind::Number;
+        o.value = o.sql = t.text;
+        o.type = ValueType::Number;
+        ++m_pos;
+        return o;
+    case JetTok::String:
+        o.kind = Operand::Kind::String;
+        o.value = t.text;
+        o.sql = QuoteLiteral(t.text);
+        o.type = ValueType::Text;
+        ++m_pos;
+        return o;
+    case JetTok::Date: {
+        std::optional<DateTime> d = ParseDateText(t.text, DateOrder::MonthDayYear);
+        if (!d) throw JetSyntaxError{true};
+        o.kind = Operand::Kind::Date;
+        o.date = *d;
+        o.sql = QuoteLiteral(d->Canonical());
+        o.type = ValueType::Date;
+        ++m_pos;
+        return o;
+    }
+    case JetTok::Op:
+        if (AcceptOp("(")) {
+            DepthGuard guard(*this);
+            if (IsWord("SELECT")) {
+                Operand sub = SqlOperand("(" + Select() + ")", ValueType::Unknown);
+                ExpectOp(")");
+                return sub;
+            }
+            Operand inner = Expr();
+            ExpectOp(")");
+            if (!inner.IsLiteral() && inner.kind != Operand::Kind::Column) inner.sql = "(" + inner.sql + ")";
+            return inner;
+        }
+        Fail();
+    case JetTok::Name:
+    case JetTok::Word:
+        break;
+    case JetTok::End:
+        Fail();
+    }
+    if (t.type == JetTok::Word) {
+        if (AcceptWord("NULL")) return SqlOperand("NULL", ValueType::Unknown);
+        if (AcceptWord("TRUE")) return SqlOperand("-1", ValueType::Number);
+        if (AcceptWord("FALSE")) return SqlOperand("0", ValueType::Number);
+        if (AcceptWord("EXISTS")) {
+            DepthGuard guard(*this);
+            ExpectOp("(");
+            Operand sub = SqlOperand("(EXISTS (" + Select() + "))", ValueType::Number);
+            ExpectOp(")");
+            return sub;
+        }
+        if (IsOp("(", 1)) {
+            std::string name = m_tokens[m_pos].text;
+            m_pos += 2;
+            return Call(name);
+        }
+    }
+    std::string name = TakeName();
+    if (IsOp(".") || IsOp("!")) {
+        if (Peek(1).type != JetTok::Name && Peek(1).type != JetTok::Word) Fail();
+        ++m_pos;
+        return ColumnRef(name, TakeName());
+    }
+    return ColumnRef(std::string(), name);
+}
+
+Operand Translator::Call(const std::string& name)
+{
+    DepthGuard guard(*this);
+    const Function* f = nullptr;
+    for (const Function& candidate : kFunctions)
+        if (EqualCaseBlind(name, candidate.name)) f = &candidate;
+    if (!f) throw DbException(JetError::kUndefinedFunction, "Undefined function '" + name + "' in expression.");
+    std::vector<Operand> args;
+    bool star = false;
+    if (!IsOp(")")) {
+        if (std::string_view(f->name) == "COUNT" && AcceptOp("*")) {
+            star = true;
+        } else {
+            do args.push_back(Expr());
+            while (AcceptOp(","));
+        }
+    }
+    ExpectOp(")");
+    int n = static_cast<int>(args.size());
+    if (!star && (n < f->minArgs || n > f->maxArgs)) Fail();
+    std::string_view fn = f->name;
+    if (star) return SqlOperand("count(*)", ValueType::Number);
+    if (fn == "ISNULL") return SqlOperand("(CASE WHEN " + args[0].sql + " IS NULL THEN -1 ELSE 0 END)", f->type);
+    if (fn == "IIF")
+        return SqlOperand("(CASE WHEN " + args[0].sql + " THEN " + args[1].sql + " ELSE " + args[2].sql + " END)",
+                          args[1].type == args[2].type ? args[1].type : ValueType::Unknown);
+    if (fn == "TRIM" || fn == "LTRIM" || fn == "RTRIM")
+        return SqlOperand(ToLowerText(fn) + "(" + args[0].sql + ", ' ')", f->type);
+    std::string sql = std::string(f->sql) + "(";
+    for (int i = 0; i < n; ++i) sql += (i ? ", " : "") + args[i].sql;
+    ValueType type = f->type == ValueType::Unknown && n == 1 ? args[0].type : f->type;
+    return SqlOperand(sql + ")", type);
+}
+
+// --------------------------------------------------------------- conversions
+
+void Translator::ConvertTo(Operand& literal, ValueType type)
+{
+    if (!literal.IsLiteral()) return;
+    if (type == ValueType::Date) {
+        std::optional<DateTime> d;
+        if (literal.kind == Operand::Kind::String) d = ParseDateText(literal.value, m_order);
+        else if (literal.kind == Operand::Kind::Number) d = DateTime::FromSerial(ReadJetNumber(literal.value).value_or(1e300));
+        else d = literal.date;
+        if (!d) TypeMismatch(literal, m_statement);
+        literal.sql = QuoteLiteral(d->Canonical());
+    } else if (type == ValueType::Number && literal.kind == Operand::Kind::String) {
+        std::optional<double> v = ReadJetNumber(literal.value);
+        if (!v) TypeMismatch(literal, m_statement);
+        literal.sql = JetNumberText(*v);
+    } else if (type == ValueType::Text && literal.kind == Operand::Kind::Date) {
+        literal.sql = QuoteLiteral(DateTimeText(literal.date, m_order));
+    }
+}
+
+void Translator::ConvertForColumn(Operand& value, const ColumnDef* column)
+{
+    if (column) ConvertTo(value, TypeOf(column->type));
+}
+
+Operand Translator::Compare(Operand left, const std::string& op, Operand right)
+{
+    if (left.type != ValueType::Unknown && left.type != ValueType::Text && right.IsLiteral())
+        ConvertTo(right, left.type);
+    else if (right.type != ValueType::Unknown && right.type != ValueType::Text && left.IsLiteral())
+        ConvertTo(left, right.type);
+    // Columns carry the case-blind collation of their own; other texts get it here.
+    bool textual = left.type == ValueType::Text || right.type == ValueType::Text;
+    bool column = left.kind == Operand::Kind::Column || right.kind == Operand::Kind::Column;
+    std::string collate = textual && !column ? " COLLATE NOCASE" : "";
+    return SqlOperand("(" + left.sql + " " + op + " " + right.sql + collate + ")", ValueType::Number);
+}
+
+Operand Translator::Like(Operand left, Operand pattern, bool negate)
+{
+    if (pattern.kind == Operand::Kind::Date) {
+        // LIKE against a date or time literal means the same instant.
+        if (left.type == ValueType::Text) ConvertTo(pattern, ValueType::Text);
+        return SqlOperand("(" + left.sql + (negate ? " <> " : " = ") + pattern.sql + ")", ValueType::Number);
+    }
+    std::string subject = left.type == ValueType::Date ? "jet_datetext(" + left.sql + ")" : left.sql;
+    return SqlOperand(std::string(negate ? "(NOT " : "(") + "jet_like(" + subject + ", " + pattern.sql + "))",
+                      ValueType::Number);
+}
+
+} // namespace
+
+JetTranslation TranslateJet(std::string_view statement, JetSchema& schema, DateOrder order)
+{
+    Translator t(statement, schema, order);
+    try {
+        return t.Run();
+    } catch (const JetSyntaxError& e) {
+        t.ThrowSyntaxError(e);
+    }
+}
+
+} // namespace platform::db

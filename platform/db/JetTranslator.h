@@ -1,0 +1,48 @@
+#pragma once
+// The one way a statement of the program's SQL dialect (Jet SQL) reaches the
+// engine: TranslateJet turns it into SQLite's SQL, whole, or refuses it with
+// the engine's error (a syntax error names the statement). It knows the
+// dialect's literals (#m/d/y#, #h:mm:ss#, TRUE, "text"), DELETE * FROM,
+// DISTINCTROW, bracketed names, LIKE with * ? # [...], the functions the
+// program and its users call, and the DDL of Part files. Free of Qt and of
+// the engine itself, so it can be fuzzed alone.
+#include "platform/db/DateTime.h"
+#include "platform/db/TableDef.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::db {
+
+struct JetTable {
+    std::string name;
+    std::vector<ColumnDef> columns;
+};
+
+// The tables the translator resolves names against (case-blind), and whose
+// Date/Time, number and text columns decide how literals are put into them.
+class JetSchema {
+public:
+    virtual ~JetSchema() = default;
+    // The table whose name equals `name` case-blind, or nullptr. The pointer
+    // stays valid for the translation.
+    virtual const JetTable* FindTable(std::string_view name) = 0;
+};
+
+enum class JetStatementKind { Select, Insert, Update, Delete, CreateTable, DropTable, AlterTable, CreateIndex, DropIndex };
+
+struct JetTranslation {
+    JetStatementKind kind = JetStatementKind::Select;
+    std::string sql;  // one SQLite statement, without ";"
+};
+
+// Quoted texts put into Date/Time columns, or compared with them, are read in
+// `order`. Throws DbException: a syntax error (3075, 3134, 3144, 3290, 3293,
+// 3295, 3129 by the kind of statement, the statement in the description), a
+// second statement after ";" (3142), an unknown function (3085), a text that
+// is no date for a Date/Time column (3464), a table that exists (3010), a
+// statement nested too deeply (3360).
+JetTranslation TranslateJet(std::string_view statement, JetSchema& schema, DateOrder order);
+
+} // namespace platform::db
