@@ -1,0 +1,57 @@
+#pragma once
+// Whole-file work on the small CR LF text files of the program (station
+// files, the station log, SCOPETAB.TXT, InitialPosition.txt ...), the field
+// splitter for their comma lines and the drive-prefix translation of paths.
+// Every failure is reported in a message box here; nothing throws.
+#include <QString>
+#include <QStringList>
+
+// Platform file-error causes reported in the "error code #%d" of the boxes.
+enum TextFileCause : int {
+    kCauseNone = 0,
+    kCauseGeneric = 1,
+    kCauseFileNotFound = 2,
+    kCauseBadPath = 3,
+    kCauseAccessDenied = 5,
+};
+
+// The n of GP_Text_Write that appends the first line at the end of the file.
+inline constexpr int kAppendLine = -99;
+
+// Reads at most 15,000 characters of the file into its non-empty lines, at
+// most maxLines of them. A line that follows a line break and begins with a
+// blank loses its leading white space; the last line loses its trailing
+// white space. Returns false when the file cannot be opened (status = its
+// cause, with a box unless quiet); more than maxLines lines give the first
+// maxLines, status 1 and (unless quiet) a box.
+bool GP_Text_Read(const QString& path, int maxLines, bool quiet, QStringList& lines,
+                  int* pStatus = nullptr);
+
+// The same line rules over the whole file, with no character or line limit:
+// the read half of a read-modify-write, which must never write back less
+// than the file held.
+bool ReadAllTextLines(const QString& path, bool quiet, QStringList& lines,
+                      int* pStatus = nullptr);
+
+// Writes the first n lines, each ended by CR LF, as the whole new content of
+// the file (entries beyond the list are written as empty lines), replacing
+// the file in one rename so that a reader sees the old or the new content.
+// n = kAppendLine appends lines[0] at the end instead, creating the file when
+// missing. n = 0 (or any other count below 1) is a caller's fault: it is
+// reported and the file is left alone. Returns false when nothing could be
+// written.
+bool GP_Text_Write(const QString& path, int n, const QStringList& lines, int* pWritten = nullptr);
+
+// Cuts line at delimiter into at most maxFields fields, each trimmed; a field
+// that begins with a double quote runs to the next double quote (quotes
+// removed), so it may hold the delimiter.
+QStringList SplitFields(const QString& line, int maxFields, QChar delimiter = u',');
+
+// Translates the prefix of path through the drive table: up to 9 entries
+// separated by ",", each a prefix, a separator and a replacement. The design's
+// two-character prefixes ("F:=\\SRV\DATA", any separator) and longer prefixes
+// ending at "=" ("/mnt/f=//srv/data") may be mixed; the longest matching
+// prefix wins, a later entry over an earlier one of the same length. The
+// comparison ignores case and a matched path comes out upper-cased; a path
+// that no entry matches comes out exactly as passed in.
+QString MapDrivePath(const QString& path, const QString& driveTable);

@@ -1,0 +1,379 @@
+#include "document/SharedFileLock.h"
+#include "document/TextFiles.h"
+#include "tests/support/ScriptedPrompts.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace platform;
+using testing_support::ScriptedPrompts;
+
+namespace {
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QByteArray NumberedLines(int count)
+{
+    QByteArray bytes;
+    for (int i = 1; i <= count; ++i)
+        bytes += "line " + QByteArray::number(i) + "\r\n";
+    return bytes;
+}
+
+class TextFiles : public ::testing::Test {
+protected:
+    QString PathOf(const QString& name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+    ScriptedPrompts m_prompts;
+};
+
+// ---- GP_Text_Read ----------------------------------------------------------
+
+struct ReadCase {
+    const char* name;
+    QByteArray content;
+    QStringList lines;
+};
+
+class ReadLines : public TextFiles, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReadLines, GiveTheNonEmptyLinesOfTheFile)
+{
+    const ReadCase& c = GetParam();
+    WriteBytes(PathOf("in.txt"), c.content);
+    QStringList lines{"stale"};
+    int status = -1;
+    EXPECT_TRUE(GP_Text_Read(PathOf("in.txt"), 100, false, lines, &status));
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(m_prompts.Shown().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadLines,
+    ::testing::Values(
+        ReadCase{"NoFinalLineEnd", "a\r\nb\r\nc", {"a", "b", "c"}},
+        ReadCase{"BlankLinesBetween", "a\r\n\r\n\r\nb\r\n\r\n", {"a", "b"}},
+        ReadCase{"LeadingBlanksDropped", "a\r\n   b c\r\nd", {"a", "b c", "d"}},
+        ReadCase{"BlankLineTakesFollowingWhiteSpace", "a\r\n   \r\n\r\n\tb\r\n", {"a", "b"}},
+        ReadCase{"TabLedLineKept", "a\r\n\tb\r\n", {"a", "\tb"}},
+        ReadCase{"FirstLineKeepsItsBlanks", "  a\r\nb", {"  a", "b"}},
+        ReadCase{"OnlyTheLastLineLosesTrailingBlanks", "a  \r\nb  \r\n  \r\n", {"a  ", "b"}},
+        ReadCase{"TextEndsAtNul", QByteArray("a\r\nb\0c\r\nd", 10), {"a", "b"}},
+        ReadCase{"LineFeedOnlyLines", "a\nb\n", {"a", "b"}},
+        ReadCase{"EmptyFile", "", {}},
+        ReadCase{"Utf8", "Gr\xc3\xbc\xc3\x9f\r\n", {QString::fromUtf8("Gr\xc3\xbc\xc3\x9f")}},
+        ReadCase{"Latin1WhenNotUtf8", "Gr\xfc\xdf\r\n", {QString::fromUtf8("Gr\xc3\xbc\xc3\x9f")}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextFiles, MoreLinesThanTheLimitGiveTheFirstOnesStatusOneAndANotice)
+{
+    const QString path = PathOf("long.txt");
+    WriteBytes(path, NumberedLines(120));
+    m_prompts.Answer(IDOK);
+    QStringList lines;
+    int status = 0;
+    EXPECT_TRUE(GP_Text_Read(path, 100, false, lines, &status));
+    ASSERT_EQ(lines.size(), 100);
+    EXPECT_EQ(lines.front(), "line 1");
+    EXPECT_EQ(lines.back(), "line 100");
+    EXPECT_EQ(status, 1);
+    ASSERT_EQ(m_prompts.Shown().size(), 1);
+    EXPECT_EQ(m_prompts.Shown()[0].text, "The file, " + path + ", exceeded 100 records.");
+    EXPECT_EQ(m_prompts.Shown()[0].caption, "General Purpose File Read Info");
+    EXPECT_EQ(m_prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
+
+    m_prompts.Clear();
+    EXPECT_TRUE(GP_Text_Read(path, 100, true, lines, &status));
+    EXPECT_EQ(lines.size(), 100);
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(m_prompts.Shown().isEmpty());
+}
+
+struct MissingCase {
+    const char* name;
+    const char* relative;
+    int cause;
+    const char* causeText;
+};
+
+class MissingFile : public TextFiles, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(MissingFile, FailsWithItsCauseQuietlyOrWithABox)
+{
+    const MissingCase& c = GetParam();
+    const QString path = PathOf(c.relative);
+    QStringList lines{"stale"};
+    int status = 0;
+    EXPECT_FALSE(GP_Text_Read(path, 10, true, lines, &status));
+    EXPECT_EQ(status, c.cause);
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_TRUE(m_prompts.Shown().isEmpty());
+
+    m_prompts.Answer(IDOK);
+    EXPECT_FALSE(GP_Text_Read(path, 10, false, lines, &status));
+    ASSERT_EQ(m_prompts.Shown().size(), 1);
+    EXPECT_EQ(m_prompts.Shown()[0].text, QStringLiteral("The file, %1, could not be opened for reading, error code #%2.")
+                                                 .arg(path)
+                                                 .arg(c.cause)
+                                             + c.causeText);
+    EXPECT_EQ(m_prompts.Shown()[0].caption, "General Purpose File Read Info");
+    EXPECT_EQ(m_prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MissingFile,
+                         ::testing::Values(MissingCase{"NoFile", "none.txt", 2, "\n\n File Not Found."},
+                                           MissingCase{"NoFolder", "nowhere/none.txt", 3, "\n\n Invalid Path."},
+                                           MissingCase{"Folder", ".", 5, "\n\n Write Protected."}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextFiles, OnlyTheFirst15000CharactersAreRead)
+{
+    // 99 characters and CR LF a line: 148 whole lines fill 14,948 characters,
+    // the 149th is cut after 52.
+    QByteArray bytes;
+    for (int i = 0; i < 200; ++i)
+        bytes += QByteArray(99, char('A' + i % 26)) + "\r\n";
+    WriteBytes(PathOf("big.txt"), bytes);
+    QStringList lines;
+    EXPECT_TRUE(GP_Text_Read(PathOf("big.txt"), 1000, false, lines));
+    ASSERT_EQ(lines.size(), 149);
+    EXPECT_EQ(lines[147], QString(99, QChar('A' + 147 % 26)));
+    EXPECT_EQ(lines[148], QString(52, QChar('A' + 148 % 26)));
+
+    // The whole-file reader of the rewriters is not cut.
+    EXPECT_TRUE(ReadAllTextLines(PathOf("big.txt"), false, lines));
+    EXPECT_EQ(lines.size(), 200);
+}
+
+TEST_F(TextFiles, FileNamesAreFoundWhateverTheirCase)
+{
+    WriteBytes(PathOf("DududLog.txt"), "x\r\n");
+    QStringList lines;
+    EXPECT_TRUE(GP_Text_Read(PathOf("DUDUDLOG.TXT"), 10, false, lines));
+    EXPECT_EQ(lines, QStringList{"x"});
+    EXPECT_TRUE(GP_Text_Write(PathOf("dududlog.txt"), 1, {"y"}));
+    EXPECT_EQ(ReadBytes(PathOf("DududLog.txt")), "y\r\n");
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"DududLog.txt"});
+}
+
+// ---- GP_Text_Write ---------------------------------------------------------
+
+struct WriteCase {
+    const char* name;
+    std::optional<QByteArray> before;
+    int n;
+    QStringList lines;
+    QByteArray after;
+    int written;
+};
+
+class WriteLines : public TextFiles, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(WriteLines, LeaveExactlyTheRecordsWritten)
+{
+    const WriteCase& c = GetParam();
+    const QString path = PathOf("out.txt");
+    if (c.before)
+        WriteBytes(path, *c.before);
+    int written = -1;
+    EXPECT_TRUE(GP_Text_Write(path, c.n, c.lines, &written));
+    EXPECT_EQ(ReadBytes(path), c.after);
+    EXPECT_EQ(written, c.written);
+    EXPECT_TRUE(m_prompts.Shown().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteLines,
+    ::testing::Values(
+        WriteCase{"ReplaceAndCut", NumberedLines(10), 3, {"x", "y", "z"}, "x\r\ny\r\nz\r\n", 3},
+        WriteCase{"FirstNOfTheList", std::nullopt, 2, {"x", "y", "z"}, "x\r\ny\r\n", 2},
+        WriteCase{"EmptyLinesAsBareLineEnds", std::nullopt, 3, {"a", "", "b"}, "a\r\n\r\nb\r\n", 3},
+        WriteCase{"OneEmptyLine", NumberedLines(4), 1, {}, "\r\n", 1},
+        WriteCase{"AppendCreatesTheFile", std::nullopt, kAppendLine, {"only"}, "only\r\n", 1},
+        WriteCase{"AppendAddsTheFirstLineOnly", "a\r\nb\r\n", kAppendLine, {"c", "d"}, "a\r\nb\r\nc\r\n", 1},
+        WriteCase{"Utf8", std::nullopt, 1, {QString::fromUtf8("\xc2\xb7")}, "\xc2\xb7\r\n", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextFiles, LongRecordsAreWrittenWholeAfterAWarning)
+{
+    const QString path = PathOf("long.txt");
+    const QString fits(498, 'a');   // 500 with CR LF
+    const QString over(499, 'b');   // 501 with CR LF
+    m_prompts.Answer(IDOK);
+    EXPECT_TRUE(GP_Text_Write(path, 2, {fits, over}));
+    EXPECT_EQ(m_prompts.Texts(), QStringList{"WARNING! Record Length is 501 bytes and file position = 500 \n\n Contact QDZ."});
+    EXPECT_EQ(ReadBytes(path), (fits + "\r\n" + over + "\r\n").toLatin1());
+
+    m_prompts.Clear();
+    WriteBytes(path, QByteArray(64001, 'x'));
+    m_prompts.Answer(IDOK);
+    EXPECT_TRUE(GP_Text_Write(path, kAppendLine, {"z"}));
+    EXPECT_EQ(m_prompts.Texts(), QStringList{"WARNING! Record Length is 3 bytes and file position = 64001 \n\n Contact QDZ."});
+    EXPECT_EQ(ReadBytes(path).size(), 64004);
+}
+
+TEST_F(TextFiles, ACountBelowOneIsReportedAndLeavesTheFileAlone)
+{
+    const QString path = PathOf("keep.txt");
+    WriteBytes(path, "keep\r\n");
+    for (int n : {0, -1}) {
+        m_prompts.Clear();
+        m_prompts.Answer(IDOK);
+        int written = -1;
+        EXPECT_FALSE(GP_Text_Write(path, n, {"x"}, &written));
+        EXPECT_EQ(written, 0);
+        EXPECT_EQ(m_prompts.Texts(), QStringList{"ERROR!! nmax=0 in GP_Text_Write.\n\n Contact QDZ!"});
+        EXPECT_EQ(ReadBytes(path), "keep\r\n");
+    }
+}
+
+TEST_F(TextFiles, AFileThatCannotBeWrittenIsReported)
+{
+    for (int n : {1, kAppendLine}) {
+        m_prompts.Clear();
+        m_prompts.Answer(IDOK);
+        const QString path = PathOf("nowhere/out.txt");
+        EXPECT_FALSE(GP_Text_Write(path, n, {"x"}));
+        ASSERT_EQ(m_prompts.Shown().size(), 1);
+        EXPECT_EQ(m_prompts.Shown()[0].text,
+                  "The file, " + path + ", could not be opened for writing, error code #3.\n\n Invalid Path.");
+        EXPECT_EQ(m_prompts.Shown()[0].caption, "General Purpose File Write Info");
+        EXPECT_EQ(m_prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
+    }
+}
+
+TEST_F(TextFiles, ARewriteLeavesNoTemporaryFileAndKeepsThePermissions)
+{
+    const QString path = PathOf("shared.txt");
+    WriteBytes(path, NumberedLines(5));
+    const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, mode));
+    EXPECT_TRUE(GP_Text_Write(path, 2, {"a", "b"}));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"shared.txt"});
+    // Owner, group and others; the "user" bits depend on who runs the test.
+    EXPECT_EQ(QFile::permissions(path) & 0x7077, mode & 0x7077);
+}
+
+// ---- SplitFields -----------------------------------------------------------
+
+struct SplitCase {
+    const char* name;
+    QString line;
+    int maxFields;
+    QChar delimiter;
+    QStringList fields;
+};
+
+class Split : public TextFiles, public ::testing::WithParamInterface<SplitCase> {};
+
+TEST_P(Split, CutsTheLineIntoTrimmedFields)
+{
+    const SplitCase& c = GetParam();
+    EXPECT_EQ(SplitFields(c.line, c.maxFields, c.delimiter), c.fields);
+    EXPECT_TRUE(m_prompts.Shown().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Split,
+    ::testing::Values(SplitCase{"EmptyFieldBetween", "a,,b", 10, u',', {"a", "", "b"}},
+                      SplitCase{"TrailingDelimiter", "a,b,", 10, u',', {"a", "b"}},
+                      SplitCase{"EmptyLine", "", 10, u',', {}},
+                      SplitCase{"QuotedFieldKeepsItsComma", "\"x, y\",z", 10, u',', {"x, y", "z"}},
+                      SplitCase{"QuotedLastField", "\"A\",Running,\"/q,r\"", 10, u',', {"A", "Running", "/q,r"}},
+                      SplitCase{"MoreFieldsThanTheLimit", "1,2,3,4,5", 4, u',', {"1", "2", "3", "4"}},
+                      SplitCase{"FieldsAreTrimmed", " a ,\t b ", 10, u',', {"a", "b"}},
+                      SplitCase{"CharacterAfterAQuoteIsLost", "\"x\" y,z", 10, u',', {"x", "y", "z"}},
+                      SplitCase{"OtherDelimiter", "a;b,c", 10, u';', {"a", "b,c"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextFiles, AnUnclosedQuoteStopsTheSplitWithAMessage)
+{
+    m_prompts.Answer(IDOK);
+    EXPECT_EQ(SplitFields("a,\"b,c", 10), QStringList{"a"});
+    EXPECT_EQ(m_prompts.Texts(), QStringList{"Parse Error: No Matching quote."});
+}
+
+// ---- MapDrivePath ----------------------------------------------------------
+
+struct MapCase {
+    const char* name;
+    QString path;
+    QString table;
+    QString out;
+};
+
+class MapDrive : public ::testing::TestWithParam<MapCase> {};
+
+TEST_P(MapDrive, TranslatesTheLongestMatchingPrefix)
+{
+    const MapCase& c = GetParam();
+    EXPECT_EQ(MapDrivePath(c.path, c.table), c.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MapDrive,
+    ::testing::Values(
+        MapCase{"TwoCharacterDrive", "f:\\parts\\gear", "F:=\\\\SRV\\DATA,G:=\\\\SRV2\\X", "\\\\SRV\\DATA\\PARTS\\GEAR"},
+        MapCase{"SecondEntry", "g:\\a", "F:=\\\\SRV\\DATA,G:=\\\\SRV2\\X", "\\\\SRV2\\X\\A"},
+        MapCase{"AnySeparatorCharacter", "F:\\A", "F:>\\\\SRV", "\\\\SRV\\A"},
+        MapCase{"NoMatchKeepsThePathAsPassed", "c:\\Parts", "F:=\\\\SRV\\DATA,G:=\\\\SRV2\\X", "c:\\Parts"},
+        MapCase{"EmptyTable", "f:\\Parts", "", "f:\\Parts"},
+        MapCase{"LongPrefix", "/mnt/f/parts/gear", "/mnt/f=//srv/data", "//SRV/DATA/PARTS/GEAR"},
+        MapCase{"LongPrefixWholePath", "/mnt/f", "/mnt/f=/srv/data", "/SRV/DATA"},
+        MapCase{"LongestPrefixWins", "/mnt/f/x", "/mnt/f=/b,/mnt=/a", "/B/X"},
+        MapCase{"LongestPrefixWinsInEitherOrder", "/mnt/f/x", "/mnt=/a,/mnt/f=/b", "/B/X"},
+        MapCase{"LaterEntryOfEqualLength", "f:\\a", "F:=X:,F:=Y:", "Y:\\A"},
+        MapCase{"LongPrefixEndsAtAFolder", "/mnt/foo/x", "/mnt/f=/b", "/mnt/foo/x"},
+        MapCase{"MixedForms", "/mnt/g/x", "F:=\\\\S\\D,/mnt/g=/srv/g", "/SRV/G/X"},
+        MapCase{"QuotedEntryWithComma", "/mnt/h/x", "\"/mnt/h=/srv/a,b\"", "/SRV/A,B/X"},
+        MapCase{"OnlyNineEntries", "z:\\a", "A:=1,B:=2,C:=3,D:=4,E:=5,F:=6,G:=7,H:=8,I:=9,Z:=/z", "z:\\a"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- SharedFileLock --------------------------------------------------------
+
+TEST_F(TextFiles, ALockTakenAgainInsideTheSameUpdateDoesNotWaitForItself)
+{
+    const QString path = PathOf("DududLog.txt");
+    QElapsedTimer timer;
+    timer.start();
+    {
+        SharedFileLock outer(path);
+        ASSERT_TRUE(outer.IsLocked());
+        EXPECT_TRUE(QFile::exists(path + ".lock"));
+        SharedFileLock inner(path);
+        EXPECT_TRUE(inner.IsLocked());
+    }
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_FALSE(QFile::exists(path + ".lock"));
+    SharedFileLock again(path);
+    EXPECT_TRUE(again.IsLocked());
+}
+
+TEST_F(TextFiles, ALockInAMissingFolderGivesUpAtOnce)
+{
+    QElapsedTimer timer;
+    timer.start();
+    SharedFileLock lock(PathOf("nowhere/DududLog.txt"));
+    EXPECT_FALSE(lock.IsLocked());
+    EXPECT_LT(timer.elapsed(), 2000);
+}
+
+} // namespace
