@@ -128,6 +128,11 @@ struct ZmxChannel {
   int32_t SavedCount;
   int32_t SavedTotal;
   char* CurRecipient;
+  // Length of the recipient's <...> part; the list text itself stays unchanged.
+  int32_t CurRecipientLen;
+  // An envelope failure waiting for its RSET, and the reply that caused it.
+  int32_t EnvelopeError;
+  int32_t EnvelopeReplyCode;
   char WaitWritable;
   char InlineText;
   int32_t AutoDrive;

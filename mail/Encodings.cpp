@@ -54,6 +54,17 @@ int Base64Line(const char* in, char* out, int n) {
   return len;
 }
 
+int Base64OneLine(const char* in, int n, char* out) {
+  int written = 0;
+  for (int pos = 0; pos < n; pos += kBytesPerLine) {
+    int chunk = n - pos < kBytesPerLine ? n - pos : kBytesPerLine;
+    written += Base64Line(in + pos, out + written, chunk);  // the next chunk overwrites the CR LF
+  }
+  out[written] = '\r';
+  out[written + 1] = '\n';
+  return written + 2;
+}
+
 int Base64DecodeLine(const char* in, char* out, int n) {
   if (n < 4) return 0;
   int whole = n / 4;

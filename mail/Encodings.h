@@ -7,6 +7,9 @@ namespace zmx {
 // One base64 line of n bytes (at most 57) followed by CR LF, no NUL.
 // Returns the characters before the line end.
 int Base64Line(const char* in, char* out, int n);
+// All n bytes as one unbroken base64 line followed by CR LF; an empty input
+// gives the line end alone. Returns the characters written with the line end.
+int Base64OneLine(const char* in, int n, char* out);
 // Decodes n characters of complete groups of four; out needs 4 spare bytes.
 int Base64DecodeLine(const char* in, char* out, int n);
 // Printable bytes are 32 to 126.

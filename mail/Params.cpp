@@ -6,6 +6,7 @@
 #include "DateHeader.h"
 #include "ErrorTable.h"
 #include "Frame.h"
+#include "SmtpSession.h"
 #include "Tarn.h"
 #include "TextRoutines.h"
 #include "zmxmail.h"
@@ -149,6 +150,10 @@ int zmxStringParam(int chan, int code, const char* text) {
   if (!ch) return err;
   if (!text) return ZMX_E_NULL_POINTER;
   LogFormat(ch, "*** zmxStringParam(%d,%d,%s)\r\n", chan, code, text);
+  // Addresses and credentials go into commands: a line break would end them.
+  bool commandText = code == ZMX_SP_REPLY_TO || code == ZMX_SP_FROM ||
+                     code == ZMX_SP_AUTH_PASSWORD || code == ZMX_SP_AUTH_USER;
+  if (commandText && HasLineBreak(text)) return ZMX_E_BAD_ADDRESS_CHAR;
   ZmxGlobalParams& g = Params();
   switch (code) {
     case ZMX_SP_LOG_FILE: return SetLogFile(ch, text);

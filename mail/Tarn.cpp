@@ -314,7 +314,8 @@ int TarnRecvLines(int slot, char* buf, int size, int firstWait, int nextWait) {
     if (buf[total - 1] == '\n') return total;
     if (!TarnWaitReadable(slot, nextWait)) return total;
     r = TarnRecvLine(slot, buf + total, size - total);
-    if (r <= 0) return r;
+    if (r < 0) return r;
+    if (r == 0) return total;
     total += r;
   }
   return total;

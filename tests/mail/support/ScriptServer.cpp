@@ -151,6 +151,11 @@ std::string ScriptServer::Finish(int boundMs) {
   return received_;
 }
 
+bool ScriptServer::WaitFinished(int boundMs) {
+  std::unique_lock<std::mutex> hold(mutex_);
+  return changed_.wait_for(hold, std::chrono::milliseconds(boundMs), [this] { return finished_; });
+}
+
 std::string ScriptServer::Received() const {
   std::lock_guard<std::mutex> hold(mutex_);
   return received_;

@@ -35,6 +35,8 @@ class ScriptServer {
   // Waits (bounded) until the client has closed or the script closed, then
   // returns everything received.
   std::string Finish(int boundMs = 5000);
+  // Waits (bounded) until the client has closed or the script closed.
+  bool WaitFinished(int boundMs = 5000);
   // Everything received so far.
   std::string Received() const;
   // Waits (bounded) until the received bytes contain `text`.

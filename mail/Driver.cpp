@@ -1,0 +1,236 @@
+#include "Driver.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "Frame.h"
+#include "SysTime.h"
+#include "Tarn.h"
+#include "TextRoutines.h"
+#include "zmxmail.h"
+
+namespace zmx {
+
+namespace {
+
+constexpr int kStepSleepMs = 10;
+// A reply state that finds nothing looks again this long before it returns,
+// so that a driving loop does not spin while a server thinks.
+constexpr int kReplyLookMs = 10;
+// Pieces of a reply line are awaited this long at a time.
+constexpr int kPieceWaitMs = 50;
+
+int Remaining(uint32_t end) { return int(int32_t(end - TickCount())); }
+
+void CopyLastReply(ZmxChannel* ch, const char* line, int max) { CopyText(ch->LastReply, line, max); }
+
+// State 101: a socket slot and its TCP socket.
+int StateCreateSocket(ZmxChannel* ch, uint32_t) {
+  int slot = TarnCreate();
+  LogFormat(ch, "tarnet: %i created\r\n", slot);
+  if (slot < 0) return RecordError(ch, ch->Slot, ZMX_E_CANNOT_CREATE_SOCKET);
+  ch->Slot = slot;
+  RingReset(slot);
+  if (Logging(ch)) TarnSetOption(slot, kTarnOptTrace, ch->LogHandle);
+  ch->NextState = 102;
+  return 0;
+}
+
+// State 102: the local host name, for the log.
+int StateLocalName(ZmxChannel* ch, uint32_t) {
+  if (gethostname(ch->ReplyBuf, 8192) != 0) ch->ReplyBuf[0] = '\0';
+  ch->ReplyBuf[8192] = '\0';
+  LogFormat(ch, "LocalHost = '%s'\r\n", ch->ReplyBuf);
+  ch->NextState = 104;
+  return 0;
+}
+
+// State 104: the server's address, dotted or resolved.
+int StateResolve(ZmxChannel* ch, uint32_t) {
+  LogFormat(ch, "Server = '%s'\r\n", ch->Server);
+  int r = TarnSetHost(ch->Slot, ch->Server);
+  if (r < 1) return RecordError(ch, r, ZMX_E_SERVER_NOT_FOUND);
+  char dotted[20];
+  TarnRemoteAddress(ch->Slot, dotted, sizeof dotted);
+  LogFormat(ch, "ServerIP = %s\r\n", dotted);
+  ch->NextState = 105;
+  return 0;
+}
+
+// State 105: start the connection.
+int StateConnect(ZmxChannel* ch, uint32_t now) {
+  int r = TarnConnect(ch->Slot, ch->Server, ch->Port);
+  ch->WaitWritable = 0;
+  if (r < 0) return RecordError(ch, r, ZMX_E_CONNECT);
+  ch->WaitTick = now + uint32_t(Params().PacingWait);
+  ch->DeadlineTick = now + uint32_t(Params().ConnectWait);
+  ch->NextState = 106;
+  return 0;
+}
+
+// State 106: wait until the connection is made (or refused).
+int StateAwaitConnection(ZmxChannel* ch, uint32_t now) {
+  if (TarnSelect(ch->Slot, kTarnError) == 1)
+    return RecordError(ch, TarnSocketError(ch->Slot), ZMX_E_CONNECT);
+  if (TarnSelect(ch->Slot, kTarnWritable) == 1) {
+    ch->WaitWritable = 1;
+    SetCommandWaits(ch, now, Params().PacingWait);
+    ch->NextState = ch->ResumeState;
+  }
+  return 0;
+}
+
+StateFn ConnectionState(int state) {
+  switch (state) {
+    case 101: return StateCreateSocket;
+    case 102: return StateLocalName;
+    case 104: return StateResolve;
+    case 105: return StateConnect;
+    case 106: return StateAwaitConnection;
+    default: return nullptr;
+  }
+}
+
+// Judges one whole line of an SMTP reply: true when it is the last line.
+bool LastLineOfReply(const char* line, int len) {
+  return len < 4 || line[3] == ' ' || line[3] == '\r' || line[3] == '\n';
+}
+
+}  // namespace
+
+int DecimalValue(const char* text) {
+  int value = 0;
+  for (int i = 0; i < 10 && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
+  return value;
+}
+
+void SetCommandWaits(ZmxChannel* ch, uint32_t now, int pacing) {
+  ch->WaitTick = now + uint32_t(pacing);
+  ch->DeadlineTick = now + uint32_t(Params().ReplyWait);
+}
+
+void SetLineWaits(ZmxChannel* ch, uint32_t now) {
+  ch->WaitTick = now + uint32_t(Params().LinePacingWait);
+  ch->DeadlineTick = now + uint32_t(Params().ReplyWait);
+  ch->WaitWritable = 1;
+}
+
+int SendLine(ZmxChannel* ch, const char* text) { return TarnSendLine(ch->Slot, text); }
+int SendText(ZmxChannel* ch, const char* text) { return TarnSendText(ch->Slot, text); }
+int SendBytes(ZmxChannel* ch, const char* data, int len) { return TarnSend(ch->Slot, data, len); }
+int ChanWaitWritable(ZmxChannel* ch, int ms) { return TarnWaitWritable(ch->Slot, ms); }
+int ChanWaitReadable(ZmxChannel* ch, int ms) { return TarnWaitReadable(ch->Slot, ms); }
+
+int ReadSmtpReply(ZmxChannel* ch) {
+  ch->ReplyCode = 0;
+  char* buf = ch->ReplyBuf;
+  int used = 0;
+  int lineStart = 0;
+  bool refused = false;
+  uint32_t end = TickCount() + uint32_t(Params().PollDelay) + uint32_t(Params().ReplyWait);
+  buf[0] = '\0';
+  // Pieces are gathered up to each LF before a line is judged, whatever their
+  // timing; only a whole reply within the reply time counts.
+  while (Remaining(end) > 0) {
+    if (used >= kReplyRoom) return ZMX_E_RESPONSE_OVERFLOW;
+    int wait = Remaining(end) < kPieceWaitMs ? Remaining(end) : kPieceWaitMs;
+    int n = TarnRecvLines(ch->Slot, buf + used, kReplyRoom + 1 - used, wait < 0 ? 0 : wait, wait < 0 ? 0 : wait);
+    if (n < 0) {
+      CopyLastReply(ch, buf + lineStart, 127);
+      return n;
+    }
+    if (n == 0) continue;
+    used += n;
+    buf[used] = '\0';
+    if (buf[used - 1] != '\n') continue;
+    const char* line = buf + lineStart;
+    CopyLastReply(ch, line, 127);
+    if (ch->ReplyCode == 0) {
+      ch->ReplyCode = DecimalValue(line);
+      refused = ch->ReplyCode >= 400;
+    }
+    if (LastLineOfReply(line, used - lineStart)) return refused ? ZMX_E_SMTP_ERROR : 0;
+    lineStart = used;
+  }
+  return ZMX_E_TIMED_OUT;
+}
+
+int ReadPop3Reply(ZmxChannel* ch) {
+  ch->DeadlineTick = 0;
+  int wait = Params().ReplyWait;
+  if (!ChanWaitReadable(ch, wait)) return ZMX_E_TIMED_OUT;
+  int n = TarnRecvLines(ch->Slot, ch->ReplyBuf, kReplyRoom, wait, wait);
+  if (n == kTarnGone) return ZMX_E_CLOSED;
+  CopyLastReply(ch, n > 0 ? ch->ReplyBuf : "", 128);
+  if (n < 0) return n;
+  if (n == 0 || ch->ReplyBuf[n - 1] != '\n') return ZMX_E_TIMED_OUT;
+  if (ch->ReplyBuf[0] == '+') {
+    ch->ReplyCode = 100;
+    return 0;
+  }
+  ch->ReplyCode = 500;
+  return ZMX_E_POP3_ERROR;
+}
+
+int AwaitSmtpReply(ZmxChannel* ch) {
+  if (!ChanWaitReadable(ch, kReplyLookMs)) return 1;
+  return ReadSmtpReply(ch);
+}
+
+int DriveChannel(int chan, bool stopWhenWaiting) {
+  int r = zmxDriver(chan);
+  while (r > 0 && !(stopWhenWaiting && r == ZMX_WAITING)) {
+    SleepMs(0);
+    r = zmxDriver(chan);
+  }
+  return r;
+}
+
+}  // namespace zmx
+
+using namespace zmx;
+
+extern "C" int zmxDriver(int chan) {
+  int err = 0;
+  ZmxChannel* ch = ChannelFor(chan, &err);
+  if (!ch) return err;
+  ch->CmdBuf[0] = '\0';
+  ch->ReplyBuf[0] = '\0';
+  uint32_t now = TickCount();
+  if (ch->WaitTick != 0 && TickAfter(ch->WaitTick, now)) {
+    int left = int(int32_t(ch->WaitTick - now));
+    SleepMs(left < kStepSleepMs ? left : kStepSleepMs);
+    return ZMX_WAITING;
+  }
+  if (ch->DeadlineTick != 0 && TickAfter(now, ch->DeadlineTick)) return RecordError(ch, 0, ZMX_E_TIMED_OUT);
+  if (ch->WaitWritable && TarnSelect(ch->Slot, kTarnWritable) != 1) {
+    if (ch->Slot < 0) return RecordError(ch, 0, ZMX_E_NOT_CONNECTED);
+    SleepMs(kStepSleepMs);
+    return ZMX_WAITING;
+  }
+  ch->WaitWritable = 0;
+  ch->ThisState = ch->NextState;
+  if (ch->ThisState > 0) ++ch->StateCount;
+  if (ch->ThisState != ch->PrevState)
+    LogFormat(ch, "<%3d:%lu>\r\n", ch->ThisState, static_cast<unsigned long>(now));
+  if (ch->ThisState == 0) {
+    ch->ThisState = -1;
+    ch->WaitTick = ch->DeadlineTick = 0;
+    return 0;
+  }
+  StateFn run = ConnectionState(ch->ThisState);
+  if (!run) run = SmtpState(ch->ThisState);
+  if (!run) run = MimeState(ch->ThisState);
+  if (!run) {
+    // No state outside the table is ever set; should one be, the exchange
+    // ends instead of running it again for ever.
+    LogFormat(ch, "ERROR! Unknown state %d\r\n", ch->ThisState);
+    return RecordError(ch, 0, ZMX_E_BAD_STATUS_FLAG);
+  }
+  int r = run(ch, now);
+  if (r < 0) return r;
+  ch->PrevState = ch->ThisState;
+  ch->ThisState = -1;
+  return ch->NextState;
+}
