@@ -1,0 +1,69 @@
+#include "charts/stats/Capability.h"
+
+#include "charts/stats/SubgroupStatistics.h"
+
+#include <cmath>
+
+namespace stats {
+
+double RmsSigma(double sumOfSquares, int count, double mean)
+{
+    if (count < 2)
+        return 0.0;
+    double v = (sumOfSquares - count * mean * mean) / (count - 1);
+    return v > 0.0 ? std::sqrt(v) : 0.0;
+}
+
+void ComputeCapability(StatisticsBlock& b)
+{
+    OutOfSpec out = PercentOutOfSpec(b.m_Sigma, b.m_USL, b.m_LSL, b.m_Tolerance, b.m_GrandCentre);
+    b.m_PctBelowLSL = out.pctBelow;
+    b.m_PctAboveUSL = out.pctAbove;
+    b.m_PctWithin = out.pctWithin;
+    b.m_ZLower = out.zLower;
+    b.m_ZUpper = out.zUpper;
+    b.m_Cp = b.m_Sigma == 0.0 ? 0.0 : b.m_Tolerance / (6.0 * b.m_Sigma);
+    double a = b.m_ZUpper / 3.0;
+    double lower = b.m_ZLower / 3.0;
+    if (b.m_Tolerance == 0.0)
+        b.m_Cpk = a < lower ? a : lower;
+    else
+        b.m_Cpk = std::fabs(a) < std::fabs(lower) ? a : lower;
+}
+
+LimitMode ApplyAutoMod(LimitMode mode, double autoMod, double cpk)
+{
+    if (autoMod > 0.0) {
+        mode.m_LimitsModified = cpk >= autoMod;
+        mode.m_LimitsComputed = !mode.m_LimitsModified;
+        mode.m_LimitsExtended = false;
+    }
+    return mode;
+}
+
+void ComputeMoments(StatisticsBlock& b)
+{
+    b.m_Skewness = b.m_HalfSkewness = b.m_Kurtosis = b.m_ExcessKurtosis = 0.0;
+    if (b.m_AllSamples.empty() || b.m_Sigma <= 0.0)
+        return;
+    double m2 = 0.0, m3 = 0.0, m4 = 0.0;
+    for (double x : b.m_AllSamples) {
+        double d = x - b.m_GrandCentre;
+        double d2 = d * d;
+        m2 += d2;
+        m3 += d2 * d;
+        m4 += d2 * d2;
+    }
+    double n = static_cast<double>(b.m_AllSamples.size());
+    m2 /= n;
+    m3 /= n;
+    m4 /= n;
+    b.m_Skewness = m3 / (b.m_Sigma * b.m_Sigma * b.m_Sigma);
+    b.m_HalfSkewness = b.m_Skewness / 2.0;
+    if (m2 > 0.0) {
+        b.m_Kurtosis = m4 / (m2 * m2);
+        b.m_ExcessKurtosis = b.m_Kurtosis - 3.0;
+    }
+}
+
+} // namespace stats

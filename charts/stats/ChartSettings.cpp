@@ -1,0 +1,120 @@
+#include "charts/stats/ChartSettings.h"
+
+#include "platform/text/NumberText.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace stats {
+
+std::string UpperCased(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+namespace {
+
+// Up to `count` characters after the first `keyword`; empty when it is absent.
+std::string_view TextAfter(std::string_view upperText, std::string_view keyword, std::size_t count)
+{
+    std::size_t at = upperText.find(keyword);
+    if (at == std::string_view::npos)
+        return {};
+    return upperText.substr(at + keyword.size(), count);
+}
+
+bool Has(std::string_view upperText, std::string_view keyword)
+{
+    return upperText.find(keyword) != std::string_view::npos;
+}
+
+std::string FlagFieldName(std::string_view upperInst)
+{
+    std::size_t at = upperInst.find("SGFLAG=");
+    if (at == std::string_view::npos)
+        return "xx&&**";
+    std::string_view rest = upperInst.substr(at + 7);
+    std::size_t comma = rest.find(',');
+    if (comma != std::string_view::npos && comma > 0)
+        rest = rest.substr(0, comma);
+    return std::string(rest);
+}
+
+} // namespace
+
+ChartSettings ReadChartSettings(const StatisticsInput& in)
+{
+    std::string inst = UpperCased(in.m_SpecialInst);
+    std::string global = UpperCased(in.m_SpecialOptions);
+    ChartSettings s;
+    if (Has(inst, "DISPLAYMETRIC"))
+        s.displayFactor = 25.4;
+    if (Has(inst, "DISPLAYMULTIPLY="))
+        s.displayFactor = platform::ReadNumber(TextAfter(inst, "DISPLAYMULTIPLY=", 5));
+    if (Has(inst, "DISPLAYADD="))
+        s.displayOffset = platform::ReadNumber(TextAfter(inst, "DISPLAYADD=", 5));
+    s.flagField = FlagFieldName(inst);
+    s.xbarS = Has(global, "XBARS=1");
+    s.pickMode = Has(global, "PICKANDCHOOSE") && in.m_PickSample >= 1 && in.m_PickSample <= in.m_SgSize;
+    if (Has(global, "ATTR=%"))
+        s.attributeUnit = 100.0;
+    if (Has(global, "ATTR=PPM"))
+        s.attributeUnit = 1000000.0;
+    if (Has(inst, "MAXATTR=")) {
+        int limit = static_cast<int>(platform::ReadNumber(TextAfter(inst, "MAXATTR=", 3)));
+        if (limit > 20 && limit <= 500)
+            s.maxCategories = limit;
+    }
+    s.chartLetter = in.m_ChartType.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(in.m_ChartType[0])));
+    s.processFamily = std::string_view("XRPUNC").find(s.chartLetter) != std::string_view::npos;
+    return s;
+}
+
+void ApplyCharacteristic(const StatisticsInput& in, const ChartSettings& s, StatisticsBlock& block)
+{
+    block.m_USL = Displayed(s, in.m_USL);
+    block.m_Target = Displayed(s, in.m_Target);
+    block.m_LSL = Displayed(s, in.m_LSL);
+    block.m_Tolerance = block.m_USL - block.m_LSL;
+    if (in.m_Unilateral == 1) {
+        block.m_Tolerance = -2.0;
+        block.m_LSL = -1000000000.0;
+    } else if (in.m_Unilateral == 2) {
+        block.m_Tolerance = -1.0;
+        block.m_USL = 1000000000.0;
+    }
+    block.m_HistogramSigmas = (in.m_HistogramSigmas >= 0 && in.m_HistogramSigmas <= 4) ? in.m_HistogramSigmas + 2 : 3;
+    block.m_MovingWindow = (in.m_MAWS >= 0 && in.m_MAWS <= 5) ? in.m_MAWS + 1 : 1;
+    block.m_SgSizeUsed = s.pickMode ? 1 : in.m_SgSize;
+    block.m_UpperScale = ScaleFrom(in.m_VSXL, in.m_VSXI);
+    block.m_LowerScale = ScaleFrom(0.0, in.m_VSRI);
+    block.m_HistogramScale = ScaleFrom(in.m_VSHL, in.m_VSHI);
+}
+
+LimitMode ChooseLimitMode(const StatisticsInput& in)
+{
+    LimitMode mode = in.m_LimitMode;
+    double q = in.m_UCLx * in.m_UCLx + in.m_LCLx * in.m_LCLx + in.m_UCLr * in.m_UCLr + in.m_LCLr * in.m_LCLr;
+    if (in.m_ModifiedLimits == mode.m_LastModifiedLimits && q == mode.m_LastLimitsSum)
+        return mode;
+    bool modified = in.m_ModifiedLimits == 1 && !in.m_MedianMode;
+    bool extended = !modified && q != 0.0;
+    mode.m_LimitsModified = modified;
+    mode.m_LimitsExtended = extended;
+    mode.m_LimitsComputed = !modified && !extended;
+    mode.m_LastLimitsSum = q;
+    mode.m_LastModifiedLimits = mode.m_LimitsModified ? 1 : 0;
+    return mode;
+}
+
+ChartScale ScaleFrom(double low, double step)
+{
+    if (step > 0.0)
+        return {false, low, step};
+    return {};
+}
+
+} // namespace stats

@@ -1,0 +1,45 @@
+#pragma once
+// The option keywords and characteristic settings that steer one
+// computation, read once before the subgroups.
+#include "charts/stats/StatisticsBlock.h"
+#include "charts/stats/StatisticsInput.h"
+
+#include <string>
+#include <string_view>
+
+namespace stats {
+
+std::string UpperCased(std::string_view text);
+
+struct ChartSettings {
+    double displayFactor = 1.0;         // DISPLAYMETRIC, DISPLAYMULTIPLY=
+    double displayOffset = 0.0;         // DISPLAYADD=
+    std::string flagField = "xx&&**";   // SGFLAG= field name, upper-cased; matches no field when absent
+    bool xbarS = false;                 // XBARS=1: the lower chart shows standard deviations
+    bool pickMode = false;              // PICKANDCHOOSE with a sample number in 1..m_SgSize
+    double attributeUnit = 1.0;         // P chart unit: ATTR=% 100, ATTR=PPM 1,000,000
+    int maxCategories = 150;            // MAXATTR= when above 20 and at most 500
+    char chartLetter = 'X';
+    bool processFamily = true;          // X, R, P, U, N, C draw control limits
+};
+
+ChartSettings ReadChartSettings(const StatisticsInput& in);
+
+// The displayed value of a present sample.
+inline double Displayed(const ChartSettings& s, double value)
+{
+    return s.displayFactor * value + s.displayOffset;
+}
+
+// Specification, tolerance, histogram sigmas, moving window and the
+// subgroup size used, into the block.
+void ApplyCharacteristic(const StatisticsInput& in, const ChartSettings& s, StatisticsBlock& block);
+
+// The limit mode chosen again when the extended limits or the modified
+// choice changed since the last choice; unchanged otherwise.
+LimitMode ChooseLimitMode(const StatisticsInput& in);
+
+// Fixed scale from (low, step) when step > 0, else automatic.
+ChartScale ScaleFrom(double low, double step);
+
+} // namespace stats

@@ -1,0 +1,63 @@
+#include "charts/stats/ChartStatistics.h"
+
+#include "charts/stats/AttributeStatistics.h"
+#include "charts/stats/ChartSettings.h"
+#include "charts/stats/SubgroupLayout.h"
+#include "charts/stats/VariableStatistics.h"
+
+#include <cmath>
+
+namespace stats {
+namespace {
+
+constexpr double kLimitCeiling = 99999999999.0;
+
+void SizeSubgroupLists(StatisticsBlock& b, bool attribute)
+{
+    std::size_t n = b.m_NumSgs;
+    b.m_SgValid.assign(n, 0);
+    b.m_SgOutOfSpec.assign(n, 0);
+    b.m_SgFlagged.assign(n, 0);
+    b.m_UpperValues.assign(n, 0.0);
+    b.m_LowerValues.assign(n, 0.0);
+    if (attribute) {
+        for (auto* list : {&b.m_PValues, &b.m_Pieces, &b.m_NcPieces, &b.m_Defects, &b.m_SgUCL, &b.m_SgLCL})
+            list->assign(n, 0.0);
+    }
+}
+
+void CheckLimitSizes(StatisticsBlock& b)
+{
+    if (std::fabs(b.m_UCL) > kLimitCeiling)
+        AddNoticeOnce(b.m_Notices, {kUclMaxNotice, ""});
+    if (std::fabs(b.m_UCLR) > kLimitCeiling)
+        AddNoticeOnce(b.m_Notices, {kUclrNotice, ""});
+}
+
+} // namespace
+
+StatisticsBlock ComputeStatistics(const StatisticsInput& in)
+{
+    ChartSettings settings = ReadChartSettings(in);
+    SubgroupLayout layout(in, settings.flagField);
+    StatisticsBlock block;
+    ApplyCharacteristic(in, settings, block);
+    block.m_LimitMode = ChooseLimitMode(in);
+    block.m_NumSgs = layout.NumSgs();
+    bool attribute = in.m_AttributeFlag != 0;
+    SizeSubgroupLists(block, attribute);
+    if (in.m_SgSize < 1) {
+        AddNoticeOnce(block.m_Notices, {kBadSizeNotice, ""});
+        if (!attribute)
+            return block;  // samples cannot be grouped without a size
+    }
+    if (attribute)
+        ComputeAttributeStatistics(in, settings, layout, block);
+    else
+        ComputeVariableStatistics(in, settings, layout, block);
+    if (settings.processFamily)
+        CheckLimitSizes(block);
+    return block;
+}
+
+} // namespace stats

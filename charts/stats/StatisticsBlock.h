@@ -1,0 +1,95 @@
+#pragma once
+// Everything one computation gives the chart view: its statistics block,
+// the limit flags for the drawing engine, the document values to write back
+// (the limit mode and d2), and the notices to show after painting.
+#include "charts/stats/StatisticsInput.h"
+
+#include <string>
+#include <vector>
+
+namespace stats {
+
+// Plotted-value markers: an upper value without a point, a lower value
+// without a point (no moving range yet, or a subgroup without samples).
+inline constexpr double kNoUpperPoint = -999.0;
+inline constexpr double kNoLowerPoint = -1.0;
+
+// A message the computation met; the view shows each once, in order. An
+// empty caption is the program's usual caption.
+struct StatsNotice {
+    std::string m_Text;
+    std::string m_Caption;
+    bool operator==(const StatsNotice&) const = default;
+};
+
+struct ChartScale {
+    bool m_ScaleAuto = true;
+    double m_ScaleLow = 0.0;
+    double m_ScaleStep = 0.0;
+};
+
+struct StatisticsBlock {
+    // Specification after the display transform and the one-sided rules.
+    double m_USL = 0.0, m_Target = 0.0, m_LSL = 0.0;
+    double m_Tolerance = 0.0;          // USL - LSL; -2.0 upper only, -1.0 lower only
+    int m_HistogramSigmas = 3;
+    int m_MovingWindow = 1;
+    int m_SgSizeUsed = 0;              // 1 for individuals and in pick mode
+
+    // Per subgroup, oldest first (m_NumSgs entries).
+    int m_NumSgs = 0;
+    std::vector<char> m_SgValid, m_SgOutOfSpec, m_SgFlagged;
+    std::vector<double> m_UpperValues, m_LowerValues;
+    std::vector<double> m_PValues, m_Pieces, m_NcPieces, m_Defects;  // attribute data
+    std::vector<double> m_SgUCL, m_SgLCL;                            // attribute data
+
+    // Every present sample of every valid subgroup (displayed values).
+    std::vector<double> m_AllSamples;
+    int m_NumValidSamples = 0;
+    int m_NumOutOfSpecSamples = 0;
+    int m_NumValidSgs = 0, m_NumInvalidSgs = 0;
+
+    double m_GrandCentre = 0.0;
+    double m_MeanRange = 0.0;          // R-bar, S-bar, mean moving range or median range
+    double m_UCL = 0.0, m_CentreLine = 0.0, m_LCL = 0.0;
+    double m_UCLR = 0.0, m_CentreLineR = 0.0, m_LCLR = 0.0;
+    ChartScale m_UpperScale, m_LowerScale, m_HistogramScale;
+    bool m_UseExtendedLimits = false;
+    bool m_UseModifiedLimits = false;
+    bool m_SigmaByRange = false;
+
+    double m_Sigma = 0.0, m_Cp = 0.0, m_Cpk = 0.0;
+    double m_ZUpper = 0.0, m_ZLower = 0.0;
+    double m_PctAboveUSL = 0.0, m_PctBelowLSL = 0.0, m_PctWithin = 0.0;
+    double m_Skewness = 0.0, m_HalfSkewness = 0.0, m_ExcessKurtosis = 0.0, m_Kurtosis = 0.0;
+    double m_ChiSquared = 0.0;         // left 0: the histogram drawing fills it (FitHistogram)
+
+    // Attribute data.
+    double m_TotalPieces = 0.0, m_TotalNcPieces = 0.0, m_TotalDefects = 0.0;
+    int m_SizeChangeSg = 0;            // first valid subgroup (0-based) whose pieces differ; 0 none
+    // Pareto categories, largest total first (0-based).
+    int m_NumCategories = 0;
+    std::vector<std::string> m_Categories;
+    std::vector<double> m_CategoryTotals;
+
+    // To write back to the document.
+    LimitMode m_LimitMode;
+    double m_D2 = 0.0;                 // d2 in use; 0 when no sample was present
+
+    std::vector<StatsNotice> m_Notices;
+};
+
+} // namespace stats
+
+namespace stats {
+
+// Adds `notice` unless the same one was met before in this computation.
+inline void AddNoticeOnce(std::vector<StatsNotice>& notices, StatsNotice notice)
+{
+    for (const StatsNotice& n : notices)
+        if (n == notice)
+            return;
+    notices.push_back(std::move(notice));
+}
+
+} // namespace stats

@@ -1,0 +1,131 @@
+#include "charts/stats/SubgroupStatistics.h"
+
+#include "charts/stats/FactorTables.h"
+#include "charts/stats/ValueFormat.h"
+#include "platform/text/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace stats {
+namespace {
+
+bool IsBlank(const std::string& text)
+{
+    return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
+}
+
+std::string Dashes(const std::string& text)
+{
+    return std::string(std::min<std::size_t>(text.size(), 17), '-');
+}
+
+// The share between the mean and |z| sigmas of a normal distribution.
+double CentralShare(double z)
+{
+    constexpr double p = static_cast<double>(0.33267f);
+    constexpr double a1 = static_cast<double>(0.4361836f);
+    constexpr double a2 = static_cast<double>(0.1201676f);
+    constexpr double a3 = static_cast<double>(0.9372980f);
+    double f = 0.3989422803558185 * std::exp(-z * z / 2.0);
+    double t = 1.0 / (1.0 + p * std::fabs(z));
+    return 0.5 - f * (a1 * t - a2 * t * t + a3 * t * t * t);
+}
+
+} // namespace
+
+SubgroupStatsFigures ComputeSubgroupStats(const SubgroupStatsFormat& format,
+                                          std::span<const std::string> samples)
+{
+    std::size_t size = std::min<std::size_t>(std::max(format.m_SgSize, 0), samples.size());
+    std::vector<double> kept;
+    double sum = 0.0, sumSq = 0.0;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (IsBlank(samples[i]))
+            continue;
+        double v = platform::ReadNumber(samples[i]);
+        kept.push_back(v);
+        sum += v;
+        sumSq += v * v;
+    }
+    SubgroupStatsFigures f;
+    f.count = static_cast<int>(kept.size());
+    if (f.count == 0)
+        return f;
+    auto [lo, hi] = std::minmax_element(kept.begin(), kept.end());
+    f.min = *lo;
+    f.max = *hi;
+    f.mean = sum / f.count;
+    f.range = f.max - f.min;
+    f.median = MedianQuartiles(kept).median;
+    if (format.m_SgSize > 1) {
+        if (!format.m_SdRms) {
+            f.sigma = f.range / SubgroupStatsD2(format.m_SgSize);
+        } else if (f.count >= 2) {
+            double s2 = (sumSq - f.count * f.mean * f.mean) / (f.count - 1);
+            f.sigma = s2 > 0.0 ? std::sqrt(s2) : 0.0;
+        }
+    }
+    return f;
+}
+
+SubgroupStatsTexts FormatSubgroupStats(const SubgroupStatsFormat& format,
+                                       std::span<const std::string> samples)
+{
+    SubgroupStatsFigures f = ComputeSubgroupStats(format, samples);
+    SubgroupStatsTexts texts{FormatValue(format.m_FmtSamps, f.min), FormatValue(format.m_FmtSamps, f.max),
+        FormatValue(format.m_FmtCalcs, f.mean), FormatValue(format.m_FmtSamps, f.median),
+        FormatValue(format.m_FmtSamps, f.range), FormatValue(format.m_FmtCalcs, f.sigma)};
+    if (f.count == 0) {
+        for (std::string* text : {&texts.min, &texts.max, &texts.mean, &texts.median, &texts.range, &texts.sigma})
+            *text = Dashes(*text);
+    }
+    return texts;
+}
+
+OutOfSpec PercentOutOfSpec(double sigma, double usl, double lsl, double tolerance, double mean)
+{
+    double shareUpper = sigma == 0.0 ? 0.5 : CentralShare((usl - mean) / sigma);
+    double shareLower = sigma == 0.0 ? 0.5 : CentralShare((lsl - mean) / sigma);
+    OutOfSpec r;
+    r.pctAbove = usl < mean ? 0.5 + shareUpper : 0.5 - shareUpper;
+    r.pctBelow = mean < lsl ? 0.5 + shareLower : 0.5 - shareLower;
+    if (tolerance == -1.0)
+        r.pctAbove = 0.0;
+    if (tolerance == -2.0)
+        r.pctBelow = 0.0;
+    r.pctAbove *= 100.0;
+    r.pctBelow *= 100.0;
+    r.pctWithin = 100.0 - (r.pctBelow + r.pctAbove);
+    if (sigma != 0.0) {
+        r.zLower = (mean - lsl) / sigma;
+        r.zUpper = (usl - mean) / sigma;
+    }
+    return r;
+}
+
+Quartiles MedianQuartiles(std::span<const double> values)
+{
+    std::size_t n = values.size();
+    if (n == 0)
+        return {};
+    if (n <= 2) {
+        double m = n == 1 ? values[0] : (values[1] + values[0]) * 0.5;
+        return {m, m, m};
+    }
+    std::vector<double> b(values.begin(), values.end());
+    // NaN sorts last, so a stray one cannot break the ordering.
+    std::sort(b.begin(), b.end(), [](double x, double y) { return x < y || (std::isnan(y) && !std::isnan(x)); });
+    // 1-based positions as the rule states them.
+    auto at = [&b](std::size_t pos) { return b[pos - 1]; };
+    Quartiles q;
+    q.median = n % 2 ? at((n + 1) / 2) : (at((n + 2) / 2) + at(n / 2)) * 0.5;
+    std::size_t k = (n + 1) / 4;
+    std::size_t m = 3 * n / 4;
+    q.q1 = (at(k + 1) + at(k)) * 0.5;
+    q.q3 = (at(m + 1) + at(m)) * 0.5;
+    return q;
+}
+
+} // namespace stats
