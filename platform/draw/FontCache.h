@@ -1,0 +1,21 @@
+#pragma once
+// Fonts by GDI cell height. A GDI height names the cell (ascent + descent),
+// Qt's pixel size the em: the font is the largest pixel size whose metrics
+// height fits in the cell, found once per face, height and weight.
+#include "platform/draw/DeviceContext.h"
+
+#include <QFont>
+#include <QFontMetrics>
+
+namespace platform {
+
+struct ResolvedFont {
+    QFont font;
+    QFontMetrics metrics; // on a raster device; pixel sizes do not depend on its resolution
+    int cellHeight;       // the requested height: the cell the text occupies
+};
+
+// The font for `font`, or nullptr when it cannot be made (no height).
+const ResolvedFont* ResolveFont(const Font& font);
+
+} // namespace platform

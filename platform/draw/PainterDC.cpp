@@ -1,0 +1,218 @@
+#include "platform/draw/PainterDC.h"
+
+#include "platform/draw/FontCache.h"
+#include "platform/draw/LineRaster.h"
+
+#include <QPagedPaintDevice>
+
+namespace platform {
+namespace {
+
+Qt::BrushStyle HatchPattern(int hatch)
+{
+    switch (hatch) {
+    case HS_HORIZONTAL: return Qt::HorPattern;
+    case HS_VERTICAL: return Qt::VerPattern;
+    case HS_FDIAGONAL: return Qt::FDiagPattern;
+    case HS_BDIAGONAL: return Qt::BDiagPattern;
+    case HS_CROSS: return Qt::CrossPattern;
+    case HS_DIAGCROSS: return Qt::DiagCrossPattern;
+    }
+    return Qt::CrossPattern;
+}
+
+int PenWidth(const Pen& pen) { return pen.width < 1 ? 1 : pen.width; }
+
+// GDI draws styled lines with one-unit pens only.
+int EffectiveStyle(const Pen& pen) { return PenWidth(pen) > 1 ? PS_SOLID : pen.style; }
+
+} // namespace
+
+PainterDC::PainterDC(Kind kind, QPaintDevice* device) : DeviceContext(kind), m_device(device) {}
+
+bool PainterDC::Begin()
+{
+    if (m_painter.isActive())
+        return true;
+    if (m_device->width() < 1 || m_device->height() < 1 || !m_painter.begin(m_device))
+        return false;
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_painter.setRenderHint(QPainter::TextAntialiasing, false);
+    return true;
+}
+
+void PainterDC::End()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+// An image begins painting at its first drawing; a printer only at its
+// construction, since beginning again would start a new print job.
+QPainter* PainterDC::Painter()
+{
+    if (GetKind() == Kind::Image)
+        Begin();
+    return m_painter.isActive() ? &m_painter : nullptr;
+}
+
+QSize PainterDC::Size() const { return {m_device->width(), m_device->height()}; }
+int PainterDC::DpiX() const { return m_device->logicalDpiX(); }
+int PainterDC::DpiY() const { return m_device->logicalDpiY(); }
+
+void PainterDC::FillRect(int left, int top, int right, int bottom, const Brush& brush)
+{
+    QPainter* painter = Painter();
+    if (!painter || right <= left || bottom <= top)
+        return;
+    const QRect rect(left, top, right - left, bottom - top);
+    if (!brush.IsHatched()) {
+        painter->fillRect(rect, ToQColor(brush.colour));
+        return;
+    }
+    painter->fillRect(rect, Qt::white);
+    painter->fillRect(rect, QBrush(ToQColor(brush.colour), HatchPattern(brush.hatch)));
+}
+
+void PainterDC::Line(int x1, int y1, int x2, int y2, const Pen& pen)
+{
+    const QPoint points[2] = {{x1, y1}, {x2, y2}};
+    Polyline(points, 2, pen);
+}
+
+void PainterDC::Polyline(const QPoint* points, int count, const Pen& pen)
+{
+    QPainter* painter = Painter();
+    if (!painter || count < 2 || pen.style == PS_NULL)
+        return;
+    if (PenWidth(pen) > 1) {
+        WideLines(points, count, pen);
+        return;
+    }
+    const std::vector<int>& pattern = DashPattern(EffectiveStyle(pen));
+    if (IsPrinting()) {
+        // On paper the end pixel is a dot of the printer: draw the geometry.
+        QPen qpen(ToQColor(pen.colour), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        if (!pattern.empty())
+            qpen.setDashPattern(QList<qreal>(pattern.begin(), pattern.end()));
+        painter->setPen(qpen);
+        QPolygonF line;
+        for (int i = 0; i < count; ++i)
+            line << QPointF(points[i]) + QPointF(0.5, 0.5);
+        painter->drawPolyline(line);
+        return;
+    }
+    DashWalker dashes(pattern);
+    for (int i = 0; i + 1 < count; ++i)
+        ThinLine(points[i].x(), points[i].y(), points[i + 1].x(), points[i + 1].y(), pen, dashes);
+}
+
+// A one-unit line on an image, pixel by pixel as GDI sets them; solid lines
+// along an axis are one rectangle.
+void PainterDC::ThinLine(int x1, int y1, int x2, int y2, const Pen& pen, DashWalker& dashes)
+{
+    const QColor colour = ToQColor(pen.colour);
+    if (EffectiveStyle(pen) == PS_SOLID && (x1 == x2 || y1 == y2)) {
+        if (x1 == x2 && y1 == y2)
+            return;
+        const int left = x1 == x2 ? x1 : x2 > x1 ? x1 : x2 + 1;
+        const int top = y1 == y2 ? y1 : y2 > y1 ? y1 : y2 + 1;
+        const int width = x1 == x2 ? 1 : std::abs(x2 - x1);
+        const int height = y1 == y2 ? 1 : std::abs(y2 - y1);
+        m_painter.fillRect(left, top, width, height, colour);
+        return;
+    }
+    QList<QPoint> pixels;
+    RasterLine(x1, y1, x2, y2, [&](int x, int y) {
+        if (dashes.Next())
+            pixels << QPoint(x, y);
+    });
+    m_painter.setPen(QPen(colour, 1));
+    m_painter.drawPoints(pixels.constData(), int(pixels.size()));
+}
+
+void PainterDC::WideLines(const QPoint* points, int count, const Pen& pen)
+{
+    m_painter.setPen(QPen(ToQColor(pen.colour), PenWidth(pen), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    m_painter.drawPolyline(points, count);
+}
+
+QFontMetrics PainterDC::MetricsOf(const ResolvedFont& font) const
+{
+    return IsPrinting() ? QFontMetrics(font.font, m_device) : font.metrics;
+}
+
+void PainterDC::Text(int x, int y, const QString& text, const Font& font, COLORREF textColour,
+                     COLORREF backColour)
+{
+    const ResolvedFont* resolved = ResolveFont(font);
+    QPainter* painter = Painter();
+    if (!resolved || !painter)
+        return;
+    const QFontMetrics metrics = MetricsOf(*resolved);
+    if (backColour != kTransparentBack)
+        painter->fillRect(x, y, metrics.horizontalAdvance(text), resolved->cellHeight, ToQColor(backColour));
+    painter->setFont(resolved->font);
+    painter->setPen(ToQColor(textColour));
+    painter->drawText(QPoint(x, y + metrics.ascent()), text);
+}
+
+QSize PainterDC::TextExtent(const QString& text, const Font& font)
+{
+    const ResolvedFont* resolved = ResolveFont(font);
+    if (!resolved)
+        return {};
+    return {MetricsOf(*resolved).horizontalAdvance(text), resolved->cellHeight};
+}
+
+void PainterDC::InvertRect(int x, int y, int width, int height)
+{
+    QPainter* painter = Painter();
+    if (!painter || IsPrinting() || width <= 0 || height <= 0)
+        return;
+    // |white - d| = 255 - d in every channel.
+    painter->setCompositionMode(QPainter::CompositionMode_Difference);
+    painter->fillRect(x, y, width, height, Qt::white);
+    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void PainterDC::CopyImage(int x, int y, int width, int height, const QImage& source, int sx, int sy)
+{
+    QPainter* painter = Painter();
+    if (!painter || width <= 0 || height <= 0)
+        return;
+    painter->drawImage(QRect(x, y, width, height), source, QRect(sx, sy, width, height));
+}
+
+ImageDC::ImageDC(const QSize& size, COLORREF fill) : PainterDC(Kind::Image, &m_image)
+{
+    Recreate(size, fill);
+}
+
+ImageDC::~ImageDC() { End(); }
+
+void ImageDC::Recreate(const QSize& size, COLORREF fill)
+{
+    End();
+    m_image = QImage(size, QImage::Format_RGB32);
+    m_image.fill(ToQColor(fill));
+}
+
+void ImageDC::Clear(COLORREF fill)
+{
+    End();
+    m_image.fill(ToQColor(fill));
+}
+
+PrinterDC::PrinterDC(QPagedPaintDevice& device) : PainterDC(Kind::Printer, &device), m_paged(device)
+{
+    Begin();
+}
+
+PrinterDC::~PrinterDC() { PainterDC::End(); }
+
+bool PrinterDC::IsActive() const { return IsPainting(); }
+
+bool PrinterDC::NewPage() { return IsActive() && m_paged.newPage(); }
+
+} // namespace platform

@@ -1,0 +1,85 @@
+#pragma once
+// Device contexts that draw through QPainter: on an image the program owns
+// (a view's surface, a cached plot image) and on a printer or PDF page.
+#include "platform/draw/DeviceContext.h"
+
+#include <QImage>
+#include <QPainter>
+
+class QPagedPaintDevice;
+
+namespace platform {
+
+class DashWalker;
+struct ResolvedFont;
+
+class PainterDC : public DeviceContext {
+public:
+    QSize Size() const override;
+    int DpiX() const override;
+    int DpiY() const override;
+
+    void FillRect(int left, int top, int right, int bottom, const Brush& brush) override;
+    void Line(int x1, int y1, int x2, int y2, const Pen& pen) override;
+    void Polyline(const QPoint* points, int count, const Pen& pen) override;
+    void Text(int x, int y, const QString& text, const Font& font, COLORREF textColour,
+              COLORREF backColour) override;
+    QSize TextExtent(const QString& text, const Font& font) override;
+    void InvertRect(int x, int y, int width, int height) override;
+    void CopyImage(int x, int y, int width, int height, const QImage& source, int sx,
+                   int sy) override;
+
+protected:
+    PainterDC(Kind kind, QPaintDevice* device);
+    // Begins painting on the device when not yet begun; false when it cannot.
+    bool Begin();
+    void End();
+    bool IsPainting() const { return m_painter.isActive(); }
+
+private:
+    QPainter* Painter();
+    void ThinLine(int x1, int y1, int x2, int y2, const Pen& pen, DashWalker& dashes);
+    void WideLines(const QPoint* points, int count, const Pen& pen);
+    QFontMetrics MetricsOf(const ResolvedFont& font) const;
+
+    QPaintDevice* m_device;
+    QPainter m_painter;
+};
+
+// A memory device context with its own image (RGB32), created filled.
+class ImageDC : public PainterDC {
+public:
+    explicit ImageDC(const QSize& size, COLORREF fill = kWhite);
+    ~ImageDC() override;
+
+    // The image as drawn so far. Copies share its pixels while drawing goes
+    // on: take Snapshot() to keep a picture.
+    const QImage& Image() const { return m_image; }
+    QImage Snapshot() const { return m_image.copy(); }
+    // A new image of `size` filled with `fill`, in place of the old one.
+    void Recreate(const QSize& size, COLORREF fill = kWhite);
+    // Fills the whole image.
+    void Clear(COLORREF fill);
+
+private:
+    QImage m_image;
+};
+
+// A printer or PDF page (QPrinter, QPdfWriter): device units are the
+// device's dots; painting begins at construction and ends with End() or the
+// destructor.
+class PrinterDC : public PainterDC {
+public:
+    explicit PrinterDC(QPagedPaintDevice& device);
+    ~PrinterDC() override;
+
+    bool IsActive() const;
+    // Ends the page and starts the next.
+    bool NewPage();
+    void End() { PainterDC::End(); }
+
+private:
+    QPagedPaintDevice& m_paged;
+};
+
+} // namespace platform

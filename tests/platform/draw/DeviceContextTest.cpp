@@ -1,0 +1,210 @@
+// Lines, fills, inversion and the display list of the device contexts.
+#include "platform/draw/PainterDC.h"
+#include "platform/draw/RecordingDC.h"
+#include "tests/platform/draw/PixelTesting.h"
+
+#include <QPoint>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace testing_support;
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+struct LineCase {
+    const char* name;
+    QPoint from, to;
+    QList<QPoint> set;   // pixels the line sets (among others)
+    QList<QPoint> unset; // pixels it leaves alone, the end pixel first
+    int pixels;          // how many pixels it sets
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
+class OneUnitLine : public testing::TestWithParam<LineCase> {};
+
+TEST_P(OneUnitLine, SetsItsStartAndLeavesItsEndPixel)
+{
+    const LineCase& c = GetParam();
+    ImageDC dc({40, 40});
+    dc.Line(c.from.x(), c.from.y(), c.to.x(), c.to.y(), Pen{kRed, 1, PS_SOLID});
+    const QImage& image = dc.Image();
+    for (QPoint p : c.set)
+        EXPECT_EQ(PixelAt(image, p.x(), p.y()), kRed) << p.x() << "," << p.y();
+    for (QPoint p : c.unset)
+        EXPECT_EQ(PixelAt(image, p.x(), p.y()), kWhite) << p.x() << "," << p.y();
+    EXPECT_EQ(CountPixels(image, kRed), c.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, OneUnitLine, testing::Values(
+    LineCase{"right", {5, 5}, {15, 5}, {{5, 5}, {14, 5}}, {{15, 5}, {4, 5}}, 10},
+    LineCase{"left", {15, 7}, {5, 7}, {{15, 7}, {6, 7}}, {{5, 7}, {16, 7}}, 10},
+    LineCase{"down", {9, 2}, {9, 12}, {{9, 2}, {9, 11}}, {{9, 12}}, 10},
+    LineCase{"up", {9, 30}, {9, 20}, {{9, 30}, {9, 21}}, {{9, 20}}, 10},
+    LineCase{"diagonal", {20, 20}, {30, 30}, {{20, 20}, {25, 25}, {29, 29}}, {{30, 30}}, 10},
+    LineCase{"steep back", {30, 10}, {27, 0}, {{30, 10}}, {{27, 0}}, 10},
+    LineCase{"no length", {3, 3}, {3, 3}, {}, {{3, 3}}, 0}),
+    [](const auto& info) { std::string n = info.param.name; std::replace(n.begin(), n.end(), ' ', '_'); return n; });
+
+TEST(DeviceContext, WidePenCoversItsWidthAcrossTheLine)
+{
+    ImageDC dc({40, 40});
+    dc.Line(5, 10, 30, 10, Pen{kBlack, 3, PS_DOT}); // styles apply to one-unit pens only
+    for (int x = 8; x < 28; ++x) {
+        int across = 0;
+        for (int y = 0; y < 40; ++y)
+            across += PixelAt(dc.Image(), x, y) == kBlack;
+        EXPECT_EQ(across, 3) << "x " << x;
+    }
+}
+
+TEST(DeviceContext, DottedPenSetsThreeAndSkipsThree)
+{
+    ImageDC dc({40, 4});
+    dc.Line(0, 1, 24, 1, Pen{kBlack, 1, PS_DOT});
+    QString row;
+    for (int x = 0; x < 26; ++x)
+        row += PixelAt(dc.Image(), x, 1) == kBlack ? '#' : '.';
+    EXPECT_EQ(row, "###...###...###...###.....");
+}
+
+TEST(DeviceContext, DashPatternRunsOnAcrossPolylineJoins)
+{
+    ImageDC dc({20, 20});
+    const QPoint points[] = {{0, 1}, {4, 1}, {4, 9}};
+    dc.Polyline(points, 3, Pen{kBlack, 1, PS_DOT});
+    // x 0..2 on, 3 off, then down the column: (4,1) (4,2) off, (4,3)..(4,5) on.
+    EXPECT_EQ(PixelAt(dc.Image(), 2, 1), kBlack);
+    EXPECT_EQ(PixelAt(dc.Image(), 3, 1), kWhite);
+    EXPECT_EQ(PixelAt(dc.Image(), 4, 2), kWhite);
+    EXPECT_EQ(PixelAt(dc.Image(), 4, 3), kBlack);
+    EXPECT_EQ(PixelAt(dc.Image(), 4, 9), kWhite);
+}
+
+TEST(DeviceContext, NullPenDrawsNothing)
+{
+    ImageDC dc({20, 20});
+    dc.Line(0, 5, 19, 5, Pen{kBlack, 1, PS_NULL});
+    EXPECT_EQ(CountPixels(dc.Image(), kWhite), 400);
+}
+
+TEST(DeviceContext, FillRectLeavesRightAndBottomEdges)
+{
+    ImageDC dc({10, 10});
+    dc.FillRect(2, 3, 5, 7, Brush::Solid(kRed));
+    dc.FillRect(8, 8, 6, 9, Brush::Solid(kRed)); // inverted: nothing
+    QImage expected = Canvas(10, 10);
+    Paint(expected, 2, 3, 4, 6, kRed);
+    EXPECT_EQ(Differences(dc.Image(), expected), "");
+}
+
+TEST(DeviceContext, CrossHatchDrawsColourLinesOnWhite)
+{
+    ImageDC dc({40, 40}, RGB(0, 0, 255));
+    dc.FillRect(8, 8, 32, 32, Brush::Hatched(HS_CROSS, kRed));
+    const QRect area(8, 8, 24, 24);
+    EXPECT_EQ(CountPixels(dc.Image(), kRed, area) + CountPixels(dc.Image(), kWhite, area), 24 * 24);
+    // Full rows and full columns of the colour: one each per 8 units.
+    int fullRows = 0, fullColumns = 0;
+    for (int i = 8; i < 32; ++i) {
+        fullRows += CountPixels(dc.Image(), kRed, QRect(8, i, 24, 1)) == 24;
+        fullColumns += CountPixels(dc.Image(), kRed, QRect(i, 8, 1, 24)) == 24;
+    }
+    EXPECT_EQ(fullRows, 3);
+    EXPECT_EQ(fullColumns, 3);
+    EXPECT_EQ(PixelAt(dc.Image(), 7, 7), RGB(0, 0, 255));
+}
+
+TEST(DeviceContext, ForwardDiagonalHatchRunsDownToTheRight)
+{
+    ImageDC dc({16, 16});
+    dc.FillRect(0, 0, 16, 16, Brush::Hatched(HS_FDIAGONAL, kBlack));
+    for (int x = 0; x < 16; ++x)
+        if (PixelAt(dc.Image(), x, 0) == kBlack) {
+            EXPECT_EQ(PixelAt(dc.Image(), x + 1, 1), kBlack) << "x " << x;
+            return;
+        }
+    FAIL() << "no hatch line";
+}
+
+TEST(DeviceContext, InvertRectInvertsEachPixelInPlace)
+{
+    ImageDC dc({10, 4}, RGB(0x10, 0x20, 0x30));
+    dc.FillRect(0, 0, 2, 4, Brush::Solid(kWhite));
+    dc.InvertRect(1, 0, 5, 4);
+    EXPECT_EQ(PixelAt(dc.Image(), 0, 0), kWhite);
+    EXPECT_EQ(PixelAt(dc.Image(), 1, 0), kBlack);
+    EXPECT_EQ(PixelAt(dc.Image(), 5, 3), RGB(0xEF, 0xDF, 0xCF));
+    EXPECT_EQ(PixelAt(dc.Image(), 6, 0), RGB(0x10, 0x20, 0x30));
+}
+
+TEST(DeviceContext, CopyImageLandsTheSourceAtItsPlace)
+{
+    ImageDC cache({20, 10}, kRed);
+    cache.FillRect(5, 0, 6, 10, Brush::Solid(kBlack));
+    ImageDC screen({30, 30});
+    screen.CopyImage(10, 10, 8, 5, cache.Image(), 3, 2);
+    QImage expected = Canvas(30, 30);
+    Paint(expected, 10, 10, 17, 14, kRed);
+    Paint(expected, 12, 10, 12, 14, kBlack);
+    EXPECT_EQ(Differences(screen.Image(), expected), "");
+}
+
+TEST(DeviceContext, RecreateGivesANewFilledImage)
+{
+    ImageDC dc({10, 10});
+    dc.FillRect(0, 0, 10, 10, Brush::Solid(kRed));
+    dc.Recreate({20, 5}, kBlack);
+    EXPECT_EQ(dc.Image().size(), QSize(20, 5));
+    EXPECT_EQ(CountPixels(dc.Image(), kBlack), 100);
+    dc.FillRect(0, 0, 1, 1, Brush::Solid(kRed));
+    EXPECT_EQ(PixelAt(dc.Image(), 0, 0), kRed);
+}
+
+TEST(DeviceContext, EmptyImageDrawsNothingAndSurvives)
+{
+    ImageDC dc({0, 0});
+    dc.FillRect(0, 0, 5, 5, Brush::Solid(kRed));
+    dc.Text(0, 0, "x", Font{"Arial", 14}, kBlack, kWhite);
+    EXPECT_TRUE(dc.Image().isNull());
+}
+
+TEST(RecordingDevice, KeepsTheDisplayListInOrder)
+{
+    RecordingDC dc({640, 480});
+    dc.FillRect(1, 2, 11, 22, Brush::Hatched(HS_CROSS, kRed));
+    dc.Line(0, 0, 5, 5, Pen{kBlack, 0, PS_DASH});
+    dc.Text(30, 40, "Cpk = 1.33", Font{"Arial", 14, FW_EXTRABOLD}, kRed, kTransparentBack);
+    dc.InvertRect(0, 0, 4, 4);
+    dc.FillRect(5, 5, 5, 9, Brush::Solid(kBlack)); // empty: not kept
+
+    const QList<DrawItem>& items = dc.Items();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0].kind, DrawItem::Kind::Fill);
+    EXPECT_EQ(items[0].rect, QRect(1, 2, 10, 20));
+    EXPECT_EQ(items[0].style, HS_CROSS);
+    EXPECT_EQ(items[1].points, (QList<QPoint>{{0, 0}, {5, 5}}));
+    EXPECT_EQ(items[1].width, 1);
+    EXPECT_EQ(items[1].style, PS_DASH);
+    const DrawItem* text = dc.FindText("Cpk = 1.33");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Position(), QPoint(30, 40));
+    EXPECT_EQ(text->rect.height(), 14);
+    EXPECT_EQ(text->rect.width(), dc.TextExtent("Cpk = 1.33", text->font).width());
+    EXPECT_EQ(text->font.weight, FW_EXTRABOLD);
+    EXPECT_EQ(text->colour, kRed);
+    EXPECT_EQ(items[3].kind, DrawItem::Kind::Invert);
+}
+
+TEST(RecordingDevice, StandingForAPrinterKeepsNoInversion)
+{
+    RecordingDC page({2400, 3200}, true, 300);
+    EXPECT_TRUE(page.IsPrinting());
+    EXPECT_EQ(page.DpiY(), 300);
+    page.InvertRect(0, 0, 10, 10);
+    EXPECT_TRUE(page.Items().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,221 @@
+// Text on the device contexts: cell heights, placement by the top left
+// corner, opaque and transparent cells, and the same measures on a PDF page.
+#include "platform/draw/FontCache.h"
+#include "platform/draw/PainterDC.h"
+#include "platform/draw/RecordingDC.h"
+#include "tests/platform/draw/PixelTesting.h"
+
+#include <QFontInfo>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace testing_support;
+
+namespace {
+
+constexpr COLORREF kGrey = RGB(0xC0, 0xC0, 0xC0);
+constexpr COLORREF kYellow = RGB(0xFF, 0xFF, 0x00);
+constexpr COLORREF kBlue = RGB(0, 0, 0xFF);
+
+struct CellCase {
+    const char* face;
+    const char* family;
+    int height;
+};
+
+void PrintTo(const CellCase& c, std::ostream* os) { *os << c.face << " " << c.height; }
+
+class CellHeight : public testing::TestWithParam<CellCase> {};
+
+// The cell holds the font's ascent and descent, and no larger pixel size
+// would still fit in it.
+TEST_P(CellHeight, TakesTheLargestFontThatFits)
+{
+    const CellCase& c = GetParam();
+    for (int weight : {FW_NORMAL, FW_EXTRABOLD}) {
+        const ResolvedFont* font = ResolveFont(Font{c.face, c.height, weight});
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(QFontInfo(font->font).family(), c.family);
+        EXPECT_LE(font->metrics.height(), c.height);
+        QFont larger = font->font;
+        larger.setPixelSize(font->font.pixelSize() + 1);
+        EXPECT_GT(QFontMetrics(larger).height(), c.height) << "weight " << weight;
+        EXPECT_EQ(font->cellHeight, c.height);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, CellHeight, testing::Values(
+    CellCase{"Arial", "Liberation Sans", 8}, CellCase{"Arial", "Liberation Sans", 14},
+    CellCase{"Arial", "Liberation Sans", 18}, CellCase{"Arial", "Liberation Sans", 41},
+    CellCase{"Arial", "Liberation Sans", 200}, CellCase{"Courier New", "Liberation Mono", 12},
+    CellCase{"Courier New", "Liberation Mono", 33}, CellCase{"Times New Roman", "Liberation Serif", 16}));
+
+TEST(Text, NoFontWithoutAHeight)
+{
+    EXPECT_EQ(ResolveFont(Font{"Arial", 0}), nullptr);
+    EXPECT_EQ(ResolveFont(Font{"Arial", -12}), nullptr);
+    RecordingDC dc;
+    EXPECT_EQ(dc.TextExtent("abc", Font{"Arial", 0}), QSize());
+}
+
+// "AV" is as wide as "A" and "V" apart (up to rounding of fractional
+// advances), where a kerned font closes them up by several units.
+TEST(Text, KerningIsOff)
+{
+    RecordingDC dc;
+    const Font arial{"Arial", 40};
+    QFont kerned = ResolveFont(arial)->font;
+    kerned.setKerning(true);
+    for (const char* pair : {"AV", "To"}) {
+        const int apart = dc.TextExtent(QString(pair[0]), arial).width() + dc.TextExtent(QString(pair[1]), arial).width();
+        EXPECT_NEAR(dc.TextExtent(pair, arial).width(), apart, 1) << pair;
+        EXPECT_LT(QFontMetrics(kerned).horizontalAdvance(pair), apart - 1) << pair;
+    }
+}
+
+TEST(Text, CourierNewIsFixedPitch)
+{
+    RecordingDC dc;
+    const Font courier{"Courier New", 16};
+    EXPECT_EQ(dc.TextExtent("iiii", courier).width(), dc.TextExtent("MMMM", courier).width());
+}
+
+// Ink of "Hg" lies in the cell below (x, y): capitals start near the top,
+// descenders end near the bottom; no antialiasing leaves only two colours.
+TEST(Text, IsPlacedByTheTopLeftOfItsCell)
+{
+    ImageDC dc({120, 60}, kGrey);
+    const Font font{"Arial", 30};
+    dc.Text(20, 10, "Hg", font, kBlue, kTransparentBack);
+    const QSize extent = dc.TextExtent("Hg", font);
+    const QRect ink = InkBounds(dc.Image(), kGrey);
+    EXPECT_TRUE(QRect(QPoint(20, 10), extent).contains(ink)) << ink.x() << "," << ink.y() << " "
+                                                             << ink.width() << "x" << ink.height();
+    EXPECT_LE(ink.top(), 10 + 8);
+    EXPECT_GE(ink.bottom(), 10 + 30 - 6);
+    EXPECT_LE(ink.left(), 20 + 4);
+    EXPECT_EQ(CountPixels(dc.Image(), kBlue) + CountPixels(dc.Image(), kGrey), 120 * 60);
+}
+
+TEST(Text, OpaqueFillsTheCellTransparentLeavesTheBackground)
+{
+    const Font font{"Arial", 14};
+    ImageDC transparent({100, 30}, kGrey), opaque({100, 30}, kGrey);
+    transparent.Text(5, 5, "Sample 12", font, kBlack, kTransparentBack);
+    opaque.Text(5, 5, "Sample 12", font, kBlack, kYellow);
+    const QRect cell(QPoint(5, 5), opaque.TextExtent("Sample 12", font));
+
+    EXPECT_EQ(CountPixels(transparent.Image(), kYellow), 0);
+    EXPECT_EQ(CountPixels(transparent.Image(), kBlack) + CountPixels(transparent.Image(), kGrey), 100 * 30);
+    // Opaque: the cell is all yellow but for the same glyph pixels; outside it, grey.
+    EXPECT_EQ(CountPixels(opaque.Image(), kYellow, cell) + CountPixels(opaque.Image(), kBlack, cell),
+              cell.width() * cell.height());
+    EXPECT_EQ(CountPixels(opaque.Image(), kBlack), CountPixels(transparent.Image(), kBlack));
+    EXPECT_EQ(CountPixels(opaque.Image(), kGrey), 100 * 30 - cell.width() * cell.height());
+}
+
+TEST(Text, BoldIsWiderAndHeavierInTheSameCell)
+{
+    ImageDC normal({200, 40}), bold({200, 40});
+    normal.Text(10, 10, "Heading", Font{"Arial", 14, FW_NORMAL}, kBlack, kTransparentBack);
+    bold.Text(10, 10, "Heading", Font{"Arial", 14, FW_EXTRABOLD}, kBlack, kTransparentBack);
+    EXPECT_GT(bold.TextExtent("Heading", Font{"Arial", 14, FW_EXTRABOLD}).width(),
+              normal.TextExtent("Heading", Font{"Arial", 14}).width());
+    EXPECT_GT(CountPixels(bold.Image(), kBlack), CountPixels(normal.Image(), kBlack) * 5 / 4);
+    EXPECT_TRUE(QRect(10, 10, 200, 14).contains(InkBounds(bold.Image(), kWhite)));
+}
+
+// pdftotext -bbox: (xMin, yMin, xMax, yMax) in points of the first word.
+struct WordBox {
+    QString word;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    int page = 0;
+};
+
+QList<WordBox> WordsOf(const QString& pdf)
+{
+    QProcess process;
+    process.start(PDFTOTEXT, {"-bbox", pdf, "-"});
+    if (!process.waitForFinished(30000))
+        return {};
+    QList<WordBox> words;
+    int page = 0;
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n')) {
+        page += line.contains("<page ");
+        if (auto m = word.match(line); m.hasMatch())
+            words << WordBox{m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                             m.captured(3).toDouble(), m.captured(4).toDouble(), page};
+    }
+    return words;
+}
+
+class PdfPage : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QString(PDFTOTEXT).endsWith("NOTFOUND"))
+            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+        ASSERT_TRUE(dir.isValid());
+        writer = std::make_unique<QPdfWriter>(path());
+        writer->setResolution(300);
+        writer->setPageSize(QPageSize(QPageSize::Letter));
+        writer->setPageMargins(QMarginsF(0, 0, 0, 0));
+    }
+    QString path() const { return dir.filePath("page.pdf"); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<QPdfWriter> writer;
+};
+
+TEST_F(PdfPage, MeasuresTextAsAnImageDoesWithinOneUnit)
+{
+    PrinterDC page(*writer);
+    ASSERT_TRUE(page.IsActive());
+    ImageDC image({10, 10});
+    for (const char* face : {"Arial", "Courier New"})
+        for (int height : {12, 14, 41, 60})
+            for (int weight : {FW_NORMAL, FW_EXTRABOLD})
+                for (const char* text : {"Customer Name:", "Typical Text Size 33 Chars SDType", "1234.567"}) {
+                    const Font font{face, height, weight};
+                    const QSize onPage = page.TextExtent(text, font), onImage = image.TextExtent(text, font);
+                    EXPECT_LE(std::abs(onPage.width() - onImage.width()), 1) << face << " " << height << " " << text;
+                    EXPECT_EQ(onPage.height(), height);
+                }
+}
+
+TEST_F(PdfPage, TextIsFoundWhereItWasPlaced)
+{
+    {
+        PrinterDC page(*writer);
+        EXPECT_EQ(page.DpiY(), 300);
+        EXPECT_EQ(page.Size().width(), 2550); // 8.5 inches
+        page.Text(600, 900, "Quorin", Font{"Arial", 50}, kBlack, kTransparentBack);
+        ASSERT_TRUE(page.NewPage());
+        page.Text(1500, 300, "Second", Font{"Courier New", 100, FW_EXTRABOLD}, kBlack, kYellow);
+        page.InvertRect(0, 0, 100, 100); // no inversion on paper
+    }
+    const QList<WordBox> words = WordsOf(path());
+    ASSERT_EQ(words.size(), 2);
+    const double unit = 72.0 / 300; // points per device unit
+    const Font arial{"Arial", 50};
+    ImageDC image({1, 1});
+    EXPECT_EQ(words[0].word, "Quorin");
+    EXPECT_EQ(words[0].page, 1);
+    // The word box spans the font's cell: top left at the placed point.
+    EXPECT_NEAR(words[0].xMin, 600 * unit, 2);
+    EXPECT_NEAR(words[0].yMin, 900 * unit, 2);
+    EXPECT_NEAR(words[0].xMax, (600 + image.TextExtent("Quorin", arial).width()) * unit, 2);
+    EXPECT_NEAR(words[0].yMax, (900 + 50) * unit, 2);
+    EXPECT_EQ(words[1].word, "Second");
+    EXPECT_EQ(words[1].page, 2);
+    EXPECT_NEAR(words[1].xMin, 1500 * unit, 2);
+    EXPECT_NEAR(words[1].yMin, 300 * unit, 3);
+}
+
+} // namespace
