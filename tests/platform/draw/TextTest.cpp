@@ -7,6 +7,7 @@
 
 #include <QFontInfo>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -216,6 +217,29 @@ TEST_F(PdfPage, TextIsFoundWhereItWasPlaced)
     EXPECT_EQ(words[1].page, 2);
     EXPECT_NEAR(words[1].xMin, 1500 * unit, 2);
     EXPECT_NEAR(words[1].yMin, 300 * unit, 3);
+}
+
+// The print handlers get a QPrinter: its units are its resolution's dots
+// from the printable area's corner.
+TEST_F(PdfPage, PrinterInPdfFormatDrawsInItsDots)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("printer.pdf"));
+    printer.setResolution(600);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    {
+        PrinterDC page(printer);
+        EXPECT_EQ(page.DpiX(), 600);
+        EXPECT_EQ(page.Size(), QSize(printer.width(), printer.height()));
+        page.Text(1200, 1200, "Histogram", Font{"Arial", 100}, kBlack, kTransparentBack);
+    }
+    const QList<WordBox> words = WordsOf(dir.filePath("printer.pdf"));
+    ASSERT_EQ(words.size(), 1);
+    const double margin = 10 / 25.4 * 72; // points
+    EXPECT_NEAR(words[0].xMin, margin + 1200 * 72.0 / 600, 2);
+    EXPECT_NEAR(words[0].yMin, margin + 1200 * 72.0 / 600, 2);
 }
 
 } // namespace
