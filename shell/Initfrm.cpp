@@ -2,8 +2,10 @@
 
 #include "shell/ChildFrame.h"
 #include "shell/MenuTables.h"
+#include "shell/QuorinApp.h"
 #include "shell/ToolbarIcons.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -352,3 +354,13 @@ QString CInitFrame::SubgroupPane() const { return m_SubgroupPane->text(); }
 void CInitFrame::SetMessageText(const QString& text) { m_MessagePane->setText(text); }
 
 QString CInitFrame::MessageText() const { return m_MessagePane->text(); }
+
+void CInitFrame::closeEvent(QCloseEvent* event)
+{
+    if (QuorinApp() && !QuorinApp()->SaveAllModified()) {
+        event->ignore();
+        return;
+    }
+    m_MdiArea->closeAllSubWindows();
+    event->accept();
+}

@@ -3,6 +3,7 @@
 // subgroup entry and overview windows. It owns the toolbars, the status bar,
 // the menus with their command table, and counts the open children by kind.
 #include "platform/ui/CommandTable.h"
+#include "shell/DocTemplate.h"
 
 #include <QMainWindow>
 #include <QRect>
@@ -13,6 +14,7 @@ class QMenu;
 class QTimer;
 class QToolBar;
 class CmyMDIChildWnd;
+class CQuorinDoc;
 
 class CInitFrame : public QMainWindow {
     Q_OBJECT
@@ -49,6 +51,21 @@ public:
     int ShownMenu() const { return m_ShownMenu; }
     QMenu* TopMenu(const QString& title) const;
 
+    // Opening windows (ChildWindows.cpp).
+    // Opens the document named `name` ("<path>,<key>") with `pTemplate`: the
+    // document reads its Part file and gets a window of view `word`; nullptr
+    // when the document did not open (it has said why).
+    CQuorinDoc* OpenDocumentWithTemplate(CMultiDocTemplate* pTemplate, const QString& name, const QString& word);
+    // A new child frame with a new view of `doc`.
+    CmyMDIChildWnd* CreateChildFrame(CMultiDocTemplate* pTemplate, CQuorinDoc* doc, const QString& word);
+    // Turns the active window into view `word` of its document
+    // (bNewWindow false), or opens a further window with it (true).
+    void OpenViewWindow(CMultiDocTemplate* pTemplate, CMultiDocTemplate::Kind viewClass, QString word,
+                        bool bNewWindow);
+    CmyMDIChildWnd* ActiveChild() const;
+    // The document shown in `child`, or nullptr.
+    static CQuorinDoc* DocumentOf(const CmyMDIChildWnd* child);
+
     QMdiArea* MdiArea() const { return m_MdiArea; }
     platform::CommandTable& Commands() { return m_Commands; }
     QList<int> ToolbarIds(const QToolBar* bar) const;
@@ -75,6 +92,10 @@ public:
     QToolBar* m_wndToolBar = nullptr;
     QToolBar* m_wndWindowBar = nullptr;
     QToolBar* m_wndSubgroupBar = nullptr;
+
+protected:
+    // Closing the frame asks the application whether the program may end.
+    void closeEvent(QCloseEvent* event) override;
 
 signals:
     // Timer 2: first after 8 s, then every 2 s.

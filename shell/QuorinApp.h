@@ -10,19 +10,24 @@
 // current-application pointer; the accessor is inline so that the lower
 // libraries need no link to the shell.
 #include "document/GageGuestList.h"
+#include "shell/DocTemplate.h"
+#include "shell/RecentFileList.h"
 
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 class CQuorinApp;
 struct StationSettings;
 class CQuorinChart;
 class CQuorinDoc;
-class CMultiDocTemplate;
+class CInitFrame;
 class QListWidget;
 class QMainWindow;
 class QWidget;
+namespace startup { struct CommandLine; }
 
 namespace quorin_app_detail {
 inline CQuorinApp* g_app = nullptr;
@@ -45,6 +50,21 @@ public:
     virtual ~CQuorinApp();
     CQuorinApp(const CQuorinApp&) = delete;
     CQuorinApp& operator=(const CQuorinApp&) = delete;
+
+    // Start-up: false when the program is to end (after its message).
+    bool InitInstance();
+    // Exit: true when the program may end.
+    bool SaveAllModified();
+    // Opens the document named "<Part file>,<characteristic key>" in a
+    // window of its start-up view.
+    bool OpenDocumentFile(const QString& documentName);
+    // The same, giving the document opened or found (nullptr when none).
+    CQuorinDoc* OpenDocumentByName(const QString& name);
+    // Admits document names and "Part #:" names to the recent-file list.
+    bool AddToRecentFileList(const QString& name);
+    RecentFileList m_RecentFiles;
+    // Whether a Ctrl key is held down now.
+    virtual bool IsCtrlKeyDown() const;
 
     // The display form of a subgroup time: trimmed, and with SGTIME=AMPM in
     // the special options on the 12-hour clock. `style` is not read.
@@ -213,6 +233,19 @@ public:
 
 private:
     void LogStationOff();
+    void DebugBox(const QString& text) const;
+    void CreateTemplates();
+    bool ReadGlobalDatabase(CQuorinDoc& doc);
+    bool ReadScopeTab();
+    void ApplyFolderOption(const QString& upperOptions);
+    void LogStationOn(CQuorinDoc& doc);
+    void ApplyCommandLine(const startup::CommandLine& line);
+    void TakeDateOrder();
+    void OpenStartupLayout();
+    void GlideToInitialPosition();
+    CQuorinDoc* FindOpenDocument(CInitFrame* frame, int children, const QString& path, const QString& key);
+
+    std::vector<std::unique_ptr<CMultiDocTemplate>> m_Templates;
 };
 
 // Dispatches the queued events when `dispatch` is set, then waits

@@ -1,0 +1,38 @@
+// Exit: the question, the window position for the next start, the station file.
+#include "shell/QuorinApp.h"
+
+#include "document/TextFiles.h"
+#include "platform/os/PathResolver.h"
+#include "platform/ui/Prompt.h"
+
+#include <QGuiApplication>
+#include <QMainWindow>
+
+using namespace platform;
+
+bool CQuorinApp::IsCtrlKeyDown() const
+{
+    return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+}
+
+bool CQuorinApp::SaveAllModified()
+{
+    if (!m_SpecialOptions.toUpper().contains("FASTEXIT")) {
+        QString question = "\nAre you sure you want to Exit Vantrel?\n";
+        if (!m_FullScreen)
+            question.prepend("  (Note: You may hold the Ctrl Key down\n     to remember this window position)\n");
+        if (MessageBox(question, "Please confirm...", MB_YESNO | MB_TASKMODAL) != IDYES)
+            return false;
+    }
+    if (IsCtrlKeyDown() && m_pMainWnd) {
+        AfxMessageBox("The Window Position has been remembered for the next Start-up.", MB_OK);
+        const QRect r = m_pMainWnd->frameGeometry();
+        GP_Text_Write(QString::fromStdString(ResolvePath((m_WorkingFolder + "/InitialPosition.txt").toStdString())), 4,
+                      {QString::number(r.left()), QString::number(r.top()), QString::number(r.width()),
+                       QString::number(r.height())});
+    }
+    // The station file is emptied only now that the exit is certain.
+    if (m_KenoviewMode != "DISABLED")
+        GP_Text_Write(m_LogFolder + "/" + m_StationFile, 1, QStringList{QString()});
+    return true;
+}

@@ -1,0 +1,272 @@
+// Start-up: from the application object's construction to a running main
+// window. Returns false when the program is to end.
+#include "shell/QuorinApp.h"
+
+#include "document/Quorindoc.h"
+#include "document/TextFiles.h"
+#include "platform/os/Clock.h"
+#include "platform/os/PathResolver.h"
+#include "platform/text/NumberText.h"
+#include "platform/ui/Prompt.h"
+#include "shell/Initfrm.h"
+#include "shell/Startup.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+using namespace platform;
+
+namespace {
+
+QString InFolder(const QString& folder, const QString& name)
+{
+    return QString::fromStdString(ResolvePath((folder + "/" + name).toStdString()));
+}
+
+} // namespace
+
+void CQuorinApp::DebugBox(const QString& text) const
+{
+    if (m_DebugFlags[0])
+        AfxMessageBox(text, MB_OK);
+}
+
+bool CQuorinApp::InitInstance()
+{
+    CQuorinDoc doc;
+    m_StartupDone = false;
+    std::fill(std::begin(m_DebugFlags), std::end(m_DebugFlags), 0);
+    m_KillFocusCount = 0;
+    m_KeepPartFilePath = false;
+
+    const startup::CommandLine line = startup::ParseCommandLine(m_lpCmdLine);
+    if (line.debugInit)
+        m_DebugFlags[0] = 1;
+    if (line.debugAll)
+        std::fill(m_DebugFlags, m_DebugFlags + 8, 1);
+    if (line.debugDaoPath)
+        m_DebugFlags[8] = 1;
+    DebugBox("Debug Quorin 1");
+
+    m_ChildCreateCount = 0;
+    m_AutoTileSize = 2;
+    m_AutoTileOn = true;
+    m_MedianMode = false;
+    m_HighlightedSubgroup = 0;
+    m_pLinkedChart = nullptr;
+    m_CommSuspended = false;
+
+    m_hFixedFont = QFont("Courier New");
+    m_hFixedFont.setPixelSize(14);
+    m_hFixedFont.setBold(true);
+    m_hFixedFont.setStyleHint(QFont::TypeWriter);
+    m_hFixedFont.setFixedPitch(true);
+    DebugBox("Debug Quorin 2");
+
+    CreateTemplates();
+    DebugBox("Debug Quorin 4");
+
+    m_WorkingFolder = QDir::currentPath();
+    auto* frame = new CInitFrame;
+    frame->OnCreate();
+    m_pMainWnd = frame;
+    DebugBox("Debug Quorin 6");
+
+    if (!ReadGlobalDatabase(doc))
+        return false;
+
+    m_UserLevel = "1";
+    const QString options = m_SpecialOptions.toUpper();
+    DebugBox("Debug Quorin 15");
+    if (m_FullScreen)
+        frame->showMaximized();
+    else
+        frame->show();
+    if (options.contains("QUICKTOUR"))
+        frame->resize(720, 500);
+    DebugBox("Debug Quorin 16");
+
+    frame->activateWindow();
+    m_StartupDone = true;
+    DebugBox("Debug Quorin 17");
+
+    m_ProgramFolder = QCoreApplication::applicationDirPath();
+    const QString master = InFolder(m_WorkingFolder, options.contains("ACCESSVER=2000") ? "MR$$2000.QDZ" : "MR$$97.QDZ");
+    if (QFile::exists(master))
+        DebugBox("Debug Quorin 18. Master$$ version is: " + QFileInfo(master).lastModified().toString("HH:mm"));
+
+    ApplyFolderOption(options);
+    LogStationOn(doc);
+    m_MedianMode = options.contains("MEDIAN=1");
+    std::fill(std::begin(m_NextChildRect), std::end(m_NextChildRect), 0);
+    m_NextChartType.clear();
+    ApplyCommandLine(line);
+    TakeDateOrder();
+
+    m_LayoutToOpen = startup::OptionValueToComma(options, "LAYOUT=");
+    if (!m_LayoutToOpen.isEmpty()) {
+        OpenStartupLayout();
+        m_LayoutToOpen.clear();
+    }
+    m_DirReportRunning = false;
+    m_TextSize = 0;
+    GlideToInitialPosition();
+    return true;
+}
+
+void CQuorinApp::CreateTemplates()
+{
+    using Kind = CMultiDocTemplate::Kind;
+    m_Templates.clear();
+    for (auto [kind, resource] : {std::pair{Kind::Entry, 129}, {Kind::Chart, 129}, {Kind::Chart, 3},
+                                  {Kind::Chart, 129}, {Kind::Overview, 3}})
+        m_Templates.push_back(std::make_unique<CMultiDocTemplate>(kind, resource));
+    m_pEntryTemplate = m_Templates[0].get();
+    m_pChartTemplate = m_Templates[1].get();
+    m_pChartTemplate3 = m_Templates[2].get();
+    m_pDududTemplate = m_Templates[4].get();
+}
+
+// GLOBAL$$.QDZ, then SCOPETAB.TXT, then the passwords; any failure ends the program.
+bool CQuorinApp::ReadGlobalDatabase(CQuorinDoc& doc)
+{
+    const QString global = InFolder(m_WorkingFolder, "GLOBAL$$.QDZ");
+    if (!QFile::exists(global)) {
+        ReportSystemFileError("GLOBAL$$.QDZ");
+        return false;
+    }
+    QFileInfo info(global);
+    if (!info.isWritable()) {
+        MessageBox("Warning. The Global$$.qdz file is Read-Only.\n\n  Attempting to correct ...", kAppName, MB_ICONSTOP);
+        QFile::setPermissions(global, QFile::permissions(global) | QFile::WriteOwner | QFile::WriteUser);
+    }
+    if (!doc.ReadGlobalPreferences()) {
+        AfxMessageBox("Error doing ReadGlobalPreferences.", MB_ICONSTOP);
+        return false;
+    }
+    if (!ReadScopeTab())
+        return false;
+    if (!doc.ReadGlobalPasswords()) {
+        AfxMessageBox("Error doing ReadGlobalPasswords.", MB_ICONSTOP);
+        return false;
+    }
+    return true;
+}
+
+bool CQuorinApp::ReadScopeTab()
+{
+    const QString path = InFolder(m_WorkingFolder, "SCOPETAB.TXT");
+    startup::ScopeSettings scope = startup::MissingScope();
+    if (QFile::exists(path)) {
+        QStringList lines;
+        if (!GP_Text_Read(path, 50, false, lines))
+            return false;
+        scope = startup::ReadScopeLines(lines);
+        if (std::none_of(lines.cbegin(), lines.cend(), [](const QString& l) { return !l.trimmed().isEmpty(); })) {
+            MessageBox(QStringLiteral("The station settings file %1 holds no settings.\n\n"
+                                      "Its first line must name the overview mode (ENABLED, MANAGER or DISABLED), "
+                                      "the next lines the node ID, the station log folder, the refresh period, "
+                                      "the drive table and the e-mail settings.\n\n"
+                                      "Correct or remove the file, then start the program again.")
+                           .arg(QDir::toNativeSeparators(path)),
+                       "Error in SCOPETAB.TXT", MB_ICONSTOP);
+            return false;
+        }
+    }
+    m_KenoviewMode = scope.kenoviewMode;
+    m_NodeId = scope.nodeId;
+    m_LogLocation = scope.logLocation;
+    m_RefreshSeconds = scope.refreshSeconds;
+    m_DriveTable = scope.driveTable;
+    m_SmtpServer = scope.smtpServer;
+    m_MailFrom = scope.mailFrom;
+    m_MailTo = scope.mailTo;
+    m_MailCc = scope.mailCc;
+    m_StationFile = scope.stationFile;
+    m_LogFolder = scope.logLocation.isEmpty() ? QString() : MapDrivePath(scope.logLocation, scope.driveTable);
+    return true;
+}
+
+void CQuorinApp::ApplyFolderOption(const QString& options)
+{
+    if (!options.contains("FOLDER="))
+        return;
+    const QString folder = startup::OptionValueToComma(options, "FOLDER=");
+    m_DataFolder = folder;
+    if (!QDir::setCurrent(QString::fromStdString(ResolvePath(folder.toStdString()))))
+        MessageBox(QStringLiteral("WARNING. FOLDER=%1 \n could not be found as \n specified in your Global Preferences.").arg(folder),
+                   "Error: Invalid Global Preferences Parameter", MB_ICONEXCLAMATION);
+}
+
+void CQuorinApp::LogStationOn(CQuorinDoc& doc)
+{
+    m_StartTime = "NEVER";
+    if (m_KenoviewMode != "ENABLED" && m_KenoviewMode != "MANAGER")
+        return;
+    LocalTime now = Clock::Instance().Now();
+    m_StartTime = QString::fromStdString(FormatText("%02d/%02d/%04d %02d:%02d:%02d", now.month, now.day,
+                                                    now.year, now.hour, now.minute, now.second));
+    doc.UpdateKenoviewLOG(m_KenoviewMode == "ENABLED" ? "Running" : "Manager");
+    GP_Text_Write(m_LogFolder + "/" + m_StationFile, 1, QStringList{QString()});
+}
+
+void CQuorinApp::ApplyCommandLine(const startup::CommandLine& line)
+{
+    if (line.hasFile) {
+        if (line.fileValid)
+            OpenDocumentFile(line.documentName);
+        else
+            MessageBox(QStringLiteral("You have used an invalid command line parameter:\n\nThe parameter specified was: %1\n\n"
+                                      "You must specify the PartFile name, Characteristic, and Dept/Process, all \n\n"
+                                      "separated with semi-colons, including a semi-colon at the end.\n\n"
+                                      "For example:  C:\\spcdata\\PN101;Diameter;Stamping;")
+                           .arg(m_lpCmdLine.toUpper()),
+                       "Error: Invalid command line parameter", MB_ICONEXCLAMATION);
+    }
+    if (line.hasFolder && !QDir::setCurrent(QString::fromStdString(ResolvePath(line.folder.toStdString()))))
+        MessageBox(QStringLiteral("WARNING. /FOLDER=%1 could not be found.").arg(line.folder),
+                   "Error: Invalid command line parameter", MB_ICONEXCLAMATION);
+}
+
+void CQuorinApp::TakeDateOrder()
+{
+    m_DateStyle = startup::DateStyleOf(QLocale::system().dateFormat(QLocale::ShortFormat));
+    m_DateFormat = startup::DateFormatOf(m_DateStyle);
+    DebugBox(QString::fromStdString(FormatText("Debug Quorin 19. DateStyle Info: \n\nRetCode=%d, Value=%d, Format=%s", 2,
+                                               m_DateStyle, m_DateFormat.toStdString().c_str())));
+}
+
+// The main window moves to the rectangle of InitialPosition.txt: sized
+// where it stands, glided there in 30 steps, then set exactly.
+void CQuorinApp::GlideToInitialPosition()
+{
+    QStringList lines;
+    QRect target;
+    if (m_FullScreen || !GP_Text_Read(InFolder(m_WorkingFolder, "InitialPosition.txt"), 4, true, lines)
+        || !startup::ReadInitialPosition(lines, &target))
+        return;
+    QWidget* window = m_pMainWnd;
+    const QPoint start = window->frameGeometry().topLeft();
+    window->resize(target.size());
+    PumpMessages(200, true);
+    const int dx = (target.left() - start.x()) / 30;
+    const int dy = (target.top() - start.y()) / 30;
+    for (int i = 0; i < 30; ++i) {
+        window->move(start.x() + i * dx, start.y() + i * dy);
+        PumpMessages(10, true);
+    }
+    window->move(target.topLeft());
+    window->resize(target.size());
+}
+
+// The layout named by LAYOUT= opens through the frame's Open Layout command,
+// which reads m_LayoutToOpen.
+void CQuorinApp::OpenStartupLayout()
+{
+    if (auto* frame = qobject_cast<CInitFrame*>(m_pMainWnd))
+        frame->Commands().Trigger(32836);
+}

@@ -1,0 +1,158 @@
+// Opening a characteristic by its document name "<Part file>,<key>".
+#include "shell/QuorinApp.h"
+
+#include "document/Quorindoc.h"
+#include "document/TextFiles.h"
+#include "platform/os/PathResolver.h"
+#include "platform/ui/Prompt.h"
+#include "shell/ChildFrame.h"
+#include "shell/Initfrm.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+using namespace platform;
+
+namespace {
+
+struct ViewOfLetter {
+    CMultiDocTemplate::Kind kind;
+    QString word;
+};
+
+// The view a start-up letter opens: charts for X R H P U N C, else entry.
+ViewOfLetter ViewForLetter(const QString& letter)
+{
+    static const QHash<QString, QString> chartWords = {{"X", "XBAR"}, {"R", "RAIN"}, {"H", "HIST"},
+                                                       {"P", "P"},    {"U", "U"},    {"N", "N"},
+                                                       {"C", "C"}};
+    if (chartWords.contains(letter))
+        return {CMultiDocTemplate::Kind::Chart, chartWords.value(letter)};
+    return {CMultiDocTemplate::Kind::Entry, "ENTER"};
+}
+
+// The file named by "*START=" in the upper-cased text, up to its first ".TXT".
+QString StartMessageFile(const QString& specialInst)
+{
+    const QString upper = specialInst.toUpper();
+    int start = upper.indexOf("*START=");
+    if (start < 0)
+        return {};
+    start += 7;
+    int end = upper.indexOf(".TXT", start);
+    return end < 0 ? QString() : specialInst.mid(start, end + 4 - start);
+}
+
+void ShowStartMessage(const CQuorinDoc& doc)
+{
+    const QString file = StartMessageFile(doc.m_SpecialInst);
+    QStringList lines;
+    if (file.isEmpty() || !GP_Text_Read(QString::fromStdString(ResolvePath(file.toStdString())), 10, false, lines)
+        || lines.isEmpty())
+        return;
+    QString text = QStringLiteral("Start Message for: \n\tPart No: \t%1\n\tChar: \t%2\n\n").arg(doc.m_PartNumber, doc.m_CurrentChar);
+    for (const QString& line : lines)
+        text += line + "\n";
+    MessageBox(text, "", MB_ICONEXCLAMATION);
+}
+
+} // namespace
+
+bool CQuorinApp::OpenDocumentFile(const QString& documentName)
+{
+    return OpenDocumentByName(documentName) != nullptr;
+}
+
+CQuorinDoc* CQuorinApp::OpenDocumentByName(const QString& name)
+{
+    auto* frame = qobject_cast<CInitFrame*>(m_pMainWnd);
+    if (!frame)
+        return nullptr;
+    const int children = frame->CountChildWindows();
+    const int comma = name.indexOf(',');
+    if (comma < 0) {
+        MessageBox("Illegal Part/Char on MRU (no comma).", "The file was not found", MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    const QString path = name.left(comma);
+    const QString key = name.mid(comma + 1);
+
+    CQuorinDoc probe;
+    probe.m_PartFilePath = path;
+    probe.m_CurrentChar = key;
+    const bool hasExtension = path.endsWith(".MDB", Qt::CaseInsensitive) || path.endsWith(".QDZ", Qt::CaseInsensitive);
+    if (!PathExists((hasExtension ? path : path + ".MDB").toStdString())) {
+        MessageBox(QStringLiteral("Sorry, unable to find the Part File '%1'.\n\nPlease choose a different part.").arg(path),
+                   "The file was not found", MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    if (!probe.OpenPartDatabase("DSN=Quorin Part Files;DBQ=" + path + ";FIL=RedISAM;")) {
+        AfxMessageBox("Error Doing Open on " + path, MB_ICONSTOP);
+        return nullptr;
+    }
+    if (!probe.ReadCharDescTable(true)) {
+        AfxMessageBox("An Error occurred trying to read\na Characteristic Description Table.", MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    probe.ReadPartDescTable();
+    probe.ClosePartDatabase();
+
+    QString startup = probe.m_StartupViewType;
+    QString letter = startup.left(1);
+    m_NewViewWord = letter;
+    if (!m_NextChartType.isEmpty()) {
+        if (probe.m_AttributeFlag == 1 && (m_NextChartType == "X" || m_NextChartType == "R" || m_NextChartType == "H"))
+            m_NextChartType = "P";
+        startup = letter = m_NextChartType;
+        m_NewViewWord = letter;
+        if (CQuorinDoc* open = FindOpenDocument(frame, children, path, key)) {
+            PumpMessages(0, true);
+            ViewOfLetter view = ViewForLetter(letter);
+            frame->OpenViewWindow(view.kind == CMultiDocTemplate::Kind::Chart ? m_pChartTemplate : m_pEntryTemplate,
+                                  view.kind, view.word, true);
+            return open;
+        }
+    }
+
+    ViewOfLetter view = ViewForLetter(letter);
+    CQuorinDoc* doc = nullptr;
+    if (view.kind == CMultiDocTemplate::Kind::Chart) {
+        doc = frame->OpenDocumentWithTemplate(m_pChartTemplate, name, view.word);
+        PumpMessages(10, true);
+        if (doc && startup.indexOf(",SG", 1) > 0)
+            frame->OpenViewWindow(m_pEntryTemplate, CMultiDocTemplate::Kind::Entry, "ENTER", true);
+    } else {
+        doc = frame->OpenDocumentWithTemplate(m_pEntryTemplate, name, "EDIT");
+    }
+    // The start message belongs to a characteristic that actually opened.
+    if (doc)
+        ShowStartMessage(probe);
+    return doc;
+}
+
+// The open document of `path` and `key` (compared upper-cased), searched
+// from the active window down the z-order; that window is activated.
+CQuorinDoc* CQuorinApp::FindOpenDocument(CInitFrame* frame, int children, const QString& path, const QString& key)
+{
+    QList<QMdiSubWindow*> order = frame->MdiArea()->subWindowList(QMdiArea::ActivationHistoryOrder);
+    std::reverse(order.begin(), order.end());
+    for (QMdiSubWindow* sub : order.mid(0, children)) {
+        auto* child = qobject_cast<CmyMDIChildWnd*>(sub);
+        CQuorinDoc* doc = CInitFrame::DocumentOf(child);
+        if (doc && doc->m_PartFilePath.toUpper() == path.toUpper() && doc->m_CurrentChar.toUpper() == key.toUpper()) {
+            frame->MdiArea()->setActiveSubWindow(child);
+            return doc;
+        }
+    }
+    return nullptr;
+}
+
+bool CQuorinApp::AddToRecentFileList(const QString& name)
+{
+    if (!name.startsWith("Part #:") && !name.contains(',')) {
+        AfxMessageBox("Error: Illegal Name occurred.  Not adding name to file list.", MB_ICONSTOP);
+        return false;
+    }
+    m_RecentFiles.Add(name);
+    return true;
+}

@@ -1,0 +1,57 @@
+#include "shell/RecentFileList.h"
+
+#include <QSettings>
+#include <memory>
+
+namespace {
+
+constexpr const char* kGroup = "Recent File List";
+
+QString Key(int i) { return QStringLiteral("File%1").arg(i + 1); }
+
+std::unique_ptr<QSettings> OpenSettings(const QString& iniPath)
+{
+    if (iniPath.isEmpty())
+        return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Quorin", "Quorin");
+    return std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
+}
+
+} // namespace
+
+RecentFileList::RecentFileList(const QString& iniPath) : m_IniPath(iniPath)
+{
+    auto settings = OpenSettings(m_IniPath);
+    settings->beginGroup(kGroup);
+    for (int i = 0; i < kSize; ++i) {
+        QString name = settings->value(Key(i)).toString();
+        if (!name.isEmpty())
+            m_Names << name;
+    }
+}
+
+void RecentFileList::Add(const QString& name)
+{
+    m_Names.removeIf([&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
+    m_Names.prepend(name);
+    while (m_Names.size() > kSize)
+        m_Names.removeLast();
+    Save();
+    emit changed();
+}
+
+void RecentFileList::Remove(const QString& name)
+{
+    if (m_Names.removeAll(name) == 0)
+        return;
+    Save();
+    emit changed();
+}
+
+void RecentFileList::Save() const
+{
+    auto settings = OpenSettings(m_IniPath);
+    settings->remove(kGroup);
+    settings->beginGroup(kGroup);
+    for (int i = 0; i < m_Names.size(); ++i)
+        settings->setValue(Key(i), m_Names[i]);
+}

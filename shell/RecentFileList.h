@@ -1,0 +1,29 @@
+#pragma once
+// The File menu's list of recently opened documents: 15 names, newest first,
+// kept in Quorin.ini in the user's configuration folder.
+#include <QObject>
+#include <QStringList>
+
+class RecentFileList : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kSize = 15;
+
+    // `iniPath` empty: the program's own ini file.
+    explicit RecentFileList(const QString& iniPath = {});
+
+    // Moves `name` to the top (a name differing only in letter case counts
+    // as the same); the oldest beyond 15 drops out.
+    void Add(const QString& name);
+    void Remove(const QString& name);
+    const QStringList& Names() const { return m_Names; }
+
+signals:
+    void changed();
+
+private:
+    void Save() const;
+
+    QString m_IniPath;
+    QStringList m_Names;
+};

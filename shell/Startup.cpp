@@ -1,0 +1,116 @@
+#include "shell/Startup.h"
+
+#include "platform/text/NumberText.h"
+
+namespace startup {
+
+QString StationFileName(const QString& nodeId)
+{
+    QString name = nodeId;
+    for (QChar c : QStringLiteral("*?/\\><\",:;|"))
+        name.replace(c, '_');
+    return name + ".txt";
+}
+
+ScopeSettings ReadScopeLines(const QStringList& lines)
+{
+    QStringList present;
+    for (const QString& line : lines)
+        if (!line.trimmed().isEmpty())
+            present << line;
+    auto at = [&](int i) { return present.value(i); };
+    ScopeSettings s;
+    const QString mode = at(0);
+    s.kenoviewMode = (mode == "ENABLED" || mode == "MANAGER") ? mode : QStringLiteral("DISABLED");
+    s.nodeId = at(1);
+    s.logLocation = at(2);
+    s.refreshSeconds = at(3);
+    s.driveTable = at(4);
+    s.smtpServer = at(5);
+    s.mailFrom = at(6);
+    s.mailTo = at(7);
+    s.mailCc = at(8);
+    s.stationFile = StationFileName(s.nodeId);
+    return s;
+}
+
+ScopeSettings MissingScope()
+{
+    ScopeSettings s;
+    s.kenoviewMode = "DISABLED";
+    s.nodeId = "No SCOPETAB.TXT file.";
+    s.stationFile = "dudud_missing.txt";
+    return s;
+}
+
+CommandLine ParseCommandLine(const QString& line)
+{
+    CommandLine c;
+    const QString upper = line.toUpper();
+    c.debugAll = upper.contains("/DEBUG=ALL");
+    c.debugInit = c.debugAll || upper.contains("/DEBUG=INIT");
+    c.debugDaoPath = upper.contains("/DEBUG=DAOPATH");
+
+    int file = upper.indexOf("/FILE=");
+    if (file >= 0) {
+        c.hasFile = true;
+        QStringList fields = upper.mid(file + 6).split(';');
+        if (fields.size() >= 4) {
+            c.fileValid = true;
+            c.documentName = fields[0] + "," + fields[1] + " ---- " + fields[2];
+        }
+    }
+    int folder = upper.indexOf("/FOLDER=");
+    if (folder >= 0) {
+        c.hasFolder = true;
+        QString value = upper.mid(folder + 8);
+        int slash = value.indexOf('/');
+        c.folder = slash >= 2 ? value.left(slash) : value;
+    }
+    return c;
+}
+
+QString OptionValueToComma(const QString& upperOptions, const QString& keyword)
+{
+    int at = upperOptions.indexOf(keyword);
+    if (at < 0)
+        return {};
+    QString value = upperOptions.mid(at + keyword.size());
+    int comma = value.indexOf(',');
+    return comma >= 2 ? value.left(comma) : value;
+}
+
+int DateStyleOf(const QString& format)
+{
+    int day = format.indexOf('d');
+    int month = format.indexOf('M');
+    int year = format.indexOf('y');
+    if (year >= 0 && (month < 0 || year < month) && (day < 0 || year < day))
+        return 2;
+    if (day >= 0 && month >= 0 && day < month)
+        return 1;
+    return 0;
+}
+
+QString DateFormatOf(int dateStyle)
+{
+    switch (dateStyle) {
+    case 1: return "%d/%m/%Y";
+    case 2: return "%Y/%m/%d";
+    }
+    return "%m/%d/%Y";
+}
+
+bool ReadInitialPosition(const QStringList& lines, QRect* rect)
+{
+    if (lines.size() > 4)
+        return false;
+    auto value = [&](int i) { return int(platform::ReadNumber(lines.value(i).toStdString())); };
+    int left = value(0), top = value(1), width = value(2), height = value(3);
+    if (left < 0 || top < 0 || width < 30 || height < 30)
+        return false;
+    *rect = QRect(left, top, width, height);
+    return true;
+}
+
+} // namespace startup

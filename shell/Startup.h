@@ -1,0 +1,56 @@
+#pragma once
+// Pieces of start-up that are plain functions of their input, so they can be
+// checked one by one.
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+namespace startup {
+
+// SCOPETAB.TXT: this station's overview and e-mail settings, by position
+// among the non-empty lines.
+struct ScopeSettings {
+    QString kenoviewMode;  // "ENABLED", "MANAGER" or "DISABLED"
+    QString nodeId;
+    QString logLocation;
+    QString refreshSeconds;
+    QString driveTable;
+    QString smtpServer;
+    QString mailFrom;
+    QString mailTo;
+    QString mailCc;
+    QString stationFile;   // node ID made a file name, + ".txt"
+};
+ScopeSettings ReadScopeLines(const QStringList& lines);
+// The settings of a station without SCOPETAB.TXT.
+ScopeSettings MissingScope();
+// The node ID with the characters a file name cannot hold replaced by "_", + ".txt".
+QString StationFileName(const QString& nodeId);
+
+// Command-line switches, searched in the upper-cased line.
+struct CommandLine {
+    bool debugInit = false;      // /DEBUG=INIT (and ALL): progress boxes
+    bool debugAll = false;       // /DEBUG=ALL
+    bool debugDaoPath = false;   // /DEBUG=DAOPATH
+    bool hasFile = false;        // /FILE= present
+    bool fileValid = false;      // with its three ";"-ended fields
+    QString documentName;        // part + "," + characteristic + " ---- " + dept
+    bool hasFolder = false;
+    QString folder;              // /FOLDER= value
+};
+CommandLine ParseCommandLine(const QString& line);
+
+// The value of FOLDER= or LAYOUT= in the upper-cased special options: up to
+// the first comma when it stands at the third character or later, else the
+// whole rest. Empty when the keyword is absent.
+QString OptionValueToComma(const QString& upperOptions, const QString& keyword);
+
+// The date style of the locale's short date format: 0 month first, 1 day
+// first, 2 year first; and the matching strftime format.
+int DateStyleOf(const QString& localeShortDateFormat);
+QString DateFormatOf(int dateStyle);
+
+// InitialPosition.txt read into a rectangle; false when it is to be ignored.
+bool ReadInitialPosition(const QStringList& lines, QRect* rect);
+
+} // namespace startup

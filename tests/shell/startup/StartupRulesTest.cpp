@@ -1,0 +1,93 @@
+#include "shell/Startup.h"
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace startup;
+
+TEST(ScopeTab, ValuesAreTakenByPositionAmongTheNonEmptyLines)
+{
+    ScopeSettings s = ReadScopeLines({"ENABLED", "Line 3/A", "", "/mnt/f/logs", "30", "F:=//srv/data",
+                                      "smtp.example.com", "spc@example.com", "qa@example.com", "boss@example.com"});
+    EXPECT_EQ(s.kenoviewMode, "ENABLED");
+    EXPECT_EQ(s.nodeId, "Line 3/A");
+    EXPECT_EQ(s.logLocation, "/mnt/f/logs");
+    EXPECT_EQ(s.refreshSeconds, "30");
+    EXPECT_EQ(s.driveTable, "F:=//srv/data");
+    EXPECT_EQ(s.smtpServer, "smtp.example.com");
+    EXPECT_EQ(s.mailCc, "boss@example.com");
+    EXPECT_EQ(s.stationFile, "Line 3_A.txt");
+}
+
+TEST(ScopeTab, ModeWordsAndMissingLines)
+{
+    const QList<QPair<QString, QString>> modes = {
+        {"ENABLED", "ENABLED"}, {"MANAGER", "MANAGER"}, {"enabled", "DISABLED"}, {"ENABLED ", "DISABLED"},
+        {"", "DISABLED"}};
+    for (const auto& [line, mode] : modes)
+        EXPECT_EQ(ReadScopeLines({line, "Node"}).kenoviewMode, mode) << line.toStdString();
+    ScopeSettings shortFile = ReadScopeLines({"MANAGER", "N1"});
+    EXPECT_EQ(shortFile.logLocation, "");
+    EXPECT_EQ(shortFile.mailTo, "");
+    EXPECT_EQ(MissingScope().nodeId, "No SCOPETAB.TXT file.");
+    EXPECT_EQ(MissingScope().stationFile, "dudud_missing.txt");
+    EXPECT_EQ(StationFileName("a*b?c/d\\e>f<g\"h,i:j;k|l"), "a_b_c_d_e_f_g_h_i_j_k_l.txt");
+}
+
+TEST(CommandLine, SwitchesAreFoundInTheUpperCasedLine)
+{
+    CommandLine c = ParseCommandLine("/file=c:\\data\\pn101;diameter;stamping; /debug=init");
+    EXPECT_TRUE(c.hasFile);
+    EXPECT_TRUE(c.fileValid);
+    EXPECT_EQ(c.documentName, "C:\\DATA\\PN101,DIAMETER ---- STAMPING");
+    EXPECT_TRUE(c.debugInit);
+    EXPECT_FALSE(c.debugAll);
+
+    CommandLine twoFields = ParseCommandLine("/FILE=C:\\DATA\\PN101;DIAMETER;");
+    EXPECT_TRUE(twoFields.hasFile);
+    EXPECT_FALSE(twoFields.fileValid);
+
+    CommandLine all = ParseCommandLine("/Debug=All /DEBUG=DAOPATH");
+    EXPECT_TRUE(all.debugAll);
+    EXPECT_TRUE(all.debugInit);
+    EXPECT_TRUE(all.debugDaoPath);
+
+    const QList<QPair<QString, QString>> folders = {
+        {"/FOLDER=/srv/spc /DEBUG=INIT", "/SRV/SPC "},  // cut at the "/" from the third character on
+        {"/folder=ab", "AB"},
+        {"/FOLDER=X/Y", "X/Y"},                       // "/" at the second character: the whole rest
+    };
+    for (const auto& [text, folder] : folders)
+        EXPECT_EQ(ParseCommandLine(text).folder, folder) << text.toStdString();
+}
+
+TEST(SpecialOptions, FolderAndLayoutValuesAreCutAtALateComma)
+{
+    EXPECT_EQ(OptionValueToComma("FOLDER=C:\\DATA,MEDIAN=1", "FOLDER="), "C:\\DATA");
+    EXPECT_EQ(OptionValueToComma("FOLDER=X,Y", "FOLDER="), "X,Y");
+    EXPECT_EQ(OptionValueToComma("TRACE=1,LAYOUT=MORNING", "LAYOUT="), "MORNING");
+    EXPECT_EQ(OptionValueToComma("TRACE=1", "LAYOUT="), "");
+}
+
+TEST(DateOrder, TheLocaleFormatGivesTheStyle)
+{
+    const QList<std::tuple<QString, int, QString>> cases = {
+        {"M/d/yy", 0, "%m/%d/%Y"}, {"dd.MM.yy", 1, "%d/%m/%Y"}, {"dd/MM/yyyy", 1, "%d/%m/%Y"},
+        {"yyyy-MM-dd", 2, "%Y/%m/%d"}, {"", 0, "%m/%d/%Y"}};
+    for (const auto& [format, style, strf] : cases) {
+        EXPECT_EQ(DateStyleOf(format), style) << format.toStdString();
+        EXPECT_EQ(DateFormatOf(style), strf);
+    }
+}
+
+TEST(InitialPosition, OnlyAPlausibleRectangleIsTaken)
+{
+    QRect r;
+    EXPECT_TRUE(ReadInitialPosition({"100", "50", "800", "600"}, &r));
+    EXPECT_EQ(r, QRect(100, 50, 800, 600));
+    const QList<QStringList> ignored = {
+        {"100", "50", "29", "600"}, {"-1", "50", "800", "600"}, {"100", "50", "800", "600", "7"},
+        {"100", "50", "800"}, {}};
+    for (const QStringList& lines : ignored)
+        EXPECT_FALSE(ReadInitialPosition(lines, &r)) << lines.join(",").toStdString();
+}
