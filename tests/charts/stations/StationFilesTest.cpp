@@ -91,6 +91,9 @@ struct PartFieldCase {
     const char* key;
 };
 
+// Test names carry the case name, not the bytes of the case.
+void PrintTo(const PartFieldCase& c, std::ostream* os) { *os << c.field; }
+
 class PartField : public ::testing::TestWithParam<PartFieldCase> {};
 
 TEST_P(PartField, SplitsAtTheFourStars)
@@ -245,6 +248,8 @@ struct ModeCase {
     const char* mode;
     bool cleared;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.mode; }
 
 class StationModes : public StationFiles, public ::testing::WithParamInterface<ModeCase> {};
 

@@ -60,6 +60,9 @@ struct LogCase {
     QString startTimeAfter;
 };
 
+// Test names carry the case name, not the bytes of the case.
+void PrintTo(const LogCase& c, std::ostream* os) { *os << c.name; }
+
 class StationLog : public ::testing::TestWithParam<LogCase> {
 protected:
     QTemporaryDir m_dir;

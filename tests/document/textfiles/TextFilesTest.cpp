@@ -52,6 +52,9 @@ struct ReadCase {
     QStringList lines;
 };
 
+// Test names carry the case name, not the bytes of the case.
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 class ReadLines : public TextFiles, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(ReadLines, GiveTheNonEmptyLinesOfTheFile)
@@ -113,6 +116,8 @@ struct MissingCase {
     int cause;
     const char* causeText;
 };
+
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
 
 class MissingFile : public TextFiles, public ::testing::WithParamInterface<MissingCase> {};
 
@@ -184,6 +189,8 @@ struct WriteCase {
     QByteArray after;
     int written;
 };
+
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
 class WriteLines : public TextFiles, public ::testing::WithParamInterface<WriteCase> {};
 
@@ -282,6 +289,8 @@ struct SplitCase {
     QStringList fields;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
 class Split : public TextFiles, public ::testing::WithParamInterface<SplitCase> {};
 
 TEST_P(Split, CutsTheLineIntoTrimmedFields)
@@ -319,6 +328,8 @@ struct MapCase {
     QString table;
     QString out;
 };
+
+void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
 
 class MapDrive : public ::testing::TestWithParam<MapCase> {};
 
