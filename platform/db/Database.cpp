@@ -20,10 +20,12 @@ class Database::Schema : public JetSchema {
 public:
     explicit Schema(Database& db) : m_db(db) {}
 
-    // Drops what was read when the file's schema changed since.
-    void Refresh()
+    // Drops what was read when the file's schema changed since. `writing`:
+    // the caller is about to write, so a lock is reported as a write's.
+    void Refresh(bool writing = false)
     {
-        Statement version(m_db.m_db, "PRAGMA schema_version", EngineAction::Read, m_db.m_path, "");
+        Statement version(m_db.m_db, "PRAGMA schema_version", writing ? EngineAction::Write : EngineAction::Read,
+                          m_db.m_path, "");
         version.Step();
         int v = sqlite3_column_int(version.Get(), 0);
         if (v != m_version) {
@@ -220,7 +222,9 @@ JetTranslation Database::Translate(std::string_view jetSql)
 
 int Database::Execute(std::string_view jetSql)
 {
-    JetTranslation t = Translate(jetSql);
+    CheckOpen();
+    m_schema->Refresh(true);
+    JetTranslation t = TranslateJet(jetSql, *m_schema, m_dateOrder);
     if (t.kind == JetStatementKind::Select)
         throw DbException(JetError::kCannotExecuteSelect, "Cannot execute a select query: '" + std::string(jetSql) + "'.");
     // All or nothing: the statement runs in a transaction of its own, or in a

@@ -7,26 +7,56 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
+#include <cstring>
+
 namespace platform::db {
 namespace {
 
-bool IsDateColumn(const char* declType)
+// Date/Time columns, and expressions (no declared type) such as Max([Date])
+// or Now(), give canonical texts as date-time values; text columns never do.
+bool MayHoldDates(const char* declType)
 {
-    return declType && EqualCaseBlind(declType, "DATETIME");
+    return !declType || EqualCaseBlind(declType, "DATETIME");
 }
 
-FieldValue ReadValue(sqlite3_stmt* stmt, int i, bool dateColumn)
+enum Tag : char { kNull, kInteger, kReal, kText };
+
+template <typename T>
+void Put(std::string& out, const T& value)
+{
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <typename T>
+T Get(const std::string& in, std::size_t& at)
+{
+    T value;
+    std::memcpy(&value, in.data() + at, sizeof value);
+    at += sizeof value;
+    return value;
+}
+
+void PackValue(sqlite3_stmt* stmt, int i, std::string& out)
 {
     switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_NULL: return FieldValue();
-    case SQLITE_INTEGER: return FieldValue::Integer(sqlite3_column_int64(stmt, i));
-    case SQLITE_FLOAT: return FieldValue::Real(sqlite3_column_double(stmt, i));
+    case SQLITE_NULL:
+        out += kNull;
+        break;
+    case SQLITE_INTEGER:
+        out += kInteger;
+        Put(out, static_cast<std::int64_t>(sqlite3_column_int64(stmt, i)));
+        break;
+    case SQLITE_FLOAT:
+        out += kReal;
+        Put(out, sqlite3_column_double(stmt, i));
+        break;
     default: {
-        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-        std::string_view s(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)));
-        if (dateColumn)
-            if (auto d = DateTime::FromCanonical(s)) return FieldValue::Date(*d);
-        return FieldValue::Text(std::string(s));
+        const unsigned char* text = sqlite3_column_text(stmt, i);
+        std::uint32_t n = static_cast<std::uint32_t>(sqlite3_column_bytes(stmt, i));
+        out += kText;
+        Put(out, n);
+        out.append(text ? reinterpret_cast<const char*>(text) : "", n);
     }
     }
 }
@@ -61,30 +91,58 @@ void Recordset::Load(const std::string& sql, std::string_view jetStatement)
 {
     Statement s(m_db.Handle(), sql, EngineAction::Read, m_db.Path(), jetStatement);
     int n = sqlite3_column_count(s.Get());
-    std::vector<bool> dates(static_cast<std::size_t>(n));
-    m_names.clear();
     for (int i = 0; i < n; ++i) {
         const char* name = sqlite3_column_name(s.Get(), i);
         m_names.emplace_back(name ? name : "");
-        dates[static_cast<std::size_t>(i)] = IsDateColumn(sqlite3_column_decltype(s.Get(), i));
+        m_mayHoldDates.push_back(MayHoldDates(sqlite3_column_decltype(s.Get(), i)));
     }
-    m_values.clear();
-    m_rows = 0;
     while (s.Step()) {
-        for (int i = 0; i < n; ++i) m_values.push_back(ReadValue(s.Get(), i, dates[static_cast<std::size_t>(i)]));
+        m_rowStart.push_back(m_data.size());
+        for (int i = 0; i < n; ++i) PackValue(s.Get(), i, m_data);
         ++m_rows;
     }
-    m_current = 0;
+    m_row.resize(static_cast<std::size_t>(n));
     m_open = true;
+}
+
+void Recordset::DecodeRow() const
+{
+    std::size_t at = m_rowStart[static_cast<std::size_t>(m_current)];
+    for (std::size_t i = 0; i < m_row.size(); ++i) {
+        switch (m_data[at++]) {
+        case kNull:
+            m_row[i] = FieldValue();
+            break;
+        case kInteger:
+            m_row[i] = FieldValue::Integer(Get<std::int64_t>(m_data, at));
+            break;
+        case kReal:
+            m_row[i] = FieldValue::Real(Get<double>(m_data, at));
+            break;
+        default: {
+            std::uint32_t length = Get<std::uint32_t>(m_data, at);
+            std::string_view text(m_data.data() + at, length);
+            at += length;
+            std::optional<DateTime> date;
+            if (m_mayHoldDates[i]) date = DateTime::FromCanonical(text);
+            m_row[i] = date ? FieldValue::Date(*date) : FieldValue::Text(std::string(text));
+        }
+        }
+    }
+    m_decoded = m_current;
 }
 
 void Recordset::Close() noexcept
 {
     m_open = false;
     m_names.clear();
-    m_values.clear();
+    m_mayHoldDates.clear();
+    m_data.clear();
+    m_rowStart.clear();
+    m_row.clear();
     m_rows = 0;
     m_current = 0;
+    m_decoded = -1;
 }
 
 void Recordset::CheckOpen() const
@@ -163,7 +221,8 @@ const FieldValue& Recordset::GetValue(int index) const
 {
     GetFieldName(index);
     if (m_current < 0 || m_current >= m_rows) throw DbException(JetError::kNoCurrentRecord, "No current record.");
-    return m_values[static_cast<std::size_t>(m_current) * m_names.size() + static_cast<std::size_t>(index)];
+    if (m_decoded != m_current) DecodeRow();
+    return m_row[static_cast<std::size_t>(index)];
 }
 
 const FieldValue& Recordset::GetValue(std::string_view name) const { return GetValue(FieldIndex(name)); }

@@ -66,13 +66,20 @@ public:
 private:
     void Load(const std::string& sql, std::string_view jetStatement);
     void CheckOpen() const;
+    void DecodeRow() const;
 
     Database& m_db;
     bool m_open = false;
     std::vector<std::string> m_names;
-    std::vector<FieldValue> m_values;  // row-major: row * field count + field
+    std::vector<bool> m_mayHoldDates;   // per field: canonical texts are date-time values
+    // The rows packed one after another (a tag byte, then the value), so that
+    // thousands of rows cost little more memory than their data.
+    std::string m_data;
+    std::vector<std::size_t> m_rowStart;
     int m_rows = 0;
-    int m_current = 0;                 // -1 BOF, m_rows EOF
+    int m_current = 0;                  // -1 BOF, m_rows EOF
+    mutable int m_decoded = -1;         // the row held in m_row
+    mutable std::vector<FieldValue> m_row;
 };
 
 } // namespace platform::db

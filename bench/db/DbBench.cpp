@@ -1,0 +1,100 @@
+// Reading a characteristic's subgroups and saving one subgroup: the two
+// database paths a station runs most.
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace platform::db;
+
+constexpr int kSubgroups = 8000;
+
+// A Part file of 8000 subgroups of 10 columns: Date, Time, 5 samples, 3 texts.
+// Kept in the temporary folder as QUORIN-BENCH.MDB, so the engine's own shell
+// can read the same rows for comparison.
+const std::string& BenchFile()
+{
+    static const std::string path = [] {
+        std::string p = (std::filesystem::temp_directory_path() / "QUORIN-BENCH.MDB").string();
+        std::filesystem::remove(p);
+        Database db;
+        db.Create(p);
+        db.Execute("CREATE TABLE [Bore ---- Line 2] ([Date] DATETIME, [Time] DATETIME, [Sample 1] NUMBER, "
+                   "[Sample 2] NUMBER, [Sample 3] NUMBER, [Sample 4] NUMBER, [Sample 5] NUMBER, [Shift] TEXT(10), "
+                   "[Operator] TEXT(20), [Invalidated] TEXT(1), CONSTRAINT myConstraint PRIMARY KEY ([Date], [Time]))");
+        Transaction t(db);
+        for (int i = 0; i < kSubgroups; ++i) {
+            int day = i / 24, hour = i % 24;
+            std::string date = std::to_string(1 + day / 28 % 12) + "/" + std::to_string(1 + day % 28) + "/" +
+                               std::to_string(2001 + day / 336);
+            std::string v = std::to_string(10 + i % 7) + "." + std::to_string(i % 1000);
+            db.Execute("INSERT INTO [Bore ---- Line 2] VALUES (#" + date + "#, #" + std::to_string(hour) + ":15:00#, " +
+                       v + ", " + v + ", " + v + ", " + v + ", " + v + ", 'Shift " + std::to_string(i % 3) +
+                       "', 'Operator " + std::to_string(i % 17) + "', 'N')");
+        }
+        t.Commit();
+        return p;
+    }();
+    return path;
+}
+
+struct Subgroup {
+    DateTime date, time;
+    double samples[5];
+    std::string texts[3];
+};
+
+void BM_ReadSubgroups(benchmark::State& state)
+{
+    Database db;
+    db.Open(BenchFile());
+    std::vector<Subgroup> subgroups(kSubgroups);
+    for (auto _ : state) {
+        Recordset rs(db);
+        rs.Open("SELECT * FROM [Bore ---- Line 2] ORDER BY [Date] DESC,[Time] DESC");
+        int n = 0;
+        for (; !rs.IsEOF(); rs.MoveNext(), ++n) {
+            Subgroup& s = subgroups[static_cast<std::size_t>(n)];
+            s.date = rs.GetDateTime(0);
+            s.time = rs.GetDateTime(1);
+            for (int k = 0; k < 5; ++k) s.samples[k] = rs.GetDouble(2 + k);
+            for (int k = 0; k < 3; ++k) s.texts[k] = rs.GetText(7 + k);
+        }
+        if (n != kSubgroups) state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(subgroups.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kSubgroups);
+}
+BENCHMARK(BM_ReadSubgroups)->Unit(benchmark::kMillisecond);
+
+void BM_InsertSubgroup(benchmark::State& state)
+{
+    std::string path = (std::filesystem::temp_directory_path() / "QUORIN-BENCH-INSERT.MDB").string();
+    std::filesystem::remove(path);
+    Database db;
+    db.Create(path);
+    db.Execute("CREATE TABLE [Bore ---- Line 2] ([Date] DATETIME, [Time] DATETIME, [Sample 1] NUMBER, "
+               "[Sample 2] NUMBER, [Sample 3] NUMBER, [Sample 4] NUMBER, [Sample 5] NUMBER, [Shift] TEXT(10), "
+               "[Operator] TEXT(20), [Invalidated] TEXT(1), CONSTRAINT myConstraint PRIMARY KEY ([Date], [Time]))");
+    long i = 0;
+    for (auto _ : state) {
+        long day = i / 86400, second = i % 86400;
+        db.Execute("INSERT INTO [Bore ---- Line 2] ([Date], [Time], [Sample 1], [Sample 2], [Sample 3], [Sample 4], "
+                   "[Sample 5], [Shift], [Operator]) VALUES ('1/" + std::to_string(1 + day % 28) + "/2005', '" +
+                   std::to_string(second / 3600) + ":" + std::to_string(second / 60 % 60) + ":" +
+                   std::to_string(second % 60) + "', 1.502, 1.498, 1.5, 1.501, 1.499, 'A', 'Ann')");
+        ++i;
+    }
+    db.Close();
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_InsertSubgroup)->Unit(benchmark::kMicrosecond);
+
+} // namespace
