@@ -147,6 +147,8 @@ struct ZmxChannel {
   int32_t ContentIdCount;
   int32_t NumberedNames;
   char IsImage;
+  // The current list entry goes as quoted-printable text.
+  char TextPart;
   char UseAuth;
   char UseApop;
   char Rfc822Seen;
@@ -159,6 +161,14 @@ struct ZmxChannel {
   char MixedOpen;
   char ImagesPending;
   uint8_t HtmlCharset;
+  // Source of the body line reader: text in memory from ReadPtr, or ReadFd.
+  char* ReadPtr;
+  int ReadFd;
+  // How the reader makes lines: quoted-printable, plain, or verbatim.
+  uint8_t LineMode;
+  // Between the DATA reply and the final "." the server takes every line as
+  // message text: after a failure there nothing more may be sent.
+  char InData;
 };
 
 }  // namespace zmx

@@ -220,7 +220,7 @@ int InitChannel(int chan) {
   ch->Pop3Port = 110;
   ch->TypeByExt = 1;
   ch->AuthMask = 255;
-  ch->FileHandle = ch->AltHandle = ch->LogHandle = ch->MsgFileHandle = -1;
+  ch->FileHandle = ch->AltHandle = ch->LogHandle = ch->MsgFileHandle = ch->ReadFd = -1;
   return 1;
 }
 

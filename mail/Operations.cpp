@@ -36,6 +36,20 @@ ZmxChannel* Pop3Channel(int chan, const char* logLine, int* code) {
 // POP3 operations answer "not attached".
 constexpr int kPop3Pending = ZMX_E_NOT_ATTACHED;
 
+// Closes the socket and frees the texts of the channel's operations.
+int CloseChannel(ZmxChannel* ch, int result) {
+  CloseChannelSocket(ch);
+  CloseFile(&ch->FileHandle);
+  CloseFile(&ch->AltHandle);
+  FreeMemory(ch->Channel, 1, 10);
+  ch->ToList = ch->CcList = ch->BccList = ch->Subject = ch->ExtraHeaders = nullptr;
+  ch->MsgPtr = ch->AltText = ch->ImageList = ch->AttachList = ch->AddrListPos = nullptr;
+  ch->AttachBegPtr = ch->AttachEndPtr = ch->ReadPtr = nullptr;
+  ch->InData = 0;
+  ch->Mode = 0;
+  return result;
+}
+
 bool AddressCharacter(char c) {
   return c == '_' || c == '-' || c == '/' || c == '.' || c == '@' || c == '$' || c == '&' ||
          c == '\'' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -52,19 +66,13 @@ int zmxClose(int chan) {
   LogText(ch, "*** zmxClose\r\n");
   if (ch->Slot < 0 || TarnGetOption(ch->Slot, kTarnOptOpen) != 1) return 0;
   CloseFile(&ch->MsgFileHandle);
+  if (ch->InData) return CloseChannel(ch, 0);  // a QUIT now would end up in the broken message
   ch->WaitWritable = 1;
   ch->NextState = 258;
   ch->ResumeState = ch->SockCode = 0;
   ch->WaitTick = ch->DeadlineTick = 0;
   if (!ch->AutoDrive) return 0;
-  int r = DriveChannel(chan, true);
-  CloseChannelSocket(ch);
-  FreeMemory(chan, 1, 10);
-  ch->ToList = ch->CcList = ch->BccList = ch->Subject = ch->ExtraHeaders = nullptr;
-  ch->MsgPtr = ch->AltText = ch->ImageList = ch->AttachList = ch->AddrListPos = nullptr;
-  ch->AttachBegPtr = ch->AttachEndPtr = nullptr;
-  ch->Mode = 0;
-  return r;
+  return CloseChannel(ch, DriveChannel(chan, true));
 }
 
 int zmxAbort(int chan) {
@@ -90,6 +98,7 @@ int zmxCommand(int chan, const char* cmd) {
   ch->ResumeState = ch->SockCode = 0;
   if (ch->Mode == 'P') return kPop3Pending;
   if (ch->Mode != 'S') return ZMX_E_BAD_SERVER_NAME;
+  if (ch->InData) return ZMX_E_NOT_CONNECTED;
   return Start(ch, 298, ch->AutoDrive == 1);
 }
 
@@ -101,6 +110,7 @@ int zmxVerifyUser(int chan, const char* address) {
   LogText(ch, "*** zmxVerifyUser\r\n");
   if (!address || !*address) return ZMX_E_NO_RECIPIENT;
   if (HasLineBreak(address)) return ZMX_E_BAD_ADDRESS_CHAR;
+  if (ch->InData) return ZMX_E_NOT_CONNECTED;
   ch->AddrListPos = AllocAndCopy(chan, kBlockTo, address);
   if (!ch->AddrListPos) return ZMX_E_NO_MEMORY;
   ch->ToList = ch->AddrListPos;

@@ -6,6 +6,7 @@
 #include "DateHeader.h"
 #include "ErrorTable.h"
 #include "Frame.h"
+#include "MimeMessage.h"
 #include "SmtpSession.h"
 #include "Tarn.h"
 #include "TextRoutines.h"
@@ -70,6 +71,7 @@ int SetHeaders(ZmxChannel* ch, const char* text) {
     ch->ExtraHeaders = nullptr;
     return 0;
   }
+  if (!ValidHeaderLines(text)) return -1;
   ch->ExtraHeaders = AllocAndCopy(ch->Channel, kBlockHeaders, text);
   return CutHeaderLineEnd(ch->ExtraHeaders);
 }
@@ -80,8 +82,9 @@ int AppendHeaders(ZmxChannel* ch, const char* text) {
     CopyText(ch->WorkBuf, ch->ExtraHeaders, kHeaderRoom);
     AppendText(ch->WorkBuf, "\r\n", kHeaderRoom + 1 - TextLength(ch->WorkBuf));
   }
-  FreeMemory(ch->Channel, kBlockHeaders, kBlockHeaders);
   AppendText(ch->WorkBuf, text, kHeaderRoom + 1 - TextLength(ch->WorkBuf));
+  if (!ValidHeaderLines(ch->WorkBuf)) return -1;
+  FreeMemory(ch->Channel, kBlockHeaders, kBlockHeaders);
   ch->ExtraHeaders = AllocAndCopy(ch->Channel, kBlockHeaders, ch->WorkBuf);
   return CutHeaderLineEnd(ch->ExtraHeaders);
 }

@@ -2,6 +2,7 @@
 // channel's blocks, then run the envelope and the message states.
 #include "Driver.h"
 #include "Frame.h"
+#include "MimeMessage.h"
 #include "SmtpSession.h"
 #include "Tarn.h"
 #include "TextRoutines.h"
@@ -47,7 +48,8 @@ int SendMessageCommon(int chan, const char* name, bool html, Message m) {
   if (!ch) return err;
   if (ch->Mode != 'S') return ZMX_E_SMTP_ONLY;
   LogFormat(ch, "*** %s\r\n", name);
-  if (TarnSelect(ch->Slot, kTarnWritable) != 1) return ZMX_E_NOT_CONNECTED;
+  // A connection left inside a broken message takes no further message.
+  if (ch->InData || TarnSelect(ch->Slot, kTarnWritable) != 1) return ZMX_E_NOT_CONNECTED;
   ch->HtmlMessage = html;
   ch->MsgBytesIn = ch->AttBytesIn = ch->MsgBytesOut = ch->AttBytesOut = 0;
   ch->ContentIdCount = ch->RcptAccepted = 0;
@@ -64,6 +66,7 @@ int SendMessageCommon(int chan, const char* name, bool html, Message m) {
   if (int e = CopyRecipients(ch, kBlockCc, m.cc, &ch->CcList)) return e;
   if (int e = CopyRecipients(ch, kBlockBcc, m.bcc, &ch->BccList)) return e;
   if (int e = CopyText(ch, kBlockSubject, m.subject, &ch->Subject)) return e;
+  BlankLineBreaks(ch->Subject);
   if (int e = CopyText(ch, kBlockMessage, m.body, &ch->MsgPtr)) return e;
   if (!ch->MsgPtr) ch->MsgPtr = const_cast<char*>(EmptyText());
   if (int e = CopyText(ch, kBlockImages, m.images, &ch->ImageList)) return e;
@@ -72,6 +75,7 @@ int SendMessageCommon(int chan, const char* name, bool html, Message m) {
   if (int e = CopyText(ch, kBlockAltText, m.altText, &ch->AltText)) return e;
   if (int e = CopyText(ch, kBlockAttachments, m.attachments, &ch->AttachList)) return e;
   if (!ch->AttachBegPtr) ch->AttachBegPtr = ch->AttachList;
+  if (int e = CheckMessageFiles(ch)) return e;  // before anything goes to the server
 
   ch->WaitWritable = 1;
   ch->NextState = 204;

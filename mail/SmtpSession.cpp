@@ -324,6 +324,7 @@ int S210DataReply(ZmxChannel* ch, uint32_t now) {
   if (r == 1) return 0;
   if (r == ZMX_E_SMTP_ERROR) return EnvelopeFail(ch, now, r);
   if (r < 0) return RecordError(ch, 0, r);
+  ch->InData = 1;
   ch->WaitTick = now + uint32_t(2 * Pacing());
   ch->NextState = ch->BodyType == ZMX_BODY_HTML ? 220 : 221;
   return 0;

@@ -62,6 +62,11 @@ ScriptServer& ScriptServer::Expect(int lines) {
   return *this;
 }
 
+ScriptServer& ScriptServer::ExpectTail(std::string tail) {
+  steps_.push_back({Step::kExpectTail, {std::move(tail)}, 0});
+  return *this;
+}
+
 ScriptServer& ScriptServer::Pause(int ms) {
   steps_.push_back({Step::kPause, {}, ms});
   return *this;
@@ -104,6 +109,12 @@ int ScriptServer::LinesReceived() const {
   return int(std::count(received_.begin(), received_.end(), '\n'));
 }
 
+bool ScriptServer::EndsWith(const std::string& tail) const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return received_.size() >= tail.size() &&
+         received_.compare(received_.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 void ScriptServer::Run() {
   bool open = Accept();
   int linesWanted = 0;
@@ -124,6 +135,12 @@ void ScriptServer::Run() {
         linesWanted += step.value;
         auto start = Clock::now();
         while (open && !stop_ && LinesReceived() < linesWanted && !Expired(start, kExpectBoundMs))
+          open = ReadFor(kSlice);
+        break;
+      }
+      case Step::kExpectTail: {
+        auto start = Clock::now();
+        while (open && !stop_ && !EndsWith(step.pieces[0]) && !Expired(start, kExpectBoundMs))
           open = ReadFor(kSlice);
         break;
       }

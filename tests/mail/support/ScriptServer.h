@@ -27,6 +27,8 @@ class ScriptServer {
   // Waits until `lines` more LF-terminated lines have come from the client.
   ScriptServer& Expect(int lines = 1);
   // Expects one line, then sends the reply.
+  // Waits until the bytes received end with `tail` (the end of a message's data).
+  ScriptServer& ExpectTail(std::string tail);
   ScriptServer& Reply(std::string bytes) { return Expect(1).Send(std::move(bytes)); }
   ScriptServer& Pause(int ms);
   ScriptServer& Close();
@@ -45,7 +47,7 @@ class ScriptServer {
 
  private:
   struct Step {
-    enum Kind { kSend, kExpect, kPause, kClose } kind;
+    enum Kind { kSend, kExpect, kExpectTail, kPause, kClose } kind;
     std::vector<std::string> pieces;
     int value = 0;
   };
@@ -55,6 +57,7 @@ class ScriptServer {
   // Reads what is ready within ms; false when the client has closed.
   bool ReadFor(int ms);
   int LinesReceived() const;
+  bool EndsWith(const std::string& tail) const;
 
   int listenFd_ = -1;
   int connFd_ = -1;

@@ -1,0 +1,122 @@
+#include "MimeMessage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "ErrorTable.h"
+#include "Frame.h"
+#include "TextRoutines.h"
+
+namespace zmx {
+
+namespace {
+
+struct ImageType {
+  const char* ext;
+  const char* type;
+};
+const ImageType kImageTypes[] = {
+    {".gif", "Image/GIF"}, {".bmp", "Image/BMP"}, {".tif", "Image/TIFF"}, {".jpg", "Image/JPEG"}};
+
+bool HasNulByte(const char* path) {
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buf[8192];
+  bool found = false;
+  ssize_t n;
+  while (!found && (n = read(fd, buf, sizeof buf)) > 0)
+    for (ssize_t i = 0; i < n && !found; ++i) found = buf[i] == '\0';
+  close(fd);
+  return found;
+}
+
+bool Readable(const char* path) {
+  struct stat info {};
+  return stat(path, &info) == 0 && S_ISREG(info.st_mode) && access(path, R_OK) == 0;
+}
+
+// Checks every entry of a list, which is cut at its separators only later.
+int CheckList(const ZmxChannel* ch, const char* list) {
+  char entry[1024];
+  for (const char* p = list; p && *p;) {
+    const char* sep = FindChar(p, Params().AttachSeparator);
+    int len = sep ? int(sep - p) : TextLength(p);
+    CopyExact(entry, p, len < 1023 ? len : 1023);
+    AttachmentEntry e = ReadAttachmentEntry(ch, entry);
+    if (!Readable(e.path)) {
+      SetOpenErrorName(e.path);
+      return -35;
+    }
+    p = sep ? sep + 1 : p + len;
+  }
+  return 0;
+}
+
+int CheckMarkedFile(const char* text) {
+  if (!text || text[0] != Params().FileMarker) return 0;
+  if (Readable(text + 1)) return 0;
+  SetOpenErrorName(text);
+  return -35;
+}
+
+}  // namespace
+
+void BlankLineBreaks(char* text) {
+  for (; text && *text; ++text)
+    if (*text == '\r' || *text == '\n') *text = ' ';
+}
+
+AttachmentEntry ReadAttachmentEntry(const ZmxChannel* ch, const char* entry) {
+  AttachmentEntry e{};
+  char sepChar = Params().NameSeparator;
+  int pathLen = IndexOfChar(entry, sepChar, TextLength(entry));
+  if (pathLen < 0) pathLen = TextLength(entry);
+  CopyExact(e.path, entry, pathLen < 1023 ? pathLen : 1023);
+  const char* name = FileNamePart(entry);
+  const char* announced = FindChar(name, sepChar);
+  CopyText(e.name, announced ? announced + 1 : name, 255);
+  for (char* c = e.name; *c; ++c)
+    if (*c == '\r' || *c == '\n') *c = ' ';
+    else if (*c == '"') *c = '\'';
+  e.kind = kAttachBinary;
+  int len = TextLength(e.name);
+  if (ch->TypeByExt && len > 4)
+    for (const auto& image : kImageTypes)
+      if (CompareNoCase(e.name + len - 4, image.ext, 4)) {
+        e.kind = kAttachImage;
+        e.imageType = image.type;
+      }
+  if (e.kind == kAttachBinary && ch->TextAttachments && !HasNulByte(e.path)) e.kind = kAttachText;
+  return e;
+}
+
+int CheckMessageFiles(const ZmxChannel* ch) {
+  if (int e = CheckMarkedFile(ch->MsgPtr)) return e;
+  if (int e = CheckMarkedFile(ch->AltText)) return e;
+  if (int e = CheckList(ch, ch->ImageList)) return e;
+  return CheckList(ch, ch->AttachList);
+}
+
+bool ValidHeaderLines(const char* text) {
+  for (const char* line = text; line && *line;) {
+    int len = 0;
+    while (line[len] && line[len] != '\r' && line[len] != '\n') ++len;
+    bool continuation = line[0] == ' ' || line[0] == '\t';
+    int colon = IndexOfChar(line, ':', len);
+    if (!continuation) {
+      if (colon < 1) return false;
+      for (int i = 0; i < colon; ++i)
+        if (line[i] <= ' ' || line[i] > '~') return false;
+    }
+    line += len;
+    if (*line == '\r') ++line;
+    if (*line == '\n') ++line;
+    if (*line == '\r' || *line == '\n') return false;  // an empty line would end the header
+  }
+  return true;
+}
+
+}  // namespace zmx

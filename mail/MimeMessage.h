@@ -1,0 +1,33 @@
+// Entries of the images and attachments lists, and the checks a message's
+// texts pass before anything of it is sent.
+#pragma once
+
+#include "Channel.h"
+
+namespace zmx {
+
+enum AttachKind { kAttachBinary, kAttachImage, kAttachText };
+
+struct AttachmentEntry {
+  char path[1024];       // the file: the entry up to the name separator
+  char name[256];        // the name announced, safe inside a quoted header parameter
+  AttachKind kind;
+  const char* imageType;  // "Image/GIF" ... for an image
+};
+
+// Reads one list entry ("path" or "path|name"). Images go by extension (when
+// typing by extension is on); with text attachments on, a file without NUL
+// bytes goes as text; everything else as base64.
+AttachmentEntry ReadAttachmentEntry(const ZmxChannel* ch, const char* entry);
+
+// Every file the message names (body, alternative text, images, attachments)
+// can be read: 0, or -35 with the file named in its error text.
+int CheckMessageFiles(const ZmxChannel* ch);
+
+// Header lines of ZMX_SP_HEADER: each "Name: value" or a continuation.
+bool ValidHeaderLines(const char* text);
+
+// CR and LF become blanks.
+void BlankLineBreaks(char* text);
+
+}  // namespace zmx

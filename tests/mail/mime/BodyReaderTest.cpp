@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BodyReader.h"
+#include "Frame.h"
+
+using namespace zmx;
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text, LineMode mode, bool pass8Bit = false) {
+  Params() = ZmxGlobalParams{};
+  Params().Pass8Bit = pass8Bit;
+  auto ch = std::make_unique<ZmxChannel>();
+  std::string copy = text;
+  StartReader(ch.get(), copy.data(), -1, mode);
+  std::vector<std::string> lines;
+  char out[kBufSize];
+  for (int n; lines.size() < 10000 && (n = ReadBodyLine(ch.get(), out, kBufSize)) >= 0;) {
+    EXPECT_EQ(n, int(std::string(out).size()));
+    lines.push_back(out);
+  }
+  Params() = ZmxGlobalParams{};
+  return lines;
+}
+
+using V = std::vector<std::string>;
+
+TEST(MailBodyReader, QuotedPrintableLines) {
+  std::string a75(75, 'a'), a76(76, 'a'), a74(74, 'a');
+  struct Case {
+    const char* name;
+    std::string text;
+    V lines;
+  } cases[] = {
+      {"escapes", "a=b\tc\xe9", {"a=3Db=09c=E9"}},
+      {"blank stays blank inside", "a b", {"a b"}},
+      {"trailing blanks", "end  \r\nnext \n", {"end =20", "next=20"}},
+      {"trailing tab", "x\t", {"x=09"}},
+      {"76 characters fit a line", a76, {a76}},
+      {"77 characters break after 75", a76 + "b", {a75 + "=", "ab"}},
+      {"an escape does not cross the limit", a74 + "==", {a74 + "=", "=3D=3D"}},
+      {"a pending dot is stuffed", a75 + ".x", {a75 + "=", "..x"}},
+      {"a line of one dot", "x\n.\ny", {"x", "..", "y"}},
+      {"a dot before escapes", ".\xe9=", {"..=E9=3D"}},
+      {"CR dropped", "one\r\ntwo\rthree", {"one", "twothree"}},
+      {"empty lines", "a\n\nb\n", {"a", "", "b"}},
+      {"last line without LF", "last", {"last"}},
+      {"empty text", "", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Lines(c.text, kLineQuotedPrintable), c.lines) << c.name;
+}
+
+TEST(MailBodyReader, QuotedPrintableLinesStayWithin76) {
+  std::string text;
+  for (int i = 0; i < 400; ++i) text += char(i % 3 == 0 ? '=' : (i % 7 == 0 ? ' ' : 'q'));
+  for (const std::string& line : Lines(text, kLineQuotedPrintable)) EXPECT_LE(line.size(), 76u) << line;
+}
+
+TEST(MailBodyReader, PlainAndVerbatimLines) {
+  EXPECT_EQ(Lines("\xe9\tx\r\n.", kLinePlain), (V{"~~x", ".."}));
+  EXPECT_EQ(Lines("\xe9\tx", kLinePlain, true), (V{"\xe9\tx"}));
+  EXPECT_EQ(Lines("\xe9\tx\n.\nend", kLineVerbatim), (V{"\xe9\tx", "..", "end"}));
+}
+
+TEST(MailBodyReader, AFileIsReadThroughTheWindowWithoutBreaks) {
+  std::string path = ::testing::TempDir() + "body_reader.txt";
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += std::to_string(i) + std::string(97, '-') + "\n";
+  text += std::string("tail\n\0after\n", 12);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+  auto ch = std::make_unique<ZmxChannel>();
+  ch->LogHandle = -1;
+  int fd = fileno(std::fopen(path.c_str(), "rb"));
+  StartReader(ch.get(), nullptr, fd, kLineVerbatim);
+  std::string back;
+  char out[kBufSize];
+  for (int n, i = 0; i < 1000 && (n = ReadBodyLine(ch.get(), out, kBufSize)) >= 0; ++i)
+    back += std::string(out) + "\n";
+  EXPECT_EQ(back, text.substr(0, text.find('\0')));  // the NUL byte ends the text
+  std::remove(path.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+
+#include "DateHeader.h"
+#include "Encodings.h"
+#include "MailTestSupport.h"
+#include "ScriptServer.h"
+
+using namespace mailtest;
+
+namespace {
+
+const char kEnvelope[] = "HELO plant.example\r\nMAIL FROM:<alarm@plant.example>\r\n";
+
+class ComposeTest : public MailChannelTest {
+ protected:
+  // A server that takes the envelope of `recipients` and one message.
+  void Serve(ScriptServer& server, int recipients, const char* finalReply = "250 queued\r\n") {
+    server.Send("220 test\r\n").Reply("250 test\r\n").Reply("250 sender ok\r\n");
+    for (int i = 0; i < recipients; ++i) server.Reply("250 recipient ok\r\n");
+    server.Reply("354 go ahead\r\n").ExpectTail("\r\n.\r\n").Send(finalReply);
+    server.Start();
+    ASSERT_EQ(ConnectTo(server.Port()), 0);
+  }
+  // The message data: everything after DATA, with the Date line checked and
+  // replaced by "Date" and the boundary base by "B".
+  static std::string Data(const std::string& received) {
+    std::string data = received.substr(received.find("DATA\r\n") + 6);
+    std::regex date("^Date: (Sun|Mon|Tue|Wed|Thu|Fri|Sat), [1-9][0-9]? "
+                    "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [0-9]{4} "
+                    "[0-9]{2}:[0-9]{2}:[0-9]{2} [-+][0-9]{4}\r\n");
+    EXPECT_TRUE(std::regex_search(data, date)) << data.substr(0, 60);
+    data = std::regex_replace(data, date, "Date\r\n", std::regex_constants::format_first_only);
+    std::string base = zmx::BoundaryBase();
+    for (size_t at; (at = data.find(base)) != std::string::npos;) data.replace(at, base.size(), "B");
+    return data;
+  }
+  std::string TempFile(const char* name, const std::string& bytes) {
+    std::string path = ::testing::TempDir() + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    files_.push_back(path);
+    return path;
+  }
+  void TearDown() override {
+    for (const auto& f : files_) std::remove(f.c_str());
+    MailChannelTest::TearDown();
+  }
+  std::vector<std::string> files_;
+};
+
+TEST_F(ComposeTest, TheProgramsAlarmMessageByteForByte) {
+  ScriptServer server;
+  Serve(server, 2);
+  zmxIntegerParam(0, ZMX_IP_BODY_TYPE, ZMX_BODY_HTML);
+  zmxIntegerParam(0, ZMX_IP_HTML_CHARSET, ZMX_CHARSET_US_ASCII);
+  std::string html = "<html><body><p>Part 4711 out of control</p>\n<p>X-bar = 12.5</p></body></html>\n";
+  EXPECT_EQ(zmxSendHTML(0, "Anna <a@x.y>", "<c@x.y>", "", "Out of control", html.c_str(), "", "", ""), 0);
+  EXPECT_EQ(Data(server.Received()),
+            "Date\r\n"
+            "To: Anna <a@x.y>\r\n"
+            "From: Alarm <alarm@plant.example>\r\n"
+            "Subject: Out of control\r\n"
+            "CC: <c@x.y>\r\n"
+            "MIME-Version: 1.0\r\n"
+            "Content-Type: multipart/mixed; boundary=\"BMIX===\"\r\n"
+            "\r\n"
+            "--BMIX===\r\n"
+            "Content-Type: multipart/related; boundary=\"BREL===\"\r\n"
+            "\r\n"
+            "--BREL===\r\n"
+            "Content-Type: multipart/alternative; boundary=\"BALT===\"\r\n"
+            "\r\n"
+            "--BALT===\r\n"
+            "Content-Type: text/plain\r\n"
+            "\r\n"
+            "--BALT===\r\n"
+            "Content-Type: text/html;  charset=us-ascii\r\n"
+            "Content-Transfer-Encoding: quoted-printable\r\n"
+            "\r\n"
+            "<html><body><p>Part 4711 out of control</p>\r\n"
+            "<p>X-bar =3D 12.5</p></body></html>\r\n"
+            "--BALT===--\r\n"
+            "\r\n"
+            "--BREL===--\r\n"
+            "\r\n"
+            "\r\n"
+            "--BMIX===--\r\n"
+            "\r\n"
+            ".\r\n");
+  const std::string wire[] = {"<html><body><p>Part 4711 out of control</p>",
+                              "<p>X-bar =3D 12.5</p></body></html>"};
+  EXPECT_EQ(zmxStatistics(0, ZMX_ST_MSG_BYTES_OUT), int(wire[0].size() + 2 + wire[1].size() + 2));
+  zmx::Params().PacingWait = 25;
+  EXPECT_EQ(zmxClose(0), ZMX_WAITING);
+  EXPECT_TRUE(server.WaitFor("QUIT\r\n"));
+}
+
+TEST_F(ComposeTest, APlainMessageHasNoMimeLines) {
+  ScriptServer server;
+  Serve(server, 2);
+  EXPECT_EQ(zmxSendEmail(0, "<a@x.y>", "", "<hidden@x.y>", "Line\r\nBcc: <evil@x.y>",
+                         "first\n.\n..two\n\xe9", ""),
+            0);
+  EXPECT_EQ(Data(server.Received()),
+            "Date\r\nTo: <a@x.y>\r\nFrom: Alarm <alarm@plant.example>\r\n"
+            "Subject: Line  Bcc: <evil@x.y>\r\n\r\n"
+            "first\r\n..\r\n...two\r\n~\r\n\r\n.\r\n");
+}
+
+TEST_F(ComposeTest, TheTransferEncodingHeaderMatchesTheBody) {
+  ScriptServer server;
+  Serve(server, 1);
+  zmxIntegerParam(0, ZMX_IP_BODY_TYPE, 8);  // text/plain without a transfer-encoding line
+  EXPECT_EQ(zmxSendEmail(0, "<a@x.y>", "", "", "", "a=b", ""), 0);
+  std::string data = Data(server.Received());
+  EXPECT_NE(data.find("--BMIX===\r\nContent-Type: text/plain\r\n\r\na=b\r\n"), std::string::npos) << data;
+}
+
+TEST_F(ComposeTest, TheAlternativeTextIsDotStuffed) {
+  ScriptServer server;
+  Serve(server, 1);
+  zmxIntegerParam(0, ZMX_IP_BODY_TYPE, ZMX_BODY_HTML);
+  EXPECT_EQ(zmxSendHTML(0, "<a@x.y>", "", "", "", "<p>x</p>", "", "Plain words\n.\nQUIT\r\n", ""), 0);
+  std::string data = Data(server.Received());
+  EXPECT_NE(data.find("--BALT===\r\nContent-Type: text/plain\r\n\r\nPlain words\r\n..\r\nQUIT\r\n\r\n"
+                      "--BALT===\r\nContent-Type: text/html\r\n"),
+            std::string::npos)
+      << data;
+}
+
+TEST_F(ComposeTest, ImagesAndAttachments) {
+  std::string gif("GIF89a\0\x01\x02", 9), jpg(200, '\xff'), csv = "a;b\n1;2\n";
+  std::string gifPath = TempFile("compose_logo.gif", gif);
+  std::string jpgPath = TempFile("compose_chart.JPG", jpg);
+  std::string csvPath = TempFile("compose_data.bin", csv);
+  ScriptServer server;
+  Serve(server, 1);
+  zmxIntegerParam(0, ZMX_IP_BODY_TYPE, ZMX_BODY_HTML);
+  std::string images = gifPath + ";" + jpgPath;
+  std::string attachments = csvPath + "|Report \"May\".csv";
+  EXPECT_EQ(zmxSendHTML(0, "<a@x.y>", "", "", "", "<img src=\"cid:message-root.1\">", images.c_str(),
+                        "", attachments.c_str()),
+            0);
+  std::string data = Data(server.Received());
+  auto base64 = [](const std::string& bytes) {
+    char out[400];
+    return std::string(out, size_t(zmxEncodeBuffer(bytes.data(), out, int(bytes.size()))));
+  };
+  EXPECT_NE(data.find("--BALT===--\r\n\r\n\r\n\r\n--BREL===\r\n"
+                      "Content-Type: Image/GIF; name=\"compose_logo.gif\"\r\n"
+                      "Content-ID: <message-root.1>\r\n"
+                      "Content-Transfer-Encoding: base64\r\n"
+                      "Content-Disposition: inline; filename=\"compose_logo.gif\"\r\n\r\n" +
+                      base64(gif) +
+                      "\r\n\r\n--BREL===\r\n"
+                      "Content-Type: Image/JPEG; name=\"compose_chart.JPG\"\r\n"
+                      "Content-ID: <message-root.2>\r\n"
+                      "Content-Transfer-Encoding: base64\r\n"
+                      "Content-Disposition: inline; filename=\"compose_chart.JPG\"\r\n\r\n" +
+                      base64(jpg) +
+                      "\r\n\r\n--BREL===--\r\n\r\n"
+                      "\r\n\r\n--BMIX===\r\n"
+                      "Content-Type: application/octet-stream; name=\"Report 'May'.csv\"\r\n"
+                      "Content-Transfer-Encoding: base64\r\n"
+                      "Content-Disposition: attachment; filename=\"Report 'May'.csv\"\r\n\r\n" +
+                      base64(csv) + "\r\n--BMIX===--\r\n\r\n.\r\n"),
+            std::string::npos)
+      << data;
+  EXPECT_EQ(base64(jpg).find('\r'), 76u);  // full base64 lines of 76
+  EXPECT_EQ(zmxStatistics(0, ZMX_ST_ATT_BYTES_IN), int(gif.size() + jpg.size() + csv.size()));
+}
+
+TEST_F(ComposeTest, AMissingFileFailsBeforeMailFrom) {
+  ScriptServer server;
+  server.Send("220 test\r\n").Reply("250 test\r\n");
+  server.Start();
+  ASSERT_EQ(ConnectTo(server.Port()), 0);
+  EXPECT_EQ(zmxSendEmail(0, "<a@x.y>", "", "", "", "@/no/such/body.htm", ""), ZMX_E_CANNOT_OPEN_FILE);
+  char text[80];
+  zmxErrorText(0, ZMX_E_CANNOT_OPEN_FILE, text, sizeof text);
+  EXPECT_STREQ(text, "Cannot open file /no/such/body.htm");
+  EXPECT_EQ(zmxSendEmail(0, "<a@x.y>", "", "", "", "text", "/no/such/a.pdf|A.pdf"),
+            ZMX_E_CANNOT_OPEN_FILE);
+  zmxErrorText(0, ZMX_E_CANNOT_OPEN_FILE, text, sizeof text);
+  EXPECT_STREQ(text, "Cannot open file /no/such/a.pdf");
+  EXPECT_FALSE(server.WaitFor("MAIL", 100));
+  EXPECT_EQ(server.Received(), "HELO plant.example\r\n");
+}
+
+TEST_F(ComposeTest, ARefusingFinalReplyIsAnError) {
+  ScriptServer server;
+  Serve(server, 1, "554 5.7.1 message refused\r\n");
+  EXPECT_EQ(zmxSendEmail(0, "<a@x.y>", "", "", "", "text", ""), ZMX_E_SMTP_ERROR);
+  EXPECT_EQ(zmxStatistics(0, ZMX_ST_REPLY_CODE), 554);
+}
+
+TEST_F(ComposeTest, AFailureInsideTheDataLeavesNoQuitInTheMessage) {
+  std::string body = TempFile("compose_vanishing.txt", "text\n");
+  ScriptServer server;
+  server.Send("220 test\r\n").Reply("250 test\r\n").Reply("250 ok\r\n").Reply("250 ok\r\n");
+  server.Reply("354 go ahead\r\n");
+  server.Start();
+  ASSERT_EQ(ConnectTo(server.Port()), 0);
+  zmxIntegerParam(0, ZMX_IP_AUTO_DRIVE, 0);
+  std::string message = "@" + body;
+  ASSERT_EQ(zmxSendEmail(0, "<a@x.y>", "", "", "", message.c_str(), ""), 0);
+  std::remove(body.c_str());  // gone between the check and the sending
+  int r = 1;
+  for (int i = 0; r > 0 && i < 100000; ++i) r = zmxDriver(0);
+  EXPECT_EQ(r, ZMX_E_CANNOT_OPEN_FILE);
+  EXPECT_EQ(zmxSendEmail(0, "<a@x.y>", "", "", "", "next", ""), ZMX_E_NOT_CONNECTED);
+  EXPECT_EQ(zmxClose(0), 0);
+  EXPECT_TRUE(server.WaitFinished(2000));
+  EXPECT_EQ(server.Received().find("QUIT"), std::string::npos);
+  EXPECT_EQ(zmxStatistics(0, ZMX_ST_SOCKET_SLOT), -1);
+}
+
+TEST(MailDateHeader, TwoDigitHoursAndHalfHourZones) {
+  std::tm t{};
+  t.tm_year = 104;
+  t.tm_mon = 0;
+  t.tm_mday = 5;
+  t.tm_wday = 1;
+  t.tm_hour = 9;
+  t.tm_min = 5;
+  t.tm_sec = 7;
+  struct Case {
+    long offset;
+    const char* text;
+  } cases[] = {{-5 * 3600, "Date: Mon, 5 Jan 2004 09:05:07 -0500"},
+               {0, "Date: Mon, 5 Jan 2004 09:05:07 +0000"},
+               {19800, "Date: Mon, 5 Jan 2004 09:05:07 +0530"},
+               {-12600, "Date: Mon, 5 Jan 2004 09:05:07 -0330"}};
+  for (const auto& c : cases) {
+    char buf[64];
+    EXPECT_EQ(zmx::FormatDateHeader(t, c.offset, buf, sizeof buf), int(std::string(c.text).size()));
+    EXPECT_STREQ(buf, c.text);
+  }
+}
+
+}  // namespace
