@@ -1,0 +1,289 @@
+// The system database GLOBAL$$.QDZ in the working folder: the preferences
+// row, the default traceability fields and the catalogue of user fields.
+// Every operation opens and closes the file itself.
+#include "document/Quorindoc.h"
+
+#include "document/DocumentSupport.h"
+#include "document/GlobalFile.h"
+#include "platform/os/PathResolver.h"
+#include "platform/ui/Prompt.h"
+#include "shell/QuorinApp.h"
+
+#include <QListWidget>
+
+using platform::db::DbException;
+using platform::db::DbMemoryException;
+namespace db = platform::db;
+
+namespace {
+
+// The one text column of the preferences that the old 8-column layout has.
+constexpr int kOptionsColumnSize = 255;
+
+QString Description(const DbException& e)
+{
+    return QString::fromStdString(e.Description());
+}
+
+QString Text(const db::Recordset& rs, int index)
+{
+    return QString::fromStdString(rs.GetText(index));
+}
+
+// An empty text goes in as one blank, as "'% 1s'" formats it.
+QString Padded(const QString& text)
+{
+    const QString quoted = CQuorinDoc::SqlQuoteText(text);
+    return quoted.isEmpty() ? QStringLiteral(" ") : quoted;
+}
+
+void ShowOpenFailure(const QString& text)
+{
+    platform::AfxMessageBox(text, platform::MB_OK | platform::MB_ICONSTOP);
+}
+
+QString AppOpenFailure(const CQuorinApp* app)
+{
+    return "Error Doing Open on " + app->m_WorkingFolder + "/GLOBAL$$";
+}
+
+struct AddedColumn {
+    int missingBelow; // added when the table has fewer columns
+    db::ColumnDef column;
+    const char* errorName;
+    const char* caption;
+    const char* memoryText;
+};
+
+const AddedColumn kAddedColumns[] = {
+    {9, {"AutoTile Size", db::JetType::Short, 255, true, "4"}, "AutoTile Size", "Error Adding AutoTile field",
+     "dao mem catch on insert autotile size field"},
+    {10, {"STDDEV Type", db::JetType::Short, 255, true, "1"}, "STDDEV_Type", "Error Adding STDDEV_Type field",
+     "dao mem catch on insert STDDEV_Type field"},
+    {11, {"AutoTile Type", db::JetType::Short, 255, true, "1"}, "AutoTile Type", "Error Adding AutoTile field",
+     "dao mem catch on insert autotile type field"},
+    {12, {"System Options", db::JetType::Memo, 255, false, "None"}, "Systems Options",
+     "Error Adding Systems Options field", "dao mem catch on insert Systems Options field"},
+};
+
+} // namespace
+
+namespace globaldb {
+
+QString Path(const CQuorinApp* app)
+{
+    return app->m_WorkingFolder + '/' + kFileName;
+}
+
+QString Connect(const CQuorinApp* app)
+{
+    return "DSN=Quorin Part Files;DBQ=" + Path(app) + ";FIL=RedISAM;";
+}
+
+bool Open(CQuorinDoc& doc, const QString& openFailure)
+{
+    CQuorinApp* app = doc.m_pApp;
+    if (!platform::PathExists(Path(app).toStdString())) {
+        app->ReportSystemFileError(kFileName);
+        return false;
+    }
+    if (doc.OpenPartDatabase(Connect(app)))
+        return true;
+    platform::AfxMessageBox(openFailure, platform::MB_OK | platform::MB_ICONSTOP);
+    return false;
+}
+
+} // namespace globaldb
+
+bool CQuorinDoc::ReadGlobalPreferences()
+{
+    if (!OpenPartDatabase(globaldb::Connect(m_pApp))) {
+        ShowOpenFailure("Error Doing Open on GLOBAL$$.QDZ");
+        return false;
+    }
+    CQuorinApp& app = *m_pApp;
+    if (!OpenDocRecordset("SELECT COUNT(*) as RECS FROM [Global Preferences]"))
+        return false;
+    const int rows = m_Recordset.GetLong(0);
+    if (rows >= 1) {
+        if (!OpenDocRecordset("SELECT * FROM [Global Preferences]"))
+            return false;
+        app.m_ReportTitle = Text(m_Recordset, 0);
+        app.m_ScreenFont = Text(m_Recordset, 1);
+        app.m_PrinterFont = Text(m_Recordset, 2);
+        app.m_BackgroundColor = m_Recordset.GetShort(3);
+        app.m_FullScreen = m_Recordset.GetBool(4) ? 1 : 0;
+        app.m_ShiftSubgroups = Text(m_Recordset, 5);
+        app.m_TrendSubgroups = Text(m_Recordset, 6);
+        app.m_SpecialOptions = Text(m_Recordset, 7);
+    } else {
+        app.m_ReportTitle = "Initialized";
+        app.m_ScreenFont = app.m_PrinterFont = "Arial";
+        app.m_BackgroundColor = 0;
+        app.m_FullScreen = 0;
+        app.m_ShiftSubgroups = app.m_TrendSubgroups = "7";
+        app.m_SpecialOptions = "Initialized";
+    }
+
+    int columns = 0;
+    try {
+        columns = int(m_Database.Columns("Global Preferences").size());
+    } catch (const DbException& e) {
+        ReportDbError(QString("An error occurred trying to Open the Global Preferences table in GLOBAL$$.QDZ\n\n\tThe error was: \n\n\t'%1'.\n")
+                          .arg(Description(e)),
+                      "Error Opening Global Preferences Table");
+        ClosePartDatabase();
+        return false;
+    } catch (const DbMemoryException&) {
+        platform::AfxMessageBox("dao mem catch on Global Preferences Table Open");
+        ClosePartDatabase();
+        return false;
+    }
+    app.m_AutoTileSize = 4;
+    app.m_StdDevType = 0;
+
+    if (columns < 12) {
+        // An older file: the later columns are added and the row rewritten.
+        m_Recordset.Close();
+        for (const AddedColumn& added : kAddedColumns) {
+            if (columns >= added.missingBelow)
+                continue;
+            try {
+                m_Database.AddColumn("Global Preferences", added.column);
+            } catch (const DbException& e) {
+                ReportDbError(QString("An error occurred trying to Add the %1 field to the\nGlobal Preference table (GLOBAL$$.QDZ)\n\n\tThe error was: \n\n\t'%2'.\n")
+                                  .arg(added.errorName, Description(e)),
+                              added.caption);
+                ClosePartDatabase();
+                return false;
+            } catch (const DbMemoryException&) {
+                platform::AfxMessageBox(added.memoryText);
+                ClosePartDatabase();
+                return false;
+            }
+        }
+        WriteGlobalPreferences();
+        ClosePartDatabase();
+        return true;
+    }
+
+    if (rows >= 1) {
+        app.m_AutoTileSize = m_Recordset.GetShort(8);
+        app.m_StdDevType = m_Recordset.GetShort(9);
+        app.m_AutoTileType = m_Recordset.GetShort(10);
+        app.m_SpecialOptions = Text(m_Recordset, 11);
+        app.m_AutoTileOn = app.m_AutoTileType == 1;
+    } else {
+        app.m_AutoTileSize = 4;
+        app.m_StdDevType = 1;
+        app.m_AutoTileType = 1;
+        app.m_AutoTileOn = true;
+        app.m_SpecialOptions = "Initialized";
+    }
+    ClosePartDatabase();
+    return true;
+}
+
+// Replaces the preferences row by the application's values in one
+// transaction: a refused row keeps the old one.
+void CQuorinDoc::WriteGlobalPreferences()
+{
+    if (!m_DbOpen && !globaldb::Open(*this, "Error Doing Open on GLOBAL$$.QDZ"))
+        return;
+    const CQuorinApp& app = *m_pApp;
+    // [Special Options] is a text column of the older layout: it takes what
+    // fits, and [System Options], which the reader takes last, the whole text.
+    auto text = [](const QString& value) { return "'" + Padded(value) + "'"; };
+    auto number = [](int value) { return QString::number(value); };
+    const QString insert =
+        "INSERT INTO [Global Preferences] ([Report Title],[Screen Font],[Printer Font],[Background Color],"
+        "[Full Screen Flag],[Shift Subgroups],[Trend Subgroups],[Special Options],[AutoTile Size],"
+        "[STDDEV Type],[AutoTile Type],[System Options]) VALUES (" +
+        QStringList{text(app.m_ReportTitle), text(app.m_ScreenFont), text(app.m_PrinterFont),
+                    number(app.m_BackgroundColor), number(app.m_FullScreen ? 1 : 0), text(app.m_ShiftSubgroups),
+                    text(app.m_TrendSubgroups), text(app.m_SpecialOptions.left(kOptionsColumnSize)),
+                    number(app.m_AutoTileSize), number(app.m_StdDevType), number(app.m_AutoTileType),
+                    text(app.m_SpecialOptions)}
+            .join(", ") +
+        ")";
+    try {
+        db::Transaction transaction(m_Database);
+        m_Database.Execute("DELETE * FROM [Global Preferences] WHERE [Background Color] <> 999");
+        if (ExecuteWriteSQL(insert))
+            transaction.Commit();
+    } catch (const DbException& e) {
+        ReportDbError(QString("An error occurred trying to write the Global Preferences.\n\nThe error was: \n\n\t'%1'.\n")
+                          .arg(Description(e)),
+                      "Error Writing Global Preferences");
+    } catch (const DbMemoryException&) {
+        platform::AfxMessageBox("dao mem catch on insert");
+    }
+}
+
+bool CQuorinDoc::ReadDefaultFields(int* count)
+{
+    if (!globaldb::Open(*this, "Error Doing Open on GLOBAL$$.QDZ"))
+        return false;
+    const QString caption = "Error reading the default field names";
+    int total = 0;
+    try {
+        m_Recordset.Open("SELECT Count('Type') AS [TotRecs] FROM [Default Fields]");
+        total = m_Recordset.GetLong("TotRecs");
+    } catch (const DbException& e) {
+        m_Recordset.Close();
+        ReportDbError(QString("An error occurred trying to count the records in [Default Fields].The error was: \n\n\t'%1'.\n")
+                          .arg(Description(e)),
+                      caption);
+        return false;
+    }
+    int stored = 0;
+    try {
+        m_Recordset.Open("SELECT * FROM [Default Fields]");
+        for (; stored < std::min(total, 51) && !m_Recordset.IsEOF(); ++stored, m_Recordset.MoveNext())
+            m_pApp->m_DefaultFields[stored] =
+                Text(m_Recordset, 0) + '\t' + Text(m_Recordset, 1) + '\t' + Text(m_Recordset, 2);
+    } catch (const DbException& e) {
+        m_Recordset.Close();
+        ReportDbError(QString("An error occurred trying to select the field names. The error was: \n\n\t'%1'.\n")
+                          .arg(Description(e)),
+                      caption);
+        return false;
+    }
+    *count = stored;
+    ClosePartDatabase();
+    return true;
+}
+
+// Runs one writing statement on GLOBAL$$.QDZ; false when it failed (the
+// failure has been shown).
+bool CQuorinApp::ExecuteGlobalSQL(const QString& statement)
+{
+    CQuorinDoc doc;
+    if (!globaldb::Open(doc, AppOpenFailure(this)))
+        return false;
+    return doc.ExecuteWriteSQL(statement);
+}
+
+bool CQuorinApp::ReadUserDefinedDescTable(QListWidget* list, const QString& style)
+{
+    CQuorinDoc doc;
+    if (!globaldb::Open(doc, AppOpenFailure(this)))
+        return false;
+    if (doc.OpenDocRecordset("SELECT * FROM [User Definable Fields] ORDER BY [Field Name],[Type]"))
+        doc.FillListFromRecordset(list, style);
+    return true;
+}
+
+void CQuorinApp::ReportSystemFileError(const QString& fileName)
+{
+    if (fileName != globaldb::kFileName)
+        return;
+    platform::MessageBox(
+        "Unable to open the Vantrel for Windows system file: \n\n\t" + m_WorkingFolder +
+            "/GLOBAL$$.QDZ\n\n"
+            "This is probably due to setting the 'Startup Directory' to a\ndifferent directory than where Vantrel for "
+            "Windows is installed.\n\nFor example:  If you installed Vantrel for Window in C:\\Quorin, then\nthat "
+            "must be the Working Directory for the Vantrel for Windows icon.\n\nSorry, you can not create a User "
+            "Defined Field at this time...",
+        "Error Accessing the file GLOBAL$$.QDZ", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}

@@ -1,0 +1,285 @@
+// Preferences, default fields and user fields of GLOBAL$$.QDZ.
+#include "tests/document/global/GlobalFixture.h"
+
+#include <QListWidget>
+#include <functional>
+
+using namespace platform;
+using global_test::GlobalFixture;
+
+// The default-field writer also reaches the characteristic editor of the
+// document commands; where those are not linked in, this stands in so the
+// writer links. The document's own definition replaces it when present.
+__attribute__((weak)) void CQuorinDoc::OnEditCharacteristic() {}
+
+namespace {
+
+const char* const kEightColumns =
+    "CREATE TABLE [Global Preferences] ([Report Title] TEXT(255), [Screen Font] TEXT(64), [Printer Font] "
+    "TEXT(64), [Background Color] SHORT, [Full Screen Flag] YESNO, [Shift Subgroups] TEXT(10), "
+    "[Trend Subgroups] TEXT(10), [Special Options] TEXT(255))";
+
+class GlobalDatabase : public GlobalFixture {
+protected:
+    // What the preferences reader leaves in the application.
+    QStringList Preferences() const
+    {
+        const CQuorinApp& a = m_App;
+        return {a.m_ReportTitle,
+                a.m_ScreenFont,
+                a.m_PrinterFont,
+                QString::number(a.m_BackgroundColor),
+                QString::number(a.m_FullScreen),
+                a.m_ShiftSubgroups,
+                a.m_TrendSubgroups,
+                a.m_SpecialOptions,
+                QString::number(a.m_AutoTileSize),
+                QString::number(a.m_StdDevType),
+                QString::number(a.m_AutoTileType),
+                QString::number(a.m_AutoTileOn)};
+    }
+
+    bool ReadPreferences()
+    {
+        CQuorinDoc doc;
+        return doc.ReadGlobalPreferences();
+    }
+};
+
+TEST_F(GlobalDatabase, DefaultFileStartsWithoutAnyMessage)
+{
+    CopyDefaultGlobal();
+    ASSERT_TRUE(ReadPreferences());
+    EXPECT_EQ(Preferences(), (QStringList{"Initialized", "Arial", "Arial", "0", "0", "7", "7", "Initialized", "4",
+                                          "1", "1", "1"}));
+    CQuorinDoc doc;
+    ASSERT_TRUE(doc.ReadGlobalPasswords());
+    EXPECT_EQ(m_App.m_FunctionCount, 25);
+    EXPECT_EQ(m_App.m_SupervisorPassword, "PELTAR");
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+TEST_F(GlobalDatabase, EightColumnTableGetsTheLaterColumnsAndThenTheSystemOptions)
+{
+    CreateGlobal({kEightColumns, "INSERT INTO [Global Preferences] VALUES ('Plant 2', 'Courier New', 'Arial', 2, "
+                                 "TRUE, '5', '6', 'ACCESSVER=2000, MOSTRECENT=050')"});
+    m_App.m_AutoTileType = 1;
+    ASSERT_TRUE(ReadPreferences());
+    EXPECT_EQ(ColumnNames("Global Preferences"),
+              (QStringList{"Report Title", "Screen Font", "Printer Font", "Background Color", "Full Screen Flag",
+                           "Shift Subgroups", "Trend Subgroups", "Special Options", "AutoTile Size", "STDDEV Type",
+                           "AutoTile Type", "System Options"}));
+    EXPECT_EQ(Rows("SELECT [Report Title], [Special Options], [AutoTile Size], [STDDEV Type], [AutoTile Type], "
+                   "[System Options] FROM [Global Preferences]"),
+              (QList<QStringList>{{"Plant 2", "ACCESSVER=2000, MOSTRECENT=050", "4", "0", "1",
+                                   "ACCESSVER=2000, MOSTRECENT=050"}}));
+    EXPECT_EQ(m_App.m_FullScreen, 1);
+    EXPECT_EQ(m_App.m_SpecialOptions, "ACCESSVER=2000, MOSTRECENT=050");
+
+    // From now on the options come from [System Options].
+    Run({"UPDATE [Global Preferences] SET [System Options] = 'QUERYINSERT=YES'"});
+    ASSERT_TRUE(ReadPreferences());
+    EXPECT_EQ(Preferences(), (QStringList{"Plant 2", "Courier New", "Arial", "2", "1", "5", "6", "QUERYINSERT=YES",
+                                          "4", "0", "1", "1"}));
+    EXPECT_EQ(ColumnNames("Global Preferences").size(), 12);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+TEST_F(GlobalDatabase, EmptyTableGivesTheDefaultsAndStaysEmpty)
+{
+    CopyDefaultGlobal();
+    Run({"DELETE * FROM [Global Preferences]"});
+    m_App.m_ReportTitle = "stale";
+    m_App.m_StdDevType = 0;
+    m_App.m_AutoTileType = 3;
+    ASSERT_TRUE(ReadPreferences());
+    EXPECT_EQ(Preferences(), (QStringList{"Initialized", "Arial", "Arial", "0", "0", "7", "7", "Initialized", "4",
+                                          "1", "1", "1"}));
+    EXPECT_TRUE(Rows("SELECT * FROM [Global Preferences]").isEmpty());
+}
+
+TEST_F(GlobalDatabase, WritingTwiceLeavesOneRowAndAFailedWriteKeepsIt)
+{
+    CopyDefaultGlobal();
+    m_App.m_ReportTitle = "Smith's Plant";
+    m_App.m_ScreenFont = "Arial";
+    m_App.m_PrinterFont = "";
+    m_App.m_BackgroundColor = 1;
+    m_App.m_FullScreen = 1;
+    m_App.m_ShiftSubgroups = "8";
+    m_App.m_TrendSubgroups = "9";
+    m_App.m_SpecialOptions = "BLANK=020";
+    m_App.m_AutoTileSize = 3;
+    m_App.m_StdDevType = 1;
+    m_App.m_AutoTileType = 0;
+    for (int i = 0; i < 2; ++i) {
+        CQuorinDoc doc;
+        doc.WriteGlobalPreferences();
+    }
+    const QList<QStringList> expected{
+        {"Smith's Plant", "Arial", " ", "1", "8", "9", "BLANK=020", "3", "1", "0", "BLANK=020"}};
+    const QString select = "SELECT [Report Title], [Screen Font], [Printer Font], [Background Color], "
+                           "[Shift Subgroups], [Trend Subgroups], [Special Options], [AutoTile Size], "
+                           "[STDDEV Type], [AutoTile Type], [System Options] FROM [Global Preferences]";
+    EXPECT_EQ(Rows(select), expected);
+    ASSERT_TRUE(ReadPreferences());
+    EXPECT_EQ(m_App.m_FullScreen, 1);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+
+    m_App.m_ShiftSubgroups = "12345678901"; // longer than its column
+    m_Prompts.Answer({IDOK, IDOK});
+    {
+        CQuorinDoc doc;
+        doc.WriteGlobalPreferences();
+    }
+    ASSERT_EQ(m_Prompts.Shown().size(), 2);
+    EXPECT_TRUE(m_Prompts.Shown()[0].text.startsWith("The first write attempt failed."));
+    EXPECT_EQ(m_Prompts.Shown()[1].caption, "Error Inserting the data on the second try.");
+    ASSERT_EQ(m_App.m_Copied.size(), 1);
+    EXPECT_TRUE(m_App.m_Copied[0].startsWith("INSERT INTO [Global Preferences]"));
+    EXPECT_EQ(Rows(select), expected);
+}
+
+TEST_F(GlobalDatabase, SpecialOptionsLongerThanTheOldColumnAreKeptWhole)
+{
+    CopyDefaultGlobal();
+    const QString options = "MOSTRECENT=050, " + QString(300, 'X');
+    m_App.m_SpecialOptions = options;
+    {
+        CQuorinDoc doc;
+        doc.WriteGlobalPreferences();
+    }
+    EXPECT_EQ(Rows("SELECT [Special Options] FROM [Global Preferences]"), (QList<QStringList>{{options.left(255)}}));
+    m_App.m_SpecialOptions.clear();
+    ASSERT_TRUE(ReadPreferences());
+    EXPECT_EQ(m_App.m_SpecialOptions, options);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+TEST_F(GlobalDatabase, DefaultFieldMarksBecomeFlags)
+{
+    CopyDefaultGlobal();
+    const struct {
+        const char* line;
+        QString stored;
+    } cases[] = {
+        {"Shift\tText\t10\tx\t\tx", "Shift\tText\t10,PR"},
+        {"Lot\tText\t5\t\t\t", "Lot\tText\t5,"},
+        {"Operator\tText\t8\tx\tx\tx", "Operator\tText\t8,PIR"},
+        {"Gauge\tNum.\t6", "Gauge\tNum.\t6,PIR"},
+        {"Op's|Line\tText\t9\t\tx\t", "Op's/Line\tText\t9,I"},
+        {"Bin\tText\t3\tx\tx\t", "Bin\tText\t3,PI"},
+        {"Cell\tText\t4\t\tx\tx", "Cell\tText\t4,IR"},
+        {"Tray\tText\t2\t\t\tx", "Tray\tText\t2,R"},
+        {"Die\tText\t2\tx\t\t", "Die\tText\t2,P"},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+        m_App.m_DefaultFieldsToSave[n++] = c.line;
+    {
+        CQuorinDoc doc;
+        ASSERT_TRUE(doc.WriteDefaultFields(n));
+        EXPECT_FALSE(doc.m_DbOpen);
+    }
+    int count = 0;
+    CQuorinDoc doc;
+    ASSERT_TRUE(doc.ReadDefaultFields(&count));
+    ASSERT_EQ(count, n);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(m_App.m_DefaultFields[i], cases[i].stored);
+
+    // Writing again replaces the rows.
+    {
+        CQuorinDoc writer;
+        ASSERT_TRUE(writer.WriteDefaultFields(1));
+    }
+    ASSERT_TRUE(doc.ReadDefaultFields(&count));
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+TEST_F(GlobalDatabase, ReadingManyDefaultFieldsStopsAtTheArray)
+{
+    CopyDefaultGlobal();
+    QStringList inserts;
+    for (int i = 0; i < 60; ++i)
+        inserts << QString("INSERT INTO [Default Fields] VALUES ('F%1', 'Text', '5,P')").arg(i);
+    Run(inserts);
+    int count = 0;
+    CQuorinDoc doc;
+    ASSERT_TRUE(doc.ReadDefaultFields(&count));
+    EXPECT_EQ(count, 51);
+    EXPECT_EQ(m_App.m_DefaultFields[50], "F50\tText\t5,P");
+}
+
+TEST_F(GlobalDatabase, UserFieldsAreAddedAndListedSorted)
+{
+    CopyDefaultGlobal();
+    EXPECT_TRUE(m_App.ExecuteGlobalSQL(
+        "INSERT INTO [User Definable Fields] ([Field Name],[Type],[Format]) VALUES ('Shift','Text','10,PIR')"));
+    EXPECT_TRUE(m_App.ExecuteGlobalSQL(
+        "INSERT INTO [User Definable Fields] ([Field Name],[Type],[Format]) VALUES ('Lot','Text','5,P')"));
+    QListWidget list;
+    EXPECT_TRUE(m_App.ReadUserDefinedDescTable(&list, "No Leading Tab"));
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.item(0)->text(), "Lot\tText\t5,P");
+    EXPECT_EQ(list.item(1)->text(), "Shift\tText\t10,PIR");
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+TEST_F(GlobalDatabase, RefusedGlobalStatementIsReportedAndFails)
+{
+    CopyDefaultGlobal();
+    m_Prompts.Answer({IDOK, IDOK});
+    EXPECT_FALSE(m_App.ExecuteGlobalSQL("INSERT INTO [No Such Table] ([A]) VALUES ('x')"));
+    ASSERT_EQ(m_Prompts.Shown().size(), 2);
+    EXPECT_EQ(m_Prompts.Shown()[1].caption, "Error Inserting the data on the second try.");
+}
+
+TEST_F(GlobalDatabase, MissingFileIsReportedByEveryOperation)
+{
+    const QString systemFileError =
+        "Unable to open the Vantrel for Windows system file: \n\n\t" + m_Dir.path() +
+        "/GLOBAL$$.QDZ\n\nThis is probably due to setting the 'Startup Directory' to a\ndifferent directory than "
+        "where Vantrel for Windows is installed.\n\nFor example:  If you installed Vantrel for Window in "
+        "C:\\Quorin, then\nthat must be the Working Directory for the Vantrel for Windows icon.\n\nSorry, you can "
+        "not create a User Defined Field at this time...";
+    QListWidget list;
+    int count = 0;
+    const struct {
+        const char* name;
+        std::function<bool()> run;
+    } operations[] = {
+        {"ReadDefaultFields", [&] { CQuorinDoc doc; return doc.ReadDefaultFields(&count); }},
+        {"WriteDefaultFields", [&] { CQuorinDoc doc; return doc.WriteDefaultFields(2); }},
+        {"ExecuteGlobalSQL", [&] { return m_App.ExecuteGlobalSQL("DELETE * FROM [Default Fields]"); }},
+        {"ReadUserDefinedDescTable", [&] { return m_App.ReadUserDefinedDescTable(&list, "No Tabs"); }},
+    };
+    for (const auto& op : operations) {
+        SCOPED_TRACE(op.name);
+        m_Prompts.Clear();
+        m_Prompts.Answer(IDOK);
+        EXPECT_FALSE(op.run());
+        ASSERT_EQ(m_Prompts.Shown().size(), 1);
+        EXPECT_EQ(m_Prompts.Shown()[0].text, systemFileError);
+        EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Accessing the file GLOBAL$$.QDZ");
+        EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
+    }
+
+    m_Prompts.Clear();
+    m_Prompts.Answer({IDOK, IDOK});
+    EXPECT_FALSE(ReadPreferences());
+    ASSERT_EQ(m_Prompts.Shown().size(), 2);
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Opening the Part File");
+    EXPECT_EQ(m_Prompts.Shown()[1].text, "Error Doing Open on GLOBAL$$.QDZ");
+    EXPECT_EQ(m_Prompts.Shown()[1].Icon(), unsigned(MB_ICONSTOP));
+
+    m_Prompts.Clear();
+    m_Prompts.Answer(IDOK);
+    m_App.ReportSystemFileError("OTHER.QDZ"); // only GLOBAL$$.QDZ is reported
+    m_App.ReportSystemFileError("GLOBAL$$.QDZ");
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].text, systemFileError);
+}
+
+} // namespace
