@@ -320,6 +320,7 @@ std::string Translator::SelectCore(std::string& limit)
         const JetToken& t = m_tokens[i];
         if (t.type == JetTok::Op && t.text == "(") ++depth;
         if (t.type == JetTok::Op && t.text == ")" && --depth < 0) break;
+        if (depth == 0 && t.type == JetTok::Word && EqualCaseBlind(t.text, "UNION")) break;
         if (depth == 0 && t.type == JetTok::Word && EqualCaseBlind(t.text, "FROM")) {
             fromPos = i;
             break;
@@ -956,6 +957,9 @@ Operand Translator::Primary()
             return sub;
         }
         if (IsOp("(", 1)) {
+            bool function = std::any_of(std::begin(kFunctions), std::end(kFunctions),
+                                        [&](const Function& f) { return EqualCaseBlind(Peek().text, f.name); });
+            if (IsReserved(Peek().text) && !function) Fail();  // LEFT( and RIGHT( are functions
             std::string name = m_tokens[m_pos].text;
             m_pos += 2;
             return Call(name);

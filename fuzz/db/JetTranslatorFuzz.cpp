@@ -1,0 +1,39 @@
+// libFuzzer target: any bytes as a Jet statement. The translator must refuse
+// it or hand the engine one whole statement its parser accepts; the
+// statement is prepared, never run. Run with -dict=fuzz/db/jet.dict.
+#include "tests/platform/db/JetTranslationCheck.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+platform::db::Database& Db()
+{
+    static platform::db::Database db;
+    return db;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    std::string path = (std::filesystem::temp_directory_path() / ("quorin-fuzz-" + std::to_string(getpid()) + ".mdb")).string();
+    std::filesystem::remove(path);
+    Db().Create(path);
+    dbtest::CreateCheckTables(Db());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::string statement(reinterpret_cast<const char*>(data), size);
+    std::string problem = dbtest::CheckJetTranslation(Db(), statement);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        std::abort();
+    }
+    return 0;
+}

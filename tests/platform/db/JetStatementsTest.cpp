@@ -1,0 +1,208 @@
+// The program's SQL dialect against a Part file: each case is one statement
+// and the rows it returns or leaves behind.
+#include "DbTestSupport.h"
+
+#include "platform/os/Clock.h"
+
+#include <filesystem>
+
+using namespace platform::db;
+using dbtest::ErrorOf;
+using dbtest::Rows;
+
+namespace {
+
+const char* const kTable = "[Bore ---- Line 2]";
+
+// Subgroups across a month's start, midnight and a year's end; texts in mixed case.
+const char* const kFixture[] = {
+    "CREATE TABLE [Bore ---- Line 2] ([Date] DATETIME, [Time] DATETIME, [Sample 1] NUMBER, [Shift] TEXT(10), "
+    "[Operator] TEXT(20), [Invalidated] TEXT(1), CONSTRAINT myConstraint PRIMARY KEY ([Date], [Time]));",
+    "INSERT INTO [Bore ---- Line 2] ([Date], [Time], [Sample 1], [Shift], [Operator]) VALUES ('3/9/2004', '08:00:00', 1.5, 'A', 'Ann')",
+    "INSERT INTO [Bore ---- Line 2] ([Date], [Time], [Sample 1], [Shift], [Operator]) VALUES ('3/10/2004', '09:00:00', 2.5, 'a', 'Abel')",
+    "INSERT INTO [Bore ---- Line 2] ([Date], [Time], [Sample 1], [Shift], [Operator]) VALUES ('3/1/2004', '10:00:00', -3, Null, 'bob')",
+    "INSERT INTO [Bore ---- Line 2] ([Date], [Time], [Sample 1], [Shift], [Operator]) VALUES ('7/15/2004', '23:59:59', 4, 'B', 'Abigail')",
+    "INSERT INTO [Bore ---- Line 2] ([Date], [Time], [Sample 1], [Shift], [Operator]) VALUES ('7/16/2004', '00:00:00', Null, 'C', 'Cy')",
+    "INSERT INTO [Bore ---- Line 2] ([Date], [Time], [Sample 1], [Shift], [Operator]) VALUES ('12/31/2004', '23:59:59', 6, 'A', 'Dee')",
+    "INSERT INTO [Bore ---- Line 2] ([Date], [Time], [Sample 1], [Shift], [Operator]) VALUES ('1/1/2005', '00:00:00', 7, 'B', 'Eve')",
+    "INSERT INTO [Bore ---- Line 2] ([Date], [Time], [Sample 1], [Shift], [Operator]) VALUES ('10/25/2004', '14:03:00', 8, 'A', 'Fay')",
+};
+
+// Who is left, in the order the program loads subgroups.
+const char* const kNewestFirst = "SELECT [Operator] FROM [Bore ---- Line 2] ORDER BY [Date] DESC,[Time] DESC";
+using Rowset = std::vector<std::string>;
+const Rowset kEveryone = {"Eve", "Dee", "Fay", "Cy", "Abigail", "Abel", "Ann", "bob"};
+
+struct StatementCase {
+    const char* statement;
+    const char* check;  // read after a statement that changes rows; nullptr for a SELECT
+    Rowset rows;        // rows the SELECT returns, or the check reads afterwards
+    int error = 0;      // the error the statement gives
+    DateOrder order = DateOrder::MonthDayYear;
+};
+
+const StatementCase kCases[] = {
+    // DELETE * and the loader's newest-first order across a year end and midnight.
+    {kNewestFirst, nullptr, kEveryone},
+    {"DELETE * FROM [Bore ---- Line 2] WHERE [Shift] = 'B'", kNewestFirst, {"Dee", "Fay", "Cy", "Abel", "Ann", "bob"}},
+    {"Delete * from [Bore ---- Line 2] WHERE ([Date] LIKE #3/9/4#)", kNewestFirst,
+     {"Eve", "Dee", "Fay", "Cy", "Abigail", "Abel", "bob"}},
+    {"DELETE FROM [Bore ---- Line 2] WHERE (Month(Date) = 7) AND (Year(Date) = 2004)", kNewestFirst,
+     {"Eve", "Dee", "Fay", "Abel", "Ann", "bob"}},
+    {"DELETE * FROM [Bore ---- Line 2] WHERE ( Year(Date) = 2004);", kNewestFirst, {"Eve"}},
+    {"DELETE * FROM [Bore ---- Line 2] WHERE (([Date] LIKE #12/31/2004#) AND ([Time] LIKE #23:59:59#))", kNewestFirst,
+     {"Eve", "Fay", "Cy", "Abigail", "Abel", "Ann", "bob"}},
+    // UPDATE DISTINCTROW glued to its bracket, keyed as the entry form keys a subgroup.
+    {"UPDATE DISTINCTROW[Bore ---- Line 2] SET [Date]='10/25/2004', [Time]='14:03:00', [Sample 1]=1.502, "
+     "[Operator]='Zed' WHERE (([Date] LIKE #10/25/2004#) AND ([Time] LIKE #14:03:00#))",
+     "SELECT [Operator], [Sample 1] FROM [Bore ---- Line 2] WHERE [Sample 1] > 1 AND [Sample 1] < 2 ORDER BY [Operator]",
+     {"Ann|1.5", "Zed|1.502"}},
+    {"UPDATE DISTINCTROW[Bore ---- Line 2] SET [Operator]='O''Hara'  WHERE [Date] = #1/1/2005# AND [Time] = #00:00:00#",
+     "SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] = #1/1/2005#", {"O'Hara"}},
+    // Date literals: month first, one-, two- and four-digit years.
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] = #3/9/4#", nullptr, {"Ann"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] = #03/10/04#", nullptr, {"Abel"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] = #3/01/2004#", nullptr, {"bob"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] LIKE #10/25/2004#", nullptr, {"Fay"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Time] LIKE #23:59:59# ORDER BY [Date]", nullptr, {"Abigail", "Dee"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Time] = #8:00# OR [Time] = #0:00:00# ORDER BY [Date]", nullptr,
+     {"Ann", "Cy", "Eve"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] BETWEEN #7/1/2004# AND #12/31/2004# ORDER BY [Date]",
+     nullptr, {"Abigail", "Cy", "Fay", "Dee"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] >= #12/31/2004 00:00:00#", nullptr, {"Dee", "Eve"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] < '3/9/2004'", nullptr, {"bob"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE Month(Date) = 7 AND Year(Date) = 2004 ORDER BY [Date]", nullptr,
+     {"Abigail", "Cy"}},
+    {"SELECT Day([Date]), Hour([Time]), Minute([Time]), Second([Time]) FROM [Bore ---- Line 2] WHERE [Operator] = 'Fay'",
+     nullptr, {"25|14|3|0"}},
+    // The loader's rewrite of a "not equal" condition, upper-cased whole.
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Shift] <> 'A' OR (IsNULL([SHIFT])) ORDER BY [Operator]",
+     nullptr, {"Abigail", "bob", "Cy", "Eve"}},
+    {"SELECT [OPERATOR] FROM [BORE ---- LINE 2] WHERE [SHIFT] <> 'A' OR (ISNULL([SHIFT])) ORDER BY [DATE] DESC,[TIME] DESC",
+     nullptr, {"Eve", "Cy", "Abigail", "bob"}},
+    {"SELECT [OPERATOR] FROM [BORE ---- LINE 2] WHERE [OPERATOR] = 'ABEL'", nullptr, {"Abel"}},
+    {"SELECT Count('Date') AS [TotRecsTempFieldName] FROM [Bore ---- Line 2] ;", nullptr, {"8"}},
+    {"SELECT COUNT('DATE') AS [TOTRECSTEMPFIELDNAME] FROM [BORE ---- LINE 2] WHERE ([SHIFT] = 'a') ;", nullptr, {"4"}},
+    // LIKE with the engine's wildcards, case-blind.
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Operator] LIKE 'Ab*' ORDER BY [Operator]", nullptr,
+     {"Abel", "Abigail"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Operator] LIKE '?E*' ORDER BY [Operator]", nullptr, {"Dee"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Operator] LIKE '[a-b]*' AND [Operator] NOT LIKE '*l' "
+     "ORDER BY [Operator]", nullptr, {"Ann", "bob"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Sample 1] LIKE '#.5'", nullptr, {"Ann", "Abel"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] LIKE '12/*'", nullptr, {"Dee"}},
+    // Double-quoted texts are texts; DISTINCTROW; Null and TRUE.
+    {"SELECT DISTINCTROW [Operator] FROM [Bore ---- Line 2] WHERE [Operator] = \"Cy\"", nullptr, {"Cy"}},
+    {"SELECT Count(*) FROM [Bore ---- Line 2] WHERE (\"NULL\")", nullptr, {"0"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Sample 1] Is Null", nullptr, {"Cy"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE TRUE AND [Sample 1] IN (4, '6')", nullptr, {"Abigail", "Dee"}},
+    // Functions.
+    {"SELECT Val(' 1 2.5x'), Len([Operator]), UCase([Operator]), LCase('ÄB'), Trim('  x  '), Left([Operator], 2), "
+     "Right([Operator], 2), Mid([Operator], 2, 1), Mid([Operator], 2), IIf([Sample 1] > 5, 'big', 'small'), "
+     "Abs([Sample 1]), Int(-2.5), [Operator] & '/' & [Shift] & Null FROM [Bore ---- Line 2] WHERE [Operator] = 'Abigail'",
+     nullptr, {"12.5|7|ABIGAIL|äb|x|Ab|il|b|bigail|small|4|-3|Abigail/B"}},
+    {"SELECT 7 / 2, 7 \\ 2, 7 Mod 2, 2 ^ 3, -2 ^ 2 FROM [Bore ---- Line 2] WHERE [Operator] = 'Ann'", nullptr,
+     {"3.5|3|1|8|-4"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] = Date()", nullptr, {"Fay"}},
+    {"SELECT Year(Now()), Hour(Now()), Time() FROM [Bore ---- Line 2] WHERE [Operator] = 'Fay'", nullptr,
+     {"2004|8|08:00:00"}},
+    {"SELECT Sum([Sample 1]), Max([Date]) FROM [Bore ---- Line 2] WHERE [Shift] = 'A'", nullptr,
+     {"18|12/31/2004"}},
+    // Quoted dates into Date/Time columns follow the date order of the database.
+    {"INSERT INTO [Bore ---- Line 2] ([Date], [Time], [Operator]) VALUES ('25/10/2004', '15:00:00', 'Gil')",
+     "SELECT [Date], [Time] FROM [Bore ---- Line 2] WHERE [Operator] = 'Gil'", {"25/10/2004|15:00:00"}, 0,
+     DateOrder::DayMonthYear},
+    {"INSERT INTO [Bore ---- Line 2] ([Date], [Time], [Operator]) VALUES ('10/25/2004', '15:00:00', 'Gil')",
+     "SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] = #10/25/2004# AND [Time] = #15:00#", {"Gil"}},
+    {"INSERT INTO [Bore ---- Line 2] ([Date], [Time], [Operator]) VALUES ('2004/10/26', '3:00 PM', 'Gil')",
+     "SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] = #10/26/2004# AND [Time] = #15:00#", {"Gil"}, 0,
+     DateOrder::YearMonthDay},
+    {"INSERT INTO [Bore ---- Line 2] ([Date], [Time], [Operator]) VALUES ('Monday', '15:00:00', 'Gil')",
+     "SELECT Count(*) FROM [Bore ---- Line 2]", {"8"}, JetError::kTypeMismatch},
+    {"INSERT INTO [Bore ---- Line 2] ([Date], [Time], [Sample 1]) VALUES ('10/25/2004', '15:00:00', 'many')",
+     "SELECT Count(*) FROM [Bore ---- Line 2]", {"8"}, JetError::kTypeMismatch},
+    {"INSERT INTO [Bore ---- Line 2] ([Date], [Time], [Operator]) VALUES ('10/25/2004', '14:03:00', 'Dup')",
+     "SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] = #10/25/2004#", {"Fay"}, JetError::kDuplicateKey},
+    // Names with blanks, "#", "$", "-", "/", "." and the middle dot; Jet DDL.
+    {"CREATE TABLE [Dia. 1 ---- Turn\u00B7ing] ([Date] DATETIME, [Time] DATETIME, [Gap #1] NUMBER, [Cost $] DOUBLE, "
+     "[A-B/C.D] text(5), [Note] MEMO, [Ok] YESNO, [Bits] BIT, [N] SHORT, [L] LONG, [I] INTEGER, [T] Text(3), "
+     "CONSTRAINT myConstraint PRIMARY KEY ([Date], [Time]))",
+     "SELECT Count(*) FROM [dia. 1 ---- turn\u00B7ing]", {"0"}},
+    {"ALTER TABLE [Bore ---- Line 2] ADD COLUMN [Gage #] TEXT(5)",
+     "SELECT Count([Gage #]), Count(*) FROM [Bore ---- Line 2]", {"0|8"}},
+    {"DROP TABLE [Bore ---- Line 2];", "SELECT Count(*) FROM [Bore ---- Line 2]", {}, 0},
+    // What the translator does not understand never reaches the engine.
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] = #13/45/2004#", nullptr, {}, JetError::kSyntaxInExpression},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE Weekday([Date]) = 1", nullptr, {}, JetError::kUndefinedFunction},
+    {"UPDATE [Bore ---- Line 2] SET WHERE [Shift] = 'A'", kNewestFirst, kEveryone, JetError::kSyntaxInUpdate},
+};
+
+void PrintTo(const StatementCase& c, std::ostream* os) { *os << c.statement; }
+
+class JetStatementsTest : public ::testing::TestWithParam<StatementCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = new dbtest::TempFolder;
+        Database db;
+        db.Create(s_folder->File("FIXTURE.MDB"));
+        for (const char* statement : kFixture) db.Execute(statement);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_folder;
+        s_folder = nullptr;
+    }
+
+    static dbtest::TempFolder* s_folder;
+};
+
+dbtest::TempFolder* JetStatementsTest::s_folder = nullptr;
+
+TEST_P(JetStatementsTest, StatementGivesItsRows)
+{
+    const StatementCase& c = GetParam();
+    std::string copy = s_folder->File("CASE.MDB");
+    std::filesystem::copy_file(s_folder->File("FIXTURE.MDB"), copy, std::filesystem::copy_options::overwrite_existing);
+    platform::ScopedManualClock clock({2004, 10, 25, 8, 0, 0, 0});
+    Database db;
+    db.Open(copy);
+    db.SetDateOrder(c.order);
+    bool select = std::string_view(c.statement).substr(0, 6) == "SELECT" && !c.check;
+    Rowset rows;
+    int error = ErrorOf([&] {
+        if (select) rows = Rows(db, c.statement);
+        else db.Execute(c.statement);
+    });
+    EXPECT_EQ(error, c.error);
+    if (c.check) {
+        int checkError = ErrorOf([&] { rows = Rows(db, c.check); });
+        if (c.rows.empty()) {
+            EXPECT_EQ(checkError, JetError::kTableNotFound);
+        }
+    }
+    EXPECT_EQ(rows, c.rows);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<StatementCase>& info)
+{
+    return "Case" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialect, JetStatementsTest, ::testing::ValuesIn(kCases), CaseName);
+
+TEST(JetStatementsExtraTest, UnnamedExpressionsAreNamedAsTheEngineNamesThem)
+{
+    dbtest::TempFolder folder;
+    Database db;
+    db.Create(folder.File("X.MDB"));
+    db.Execute(kFixture[0]);
+    Recordset rs(db);
+    rs.Open("SELECT Count(*), [Operator], Max([Shift]) AS [Top] FROM [Bore ---- Line 2] GROUP BY [Operator]");
+    EXPECT_EQ(rs.GetFieldName(0), "Expr1000");
+    EXPECT_EQ(rs.GetFieldName(1), "Operator");
+    EXPECT_EQ(rs.GetFieldName(2), "Top");
+    EXPECT_TRUE(rs.IsEOF());
+}
+
+} // namespace

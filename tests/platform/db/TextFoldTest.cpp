@@ -1,0 +1,47 @@
+#include "platform/db/TextFold.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+struct LikeCase {
+    const char* text;
+    const char* pattern;
+    bool match;
+};
+
+TEST(TextFoldTest, LikeWithTheEngineWildcards)
+{
+    const LikeCase cases[] = {
+        {"Abel", "Ab*", true},        {"abel", "AB*", true},         {"Ann", "Ab*", false},
+        {"Abel", "*", true},          {"", "*", true},               {"", "?", false},
+        {"Abel", "?bel", true},       {"Abel", "A?l", false},        {"Sample 12", "Sample ##", true},
+        {"Sample 1x", "Sample ##", false}, {"b", "[a-c]", true},     {"d", "[a-c]", false},
+        {"d", "[!a-c]", true},        {"*", "[*]", true},            {"x*y", "x[*]y", true},
+        {"Ärger", "ä*", true},        {"O\u00B7D\u00B7", "O?D?", true}, {"abc", "a*c*", true},
+        {"abcbd", "a*b?", true},      {"aaa", "a*a*a*a", false},     {"abc", "[a", false},
+        {"10/25/2004", "10/*/2004", true}, {"10/25/2004", "#/*", false}, {"10/25/2004", "##/*", true},
+    };
+    for (const LikeCase& c : cases) EXPECT_EQ(JetLike(c.text, c.pattern), c.match) << c.text << " LIKE " << c.pattern;
+}
+
+TEST(TextFoldTest, CaseBlindAcrossAlphabets)
+{
+    EXPECT_EQ(CompareCaseBlind("MÜLLER", "müller"), 0);
+    EXPECT_EQ(CompareCaseBlind("ŁÓDŹ", "łódź"), 0);
+    EXPECT_EQ(CompareCaseBlind("ΣΙΓΜΑ", "σιγμα"), 0);
+    EXPECT_EQ(CompareCaseBlind("ПРИВЕТ", "привет"), 0);
+    EXPECT_LT(CompareCaseBlind("abc", "ABD"), 0);
+    EXPECT_GT(CompareCaseBlind("abcd", "ABC"), 0);
+    EXPECT_EQ(ToUpperText("o\u00B7d\u00B7 ---- grinding ÿ"), "O\u00B7D\u00B7 ---- GRINDING Ÿ");
+    EXPECT_EQ(ToLowerText("ÀÉÎ"), "àéî");
+    // A byte that starts no valid character stands for itself.
+    EXPECT_EQ(CompareCaseBlind("a\xFF", "A\xFF"), 0);
+    EXPECT_EQ(CharCount("O\u00B7D\u00B7"), 4u);
+    EXPECT_EQ(CharSlice("\u00B7abc\u00B7", 1, 3), "abc");
+    EXPECT_EQ(CharSlice("abc", 5, 2), "");
+}
+
+} // namespace
