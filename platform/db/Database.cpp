@@ -150,7 +150,7 @@ void Database::Create(const std::string& path)
 void Database::OpenFile(const std::string& path, int flags)
 {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         int code = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close_v2(db);
