@@ -1,0 +1,516 @@
+// The characteristics of a Part file: their description rows in
+// [_QDZ2_Char Descriptions] and their subgroup tables.
+#include "document/Quorindoc.h"
+
+#include "document/CharPages.h"
+#include "document/DocumentSupport.h"
+#include "platform/db/DateTime.h"
+#include "platform/os/Clock.h"
+#include "platform/text/NumberText.h"
+#include "platform/ui/Prompt.h"
+#include "document/MainFrameLink.h"
+#include "shell/QuorinApp.h"
+
+#include <QDir>
+
+using platform::db::DbException;
+using platform::db::DbMemoryException;
+namespace db = platform::db;
+
+namespace {
+
+constexpr int kDescriptionColumns = 58;
+const char* const kDescTable = "_QDZ2_Char Descriptions";
+
+QString Description(const DbException& e)
+{
+    return QString::fromStdString(e.Description());
+}
+
+QString Text(const db::Recordset& rs, int index)
+{
+    return QString::fromStdString(rs.GetText(index));
+}
+
+// Yes/No columns and check boxes stored as -1 read as 1.
+int Flag(const db::Recordset& rs, int index)
+{
+    const int value = rs.GetShort(index);
+    return value == -1 ? 1 : value;
+}
+
+// The number in the `width` characters after `keyword` in the options;
+// nothing when the keyword is absent.
+std::optional<int> OptionNumber(const QString& options, const char* keyword, int width)
+{
+    const qsizetype at = options.indexOf(QLatin1String(keyword));
+    if (at < 0)
+        return std::nullopt;
+    const QString digits = options.mid(at + qsizetype(qstrlen(keyword)), width);
+    return int(platform::ReadNumber(digits.toStdString()));
+}
+
+QString RightTrimmed(QString text)
+{
+    while (!text.isEmpty() && text.back() == u' ')
+        text.chop(1);
+    return text;
+}
+
+// "%w.rf" for `left` digits before the point and `right` after it.
+QString NumberFormat(int left, int right)
+{
+    return QString::asprintf("%%%d.%df", left + right + 1, right);
+}
+
+// A relative attribute file is taken from the current folder.
+QString AttributeFilePath(const QString& name)
+{
+    if (name.isEmpty())
+        return name;
+    const bool absolute = name.startsWith('/') || name.startsWith("\\\\") || (name.size() > 1 && name[1] == u':');
+    if (absolute)
+        return name;
+    const QString folder = QDir::currentPath();
+    if (folder.isEmpty())
+        return {};
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+QString Quoted(const QString& text)
+{
+    return '\'' + CQuorinDoc::SqlQuoteText(text) + '\'';
+}
+
+QString Number(double value)
+{
+    return QString::fromStdString(platform::FormatText("%f", value));
+}
+
+} // namespace
+
+// Columns 1 to 58 of the selected row into the document.
+static void ReadDescriptionRow(CQuorinDoc& d, const QString& options)
+{
+    const db::Recordset& rs = d.m_Recordset;
+    const QString kind = Text(rs, 1).toUpper();
+    d.m_AttributeFlag = 0;
+    if (kind == "A")
+        d.m_AttributeFlag = 1;
+    else if (kind != "V")
+        platform::AfxMessageBox("Error, Illegal value for Variable/Attribute Flag detected in QuorinDoc ~ 2010");
+
+    // The chart kind "?" makes the next toolbar switch redraw the toolbar.
+    if (CInitFrame* frame = MainFrame(d.m_pApp))
+        frame->m_ChartKind = "?";
+
+    d.m_Unilateral = rs.GetShort(2);
+    d.m_SgSize = rs.GetShort(3);
+    d.m_USL = rs.GetDouble(4);
+    d.m_Target = rs.GetDouble(5);
+    d.m_LSL = rs.GetDouble(6);
+    d.m_StartupViewType = Text(rs, 7);
+    const QString views = d.m_AttributeFlag ? "PUNCE" : "XRHE";
+    if (d.m_StartupViewType.isEmpty() || !views.contains(d.m_StartupViewType[0]))
+        d.m_StartupViewType = d.m_AttributeFlag ? "P" : "X";
+
+    d.m_SpecialInst = Text(rs, 8);
+    d.m_InspectionInfo = Text(rs, 9);
+    d.m_CadFilename = Text(rs, 10);
+    d.m_AutoSave = Flag(rs, 11);
+    d.m_ModifiedLimits = rs.GetShort(12);
+    d.m_AutoMod = rs.GetDouble(13);
+    d.m_MaxSGs = rs.GetShort(14);
+    d.m_UCLx = rs.GetDouble(15);
+    d.m_LCLx = rs.GetDouble(16);
+    d.m_UCLr = rs.GetDouble(17);
+    d.m_LCLr = rs.GetDouble(18);
+    d.m_VSXL = rs.GetDouble(19);
+    d.m_VSXI = rs.GetDouble(20);
+    d.m_VSRI = rs.GetDouble(21);
+    d.m_VSHL = rs.GetDouble(22);
+    d.m_VSHI = rs.GetDouble(23);
+    d.m_HistogramSigmas = rs.GetShort(24);
+    d.m_MAWS = rs.GetShort(25);
+    d.m_GageID = Text(rs, 26);
+    d.m_GageIDPos = rs.GetShort(27);
+    d.m_GageSPos = rs.GetShort(28);
+    d.m_GageSBytes = rs.GetShort(29);
+    d.m_MinGageRecLen = rs.GetShort(30);
+    d.m_MaxGageRecLen = rs.GetShort(31);
+    d.m_GageOptions = Text(rs, 32);
+
+    // COMM#n in the options moves a characteristic with a gage port to port n
+    // on this station; the stored port stays as it is.
+    d.m_CommPort = d.m_CommPortStored = rs.GetShort(33);
+    const qsizetype comm = options.indexOf("COMM#");
+    if (comm >= 0 && d.m_CommPort > 0) {
+        const QChar digit = comm + 5 < options.size() ? options[comm + 5] : QChar();
+        d.m_CommPort = digit.isDigit() ? digit.digitValue() : 0;
+    }
+
+    d.m_CommHandshaking = rs.GetShort(34);
+    d.m_CommParms = Text(rs, 35);
+    d.m_ApplyToGage = Flag(rs, 36);
+    d.m_ApplyToKeyboard = Flag(rs, 37);
+    d.m_MathFormula = Text(rs, 38);
+    d.m_KBSamplePrefix = RightTrimmed(Text(rs, 39));
+    d.m_SetupOptions = Text(rs, 40);
+    d.m_SecondaryID = Text(rs, 41);
+    d.m_SpecialFunctions = Text(rs, 42);
+    d.m_FmtScaleLeft = rs.GetShort(43);
+    d.m_FmtScaleRight = rs.GetShort(44);
+    d.m_FmtSpecsLeft = rs.GetShort(45);
+    d.m_FmtSpecsRight = rs.GetShort(46);
+    d.m_FmtCalcsLeft = rs.GetShort(47);
+    d.m_FmtCalcsRight = rs.GetShort(48);
+    d.m_FmtSampsLeft = rs.GetShort(49);
+    d.m_FmtSampsRight = rs.GetShort(50);
+    d.m_Version = Text(rs, 51);
+
+    int style = rs.GetShort(52);
+    d.m_SelectionTitle = "xxx";
+    if (rs.GetFieldCount() > kDescriptionColumns) {
+        const QString query = RightTrimmed(Text(rs, kDescriptionColumns));
+        if (!query.isEmpty()) {
+            d.m_Query = query;
+            d.m_SelectionTitle = "User Query";
+            style = 8;
+        }
+    }
+    bool* const selections[] = {&d.m_SelMostRecent, &d.m_SelToday,      &d.m_SelYesterdayToday, &d.m_SelThisYear,
+                                &d.m_SelThisQuarter, &d.m_SelThisMonth, &d.m_SelThisWeek,       &d.m_SelUserQuery};
+    for (bool* selection : selections)
+        *selection = false;
+    if (style >= 1 && style <= 8)
+        *selections[style - 1] = true;
+
+    d.m_MostRecentCount = rs.GetShort(53);
+    d.m_ChartWidth = rs.GetShort(54);
+    if (const auto recent = OptionNumber(options, "MOSTRECENT=", 3); recent && *recent >= 5 && *recent <= 200)
+        d.m_MostRecentCount = d.m_ChartWidth = *recent;
+
+    const QString sd = Text(rs, 55).toUpper();
+    d.m_SdType = sd == "R/D2" ? 0 : sd == "RMS" ? 1 : 2;
+    const bool rd2 = d.m_SdType == 0 || (d.m_SdType == 2 && d.m_pApp->m_StdDevType == 0);
+    d.m_SdRd2 = rd2;
+    d.m_SdRms = !rd2;
+
+    d.m_Spare1 = Text(rs, 56);
+    if (d.m_Spare1 == "Spare1")
+        d.m_Spare1 = "example.att";
+    d.m_Spare1 = AttributeFilePath(d.m_Spare1);
+    d.m_Spare2 = Text(rs, 57);
+}
+
+// What follows from the row just read: integrity, display flags, number
+// formats, the selection defaults, the limit mode and the report kind.
+static void DeriveCharSettings(CQuorinDoc& d, const QString& options, bool setLimitCache)
+{
+    if (d.m_SgSize <= 0)
+        platform::MessageBox("Error: An invalid SG size was found in the Characteristic Description Table.\n\n"
+                             "You may be able to repair the file using Microsoft Access.\n\n"
+                             "Contact Halvern if you need additional help.",
+                             "Error during File Integrity Check", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+
+    const platform::LocalTime now = platform::Clock::Instance().Now();
+    const db::DateTime today{now.year, now.month, now.day, 0, 0, 0};
+    d.m_AuditDate = QString::fromStdString(db::FormatDateTime(today, d.m_pApp->m_DateFormat.toStdString()));
+    d.m_Inspector.clear();
+    d.m_Container.clear();
+    d.m_LabelCheck.clear();
+
+    d.m_Spare2Mode = 0;
+    std::fill(std::begin(d.m_ShowFlags), std::end(d.m_ShowFlags), 0);
+    if (d.m_Spare2.size() >= 21 && d.m_Spare2.startsWith('*')) {
+        if (d.m_Spare2[1] == u'1')
+            d.m_Spare2Mode = 1;
+        else if (d.m_Spare2[1] == u'2')
+            d.m_Spare2Mode = 2;
+        for (int i = 0; i < 13; ++i)
+            d.m_ShowFlags[i] = d.m_Spare2[2 + i] == u'1' ? 1 : 0;
+    }
+
+    d.m_FmtScale = NumberFormat(d.m_FmtScaleLeft, d.m_FmtScaleRight);
+    d.m_FmtSpecs = NumberFormat(d.m_FmtSpecsLeft, d.m_FmtSpecsRight);
+    d.m_FmtCalcs = NumberFormat(d.m_FmtCalcsLeft, d.m_FmtCalcsRight);
+    d.m_FmtSamps = NumberFormat(d.m_FmtSampsLeft, d.m_FmtSampsRight);
+
+    d.m_SelQuarter = d.m_SelMonth = d.m_SelWeekOf = d.m_SelYears = false;
+    d.m_MonthIndex = 1;
+    d.m_QuarterIndex = 1;
+    const int twoDigitYear = now.year % 100;
+    d.m_YearsText = QString::number(twoDigitYear > 50 ? 1900 + twoDigitYear : 2000 + twoDigitYear);
+    d.m_WeekText = "01-01-" + d.m_YearsText;
+
+    const double sum = d.m_UCLx * d.m_UCLx + d.m_LCLx * d.m_LCLx + d.m_UCLr * d.m_UCLr + d.m_LCLr * d.m_LCLr;
+    d.m_LimitsComputed = true;
+    d.m_LimitsExtended = d.m_LimitsModified = false;
+    if (d.m_ModifiedLimits == 1) {
+        d.m_LimitsModified = true;
+        d.m_LimitsComputed = false;
+    } else if (sum != 0.0) {
+        d.m_LimitsExtended = true;
+        d.m_LimitsComputed = false;
+    }
+    if (setLimitCache) {
+        d.m_LastLimitsSum = sum;
+        d.m_LastModifiedLimits = d.m_LimitsModified ? 1 : 0;
+    }
+
+    d.m_ReportStandard = true;
+    d.m_ReportAction = d.m_ReportBlankSheet = d.m_ReportLong = false;
+    d.m_ActionReport = d.m_BlankSheetReport = d.m_LongReport = false;
+    d.m_BlankSheetRoom = OptionNumber(options, "BLANK=", 3).value_or(16);
+    d.m_PickSample = 0;
+    d.m_GageRecordToggle = 0;
+    d.m_LayoutName = d.m_pApp->m_OpeningLayout;
+}
+
+// Loads the description row of m_CurrentChar and derives from it, with the
+// special options, what the charts and the entry view work with.
+bool CQuorinDoc::ReadCharDescTable(bool setLimitCache)
+{
+    const QString options = docsupport::Options(m_pApp);
+    if (m_CurrentChar.isEmpty()) {
+        platform::AfxMessageBox("Doing ReadCharDescTable, No Characteristic was specified",
+                                platform::MB_OK | platform::MB_ICONSTOP);
+        return false;
+    }
+    const QString key = StoredTableName(m_CurrentChar);
+    const QString select = "SELECT * FROM [_QDZ2_Char Descriptions] WHERE [Characteristic ---- Dept/Process]='" +
+                           SqlQuoteText(key) + "'";
+    auto selectRow = [&] {
+        if (OpenDocRecordset(select))
+            return true;
+        platform::AfxMessageBox("Error Doing Char Description Select", platform::MB_OK | platform::MB_ICONSTOP);
+        ClosePartDatabase();
+        return false;
+    };
+    if (!selectRow())
+        return false;
+
+    if (options.contains("QUERYINSERT=YES") && m_Recordset.GetFieldCount() == kDescriptionColumns) {
+        m_Recordset.Close();
+        try {
+            m_Database.AddColumn(kDescTable, db::ColumnDef{"QUERY", db::JetType::Text, 255, false, std::nullopt});
+        } catch (const DbException& e) {
+            ReportDbError(QString("An error occurred trying to Add the QUERY field to the\nCharacteristic table (%1)\n\n\tThe error was: \n\n\t'%2'.\n")
+                              .arg(key, Description(e)),
+                          "Error Adding QUERY field");
+            ClosePartDatabase();
+            return false;
+        } catch (const DbMemoryException&) {
+            platform::AfxMessageBox("dao mem catch on insert QUERY field");
+            ClosePartDatabase();
+            return false;
+        }
+        platform::AfxMessageBox("A new field named [QUERY] has been added to this Part File.");
+        if (!selectRow())
+            return false;
+    }
+
+    if (m_Recordset.IsEOF()) {
+        ReportDbError(QString("An error occurred trying to Open the Characteristic table:\n%1 \n in Part File:\n%2")
+                          .arg(m_CurrentChar, m_PartFilePath),
+                      "Characteristic Not Found");
+        return false;
+    }
+    try {
+        ReadDescriptionRow(*this, options);
+    } catch (const DbException& e) {
+        ReportDbError(QString("An error occurred trying to read the Characteristic Description of:\n\n\t'%1'\n\nThe error was: \n\n\t'%2'.\n")
+                          .arg(m_CurrentChar, Description(e)),
+                      "Error reading the Characteristic Description");
+        return false;
+    }
+    DeriveCharSettings(*this, options, setLimitCache);
+    return true;
+}
+
+namespace {
+
+// [ChOpt SD Type] from the page's choice; SD= keywords in the special
+// instructions override it, the last rule that applies winning.
+QString SigmaText(const CNewCharRequired& required, const CNewCharOptional& optional)
+{
+    const QString instructions = optional.m_SpecialInst.toUpper();
+    QString sigma = "GLOBAL";
+    if (instructions.contains("SD=R/D2") || required.m_SDType == 0)
+        sigma = "R/d2";
+    if (instructions.contains("SD=RMS") || required.m_SDType == 1)
+        sigma = "RMS";
+    if (instructions.contains("SD=GLOBAL") || required.m_SDType == 2)
+        sigma = "GLOBAL";
+    return sigma;
+}
+
+const char* const kDescInsert =
+    "INSERT INTO [_QDZ2_Char Descriptions] ([Characteristic ---- Dept/Process], [Attribute/Variable], "
+    "[Unilateral], [SG Size], [USL], [Target], [LSL], [StartupViewType], [Special Inst], [Inspection Info], "
+    "[Cad Filename],[AutoSave],[Modified Limits],[AutoMod],[Max SGs],[UCLx],[LCLx],[UCLr],[LCLr],[VSXL],"
+    "[VSXI],[VSRI],[VSHL],[VSHI],[Histogram Sigmas],[MAWS],[Gage-ID],[Gage-IDPos],[Gage-SPos],[Gage-SBytes],"
+    "[Min Gage Rec Len],[Max Gage Rec Len],[Gage Options],[Comm Port],[Comm Handshaking],[Comm Parms],"
+    "[ApplyToGage],[ApplyToKeyboard],[Math Formula],[KBSamplePrefix],[Setup Options],[Secondary ID],"
+    "[Special Functions],[FMTscale_Left],[FMTscale_Right],[FMTspecs_Left],[FMTspecs_Right],[FMTcalcs_Left],"
+    "[FMTcalcs_Right],[FMTsamps_Left],[FMTsamps_Right],[Version],[ChOpt Style],[ChOpt Most Recent],"
+    "[ChOpt Chart Width],[ChOpt SD Type],[Spare1],[Spare2]) VALUES (";
+
+} // namespace
+
+// The VALUES of the description row, key first, each ready for the INSERT.
+static QStringList DescriptionValues(const CQuorinDoc& d, const QString& key, const CNewCharRequired& r,
+                                     const CNewCharOptional& o, const CNewCharGage& g,
+                                     const CNewCharFormat& f, const CNewCharStartup& m)
+{
+    auto n = [](int value) { return QString::number(value); };
+    return {Quoted(key), Quoted(d.m_DataTypeText), n(r.m_Unilateral), n(r.m_SubgroupSize), Number(r.m_USL),
+            Number(r.m_Target), Number(r.m_LSL), Quoted(r.m_StartupView), Quoted(o.m_SpecialInst),
+            Quoted(o.m_InspectionInfo), Quoted(o.m_CadFilename), n(o.m_AutoSave ? 1 : 0),
+            n(o.m_ModifiedLimits ? 1 : 0), Number(o.m_AutoMod), n(o.m_MaxSGs), Number(o.m_UCLx),
+            Number(o.m_LCLx), Number(o.m_UCLr), Number(o.m_LCLr), Number(o.m_VSXL), Number(o.m_VSXI),
+            Number(o.m_VSRI), Number(o.m_VSHL), Number(o.m_VSHI), n(o.m_HistogramSigmas), n(o.m_MAWS),
+            Quoted(g.m_GageID), n(g.m_GageIDPos), n(g.m_GageSPos), n(g.m_GageSBytes), n(g.m_MinGageRecLen),
+            n(g.m_MaxGageRecLen), Quoted(d.m_GageOptions), n(g.m_CommPort), n(g.m_CommHandshaking),
+            Quoted(g.m_CommParms), n(g.m_ApplyToGage), n(g.m_ApplyToKeyboard), Quoted(g.m_MathFormula),
+            Quoted(g.m_KBSamplePrefix), Quoted(d.m_SetupOptions), Quoted(d.m_SecondaryID),
+            Quoted(d.m_SpecialFunctions), n(f.m_FMTscale_Left), n(f.m_FMTscale_Right), n(f.m_FMTspecs_Left),
+            n(f.m_FMTspecs_Right), n(f.m_FMTcalcs_Left), n(f.m_FMTcalcs_Right), n(f.m_FMTsamps_Left),
+            n(f.m_FMTsamps_Right), Quoted("7/2/96"), n(1), n(25), n(25), Quoted(SigmaText(r, o)),
+            Quoted(r.m_AttFile), Quoted(m.Spare2Text())};
+}
+
+// A description row or a table already holds `key` (stored form).
+static bool CharacteristicExists(CQuorinDoc& d, const QString& key)
+{
+    if (d.m_Database.HasTable(key.toStdString()))
+        return true;
+    db::Recordset rows(d.m_Database);
+    rows.Open(("SELECT [Characteristic ---- Dept/Process] FROM [_QDZ2_Char Descriptions] WHERE "
+               "[Characteristic ---- Dept/Process] = '" + CQuorinDoc::SqlQuoteText(key) + "'").toStdString());
+    return !rows.IsEOF();
+}
+
+// Replaces the description row of the characteristic being edited (the key
+// in m_DeferredTable, empty for a new one) by the row of the five pages. A
+// changed key renames the subgroup table with it. Everything happens in one
+// transaction: a refused row or rename leaves the file as it was.
+bool CQuorinDoc::WriteCharDescTable(CNewCharRequired* required, CNewCharOptional* optional, CNewCharGage* gage,
+                                    CNewCharFormat* format, CNewCharStartup* misc)
+{
+    const QString key = StoredTableName(required->m_CharName);
+    m_DeferredTable = StoredTableName(m_DeferredTable);
+    const QString previous = m_DeferredTable.isEmpty() ? key : m_DeferredTable;
+    // Table names compare case-blind: a change of letter case alone keeps the table.
+    const bool renamed = previous.compare(key, Qt::CaseInsensitive) != 0;
+    m_DataTypeText = required->m_DataType == 0 ? "V" : "A";
+    if (gage->m_ApplyToGage == 1)
+        gage->m_ApplyToGage = -1;
+    if (gage->m_ApplyToKeyboard == 1)
+        gage->m_ApplyToKeyboard = -1;
+
+    QStringList values = DescriptionValues(*this, key, *required, *optional, *gage, *format, *misc);
+    const QString statement = kDescInsert + values.join(',') + ')';
+    values[0] = "'~" + values[0].mid(2); // the probe row: the key's first character "~"
+    const QString probe = kDescInsert + values.join(',') + ')';
+    const QString probeKey = values[0].mid(1, values[0].size() - 2);
+    const QString deleteRow = "DELETE * FROM [_QDZ2_Char Descriptions] WHERE [Characteristic ---- Dept/Process] = '%1'";
+
+    QString current;
+    try {
+        if (renamed && CharacteristicExists(*this, key)) {
+            platform::MessageBox(QString("The characteristic '%1' already exists in this Part File.\n\n"
+                                         "'%2' keeps its name.")
+                                     .arg(DisplayTableName(key), DisplayTableName(previous)),
+                                 "Characteristic Not Renamed", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+            return false;
+        }
+        db::Transaction transaction(m_Database);
+        for (const QString& sql : {QString(deleteRow).arg(probeKey), probe,
+                                   QString(deleteRow).arg(SqlQuoteText(previous)),
+                                   QString(deleteRow).arg(probeKey), statement}) {
+            current = sql;
+            m_Database.Execute(sql.toStdString());
+        }
+        if (renamed && m_Database.HasTable(previous.toStdString())) {
+            current = "rename of [" + previous + "] to [" + key + "]";
+            m_Database.RenameTable(previous.toStdString(), key.toStdString());
+        }
+        transaction.Commit();
+    } catch (const DbException& e) {
+        ReportDbError(QString("An error occurred trying to write the Characteristic Description using the following statement:\n\n%1\n\nThe error was: \n\n\t'%2'.\n")
+                          .arg(docsupport::DisplayStatement(current), Description(e)),
+                      "Error Writing the Characteristic Description");
+        return false;
+    } catch (const DbMemoryException&) {
+        platform::AfxMessageBox("dao mem catch on insert");
+        return false;
+    }
+    m_DeferredTable = key;
+    return true;
+}
+
+// The subgroup table of m_CurrentChar with one column per field of the field
+// list and the primary key on Date and Time.
+bool CQuorinDoc::CreateCharTable()
+{
+    QString statement = "CREATE TABLE [" + StoredTableName(m_CurrentChar) + "] (";
+    for (int i = 0; i < m_NumFields; ++i) {
+        const QString& type = m_FieldType[i];
+        statement += "[" + m_FieldName[i] + "]";
+        if (type == "Date")
+            statement += " DATETIME, ";
+        else if (type == "number" || type == "sample")
+            statement += " NUMBER, ";
+        else if (type == "text")
+            statement += " TEXT(" + m_FieldFormat[i].trimmed().section(',', 0, 0) + "), ";
+    }
+    statement += "CONSTRAINT myConstraint PRIMARY KEY ([Date], [Time]));";
+    try {
+        m_Database.Execute(statement.toStdString());
+        return true;
+    } catch (const DbException& e) {
+        ReportDbError(QString("An error occurred trying to Create a New Char Table.\n\n\tThe error was: \n\n\t'%1'.\n")
+                          .arg(Description(e)),
+                      "Error Creating New Char Table");
+        ReportDbError(QString("The SQL statement was: \n\n%1").arg(statement), "Error Creating New Char Table");
+    } catch (const DbMemoryException&) {
+        platform::AfxMessageBox("dao mem catch on Creating New Char Table");
+    }
+    ClosePartDatabase();
+    return false;
+}
+
+// Drops a characteristic table ("DROP TABLE [name];") and then its
+// description row, keyed by the name between the brackets.
+bool CQuorinDoc::DeleteCharacteristic(const QString& dropStatement)
+{
+    try {
+        m_Database.Execute(dropStatement.toStdString());
+    } catch (const DbException& e) {
+        ReportDbError(QString("An error occurred trying to Delete a Char Table using the following statement:\n\n\t'%1'\n\nThe error was: \n\n\t'%2'.\n")
+                          .arg(docsupport::DisplayStatement(dropStatement), Description(e)),
+                      "Error Deleting a Char Table");
+        return false;
+    } catch (const DbMemoryException&) {
+        platform::AfxMessageBox("dao mem catch on char table delete");
+        return false;
+    }
+    const qsizetype open = dropStatement.indexOf('[');
+    const qsizetype close = dropStatement.indexOf(']');
+    if (open <= 0 || close <= open)
+        return true;
+    const QString key = dropStatement.mid(open + 1, close - open - 1);
+    try {
+        m_Database.Execute(("Delete * from [_QDZ2_Char Descriptions] WHERE [Characteristic ---- Dept/Process] = '" +
+                            SqlQuoteText(key) + "'")
+                               .toStdString());
+    } catch (const DbException&) {
+        platform::AfxMessageBox("Non-fatal error:\n\nChar entry could not be deleted from Char Table.");
+        return false;
+    } catch (const DbMemoryException&) {
+        platform::AfxMessageBox("dao mem catch on char table delete (part 2)");
+        return false;
+    }
+    return true;
+}
