@@ -16,14 +16,24 @@ platform::db::Database& Db()
     return db;
 }
 
+std::string& DbPath()
+{
+    static std::string path;
+    return path;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    std::string path = (std::filesystem::temp_directory_path() / ("quorin-fuzz-" + std::to_string(getpid()) + ".mdb")).string();
-    std::filesystem::remove(path);
-    Db().Create(path);
+    DbPath() = (std::filesystem::temp_directory_path() / ("quorin-fuzz-" + std::to_string(getpid()) + ".mdb")).string();
+    std::filesystem::remove(DbPath());
+    Db().Create(DbPath());
     dbtest::CreateCheckTables(Db());
+    std::atexit([] {
+        Db().Close();
+        std::filesystem::remove(DbPath());
+    });
     return 0;
 }
 
