@@ -82,7 +82,8 @@ void Recordset::OpenTable(std::string_view table)
     Close();
     m_db.CheckOpen();
     if (table.size() >= 2 && table.front() == '[' && table.back() == ']') table = table.substr(1, table.size() - 2);
-    Load("SELECT * FROM " + QuoteIdentifier(m_db.ExistingTableName(table)), table);
+    // A table opened whole gives its rows in the order they were stored.
+    Load("SELECT * FROM " + QuoteIdentifier(m_db.ExistingTableName(table)) + " ORDER BY rowid", table);
 }
 
 // Reads every row at once: a statement left open would hold a read lock on
