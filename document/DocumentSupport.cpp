@@ -1,0 +1,41 @@
+#include "document/DocumentSupport.h"
+
+#include "shell/QuorinApp.h"
+
+#include <cfenv>
+
+namespace docsupport {
+
+QString Options(const CQuorinApp* app)
+{
+    return app->m_SpecialOptions.toUpper();
+}
+
+bool HasOption(const CQuorinApp* app, const char* keyword)
+{
+    return Options(app).contains(QLatin1String(keyword));
+}
+
+void ClearFloatStatus(const CQuorinApp* app)
+{
+    if (!HasOption(app, "NOCLEAR87"))
+        std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+QString StatusSql(const QString& sql)
+{
+    return "SQL: " + sql.left(18) + " ... " + sql.right(55) + ".   ";
+}
+
+QString DisplayStatement(const QString& sql)
+{
+    QString text = "<";
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        text += sql[i];
+        if (i > 0 && i % 80 == 0)
+            text += "\n ";
+    }
+    return text + ">";
+}
+
+} // namespace docsupport

@@ -1,0 +1,95 @@
+// Opening a characteristic as a document: the Part file, its descriptions,
+// the subgroups of the chosen selection, the gage sign-up and the station line.
+#include "document/Quorindoc.h"
+
+#include "document/DocumentSupport.h"
+#include "platform/os/PathResolver.h"
+#include "platform/ui/Prompt.h"
+#include "shell/QuorinApp.h"
+
+#include <QDir>
+
+namespace {
+
+// Part file paths are written with either separator.
+qsizetype LastSeparator(const QString& path)
+{
+    return std::max(path.lastIndexOf('\\'), path.lastIndexOf('/'));
+}
+
+bool Failed(const char* text)
+{
+    platform::AfxMessageBox(text, platform::MB_OK | platform::MB_ICONSTOP);
+    return false;
+}
+
+} // namespace
+
+bool CQuorinDoc::OnOpenDocument(const QString& name)
+{
+    if (name == "Kenoview,Scan")
+        return true;
+    const QString openName = DisplayTableName(name);
+    const qsizetype comma = openName.indexOf(',');
+    QString path = comma < 0 ? QString() : openName.left(comma);
+    m_CurrentChar = comma < 0 ? openName : openName.mid(comma + 1);
+    // A path given with its extension names the same Part file.
+    if (path.toUpper().endsWith(".MDB"))
+        path.chop(4);
+    m_PartFilePath = path;
+
+    m_FileName = path;
+    const qsizetype separator = LastSeparator(path);
+    if (separator > 1) {
+        m_FileName = path.mid(separator + 1);
+        m_Folder = path.left(separator);
+        QDir::setCurrent(QString::fromStdString(platform::ResolvePath(m_Folder.toStdString())));
+    }
+    if (!platform::PathExists((path + ".MDB").toStdString())) {
+        platform::MessageBox(QString("Sorry, unable to find the Part File '%1'.\n\nPlease choose a different part.").arg(path),
+                             "The file was not found", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (!OpenPartDatabase("DSN=Quorin Part Files;DBQ=" + path + ";FIL=RedISAM;")) {
+        platform::AfxMessageBox("Error Doing Open on " + path, platform::MB_OK | platform::MB_ICONSTOP);
+        ClosePartDatabase();
+        return false;
+    }
+    const bool described = (ReadPartDescTable() || Failed("Doing ReadPartDescTable, Got SQL Error: ")) &&
+                           (ReadCharDescTable(true) || Failed("Doing ReadCharDescTable, Got SQL Error: ")) &&
+                           (Read_VarFieldTable() || Failed("Doing Read_VarFieldTable, Got SQL Error: "));
+    if (!described) {
+        ClosePartDatabase();
+        return false;
+    }
+
+    QString select = "SELECT * FROM [" + StoredTableName(m_CurrentChar) + "] ";
+    if (m_SelUserQuery)
+        select += " WHERE " + m_Query;
+    select += " ORDER BY [Date] DESC,[Time] DESC";
+    m_DataSQL = select;
+    if (!Read_DataTable(select, m_SelMostRecent ? -m_MostRecentCount : 0, 1)) {
+        platform::MessageBox(QString("Sorry, unable to find the characteristic '%1'.\n\nPlease choose a different characteristic.")
+                                 .arg(m_CurrentChar),
+                             "The part / characteristic was not found",
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        ClosePartDatabase();
+        m_JustOpened = false;
+        return false;
+    }
+
+    const QString options = docsupport::Options(m_pApp);
+    if (const qsizetype at = options.indexOf("COMM#"); at >= 0 && m_CommPort > 0) {
+        const QChar digit = at + 5 < options.size() ? options[at + 5] : QChar();
+        m_CommPort = digit >= u'0' && digit <= u'9' ? digit.digitValue() : 0;
+    }
+    m_pApp->CommGuests().CommSignup(this, m_CommPort, m_CommParms, m_CommHandshaking, m_GageID,
+                                    m_GageIDPos, int(m_GageID.size()), m_GageSPos, m_GageSBytes,
+                                    m_MinGageRecLen, m_MaxGageRecLen, m_MathFormula);
+    m_JustOpened = true;
+    m_CommSignedUp = true;
+
+    if (m_pApp->m_KenoviewMode == "ENABLED")
+        m_pApp->StationChartOpened(*this);
+    return true;
+}

@@ -1,0 +1,285 @@
+// The document's way into its database file: opening, listing the
+// characteristic tables, selecting, counting and writing.
+#include "document/Quorindoc.h"
+
+#include "document/DocumentSupport.h"
+#include "platform/os/PathResolver.h"
+#include "platform/sound/Sound.h"
+#include "platform/text/NumberText.h"
+#include "platform/ui/Prompt.h"
+#include "shell/QuorinApp.h"
+
+using platform::db::DbException;
+using platform::db::DbMemoryException;
+namespace db = platform::db;
+
+namespace {
+
+const char* const kDescriptionTables[] = {
+    "_QDZ1_Part Description",
+    "_QDZ2_Char Descriptions",
+    "_QDZ3_Variable Field Descriptions",
+    "_QDZ4_Attribute Field Descriptions",
+};
+
+const QString kOpenErrorText =
+    "An error occurred trying to open the following Data File:\n\n\t'%1'\n\nPlease check that the file "
+    "exists and isn't corrupted and try again. The error was: \n\n'%2'.\n";
+
+// A Part file is named without extension, or with .MDB or .QDZ.
+QString WithPartExtension(const QString& path)
+{
+    const QString upper = path.toUpper();
+    if (upper.endsWith(".MDB") || upper.endsWith(".QDZ"))
+        return path;
+    return path + ".MDB";
+}
+
+// The path between "DBQ=" and the next ";", empty without that ";".
+QString ConnectPath(const QString& connect)
+{
+    const qsizetype start = connect.indexOf("DBQ=");
+    if (start < 0)
+        return {};
+    const qsizetype end = connect.indexOf(';', start + 4);
+    return end < 0 ? QString() : connect.mid(start + 4, end - start - 4);
+}
+
+QString Description(const DbException& e)
+{
+    return QString::fromStdString(e.Description());
+}
+
+bool IsDescriptionTable(const std::string& name)
+{
+    for (const char* table : kDescriptionTables)
+        if (name == table)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool CQuorinDoc::OpenPartDatabase(const QString& connect)
+{
+    if (m_DbOpen)
+        return true;
+    m_DataArraysAllocated = false;
+    m_TableNamesAllocated = false;
+    m_FieldArraysAllocated = false;
+    if (connect.isEmpty()) {
+        platform::MessageBox("Should ask for filename here, ending...", "Unfinished...");
+        return false;
+    }
+    m_DbPath = WithPartExtension(ConnectPath(connect));
+    try {
+        m_Database.SetDateOrder(db::DateOrder(m_pApp->m_DateStyle));
+        m_Database.Open(platform::ResolvePath(m_DbPath.toStdString()));
+    } catch (const DbException& e) {
+        ReportDbError(kOpenErrorText.arg(connect, Description(e)), "Error Opening the Part File");
+        return false;
+    } catch (const DbMemoryException&) {
+        platform::AfxMessageBox("dao mem catch on open");
+        return false;
+    }
+    docsupport::ClearFloatStatus(m_pApp);
+    m_DbOpen = true;
+    m_DeferredModify = false;
+    m_Connect = connect;
+    return true;
+}
+
+bool CQuorinDoc::ListCharTables()
+{
+    m_CharTableNames.clear();
+    m_TableNamesAllocated = true;
+    const QString path = WithPartExtension(m_PartFilePath.toUpper());
+    int count = 0;
+    try {
+        db::Database partFile;
+        partFile.Open(platform::ResolvePath(path.toStdString()));
+        for (const std::string& name : partFile.TableNames()) {
+            if (IsDescriptionTable(name))
+                continue;
+            if (count == kMaxCharTables)
+                break;
+            m_CharTableNames.append(DisplayTableName(QString::fromStdString(name)));
+            ++count;
+        }
+    } catch (const DbException& e) {
+        ReportDbError(kOpenErrorText.arg(m_PartFilePath, Description(e)),
+                      "Error Opening the Part File for Table Checking");
+        return false;
+    } catch (const DbMemoryException&) {
+        platform::AfxMessageBox("dao mem catch on table check open");
+        return false;
+    }
+    m_NumCharTables = count;
+    return true;
+}
+
+bool CQuorinDoc::OpenDocRecordset(const QString& sql)
+{
+    try {
+        m_Recordset.Close();
+        m_Recordset.Open(sql.toStdString());
+        return true;
+    } catch (const DbException& e) {
+        if (m_SuppressDaoError) {
+            m_SuppressDaoError = false;
+            return false;
+        }
+        QString text = QString("An error occurred trying to Select data using the following statement:\n\n\t'%1'\n\nThe error was: \n\n\t'%2'.\n")
+                           .arg(sql, Description(e));
+        if (m_pApp->m_DirReportRunning) {
+            text += "\n\nYou may Cancel the Directory Report.";
+            m_DaoErrorText = text;
+            if (platform::AfxMessageBox(text, platform::MB_RETRYCANCEL | platform::MB_ICONEXCLAMATION) == platform::IDCANCEL)
+                m_pApp->m_DirReportCancel = true;
+        } else {
+            m_DaoErrorText = text;
+            platform::AfxMessageBox(text, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        }
+    } catch (const DbMemoryException&) {
+        m_SuppressDaoError = false;
+        platform::AfxMessageBox("dao mem catch on select");
+    }
+    return false;
+}
+
+int CQuorinDoc::CountSubgroups()
+{
+    db::Recordset table(m_Database);
+    try {
+        table.OpenTable("[" + StoredTableName(m_CurrentChar).toStdString() + "]");
+        int count = 0;
+        if (!table.IsBOF()) {
+            table.MoveLast();
+            count = table.GetRecordCount();
+        }
+        table.Close();
+        return count;
+    } catch (const DbException& e) {
+        table.Close();
+        ReportDbError(QString("An error occurred trying to count the total number of subgroups in:\n\n\t'%1'\n\nThe error was: \n\n\t'%2'.\n")
+                          .arg(m_CurrentChar, Description(e)),
+                      "Error counting the total number of subgroups");
+    } catch (const DbMemoryException&) {
+        table.Close();
+        platform::AfxMessageBox("dao mem catch on record count");
+    }
+    return -1;
+}
+
+namespace {
+
+enum class TimeRepair { Moved, NoTime, Midnight };
+
+// Moves the time after the first ":" behind "VALUES (" of a duplicate-key
+// INSERT one second on, in place. No second is left before midnight: the
+// user is told.
+TimeRepair NextSecond(QString& statement, QString& newTime)
+{
+    const qsizetype values = statement.indexOf("VALUES (");
+    if (values < 0)
+        return TimeRepair::NoTime;
+    const qsizetype colon = statement.indexOf(':', values);
+    if (colon < 0 || colon - values <= 3)
+        return TimeRepair::NoTime;
+    auto number = [&](qsizetype from) { return int(platform::ReadNumber(statement.mid(from, 2).toStdString())); };
+    int hours = number(colon - 2), minutes = number(colon + 1), seconds = number(colon + 4);
+    if (seconds < 59) {
+        ++seconds;
+    } else {
+        seconds = 0;
+        if (++minutes == 60) {
+            minutes = 0;
+            ++hours;
+        }
+    }
+    if (hours == 24) {
+        platform::MessageBox("UNFIXABLE ERROR! \n\nThere is a duplicate TimeStamp at 23:59:59",
+                             "Duplicate Time at 23:59:59");
+        return TimeRepair::Midnight;
+    }
+    newTime = QString::asprintf("%02d:%02d:%02d", hours, minutes, seconds);
+    statement.replace(colon - 2, 8, newTime);
+    return TimeRepair::Moved;
+}
+
+bool IsSubgroupInsert(const QString& statement, const DbException& e)
+{
+    return statement.startsWith("INSERT INTO") && statement.contains("[Date]") &&
+           statement.contains("[Time]") && e.Number() == db::JetError::kDuplicateKey;
+}
+
+} // namespace
+
+// A subgroup whose date and time are taken already goes in one second later,
+// up to 100 times; any other failure is tried once more after the user has
+// seen it. False whenever nothing was written, after a message.
+bool CQuorinDoc::ExecuteWriteSQL(const QString& sql)
+{
+    docsupport::ClearFloatStatus(m_pApp);
+    if (docsupport::HasOption(m_pApp, "SHOWSQLWRITEDATATABLE"))
+        m_pApp->SetStatusText(docsupport::StatusSql(sql));
+    QString statement = sql;
+    m_InsertedTime.clear();
+    try {
+        QString description;
+        for (int pass = 0; pass < 100; ++pass) {
+            try {
+                m_Database.Execute(statement.toStdString());
+                return true;
+            } catch (const DbException& e) {
+                description = Description(e);
+                if (!IsSubgroupInsert(statement, e))
+                    return RetryWrite(statement, description);
+            }
+            const TimeRepair repair = NextSecond(statement, m_InsertedTime);
+            if (repair == TimeRepair::Midnight)
+                return false;
+            if (repair == TimeRepair::NoTime)
+                break;
+        }
+        ReportWriteFailure(statement, description);
+    } catch (const DbMemoryException&) {
+        platform::AfxMessageBox("dao mem catch on insert");
+    }
+    return false;
+}
+
+bool CQuorinDoc::RetryWrite(const QString& statement, const QString& description)
+{
+    platform::PlaySound("uh-oh.wav", platform::SND_ASYNC);
+    platform::MessageBox(QString("The first write attempt failed. \n\nThe error was: \n\n\t%1\n\nClick OK to try again ...")
+                             .arg(description),
+                         "Error");
+    docsupport::ClearFloatStatus(m_pApp);
+    try {
+        m_Database.Execute(statement.toStdString());
+        return true;
+    } catch (const DbException& e) {
+        ReportWriteFailure(statement, Description(e));
+    }
+    return false;
+}
+
+void CQuorinDoc::ReportWriteFailure(const QString& statement, const QString& description)
+{
+    m_DaoErrorText = QString("An error occurred trying to Insert data using the following statement:\n\n%1\n\nThe error was: \n\n\t%2\n")
+                         .arg(docsupport::DisplayStatement(statement), description);
+    platform::MessageBox(m_DaoErrorText, "Error Inserting the data on the second try.",
+                         platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    m_pApp->ShowStatementForCopy(statement);
+}
+
+QString CQuorinDoc::SqlQuoteText(const QString& text)
+{
+    if (!text.contains('\'') && !text.contains('|'))
+        return text;
+    QString quoted = text;
+    quoted.replace('|', '/');
+    quoted.replace("'", "''");
+    return quoted;
+}

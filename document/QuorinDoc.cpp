@@ -1,0 +1,100 @@
+// Construction, closing and destruction of the document.
+#include "document/Quorindoc.h"
+
+#include "document/DocumentSupport.h"
+#include "platform/os/PathResolver.h"
+#include "platform/ui/Prompt.h"
+#include "shell/QuorinApp.h"
+
+using platform::db::DbException;
+using platform::db::DbMemoryException;
+
+QString StoredTableName(const QString& key)
+{
+    QString name = key;
+    return name.replace(u'.', kStoredDot);
+}
+
+QString DisplayTableName(const QString& stored)
+{
+    QString name = stored;
+    return name.replace(kStoredDot, u'.');
+}
+
+CQuorinDoc::CQuorinDoc() : m_pApp(QuorinApp()), m_Recordset(m_Database)
+{
+    Q_ASSERT(m_pApp);
+}
+
+CQuorinDoc::~CQuorinDoc()
+{
+    try {
+        if (m_DbOpen)
+            ClosePartDatabase();
+        if (!m_PartNumber.isEmpty() && m_pApp->m_KenoviewMode == "ENABLED")
+            m_pApp->StationChartClosed(*this);
+    } catch (...) {
+        // Nothing may leave a destructor; the operations report their own failures.
+    }
+}
+
+bool CQuorinDoc::OnNewDocument()
+{
+    return CDocument::OnNewDocument();
+}
+
+void CQuorinDoc::ClosePartDatabase()
+{
+    m_Recordset.Close();
+    m_Database.Close();
+    if (m_CommSignedUp) {
+        m_pApp->CommGuests().CommSignout(this, m_CommPort);
+        m_CommSignedUp = false;
+    }
+    FreeDataArrays();
+    if (m_TableNamesAllocated) {
+        m_CharTableNames.clear();
+        m_TableNamesAllocated = false;
+    }
+    m_DbOpen = false;
+    if (!m_DeferredModify)
+        return;
+    // The characteristic was renamed while open: its table follows now that
+    // nothing holds the file, once.
+    m_DeferredModify = false;
+    platform::AfxMessageBox("Deferred Modify?");
+    try {
+        platform::db::Database db;
+        db.Open(platform::ResolvePath(m_DbPath.toStdString()));
+        db.RenameTable(m_DeferredTable.toStdString(), m_DeferredNewName.toStdString());
+    } catch (const DbException& e) {
+        ReportDbError(QString("An error occurred trying to rename the characteristic table:\n\n\t'%1'\n\nto '%2'.\n\nThe error was: \n\n\t'%3'.\n")
+                          .arg(DisplayTableName(m_DeferredTable), DisplayTableName(m_DeferredNewName),
+                               QString::fromStdString(e.Description())),
+                      "Error Renaming the Characteristic Table");
+    } catch (const DbMemoryException&) {
+        platform::AfxMessageBox("dao mem catch on rename");
+    }
+}
+
+void CQuorinDoc::FreeDataArrays()
+{
+    if (m_DataArraysAllocated) {
+        m_SgText = {};
+        m_SgValues = {};
+        m_DataArraysAllocated = false;
+    }
+    if (m_FieldArraysAllocated) {
+        m_FieldName.clear();
+        m_FieldType.clear();
+        m_FieldFormat.clear();
+        m_FieldFlags.clear();
+        m_FieldArraysAllocated = false;
+    }
+}
+
+void CQuorinDoc::ReportDbError(const QString& text, const QString& caption)
+{
+    m_DaoErrorText = text;
+    platform::MessageBox(text, caption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Part files for tests, made through the database layer: the four
+// description tables, one part row, the field rows, characteristics with
+// their description rows and subgroup tables, and subgroup rows.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class CQuorinDoc;
+
+namespace partfiles {
+
+// A traceability field as the field description table holds it.
+struct Field {
+    QString name;
+    QString type = "text";  // "text" or "number"
+    QString format = "10,PIR";
+};
+
+inline const QList<Field> kShiftOnly = {{"Shift", "text", "10,PIR"}};
+
+// A characteristic's description row; what the tests here care about.
+struct Characteristic {
+    QString key;                 // display form, "." allowed; variable data
+    int sgSize = 5;
+    int commPort = 0;
+    int style = 1;               // [ChOpt Style]: 1 most recent
+    int mostRecent = 25;
+    QString query;               // written into [QUERY] when not empty
+};
+
+// The connect string of a Part file path.
+QString Connect(const QString& path);
+
+// Makes `path` (with its extension) holding the description tables, one part
+// row with `partNumber` and the field rows Date, Time, `fields`, Invalidated.
+void CreatePartFile(const QString& path, const QString& partNumber,
+                    const QList<Field>& fields = kShiftOnly);
+
+// Adds the description row and the subgroup table of a characteristic.
+void AddCharacteristic(const QString& path, const Characteristic& c,
+                       const QList<Field>& fields = kShiftOnly);
+
+// Adds only a subgroup table (no description row) for key with
+// `sampleCount` sample columns.
+void AddCharTable(const QString& path, const QString& key, int sampleCount,
+                  const QList<Field>& fields = kShiftOnly);
+
+// Runs the statements on the file in one transaction.
+void RunSql(const QString& path, const QStringList& statements);
+
+// "INSERT INTO [table] VALUES (#date#, #time#, samples..., 'shift', 'N')";
+// an empty sample text is Null, shift "" is Null.
+QString SubgroupInsert(const QString& key, const QString& date, const QString& time,
+                       const QStringList& samples, const QString& shift);
+
+// The field list a characteristic of `sgSize` samples and `fields` gets,
+// set on the document as the field description reader sets it.
+void SetFieldList(CQuorinDoc& doc, int sgSize, const QList<Field>& fields = kShiftOnly);
+
+// Rows of the table, counted directly.
+int RowCount(const QString& path, const QString& key);
+
+} // namespace partfiles

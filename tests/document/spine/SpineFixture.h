@@ -1,0 +1,58 @@
+#pragma once
+// The application object, a temporary folder and scripted message boxes for
+// every test of the document.
+#include "document/Quorindoc.h"
+#include "platform/os/PathResolver.h"
+#include "shell/QuorinApp.h"
+#include "tests/document/spine/PartFiles.h"
+#include "tests/support/ScriptedModals.h"
+#include "tests/support/ScriptedPrompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+class SpineFixture : public ::testing::Test {
+protected:
+    SpineFixture() { m_StartFolder = QDir::currentPath(); }
+    ~SpineFixture() override
+    {
+        // The station log belongs to the tests of the application object.
+        m_App.m_KenoviewMode.clear();
+        QDir::setCurrent(m_StartFolder);
+    }
+
+    QString Path(const QString& name) const { return m_Dir.filePath(name); }
+
+    static QByteArray ReadFile(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void WriteFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    // The engine's description of the failure of opening `path` (found as
+    // the document finds it).
+    static QString OpenFailure(const QString& path)
+    {
+        try {
+            platform::db::Database db;
+            db.Open(platform::ResolvePath(path.toStdString()));
+        } catch (const platform::db::DbException& e) {
+            return QString::fromStdString(e.Description());
+        }
+        return {};
+    }
+
+    // The boxes are scripted for as long as the application lives.
+    testing_support::ScriptedPrompts m_Prompts;
+    CQuorinApp m_App;
+    QTemporaryDir m_Dir;
+    QString m_StartFolder;
+};

@@ -1,0 +1,144 @@
+// Writing statements: the repair of duplicate subgroup times, the second
+// try, and the report of a write that failed.
+#include "tests/document/spine/SpineFixture.h"
+
+#include "platform/sound/Sound.h"
+#include "platform/ui/DialogTemplate.h"
+
+#include "shell/Initfrm.h"
+
+#include <QPlainTextEdit>
+
+using namespace platform;
+using namespace partfiles;
+
+namespace {
+
+const QString kKey = "Bore ---- Lathe";
+
+class WriteSql : public SpineFixture {
+protected:
+    void SetUp() override
+    {
+        CreatePartFile(Path("P1.MDB"), "123");
+        AddCharTable(Path("P1.MDB"), kKey, 1);
+        ASSERT_TRUE(m_Doc.OpenPartDatabase(Connect(Path("P1"))));
+        m_Doc.m_CurrentChar = kKey;
+    }
+    static QString Insert(const QString& time, const QString& sample = "1.5")
+    {
+        return "INSERT INTO [" + kKey + "] ([Date],[Time],[Sample 1],[Shift],[Invalidated]) VALUES (#10/25/2004#,#" +
+               time + "#," + sample + ",'A','N')";
+    }
+    // The times stored on 10/25/2004, in order.
+    QStringList Times()
+    {
+        db::Database file;
+        file.Open(Path("P1.MDB").toStdString());
+        db::Recordset rs(file);
+        rs.Open(("SELECT [Time] FROM [" + kKey + "] ORDER BY [Time]").toStdString());
+        QStringList times;
+        for (; !rs.IsEOF(); rs.MoveNext())
+            times << QString::fromStdString(db::FormatDateTime(rs.GetDateTime(0), "%H:%M:%S"));
+        return times;
+    }
+
+    CQuorinDoc m_Doc;
+};
+
+struct RepairCase {
+    QStringList taken;
+    const char* time;
+    const char* written;
+};
+
+TEST_F(WriteSql, ATakenTimeIsMovedToTheNextFreeSecond)
+{
+    const RepairCase cases[] = {
+        {{"10:15:59"}, "10:15:59", "10:16:00"},
+        {{"10:59:59"}, "10:59:59", "11:00:00"},
+        {{"07:00:00", "07:00:01", "07:00:02"}, "07:00:00", "07:00:03"},
+    };
+    for (const RepairCase& c : cases) {
+        SCOPED_TRACE(c.time);
+        for (const QString& t : c.taken)
+            ASSERT_TRUE(m_Doc.ExecuteWriteSQL(Insert(t)));
+        EXPECT_TRUE(m_Doc.ExecuteWriteSQL(Insert(c.time)));
+        EXPECT_EQ(m_Doc.m_InsertedTime, c.written);
+        EXPECT_TRUE(Times().contains(c.written));
+        EXPECT_TRUE(m_Doc.ExecuteWriteSQL("DELETE * FROM [" + kKey + "]"));
+    }
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+TEST_F(WriteSql, ATakenLastSecondOfTheDayIsUnfixableAndNothingIsWritten)
+{
+    ASSERT_TRUE(m_Doc.ExecuteWriteSQL(Insert("23:59:59")));
+    m_Prompts.Answer(IDOK);
+    EXPECT_FALSE(m_Doc.ExecuteWriteSQL(Insert("23:59:59", "2.5")));
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].text, "UNFIXABLE ERROR! \n\nThere is a duplicate TimeStamp at 23:59:59");
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Duplicate Time at 23:59:59");
+    EXPECT_EQ(Times(), QStringList{"23:59:59"});
+}
+
+TEST_F(WriteSql, ATakenTimeWithoutATimeTextIsReportedAndNotWritten)
+{
+    // The time given as a day fraction: nothing to move.
+    const QString first = "INSERT INTO [" + kKey + "] ([Date],[Time],[Sample 1]) VALUES (#10/25/2004#,0.5,1)";
+    ASSERT_TRUE(m_Doc.ExecuteWriteSQL(first));
+    m_Prompts.Answer(IDOK);
+    testing_support::ScriptedModals modals;
+    modals.Press(kIdOk);
+    EXPECT_FALSE(m_Doc.ExecuteWriteSQL(first));
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Inserting the data on the second try.");
+    EXPECT_EQ(Times(), QStringList{"12:00:00"});
+}
+
+TEST_F(WriteSql, AnyOtherFailureIsTriedAgainThenReportedWithTheStatement)
+{
+    ClearSoundRequests();
+    // Longer than 80 characters, so that the shown statement is folded.
+    const QString sql = "INSERT INTO [No Such Table] ([Date],[Time],[Sample 1]) VALUES (#10/25/2004#,#08:00:00#,12.25)";
+    ASSERT_GT(sql.size(), 81);
+    QString shownSql;
+    testing_support::ScriptedModals modals;
+    modals.Then([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Database Error");
+        EXPECT_EQ(FindControl(&dialog, 1304)->property("text").toString(), "SQL (may be copied to the clipboard) :");
+        shownSql = Control<QPlainTextEdit>(&dialog, 1305)->toPlainText();
+        return int(kIdOk);
+    });
+    m_Prompts.Answer({IDOK, IDOK});
+
+    EXPECT_FALSE(m_Doc.ExecuteWriteSQL(sql));
+
+    EXPECT_EQ(SoundRequests(), QStringList{"uh-oh.wav ASYNC"});
+    ASSERT_EQ(m_Prompts.Shown().size(), 2);
+    const QString description = m_Doc.m_DaoErrorText.section("The error was: \n\n\t", 1).chopped(1);
+    EXPECT_FALSE(description.isEmpty());
+    EXPECT_EQ(m_Prompts.Shown()[0].text, "The first write attempt failed. \n\nThe error was: \n\n\t" + description +
+                                             "\n\nClick OK to try again ...");
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error");
+    const QString folded = "<" + sql.left(81) + "\n " + sql.mid(81) + ">";
+    EXPECT_EQ(m_Prompts.Shown()[1].text, "An error occurred trying to Insert data using the following statement:\n\n" +
+                                             folded + "\n\nThe error was: \n\n\t" + description + "\n");
+    EXPECT_EQ(m_Prompts.Shown()[1].caption, "Error Inserting the data on the second try.");
+    EXPECT_EQ(m_Prompts.Shown()[1].Icon(), unsigned(MB_ICONEXCLAMATION));
+    EXPECT_EQ(shownSql, sql);
+}
+
+TEST_F(WriteSql, TheStatementIsShownInTheStatusBarWhenAsked)
+{
+    CInitFrame frame;
+    ASSERT_EQ(frame.OnCreate(), 0);
+    m_App.m_pMainWnd = &frame;
+    m_App.m_SpecialOptions = "x, showsqlwritedatatable, y";
+    const QString sql = Insert("08:00:00");
+    EXPECT_TRUE(m_Doc.ExecuteWriteSQL(sql));
+    EXPECT_EQ(frame.MessageText(), "SQL: " + sql.left(18) + " ... " + sql.right(55) + ".   ");
+    m_App.m_pMainWnd = nullptr;
+}
+
+} // namespace
