@@ -147,25 +147,22 @@ bool CQuorinDoc::OpenDocRecordset(const QString& sql)
     return false;
 }
 
+// The rows are counted by the engine rather than read.
 int CQuorinDoc::CountSubgroups()
 {
-    db::Recordset table(m_Database);
+    db::Recordset count(m_Database);
     try {
-        table.OpenTable("[" + StoredTableName(m_CurrentChar).toStdString() + "]");
-        int count = 0;
-        if (!table.IsBOF()) {
-            table.MoveLast();
-            count = table.GetRecordCount();
-        }
-        table.Close();
-        return count;
+        count.Open("SELECT Count(*) AS [Rows] FROM [" + StoredTableName(m_CurrentChar).toStdString() + "]");
+        const int rows = count.GetLong(0);
+        count.Close();
+        return rows;
     } catch (const DbException& e) {
-        table.Close();
+        count.Close();
         ReportDbError(QString("An error occurred trying to count the total number of subgroups in:\n\n\t'%1'\n\nThe error was: \n\n\t'%2'.\n")
                           .arg(m_CurrentChar, Description(e)),
                       "Error counting the total number of subgroups");
     } catch (const DbMemoryException&) {
-        table.Close();
+        count.Close();
         platform::AfxMessageBox("dao mem catch on record count");
     }
     return -1;

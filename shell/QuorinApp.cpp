@@ -5,16 +5,10 @@
 #include "document/Quorindoc.h"
 #include "platform/os/Clock.h"
 #include "platform/text/NumberText.h"
-#include "platform/ui/ModalRunner.h"
+#include "shell/GenericInputDlg.h"
 #include "shell/Initfrm.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QMainWindow>
-#include <QVBoxLayout>
 
 CQuorinApp::CQuorinApp()
 {
@@ -106,20 +100,12 @@ void CQuorinApp::SetStatusText(const QString& text)
 
 void CQuorinApp::ShowStatementForCopy(const QString& sql)
 {
-    QDialog dialog(m_pMainWnd);
-    dialog.setWindowTitle("Database Error");
-    auto* label = new QLabel("SQL (may be copied to the clipboard) :", &dialog);
-    label->setObjectName("id1304");
-    auto* edit = new QPlainTextEdit(sql, &dialog);
-    edit->setObjectName("id1305");
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("id1");
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(label);
-    layout->addWidget(edit);
-    layout->addWidget(buttons);
-    platform::RunModal(dialog);
+    CGenericInputDlg dialog(2010, m_pMainWnd);
+    dialog.m_Slots[0].LabelId = 1304;
+    dialog.m_Slots[0].LabelText = "SQL (may be copied to the clipboard) :";
+    dialog.m_Slots[0].EditId = 1305;
+    dialog.m_Slots[0].EditText = sql;
+    dialog.DoModal();
 }
 
 GageGuestList& CQuorinApp::CommGuests()

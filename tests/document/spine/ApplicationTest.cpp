@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST(Application, IsReachableWhileItLives)
+TEST(QuorinAppObject, IsReachableWhileItLives)
 {
     EXPECT_EQ(QuorinApp(), nullptr);
     {
@@ -31,7 +31,7 @@ struct TimeCase {
     const char* shown;
 };
 
-TEST(Application, SubgroupTimesAreTrimmedAndShownOnTheTwelveHourClockWhenAsked)
+TEST(QuorinAppObject, SubgroupTimesAreTrimmedAndShownOnTheTwelveHourClockWhenAsked)
 {
     const TimeCase cases[] = {
         {"", " 17:45:10 ", "17:45:10"},
@@ -54,7 +54,7 @@ TEST(Application, SubgroupTimesAreTrimmedAndShownOnTheTwelveHourClockWhenAsked)
     }
 }
 
-TEST(Application, PumpMessagesDispatchesThenWaitsOnTheClock)
+TEST(QuorinAppObject, PumpMessagesDispatchesThenWaitsOnTheClock)
 {
     platform::ScopedManualClock clock;
     CQuorinApp app;
@@ -76,7 +76,7 @@ TEST(Application, PumpMessagesDispatchesThenWaitsOnTheClock)
     EXPECT_EQ(clock.TickMs(), 250);
 }
 
-TEST(Application, CenterInParentCentresOverTheParentButNeverBeforeTheOrigin)
+TEST(QuorinAppObject, CenterInParentCentresOverTheParentButNeverBeforeTheOrigin)
 {
     QWidget parent;
     parent.setGeometry(300, 200, 400, 300);
@@ -95,7 +95,7 @@ TEST(Application, CenterInParentCentresOverTheParentButNeverBeforeTheOrigin)
     EXPECT_EQ(dialog.frameGeometry().topLeft(), QPoint(0, 0));
 }
 
-class LogOff : public ::testing::Test {
+class StationLogOff : public ::testing::Test {
 protected:
     QString LogPath() const { return m_Dir.filePath("DududLog.txt"); }
     QByteArray Log() const
@@ -125,21 +125,21 @@ protected:
     platform::ScopedManualClock m_Clock{{2004, 10, 26, 17, 30, 5, 0}};
 };
 
-TEST_F(LogOff, ADisabledStationThatNeverLoggedOnWritesNothing)
+TEST_F(StationLogOff, ADisabledStationThatNeverLoggedOnWritesNothing)
 {
     RunStation("DISABLED", "NEVER");
     EXPECT_EQ(Log(), "(none)");
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
-TEST_F(LogOff, AnEnabledStationGoesOffLineWithTheTimeItLeft)
+TEST_F(StationLogOff, AnEnabledStationGoesOffLineWithTheTimeItLeft)
 {
     WriteLog("\"LINE 4\",Running,10/26/2004 08:00:00,/q\r\n\"LINE 5\",Running,10/26/2004 07:00:00,/r\r\n");
     RunStation("ENABLED", "10/26/2004 08:00:00");
     EXPECT_EQ(Log(), "\"LINE 4\",OffLine,10/26/2004 17:30:05,/q\r\n\"LINE 5\",Running,10/26/2004 07:00:00,/r\r\n");
 }
 
-TEST_F(LogOff, AManagerStationAndALoggedOnDisabledStationLeaveTheLog)
+TEST_F(StationLogOff, AManagerStationAndALoggedOnDisabledStationLeaveTheLog)
 {
     for (const char* mode : {"MANAGER", "DISABLED"}) {
         SCOPED_TRACE(mode);

@@ -7,7 +7,7 @@ using namespace partfiles;
 
 namespace {
 
-class Lifecycle : public SpineFixture {
+class DocumentLifecycle : public SpineFixture {
 protected:
     void SetUp() override
     {
@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(Lifecycle, ClosingSignsOutOfTheGageManagerAndFreesTheArrays)
+TEST_F(DocumentLifecycle, ClosingSignsOutOfTheGageManagerAndFreesTheArrays)
 {
     CreatePartFile(Path("P1.MDB"), "123");
     CQuorinDoc doc;
@@ -54,7 +54,7 @@ TEST_F(Lifecycle, ClosingSignsOutOfTheGageManagerAndFreesTheArrays)
     EXPECT_FALSE(doc.m_Database.IsOpen());
 }
 
-TEST_F(Lifecycle, APendingRenameIsCarriedOutOnceAfterTheClose)
+TEST_F(DocumentLifecycle, APendingRenameIsCarriedOutOnceAfterTheClose)
 {
     CreatePartFile(Path("P1.MDB"), "123");
     AddCharTable(Path("P1.MDB"), "A ---- Cut", 2);
@@ -78,7 +78,7 @@ TEST_F(Lifecycle, APendingRenameIsCarriedOutOnceAfterTheClose)
     EXPECT_EQ(doc.m_CharTableNames, QStringList{"B ---- Cut"});
 }
 
-TEST_F(Lifecycle, ARenameTheDatabaseRefusesIsReportedAndDoesNotLeaveTheClose)
+TEST_F(DocumentLifecycle, ARenameTheDatabaseRefusesIsReportedAndDoesNotLeaveTheClose)
 {
     CreatePartFile(Path("P1.MDB"), "123");
     AddCharTable(Path("P1.MDB"), "A ---- Cut", 2);
@@ -106,7 +106,7 @@ struct StationCase {
     bool emptied;
 };
 
-TEST_F(Lifecycle, TheDestructorEmptiesItsStationLinesOnlyWhenEnabledWithAPartNumber)
+TEST_F(DocumentLifecycle, TheDestructorEmptiesItsStationLinesOnlyWhenEnabledWithAPartNumber)
 {
     const StationCase cases[] = {
         {"ENABLED", "123", true},
@@ -130,7 +130,7 @@ TEST_F(Lifecycle, TheDestructorEmptiesItsStationLinesOnlyWhenEnabledWithAPartNum
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
-TEST_F(Lifecycle, ALineIsMatchedByFolderFileAndKeyAndAFieldWithoutStarsIsTheWholeFileName)
+TEST_F(DocumentLifecycle, ALineIsMatchedByFolderFileAndKeyAndAFieldWithoutStarsIsTheWholeFileName)
 {
     m_App.m_KenoviewMode = "ENABLED";
     const QString folder = m_Dir.path();
@@ -150,7 +150,7 @@ TEST_F(Lifecycle, ALineIsMatchedByFolderFileAndKeyAndAFieldWithoutStarsIsTheWhol
               ("\r\n\r\n" + lines[2] + "\r\n" + lines[3] + "\r\n" + lines[4] + "\r\n").toUtf8());
 }
 
-TEST_F(Lifecycle, AMissingStationFileIsReportedByTheReaderAndNotCreated)
+TEST_F(DocumentLifecycle, AMissingStationFileIsReportedByTheReaderAndNotCreated)
 {
     m_App.m_KenoviewMode = "ENABLED";
     m_Prompts.Answer(IDOK);
@@ -165,7 +165,7 @@ TEST_F(Lifecycle, AMissingStationFileIsReportedByTheReaderAndNotCreated)
     EXPECT_FALSE(QFile::exists(StationFile()));
 }
 
-TEST_F(Lifecycle, ANeverOpenedDocumentIsDestroyedWithoutTouchingAnything)
+TEST_F(DocumentLifecycle, ANeverOpenedDocumentIsDestroyedWithoutTouchingAnything)
 {
     m_App.m_KenoviewMode = "ENABLED";
     {
@@ -176,7 +176,7 @@ TEST_F(Lifecycle, ANeverOpenedDocumentIsDestroyedWithoutTouchingAnything)
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
-TEST_F(Lifecycle, AnOpenDocumentIsClosedByItsDestructor)
+TEST_F(DocumentLifecycle, AnOpenDocumentIsClosedByItsDestructor)
 {
     CreatePartFile(Path("P1.MDB"), "123");
     {

@@ -150,7 +150,7 @@ TEST_F(PartDatabase, ListingTablesOfAMissingFileReportsThePartFilePath)
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Opening the Part File for Table Checking");
 }
 
-class Selecting : public SpineFixture {
+class DocRecordset : public SpineFixture {
 protected:
     void SetUp() override
     {
@@ -174,7 +174,7 @@ protected:
     CQuorinDoc m_Doc;
 };
 
-TEST_F(Selecting, AFailingSelectIsShownWithTheProgramsCaption)
+TEST_F(DocRecordset, AFailingSelectIsShownWithTheProgramsCaption)
 {
     m_Prompts.Answer(IDOK);
     const QString sql = "SELECT * FROM [Nothing Here]";
@@ -188,7 +188,7 @@ TEST_F(Selecting, AFailingSelectIsShownWithTheProgramsCaption)
     EXPECT_EQ(box.Icon(), unsigned(MB_ICONEXCLAMATION));
 }
 
-TEST_F(Selecting, TheSuppressSwitchSilencesOneFailureOnly)
+TEST_F(DocRecordset, TheSuppressSwitchSilencesOneFailureOnly)
 {
     m_Doc.m_SuppressDaoError = true;
     EXPECT_TRUE(m_Doc.OpenDocRecordset("SELECT * FROM [_QDZ1_Part Description]"));
@@ -202,7 +202,7 @@ TEST_F(Selecting, TheSuppressSwitchSilencesOneFailureOnly)
     EXPECT_EQ(m_Prompts.Shown().size(), 1);
 }
 
-TEST_F(Selecting, DuringADirectoryReportTheBoxOffersRetryAndCancel)
+TEST_F(DocRecordset, DuringADirectoryReportTheBoxOffersRetryAndCancel)
 {
     m_App.m_DirReportRunning = true;
     const QString sql = "SELECT * FROM [Nothing Here]";

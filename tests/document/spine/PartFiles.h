@@ -21,6 +21,8 @@ inline const QList<Field> kShiftOnly = {{"Shift", "text", "10,PIR"}};
 
 // A characteristic's description row; what the tests here care about.
 struct Characteristic {
+    Characteristic(const QString& k) : key(k) {}
+
     QString key;                 // display form, "." allowed; variable data
     int sgSize = 5;
     int commPort = 0;

@@ -1,0 +1,249 @@
+// Opening a characteristic by its document name.
+#include "platform/os/Clock.h"
+#include "tests/document/spine/SpineFixture.h"
+
+using namespace platform;
+using namespace partfiles;
+
+namespace {
+
+const QString kKey = "Bore ---- Lathe";
+
+class OpenCharacteristic : public SpineFixture {
+protected:
+    void SetUp() override
+    {
+        m_App.m_DateStyle = 0;
+        m_App.m_DateFormat = "%m/%d/%Y";
+        m_App.m_KenoviewMode = "DISABLED";
+        m_App.m_LogFolder = m_Dir.path();
+        m_App.m_StationFile = "ST.txt";
+        CreatePartFile(Path("P1.MDB"), "123");
+    }
+    // A characteristic of subgroup size 2 with `rows` subgroups, one a minute
+    // from 08:00 on 10/25/2004, shifts A and B in turn.
+    void AddBore(Characteristic c, int rows)
+    {
+        c.sgSize = 2;
+        AddCharacteristic(Path("P1.MDB"), c);
+        QStringList inserts;
+        for (int i = 0; i < rows; ++i)
+            inserts << SubgroupInsert(c.key, "10/25/2004", QString::asprintf("%02d:%02d:00", 8 + i / 60, i % 60),
+                                      {QString::number(i), "1"}, i % 2 ? "B" : "A");
+        RunSql(Path("P1.MDB"), inserts);
+    }
+    QStringList Times(const CQuorinDoc& doc) const
+    {
+        QStringList times;
+        for (int i = 0; i < doc.m_NumSgs; ++i)
+            times << doc.SgText(i, 1);
+        return times;
+    }
+
+    ScopedManualClock m_Clock{{2004, 10, 26, 9, 0, 0, 0}};
+};
+
+TEST_F(OpenCharacteristic, TheOverviewsPseudoDocumentOpensNothing)
+{
+    CQuorinDoc doc;
+    EXPECT_TRUE(doc.OnOpenDocument("Kenoview,Scan"));
+    EXPECT_FALSE(doc.m_DbOpen);
+    EXPECT_TRUE(doc.m_CurrentChar.isEmpty());
+    EXPECT_TRUE(m_App.m_CommManager.m_Calls.isEmpty());
+}
+
+TEST_F(OpenCharacteristic, ANameWithAFolderOpensThePartFileThereAndLoadsNewestFirstIntoOldestFirst)
+{
+    Characteristic c{kKey};
+    c.mostRecent = 25;
+    AddBore(c, 30);
+    CQuorinDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(m_Dir.path() + "/P1," + kKey));
+
+    EXPECT_EQ(QDir::currentPath(), QDir(m_Dir.path()).canonicalPath());
+    EXPECT_EQ(doc.m_PartFilePath, Path("P1"));
+    EXPECT_EQ(doc.m_Folder, m_Dir.path());
+    EXPECT_EQ(doc.m_FileName, "P1");
+    EXPECT_EQ(doc.m_CurrentChar, kKey);
+    EXPECT_EQ(doc.m_PartNumber, "123");
+    EXPECT_EQ(doc.m_DataSQL, "SELECT * FROM [BORE ---- LATHE]  ORDER BY [DATE] DESC,[TIME] DESC");
+    ASSERT_EQ(doc.m_NumSgs, 25);
+    EXPECT_EQ(doc.SgText(0, 1), "08:05:00");
+    EXPECT_EQ(doc.SgText(24, 1), "08:29:00");
+    EXPECT_EQ(doc.SgValue(24, 0), 29.0);
+    EXPECT_EQ(doc.m_TotalSgs, 30);
+    EXPECT_TRUE(doc.m_DbOpen && doc.m_JustOpened && doc.m_CommSignedUp);
+
+    ASSERT_EQ(m_App.m_CommManager.m_Calls.size(), 1);
+    const GageGuestCall& call = m_App.m_CommManager.m_Calls[0];
+    EXPECT_TRUE(call.signup);
+    EXPECT_EQ(call.doc, &doc);
+    EXPECT_EQ(call.port, 0);  // signed up whatever the port
+    EXPECT_EQ(call.commParms, "9600,N,8,1");
+    EXPECT_EQ(call.handshaking, 2);
+    EXPECT_EQ(call.gageId, "G1");
+    EXPECT_EQ(call.gageIdLen, 2);
+    EXPECT_EQ(std::tuple(call.gageIdPos, call.samplePos, call.sampleLen, call.minRecLen, call.maxRecLen),
+              std::tuple(1, 9, 7, 0, 80));
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+TEST_F(OpenCharacteristic, ANameWithoutAFolderOpensInTheCurrentFolderAndKeepsTheDocumentsFolder)
+{
+    AddBore({kKey}, 3);
+    QDir::setCurrent(m_Dir.path());
+    CQuorinDoc doc;
+    doc.m_Folder = "/kept";
+    ASSERT_TRUE(doc.OnOpenDocument("P1," + kKey));
+    EXPECT_EQ(doc.m_Folder, "/kept");
+    EXPECT_EQ(doc.m_FileName, "P1");
+    EXPECT_EQ(doc.m_NumSgs, 3);
+}
+
+TEST_F(OpenCharacteristic, APathWithItsExtensionNamesTheSamePartFile)
+{
+    AddBore({kKey}, 3);
+    for (const char* extension : {".MDB", ".mdb"}) {
+        CQuorinDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + extension + "," + kKey)) << extension;
+        EXPECT_EQ(doc.m_PartFilePath, Path("P1"));
+        EXPECT_EQ(doc.m_FileName, "P1");
+        EXPECT_EQ(doc.m_NumSgs, 3);
+    }
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+TEST_F(OpenCharacteristic, AStoredTableNameInTheNameIsTakenInDisplayForm)
+{
+    AddBore({"Dia. 1 ---- Turning"}, 2);
+    CQuorinDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + StoredTableName("Dia. 1 ---- Turning")));
+    EXPECT_EQ(doc.m_CurrentChar, "Dia. 1 ---- Turning");
+    EXPECT_EQ(doc.m_NumSgs, 2);
+}
+
+TEST_F(OpenCharacteristic, TheUsersQuerySelectsTheSubgroups)
+{
+    Characteristic c{kKey};
+    c.query = "[Shift] = 'B'";
+    AddBore(c, 6);
+    CQuorinDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + kKey));
+    EXPECT_TRUE(doc.m_SelUserQuery);
+    EXPECT_EQ(doc.m_DataSQL, "SELECT * FROM [BORE ---- LATHE]  WHERE [SHIFT] = 'B' ORDER BY [DATE] DESC,[TIME] DESC");
+    EXPECT_EQ(doc.m_Query, "[SHIFT] = 'B'");
+    EXPECT_EQ(Times(doc), (QStringList{"08:01:00", "08:03:00", "08:05:00"}));
+}
+
+struct PortCase {
+    const char* options;
+    int stored;
+    int used;
+};
+
+TEST_F(OpenCharacteristic, TheGagePortCanBeReplacedByTheOptions)
+{
+    const PortCase cases[] = {{"COMM#3", 1, 3}, {"X, comm#3", 1, 3}, {"COMM#3", 0, 0}, {"COMM#X", 2, 0}, {"", 2, 2}};
+    int n = 0;
+    for (const PortCase& c : cases) {
+        SCOPED_TRACE(c.options);
+        Characteristic spec{QString("Port %1 ---- Test").arg(n++)};
+        spec.commPort = c.stored;
+        AddBore(spec, 1);
+        m_App.m_SpecialOptions = c.options;
+        m_App.m_CommManager.m_Calls.clear();
+        CQuorinDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + spec.key));
+        ASSERT_EQ(m_App.m_CommManager.m_Calls.size(), 1);
+        EXPECT_EQ(m_App.m_CommManager.m_Calls[0].port, c.used);
+        EXPECT_EQ(doc.m_CommPortStored, c.stored);
+    }
+}
+
+TEST_F(OpenCharacteristic, AMissingPartFileIsReported)
+{
+    m_Prompts.Answer(IDOK);
+    CQuorinDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument(Path("P9") + "," + kKey));
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].text,
+              "Sorry, unable to find the Part File '" + Path("P9") + "'.\n\nPlease choose a different part.");
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "The file was not found");
+    EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
+    EXPECT_FALSE(doc.m_DbOpen);
+}
+
+TEST_F(OpenCharacteristic, AFileThatIsNoDatabaseIsReportedAfterTheOpenError)
+{
+    WriteFile(Path("P2.MDB"), "not a database at all, just some text for the file");
+    m_Prompts.Answer({IDOK, IDOK});
+    CQuorinDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument(Path("P2") + "," + kKey));
+    ASSERT_EQ(m_Prompts.Shown().size(), 2);
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Opening the Part File");
+    EXPECT_EQ(m_Prompts.Shown()[1].text, "Error Doing Open on " + Path("P2"));
+    EXPECT_EQ(m_Prompts.Shown()[1].caption, kAppName);
+    EXPECT_EQ(m_Prompts.Shown()[1].Icon(), unsigned(MB_ICONSTOP));
+}
+
+TEST_F(OpenCharacteristic, AnUnknownCharacteristicFailsItsDescriptionRead)
+{
+    m_Prompts.Answer({IDOK, IDOK});
+    CQuorinDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument(Path("P1") + ",Nothing ---- Here"));
+    ASSERT_EQ(m_Prompts.Shown().size(), 2);
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Characteristic Not Found");
+    EXPECT_EQ(m_Prompts.Shown()[1].text, "Doing ReadCharDescTable, Got SQL Error: ");
+    EXPECT_EQ(m_Prompts.Shown()[1].caption, kAppName);
+    EXPECT_EQ(m_Prompts.Shown()[1].Icon(), unsigned(MB_ICONSTOP));
+    EXPECT_FALSE(doc.m_DbOpen);
+}
+
+TEST_F(OpenCharacteristic, ACharacteristicWithoutItsTableIsNotFound)
+{
+    AddBore({kKey}, 2);
+    RunSql(Path("P1.MDB"), {"DROP TABLE [" + kKey + "]"});
+    m_Prompts.Answer({IDOK, IDOK});
+    CQuorinDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument(Path("P1") + "," + kKey));
+    ASSERT_EQ(m_Prompts.Shown().size(), 2);
+    EXPECT_TRUE(m_Prompts.Shown()[0].text.startsWith("An error occurred trying to Select data"));
+    EXPECT_EQ(m_Prompts.Shown()[1].text, "Sorry, unable to find the characteristic '" + kKey +
+                                             "'.\n\nPlease choose a different characteristic.");
+    EXPECT_EQ(m_Prompts.Shown()[1].caption, "The part / characteristic was not found");
+    EXPECT_EQ(m_Prompts.Shown()[1].Icon(), unsigned(MB_ICONEXCLAMATION));
+    EXPECT_FALSE(doc.m_DbOpen || doc.m_JustOpened || doc.m_CommSignedUp);
+    EXPECT_TRUE(m_App.m_CommManager.m_Calls.isEmpty());
+}
+
+TEST_F(OpenCharacteristic, AnEnabledStationListsTheChartUnlessTheOverviewOpenedIt)
+{
+    AddBore({kKey}, 2);
+    m_App.m_KenoviewMode = "ENABLED";
+    const QString line = m_Dir.path() + ",P1.MDB****123," + kKey + ",10/26/2004 09:00:00,0.000000,10/26/2004 09:00:00";
+    {
+        CQuorinDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + kKey));
+        EXPECT_EQ(ReadFile(Path("ST.txt")), (line + "\r\n").toUtf8());
+        m_App.m_OpenedFromOverview = true;
+        CQuorinDoc fromOverview;
+        ASSERT_TRUE(fromOverview.OnOpenDocument(Path("P1") + "," + kKey));
+        EXPECT_FALSE(m_App.m_OpenedFromOverview);
+        EXPECT_EQ(ReadFile(Path("ST.txt")), (line + "\r\n").toUtf8());
+    }
+    // Closing empties the line again.
+    EXPECT_EQ(ReadFile(Path("ST.txt")), "\r\n");
+}
+
+TEST_F(OpenCharacteristic, AStationNotEnabledWritesNoStationFile)
+{
+    AddBore({kKey}, 2);
+    for (const char* mode : {"DISABLED", "MANAGER"}) {
+        m_App.m_KenoviewMode = mode;
+        CQuorinDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + kKey));
+    }
+    EXPECT_FALSE(QFile::exists(Path("ST.txt")));
+}
+
+} // namespace
