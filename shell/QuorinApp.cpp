@@ -8,8 +8,6 @@
 #include "shell/GenericInputDlg.h"
 #include "shell/Initfrm.h"
 
-#include <QMainWindow>
-
 CQuorinApp::CQuorinApp()
 {
     quorin_app_detail::g_app = this;
