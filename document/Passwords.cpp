@@ -127,6 +127,23 @@ bool CQuorinDoc::ReadGlobalPasswords()
     app.m_SupervisorPassword = "KD5";
     app.m_AdministratorPassword = "KD6";
     const int rows = std::min(total, kMaxEntries);
+    try {
+        ReadPasswordRows(app, rows);
+    } catch (const DbException& e) {
+        // A table of another layout: the rows cannot be read as passwords.
+        ReportDbError(QString("An error occurred trying to Select data using the following statement:\n\n\t'%1'\n\nThe error was: \n\n\t'%2'.\n")
+                          .arg("SELECT * FROM [Passwords]", Description(e)),
+                      platform::kAppName);
+        ClosePartDatabase();
+        return false;
+    }
+    ClosePartDatabase();
+    return true;
+}
+
+// The password row first, then one row per protected function.
+void CQuorinDoc::ReadPasswordRows(CQuorinApp& app, int rows)
+{
     for (int row = 0; row < rows && !m_Recordset.IsEOF(); ++row, m_Recordset.MoveNext()) {
         const QString function = Text(m_Recordset, 0), levels = Text(m_Recordset, 1);
         if (row > 0) {
@@ -144,8 +161,6 @@ bool CQuorinDoc::ReadGlobalPasswords()
             app.m_AdministratorPassword = pair.mid(comma + 1);
         }
     }
-    ClosePartDatabase();
-    return true;
 }
 
 // Runs one statement of the password editor on GLOBAL$$.QDZ.

@@ -313,6 +313,7 @@ public:
     QString m_DaoErrorText;
 
 private:
+    void ReadPasswordRows(CQuorinApp& app, int rows);
     void ReportDbError(const QString& text, const QString& caption);
     bool ShowSelectionWarning(const QString& text);
     bool LoadRows(int want, int startingRec);

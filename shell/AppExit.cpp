@@ -1,6 +1,7 @@
 // Exit: the question, the window position for the next start, the station file.
 #include "shell/QuorinApp.h"
 
+#include "charts/StationFiles.h"
 #include "document/TextFiles.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
@@ -32,7 +33,6 @@ bool CQuorinApp::SaveAllModified()
                        QString::number(r.height())});
     }
     // The station file is emptied only now that the exit is certain.
-    if (m_KenoviewMode != "DISABLED")
-        GP_Text_Write(m_LogFolder + "/" + m_StationFile, 1, QStringList{QString()});
+    ClearStationFile(Station());
     return true;
 }

@@ -3,6 +3,7 @@
 #include "shell/QuorinApp.h"
 
 #include "document/Quorindoc.h"
+#include "charts/StationFiles.h"
 #include "document/TextFiles.h"
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
@@ -186,7 +187,7 @@ bool CQuorinApp::ReadScopeTab()
     m_MailFrom = scope.mailFrom;
     m_MailTo = scope.mailTo;
     m_MailCc = scope.mailCc;
-    m_StationFile = scope.stationFile;
+    m_StationFile = QFile::exists(path) ? StationFileName(scope.nodeId) : kMissingStationFile;
     m_LogFolder = scope.logLocation.isEmpty() ? QString() : MapDrivePath(scope.logLocation, scope.driveTable);
     return true;
 }
@@ -211,7 +212,7 @@ void CQuorinApp::LogStationOn(CQuorinDoc& doc)
     m_StartTime = QString::fromStdString(FormatText("%02d/%02d/%04d %02d:%02d:%02d", now.month, now.day,
                                                     now.year, now.hour, now.minute, now.second));
     doc.UpdateKenoviewLOG(m_KenoviewMode == "ENABLED" ? "Running" : "Manager");
-    GP_Text_Write(m_LogFolder + "/" + m_StationFile, 1, QStringList{QString()});
+    ClearStationFile(Station());
 }
 
 void CQuorinApp::ApplyCommandLine(const startup::CommandLine& line)
@@ -251,7 +252,9 @@ void CQuorinApp::GlideToInitialPosition()
         return;
     QWidget* window = m_pMainWnd;
     const QPoint start = window->frameGeometry().topLeft();
-    window->resize(target.size());
+    // The stored size is the outer size, frame included.
+    const QSize frame = window->frameGeometry().size() - window->size();
+    window->resize(target.size() - frame);
     PumpMessages(200, true);
     const int dx = (target.left() - start.x()) / 30;
     const int dy = (target.top() - start.y()) / 30;
@@ -260,7 +263,7 @@ void CQuorinApp::GlideToInitialPosition()
         PumpMessages(10, true);
     }
     window->move(target.topLeft());
-    window->resize(target.size());
+    window->resize(target.size() - frame);
 }
 
 // The layout named by LAYOUT= opens through the frame's Open Layout command,

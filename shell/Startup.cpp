@@ -4,14 +4,6 @@
 
 namespace startup {
 
-QString StationFileName(const QString& nodeId)
-{
-    QString name = nodeId;
-    for (QChar c : QStringLiteral("*?/\\><\",:;|"))
-        name.replace(c, '_');
-    return name + ".txt";
-}
-
 ScopeSettings ReadScopeLines(const QStringList& lines)
 {
     QStringList present;
@@ -30,7 +22,6 @@ ScopeSettings ReadScopeLines(const QStringList& lines)
     s.mailFrom = at(6);
     s.mailTo = at(7);
     s.mailCc = at(8);
-    s.stationFile = StationFileName(s.nodeId);
     return s;
 }
 
@@ -39,7 +30,6 @@ ScopeSettings MissingScope()
     ScopeSettings s;
     s.kenoviewMode = "DISABLED";
     s.nodeId = "No SCOPETAB.TXT file.";
-    s.stationFile = "dudud_missing.txt";
     return s;
 }
 
@@ -63,9 +53,11 @@ CommandLine ParseCommandLine(const QString& line)
     int folder = upper.indexOf("/FOLDER=");
     if (folder >= 0) {
         c.hasFolder = true;
+        // The value runs to the next switch; paths hold "/" here, so a
+        // switch starts at a blank followed by "/".
         QString value = upper.mid(folder + 8);
-        int slash = value.indexOf('/');
-        c.folder = slash >= 2 ? value.left(slash) : value;
+        int next = value.indexOf(" /");
+        c.folder = (next >= 0 ? value.left(next) : value).trimmed();
     }
     return c;
 }

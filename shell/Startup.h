@@ -19,13 +19,10 @@ struct ScopeSettings {
     QString mailFrom;
     QString mailTo;
     QString mailCc;
-    QString stationFile;   // node ID made a file name, + ".txt"
 };
 ScopeSettings ReadScopeLines(const QStringList& lines);
 // The settings of a station without SCOPETAB.TXT.
 ScopeSettings MissingScope();
-// The node ID with the characters a file name cannot hold replaced by "_", + ".txt".
-QString StationFileName(const QString& nodeId);
 
 // Command-line switches, searched in the upper-cased line.
 struct CommandLine {
@@ -36,7 +33,7 @@ struct CommandLine {
     bool fileValid = false;      // with its three ";"-ended fields
     QString documentName;        // part + "," + characteristic + " ---- " + dept
     bool hasFolder = false;
-    QString folder;              // /FOLDER= value
+    QString folder;              // /FOLDER= value, up to the next switch
 };
 CommandLine ParseCommandLine(const QString& line);
 

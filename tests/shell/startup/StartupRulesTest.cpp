@@ -16,7 +16,6 @@ TEST(ScopeTab, ValuesAreTakenByPositionAmongTheNonEmptyLines)
     EXPECT_EQ(s.driveTable, "F:=//srv/data");
     EXPECT_EQ(s.smtpServer, "smtp.example.com");
     EXPECT_EQ(s.mailCc, "boss@example.com");
-    EXPECT_EQ(s.stationFile, "Line 3_A.txt");
 }
 
 TEST(ScopeTab, ModeWordsAndMissingLines)
@@ -30,8 +29,6 @@ TEST(ScopeTab, ModeWordsAndMissingLines)
     EXPECT_EQ(shortFile.logLocation, "");
     EXPECT_EQ(shortFile.mailTo, "");
     EXPECT_EQ(MissingScope().nodeId, "No SCOPETAB.TXT file.");
-    EXPECT_EQ(MissingScope().stationFile, "dudud_missing.txt");
-    EXPECT_EQ(StationFileName("a*b?c/d\\e>f<g\"h,i:j;k|l"), "a_b_c_d_e_f_g_h_i_j_k_l.txt");
 }
 
 TEST(CommandLine, SwitchesAreFoundInTheUpperCasedLine)
@@ -53,9 +50,9 @@ TEST(CommandLine, SwitchesAreFoundInTheUpperCasedLine)
     EXPECT_TRUE(all.debugDaoPath);
 
     const QList<QPair<QString, QString>> folders = {
-        {"/FOLDER=/srv/spc /DEBUG=INIT", "/SRV/SPC "},  // cut at the "/" from the third character on
+        {"/FOLDER=/srv/spc /DEBUG=INIT", "/SRV/SPC"},  // up to the next switch
         {"/folder=ab", "AB"},
-        {"/FOLDER=X/Y", "X/Y"},                       // "/" at the second character: the whole rest
+        {"/FOLDER=/data/line 3/", "/DATA/LINE 3/"},
     };
     for (const auto& [text, folder] : folders)
         EXPECT_EQ(ParseCommandLine(text).folder, folder) << text.toStdString();

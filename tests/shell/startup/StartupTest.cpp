@@ -1,0 +1,255 @@
+// Start-up and exit of the program in a working folder of its own.
+#include "platform/db/Database.h"
+#include "platform/os/Clock.h"
+#include "shell/Initfrm.h"
+#include "shell/QuorinApp.h"
+#include "tests/support/ScriptedPrompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using testing_support::ScriptedPrompts;
+
+namespace {
+
+class TestApp : public CQuorinApp {
+public:
+    bool ctrlDown = false;
+    bool IsCtrlKeyDown() const override { return ctrlDown; }
+    ~TestApp() override { delete m_pMainWnd; }
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        oldCurrent = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        QFile::copy(QUORIN_BINARY_DIR "/defaults/GLOBAL$$.QDZ", Path("GLOBAL$$.QDZ"));
+    }
+    void TearDown() override { QDir::setCurrent(oldCurrent); }
+
+    QString Path(const QString& name) const { return folder.filePath(name); }
+
+    void WriteFile(const QString& name, const QStringList& lines)
+    {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (const QString& line : lines)
+            file.write((line + "\r\n").toUtf8());
+    }
+
+    QString ReadFile(const QString& name)
+    {
+        QFile file(Path(name));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString("<missing>");
+    }
+
+    void SetSpecialOptions(const QString& options)
+    {
+        db::Database global;
+        global.Open(Path("GLOBAL$$.QDZ").toStdString());
+        global.Execute(("UPDATE [Global Preferences] SET [Special Options]='" + options + "', [System Options]='"
+                        + options + "'").toStdString());
+    }
+
+    QTemporaryDir folder;
+    QString oldCurrent;
+    ScopedManualClock clock{{2004, 10, 25, 8, 30, 0, 0}};
+};
+
+} // namespace
+
+TEST_F(StartupTest, AFreshWorkingFolderStartsWithoutAnyBox)
+{
+    ScriptedPrompts prompts;
+    TestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_TRUE(prompts.Shown().isEmpty());
+    EXPECT_TRUE(app.m_pMainWnd->isVisible());
+    EXPECT_EQ(app.m_KenoviewMode, "DISABLED");
+    EXPECT_EQ(app.m_NodeId, "No SCOPETAB.TXT file.");
+    EXPECT_EQ(app.m_StationFile, "dudud_missing.txt");
+    EXPECT_EQ(app.m_StartTime, "NEVER");
+    EXPECT_EQ(app.m_UserLevel, "1");
+    EXPECT_TRUE(app.m_StartupDone);
+    EXPECT_EQ(app.m_hFixedFont.family(), "Courier New");
+}
+
+TEST_F(StartupTest, AMissingGlobalDatabaseEndsTheProgramWhateverTheCase)
+{
+    QFile::remove(Path("GLOBAL$$.QDZ"));
+    {
+        ScriptedPrompts prompts;
+        prompts.Answer(IDOK);
+        TestApp app;
+        EXPECT_FALSE(app.InitInstance());
+        ASSERT_EQ(prompts.Shown().size(), 1);
+        EXPECT_EQ(prompts.Shown()[0].caption, "Error Accessing the file GLOBAL$$.QDZ");
+        EXPECT_TRUE(prompts.Shown()[0].text.startsWith("Unable to open the Vantrel for Windows system file: \n\n\t"));
+    }
+    // A file spelt in other letters is the same file.
+    QFile::copy(QUORIN_BINARY_DIR "/defaults/GLOBAL$$.QDZ", Path("Global$$.qdz"));
+    ScriptedPrompts prompts;
+    TestApp app;
+    EXPECT_TRUE(app.InitInstance());
+    EXPECT_TRUE(prompts.Shown().isEmpty());
+}
+
+TEST_F(StartupTest, UnreadablePreferencesEndTheProgram)
+{
+    WriteFile("GLOBAL$$.QDZ", {"this is not a database"});
+    ScriptedPrompts prompts;
+    prompts.Answer({IDOK, IDOK, IDOK, IDOK});
+    TestApp app;
+    EXPECT_FALSE(app.InitInstance());
+    ASSERT_FALSE(prompts.Shown().isEmpty());
+    EXPECT_EQ(prompts.Shown().back().text, "Error doing ReadGlobalPreferences.");
+    EXPECT_EQ(prompts.Shown().back().Icon(), unsigned(MB_ICONSTOP));
+}
+
+TEST_F(StartupTest, UnreadablePasswordsEndTheProgram)
+{
+    {
+        db::Database global;
+        global.Open(Path("GLOBAL$$.QDZ").toStdString());
+        global.Execute("DROP TABLE [Passwords]");
+        global.Execute("CREATE TABLE [Passwords] (Other text(5))");
+        global.Execute("INSERT INTO [Passwords] (Other) VALUES ('x')");
+    }
+    ScriptedPrompts prompts;
+    prompts.Answer({IDOK, IDOK, IDOK, IDOK});
+    TestApp app;
+    EXPECT_FALSE(app.InitInstance());
+    ASSERT_FALSE(prompts.Shown().isEmpty());
+    EXPECT_EQ(prompts.Shown().back().text, "Error doing ReadGlobalPasswords.");
+}
+
+TEST_F(StartupTest, AScopeTabWithoutSettingsEndsTheProgramWithItsReason)
+{
+    WriteFile("SCOPETAB.TXT", {"", "   ", ""});
+    ScriptedPrompts prompts;
+    prompts.Answer(IDOK);
+    TestApp app;
+    EXPECT_FALSE(app.InitInstance());
+    ASSERT_EQ(prompts.Shown().size(), 1);
+    EXPECT_EQ(prompts.Shown()[0].caption, "Error in SCOPETAB.TXT");
+    EXPECT_TRUE(prompts.Shown()[0].text.contains(QDir::toNativeSeparators(Path("SCOPETAB.TXT"))));
+    EXPECT_TRUE(prompts.Shown()[0].text.contains("overview mode (ENABLED, MANAGER or DISABLED)"));
+}
+
+TEST_F(StartupTest, AnEnabledStationLogsOnAndEmptiesItsStationFile)
+{
+    QDir(folder.path()).mkdir("logs");
+    WriteFile("SCOPETAB.TXT", {"ENABLED", "Line 3/A", Path("logs"), "30"});
+    WriteFile("logs/DududLog.txt", {"\"Other\",Running,10/25/2004 07:00:00,/srv/other"});
+    WriteFile("logs/Line 3_A.txt", {"old,line,of,the,station,file"});
+    ScriptedPrompts prompts;
+    TestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_TRUE(prompts.Shown().isEmpty());
+    EXPECT_EQ(app.m_StartTime, "10/25/2004 08:30:00");
+    EXPECT_EQ(ReadFile("logs/Line 3_A.txt"), "\r\n");
+    EXPECT_TRUE(ReadFile("logs/DududLog.txt").contains("\"Line 3/A\",Running,10/25/2004 08:30:00,"));
+}
+
+TEST_F(StartupTest, CommandLineAndFolderOptionMessages)
+{
+    QDir(folder.path()).mkdir("data");
+    SetSpecialOptions("FOLDER=" + Path("DATA") + ",MEDIAN=1");
+    ScriptedPrompts prompts;
+    prompts.Answer(IDOK);
+    TestApp app;
+    app.m_lpCmdLine = "/FILE=C:\\DATA\\PN101;DIAMETER;";
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_TRUE(app.m_MedianMode);
+    EXPECT_EQ(QDir::currentPath(), Path("data"));
+    ASSERT_EQ(prompts.Shown().size(), 1);
+    EXPECT_EQ(prompts.Shown()[0].caption, "Error: Invalid command line parameter");
+    EXPECT_TRUE(prompts.Shown()[0].text.startsWith(
+        "You have used an invalid command line parameter:\n\nThe parameter specified was: /FILE=C:\\DATA\\PN101;DIAMETER;\n\n"));
+}
+
+TEST_F(StartupTest, AMissingFolderIsReportedAndStartUpGoesOn)
+{
+    SetSpecialOptions("FOLDER=/NO/SUCH/PLACE");
+    ScriptedPrompts prompts;
+    prompts.Answer(IDOK);
+    TestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_EQ(prompts.Shown().size(), 1);
+    EXPECT_EQ(prompts.Shown()[0].text,
+              "WARNING. FOLDER=/NO/SUCH/PLACE \n could not be found as \n specified in your Global Preferences.");
+    EXPECT_EQ(prompts.Shown()[0].caption, "Error: Invalid Global Preferences Parameter");
+    EXPECT_EQ(app.m_DataFolder, "/NO/SUCH/PLACE");
+}
+
+TEST_F(StartupTest, TheWindowGlidesToItsStoredRectangle)
+{
+    WriteFile("InitialPosition.txt", {"100", "50", "800", "600"});
+    ScriptedPrompts prompts;
+    TestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(app.m_pMainWnd->frameGeometry().topLeft(), QPoint(100, 50));
+    EXPECT_EQ(app.m_pMainWnd->frameGeometry().size(), QSize(800, 600));
+}
+
+TEST_F(StartupTest, ExitAsksAndKeepsTheStationFileUntilItIsCertain)
+{
+    QDir(folder.path()).mkdir("logs");
+    WriteFile("SCOPETAB.TXT", {"ENABLED", "N1", Path("logs")});
+    WriteFile("logs/DududLog.txt", {});
+    TestApp app;
+    {
+        ScriptedPrompts prompts;
+        ASSERT_TRUE(app.InitInstance());
+    }
+    WriteFile("logs/N1.txt", {"a,b,c,d,e,f"});
+
+    ScriptedPrompts prompts;
+    prompts.Answer(IDNO);
+    app.ctrlDown = true;
+    EXPECT_FALSE(app.SaveAllModified());
+    ASSERT_EQ(prompts.Shown().size(), 1);
+    EXPECT_EQ(prompts.Shown()[0].text,
+              "  (Note: You may hold the Ctrl Key down\n     to remember this window position)\n"
+              "\nAre you sure you want to Exit Vantrel?\n");
+    EXPECT_EQ(prompts.Shown()[0].caption, "Please confirm...");
+    EXPECT_EQ(ButtonsName(prompts.Shown()[0].flags), "Yes/No");
+    EXPECT_EQ(ReadFile("logs/N1.txt"), "a,b,c,d,e,f\r\n");
+    EXPECT_EQ(ReadFile("InitialPosition.txt"), "<missing>");
+
+    prompts.Clear();
+    prompts.Answer({IDYES, IDOK});
+    app.m_pMainWnd->setGeometry(120, 80, 640, 480);
+    EXPECT_TRUE(app.SaveAllModified());
+    ASSERT_EQ(prompts.Shown().size(), 2);
+    EXPECT_EQ(prompts.Shown()[1].text, "The Window Position has been remembered for the next Start-up.");
+    QRect r = app.m_pMainWnd->frameGeometry();
+    EXPECT_EQ(ReadFile("InitialPosition.txt"), QStringLiteral("%1\r\n%2\r\n%3\r\n%4\r\n").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height()));
+    EXPECT_EQ(ReadFile("logs/N1.txt"), "\r\n");
+}
+
+TEST_F(StartupTest, FastExitAsksNothingAndFullScreenDropsTheNote)
+{
+    SetSpecialOptions("FASTEXIT");
+    TestApp app;
+    {
+        ScriptedPrompts prompts;
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_TRUE(app.SaveAllModified());
+        EXPECT_TRUE(prompts.Shown().isEmpty());
+    }
+    app.m_SpecialOptions.clear();
+    app.m_FullScreen = 1;
+    ScriptedPrompts prompts;
+    prompts.Answer(IDYES);
+    EXPECT_TRUE(app.SaveAllModified());
+    ASSERT_EQ(prompts.Shown().size(), 1);
+    EXPECT_EQ(prompts.Shown()[0].text, "\nAre you sure you want to Exit Vantrel?\n");
+}
