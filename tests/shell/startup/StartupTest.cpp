@@ -253,3 +253,21 @@ TEST_F(StartupTest, FastExitAsksNothingAndFullScreenDropsTheNote)
     ASSERT_EQ(prompts.Shown().size(), 1);
     EXPECT_EQ(prompts.Shown()[0].text, "\nAre you sure you want to Exit Vantrel?\n");
 }
+
+TEST_F(StartupTest, FileExitClosesTheMainWindowOnlyAfterYes)
+{
+    TestApp app;
+    {
+        ScriptedPrompts prompts;
+        ASSERT_TRUE(app.InitInstance());
+    }
+    auto* frame = qobject_cast<CInitFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    ScriptedPrompts prompts;
+    prompts.Answer({IDNO, IDYES});
+    EXPECT_TRUE(frame->Commands().Trigger(57665));
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->Commands().Trigger(57665));
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(prompts.Shown().size(), 2);
+}
