@@ -10,6 +10,7 @@
 #include "platform/text/NumberText.h"
 #include "platform/ui/Prompt.h"
 #include "shell/Initfrm.h"
+#include "shell/PartFileDialog.h"
 #include "shell/Startup.h"
 
 #include <QCoreApplication>
@@ -75,6 +76,7 @@ bool CQuorinApp::InitInstance()
     auto* frame = new CInitFrame;
     frame->OnCreate();
     m_pMainWnd = frame;
+    ConnectPartFileDialog(frame);
     DebugBox("Debug Quorin 6");
 
     if (!ReadGlobalDatabase(doc))
@@ -130,6 +132,33 @@ void CQuorinApp::CreateTemplates()
     m_pChartTemplate = m_Templates[1].get();
     m_pChartTemplate3 = m_Templates[2].get();
     m_pDududTemplate = m_Templates[4].get();
+}
+
+// The Part-file dialog keeps its path in the main frame and lists the
+// characteristics of a file through a temporary document.
+void CQuorinApp::ConnectPartFileDialog(CInitFrame* frame)
+{
+    PartFileDialogServices services;
+    services.partFilePath = &frame->m_PartFilePath;
+    services.keepPartFilePath = &m_KeepPartFilePath;
+    services.listCharacteristics = [](const QString& path) {
+        CharacteristicListing listing;
+        CQuorinDoc doc;
+        if (doc.OpenPartDatabase("DSN=Quorin Part Files;DBQ=" + path + ";FIL=RedISAM;") && doc.ListCharTables()) {
+            listing.status = CharacteristicListing::Status::Listed;
+            listing.names = doc.m_CharTableNames.mid(0, doc.m_NumCharTables);
+            return listing;
+        }
+        try {
+            db::Database probe;
+            probe.Open(ResolvePath(path.toStdString()));
+        } catch (const db::DbException& e) {
+            if (e.Number() == db::JetError::kUnrecognizedFormat)
+                listing.status = CharacteristicListing::Status::NotADatabase;
+        }
+        return listing;
+    };
+    SetPartFileDialogServices(services);
 }
 
 // GLOBAL$$.QDZ, then SCOPETAB.TXT, then the passwords; any failure ends the program.

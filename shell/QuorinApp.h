@@ -235,6 +235,7 @@ private:
     void LogStationOff();
     void DebugBox(const QString& text) const;
     void CreateTemplates();
+    void ConnectPartFileDialog(CInitFrame* frame);
     bool ReadGlobalDatabase(CQuorinDoc& doc);
     bool ReadScopeTab();
     void ApplyFolderOption(const QString& upperOptions);
