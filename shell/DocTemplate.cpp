@@ -2,6 +2,8 @@
 
 #include "document/DocumentBase.h"
 #include "document/Quorindoc.h"
+#include "shell/ChildFrame.h"
+#include "shell/QuorinApp.h"
 
 #include <QHash>
 #include <QLabel>
@@ -14,31 +16,77 @@ QHash<int, CMultiDocTemplate::ViewMaker>& Makers()
     return makers;
 }
 
-// Shown for a view kind this build does not have yet: names the document
-// and the view word.
-class PlaceholderView : public QLabel, public CView {
+// Shown for a view kind this build does not have yet: names the document and
+// the kind, and places its frame as the view of that kind does.
+class PlaceholderView : public QLabel, public CView, public CInitialUpdateView {
 public:
-    explicit PlaceholderView(const QString& word) : CView(this), m_Word(word)
+    PlaceholderView(CMultiDocTemplate::Kind kind, CQuorinDoc* doc) : CView(this), m_Kind(kind), m_pDoc(doc)
     {
         setAlignment(Qt::AlignCenter);
     }
+
     void OnTitleChanged(const QString& title) override
     {
         CView::OnTitleChanged(title);
-        setText(QStringLiteral("%1\n\n%2 view").arg(title, m_Word));
+        static const char* const kinds[] = {"Data entry", "Chart", "Overview"};
+        setText(QStringLiteral("%1\n\n%2 view").arg(title, kinds[int(m_Kind)]));
     }
 
-private:
-    QString m_Word;
+    // A placement kept by the view being replaced wins; otherwise a layout
+    // or the overview may have handed over the next window's rectangle.
+    void OnInitialUpdate() override
+    {
+        CQuorinApp* app = QuorinApp();
+        if (m_Kind == CMultiDocTemplate::Kind::Overview)
+            return;
+        if (m_pDoc->m_EntryRectValid) {
+            const DocRect& r = m_pDoc->m_EntryRect;
+            MoveFrame(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+        } else if (app && !app->m_NextChartType.isEmpty()) {
+            const int* r = app->m_NextChildRect;
+            if (r[0] >= 0 && r[1] >= 0 && r[2] > 10 && r[3] > 10)
+                MoveFrame(QRect(r[0], r[1], r[2], r[3]));
+        }
+    }
+
+protected:
+    void MoveFrame(const QRect& rect)
+    {
+        if (auto* frame = qobject_cast<CmyMDIChildWnd*>(parentWidget()))
+            frame->setGeometry(rect);
+    }
+
+    CMultiDocTemplate::Kind m_Kind;
+    CQuorinDoc* m_pDoc;
+};
+
+// The chart placeholder takes its chart type as the chart view does: the
+// characteristic's start-up letter, or the type a layout or the overview
+// asked for, which it then consumes with the rectangle.
+class PlaceholderChartView : public PlaceholderView, public CChartViewBase {
+public:
+    explicit PlaceholderChartView(CQuorinDoc* doc) : PlaceholderView(CMultiDocTemplate::Kind::Chart, doc) {}
+
+    void OnInitialUpdate() override
+    {
+        m_ChartType = m_pDoc->m_StartupViewType.left(1);
+        PlaceholderView::OnInitialUpdate();
+        CQuorinApp* app = QuorinApp();
+        if (m_pDoc->m_EntryRectValid || !app || app->m_NextChartType.isEmpty())
+            return;
+        m_ChartType = app->m_NextChartType;
+        std::fill(std::begin(app->m_NextChildRect), std::end(app->m_NextChildRect), 0);
+        app->m_NextChartType.clear();
+    }
 };
 
 } // namespace
 
-QWidget* CMultiDocTemplate::CreateView(CQuorinDoc* doc, const QString& word) const
+QWidget* CMultiDocTemplate::CreateView(CQuorinDoc* doc) const
 {
     if (auto maker = Makers().value(int(m_Kind)))
-        return maker(doc, word);
-    auto* view = new PlaceholderView(word);
+        return maker(doc);
+    PlaceholderView* view = m_Kind == Kind::Chart ? new PlaceholderChartView(doc) : new PlaceholderView(m_Kind, doc);
     view->AttachDocument(doc);
     return view;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Stands in for the framework's document templates: each of the five knows
-// which kind of view it makes for a document. The views register how they
-// are made; until a kind is registered, a placeholder view names the
-// document and the view word.
+// which kind of view it makes for a document and which menu the main frame
+// shows while one of its windows is active. The views register how they are
+// made; until a kind is registered, a placeholder view of that kind names the
+// document.
 #include <QString>
 #include <functional>
 
@@ -12,17 +13,18 @@ class QWidget;
 class CMultiDocTemplate {
 public:
     enum class Kind { Entry, Chart, Overview };
-    using ViewMaker = std::function<QWidget*(CQuorinDoc* doc, const QString& word)>;
+    using ViewMaker = std::function<QWidget*(CQuorinDoc* doc)>;
 
     CMultiDocTemplate(Kind kind, int resourceId) : m_Kind(kind), m_ResourceId(resourceId) {}
 
     Kind ViewKind() const { return m_Kind; }
-    // 129 for the document's resources, 3 for the main frame's.
+    // The menu of the template's windows: 129 for the document's resources,
+    // 3 for the main frame's.
     int ResourceId() const { return m_ResourceId; }
 
-    // Makes the view of `doc` shown under the view word `word`; the view
-    // joins the document.
-    QWidget* CreateView(CQuorinDoc* doc, const QString& word) const;
+    // Makes a view of `doc` that has joined the document; nullptr when the
+    // view could not be made.
+    QWidget* CreateView(CQuorinDoc* doc) const;
 
     // How views of a kind are made (the chart, entry and overview views
     // register themselves); a maker attaches its view to the document.
@@ -31,4 +33,21 @@ public:
 private:
     Kind m_Kind;
     int m_ResourceId;
+};
+
+// Views that prepare themselves when their frame first shows them (the
+// framework's initial update) derive from this.
+class CInitialUpdateView {
+public:
+    virtual ~CInitialUpdateView() = default;
+    virtual void OnInitialUpdate() = 0;
+};
+
+// What opening and switching views read and write of a chart view: its chart
+// type, a ViewType word ("XBAR", "RAIN", "HIST", "P", "U", "N", "C") or the
+// first letter of one. The chart view derives from this.
+class CChartViewBase {
+public:
+    virtual ~CChartViewBase() = default;
+    QString m_ChartType = QStringLiteral("XBAR");
 };

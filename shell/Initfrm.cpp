@@ -38,6 +38,7 @@ int CInitFrame::OnCreate()
     m_MdiArea = new QMdiArea(this);
     setCentralWidget(m_MdiArea);
     CreateCommands();
+    RegisterWindowCommands();
 
     m_wndToolBar = CreateToolBar("Toolbar");
     LoadButtonSet(m_wndToolBar, shell::MainButtonSet());

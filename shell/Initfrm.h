@@ -51,20 +51,64 @@ public:
     int ShownMenu() const { return m_ShownMenu; }
     QMenu* TopMenu(const QString& title) const;
 
-    // Opening windows (ChildWindows.cpp).
+    // Child frames and view switching (ChildWindows.cpp).
     // Opens the document named `name` ("<path>,<key>") with `pTemplate`: the
-    // document reads its Part file and gets a window of view `word`; nullptr
-    // when the document did not open (it has said why).
-    CQuorinDoc* OpenDocumentWithTemplate(CMultiDocTemplate* pTemplate, const QString& name, const QString& word);
-    // A new child frame with a new view of `doc`.
-    CmyMDIChildWnd* CreateChildFrame(CMultiDocTemplate* pTemplate, CQuorinDoc* doc, const QString& word);
+    // document reads its Part file and gets a window of the template's view;
+    // nullptr when the document did not open (it has said why).
+    CQuorinDoc* OpenDocumentWithTemplate(CMultiDocTemplate* pTemplate, const QString& name);
+    // A new, still hidden child frame with a new view of `doc`; nullptr when
+    // the view could not be made.
+    CmyMDIChildWnd* CreateChildFrame(CMultiDocTemplate* pTemplate, CQuorinDoc* doc);
+    // Runs the view's initial update, then shows and activates the frame.
+    void InitialUpdateFrame(CmyMDIChildWnd* child, bool visible);
     // Turns the active window into view `word` of its document
     // (bNewWindow false), or opens a further window with it (true).
     void OpenViewWindow(CMultiDocTemplate* pTemplate, CMultiDocTemplate::Kind viewClass, QString word,
                         bool bNewWindow);
+    // "BEGIN" keeps the active child's rectangle in its document for the view
+    // that replaces it; any other word drops it.
+    void KeepChildRect(const QString& when);
+    // The View-as (32772, 32819, 32771, 32775-32778, 32783) and new-window
+    // (32773, 32774, 32797, 32900-32903, 32798) commands.
+    void OnViewAs(int id);
+    void OnNewWindowAs(int id);
+    // The ids of those commands, in the order above.
+    static QList<int> ViewAsCommandIds();
+    static QList<int> NewWindowCommandIds();
+    // Destroys a child frame without asking its view; the next child down
+    // the z-order becomes active.
+    void DestroyChild(CmyMDIChildWnd* child);
     CmyMDIChildWnd* ActiveChild() const;
+    // The children from the active one down the z-order.
+    QList<CmyMDIChildWnd*> ChildrenFromActive() const;
     // The document shown in `child`, or nullptr.
     static CQuorinDoc* DocumentOf(const CmyMDIChildWnd* child);
+    // The File menu's recent-file entries in place of its "Recent File"
+    // item (RecentFileMenu.cpp).
+    void UpdateRecentFileMenu();
+    // Opens entry `index` of the recent-file list; an entry that does not
+    // open leaves the list.
+    void OpenRecentFile(int index);
+
+    // Window arrangement (WindowArrangement.cpp).
+    // Registers the view-switching, arrangement and recent-file commands,
+    // shows the menu of the active child's template and follows the MDI
+    // client's size; called once by OnCreate.
+    void RegisterWindowCommands();
+    // The grid for n windows: cell size, number across, number of cells.
+    bool CalcNextWindowSize(int n, QSize* cell, int* across, int* cells);
+    // Tiles the children when their number grew since the last tiling.
+    void TileChildWindows();
+    void RecalcLayout(bool bNotify);
+    void OnSetPreviewMode(bool preview);
+    void OnAutoTileNow();
+    void OnAutoTileOn();
+    void OnAutoTileOptions();
+    void OnCloseAllWindows();
+    void OnCloseAllButOne();
+    void OnMinimizeAll();
+    // Opens 7, 34 or 99 further windows of the active child's document.
+    void OnOpenCopies(int copies);
 
     QMdiArea* MdiArea() const { return m_MdiArea; }
     platform::CommandTable& Commands() { return m_Commands; }
@@ -102,6 +146,8 @@ signals:
     void timerTick();
 
 private:
+    void MarkNewView(CmyMDIChildWnd* created, const QString& word);
+    void RegisterRecentFileCommands();
     void CreateCommands();
     void LoadButtonSet(QToolBar* bar, const QList<int>& ids);
     QToolBar* CreateToolBar(const QString& name);

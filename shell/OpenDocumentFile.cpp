@@ -1,4 +1,6 @@
-// Opening a characteristic by its document name "<Part file>,<key>".
+// Opening a characteristic by its document name "<Part file>,<key>": the
+// start-up view of the characteristic, an already open document, the start
+// message; and the names the recent-file list admits.
 #include "shell/QuorinApp.h"
 
 #include "document/Quorindoc.h"
@@ -9,18 +11,20 @@
 #include "shell/Initfrm.h"
 
 #include <QMdiArea>
-#include <QMdiSubWindow>
 
 using namespace platform;
 
 namespace {
+
+constexpr const char* kNotFoundCaption = "The file was not found";
 
 struct ViewOfLetter {
     CMultiDocTemplate::Kind kind;
     QString word;
 };
 
-// The view a start-up letter opens: charts for X R H P U N C, else entry.
+// The view a letter opens on a document: charts for X R H P U N C, the data
+// entry for any other letter.
 ViewOfLetter ViewForLetter(const QString& letter)
 {
     static const QHash<QString, QString> chartWords = {{"X", "XBAR"}, {"R", "RAIN"}, {"H", "HIST"},
@@ -31,29 +35,31 @@ ViewOfLetter ViewForLetter(const QString& letter)
     return {CMultiDocTemplate::Kind::Entry, "ENTER"};
 }
 
-// The file named by "*START=" in the upper-cased text, up to its first ".TXT".
+// The file named after "*START=" in the upper-cased text, up to the end of
+// the first ".TXT" after it; empty when either is missing.
 QString StartMessageFile(const QString& specialInst)
 {
     const QString upper = specialInst.toUpper();
-    int start = upper.indexOf("*START=");
+    qsizetype start = upper.indexOf("*START=");
     if (start < 0)
         return {};
     start += 7;
-    int end = upper.indexOf(".TXT", start);
-    return end < 0 ? QString() : specialInst.mid(start, end + 4 - start);
+    const qsizetype end = upper.indexOf(".TXT", start);
+    return end < 0 ? QString() : upper.mid(start, end + 4 - start);
 }
 
+// The first ten lines of the start message file, shown in one box.
 void ShowStartMessage(const CQuorinDoc& doc)
 {
     const QString file = StartMessageFile(doc.m_SpecialInst);
     QStringList lines;
-    if (file.isEmpty() || !GP_Text_Read(QString::fromStdString(ResolvePath(file.toStdString())), 10, false, lines)
-        || lines.isEmpty())
+    if (file.isEmpty() || !GP_Text_Read(file, 10, false, lines) || lines.isEmpty())
         return;
-    QString text = QStringLiteral("Start Message for: \n\tPart No: \t%1\n\tChar: \t%2\n\n").arg(doc.m_PartNumber, doc.m_CurrentChar);
+    QString text = QStringLiteral("Start Message for: \n\tPart No: \t%1\n\tChar: \t%2\n\n")
+                       .arg(doc.m_PartNumber, doc.m_CurrentChar);
     for (const QString& line : lines)
         text += line + "\n";
-    MessageBox(text, "", MB_ICONEXCLAMATION);
+    MessageBox(text, QStringLiteral(""), MB_ICONEXCLAMATION);
 }
 
 } // namespace
@@ -69,25 +75,29 @@ CQuorinDoc* CQuorinApp::OpenDocumentByName(const QString& name)
     if (!frame)
         return nullptr;
     const int children = frame->CountChildWindows();
-    const int comma = name.indexOf(',');
+    const qsizetype comma = name.indexOf(',');
     if (comma < 0) {
-        MessageBox("Illegal Part/Char on MRU (no comma).", "The file was not found", MB_ICONEXCLAMATION);
+        MessageBox("Illegal Part/Char on MRU (no comma).", kNotFoundCaption, MB_ICONEXCLAMATION);
         return nullptr;
     }
     const QString path = name.left(comma);
     const QString key = name.mid(comma + 1);
+    // A path given with its extension names the same Part file, as the
+    // document reads it.
+    QString partPath = path;
+    if (partPath.toUpper().endsWith(".MDB"))
+        partPath.chop(4);
 
     CQuorinDoc probe;
-    probe.m_PartFilePath = path;
+    probe.m_PartFilePath = partPath;
     probe.m_CurrentChar = key;
-    const bool hasExtension = path.endsWith(".MDB", Qt::CaseInsensitive) || path.endsWith(".QDZ", Qt::CaseInsensitive);
-    if (!PathExists((hasExtension ? path : path + ".MDB").toStdString())) {
+    if (!PathExists((partPath + ".MDB").toStdString())) {
         MessageBox(QStringLiteral("Sorry, unable to find the Part File '%1'.\n\nPlease choose a different part.").arg(path),
-                   "The file was not found", MB_ICONEXCLAMATION);
+                   kNotFoundCaption, MB_ICONEXCLAMATION);
         return nullptr;
     }
-    if (!probe.OpenPartDatabase("DSN=Quorin Part Files;DBQ=" + path + ";FIL=RedISAM;")) {
-        AfxMessageBox("Error Doing Open on " + path, MB_ICONSTOP);
+    if (!probe.OpenPartDatabase("DSN=Quorin Part Files;DBQ=" + partPath + ";FIL=RedISAM;")) {
+        AfxMessageBox("Error Doing Open on " + partPath, MB_ICONSTOP);
         return nullptr;
     }
     if (!probe.ReadCharDescTable(true)) {
@@ -105,24 +115,23 @@ CQuorinDoc* CQuorinApp::OpenDocumentByName(const QString& name)
             m_NextChartType = "P";
         startup = letter = m_NextChartType;
         m_NewViewWord = letter;
-        if (CQuorinDoc* open = FindOpenDocument(frame, children, path, key)) {
+        if (CQuorinDoc* open = FindOpenDocument(frame, children, partPath, key)) {
             PumpMessages(0, true);
-            ViewOfLetter view = ViewForLetter(letter);
+            const ViewOfLetter view = ViewForLetter(letter);
             frame->OpenViewWindow(view.kind == CMultiDocTemplate::Kind::Chart ? m_pChartTemplate : m_pEntryTemplate,
                                   view.kind, view.word, true);
             return open;
         }
     }
 
-    ViewOfLetter view = ViewForLetter(letter);
     CQuorinDoc* doc = nullptr;
-    if (view.kind == CMultiDocTemplate::Kind::Chart) {
-        doc = frame->OpenDocumentWithTemplate(m_pChartTemplate, name, view.word);
+    if (ViewForLetter(letter).kind == CMultiDocTemplate::Kind::Chart) {
+        doc = frame->OpenDocumentWithTemplate(m_pChartTemplate, name);
         PumpMessages(10, true);
         if (doc && startup.indexOf(",SG", 1) > 0)
             frame->OpenViewWindow(m_pEntryTemplate, CMultiDocTemplate::Kind::Entry, "ENTER", true);
     } else {
-        doc = frame->OpenDocumentWithTemplate(m_pEntryTemplate, name, "EDIT");
+        doc = frame->OpenDocumentWithTemplate(m_pEntryTemplate, name);
     }
     // The start message belongs to a characteristic that actually opened.
     if (doc)
@@ -131,13 +140,10 @@ CQuorinDoc* CQuorinApp::OpenDocumentByName(const QString& name)
 }
 
 // The open document of `path` and `key` (compared upper-cased), searched
-// from the active window down the z-order; that window is activated.
+// from the active window down the z-order; its window is activated.
 CQuorinDoc* CQuorinApp::FindOpenDocument(CInitFrame* frame, int children, const QString& path, const QString& key)
 {
-    QList<QMdiSubWindow*> order = frame->MdiArea()->subWindowList(QMdiArea::ActivationHistoryOrder);
-    std::reverse(order.begin(), order.end());
-    for (QMdiSubWindow* sub : order.mid(0, children)) {
-        auto* child = qobject_cast<CmyMDIChildWnd*>(sub);
+    for (CmyMDIChildWnd* child : frame->ChildrenFromActive().mid(0, children)) {
         CQuorinDoc* doc = CInitFrame::DocumentOf(child);
         if (doc && doc->m_PartFilePath.toUpper() == path.toUpper() && doc->m_CurrentChar.toUpper() == key.toUpper()) {
             frame->MdiArea()->setActiveSubWindow(child);

@@ -1,0 +1,256 @@
+// Child frames and view switching: icons, the View-as and new-window
+// commands, conversion keeping the window's placement, the kept rectangle,
+// and the menu that follows the active window.
+#include "tests/shell/windows/WindowsFixture.h"
+
+#include <QLabel>
+
+namespace {
+
+using Kind = CMultiDocTemplate::Kind;
+
+TEST(ChildIcons, FollowTheViewClassThenTheFirstLetterOfTheWord)
+{
+    const struct {
+        Kind kind;
+        const char* word;
+        int icon;
+    } cases[] = {
+        {Kind::Overview, "XBAR", 215}, {Kind::Chart, "C", 223},     {Kind::Chart, "N", 222},
+        {Kind::Chart, "U", 221},       {Kind::Chart, "P", 220},     {Kind::Chart, "HIST", 140},
+        {Kind::Entry, "EDIT", 128},    {Kind::Entry, "E", 128},     {Kind::Chart, "RAIN", 219},
+        {Kind::Chart, "XBAR", 139},    {Kind::Chart, "S", 215},     {Kind::Chart, "", 103},
+        {Kind::Chart, "xbar", 103},    {Kind::Chart, "DUDUD", 103}, {Kind::Entry, "Q", 103},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CmyMDIChildWnd::IconResourceFor(c.kind, c.word), c.icon) << c.word;
+}
+
+class ChildWindowsTest : public WindowsFixture {
+protected:
+    QList<QMdiSubWindow*> Windows() const { return m_Frame.MdiArea()->subWindowList(); }
+
+    static QString ChartType(const CmyMDIChildWnd* child)
+    {
+        const auto* chart = dynamic_cast<const CChartViewBase*>(child->widget());
+        return chart ? chart->m_ChartType : QStringLiteral("<no chart>");
+    }
+
+    QList<int> Checked()
+    {
+        QList<int> ids;
+        for (int id : {32772, 32819, 32771, 32783, 32775, 32776, 32777, 32778})
+            if (m_Frame.Commands().Action(id)->isChecked())
+                ids << id;
+        return ids;
+    }
+
+    bool Trigger(int id)
+    {
+        const bool done = m_Frame.Commands().Trigger(id);
+        Settle();
+        return done;
+    }
+};
+
+TEST_F(ChildWindowsTest, NewWindowsTakeTheirWordAsChartTypeIconAndCheckMark)
+{
+    const struct {
+        int id;
+        const char* type;
+        int icon;
+        QList<int> checked;
+    } cases[] = {
+        {32773, "XBAR", 139, {32772}},        {32774, "RAIN", 219, {32819}}, {32797, "HIST", 140, {32771}},
+        {32900, "P", 220, {32772, 32775}},    {32903, "C", 223, {32772, 32778}},
+        {32798, "<no chart>", 128, {32783, 32778}},  // "EDIT" leaves the P..C marks
+    };
+    CQuorinDoc* doc = NewDoc();
+    OpenChart(doc);
+    for (const auto& c : cases) {
+        m_Frame.m_ChartKind = "V";
+        ASSERT_TRUE(Trigger(c.id)) << c.id;
+        CmyMDIChildWnd* created = m_Frame.ActiveChild();
+        EXPECT_EQ(ChartType(created), c.type) << c.id;
+        EXPECT_EQ(created->IconResource(), c.icon) << c.id;
+        EXPECT_EQ(Checked(), c.checked) << c.id;
+        EXPECT_EQ(m_Frame.m_ChartKind, "?") << c.id;
+        EXPECT_EQ(CInitFrame::DocumentOf(created), doc) << c.id;
+        EXPECT_EQ(m_App.m_NewViewWord, c.id == 32798 ? "EDIT" : c.type) << c.id;
+    }
+    EXPECT_EQ(Windows().size(), 7);
+}
+
+TEST_F(ChildWindowsTest, ANewPChartWindowOpensBesideAnOpenPChart)
+{
+    CQuorinDoc* doc = NewDoc(1, "P");
+    OpenChart(doc);
+    ASSERT_TRUE(Trigger(32900));
+    ASSERT_TRUE(Trigger(32900));
+    EXPECT_EQ(Windows().size(), 3);
+    EXPECT_TRUE(m_Frame.Commands().Action(32775)->isChecked());
+}
+
+TEST_F(ChildWindowsTest, ViewAsHistogramBringsBackTheOpenHistogram)
+{
+    CQuorinDoc* doc = NewDoc();
+    OpenChart(doc);
+    ASSERT_TRUE(Trigger(32797));
+    CmyMDIChildWnd* histogram = m_Frame.ActiveChild();
+    histogram->showMinimized();
+    ASSERT_TRUE(Trigger(32798));
+    ASSERT_NE(m_Frame.ActiveChild(), histogram);
+    const QList<int> checked = Checked();
+
+    ASSERT_TRUE(Trigger(32771));
+    EXPECT_EQ(m_Frame.ActiveChild(), histogram);
+    EXPECT_FALSE(histogram->isMinimized());
+    EXPECT_EQ(Windows().size(), 3);
+    EXPECT_EQ(Checked(), checked);
+}
+
+TEST_F(ChildWindowsTest, ViewAsDataEntryBringsBackTheOpenEntryWindow)
+{
+    CQuorinDoc* doc = NewDoc();
+    OpenChart(doc);
+    ASSERT_TRUE(Trigger(32798));
+    CmyMDIChildWnd* entry = m_Frame.ActiveChild();
+    entry->showMaximized();
+    ASSERT_TRUE(Trigger(32773));
+    ASSERT_TRUE(Trigger(32783));
+    EXPECT_EQ(m_Frame.ActiveChild(), entry);
+    EXPECT_EQ(Windows().size(), 3);
+}
+
+TEST_F(ChildWindowsTest, ViewAsXbarOnAttributeDataReplacesTheWindowWithoutMarks)
+{
+    CQuorinDoc* doc = NewDoc(1, "P");
+    CmyMDIChildWnd* old = OpenChart(doc);
+    m_Frame.Commands().Action(32775)->setChecked(true);
+
+    ASSERT_TRUE(Trigger(32772));
+    ASSERT_EQ(Windows().size(), 1);
+    CmyMDIChildWnd* created = m_Frame.ActiveChild();
+    EXPECT_NE(created, old);
+    EXPECT_EQ(CInitFrame::DocumentOf(created), doc);
+    EXPECT_EQ(ChartType(created), "P");  // the start-up letter: no word to take
+    EXPECT_EQ(m_App.m_NewViewWord, "");
+    EXPECT_EQ(created->IconResource(), 103);
+    EXPECT_EQ(Checked(), QList<int>{32775});
+    EXPECT_TRUE(m_Frame.m_bToolbarsReady);
+}
+
+TEST_F(ChildWindowsTest, ConvertingKeepsTheWindowPlacementAndRecord)
+{
+    const struct {
+        const char* name;
+        int showCmd;
+    } cases[] = {{"normal", SW_SHOWNORMAL}, {"minimized", SW_SHOWMINIMIZED}, {"maximized", SW_SHOWMAXIMIZED}};
+    for (const auto& c : cases) {
+        CQuorinDoc* doc = NewDoc();
+        CmyMDIChildWnd* old = OpenChart(doc);
+        old->m_Record.m_Flag = 7;
+        old->setGeometry(40, 30, 300, 200);
+        if (c.showCmd == SW_SHOWMINIMIZED)
+            old->showMinimized();
+        if (c.showCmd == SW_SHOWMAXIMIZED)
+            old->showMaximized();
+        Settle();
+
+        ASSERT_TRUE(Trigger(32819)) << c.name;
+        CmyMDIChildWnd* created = m_Frame.ActiveChild();
+        ASSERT_NE(created, old) << c.name;
+        ASSERT_EQ(Windows().size(), 1) << c.name;
+        EXPECT_EQ(ChartType(created), "RAIN") << c.name;
+        const WindowPlacement placement = created->GetWindowPlacement();
+        EXPECT_EQ(placement.showCmd, c.showCmd) << c.name;
+        EXPECT_EQ(placement.normalPosition, QRect(40, 30, 300, 200)) << c.name;
+        EXPECT_EQ(created->m_Record.GetFlag(), 7) << c.name;
+        EXPECT_FALSE(doc->m_EntryRectValid) << c.name;
+        m_Frame.MdiArea()->closeAllSubWindows();
+        Settle();
+    }
+}
+
+TEST_F(ChildWindowsTest, AChartWindowTextTakesAColonAfterThePartNumber)
+{
+    const struct {
+        const char* title;
+        const char* shown;
+    } cases[] = {
+        {"PN101,DIAMETER ---- STAMPING", "PN101: DIAMETER ---- STAMPING"},
+        {"PN101", "PN101"},
+        {"PN101,A,B ---- C", "PN101: A,B ---- C"},
+    };
+    for (const auto& c : cases) {
+        CQuorinDoc* doc = NewDoc();
+        doc->SetTitle(c.title);
+        OpenChart(doc);
+        ASSERT_TRUE(Trigger(32773));
+        EXPECT_EQ(m_Frame.ActiveChild()->widget()->windowTitle(), c.shown);
+        EXPECT_EQ(m_Frame.ActiveChild()->windowTitle(), c.shown);
+    }
+    // Only charts with a chart word take it.
+    CQuorinDoc* doc = NewDoc();
+    doc->SetTitle("PN7,KEY");
+    OpenChart(doc);
+    ASSERT_TRUE(Trigger(32774));
+    EXPECT_EQ(m_Frame.ActiveChild()->windowTitle(), "PN7,KEY");
+}
+
+TEST_F(ChildWindowsTest, AViewThatCannotBeMadeLeavesTheOldWindow)
+{
+    CQuorinDoc* doc = NewDoc();
+    CmyMDIChildWnd* old = OpenChart(doc);
+    CMultiDocTemplate::RegisterViewMaker(Kind::Entry, [](CQuorinDoc*) { return nullptr; });
+    const bool done = Trigger(32783);
+    CMultiDocTemplate::RegisterViewMaker(Kind::Entry, {});
+    ASSERT_TRUE(done);
+    EXPECT_EQ(Windows(), QList<QMdiSubWindow*>{old});
+    EXPECT_EQ(CInitFrame::DocumentOf(old), doc);
+    EXPECT_TRUE(m_Frame.m_bToolbarsReady);
+}
+
+TEST_F(ChildWindowsTest, EnterMarksTheDocumentJustOpened)
+{
+    CQuorinDoc* doc = NewDoc();
+    OpenChart(doc);
+    m_Frame.OpenViewWindow(&m_EntryTemplate, Kind::Entry, "ENTER", true);
+    EXPECT_TRUE(doc->m_JustOpened);
+    EXPECT_EQ(m_App.m_NewViewWord, "EDIT");
+    EXPECT_EQ(m_Frame.ActiveChild()->ViewKind(), ChildViewKind::Entry);
+    m_Frame.OpenViewWindow(&m_EntryTemplate, Kind::Entry, "EDIT", true);
+    EXPECT_FALSE(doc->m_JustOpened);
+}
+
+TEST_F(ChildWindowsTest, KeepChildRectHoldsTheNormalRectangleUntilEnd)
+{
+    CQuorinDoc* doc = NewDoc();
+    CmyMDIChildWnd* child = OpenChart(doc);
+    child->setGeometry(12, 34, 200, 100);
+    child->showMinimized();
+    m_Frame.KeepChildRect("BEGIN");
+    EXPECT_TRUE(doc->m_EntryRectValid);
+    EXPECT_EQ(QRect(QPoint(doc->m_EntryRect.left, doc->m_EntryRect.top),
+                    QPoint(doc->m_EntryRect.right - 1, doc->m_EntryRect.bottom - 1)),
+              QRect(12, 34, 200, 100));
+    m_Frame.KeepChildRect("END");
+    EXPECT_FALSE(doc->m_EntryRectValid);
+}
+
+TEST_F(ChildWindowsTest, TheMenuFollowsTheActiveWindowsTemplate)
+{
+    EXPECT_EQ(m_Frame.ShownMenu(), 3);
+    CmyMDIChildWnd* chart = OpenChart(NewDoc());
+    EXPECT_EQ(m_Frame.ShownMenu(), 129);
+    CmyMDIChildWnd* overview = Open(NewDoc(), &m_DududTemplate);
+    EXPECT_EQ(m_Frame.ShownMenu(), 3);
+    m_Frame.MdiArea()->setActiveSubWindow(chart);
+    EXPECT_EQ(m_Frame.ShownMenu(), 129);
+    chart->close();
+    overview->close();
+    Settle();
+    EXPECT_EQ(m_Frame.ShownMenu(), 3);
+}
+
+} // namespace

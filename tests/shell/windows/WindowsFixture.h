@@ -1,0 +1,74 @@
+#pragma once
+// A main frame on the screen with the application object and its templates,
+// and children opened on documents as the program opens them.
+#include "document/Quorindoc.h"
+#include "shell/ChildFrame.h"
+#include "shell/Initfrm.h"
+#include "shell/QuorinApp.h"
+#include "tests/support/ScriptedModals.h"
+#include "tests/support/ScriptedPrompts.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <gtest/gtest.h>
+#include <list>
+
+class WindowsFixture : public ::testing::Test {
+protected:
+    WindowsFixture()
+    {
+        m_App.m_pEntryTemplate = &m_EntryTemplate;
+        m_App.m_pChartTemplate = &m_ChartTemplate;
+        m_App.m_pDududTemplate = &m_DududTemplate;
+        m_App.m_AutoTileOn = false;
+        m_App.m_AutoTileSize = 1;
+        m_App.m_pMainWnd = &m_Frame;
+        m_Frame.OnCreate();
+        m_Frame.resize(1000, 700);
+        m_Frame.show();
+        Settle();
+    }
+
+    ~WindowsFixture() override
+    {
+        m_Frame.MdiArea()->closeAllSubWindows();
+        Settle();
+    }
+
+    // Runs the queued events, closed windows' deletion included.
+    static void Settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A document that is not read from a file.
+    CQuorinDoc* NewDoc(int attributeFlag = 0, const QString& startup = "X")
+    {
+        CQuorinDoc& doc = m_Docs.emplace_back();
+        doc.m_AttributeFlag = attributeFlag;
+        doc.m_StartupViewType = startup;
+        return &doc;
+    }
+
+    // A further window of `doc` made by `pTemplate`, shown and active.
+    CmyMDIChildWnd* Open(CQuorinDoc* doc, CMultiDocTemplate* pTemplate)
+    {
+        CmyMDIChildWnd* child = m_Frame.CreateChildFrame(pTemplate, doc);
+        if (child)
+            m_Frame.InitialUpdateFrame(child, true);
+        return child;
+    }
+    CmyMDIChildWnd* OpenChart(CQuorinDoc* doc) { return Open(doc, &m_ChartTemplate); }
+
+    QSize Client() const { return m_Frame.MdiArea()->viewport()->size(); }
+
+    testing_support::ScriptedPrompts m_Prompts;
+    testing_support::ScriptedModals m_Modals;
+    CQuorinApp m_App;
+    CMultiDocTemplate m_EntryTemplate{CMultiDocTemplate::Kind::Entry, 129};
+    CMultiDocTemplate m_ChartTemplate{CMultiDocTemplate::Kind::Chart, 129};
+    CMultiDocTemplate m_DududTemplate{CMultiDocTemplate::Kind::Overview, 3};
+    std::list<CQuorinDoc> m_Docs;
+    CInitFrame m_Frame;
+};
