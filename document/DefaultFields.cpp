@@ -32,7 +32,7 @@ bool CQuorinDoc::WriteDefaultFields(int count)
         OnEditCharacteristic();
         return true;
     }
-    if (!globaldb::Open(*this, "Error Doing Open on GLOBAL$$.QDZ"))
+    if (!globaldb::Open(*this))
         return false;
     ExecuteWriteSQL("Delete * from [Default Fields]");
     const QString* lines = m_pApp->m_DefaultFieldsToSave;

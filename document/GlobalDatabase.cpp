@@ -37,11 +37,6 @@ QString Padded(const QString& text)
     return quoted.isEmpty() ? QStringLiteral(" ") : quoted;
 }
 
-void ShowOpenFailure(const QString& text)
-{
-    platform::AfxMessageBox(text, platform::MB_OK | platform::MB_ICONSTOP);
-}
-
 QString AppOpenFailure(const CQuorinApp* app)
 {
     return "Error Doing Open on " + app->m_WorkingFolder + "/GLOBAL$$";
@@ -80,6 +75,14 @@ QString Connect(const CQuorinApp* app)
     return "DSN=Quorin Part Files;DBQ=" + Path(app) + ";FIL=RedISAM;";
 }
 
+bool OpenFile(CQuorinDoc& doc, const QString& openFailure)
+{
+    if (doc.OpenPartDatabase(Connect(doc.m_pApp)))
+        return true;
+    platform::AfxMessageBox(openFailure, platform::MB_OK | platform::MB_ICONSTOP);
+    return false;
+}
+
 bool Open(CQuorinDoc& doc, const QString& openFailure)
 {
     CQuorinApp* app = doc.m_pApp;
@@ -87,20 +90,30 @@ bool Open(CQuorinDoc& doc, const QString& openFailure)
         app->ReportSystemFileError(kFileName);
         return false;
     }
-    if (doc.OpenPartDatabase(Connect(app)))
-        return true;
-    platform::AfxMessageBox(openFailure, platform::MB_OK | platform::MB_ICONSTOP);
-    return false;
+    return OpenFile(doc, openFailure);
 }
 
 } // namespace globaldb
 
+int CQuorinDoc::GlobalTableColumns(const char* table)
+{
+    try {
+        return int(m_Database.Columns(table).size());
+    } catch (const DbException& e) {
+        ReportDbError(QString("An error occurred trying to Open the Global Preferences table in GLOBAL$$.QDZ\n\n\tThe error was: \n\n\t'%1'.\n")
+                          .arg(Description(e)),
+                      "Error Opening Global Preferences Table");
+    } catch (const DbMemoryException&) {
+        platform::AfxMessageBox("dao mem catch on Global Preferences Table Open");
+    }
+    ClosePartDatabase();
+    return -1;
+}
+
 bool CQuorinDoc::ReadGlobalPreferences()
 {
-    if (!OpenPartDatabase(globaldb::Connect(m_pApp))) {
-        ShowOpenFailure("Error Doing Open on GLOBAL$$.QDZ");
+    if (!globaldb::OpenFile(*this))
         return false;
-    }
     CQuorinApp& app = *m_pApp;
     if (!OpenDocRecordset("SELECT COUNT(*) as RECS FROM [Global Preferences]"))
         return false;
@@ -125,20 +138,9 @@ bool CQuorinDoc::ReadGlobalPreferences()
         app.m_SpecialOptions = "Initialized";
     }
 
-    int columns = 0;
-    try {
-        columns = int(m_Database.Columns("Global Preferences").size());
-    } catch (const DbException& e) {
-        ReportDbError(QString("An error occurred trying to Open the Global Preferences table in GLOBAL$$.QDZ\n\n\tThe error was: \n\n\t'%1'.\n")
-                          .arg(Description(e)),
-                      "Error Opening Global Preferences Table");
-        ClosePartDatabase();
+    const int columns = GlobalTableColumns("Global Preferences");
+    if (columns < 0)
         return false;
-    } catch (const DbMemoryException&) {
-        platform::AfxMessageBox("dao mem catch on Global Preferences Table Open");
-        ClosePartDatabase();
-        return false;
-    }
     app.m_AutoTileSize = 4;
     app.m_StdDevType = 0;
 
@@ -188,7 +190,7 @@ bool CQuorinDoc::ReadGlobalPreferences()
 // transaction: a refused row keeps the old one.
 void CQuorinDoc::WriteGlobalPreferences()
 {
-    if (!m_DbOpen && !globaldb::Open(*this, "Error Doing Open on GLOBAL$$.QDZ"))
+    if (!m_DbOpen && !globaldb::Open(*this))
         return;
     const CQuorinApp& app = *m_pApp;
     // [Special Options] is a text column of the older layout: it takes what
@@ -222,7 +224,7 @@ void CQuorinDoc::WriteGlobalPreferences()
 
 bool CQuorinDoc::ReadDefaultFields(int* count)
 {
-    if (!globaldb::Open(*this, "Error Doing Open on GLOBAL$$.QDZ"))
+    if (!globaldb::Open(*this))
         return false;
     const QString caption = "Error reading the default field names";
     int total = 0;

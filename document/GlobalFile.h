@@ -13,9 +13,16 @@ inline constexpr const char* kFileName = "GLOBAL$$.QDZ";
 QString Path(const CQuorinApp* app);
 QString Connect(const CQuorinApp* app);
 
-// Opens the file on `doc` after checking that it exists: a missing file is
-// reported as the system-file error, a failed open with `openFailure` (stop
-// icon, no title). False after the message.
-bool Open(CQuorinDoc& doc, const QString& openFailure);
+// The box that follows the engine's message when the file cannot be opened.
+inline constexpr const char* kOpenFailure = "Error Doing Open on GLOBAL$$.QDZ";
+
+// Opens the file on `doc` (a document with a file open keeps it); a failed
+// open is reported with `openFailure` (stop icon, no title) after the
+// engine's message. False after the messages.
+bool OpenFile(CQuorinDoc& doc, const QString& openFailure = kOpenFailure);
+
+// OpenFile after checking that the file exists: a missing file is reported
+// as the system-file error.
+bool Open(CQuorinDoc& doc, const QString& openFailure = kOpenFailure);
 
 } // namespace globaldb

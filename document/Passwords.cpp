@@ -85,23 +85,8 @@ bool CQuorinDoc::ReadGlobalPasswords()
     const QString path = globaldb::Path(&app);
     if (!EnsurePasswordsTable(*this, path))
         return false;
-    if (!OpenPartDatabase("DSN=Quorin Part Files;DBQ=" + path + ";FIL=RedISAM;")) {
-        platform::AfxMessageBox("Error Doing Open on GLOBAL$$.QDZ", platform::MB_OK | platform::MB_ICONSTOP);
+    if (!globaldb::OpenFile(*this) || GlobalTableColumns("Passwords") < 0)
         return false;
-    }
-    try {
-        m_Database.Columns("Passwords");
-    } catch (const DbException& e) {
-        ReportDbError(QString("An error occurred trying to Open the Global Preferences table in GLOBAL$$.QDZ\n\n\tThe error was: \n\n\t'%1'.\n")
-                          .arg(Description(e)),
-                      "Error Opening Global Preferences Table");
-        ClosePartDatabase();
-        return false;
-    } catch (const DbMemoryException&) {
-        platform::AfxMessageBox("dao mem catch on Global Preferences Table Open");
-        ClosePartDatabase();
-        return false;
-    }
     int total = 0;
     try {
         m_Recordset.Open("SELECT Count('Function') AS [TotRecs] FROM [Passwords]");
@@ -173,10 +158,8 @@ bool CQuorinDoc::WriteGlobalPasswords(const QString& statement)
         return false;
     }
     CQuorinDoc global;
-    if (!global.OpenPartDatabase("DSN=Quorin Part Files;DBQ=" + path + ";FIL=RedISAM;")) {
-        platform::AfxMessageBox("Error Doing Open on GLOBAL$$.QDZ", platform::MB_OK | platform::MB_ICONSTOP);
+    if (!globaldb::OpenFile(global))
         return false;
-    }
     try {
         global.m_Database.Execute(statement.toStdString());
         return true;

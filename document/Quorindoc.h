@@ -313,6 +313,9 @@ public:
     QString m_DaoErrorText;
 
 private:
+    // The number of columns of a table of GLOBAL$$.QDZ, or -1 after the
+    // message with the file closed.
+    int GlobalTableColumns(const char* table);
     void ReadPasswordRows(CQuorinApp& app, int rows);
     void ReportDbError(const QString& text, const QString& caption);
     bool ShowSelectionWarning(const QString& text);
