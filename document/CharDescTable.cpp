@@ -16,21 +16,13 @@
 using platform::db::DbException;
 using platform::db::DbMemoryException;
 namespace db = platform::db;
+using docsupport::Description;
+using docsupport::Text;
 
 namespace {
 
 constexpr int kDescriptionColumns = 58;
 const char* const kDescTable = "_QDZ2_Char Descriptions";
-
-QString Description(const DbException& e)
-{
-    return QString::fromStdString(e.Description());
-}
-
-QString Text(const db::Recordset& rs, int index)
-{
-    return QString::fromStdString(rs.GetText(index));
-}
 
 // Yes/No columns and check boxes stored as -1 read as 1.
 int Flag(const db::Recordset& rs, int index)

@@ -17,6 +17,7 @@
 using platform::db::DbException;
 using platform::db::DbMemoryException;
 namespace db = platform::db;
+using docsupport::Description;
 
 namespace {
 
@@ -126,11 +127,6 @@ QString WithCentury(const QString& date, int dateStyle)
     if (slash >= 0 && slash == date.size() - 3)
         return date.left(slash + 1) + FourDigitYear(date.mid(slash + 1));
     return date;
-}
-
-QString Description(const DbException& e)
-{
-    return QString::fromStdString(e.Description());
 }
 
 // How one field of the characteristic is loaded.

@@ -1,5 +1,6 @@
 #include "document/DocumentSupport.h"
 
+#include "document/Quorindoc.h"
 #include "shell/QuorinApp.h"
 
 #include <cfenv>
@@ -14,6 +15,27 @@ QString Options(const CQuorinApp* app)
 bool HasOption(const CQuorinApp* app, const char* keyword)
 {
     return Options(app).contains(QLatin1String(keyword));
+}
+
+QString Description(const platform::db::DbException& e)
+{
+    return QString::fromStdString(e.Description());
+}
+
+QString Text(const platform::db::Recordset& rs, int index)
+{
+    return QString::fromStdString(rs.GetText(index));
+}
+
+QString Text(const platform::db::Recordset& rs, const char* name)
+{
+    return QString::fromStdString(rs.GetText(name));
+}
+
+QString Padded(const QString& text)
+{
+    const QString quoted = CQuorinDoc::SqlQuoteText(text);
+    return quoted.isEmpty() ? QStringLiteral(" ") : quoted;
 }
 
 void ClearFloatStatus(const CQuorinApp* app)

@@ -4,11 +4,27 @@
 
 class CQuorinApp;
 
+namespace platform::db {
+class DbException;
+class Recordset;
+} // namespace platform::db
+
 namespace docsupport {
 
 // The special options, upper-cased for keyword tests.
 QString Options(const CQuorinApp* app);
 bool HasOption(const CQuorinApp* app, const char* keyword);
+
+// The engine's description of a failure, for the boxes.
+QString Description(const platform::db::DbException& e);
+
+// A column of the recordset's current row as text.
+QString Text(const platform::db::Recordset& rs, int index);
+QString Text(const platform::db::Recordset& rs, const char* name);
+
+// A text ready for its quoted literal; an empty text goes in as one blank,
+// as "'% 1s'" formats it.
+QString Padded(const QString& text);
 
 // Clears the floating-point status flags unless the options hold NOCLEAR87.
 void ClearFloatStatus(const CQuorinApp* app);

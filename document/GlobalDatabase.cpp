@@ -14,28 +14,14 @@
 using platform::db::DbException;
 using platform::db::DbMemoryException;
 namespace db = platform::db;
+using docsupport::Description;
+using docsupport::Text;
+using docsupport::Padded;
 
 namespace {
 
 // The one text column of the preferences that the old 8-column layout has.
 constexpr int kOptionsColumnSize = 255;
-
-QString Description(const DbException& e)
-{
-    return QString::fromStdString(e.Description());
-}
-
-QString Text(const db::Recordset& rs, int index)
-{
-    return QString::fromStdString(rs.GetText(index));
-}
-
-// An empty text goes in as one blank, as "'% 1s'" formats it.
-QString Padded(const QString& text)
-{
-    const QString quoted = CQuorinDoc::SqlQuoteText(text);
-    return quoted.isEmpty() ? QStringLiteral(" ") : quoted;
-}
 
 QString AppOpenFailure(const CQuorinApp* app)
 {

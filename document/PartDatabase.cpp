@@ -12,6 +12,7 @@
 using platform::db::DbException;
 using platform::db::DbMemoryException;
 namespace db = platform::db;
+using docsupport::Description;
 
 namespace {
 
@@ -43,11 +44,6 @@ QString ConnectPath(const QString& connect)
         return {};
     const qsizetype end = connect.indexOf(';', start + 4);
     return end < 0 ? QString() : connect.mid(start + 4, end - start - 4);
-}
-
-QString Description(const DbException& e)
-{
-    return QString::fromStdString(e.Description());
 }
 
 bool IsDescriptionTable(const std::string& name)

@@ -14,34 +14,15 @@
 using platform::db::DbException;
 using platform::db::DbMemoryException;
 namespace db = platform::db;
+using docsupport::Description;
+using docsupport::Text;
+using docsupport::Padded;
 
 namespace {
 
 const QString kIntegrityCaption = "Error during File Integrity Check";
 const QString kRepairAdvice = "You may be able to repair the file using Microsoft Access.\n\n"
                               "Contact Halvern if you need additional help.";
-
-QString Text(const db::Recordset& rs, int index)
-{
-    return QString::fromStdString(rs.GetText(index));
-}
-
-QString Text(const db::Recordset& rs, const char* name)
-{
-    return QString::fromStdString(rs.GetText(name));
-}
-
-QString Description(const DbException& e)
-{
-    return QString::fromStdString(e.Description());
-}
-
-// An empty text goes in as one blank, as "'% 1s'" formats it.
-QString Padded(const QString& text)
-{
-    const QString quoted = CQuorinDoc::SqlQuoteText(text);
-    return quoted.isEmpty() ? QStringLiteral(" ") : quoted;
-}
 
 // The number a format such as "10,PIR" starts with.
 int FormatWidth(const QString& format)

@@ -2,6 +2,7 @@
 // level and the levels allowed to run each numbered function.
 #include "document/Passwords.h"
 
+#include "document/DocumentSupport.h"
 #include "document/GlobalFile.h"
 #include "document/PasswordDefaults.h"
 #include "document/Quorindoc.h"
@@ -12,20 +13,12 @@
 using platform::db::DbException;
 using platform::db::DbMemoryException;
 namespace db = platform::db;
+using docsupport::Description;
+using docsupport::Text;
 
 namespace {
 
 constexpr int kMaxEntries = 100; // the password row and 99 functions
-
-QString Description(const DbException& e)
-{
-    return QString::fromStdString(e.Description());
-}
-
-QString Text(const db::Recordset& rs, int index)
-{
-    return QString::fromStdString(rs.GetText(index));
-}
 
 QString RightTrimmed(QString text)
 {
