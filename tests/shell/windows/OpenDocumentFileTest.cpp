@@ -34,8 +34,7 @@ protected:
     // instructions.
     void AddChar(const QString& key, const QString& startup, bool attribute = false, const QString& inst = "")
     {
-        partfiles::Characteristic c;
-        c.key = key;
+        partfiles::Characteristic c(key);
         partfiles::AddCharacteristic(m_Part + ".MDB", c);
         partfiles::RunSql(m_Part + ".MDB",
                           {QString("UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = '%1', "
