@@ -3,6 +3,7 @@
 #include "shell/QuorinApp.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QTextStream>
 
 int main(int argc, char* argv[])

@@ -100,16 +100,15 @@ bool CQuorinDoc::WritePartDescTable()
         m_CreationDate = {std::int16_t(year), std::int16_t(now.month), std::int16_t(now.day),
                           std::int16_t(now.hour), std::int16_t(now.minute), std::int16_t(now.second)};
     }
+    // A #m/d/y# literal is read month first whatever the application's date
+    // order; a quoted text would follow it.
     const auto& d = m_CreationDate;
-    const QString date = QString::asprintf("%d/%d/%02d %d:%02d:%02d", d[1], d[2], d[0], d[3], d[4], d[5]);
+    const QString date = QString::asprintf("#%d/%d/%d %d:%02d:%02d#", d[1], d[2], d[0], d[3], d[4], d[5]);
     const QString insert =
         QString("INSERT INTO [_QDZ1_Part Description] ([Part Number], [Description], [Customer Name], "
-                "[Customer Code], [Revision], [Creation Date]) VALUES ('%1','%2','%3','%4','%5','%6')")
+                "[Customer Code], [Revision], [Creation Date]) VALUES ('%1','%2','%3','%4','%5',%6)")
             .arg(Padded(m_PartNumber), Padded(m_PartDescription), Padded(m_CustomerName), Padded(m_CustomerCode),
                  Padded(m_Revision), date);
-    // The date text is month first whatever the application's date order.
-    const db::DateOrder order = m_Database.GetDateOrder();
-    m_Database.SetDateOrder(db::DateOrder::MonthDayYear);
     bool written = false;
     try {
         db::Transaction transaction(m_Database);
@@ -124,7 +123,6 @@ bool CQuorinDoc::WritePartDescTable()
     } catch (const DbMemoryException&) {
         platform::AfxMessageBox("dao mem catch on insert");
     }
-    m_Database.SetDateOrder(order);
     return written;
 }
 

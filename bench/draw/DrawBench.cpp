@@ -2,27 +2,12 @@
 #include "charts/DrawingRoutines.h"
 #include "platform/draw/PainterDC.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// Fonts need a GUI application; the bench executable has none of its own.
-void EnsureGuiApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv); // lives as long as the process
-}
-
 void BM_DrawBox10000(benchmark::State& state)
 {
-    EnsureGuiApplication();
     platform::ImageDC dc({1024, 768});
     const int styles[] = {0, -1, 104, 1003, 1};
     for (auto _ : state)
@@ -36,7 +21,6 @@ BENCHMARK(BM_DrawBox10000)->Unit(benchmark::kMillisecond);
 
 void BM_TextOut2_2000(benchmark::State& state)
 {
-    EnsureGuiApplication();
     platform::ImageDC dc({1024, 768});
     for (auto _ : state)
         for (int i = 0; i < 2000; ++i) {

@@ -5,25 +5,12 @@
 #include "shell/Initfrm.h"
 #include "shell/QuorinApp.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMdiArea>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// Windows need a widget application; the bench executable has none of its own.
-bool EnsureApplication()
-{
-    if (QCoreApplication::instance())
-        return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv); // lives as long as the process
-    return true;
-}
 
 // A shown main frame with the application object and a chart template.
 struct Desk {
@@ -57,10 +44,6 @@ struct Desk {
 
 void BM_Tile100Windows(benchmark::State& state)
 {
-    if (!EnsureApplication()) {
-        state.SkipWithError("another benchmark made a non-widget application");
-        return;
-    }
     Desk desk;
     desk.app.m_AutoTileOn = false;
     for (int i = 0; i < 100; ++i)
@@ -79,10 +62,6 @@ BENCHMARK(BM_Tile100Windows)->Unit(benchmark::kMillisecond);
 
 void BM_Open99CopiesTiling(benchmark::State& state)
 {
-    if (!EnsureApplication()) {
-        state.SkipWithError("another benchmark made a non-widget application");
-        return;
-    }
     for (auto _ : state) {
         Desk desk;
         desk.app.m_AutoTileOn = true;

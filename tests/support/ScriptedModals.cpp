@@ -19,7 +19,16 @@ ScriptedModals::ScriptedModals()
     });
 }
 
-ScriptedModals::~ScriptedModals() { platform::SetModalHandler({}); }
+ScriptedModals::~ScriptedModals() { FailUnscriptedModals(); }
+
+void FailUnscriptedModals()
+{
+    platform::SetModalHandler([](QDialog& dialog) {
+        ADD_FAILURE() << "A modal dialog was run while no handler was scripted: "
+                      << dialog.windowTitle().toStdString();
+        return int(platform::kIdCancel);
+    });
+}
 
 ScriptedModals& ScriptedModals::Then(platform::ModalHandler handler)
 {

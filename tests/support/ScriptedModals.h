@@ -34,4 +34,8 @@ private:
 // the test when there is no such enabled button.
 int PressAndResult(QDialog& dialog, int id);
 
+// Outside a ScriptedModals, a modal dialog fails the test instead of
+// waiting for input; the test main installs this.
+void FailUnscriptedModals();
+
 } // namespace testing_support

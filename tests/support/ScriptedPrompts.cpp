@@ -20,7 +20,16 @@ ScriptedPrompts::ScriptedPrompts()
     });
 }
 
-ScriptedPrompts::~ScriptedPrompts() { platform::SetPromptHandler({}); }
+ScriptedPrompts::~ScriptedPrompts() { FailUnscriptedPrompts(); }
+
+void FailUnscriptedPrompts()
+{
+    platform::SetPromptHandler([](const platform::PromptRecord& record) {
+        ADD_FAILURE() << "A message box was shown while no answers were scripted:\n  caption: "
+                      << record.caption.toStdString() << "\n  text: " << record.text.toStdString();
+        return int(platform::IDCANCEL);
+    });
+}
 
 ScriptedPrompts& ScriptedPrompts::Answer(int answer)
 {

@@ -31,4 +31,8 @@ private:
     QList<platform::PromptRecord> m_shown;
 };
 
+// Outside a ScriptedPrompts, a box fails the test instead of waiting for a
+// click that never comes; the test main installs this.
+void FailUnscriptedPrompts();
+
 } // namespace testing_support

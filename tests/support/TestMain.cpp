@@ -1,5 +1,7 @@
 // main() of the test executables that need Qt.
 #include "platform/ui/PlatformInit.h"
+#include "tests/support/ScriptedModals.h"
+#include "tests/support/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -14,5 +16,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     platform::InitPlatform(app);
+    testing_support::FailUnscriptedPrompts();
+    testing_support::FailUnscriptedModals();
     return RUN_ALL_TESTS();
 }

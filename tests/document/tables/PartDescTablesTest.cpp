@@ -192,6 +192,40 @@ TEST_F(PartDescTables, PartDescriptionWrittenAndReadBack)
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
+TEST_F(PartDescTables, CreationDateIsStoredAsItIsUnderEveryDateOrder)
+{
+    using Date = std::array<std::int16_t, 6>;
+    const struct {
+        int dateStyle;
+        Date created;
+        const char* stored; // read back month first
+    } cases[] = {
+        {1, {2004, 3, 9, 7, 5, 9}, "03/09/2004 07:05:09"},   // day/month/year would make it 3 September
+        {1, {2004, 10, 25, 8, 0, 0}, "10/25/2004 08:00:00"}, // no 25th month
+        {1, {2004, 12, 1, 23, 59, 59}, "12/01/2004 23:59:59"},
+        {2, {2004, 3, 9, 7, 5, 9}, "03/09/2004 07:05:09"},
+        {0, {2004, 3, 9, 7, 5, 9}, "03/09/2004 07:05:09"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "date style " << c.dateStyle << ", " << c.stored);
+        m_App.m_DateStyle = c.dateStyle;
+        CQuorinDoc doc;
+        Open(doc);
+        doc.m_PartNumber = "PN";
+        doc.m_CreationDate = c.created;
+        ASSERT_TRUE(doc.WritePartDescTable());
+        EXPECT_EQ(Rows("SELECT [Creation Date] FROM [_QDZ1_Part Description]"), (QList<QStringList>{{c.stored}}));
+        // The document goes on reading and writing dates in the application's order.
+        EXPECT_EQ(doc.m_Database.GetDateOrder(), db::DateOrder(c.dateStyle));
+
+        CQuorinDoc reader;
+        Open(reader);
+        ASSERT_TRUE(reader.ReadPartDescTable());
+        EXPECT_EQ(reader.m_CreationDate, c.created);
+    }
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
 TEST_F(PartDescTables, FailedPartDescriptionWriteKeepsTheOldRow)
 {
     ScopedManualClock clock({2004, 10, 25, 8, 30, 15, 0});
