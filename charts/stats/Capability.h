@@ -1,5 +1,5 @@
 #pragma once
-// Process sigma, the shares outside the specification, Cp and Cpk, the
+// Process sigma, the shares outside the tolerance, Cp and Cpk, the
 // AutoMod limit switch, and the moments of the histogram page.
 #include "charts/stats/StatisticsBlock.h"
 
@@ -11,7 +11,7 @@ namespace stats {
 // 0 below 2 values or when the variance is not above 0.
 double RmsSigma(double sumOfSquares, int count, double mean);
 
-// From block.m_Sigma, the specification and m_GrandCentre: the Z values, the
+// From block.m_Sigma, the tolerance limits and m_GrandCentre: the Z values, the
 // shares outside and within, Cp and Cpk.
 void ComputeCapability(StatisticsBlock& block);
 

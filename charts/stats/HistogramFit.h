@@ -6,7 +6,7 @@
 namespace stats {
 
 struct HistogramClass {
-    int inside = 0;   // values within the specification (a value on a limit included)
+    int inside = 0;   // values within the tolerance (a value on a limit included)
     int outside = 0;  // values below the LSL or above the USL
 };
 
