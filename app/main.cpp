@@ -1,6 +1,7 @@
 // Quorin: statistical process control on the shop floor.
 #include "platform/ui/PlatformInit.h"
 #include "shell/QuorinApp.h"
+#include "shell/SplashWnd.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -18,6 +19,8 @@ int main(int argc, char* argv[])
             QTextStream(stdout) << "This build of Quorin has no OLE server; " << arg << " starts nothing.\n";
             return 0;
         }
+
+    CSplashWnd::EnableSplashScreen(true);
 
     // The application object lives inside main(), so that its station
     // log-off at destruction still has the windows.

@@ -3,6 +3,7 @@
 #include "shell/ChildFrame.h"
 #include "shell/MenuTables.h"
 #include "shell/QuorinApp.h"
+#include "shell/SplashWnd.h"
 #include "shell/ToolbarIcons.h"
 
 #include <QCloseEvent>
@@ -60,6 +61,7 @@ int CInitFrame::OnCreate()
         emit timerTick();
     });
     m_Timer->start();
+    CSplashWnd::ShowSplashScreen(this);
     return 0;
 }
 
@@ -108,6 +110,10 @@ void CInitFrame::CreateCommands()
     m_Commands.SetHandler(57649, [this] { m_MdiArea->tileSubWindows(); });
     m_Commands.SetHandler(57602, [this] { m_MdiArea->closeActiveSubWindow(); });
     m_Commands.SetHandler(57665, [this] { close(); });
+    m_Commands.SetHandler(57664, [] {
+        if (CQuorinApp* app = QuorinApp())
+            app->OnAppAbout();
+    });
 }
 
 QToolBar* CInitFrame::CreateToolBar(const QString& name)

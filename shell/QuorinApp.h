@@ -55,6 +55,8 @@ public:
     bool InitInstance();
     // Exit: true when the program may end.
     bool SaveAllModified();
+    // Help > About.
+    void OnAppAbout();
     // Opens the document named "<Part file>,<characteristic key>" in a
     // window of its start-up view.
     bool OpenDocumentFile(const QString& documentName);

@@ -3,6 +3,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSoundEffect>
@@ -72,6 +73,12 @@ bool PlaySound(const QString& fileName, unsigned flags)
             clock.Sleep(20);
     }
     return true;
+}
+
+void MessageBeep()
+{
+    Record(QStringLiteral("beep"));
+    QApplication::beep();
 }
 
 void SetSoundFolder(const QString& folder) { State().folder = folder; }

@@ -15,6 +15,9 @@ enum SoundFlags : unsigned {
 // Plays `fileName`; returns false when it was skipped or not found.
 bool PlaySound(const QString& fileName, unsigned flags = SND_ASYNC);
 
+// The default message beep; recorded as "beep".
+void MessageBeep();
+
 // The folder sounds are looked up in (the working folder by default).
 void SetSoundFolder(const QString& folder);
 

@@ -478,8 +478,9 @@ TEST_F(CharDescTable, DottedKeyIsStoredWithMiddleDotsAndDeletedWhole)
         SCOPED_TRACE(expected[i].name);
         EXPECT_EQ(columns[i].name, expected[i].name);
         EXPECT_EQ(columns[i].type, expected[i].type);
-        if (expected[i].size)
+        if (expected[i].size) {
             EXPECT_EQ(columns[i].size, expected[i].size);
+        }
     }
     const QString insert = "INSERT INTO [" + stored + "] ([Date],[Time],[Invalidated]) VALUES (#10/25/2004#, "
                                                       "#08:00:00#, 'N')";

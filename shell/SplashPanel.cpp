@@ -1,0 +1,210 @@
+#include "shell/SplashPanel.h"
+
+#include "charts/DrawingRoutines.h"
+#include "platform/draw/DeviceContext.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/Prompt.h"
+#include "shell/QuorinApp.h"
+
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+
+namespace shell {
+namespace {
+
+constexpr QSize kPanelSize(480, 380);
+constexpr int kVersionTop = 326;
+constexpr int kContactTop = 348;
+const QString kPanelFace = QStringLiteral("Arial");
+constexpr int kPanelTextHeight = 16;
+// How long the wipe takes, in seconds.
+constexpr double kWipeSeconds = 1.5;
+
+// The picture: a control chart of a steady process on a deep blue ground.
+QImage DrawPanelPicture()
+{
+    QImage image(kPanelSize, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient ground(0, 0, 0, kPanelSize.height());
+    ground.setColorAt(0, QColor(16, 40, 96));
+    ground.setColorAt(1, QColor(4, 12, 40));
+    p.fillRect(image.rect(), ground);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int left = 40, right = kPanelSize.width() - 40, centre = 170, limit = 70;
+    p.setPen(QPen(QColor(220, 60, 60), 2, Qt::DashLine));
+    p.drawLine(left, centre - limit, right, centre - limit);
+    p.drawLine(left, centre + limit, right, centre + limit);
+    p.setPen(QPen(QColor(80, 200, 120), 2));
+    p.drawLine(left, centre, right, centre);
+    static const int offsets[] = {10, -22, 35, -8, 18, -40, 5, 28, -15, 42, -30, 12, -5, 24, -18};
+    const int count = int(std::size(offsets));
+    QPolygon points;
+    for (int i = 0; i < count; ++i)
+        points << QPoint(left + (right - left) * i / (count - 1), centre - offsets[i]);
+    p.setPen(QPen(QColor(250, 210, 60), 3));
+    p.drawPolyline(points);
+    p.setBrush(QColor(250, 210, 60));
+    for (const QPoint& point : points)
+        p.drawEllipse(point, 4, 4);
+    p.setPen(Qt::white);
+    QFont title(kPanelFace);
+    title.setPixelSize(30);
+    title.setBold(true);
+    p.setFont(title);
+    p.drawText(QRect(0, 260, kPanelSize.width(), 40), Qt::AlignCenter, QStringLiteral("Statistical Process Control"));
+    return image;
+}
+
+// The sixteen colours of a standard VGA palette.
+QList<QRgb> SixteenColours()
+{
+    return {qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+            qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+            qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+            qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+}
+
+// White text with a black outline, centred on the picture.
+void DrawPanelLine(platform::DeviceContext& dc, const QString& text, int top, int pictureWidth)
+{
+    int cx = 0, cy = 0;
+    MeasureText(text, kPanelFace, kPanelTextHeight, &cx, &cy, &dc);
+    const int x = pictureWidth / 2 - cx / 2;
+    for (int row = 0; row < 4; ++row)
+        for (int dx = -1; dx <= 1; ++dx)
+            TextOutSimple(text, x + dx, top + row, platform::kBlack, platform::kTransparentBack, kPanelFace,
+                          kPanelTextHeight, &dc);
+    TextOutSimple(text, x, top + 1, platform::kWhite, platform::kTransparentBack, kPanelFace, kPanelTextHeight, &dc);
+}
+
+// Copies the picture in growing steps from the top left corner, pacing the
+// steps so that the whole wipe takes about kWipeSeconds. Returns the corner
+// reached, from where the rest is copied at once.
+QPoint WipeIn(platform::DeviceContext& dc, const QImage& bitmap, const std::function<void()>& present)
+{
+    platform::Clock& clock = platform::Clock::Instance();
+    const int width = bitmap.width(), height = bitmap.height();
+    int x = 0, step = 2, count = 0, previousX = 0, previousY = 0;
+    const std::int64_t start = clock.TickMs();
+    while (x < width) {
+        ++count;
+        const int y = int(std::int64_t(height) * x / width);
+        dc.CopyImage(previousX, 0, x - previousX, y, bitmap, previousX, 0);
+        dc.CopyImage(0, previousY, x, y - previousY, bitmap, 0, previousY);
+        previousX = x;
+        previousY = y;
+        present();
+        const double elapsed = double(clock.TickMs() - start) / 1000.0;
+        const int left = std::max(width - x, 1) / step;
+        if (left > 0) {
+            double per = (kWipeSeconds - elapsed) / left;
+            if (per < 0)
+                per = 0.0001;
+            const double average = elapsed / count;
+            if (count >= 3 && left >= 6)
+                step = per < average ? step + int(average / per) : std::max(step - 1, 1);
+            if (per > average)
+                clock.Sleep(int((per - average) * 1000));
+        }
+        x += step;
+    }
+    return {previousX, previousY};
+}
+
+// What the About box learns of the display, and the SHOWVIDEO report.
+void NoteDisplay(const QString& options)
+{
+    const int bits = DisplayColourBits();
+    if (options.contains("SHOWVIDEO"))
+        platform::MessageBox(QString::asprintf("colorres=%d, planes=%d, bitspixel=%d", bits, 1, bits), QString());
+    CQuorinApp* app = QuorinApp();
+    if (!app)
+        return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = screen ? screen->size() : QSize();
+    app->m_ScreenWidth = size.width();
+    app->m_ScreenHeight = size.height();
+    // Bits beyond 24 carry no colour (padding or alpha), and 2^32 would not fit.
+    app->m_ScreenColors = 1 << std::min(bits, 24);
+}
+
+} // namespace
+
+int DisplayColourBits()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->depth() : 0;
+}
+
+int PanelBitmapId(int colourBits)
+{
+    return colourBits > 4 ? kPanelBitmapFull : kPanelBitmapSixteen;
+}
+
+QImage LoadPanelBitmap(int id)
+{
+    if (id == kPanelBitmapFull)
+        return DrawPanelPicture();
+    if (id == kPanelBitmapSixteen)
+        return DrawPanelPicture().convertToFormat(QImage::Format_Indexed8, SixteenColours(), Qt::ThresholdDither);
+    return {};
+}
+
+QImage LoadPanelForDisplay()
+{
+    QImage bitmap = LoadPanelBitmap(PanelBitmapId(DisplayColourBits()));
+    if (bitmap.isNull())
+        platform::AfxMessageBox("Error: Unable to Load IDB_SPLASH bitmap.");
+    return bitmap;
+}
+
+QString VersionLine()
+{
+    return QStringLiteral("Version 1.0 \u00B7 December 2026");
+}
+
+QString ContactLine()
+{
+    return QStringLiteral("quorin.example.org \u00B7 help@quorin.example.org");
+}
+
+bool WantsVideoImprovements(int colourBits, int screenWidth, const QString& specialOptions)
+{
+    return colourBits < 5 || screenWidth < 800 || specialOptions.toUpper().contains("VIDEOIMP");
+}
+
+void PaintSplashPanel(platform::DeviceContext& dc, const QImage& bitmap, bool* firstPaint, PanelMode mode,
+                      const std::function<void()>& present)
+{
+    if (bitmap.isNull()) {
+        platform::MessageBox("CreateCompDC failed!", QString(), platform::MB_ICONEXCLAMATION);
+        return;
+    }
+    platform::Clock& clock = platform::Clock::Instance();
+    const bool first = *firstPaint;
+    const QPoint reached = first ? WipeIn(dc, bitmap, present) : QPoint();
+    const int width = bitmap.width(), height = bitmap.height();
+    dc.CopyImage(reached.x(), 0, width - reached.x(), height, bitmap, reached.x(), 0);
+    dc.CopyImage(0, reached.y(), width, height - reached.y(), bitmap, 0, reached.y());
+
+    const bool about = mode == PanelMode::About;
+    if (about && first)
+        clock.Sleep(500);
+    DrawPanelLine(dc, VersionLine(), kVersionTop, width);
+    if (about) {
+        if (first)
+            clock.Sleep(500);
+        DrawPanelLine(dc, ContactLine(), kContactTop, width);
+        const CQuorinApp* app = QuorinApp();
+        NoteDisplay(app ? app->m_SpecialOptions.toUpper() : QString());
+        if (first)
+            clock.Sleep(800);
+    }
+    present();
+    *firstPaint = false;
+}
+
+} // namespace shell

@@ -1,0 +1,116 @@
+#include "shell/SplashWnd.h"
+
+#include "platform/draw/Surface.h"
+#include "platform/sound/Sound.h"
+#include "shell/QuorinApp.h"
+#include "shell/SplashPanel.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QScreen>
+
+namespace {
+constexpr int kSplashTimerMs = 8000;
+}
+
+CSplashWnd::CSplashWnd()
+{
+    s_pSplashWnd = this;
+    m_Timer.setInterval(kSplashTimerMs);
+    connect(&m_Timer, &QTimer::timeout, this, &CSplashWnd::OnTimer);
+}
+
+CSplashWnd::~CSplashWnd()
+{
+    if (s_pSplashWnd == this)
+        s_pSplashWnd = nullptr;
+}
+
+void CSplashWnd::EnableSplashScreen(bool enable)
+{
+    s_Enabled = enable;
+}
+
+void CSplashWnd::ShowSplashScreen(QWidget* parent)
+{
+    if (!s_Enabled || s_pSplashWnd)
+        return;
+    auto* splash = new CSplashWnd;
+    if (!splash->Create(parent)) {
+        delete splash;
+        return;
+    }
+    // The wipe runs once the event loop turns, so that it does not hold up
+    // the rest of start-up.
+    QTimer::singleShot(0, splash, &CSplashWnd::OnPaint);
+}
+
+bool CSplashWnd::Create(QWidget* parent)
+{
+    m_Bitmap = shell::LoadPanelForDisplay();
+    if (m_Bitmap.isNull())
+        return false;
+    setParent(parent, Qt::SplashScreen | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setCursor(Qt::ArrowCursor);
+    setFixedSize(m_Bitmap.size());
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    m_Surface = new platform::Surface(this, platform::kBlack);
+    m_FirstPaint = true;
+    qApp->installEventFilter(this);
+    show();
+    m_Timer.start();
+    return true;
+}
+
+void CSplashWnd::HideSplashScreen()
+{
+    hide();
+}
+
+void CSplashWnd::OnTimer()
+{
+    const CQuorinApp* app = QuorinApp();
+    if (app && !app->m_StartupDone) {
+        platform::MessageBeep();
+        return;
+    }
+    m_Timer.stop();
+    QWidget* mainWindow = parentWidget();
+    close();
+    if (mainWindow)
+        mainWindow->repaint();
+}
+
+void CSplashWnd::OnPaint()
+{
+    shell::PaintSplashPanel(m_Surface->Dc(), m_Bitmap, &m_FirstPaint, shell::PanelMode::Splash,
+                            [this] { repaint(); });
+}
+
+void CSplashWnd::paintEvent(QPaintEvent* event)
+{
+    m_Surface->Paint(event);
+}
+
+void CSplashWnd::PreTranslateAppMessage(const QEvent* event)
+{
+    if (!s_pSplashWnd)
+        return;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonPress:
+        s_pSplashWnd->HideSplashScreen();
+        break;
+    default:
+        break;
+    }
+}
+
+bool CSplashWnd::eventFilter(QObject*, QEvent* event)
+{
+    PreTranslateAppMessage(event);
+    return false;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The splash window: shown by the main frame's creation while start-up runs,
+// it beeps at each 8-second tick until start-up has finished and then closes
+// itself. A key or mouse-button press anywhere hides it at once (the press
+// still goes where it was meant to).
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+namespace platform {
+class Surface;
+}
+
+class CSplashWnd : public QWidget {
+    Q_OBJECT
+public:
+    ~CSplashWnd() override;
+
+    static void EnableSplashScreen(bool enable);
+    static void ShowSplashScreen(QWidget* parent);
+    // Every event the application takes from its queue passes here first.
+    static void PreTranslateAppMessage(const QEvent* event);
+    // The one splash window, or nullptr.
+    static CSplashWnd* Instance() { return s_pSplashWnd; }
+
+    void HideSplashScreen();
+    bool Create(QWidget* parent);
+    void OnTimer();
+    // Paints the panel; the first paint wipes the picture in.
+    void OnPaint();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CSplashWnd();
+
+    QImage m_Bitmap;
+    bool m_FirstPaint = true;
+    platform::Surface* m_Surface = nullptr;
+    QTimer m_Timer;
+
+    static inline bool s_Enabled = false;
+    static inline CSplashWnd* s_pSplashWnd = nullptr;
+};
