@@ -9,6 +9,7 @@
 #include "platform/text/NumberText.h"
 #include "platform/ui/Prompt.h"
 #include "document/MainFrameLink.h"
+#include "setup/options/OptionKeywords.h"
 #include "shell/QuorinApp.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@ using platform::db::DbMemoryException;
 namespace db = platform::db;
 using docsupport::Description;
 using docsupport::Text;
+namespace kw = options::keywords;
 
 namespace {
 
@@ -31,15 +33,12 @@ int Flag(const db::Recordset& rs, int index)
     return value == -1 ? 1 : value;
 }
 
-// The number in the `width` characters after `keyword` in the options;
-// nothing when the keyword is absent.
-std::optional<int> OptionNumber(const QString& options, const char* keyword, int width)
+// A number of the special options; nothing when the keyword is absent or
+// the number lies outside the keyword's range.
+std::optional<int> OptionNumber(const QString& options, const ::options::OptionKeyword& keyword)
 {
-    const qsizetype at = options.indexOf(QLatin1String(keyword));
-    if (at < 0)
-        return std::nullopt;
-    const QString digits = options.mid(at + qsizetype(qstrlen(keyword)), width);
-    return int(platform::ReadNumber(digits.toStdString()));
+    const std::optional<double> value = ::options::OptionText(options.toStdString()).Number(keyword);
+    return value ? std::optional<int>(int(*value)) : std::nullopt;
 }
 
 QString RightTrimmed(QString text)
@@ -135,11 +134,8 @@ static void ReadDescriptionRow(CQuorinDoc& d, const QString& options)
     // COMM#n in the options moves a characteristic with a gage port to port n
     // on this station; the stored port stays as it is.
     d.m_CommPort = d.m_CommPortStored = rs.GetShort(33);
-    const qsizetype comm = options.indexOf("COMM#");
-    if (comm >= 0 && d.m_CommPort > 0) {
-        const QChar digit = comm + 5 < options.size() ? options[comm + 5] : QChar();
-        d.m_CommPort = digit.isDigit() ? digit.digitValue() : 0;
-    }
+    if (const auto port = OptionNumber(options, kw::kCommPort); port && d.m_CommPort > 0)
+        d.m_CommPort = *port;
 
     d.m_CommHandshaking = rs.GetShort(34);
     d.m_CommParms = Text(rs, 35);
@@ -179,7 +175,7 @@ static void ReadDescriptionRow(CQuorinDoc& d, const QString& options)
 
     d.m_MostRecentCount = rs.GetShort(53);
     d.m_ChartWidth = rs.GetShort(54);
-    if (const auto recent = OptionNumber(options, "MOSTRECENT=", 3); recent && *recent >= 5 && *recent <= 200)
+    if (const auto recent = OptionNumber(options, kw::kMostRecent))
         d.m_MostRecentCount = d.m_ChartWidth = *recent;
 
     const QString sd = Text(rs, 55).toUpper();
@@ -253,7 +249,7 @@ static void DeriveCharSettings(CQuorinDoc& d, const QString& options, bool setLi
     d.m_ReportStandard = true;
     d.m_ReportAction = d.m_ReportBlankSheet = d.m_ReportLong = false;
     d.m_ActionReport = d.m_BlankSheetReport = d.m_LongReport = false;
-    d.m_BlankSheetRoom = OptionNumber(options, "BLANK=", 3).value_or(16);
+    d.m_BlankSheetRoom = OptionNumber(options, kw::kBlank).value_or(16);
     d.m_PickSample = 0;
     d.m_GageRecordToggle = 0;
     d.m_LayoutName = d.m_pApp->m_OpeningLayout;

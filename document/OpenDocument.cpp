@@ -5,6 +5,7 @@
 #include "document/DocumentSupport.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
+#include "setup/options/OptionKeywords.h"
 #include "shell/QuorinApp.h"
 
 #include <QDir>
@@ -78,11 +79,9 @@ bool CQuorinDoc::OnOpenDocument(const QString& name)
         return false;
     }
 
-    const QString options = docsupport::Options(m_pApp);
-    if (const qsizetype at = options.indexOf("COMM#"); at >= 0 && m_CommPort > 0) {
-        const QChar digit = at + 5 < options.size() ? options[at + 5] : QChar();
-        m_CommPort = digit >= u'0' && digit <= u'9' ? digit.digitValue() : 0;
-    }
+    const options::OptionText specialOptions(m_pApp->m_SpecialOptions.toStdString());
+    if (const auto port = specialOptions.Number(options::keywords::kCommPort); port && m_CommPort > 0)
+        m_CommPort = int(*port);
     m_pApp->CommGuests().CommSignup(this, m_CommPort, m_CommParms, m_CommHandshaking, m_GageID,
                                     m_GageIDPos, int(m_GageID.size()), m_GageSPos, m_GageSBytes,
                                     m_MinGageRecLen, m_MaxGageRecLen, m_MathFormula);

@@ -1,6 +1,6 @@
 #include "charts/stats/ChartSettings.h"
 
-#include "platform/text/NumberText.h"
+#include "setup/options/OptionKeywords.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,20 +16,6 @@ std::string UpperCased(std::string_view text)
 }
 
 namespace {
-
-// Up to `count` characters after the first `keyword`; empty when it is absent.
-std::string_view TextAfter(std::string_view upperText, std::string_view keyword, std::size_t count)
-{
-    std::size_t at = upperText.find(keyword);
-    if (at == std::string_view::npos)
-        return {};
-    return upperText.substr(at + keyword.size(), count);
-}
-
-bool Has(std::string_view upperText, std::string_view keyword)
-{
-    return upperText.find(keyword) != std::string_view::npos;
-}
 
 std::string FlagFieldName(std::string_view upperInst)
 {
@@ -47,27 +33,24 @@ std::string FlagFieldName(std::string_view upperInst)
 
 ChartSettings ReadChartSettings(const StatisticsInput& in)
 {
-    std::string inst = UpperCased(in.m_SpecialInst);
-    std::string global = UpperCased(in.m_SpecialOptions);
+    namespace kw = options::keywords;
+    const options::OptionText inst(in.m_SpecialInst);
+    const options::OptionText global(in.m_SpecialOptions);
     ChartSettings s;
-    if (Has(inst, "DISPLAYMETRIC"))
+    if (inst.Has(kw::kDisplayMetric))
         s.displayFactor = 25.4;
-    if (Has(inst, "DISPLAYMULTIPLY="))
-        s.displayFactor = platform::ReadNumber(TextAfter(inst, "DISPLAYMULTIPLY=", 5));
-    if (Has(inst, "DISPLAYADD="))
-        s.displayOffset = platform::ReadNumber(TextAfter(inst, "DISPLAYADD=", 5));
-    s.flagField = FlagFieldName(inst);
-    s.xbarS = Has(global, "XBARS=1");
-    s.pickMode = Has(global, "PICKANDCHOOSE") && in.m_PickSample >= 1 && in.m_PickSample <= in.m_SgSize;
-    if (Has(global, "ATTR=%"))
-        s.attributeUnit = 100.0;
-    if (Has(global, "ATTR=PPM"))
-        s.attributeUnit = 1000000.0;
-    if (Has(inst, "MAXATTR=")) {
-        int limit = static_cast<int>(platform::ReadNumber(TextAfter(inst, "MAXATTR=", 3)));
-        if (limit > 20 && limit <= 500)
-            s.maxCategories = limit;
-    }
+    if (const auto factor = inst.Number(kw::kDisplayMultiply))
+        s.displayFactor = *factor;
+    if (const auto offset = inst.Number(kw::kDisplayAdd))
+        s.displayOffset = *offset;
+    s.flagField = FlagFieldName(inst.Upper());
+    s.xbarS = global.Has(kw::kXBarS);
+    s.pickMode = global.Has(kw::kPickAndChoose) && in.m_PickSample >= 1 && in.m_PickSample <= in.m_SgSize;
+    constexpr double kAttributeUnits[] = {100.0, 1000000.0};
+    if (const int unit = global.LastOf(kw::kAttrUnit); unit >= 0)
+        s.attributeUnit = kAttributeUnits[unit];
+    if (const auto limit = inst.Number(kw::kMaxAttr))
+        s.maxCategories = static_cast<int>(*limit);
     s.chartLetter = in.m_ChartType.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(in.m_ChartType[0])));
     s.processFamily = std::string_view("XRPUNC").find(s.chartLetter) != std::string_view::npos;
     return s;

@@ -1,0 +1,73 @@
+#pragma once
+// The one reader of option texts: the installation's special options and a
+// characteristic's [Special Inst] and [Math Formula] texts. Every reader
+// follows the same rules:
+// - the text is searched in an upper-cased copy, so keywords ignore case;
+// - a keyword is on when it stands anywhere, also inside a longer word, a
+//   value of another keyword or the free text after "//SS=";
+// - a value follows the keyword in the form its entry in the vocabulary
+//   names (OptionKeywords.h): a number read from a fixed count of characters,
+//   the text up to the next comma, or the text between "=[" and "]";
+// - of a keyword family the member tested last wins;
+// - an absent keyword means the default behaviour, decided by the caller.
+// No Qt: the statistics and the formula cores read options through it too.
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace options {
+
+enum class ValueForm {
+    None,      // a switch: present or not
+    Chars,     // `chars` characters right after the keyword, mostly a number
+    ToComma,   // the text after the keyword up to the next comma or the end
+    Bracketed, // the keyword ends with "[": the text up to the next "]"
+};
+
+// One keyword of the vocabulary and the form of its value.
+struct OptionKeyword {
+    std::string_view text;
+    ValueForm form = ValueForm::None;
+    std::size_t chars = 0;
+    // Chars only: values outside low..high are ignored (no range when equal).
+    double low = 0.0;
+    double high = 0.0;
+};
+
+// An upper-cased copy of one option text.
+class OptionText {
+public:
+    OptionText() = default;
+    explicit OptionText(std::string_view text);
+
+    const std::string& Upper() const { return m_upper; }
+
+    bool Has(std::string_view keyword) const;
+    bool Has(const OptionKeyword& keyword) const { return Has(keyword.text); }
+
+    // Chars form: the number at the start of the `chars` characters after
+    // the first occurrence (0 when they hold none); nothing when the keyword
+    // is absent or the number lies outside the keyword's range.
+    std::optional<double> Number(const OptionKeyword& keyword) const;
+    // The value as text, as it stands in the upper-cased copy after the first
+    // occurrence: up to the next comma (ToComma) or "]" (Bracketed) or the
+    // end, or the `chars` characters (Chars); nothing when the keyword is
+    // absent.
+    std::optional<std::string> Text(const OptionKeyword& keyword) const;
+
+    // The index of the last member of `family` that the text holds, or -1.
+    int LastOf(std::span<const OptionKeyword> family) const;
+
+private:
+    // Position just after the first occurrence, or npos.
+    std::size_t After(std::string_view keyword) const;
+
+    std::string m_upper;
+};
+
+// The text upper-cased as the option readers see it (ASCII letters only; the
+// keywords are all ASCII).
+std::string UpperCased(std::string_view text);
+
+} // namespace options

@@ -1,0 +1,85 @@
+// The shared reader of option texts with the vocabulary's keywords.
+#include "setup/options/OptionKeywords.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using options::OptionText;
+namespace kw = options::keywords;
+
+TEST(OptionTextTest, KeywordsIgnoreCaseAndStandAnywhere)
+{
+    EXPECT_TRUE(OptionText("sgenter=tab, ").Has(kw::kSgEnterTab));
+    // Inside a folder path, a value of another keyword or the free text.
+    EXPECT_TRUE(OptionText("FOLDER=/data/hotwindow/parts, ").Has(kw::kHotWindow));
+    EXPECT_TRUE(OptionText("PROPDATE, //SS=nomovingrange please").Has(kw::kNoMovingRange));
+    EXPECT_FALSE(OptionText("HOTCOM1, ").Has(kw::kHotWindow));
+    EXPECT_FALSE(OptionText("").Has(kw::kFastExit));
+}
+
+TEST(OptionTextTest, OocLogNameSwitchesTheLogOn)
+{
+    const OptionText text("OOCLOG=MYLOG.TXT");
+    EXPECT_TRUE(text.Has(kw::kOocLog));
+    EXPECT_EQ(text.Text(kw::kOocLogName), "MYLOG.TXT");
+    EXPECT_FALSE(OptionText("OOCLOG, ").Text(kw::kOocLogName).has_value());
+}
+
+TEST(OptionTextTest, FamilyMemberTestedLastWins)
+{
+    EXPECT_EQ(OptionText("TRACEPLACES=3, TRACEPLACES=1, ").LastOf(kw::kTracePlaces), 3);
+    EXPECT_EQ(OptionText("TRACEPLACES=1").LastOf(kw::kTracePlaces), 1);
+    EXPECT_EQ(OptionText("").LastOf(kw::kTracePlaces), -1);
+    // TREND=X also stands inside TREND=XR.
+    EXPECT_EQ(OptionText("TREND=XR, ").LastOf(kw::kTrend), 2);
+    // The lowest TREE number counts.
+    EXPECT_EQ(kw::kTreeStop[OptionText("TREE3 TREE2").LastOf(kw::kTreeStop)].text, "TREE2");
+}
+
+struct NumberCase {
+    const char* text;
+    options::OptionKeyword keyword;
+    std::optional<double> value;
+};
+
+class NumberTest : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberTest, ReadsItsCharactersWithinItsRange)
+{
+    const NumberCase& c = GetParam();
+    EXPECT_EQ(OptionText(c.text).Number(c.keyword), c.value) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, NumberTest,
+    ::testing::Values(NumberCase{"MOSTRECENT=300", kw::kMostRecent, std::nullopt},
+                      NumberCase{"MOSTRECENT=50, ", kw::kMostRecent, 50},
+                      NumberCase{"MOSTRECENT=4", kw::kMostRecent, std::nullopt},
+                      NumberCase{"MOSTRECENT=5", kw::kMostRecent, 5},
+                      NumberCase{"PAPERTALL=31500, ", kw::kPaperTall, 31500},
+                      NumberCase{"PAPERTALL=31500, ", kw::kReportPaperTall, 3150},
+                      NumberCase{"PAPERTALL=50, ", kw::kReportPaperTall, std::nullopt},
+                      NumberCase{"RAINBOWGREEN=.75", kw::kRainbowGreen, 0.75},
+                      NumberCase{"FONT1=1.2, ", kw::kFont1, 1.2},
+                      NumberCase{"PARETO=7,", kw::kPareto, 7},
+                      NumberCase{"PARETO=X", kw::kPareto, 0},
+                      NumberCase{"COMM#3", kw::kCommPort, 3},
+                      NumberCase{"LINESPERPAGE=140", kw::kReportLinesPerPage, std::nullopt},
+                      NumberCase{"LINESPERPAGE=140", kw::kLinesPerPage, 140},
+                      NumberCase{"SGSIZE=26", kw::kSgSize, std::nullopt},
+                      NumberCase{"", kw::kBlank, std::nullopt}));
+
+TEST(OptionTextTest, TextValues)
+{
+    const OptionText text("FOLDER=/srv/Parts, LAYOUT=shift1.la2");
+    EXPECT_EQ(text.Text(kw::kFolder), "/SRV/PARTS");
+    EXPECT_EQ(text.Text(kw::kLayout), "SHIFT1.LA2");
+    EXPECT_EQ(OptionText("COMMPARMS=1200,E,7,2 ,X").Text(kw::kCommParms), "1200,E,7,2");
+    EXPECT_EQ(OptionText("OOCNOTE=[Operator Note], AUTOQUERY=[[Lot]='A,B']").Text(kw::kOocNote), "OPERATOR NOTE");
+    EXPECT_EQ(OptionText("AUTOQUERY=[[LOT]='A,B'").Text(kw::kAutoQuery), "[LOT");
+    EXPECT_EQ(OptionText("SAMPLE1=Width").Text(kw::kSample1), "WIDTH");
+    EXPECT_FALSE(OptionText("SAMPLE1").Text(kw::kSample1).has_value());
+}
+
+} // namespace
