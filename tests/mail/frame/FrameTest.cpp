@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Frame.h"
+#include "SysTime.h"
 #include "zmxmail.h"
 
 using namespace zmx;
@@ -154,6 +155,22 @@ TEST_F(FrameTest, GlobalSettingsSurviveRelease) {
   ASSERT_EQ(zmxAttach(2), 1);
   EXPECT_EQ(Params().ReplyWait, 1234);
   EXPECT_EQ(ChannelAt(0)->SmtpPort, 25);
+}
+
+TEST(MailTicks, TickComparisonSurvivesTheCounterWrap) {
+  struct Case {
+    uint32_t a;
+    uint32_t b;
+    bool after;
+  } cases[] = {
+      {1001, 1000, true},
+      {1000, 1000, false},
+      {1000, 1001, false},
+      {5, 0xFFFFFFF0u, true},  // 21 ms later, after the 32-bit counter wrapped
+      {0xFFFFFFF0u, 5, false},
+      {0x7FFFFFFFu, 0, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TickAfter(c.a, c.b), c.after) << c.a << " / " << c.b;
 }
 
 }  // namespace

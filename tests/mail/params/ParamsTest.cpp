@@ -198,12 +198,44 @@ TEST_F(ParamsTest, DebugValuesHonourTheBufferSize) {
   EXPECT_STREQ(buf, "<some");
   EXPECT_EQ(zmxDebug(0, ZMX_DBG_SERVER_IP, buf, sizeof buf), -1003);
   EXPECT_EQ(zmxDebug(0, ZMX_DBG_MESSAGE_BUFFER, buf, sizeof buf), ZMX_E_NULL_POINTER);
+  std::snprintf(ch_->SavedList, sizeof ch_->SavedList, "chart.gif;report.pdf");
+  EXPECT_EQ(zmxDebug(0, ZMX_DBG_SAVED_LIST, buf, sizeof buf), 20);
+  EXPECT_STREQ(buf, "chart.gif;report.pdf");
+  EXPECT_EQ(zmxDebug(0, ZMX_DBG_SAVED_LIST, buf, 10), 9);
+  EXPECT_STREQ(buf, "chart.gif");
   EXPECT_EQ(zmxDebug(0, ZMX_DBG_DATE_HEADER, buf, sizeof buf), 0);
   EXPECT_EQ(std::string(buf).substr(0, 6), "Date: ");
+  std::memset(buf, '#', sizeof buf);
+  EXPECT_EQ(zmxDebug(0, ZMX_DBG_DATE_HEADER, buf, 4), 0);
+  EXPECT_STREQ(buf, "Dat");
+  EXPECT_EQ(buf[4], '#');
   EXPECT_EQ(zmxDebug(5, 99, buf, 10), ZMX_E_CHANNEL_RANGE);
   buf[0] = '#';
   EXPECT_EQ(zmxDebug(0, 99, buf, 0), 0);
   EXPECT_EQ(buf[0], '#');
+}
+
+TEST_F(ParamsTest, TheOwnLinesBufferIsReadBackAndSaved) {
+  const char lines[] = "Subject: Alarm\r\nFrom: <a@b.c>\r\n";
+  ASSERT_NE(AllocAndCopy(0, kBlockLines, lines), nullptr);
+  char buf[64];
+  EXPECT_EQ(zmxDebug(0, ZMX_DBG_MESSAGE_BUFFER, buf, sizeof buf), 31);
+  EXPECT_STREQ(buf, lines);
+  std::memset(buf, '#', sizeof buf);
+  EXPECT_EQ(zmxDebug(0, ZMX_DBG_MESSAGE_BUFFER, buf, 9), 8);
+  EXPECT_STREQ(buf, "Subject:");
+  EXPECT_EQ(buf[9], '#');
+  EXPECT_EQ(zmxDebug(1, ZMX_DBG_MESSAGE_BUFFER, buf, sizeof buf), ZMX_E_NULL_POINTER);
+
+  std::string path = ::testing::TempDir() + "params_lines.txt";
+  EXPECT_EQ(zmxStringParam(0, ZMX_SP_SAVE_BUFFER, path.c_str()), 31);
+  EXPECT_EQ(ReadFile(path), lines);
+  std::remove(path.c_str());
+  EXPECT_EQ(zmxStringParam(0, ZMX_SP_SAVE_BUFFER, "/no/such/folder/lines.txt"),
+            ZMX_E_CANNOT_CREATE_FILE);
+  char text[128];
+  zmxErrorText(0, ZMX_E_CANNOT_CREATE_FILE, text, sizeof text);
+  EXPECT_STREQ(text, "Cannot create file /no/such/folder/lines.txt");
 }
 
 }  // namespace

@@ -93,6 +93,8 @@ TEST_F(TarnTest, DottedHostsAreTakenAsTheyAreAndNamesAreResolved) {
       {"10.1.2.3", kTarnDone, "10.1.2.3"},
       {"localhost", kTarnDone, "127.0.0.1"},
       {"nohost.invalid", kTarnNotResolved, nullptr},
+      {"10.1.2.300", kTarnNotResolved, nullptr},
+      {"10.1.x.3", kTarnNotResolved, nullptr},
   };
   int slot = TarnCreate();
   for (const auto& c : cases) {
@@ -103,7 +105,10 @@ TEST_F(TarnTest, DottedHostsAreTakenAsTheyAreAndNamesAreResolved) {
       EXPECT_STREQ(buf, c.address) << c.host;
     }
   }
-  EXPECT_EQ(TarnSetHost(slot, std::string(128, 'a').c_str()), kTarnHostTooLong);
+  std::string longest = std::string(59, 'a') + "." + std::string(59, 'b') + ".invalid";
+  ASSERT_EQ(longest.size(), 127u);
+  EXPECT_EQ(TarnSetHost(slot, longest.c_str()), kTarnNotResolved);  // accepted, then looked up
+  EXPECT_EQ(TarnSetHost(slot, (longest + "x").c_str()), kTarnHostTooLong);
   char small[16] = "#";
   EXPECT_EQ(TarnRemoteAddress(slot, small, 16), 0);
   EXPECT_STREQ(small, "#");
@@ -174,6 +179,33 @@ TEST_F(TarnTest, SendLineAndTheExactTraceBytes) {
   EXPECT_NE(trace.find(", RemoteIP=7f000001, RemotePort=" + std::to_string(server.Port()) + "\r\n"),
             std::string::npos);
   EXPECT_EQ(afterConnect, "S: " + longText + "S: \r\nS: HELO x\r\nR: 250 OK\r\n");
+}
+
+TEST_F(TarnTest, BytesFromTheRingAndFromTheSocketAreTracedApart) {
+  ScriptServer server;
+  server.Send("hello\r\n");
+  int slot = Connect(server, true);
+  ASSERT_EQ(TarnWaitReadable(slot, kWaitMs), 1);
+  char buf[64];
+  EXPECT_EQ(TarnPeek(slot, buf, 3), 3);
+  EXPECT_EQ(std::string(buf, 3), "hel");
+  EXPECT_EQ(TarnRead(slot, buf, 10), 7);
+  EXPECT_EQ(std::string(buf, 7), "hello\r\n");
+  EXPECT_EQ(TarnRead(slot, buf, 0), kTarnBadLength);
+  std::string trace = ReadFile(tracePath_);
+  EXPECT_EQ(trace.substr(trace.find("\r\n") + 2), "R: helr: lo\r\n");
+}
+
+TEST_F(TarnTest, TheLocalAddressNeedsRoomForADottedText) {
+  ScriptServer server;
+  int slot = Connect(server);
+  char buf[32] = "";
+  EXPECT_EQ(TarnLocalAddress(slot, buf, sizeof buf), 9);
+  EXPECT_STREQ(buf, "127.0.0.1");
+  char small[16] = "#";
+  EXPECT_EQ(TarnLocalAddress(slot, small, 16), 0);
+  EXPECT_STREQ(small, "#");
+  EXPECT_EQ(TarnLocalAddress(-1, buf, sizeof buf), kTarnBadSlot);
 }
 
 TEST_F(TarnTest, ASecondCloseIsRefused) {
