@@ -86,4 +86,13 @@ TEST(MailHmacMd5, TextStopsAtItsFirstCR) {
   EXPECT_STREQ(hexB, hexA);
 }
 
+TEST(MailHmacMd5, AnEmptyKeyIsAZeroLengthKey) {
+  EXPECT_EQ(HmacHex("", ""), "74e6f7298a9c2d168935f58c001bad88");
+  unsigned char digest[16];
+  EXPECT_EQ(HmacMd5Text("<1896.697170952@postoffice.reston.mci.net>\r\n", "", digest), 1);
+  char hex[33];
+  DigestToHex(digest, hex);
+  EXPECT_STREQ(hex, "a00b54b824afa19ec2de0f73cb2a04c2");
+}
+
 }  // namespace

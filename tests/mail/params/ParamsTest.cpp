@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -160,6 +162,23 @@ TEST_F(ParamsTest, LogFileIsReplacedAndItsLinesWritten) {
   EXPECT_EQ(ReadFile(second), "*** zmxStringParam(0,20,/no/such/folder/log.txt)\r\n");
   std::remove(first.c_str());
   std::remove(second.c_str());
+}
+
+TEST_F(ParamsTest, ALogOnDescriptorZeroIsALog) {
+  std::string path = ::testing::TempDir() + "params_log0.txt";
+  int savedStdin = dup(0);
+  ASSERT_GE(savedStdin, 0);
+  close(0);
+  int fd = zmxStringParam(0, ZMX_SP_LOG_FILE, path.c_str());
+  zmxStringParam(0, ZMX_SP_LOG_LINE, "on descriptor zero");
+  zmxRelease();
+  dup2(savedStdin, 0);
+  close(savedStdin);
+  EXPECT_EQ(fd, 0);
+  EXPECT_EQ(ReadFile(path),
+            "*** zmxStringParam(0,52,on descriptor zero)\r\non descriptor zero\r\n"
+            "*** Releasing channel 0 ***\r\n");
+  std::remove(path.c_str());
 }
 
 TEST_F(ParamsTest, Statistics) {
