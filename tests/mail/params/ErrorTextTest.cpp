@@ -74,6 +74,12 @@ TEST_F(ErrorTextTest, EveryLibraryCodeHasItsText) {
                        -50, -51, -52, -53, -54, -55, -56, -57, -58, -59, -61, -62, -63,
                        -64, -65, -66, -67, -68, -69, -70, -71, -72, -73};
   for (int code : codes) EXPECT_NE(ErrorTextOf(code), nullptr) << code;
+  const int socketCodes[] = {-10004, -10009, -10013, -10014, -10022, -10024, -10035, -10036,
+                             -10037, -10038, -10039, -10040, -10041, -10042, -10043, -10044,
+                             -10045, -10047, -10048, -10049, -10050, -10051, -10052, -10053,
+                             -10054, -10055, -10056, -10057, -10058, -10060, -10061, -10064,
+                             -10065, -10091, -10092, -10093, -11001, -11002, -11003, -11004};
+  for (int code : socketCodes) EXPECT_NE(ErrorTextOf(code), nullptr) << code;
   EXPECT_EQ(ErrorTextOf(-2), nullptr);
   EXPECT_EQ(ErrorTextOf(999), nullptr);
 }
