@@ -12,17 +12,11 @@
 namespace stats {
 namespace {
 
+using test::ExpectValues;
 using test::M;
 using test::SubgroupTable;
 
 constexpr double kTol = 1e-12;
-
-void ExpectValues(const std::vector<double>& actual, const std::vector<double>& expected)
-{
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_NEAR(actual[i], expected[i], kTol) << "subgroup " << i;
-}
 
 // Four subgroups of five; the second lacks a sample, the fourth is invalidated.
 SubgroupTable FiveSampleTable()
@@ -257,6 +251,15 @@ TEST(IndividualsChartTest, MovingAverageOf3)
     EXPECT_NEAR(b.m_UCLR, 9.6524995565414429, kTol);
     EXPECT_NEAR(b.m_Sigma, 2.215002953337271, kTol);
     EXPECT_EQ(b.m_D2, 1.693);
+}
+
+TEST(IndividualsChartTest, MovingRangesOfLargeValues)
+{
+    SubgroupTable t = SubgroupTable::Variable(1);
+    t.Add({2000000.0}).Add({2000003.0}).Add({1999999.0});
+    StatisticsBlock b = ComputeStatistics(t.Input(1));
+    ExpectValues(b.m_LowerValues, {-1.0, 3.0, 4.0});
+    EXPECT_NEAR(b.m_MeanRange, 3.5, kTol);
 }
 
 TEST(IndividualsChartTest, PickedSampleMakesIndividuals)
