@@ -401,6 +401,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, OneSidedSpecTest, ::testing::Values(
     OneSidedCase{"UpperOnly", 1, 10, 0, -2.0, 0, 1.0149974859754755e-07, 1000000004, 6, -2.0 / 6, 2.0},
     OneSidedCase{"LowerOnly", 2, 0, 3, -1.0, 15.864866182365814, 0, 1, 999999996, -1.0 / 6, 1.0 / 3},
     OneSidedCase{"TwoSided", 0, 10, 0, 10.0, 0.0031993521813979825, 1.0149974859754755e-07, 4, 6, 10.0 / 6, 4.0 / 3},
+    // Centre 2 sigmas above the USL: Cpk takes the side nearer the centre.
+    OneSidedCase{"CentreAboveUsl", 0, 2, -8, 10.0, 0, 97.72411899614626, 12, -2, 10.0 / 6, -2.0 / 3},
     // No specification entered: Cpk is the smaller of ZU/3 and ZL/3.
     OneSidedCase{"NoSpecification", 0, 0, 0, 0.0, 0.0031993521813979825, 99.9968006478186, 4, -4, 0.0, -4.0 / 3}),
     [](const auto& info) { return std::string(info.param.name); });
