@@ -142,16 +142,11 @@ private:
 
     void Limits()
     {
-        bool anyExtended = m_in.m_UCLx != 0.0 || m_in.m_LCLx != 0.0 || m_in.m_UCLr != 0.0 || m_in.m_LCLr != 0.0;
         // Modified limits have no rule for attribute data: they are computed.
-        m_b.m_UseExtendedLimits = m_b.m_LimitMode.m_LimitsExtended && anyExtended;
+        m_b.m_UseExtendedLimits = m_b.m_LimitMode.m_LimitsExtended && AnyEnteredLimit(m_in);
         m_b.m_UseModifiedLimits = false;
         if (m_b.m_UseExtendedLimits) {
-            m_b.m_UCL = m_in.m_UCLx;
-            m_b.m_LCL = m_in.m_LCLx;
-            m_b.m_CentreLine = (m_b.m_UCL + m_b.m_LCL) / 2.0;
-            if (m_b.m_NumValidSgs == 0)
-                m_b.m_GrandCentre = m_b.m_CentreLine;
+            ApplyEnteredLimits(m_in, m_b);
             m_b.m_SgUCL.assign(m_b.m_NumSgs, m_b.m_UCL);
             m_b.m_SgLCL.assign(m_b.m_NumSgs, m_b.m_LCL);
             return;

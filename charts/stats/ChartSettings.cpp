@@ -7,14 +7,6 @@
 
 namespace stats {
 
-std::string UpperCased(std::string_view text)
-{
-    std::string upper(text);
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
-
 namespace {
 
 std::string FlagFieldName(std::string_view upperInst)
@@ -91,6 +83,20 @@ LimitMode ChooseLimitMode(const StatisticsInput& in)
     mode.m_LastLimitsSum = q;
     mode.m_LastModifiedLimits = mode.m_LimitsModified ? 1 : 0;
     return mode;
+}
+
+bool AnyEnteredLimit(const StatisticsInput& in)
+{
+    return in.m_UCLx != 0.0 || in.m_LCLx != 0.0 || in.m_UCLr != 0.0 || in.m_LCLr != 0.0;
+}
+
+void ApplyEnteredLimits(const StatisticsInput& in, StatisticsBlock& block)
+{
+    block.m_UCL = in.m_UCLx;
+    block.m_LCL = in.m_LCLx;
+    block.m_CentreLine = (block.m_UCL + block.m_LCL) / 2.0;
+    if (block.m_NumValidSgs == 0)
+        block.m_GrandCentre = block.m_CentreLine;
 }
 
 ChartScale ScaleFrom(double low, double step)

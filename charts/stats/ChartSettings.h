@@ -5,11 +5,8 @@
 #include "charts/stats/StatisticsInput.h"
 
 #include <string>
-#include <string_view>
 
 namespace stats {
-
-std::string UpperCased(std::string_view text);
 
 struct ChartSettings {
     double displayFactor = 1.0;         // DISPLAYMETRIC, DISPLAYMULTIPLY=
@@ -38,6 +35,13 @@ void ApplyCharacteristic(const StatisticsInput& in, const ChartSettings& s, Stat
 // The limit mode chosen again when the extended limits or the modified
 // choice changed since the last choice; unchanged otherwise.
 LimitMode ChooseLimitMode(const StatisticsInput& in);
+
+// Some entered (extended) limit is not 0.
+bool AnyEnteredLimit(const StatisticsInput& in);
+
+// The upper chart's entered limits UCLx and LCLx with their middle as the
+// centre line; without a valid subgroup the middle is also the grand centre.
+void ApplyEnteredLimits(const StatisticsInput& in, StatisticsBlock& block);
 
 // Fixed scale from (low, step) when step > 0, else automatic.
 ChartScale ScaleFrom(double low, double step);

@@ -1,7 +1,7 @@
 #include "charts/stats/SubgroupLayout.h"
 
-#include "charts/stats/ChartSettings.h"
 #include "platform/text/NumberText.h"
+#include "setup/options/OptionText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,7 +39,7 @@ SubgroupLayout::SubgroupLayout(const StatisticsInput& in, const std::string& fla
             int index = static_cast<int>(m_fields.size());
             if (slot.name == "Invalidated")
                 m_invalidatedField = index;
-            if (UpperCased(slot.name) == flagField)
+            if (options::UpperCased(slot.name) == flagField)
                 m_flagFields.push_back(index);
         } else if (slot.kind == FieldKind::Number || slot.kind == FieldKind::Sample) {
             slot.valueIndex = valueIndex++;

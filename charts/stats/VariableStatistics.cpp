@@ -273,15 +273,10 @@ private:
     void UpperLimits(const LimitFactors& f)
     {
         const LimitMode& mode = m_b.m_LimitMode;
-        bool anyExtended = m_in.m_UCLx != 0.0 || m_in.m_LCLx != 0.0 || m_in.m_UCLr != 0.0 || m_in.m_LCLr != 0.0;
         m_b.m_UseModifiedLimits = mode.m_LimitsModified && !m_in.m_MedianMode;
-        m_b.m_UseExtendedLimits = mode.m_LimitsExtended && anyExtended && !m_b.m_UseModifiedLimits;
+        m_b.m_UseExtendedLimits = mode.m_LimitsExtended && AnyEnteredLimit(m_in) && !m_b.m_UseModifiedLimits;
         if (m_b.m_UseExtendedLimits) {
-            m_b.m_UCL = m_in.m_UCLx;
-            m_b.m_LCL = m_in.m_LCLx;
-            m_b.m_CentreLine = (m_b.m_UCL + m_b.m_LCL) / 2.0;
-            if (m_b.m_NumValidSgs == 0)
-                m_b.m_GrandCentre = m_b.m_CentreLine;
+            ApplyEnteredLimits(m_in, m_b);
         } else if (m_b.m_UseModifiedLimits) {
             double k = (m_individuals || !f.found) ? 0.0 : (3.0 / f.sigmaDivisor - f.upper) * m_b.m_MeanRange;
             m_b.m_UCL = m_b.m_USL - k;

@@ -13,17 +13,11 @@
 namespace stats {
 namespace {
 
+using test::ExpectValues;
 using test::M;
 using test::SubgroupTable;
 
 constexpr double kTol = 1e-12;
-
-void ExpectValues(const std::vector<double>& actual, const std::vector<double>& expected)
-{
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_NEAR(actual[i], expected[i], kTol) << "subgroup " << i;
-}
 
 // Subgroups of (pieces, nonconforming pieces), one description with count 1 each.
 SubgroupTable PieceTable(const std::vector<std::pair<double, double>>& subgroups)

@@ -1,5 +1,7 @@
 #include "SubgroupTable.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -80,6 +82,13 @@ StatisticsInput SubgroupTable::Input(int sgSize) const
     in.m_TextRecLen = m_recLen;
     in.m_SgSize = sgSize;
     return in;
+}
+
+void ExpectValues(const std::vector<double>& actual, const std::vector<double>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-12) << "subgroup " << i;
 }
 
 } // namespace stats::test

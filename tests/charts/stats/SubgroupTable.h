@@ -1,6 +1,6 @@
 #pragma once
 // Builds a document's subgroup arrays (flat values and text records in field
-// order) for the statistics tests.
+// order) for the statistics tests, and compares per-subgroup lists.
 #include "charts/stats/StatisticsInput.h"
 
 #include <map>
@@ -37,5 +37,8 @@ private:
     std::vector<double> m_values;
     std::vector<char> m_text;
 };
+
+// Each subgroup's value within 1e-12 of the expected one.
+void ExpectValues(const std::vector<double>& actual, const std::vector<double>& expected);
 
 } // namespace stats::test

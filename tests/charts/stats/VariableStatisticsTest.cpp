@@ -12,17 +12,11 @@
 namespace stats {
 namespace {
 
+using test::ExpectValues;
 using test::M;
 using test::SubgroupTable;
 
 constexpr double kTol = 1e-12;
-
-void ExpectValues(const std::vector<double>& actual, const std::vector<double>& expected)
-{
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_NEAR(actual[i], expected[i], kTol) << "subgroup " << i;
-}
 
 // Four subgroups of five; the second lacks a sample, the fourth is invalidated.
 SubgroupTable FiveSampleTable()
@@ -259,6 +253,15 @@ TEST(IndividualsChartTest, MovingAverageOf3)
     EXPECT_EQ(b.m_D2, 1.693);
 }
 
+TEST(IndividualsChartTest, MovingRangesOfLargeValues)
+{
+    SubgroupTable t = SubgroupTable::Variable(1);
+    t.Add({2000000.0}).Add({2000003.0}).Add({1999999.0});
+    StatisticsBlock b = ComputeStatistics(t.Input(1));
+    ExpectValues(b.m_LowerValues, {-1.0, 3.0, 4.0});
+    EXPECT_NEAR(b.m_MeanRange, 3.5, kTol);
+}
+
 TEST(IndividualsChartTest, PickedSampleMakesIndividuals)
 {
     SubgroupTable t = SubgroupTable::Variable(3);
@@ -398,6 +401,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, OneSidedSpecTest, ::testing::Values(
     OneSidedCase{"UpperOnly", 1, 10, 0, -2.0, 0, 1.0149974859754755e-07, 1000000004, 6, -2.0 / 6, 2.0},
     OneSidedCase{"LowerOnly", 2, 0, 3, -1.0, 15.864866182365814, 0, 1, 999999996, -1.0 / 6, 1.0 / 3},
     OneSidedCase{"TwoSided", 0, 10, 0, 10.0, 0.0031993521813979825, 1.0149974859754755e-07, 4, 6, 10.0 / 6, 4.0 / 3},
+    // Centre 2 sigmas above the USL: Cpk takes the side nearer the centre.
+    OneSidedCase{"CentreAboveUsl", 0, 2, -8, 10.0, 0, 97.72411899614626, 12, -2, 10.0 / 6, -2.0 / 3},
     // No specification entered: Cpk is the smaller of ZU/3 and ZL/3.
     OneSidedCase{"NoSpecification", 0, 0, 0, 0.0, 0.0031993521813979825, 99.9968006478186, 4, -4, 0.0, -4.0 / 3}),
     [](const auto& info) { return std::string(info.param.name); });
