@@ -258,6 +258,54 @@ TEST_F(PartDescTables, WriteWithoutAnOpenFileOrAMainFrameReportsTheOpen)
     EXPECT_EQ(m_Prompts.Shown()[1].Icon(), unsigned(MB_ICONSTOP));
 }
 
+TEST_F(PartDescTables, MissingTablesAndAMissingFileAreReportedAndFail)
+{
+    // No part description table: the select's own box, then the reader's.
+    Run({"DROP TABLE [_QDZ1_Part Description]"});
+    m_Prompts.Answer({IDOK, IDOK});
+    {
+        CQuorinDoc doc;
+        Open(doc);
+        EXPECT_FALSE(doc.ReadPartDescTable());
+    }
+    ASSERT_EQ(m_Prompts.Shown().size(), 2);
+    EXPECT_TRUE(m_Prompts.Shown()[0].text.startsWith("An error occurred trying to Select data"));
+    EXPECT_EQ(m_Prompts.Shown()[1].text, "Error Doing Part Description Select");
+    EXPECT_EQ(m_Prompts.Shown()[1].caption, kAppName);
+    EXPECT_EQ(m_Prompts.Shown()[1].Icon(), unsigned(MB_ICONSTOP));
+
+    // No field description table: counting its rows fails.
+    Run({"DROP TABLE [_QDZ3_Variable Field Descriptions]"});
+    m_Prompts.Clear();
+    m_Prompts.Answer(IDOK);
+    {
+        CQuorinDoc doc;
+        Open(doc);
+        doc.m_CurrentChar = "Bore ---- Lathe";
+        EXPECT_FALSE(doc.Read_VarFieldTable());
+        ASSERT_EQ(m_Prompts.Shown().size(), 1);
+        const PromptRecord& box = m_Prompts.Shown()[0];
+        const QString head = "An error occurred trying to count the number of fields in:\n\n\t'Bore ---- Lathe'\n\n"
+                             "The error was: \n\n\t'";
+        EXPECT_TRUE(box.text.startsWith(head)) << box.text.toStdString();
+        EXPECT_TRUE(box.text.endsWith("'.\n"));
+        EXPECT_GT(box.text.size(), head.size() + 3); // the engine's description between
+        EXPECT_EQ(box.caption, "Error counting the number of records");
+        EXPECT_EQ(box.Icon(), unsigned(MB_ICONEXCLAMATION));
+        EXPECT_EQ(doc.m_DaoErrorText, box.text);
+    }
+
+    // No open file and no main frame naming one.
+    m_Prompts.Clear();
+    m_Prompts.Answer({IDOK, IDOK});
+    CQuorinDoc doc;
+    EXPECT_FALSE(doc.Read_VarFieldTable());
+    ASSERT_EQ(m_Prompts.Shown().size(), 2);
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Opening the Part File");
+    EXPECT_EQ(m_Prompts.Shown()[1].text, "Error Doing Read_VarFieldTable Open");
+    EXPECT_EQ(m_Prompts.Shown()[1].Icon(), unsigned(MB_ICONSTOP));
+}
+
 TEST_F(PartDescTables, MissingPartRowReadsAsNeedsRepair)
 {
     Run({"DELETE * FROM [_QDZ1_Part Description]"});
