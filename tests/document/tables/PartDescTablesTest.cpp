@@ -247,18 +247,29 @@ TEST_F(PartDescTables, FailedPartDescriptionWriteKeepsTheOldRow)
     EXPECT_EQ(Rows("SELECT * FROM [_QDZ1_Part Description]"), before);
 }
 
-TEST_F(PartDescTables, WriteWithoutAnOpenFileOrAMainFrameReportsTheOpen)
+TEST_F(PartDescTables, WithoutAnOpenFileOrAMainFrameTheOpenIsReported)
 {
-    m_Prompts.Answer({IDOK, IDOK});
-    CQuorinDoc doc;
-    EXPECT_FALSE(doc.WritePartDescTable());
-    ASSERT_EQ(m_Prompts.Shown().size(), 2);
-    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Opening the Part File");
-    EXPECT_EQ(m_Prompts.Shown()[1].text, "Error Doing WritePartDescTable Open");
-    EXPECT_EQ(m_Prompts.Shown()[1].Icon(), unsigned(MB_ICONSTOP));
+    const struct {
+        const char* box;
+        bool (CQuorinDoc::*operation)();
+    } cases[] = {
+        {"Error Doing WritePartDescTable Open", &CQuorinDoc::WritePartDescTable},
+        {"Error Doing Read_VarFieldTable Open", &CQuorinDoc::Read_VarFieldTable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        m_Prompts.Clear();
+        m_Prompts.Answer({IDOK, IDOK});
+        CQuorinDoc doc;
+        EXPECT_FALSE((doc.*c.operation)());
+        ASSERT_EQ(m_Prompts.Shown().size(), 2);
+        EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Opening the Part File");
+        EXPECT_EQ(m_Prompts.Shown()[1].text, c.box);
+        EXPECT_EQ(m_Prompts.Shown()[1].Icon(), unsigned(MB_ICONSTOP));
+    }
 }
 
-TEST_F(PartDescTables, MissingTablesAndAMissingFileAreReportedAndFail)
+TEST_F(PartDescTables, MissingTablesAreReportedAndFail)
 {
     // No part description table: the select's own box, then the reader's.
     Run({"DROP TABLE [_QDZ1_Part Description]"});
@@ -294,16 +305,6 @@ TEST_F(PartDescTables, MissingTablesAndAMissingFileAreReportedAndFail)
         EXPECT_EQ(box.Icon(), unsigned(MB_ICONEXCLAMATION));
         EXPECT_EQ(doc.m_DaoErrorText, box.text);
     }
-
-    // No open file and no main frame naming one.
-    m_Prompts.Clear();
-    m_Prompts.Answer({IDOK, IDOK});
-    CQuorinDoc doc;
-    EXPECT_FALSE(doc.Read_VarFieldTable());
-    ASSERT_EQ(m_Prompts.Shown().size(), 2);
-    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Opening the Part File");
-    EXPECT_EQ(m_Prompts.Shown()[1].text, "Error Doing Read_VarFieldTable Open");
-    EXPECT_EQ(m_Prompts.Shown()[1].Icon(), unsigned(MB_ICONSTOP));
 }
 
 TEST_F(PartDescTables, MissingPartRowReadsAsNeedsRepair)
