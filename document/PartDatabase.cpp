@@ -218,9 +218,10 @@ bool CQuorinDoc::ExecuteWriteSQL(const QString& sql)
         m_pApp->SetStatusText(docsupport::StatusSql(sql));
     QString statement = sql;
     m_InsertedTime.clear();
+    constexpr int kMaxTries = 100;
     try {
         QString description;
-        for (int pass = 0; pass < 100; ++pass) {
+        for (int pass = 1;; ++pass) {
             try {
                 m_Database.Execute(statement.toStdString());
                 return true;
@@ -229,12 +230,17 @@ bool CQuorinDoc::ExecuteWriteSQL(const QString& sql)
                 if (!IsSubgroupInsert(statement, e))
                     return RetryWrite(statement, description);
             }
-            const TimeRepair repair = NextSecond(statement, m_InsertedTime);
+            if (pass == kMaxTries)
+                break;
+            QString newTime;
+            const TimeRepair repair = NextSecond(statement, newTime);
             if (repair == TimeRepair::Midnight)
                 return false;
             if (repair == TimeRepair::NoTime)
                 break;
+            m_InsertedTime = newTime;
         }
+        // The statement last tried is the one the user may copy.
         ReportWriteFailure(statement, description);
     } catch (const DbMemoryException&) {
         platform::AfxMessageBox("dao mem catch on insert");

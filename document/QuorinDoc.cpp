@@ -31,7 +31,10 @@ CQuorinDoc::~CQuorinDoc()
     try {
         if (m_DbOpen)
             ClosePartDatabase();
-        if (!m_PartNumber.isEmpty() && m_pApp->m_KenoviewMode == "ENABLED")
+        // A chart whose Part file has no Part number still wrote its lines
+        // when it opened, so they go too.
+        const bool chartDocument = !m_PartNumber.isEmpty() || !m_FileName.isEmpty();
+        if (chartDocument && m_pApp->m_KenoviewMode == "ENABLED")
             m_pApp->StationChartClosed(*this);
     } catch (...) {
         // Nothing may leave a destructor; the operations report their own failures.

@@ -222,7 +222,9 @@ public:
     QString m_LogFolder;
     QString m_RefreshSeconds;
     QString m_DriveTable;
-    QString m_StartTime;
+    // "NEVER" until the station logs on, so that a start-up that ends before
+    // the log-on leaves the station log alone at exit.
+    QString m_StartTime = QStringLiteral("NEVER");
     QString m_StationFile;
     QString m_SmtpServer;
     QString m_MailFrom;

@@ -14,7 +14,18 @@ CREATE TABLE [_QDZ1_Part Description] (
 );
 
 -- One row per characteristic, keyed by "name ---- dept/process" (a "." of the
--- key stored as U+00B7). [QUERY] is added later by the reader, on request.
+-- key stored as U+00B7).
+--
+-- [Spare2] holds the display flags: "*", a mode digit ("1", "2", else mode
+-- 0), then one "1"/"0" flag each at positions 2 to 14 (Min, pop-up Min, Max,
+-- pop-up Max, Average, pop-up Average, Median, pop-up Median, Range, pop-up
+-- Range, Std Dev, pop-up Std Dev, Inspection Info), "0" at 15, and the rest
+-- of the template "**23456789012345xxxxxxxxxx,0050,0080,0300,0200".
+--
+-- A 59th column is not part of a new file: with QUERYINSERT=YES in the
+-- special options, reading a characteristic of a 58-column table adds
+--   [QUERY] TEXT(255)
+-- for the characteristic's stored user query.
 CREATE TABLE [_QDZ2_Char Descriptions] (
   [Characteristic ---- Dept/Process] TEXT(64),
   [Attribute/Variable] TEXT(10),
@@ -91,3 +102,11 @@ CREATE TABLE [_QDZ4_Attribute Field Descriptions] (
   [Type] TEXT(20),
   [Format] TEXT(20)
 );
+
+-- Each characteristic gets a table of its own, named by its key (U+00B7 for
+-- "."), one row per subgroup, one column per field of its field list:
+--   CREATE TABLE [<key>] ([Date] DATETIME, [Time] DATETIME,
+--     [Sample 1] NUMBER, ... (or the attribute counts and descriptions),
+--     [<traceability field>] TEXT(<width>) or NUMBER, ...,
+--     [Invalidated] TEXT(1),
+--     CONSTRAINT myConstraint PRIMARY KEY ([Date], [Time]));

@@ -132,6 +132,20 @@ TEST_F(StationLogOff, ADisabledStationThatNeverLoggedOnWritesNothing)
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
+TEST_F(StationLogOff, ADisabledStationWhoseStartUpEndedBeforeTheLogOnLeavesTheLog)
+{
+    const QByteArray log = "\"LINE 4\",Running,10/26/2004 08:00:00,/q\r\n";
+    WriteLog(log);
+    {
+        CQuorinApp app;
+        app.m_KenoviewMode = "DISABLED";
+        app.m_NodeId = "LINE 4";
+        app.m_LogFolder = m_Dir.path();
+    }
+    EXPECT_EQ(Log(), log);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
 TEST_F(StationLogOff, AnEnabledStationGoesOffLineWithTheTimeItLeft)
 {
     WriteLog("\"LINE 4\",Running,10/26/2004 08:00:00,/q\r\n\"LINE 5\",Running,10/26/2004 07:00:00,/r\r\n");

@@ -103,20 +103,22 @@ TEST_F(DocumentLifecycle, ARenameTheDatabaseRefusesIsReportedAndDoesNotLeaveTheC
 struct StationCase {
     const char* mode;
     const char* partNumber;
+    const char* fileName; // empty for a document that was never opened as a chart
     bool emptied;
 };
 
-TEST_F(DocumentLifecycle, TheDestructorEmptiesItsStationLinesOnlyWhenEnabledWithAPartNumber)
+TEST_F(DocumentLifecycle, TheDestructorEmptiesItsStationLinesOnlyWhenEnabled)
 {
     const StationCase cases[] = {
-        {"ENABLED", "123", true},
-        {"ENABLED", "", false},
-        {"DISABLED", "123", false},
-        {"MANAGER", "123", false},
+        {"ENABLED", "123", "P1", true},
+        {"ENABLED", "", "P1", true}, // a Part file without a Part number
+        {"ENABLED", "", "", false},
+        {"DISABLED", "123", "P1", false},
+        {"MANAGER", "123", "P1", false},
     };
     const QByteArray other = "/elsewhere,P9.MDB****9,Other ---- Char,10/25/2004 08:00:00, 1.000,10/25/2004 08:00:00";
     for (const StationCase& c : cases) {
-        SCOPED_TRACE(std::string(c.mode) + " '" + c.partNumber + "'");
+        SCOPED_TRACE(std::string(c.mode) + " '" + c.partNumber + "' '" + c.fileName + "'");
         const QByteArray before = OwnLine().toUtf8() + "\r\n" + other + "\r\n";
         WriteFile(StationFile(), before);
         m_App.m_KenoviewMode = c.mode;
@@ -124,6 +126,7 @@ TEST_F(DocumentLifecycle, TheDestructorEmptiesItsStationLinesOnlyWhenEnabledWith
             CQuorinDoc doc;
             Describe(doc, m_Dir.path());
             doc.m_PartNumber = c.partNumber;
+            doc.m_FileName = c.fileName;
         }
         EXPECT_EQ(ReadFile(StationFile()), c.emptied ? "\r\n" + other + "\r\n" : before);
     }
@@ -160,8 +163,8 @@ TEST_F(DocumentLifecycle, AMissingStationFileIsReportedByTheReaderAndNotCreated)
     }
     ASSERT_EQ(m_Prompts.Shown().size(), 1);
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "General Purpose File Read Info");
-    EXPECT_TRUE(m_Prompts.Shown()[0].text.startsWith("The file, " + StationFile()))
-        << m_Prompts.Shown()[0].text.toStdString();
+    EXPECT_EQ(m_Prompts.Shown()[0].text,
+              "The file, " + StationFile() + ", could not be opened for reading, error code #2.\n\n File Not Found.");
     EXPECT_FALSE(QFile::exists(StationFile()));
 }
 

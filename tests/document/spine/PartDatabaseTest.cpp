@@ -1,6 +1,8 @@
 // Opening Part files, listing and counting characteristic tables, selecting.
 #include "tests/document/spine/SpineFixture.h"
 
+#include <functional>
+
 using namespace platform;
 using namespace partfiles;
 
@@ -134,6 +136,7 @@ TEST_F(PartDatabase, AMissingTableCountsMinusOneAfterItsMessage)
                                     "'No.Such ---- Char'\n\nThe error was: \n\n\t'"))
         << box.text.toStdString();
     EXPECT_TRUE(box.text.endsWith("'.\n"));
+    EXPECT_EQ(doc.m_DaoErrorText, box.text);
     EXPECT_EQ(box.caption, "Error counting the total number of subgroups");
     EXPECT_EQ(box.Icon(), unsigned(MB_ICONEXCLAMATION));
 }
@@ -228,6 +231,53 @@ TEST(SqlQuoteText, BarsBecomeSlashesAndApostrophesAreDoubled)
     };
     for (const auto& [text, quoted] : cases)
         EXPECT_EQ(CQuorinDoc::SqlQuoteText(text), quoted) << text;
+}
+
+} // namespace
+
+namespace {
+
+struct MemoryCase {
+    const char* box;
+    std::function<bool(CQuorinDoc&)> fails;
+};
+
+TEST_F(PartDatabase, AnEngineOutOfMemoryIsReportedInAPlainBoxAndFails)
+{
+    CreatePartFile(Path("P1.MDB"), "123");
+    AddCharTable(Path("P1.MDB"), "Bore ---- Lathe", 1);
+    const QString connect = Connect(Path("P1"));
+    const MemoryCase cases[] = {
+        {"dao mem catch on open", [&](CQuorinDoc& doc) { doc.ClosePartDatabase(); return !doc.OpenPartDatabase(connect); }},
+        {"dao mem catch on table check open", [](CQuorinDoc& doc) { return !doc.ListCharTables(); }},
+        {"dao mem catch on select", [](CQuorinDoc& doc) { return !doc.OpenDocRecordset("SELECT * FROM [Bore ---- Lathe]"); }},
+        {"dao mem catch on record count", [](CQuorinDoc& doc) { return doc.CountSubgroups() == -1; }},
+        {"dao mem catch on insert",
+         [](CQuorinDoc& doc) {
+             return !doc.ExecuteWriteSQL("INSERT INTO [Bore ---- Lathe] ([Date],[Time],[Sample 1]) VALUES "
+                                         "(#10/25/2004#,#08:00:00#,1)");
+         }},
+    };
+    for (const MemoryCase& c : cases) {
+        SCOPED_TRACE(c.box);
+        CQuorinDoc doc;
+        ASSERT_TRUE(doc.OpenPartDatabase(connect));
+        doc.m_PartFilePath = Path("P1");
+        doc.m_CurrentChar = "Bore ---- Lathe";
+        m_Prompts.Clear();
+        m_Prompts.Answer(IDOK);
+        bool failed = false;
+        {
+            EngineOutOfMemory noMemory;
+            failed = c.fails(doc);
+        }
+        EXPECT_TRUE(failed);
+        ASSERT_EQ(m_Prompts.Shown().size(), 1);
+        EXPECT_EQ(m_Prompts.Shown()[0].text, c.box);
+        EXPECT_EQ(m_Prompts.Shown()[0].caption, kAppName);
+        EXPECT_EQ(m_Prompts.Shown()[0].flags, unsigned(MB_OK));
+    }
+    EXPECT_EQ(RowCount(Path("P1.MDB"), "Bore ---- Lathe"), 0);
 }
 
 } // namespace

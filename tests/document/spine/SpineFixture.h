@@ -12,6 +12,20 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+// While it lives, the database engine can allocate no memory: every engine
+// call fails as out of memory.
+class EngineOutOfMemory {
+public:
+    EngineOutOfMemory() : m_Limit(sqlite3_hard_heap_limit64(-1)) { sqlite3_hard_heap_limit64(1); }
+    ~EngineOutOfMemory() { sqlite3_hard_heap_limit64(m_Limit); }
+    EngineOutOfMemory(const EngineOutOfMemory&) = delete;
+    EngineOutOfMemory& operator=(const EngineOutOfMemory&) = delete;
+
+private:
+    sqlite3_int64 m_Limit;
+};
 
 class SpineFixture : public ::testing::Test {
 protected:

@@ -71,6 +71,37 @@ TEST_F(WriteSql, ATakenTimeIsMovedToTheNextFreeSecond)
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
+// Takes `count` seconds from 07:00:00 on, in one go.
+void TakeSeconds(const QString& path, int count)
+{
+    QStringList inserts;
+    for (int i = 0; i < count; ++i)
+        inserts << SubgroupInsert(kKey, "10/25/2004", QString::asprintf("07:%02d:%02d", i / 60, i % 60), {"1"}, "A");
+    RunSql(path, inserts);
+}
+
+TEST_F(WriteSql, AHundredTriesFindTheNextFreeSecondOrTheWriteIsReportedAsFailed)
+{
+    TakeSeconds(Path("P1.MDB"), 99);
+    EXPECT_TRUE(m_Doc.ExecuteWriteSQL(Insert("07:00:00", "2.5")));
+    EXPECT_EQ(m_Doc.m_InsertedTime, "07:01:39");
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+
+    // With that second taken too, the hundredth try fails as well.
+    testing_support::ScriptedModals modals;
+    QString shownSql;
+    modals.Then([&](QDialog& dialog) {
+        shownSql = Control<QPlainTextEdit>(&dialog, 1305)->toPlainText();
+        return int(kIdOk);
+    });
+    m_Prompts.Answer(IDOK);
+    EXPECT_FALSE(m_Doc.ExecuteWriteSQL(Insert("07:00:00", "3.5")));
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Inserting the data on the second try.");
+    EXPECT_EQ(shownSql, Insert("07:01:39", "3.5"));
+    EXPECT_EQ(RowCount(Path("P1.MDB"), kKey), 100);
+}
+
 TEST_F(WriteSql, ATakenLastSecondOfTheDayIsUnfixableAndNothingIsWritten)
 {
     ASSERT_TRUE(m_Doc.ExecuteWriteSQL(Insert("23:59:59")));
@@ -82,18 +113,32 @@ TEST_F(WriteSql, ATakenLastSecondOfTheDayIsUnfixableAndNothingIsWritten)
     EXPECT_EQ(Times(), QStringList{"23:59:59"});
 }
 
-TEST_F(WriteSql, ATakenTimeWithoutATimeTextIsReportedAndNotWritten)
+TEST_F(WriteSql, ATakenTimeWithoutATimeTextToMoveIsReportedAndNotWritten)
 {
-    // The time given as a day fraction: nothing to move.
-    const QString first = "INSERT INTO [" + kKey + "] ([Date],[Time],[Sample 1]) VALUES (#10/25/2004#,0.5,1)";
-    ASSERT_TRUE(m_Doc.ExecuteWriteSQL(first));
-    m_Prompts.Answer(IDOK);
-    testing_support::ScriptedModals modals;
-    modals.Press(kIdOk);
-    EXPECT_FALSE(m_Doc.ExecuteWriteSQL(first));
-    ASSERT_EQ(m_Prompts.Shown().size(), 1);
-    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Inserting the data on the second try.");
-    EXPECT_EQ(Times(), QStringList{"12:00:00"});
+    const QString dayFraction = "INSERT INTO [" + kKey + "] ([Date],[Time],[Sample 1]) VALUES (#10/25/2004#,0.5,1)";
+    const QString copy = "INSERT INTO [" + kKey + "] ([Date],[Time],[Sample 1]) SELECT [Date],[Time],[Sample 1] FROM [" +
+                         kKey + "]";
+    const struct {
+        const char* name;
+        QString first;  // takes the time
+        QString second; // collides, with no "VALUES (" time to move
+    } cases[] = {
+        {"time as a day fraction", dayFraction, dayFraction},
+        {"rows copied without VALUES", Insert("12:00:00"), copy},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_Doc.ExecuteWriteSQL(c.first));
+        m_Prompts.Clear();
+        m_Prompts.Answer(IDOK);
+        testing_support::ScriptedModals modals;
+        modals.Press(kIdOk);
+        EXPECT_FALSE(m_Doc.ExecuteWriteSQL(c.second));
+        ASSERT_EQ(m_Prompts.Shown().size(), 1);
+        EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Inserting the data on the second try.");
+        EXPECT_EQ(Times(), QStringList{"12:00:00"});
+        ASSERT_TRUE(m_Doc.ExecuteWriteSQL("DELETE * FROM [" + kKey + "]"));
+    }
 }
 
 TEST_F(WriteSql, AnyOtherFailureIsTriedAgainThenReportedWithTheStatement)

@@ -247,15 +247,64 @@ TEST_F(PartDescTables, FailedPartDescriptionWriteKeepsTheOldRow)
     EXPECT_EQ(Rows("SELECT * FROM [_QDZ1_Part Description]"), before);
 }
 
-TEST_F(PartDescTables, WriteWithoutAnOpenFileOrAMainFrameReportsTheOpen)
+TEST_F(PartDescTables, WithoutAnOpenFileOrAMainFrameTheOpenIsReported)
 {
+    const struct {
+        const char* box;
+        bool (CQuorinDoc::*operation)();
+    } cases[] = {
+        {"Error Doing WritePartDescTable Open", &CQuorinDoc::WritePartDescTable},
+        {"Error Doing Read_VarFieldTable Open", &CQuorinDoc::Read_VarFieldTable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        m_Prompts.Clear();
+        m_Prompts.Answer({IDOK, IDOK});
+        CQuorinDoc doc;
+        EXPECT_FALSE((doc.*c.operation)());
+        ASSERT_EQ(m_Prompts.Shown().size(), 2);
+        EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Opening the Part File");
+        EXPECT_EQ(m_Prompts.Shown()[1].text, c.box);
+        EXPECT_EQ(m_Prompts.Shown()[1].Icon(), unsigned(MB_ICONSTOP));
+    }
+}
+
+TEST_F(PartDescTables, MissingTablesAreReportedAndFail)
+{
+    // No part description table: the select's own box, then the reader's.
+    Run({"DROP TABLE [_QDZ1_Part Description]"});
     m_Prompts.Answer({IDOK, IDOK});
-    CQuorinDoc doc;
-    EXPECT_FALSE(doc.WritePartDescTable());
+    {
+        CQuorinDoc doc;
+        Open(doc);
+        EXPECT_FALSE(doc.ReadPartDescTable());
+    }
     ASSERT_EQ(m_Prompts.Shown().size(), 2);
-    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Opening the Part File");
-    EXPECT_EQ(m_Prompts.Shown()[1].text, "Error Doing WritePartDescTable Open");
+    EXPECT_TRUE(m_Prompts.Shown()[0].text.startsWith("An error occurred trying to Select data"));
+    EXPECT_EQ(m_Prompts.Shown()[1].text, "Error Doing Part Description Select");
+    EXPECT_EQ(m_Prompts.Shown()[1].caption, kAppName);
     EXPECT_EQ(m_Prompts.Shown()[1].Icon(), unsigned(MB_ICONSTOP));
+
+    // No field description table: counting its rows fails.
+    Run({"DROP TABLE [_QDZ3_Variable Field Descriptions]"});
+    m_Prompts.Clear();
+    m_Prompts.Answer(IDOK);
+    {
+        CQuorinDoc doc;
+        Open(doc);
+        doc.m_CurrentChar = "Bore ---- Lathe";
+        EXPECT_FALSE(doc.Read_VarFieldTable());
+        ASSERT_EQ(m_Prompts.Shown().size(), 1);
+        const PromptRecord& box = m_Prompts.Shown()[0];
+        const QString head = "An error occurred trying to count the number of fields in:\n\n\t'Bore ---- Lathe'\n\n"
+                             "The error was: \n\n\t'";
+        EXPECT_TRUE(box.text.startsWith(head)) << box.text.toStdString();
+        EXPECT_TRUE(box.text.endsWith("'.\n"));
+        EXPECT_GT(box.text.size(), head.size() + 3); // the engine's description between
+        EXPECT_EQ(box.caption, "Error counting the number of records");
+        EXPECT_EQ(box.Icon(), unsigned(MB_ICONEXCLAMATION));
+        EXPECT_EQ(doc.m_DaoErrorText, box.text);
+    }
 }
 
 TEST_F(PartDescTables, MissingPartRowReadsAsNeedsRepair)
