@@ -236,6 +236,37 @@ TEST_F(GlobalDatabase, RefusedGlobalStatementIsReportedAndFails)
     EXPECT_EQ(m_Prompts.Shown()[1].caption, "Error Inserting the data on the second try.");
 }
 
+TEST_F(GlobalDatabase, AFileThatIsNoDatabaseIsReportedAfterTheEnginesMessage)
+{
+    QFile file(m_Path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a database at all, just some text in its place");
+    file.close();
+    const QString documentFailure = "Error Doing Open on GLOBAL$$.QDZ";
+    const QString appFailure = "Error Doing Open on " + m_Dir.path() + "/GLOBAL$$";
+    int count = 0;
+    QListWidget list;
+    const struct {
+        const char* name;
+        std::function<bool()> run;
+        QString message;
+    } operations[] = {
+        {"ReadDefaultFields", [&] { CQuorinDoc doc; return doc.ReadDefaultFields(&count); }, documentFailure},
+        {"ExecuteGlobalSQL", [&] { return m_App.ExecuteGlobalSQL("DELETE * FROM [Default Fields]"); }, appFailure},
+        {"ReadUserDefinedDescTable", [&] { return m_App.ReadUserDefinedDescTable(&list, "No Tabs"); }, appFailure},
+    };
+    for (const auto& op : operations) {
+        SCOPED_TRACE(op.name);
+        m_Prompts.Clear();
+        m_Prompts.Answer({IDOK, IDOK});
+        EXPECT_FALSE(op.run());
+        ASSERT_EQ(m_Prompts.Shown().size(), 2);
+        EXPECT_EQ(m_Prompts.Shown()[1].text, op.message);
+        EXPECT_EQ(m_Prompts.Shown()[1].caption, kAppName);
+        EXPECT_EQ(m_Prompts.Shown()[1].Icon(), unsigned(MB_ICONSTOP));
+    }
+}
+
 TEST_F(GlobalDatabase, MissingFileIsReportedByEveryOperation)
 {
     const QString systemFileError =
@@ -254,6 +285,7 @@ TEST_F(GlobalDatabase, MissingFileIsReportedByEveryOperation)
         {"WriteDefaultFields", [&] { CQuorinDoc doc; return doc.WriteDefaultFields(2); }},
         {"ExecuteGlobalSQL", [&] { return m_App.ExecuteGlobalSQL("DELETE * FROM [Default Fields]"); }},
         {"ReadUserDefinedDescTable", [&] { return m_App.ReadUserDefinedDescTable(&list, "No Tabs"); }},
+        {"WriteGlobalPreferences", [&] { CQuorinDoc doc; doc.WriteGlobalPreferences(); return doc.m_DbOpen; }},
     };
     for (const auto& op : operations) {
         SCOPED_TRACE(op.name);
@@ -265,6 +297,7 @@ TEST_F(GlobalDatabase, MissingFileIsReportedByEveryOperation)
         EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Accessing the file GLOBAL$$.QDZ");
         EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
     }
+    EXPECT_FALSE(QFile::exists(m_Path)); // nothing made the file
 
     m_Prompts.Clear();
     m_Prompts.Answer({IDOK, IDOK});
