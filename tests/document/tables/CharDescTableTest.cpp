@@ -409,7 +409,9 @@ TEST_F(CharDescTable, QueryColumnIsAddedOnceOnRequest)
     }
 }
 
-TEST_F(CharDescTable, FailedWriteKeepsTheOldRowAndLeavesNoProbe)
+// A refused row keeps the old row, leaves no probe row, and keeps the table
+// under its name, also when the write was to rename the characteristic.
+TEST_F(CharDescTable, FailedWriteKeepsTheOldRowAndItsTable)
 {
     Pages p;
     p.gage.m_GageID = "OLD";
@@ -417,15 +419,24 @@ TEST_F(CharDescTable, FailedWriteKeepsTheOldRowAndLeavesNoProbe)
     const auto before = Rows("SELECT * FROM [_QDZ2_Char Descriptions]");
 
     p.gage.m_GageID = QString(60, 'G'); // longer than its column
-    CQuorinDoc doc;
-    Open(doc);
-    doc.m_DeferredTable = "A ---- Cut";
-    m_Prompts.Answer(IDOK);
-    EXPECT_FALSE(Write(doc, p));
-    ASSERT_EQ(m_Prompts.Shown().size(), 1);
-    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Writing the Characteristic Description");
-    EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
-    EXPECT_EQ(Rows("SELECT * FROM [_QDZ2_Char Descriptions]"), before);
+    for (const char* key : {"A ---- Cut", "B ---- Cut"}) {
+        SCOPED_TRACE(key);
+        p.required.m_CharName = key;
+        m_Prompts.Clear();
+        m_Prompts.Answer(IDOK);
+        CQuorinDoc doc;
+        Open(doc);
+        doc.m_DeferredTable = "A ---- Cut";
+        EXPECT_FALSE(Write(doc, p));
+        ASSERT_EQ(m_Prompts.Shown().size(), 1);
+        EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Writing the Characteristic Description");
+        EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
+        EXPECT_EQ(doc.m_DeferredTable, "A ---- Cut");
+        doc.ClosePartDatabase();
+        EXPECT_EQ(Rows("SELECT * FROM [_QDZ2_Char Descriptions]"), before);
+        EXPECT_TRUE(HasTable("A ---- Cut"));
+        EXPECT_FALSE(HasTable("B ---- Cut"));
+    }
 }
 
 TEST_F(CharDescTable, RenameMovesRowAndTableTogether)
@@ -451,26 +462,6 @@ TEST_F(CharDescTable, RenameMovesRowAndTableTogether)
     EXPECT_EQ(Keys(), QStringList{"B ---- Cut"});
     EXPECT_EQ(Rows("SELECT [Sample 1], [Shift] FROM [B ---- Cut]"), (QList<QStringList>{{"1.5", "A"}}));
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
-}
-
-TEST_F(CharDescTable, ARenameWhoseRowIsRefusedKeepsRowAndTableUnderTheOldKey)
-{
-    Create("A ---- Cut");
-    Pages p;
-    p.required.m_CharName = "B ---- Cut";
-    p.gage.m_GageID = QString(60, 'G'); // longer than its column
-    CQuorinDoc doc;
-    Open(doc);
-    doc.m_DeferredTable = "A ---- Cut";
-    m_Prompts.Answer(IDOK);
-    EXPECT_FALSE(Write(doc, p));
-    ASSERT_EQ(m_Prompts.Shown().size(), 1);
-    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Writing the Characteristic Description");
-    EXPECT_EQ(doc.m_DeferredTable, "A ---- Cut");
-    doc.ClosePartDatabase();
-    EXPECT_EQ(Keys(), QStringList{"A ---- Cut"});
-    EXPECT_TRUE(HasTable("A ---- Cut"));
-    EXPECT_FALSE(HasTable("B ---- Cut"));
 }
 
 TEST_F(CharDescTable, RenameOntoAnExistingKeyIsRefused)
