@@ -2,6 +2,7 @@
 #include "tests/document/global/GlobalFixture.h"
 
 #include <QListWidget>
+#include <QProcess>
 #include <functional>
 
 using namespace platform;
@@ -57,6 +58,44 @@ TEST_F(GlobalDatabase, DefaultFileStartsWithoutAnyMessage)
     EXPECT_EQ(m_App.m_FunctionCount, 25);
     EXPECT_EQ(m_App.m_SupervisorPassword, "PELTAR");
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+// `make run` prepares the working folder with the files the build made: a
+// stand-in program beside a copy of those files shows what it copies.
+TEST_F(GlobalDatabase, TheRunScriptCopiesTheDefaultFilesTheWorkingFolderLacks)
+{
+    const QDir root(m_Dir.path());
+    ASSERT_TRUE(root.mkpath("build/app") && root.mkpath("build/defaults") && root.mkpath("home"));
+    const QString defaults = root.filePath("build/defaults/");
+    for (const char* name : {"GLOBAL$$.QDZ", "MR$$2000.QDZ"})
+        ASSERT_TRUE(QFile::copy(QUORIN_BINARY_DIR "/defaults/" + QString(name), defaults + name));
+    const QString program = root.filePath("build/app/quorin");
+    QFile stub(program);
+    ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
+    stub.write("#!/bin/sh\npwd > started-in\n");
+    stub.close();
+    stub.setPermissions(stub.permissions() | QFileDevice::ExeOwner);
+    QFile kept(root.filePath("home/MR$$2000.QDZ"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("the user's own file");
+    kept.close();
+
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QUORIN_HOME", root.filePath("home"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    run.setProcessEnvironment(env);
+    run.start(QUORIN_SOURCE_DIR "/scripts/run-quorin", {program});
+    ASSERT_TRUE(run.waitForFinished(10000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+
+    auto bytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_EQ(bytes(root.filePath("home/GLOBAL$$.QDZ")), bytes(defaults + "GLOBAL$$.QDZ"));
+    EXPECT_EQ(bytes(root.filePath("home/MR$$2000.QDZ")), "the user's own file");
+    EXPECT_EQ(bytes(root.filePath("home/started-in")).trimmed(), root.filePath("home").toUtf8());
 }
 
 TEST_F(GlobalDatabase, EightColumnTableGetsTheLaterColumnsAndThenTheSystemOptions)
