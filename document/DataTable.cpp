@@ -145,8 +145,8 @@ Load LoadOf(const QString& name, const QString& type)
     return Load::None;
 }
 
-// A plain "SELECT *" fetches only the `want` rows that are loaded, not the
-// whole table: the rows come newest first, so these are the newest.
+// The load takes the first `want` rows of the statement: a plain "SELECT *"
+// asks the engine for only those instead of the whole table.
 QString LimitedTo(const QString& statement, int want)
 {
     const qsizetype star = statement.indexOf('*');
