@@ -145,6 +145,16 @@ Load LoadOf(const QString& name, const QString& type)
     return Load::None;
 }
 
+// The load takes the first `want` rows of the statement: a plain "SELECT *"
+// asks the engine for only those instead of the whole table.
+QString LimitedTo(const QString& statement, int want)
+{
+    const qsizetype star = statement.indexOf('*');
+    if (star < 0 || statement.left(star).simplified().compare("SELECT", Qt::CaseInsensitive) != 0)
+        return statement;
+    return statement.left(star) + QString("TOP %1 ").arg(want) + statement.mid(star);
+}
+
 // Swaps the records of subgroups a and b, `size` entries each.
 template <typename T>
 void SwapRecords(std::vector<T>& records, int size, int a, int b)
@@ -245,7 +255,7 @@ bool CQuorinDoc::Read_DataTable(const QString& sql, int count, int startingRec)
     want = std::min(want, kMaxSubgroups);
     if (m_SgSize > 0 && m_SgSize * want > kMaxValues)
         want = kMaxValues / m_SgSize;
-    if (!OpenDocRecordset(s))
+    if (!OpenDocRecordset(want < rows ? LimitedTo(s, want) : s))
         return false;
     if (!LoadRows(want, startingRec))
         return false;

@@ -59,4 +59,25 @@ void BM_OpenCharacteristic(benchmark::State& state)
 }
 BENCHMARK(BM_OpenCharacteristic)->Unit(benchmark::kMillisecond);
 
+// The load alone, on the open document: the count, the select of the 8,000
+// newest rows and their conversion into the arrays.
+void BM_LoadSubgroups(benchmark::State& state)
+{
+    const QString startFolder = QDir::currentPath();
+    CQuorinApp app;
+    app.m_DateFormat = "%m/%d/%Y";
+    app.m_KenoviewMode = "DISABLED";
+    CQuorinDoc doc;
+    if (!doc.OnOpenDocument(BenchPartFile() + "," + kKey))
+        state.SkipWithError("the characteristic did not open");
+    const QString select = doc.m_DataSQL;
+    for (auto _ : state) {
+        if (!doc.Read_DataTable(select, 0, 1) || doc.m_NumSgs != 8000)
+            state.SkipWithError("the load did not give 8000 subgroups");
+        benchmark::DoNotOptimize(doc.m_SgValues.data());
+    }
+    QDir::setCurrent(startFolder);
+}
+BENCHMARK(BM_LoadSubgroups)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -1,5 +1,6 @@
 // Loading subgroups into memory and deleting them.
 #include "document/SubgroupListView.h"
+#include "shell/Initfrm.h"
 #include "platform/os/Clock.h"
 #include "tests/document/spine/SpineFixture.h"
 
@@ -347,6 +348,24 @@ TEST_F(DeletingSubgroups, TheDateIsReadMonthFirstUnderEveryDateOrder)
         }
     }
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+TEST_F(DeletingSubgroups, TheStatementsAreShownInTheStatusBarWhenAsked)
+{
+    CInitFrame frame;
+    ASSERT_EQ(frame.OnCreate(), 0);
+    m_App.m_pMainWnd = &frame;
+    m_App.m_SpecialOptions = "x, showsqlreaddatatable, y";
+    const QString select = "SELECT * FROM [" + kKey + "] WHERE [Time]=#08:00:00# ORDER BY [Date] DESC,[Time] DESC";
+    ASSERT_TRUE(m_Doc.Read_DataTable(select, 0, 1));
+    EXPECT_EQ(frame.MessageText(), "SQL: SELECT * FROM [BORE ---- LATHE] WHERE [TIME] LIKE #08:00:00# "
+                                   "ORDER BY [DATE] DESC,[TIME] DESC.   ");
+
+    m_App.m_SpecialOptions = "SHOWSQLDELETESG";
+    ASSERT_TRUE(m_Doc.DeleteSubgroups("3/7/2004", "08:00:00", "", "", 3));
+    const QString statement = "DELETE * FROM [" + kKey + "] WHERE ( Year(Date) = 2004)";
+    EXPECT_EQ(frame.MessageText(), "SQL: " + statement.left(18) + " ... " + statement.right(55) + ".   ");
+    m_App.m_pMainWnd = nullptr;
 }
 
 TEST_F(DeletingSubgroups, AnUnknownModeIsRefusedByTheDatabaseAndReported)

@@ -199,6 +199,35 @@ TEST_F(OpenCharacteristic, AnUnknownCharacteristicFailsItsDescriptionRead)
     EXPECT_FALSE(doc.m_DbOpen);
 }
 
+TEST_F(OpenCharacteristic, ADescriptionThatCannotBeReadNamesItsReader)
+{
+    const struct {
+        const char* dropped;
+        const char* message;
+    } cases[] = {
+        {"_QDZ1_Part Description", "Doing ReadPartDescTable, Got SQL Error: "},
+        {"_QDZ2_Char Descriptions", "Doing ReadCharDescTable, Got SQL Error: "},
+        {"_QDZ3_Variable Field Descriptions", "Doing Read_VarFieldTable, Got SQL Error: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dropped);
+        QFile::remove(Path("P1.MDB"));
+        CreatePartFile(Path("P1.MDB"), "123");
+        AddBore({kKey}, 2);
+        RunSql(Path("P1.MDB"), {QString("DROP TABLE [%1]").arg(c.dropped)});
+        m_Prompts.Clear();
+        m_Prompts.Answer({IDOK, IDOK, IDOK});
+        CQuorinDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(Path("P1") + "," + kKey));
+        ASSERT_FALSE(m_Prompts.Shown().isEmpty());
+        EXPECT_EQ(m_Prompts.Shown().back().text, c.message);
+        EXPECT_EQ(m_Prompts.Shown().back().caption, kAppName);
+        EXPECT_EQ(m_Prompts.Shown().back().Icon(), unsigned(MB_ICONSTOP));
+        EXPECT_FALSE(doc.m_DbOpen || doc.m_CommSignedUp);
+        EXPECT_TRUE(m_App.m_CommManager.m_Calls.isEmpty());
+    }
+}
+
 TEST_F(OpenCharacteristic, ACharacteristicWithoutItsTableIsNotFound)
 {
     AddBore({kKey}, 2);

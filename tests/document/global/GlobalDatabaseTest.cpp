@@ -2,6 +2,7 @@
 #include "tests/document/global/GlobalFixture.h"
 
 #include <QListWidget>
+#include <QProcess>
 #include <functional>
 
 using namespace platform;
@@ -57,6 +58,44 @@ TEST_F(GlobalDatabase, DefaultFileStartsWithoutAnyMessage)
     EXPECT_EQ(m_App.m_FunctionCount, 25);
     EXPECT_EQ(m_App.m_SupervisorPassword, "PELTAR");
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+// `make run` prepares the working folder with the files the build made: a
+// stand-in program beside a copy of those files shows what it copies.
+TEST_F(GlobalDatabase, TheRunScriptCopiesTheDefaultFilesTheWorkingFolderLacks)
+{
+    const QDir root(m_Dir.path());
+    ASSERT_TRUE(root.mkpath("build/app") && root.mkpath("build/defaults") && root.mkpath("home"));
+    const QString defaults = root.filePath("build/defaults/");
+    for (const char* name : {"GLOBAL$$.QDZ", "MR$$2000.QDZ"})
+        ASSERT_TRUE(QFile::copy(QUORIN_BINARY_DIR "/defaults/" + QString(name), defaults + name));
+    const QString program = root.filePath("build/app/quorin");
+    QFile stub(program);
+    ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
+    stub.write("#!/bin/sh\npwd > started-in\n");
+    stub.close();
+    stub.setPermissions(stub.permissions() | QFileDevice::ExeOwner);
+    QFile kept(root.filePath("home/MR$$2000.QDZ"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("the user's own file");
+    kept.close();
+
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QUORIN_HOME", root.filePath("home"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    run.setProcessEnvironment(env);
+    run.start(QUORIN_SOURCE_DIR "/scripts/run-quorin", {program});
+    ASSERT_TRUE(run.waitForFinished(10000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+
+    auto bytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_EQ(bytes(root.filePath("home/GLOBAL$$.QDZ")), bytes(defaults + "GLOBAL$$.QDZ"));
+    EXPECT_EQ(bytes(root.filePath("home/MR$$2000.QDZ")), "the user's own file");
+    EXPECT_EQ(bytes(root.filePath("home/started-in")).trimmed(), root.filePath("home").toUtf8());
 }
 
 TEST_F(GlobalDatabase, EightColumnTableGetsTheLaterColumnsAndThenTheSystemOptions)
@@ -236,6 +275,37 @@ TEST_F(GlobalDatabase, RefusedGlobalStatementIsReportedAndFails)
     EXPECT_EQ(m_Prompts.Shown()[1].caption, "Error Inserting the data on the second try.");
 }
 
+TEST_F(GlobalDatabase, AFileThatIsNoDatabaseIsReportedAfterTheEnginesMessage)
+{
+    QFile file(m_Path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a database at all, just some text in its place");
+    file.close();
+    const QString documentFailure = "Error Doing Open on GLOBAL$$.QDZ";
+    const QString appFailure = "Error Doing Open on " + m_Dir.path() + "/GLOBAL$$";
+    int count = 0;
+    QListWidget list;
+    const struct {
+        const char* name;
+        std::function<bool()> run;
+        QString message;
+    } operations[] = {
+        {"ReadDefaultFields", [&] { CQuorinDoc doc; return doc.ReadDefaultFields(&count); }, documentFailure},
+        {"ExecuteGlobalSQL", [&] { return m_App.ExecuteGlobalSQL("DELETE * FROM [Default Fields]"); }, appFailure},
+        {"ReadUserDefinedDescTable", [&] { return m_App.ReadUserDefinedDescTable(&list, "No Tabs"); }, appFailure},
+    };
+    for (const auto& op : operations) {
+        SCOPED_TRACE(op.name);
+        m_Prompts.Clear();
+        m_Prompts.Answer({IDOK, IDOK});
+        EXPECT_FALSE(op.run());
+        ASSERT_EQ(m_Prompts.Shown().size(), 2);
+        EXPECT_EQ(m_Prompts.Shown()[1].text, op.message);
+        EXPECT_EQ(m_Prompts.Shown()[1].caption, kAppName);
+        EXPECT_EQ(m_Prompts.Shown()[1].Icon(), unsigned(MB_ICONSTOP));
+    }
+}
+
 TEST_F(GlobalDatabase, MissingFileIsReportedByEveryOperation)
 {
     const QString systemFileError =
@@ -254,6 +324,7 @@ TEST_F(GlobalDatabase, MissingFileIsReportedByEveryOperation)
         {"WriteDefaultFields", [&] { CQuorinDoc doc; return doc.WriteDefaultFields(2); }},
         {"ExecuteGlobalSQL", [&] { return m_App.ExecuteGlobalSQL("DELETE * FROM [Default Fields]"); }},
         {"ReadUserDefinedDescTable", [&] { return m_App.ReadUserDefinedDescTable(&list, "No Tabs"); }},
+        {"WriteGlobalPreferences", [&] { CQuorinDoc doc; doc.WriteGlobalPreferences(); return doc.m_DbOpen; }},
     };
     for (const auto& op : operations) {
         SCOPED_TRACE(op.name);
@@ -265,6 +336,7 @@ TEST_F(GlobalDatabase, MissingFileIsReportedByEveryOperation)
         EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Accessing the file GLOBAL$$.QDZ");
         EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
     }
+    EXPECT_FALSE(QFile::exists(m_Path)); // nothing made the file
 
     m_Prompts.Clear();
     m_Prompts.Answer({IDOK, IDOK});

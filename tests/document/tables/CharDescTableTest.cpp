@@ -161,6 +161,27 @@ TEST_F(CharDescTable, RowWrittenFromThePagesAndReadBack)
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
+TEST_F(CharDescTable, ANewCharacteristicIsStoredWithThePagesDefaults)
+{
+    m_App.m_WorkingFolder = "/srv/quorin";
+    Create("A ---- Cut");
+    const struct {
+        const char* column;
+        QString stored;
+    } cases[] = {
+        {"Attribute/Variable", "V"}, {"Unilateral", "0"}, {"SG Size", "5"}, {"USL", "0"},
+        {"StartupViewType", "EDIT"}, {"Special Inst", ""},
+        {"Inspection Info", "No Inspection Info has been defined."}, {"AutoSave", "0"}, {"Max SGs", "0"},
+        {"Histogram Sigmas", "1"}, {"MAWS", "0"}, {"Gage-ID", ""}, {"Gage-IDPos", "0"}, {"Gage-SPos", "9"},
+        {"Gage-SBytes", "7"}, {"Max Gage Rec Len", "0"}, {"Comm Port", "0"}, {"Comm Handshaking", "2"},
+        {"ApplyToGage", "0"}, {"FMTscale_Left", "2"}, {"FMTscale_Right", "3"}, {"FMTspecs_Right", "3"},
+        {"FMTcalcs_Left", "2"}, {"FMTcalcs_Right", "4"}, {"FMTsamps_Right", "3"}, {"ChOpt SD Type", "R/d2"},
+        {"Spare1", "/srv/quorin/example.att"}, {"Spare2", "**" + QString(14, '0') + kTemplateTail},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Stored("A ---- Cut", c.column), c.stored) << c.column;
+}
+
 TEST_F(CharDescTable, SpecialOptionsChangeWhatIsRead)
 {
     Create("A ---- Cut");
@@ -388,7 +409,9 @@ TEST_F(CharDescTable, QueryColumnIsAddedOnceOnRequest)
     }
 }
 
-TEST_F(CharDescTable, FailedWriteKeepsTheOldRowAndLeavesNoProbe)
+// A refused row keeps the old row, leaves no probe row, and keeps the table
+// under its name, also when the write was to rename the characteristic.
+TEST_F(CharDescTable, FailedWriteKeepsTheOldRowAndItsTable)
 {
     Pages p;
     p.gage.m_GageID = "OLD";
@@ -396,15 +419,24 @@ TEST_F(CharDescTable, FailedWriteKeepsTheOldRowAndLeavesNoProbe)
     const auto before = Rows("SELECT * FROM [_QDZ2_Char Descriptions]");
 
     p.gage.m_GageID = QString(60, 'G'); // longer than its column
-    CQuorinDoc doc;
-    Open(doc);
-    doc.m_DeferredTable = "A ---- Cut";
-    m_Prompts.Answer(IDOK);
-    EXPECT_FALSE(Write(doc, p));
-    ASSERT_EQ(m_Prompts.Shown().size(), 1);
-    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Writing the Characteristic Description");
-    EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
-    EXPECT_EQ(Rows("SELECT * FROM [_QDZ2_Char Descriptions]"), before);
+    for (const char* key : {"A ---- Cut", "B ---- Cut"}) {
+        SCOPED_TRACE(key);
+        p.required.m_CharName = key;
+        m_Prompts.Clear();
+        m_Prompts.Answer(IDOK);
+        CQuorinDoc doc;
+        Open(doc);
+        doc.m_DeferredTable = "A ---- Cut";
+        EXPECT_FALSE(Write(doc, p));
+        ASSERT_EQ(m_Prompts.Shown().size(), 1);
+        EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Writing the Characteristic Description");
+        EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
+        EXPECT_EQ(doc.m_DeferredTable, "A ---- Cut");
+        doc.ClosePartDatabase();
+        EXPECT_EQ(Rows("SELECT * FROM [_QDZ2_Char Descriptions]"), before);
+        EXPECT_TRUE(HasTable("A ---- Cut"));
+        EXPECT_FALSE(HasTable("B ---- Cut"));
+    }
 }
 
 TEST_F(CharDescTable, RenameMovesRowAndTableTogether)
@@ -584,9 +616,27 @@ TEST_F(CharDescTable, MissingCharacteristicAndBadSizeAreReported)
         Read(doc, "A ---- Cut");
         ASSERT_EQ(m_Prompts.Shown().size(), 1);
         EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error during File Integrity Check");
-        EXPECT_TRUE(m_Prompts.Shown()[0].text.startsWith(
-            "Error: An invalid SG size was found in the Characteristic Description Table.\n\n"));
+        EXPECT_EQ(m_Prompts.Shown()[0].text,
+                  "Error: An invalid SG size was found in the Characteristic Description Table.\n\n"
+                  "You may be able to repair the file using Microsoft Access.\n\n"
+                  "Contact Halvern if you need additional help.");
+        EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
     }
+}
+
+TEST_F(CharDescTable, AFailedDescriptionSelectClosesThePartFile)
+{
+    Run({"DROP TABLE [_QDZ2_Char Descriptions]"});
+    m_Prompts.Answer({IDOK, IDOK});
+    CQuorinDoc doc;
+    Open(doc);
+    doc.m_CurrentChar = "A ---- Cut";
+    EXPECT_FALSE(doc.ReadCharDescTable(false));
+    ASSERT_EQ(m_Prompts.Shown().size(), 2);
+    EXPECT_EQ(m_Prompts.Shown()[1].text, "Error Doing Char Description Select");
+    EXPECT_EQ(m_Prompts.Shown()[1].caption, kAppName);
+    EXPECT_EQ(m_Prompts.Shown()[1].Icon(), unsigned(MB_ICONSTOP));
+    EXPECT_FALSE(doc.m_DbOpen);
 }
 
 TEST_F(CharDescTable, FailedCreateAndDropAreReported)
