@@ -283,8 +283,6 @@ int DrawBar3D(int x1, int y1, int x2, int y2, COLORREF colour, int thickness, in
     return 1;
 }
 
-// The decimal tab measures its characters in the font that draws them, so
-// that character decimalTab starts at x in bold text too.
 int TextOut2(const QString& text, int x, int y, int decimalTab, COLORREF textColour, COLORREF backColour,
              const QString& fontFace, int height, DeviceContext* dc)
 {
@@ -296,8 +294,8 @@ int TextOut2(const QString& text, int x, int y, int decimalTab, COLORREF textCol
     const Font font{fontFace, FontHeightOf(height), FontWeightOf(height)};
     if (decimalTab > kMaxDecimalTab)
         ShowDrawingMessage(kDecimalTabMessage);
-    else if (decimalTab >= 2)
-        x -= target->TextExtent(text.left(decimalTab), font).width();
+    else if (decimalTab >= 2) // measured as MeasureText does: weight 400, bold or not
+        x -= target->TextExtent(text.left(decimalTab), Font{fontFace, font.height, FW_NORMAL}).width();
     if (!font.IsValid()) {
         ShowDrawingMessage(kNoFontMessage);
         return 1;

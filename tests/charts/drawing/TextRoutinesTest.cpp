@@ -39,12 +39,14 @@ TEST_P(DecimalTab, PutsTheTabCharacterAtX)
     const Font drawn{"Arial", c.height % 10000, c.height > 10000 ? FW_EXTRABOLD : FW_NORMAL};
     EXPECT_EQ(text.font, drawn);
     EXPECT_EQ(text.Position().y(), 50);
-    EXPECT_EQ(text.Position().x() + dc.TextExtent(kCustomer.left(c.shiftedBy), drawn).width(), 400);
+    // The shift is measured in the normal weight, bold or not.
+    const Font measured{"Arial", drawn.height};
+    EXPECT_EQ(text.Position().x() + dc.TextExtent(kCustomer.left(c.shiftedBy), measured).width(), 400);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabs, DecimalTab, testing::Values(
     TabCase{"none", 0, 14, 0}, TabCase{"one_leaves_x", 1, 14, 0}, TabCase{"after_the_colon", 14, 14, 14},
-    TabCase{"bold_in_bold_widths", 14, 10014, 14}, TabCase{"two", 2, 20, 2},
+    TabCase{"bold_in_normal_widths", 14, 10014, 14}, TabCase{"two", 2, 20, 2},
     TabCase{"beyond_the_text", 60, 14, int(kCustomer.size())}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -219,6 +219,33 @@ TEST_F(PdfPage, TextIsFoundWhereItWasPlaced)
     EXPECT_NEAR(words[1].yMin, 300 * unit, 3);
 }
 
+// The page as a picture at 30 dpi: one pixel for every ten device units.
+QImage PageImage(const QString& pdf)
+{
+    const QString stem = pdf + "-picture";
+    QProcess process;
+    process.start(PDFTOPPM, {"-r", "30", "-png", "-singlefile", pdf, stem});
+    if (!process.waitForFinished(30000))
+        return {};
+    return QImage(stem + ".png").convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(PdfPage, InversionLeavesThePageAsDrawn)
+{
+    if (QString(PDFTOPPM).endsWith("NOTFOUND"))
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    {
+        PrinterDC page(*writer);
+        page.FillRect(0, 0, 600, 600, Brush::Solid(kBlack));
+        page.InvertRect(0, 0, 1200, 1200);
+    }
+    const QImage picture = PageImage(path());
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(PixelAt(picture, 5, 5), kBlack);
+    EXPECT_EQ(PixelAt(picture, 55, 55), kBlack);
+    EXPECT_EQ(PixelAt(picture, 90, 90), kWhite);
+}
+
 // The print handlers get a QPrinter: its units are its resolution's dots
 // from the printable area's corner.
 TEST_F(PdfPage, PrinterInPdfFormatDrawsInItsDots)
