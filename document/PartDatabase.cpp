@@ -80,7 +80,6 @@ bool CQuorinDoc::OpenPartDatabase(const QString& connect)
     }
     docsupport::ClearFloatStatus(m_pApp);
     m_DbOpen = true;
-    m_DeferredModify = false;
     m_Connect = connect;
     return true;
 }

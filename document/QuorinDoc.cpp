@@ -1,13 +1,8 @@
 // Construction, closing and destruction of the document.
 #include "document/Quorindoc.h"
 
-#include "document/DocumentSupport.h"
-#include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
 #include "shell/QuorinApp.h"
-
-using platform::db::DbException;
-using platform::db::DbMemoryException;
 
 QString StoredTableName(const QString& key)
 {
@@ -60,24 +55,6 @@ void CQuorinDoc::ClosePartDatabase()
         m_TableNamesAllocated = false;
     }
     m_DbOpen = false;
-    if (!m_DeferredModify)
-        return;
-    // The characteristic was renamed while open: its table follows now that
-    // nothing holds the file, once.
-    m_DeferredModify = false;
-    platform::AfxMessageBox("Deferred Modify?");
-    try {
-        platform::db::Database db;
-        db.Open(platform::ResolvePath(m_DbPath.toStdString()));
-        db.RenameTable(m_DeferredTable.toStdString(), m_DeferredNewName.toStdString());
-    } catch (const DbException& e) {
-        ReportDbError(QString("An error occurred trying to rename the characteristic table:\n\n\t'%1'\n\nto '%2'.\n\nThe error was: \n\n\t'%3'.\n")
-                          .arg(DisplayTableName(m_DeferredTable), DisplayTableName(m_DeferredNewName),
-                               QString::fromStdString(e.Description())),
-                      "Error Renaming the Characteristic Table");
-    } catch (const DbMemoryException&) {
-        platform::AfxMessageBox("dao mem catch on rename");
-    }
 }
 
 void CQuorinDoc::FreeDataArrays()

@@ -141,7 +141,6 @@ public:
     double m_CapturedItem[2] = {};
     double m_D2 = 0.0;
     int m_GageRecordToggle = 0;
-    bool m_DeferredModify = false;
 
     // Subgroup selection and chart options.
     bool m_SelMostRecent = false;
@@ -298,10 +297,9 @@ public:
     QString m_Spare1;
     QString m_Spare2;
 
-    // Pending rename of the characteristic table (stored names, middle dot
-    // for ".").
+    // The stored key (middle dot for ".") of the characteristic whose
+    // description row the next write replaces; empty for a new one.
     QString m_DeferredTable;
-    QString m_DeferredNewName;
 
     // The time a duplicate-key INSERT was finally sent with ("%02d:%02d:%02d"),
     // empty when the statement went in unchanged.

@@ -54,52 +54,6 @@ TEST_F(DocumentLifecycle, ClosingSignsOutOfTheGageManagerAndFreesTheArrays)
     EXPECT_FALSE(doc.m_Database.IsOpen());
 }
 
-TEST_F(DocumentLifecycle, APendingRenameIsCarriedOutOnceAfterTheClose)
-{
-    CreatePartFile(Path("P1.MDB"), "123");
-    AddCharTable(Path("P1.MDB"), "A ---- Cut", 2);
-    RunSql(Path("P1.MDB"), {SubgroupInsert("A ---- Cut", "10/25/2004", "08:00:00", {"1", "2"}, "")});
-    CQuorinDoc doc;
-    ASSERT_TRUE(doc.OpenPartDatabase(Connect(Path("P1"))));
-    doc.m_DeferredModify = true;
-    doc.m_DeferredTable = "A ---- Cut";
-    doc.m_DeferredNewName = "B ---- Cut";
-    m_Prompts.Answer(IDOK);
-
-    doc.ClosePartDatabase();
-    doc.ClosePartDatabase();
-
-    ASSERT_EQ(m_Prompts.Shown().size(), 1);
-    EXPECT_EQ(m_Prompts.Shown()[0].text, "Deferred Modify?");
-    EXPECT_EQ(m_Prompts.Shown()[0].caption, kAppName);
-    EXPECT_EQ(RowCount(Path("P1.MDB"), "B ---- Cut"), 1);
-    doc.m_PartFilePath = Path("P1");
-    ASSERT_TRUE(doc.ListCharTables());
-    EXPECT_EQ(doc.m_CharTableNames, QStringList{"B ---- Cut"});
-}
-
-TEST_F(DocumentLifecycle, ARenameTheDatabaseRefusesIsReportedAndDoesNotLeaveTheClose)
-{
-    CreatePartFile(Path("P1.MDB"), "123");
-    AddCharTable(Path("P1.MDB"), "A ---- Cut", 2);
-    AddCharTable(Path("P1.MDB"), "B ---- Cut", 2);
-    CQuorinDoc doc;
-    ASSERT_TRUE(doc.OpenPartDatabase(Connect(Path("P1"))));
-    doc.m_DeferredModify = true;
-    doc.m_DeferredTable = "A ---- Cut";
-    doc.m_DeferredNewName = "B ---- Cut";
-    m_Prompts.Answer({IDOK, IDOK});
-
-    doc.ClosePartDatabase();
-
-    ASSERT_EQ(m_Prompts.Shown().size(), 2);
-    EXPECT_TRUE(m_Prompts.Shown()[1].text.startsWith(
-        "An error occurred trying to rename the characteristic table:\n\n\t'A ---- Cut'\n\nto 'B ---- Cut'.\n\n"
-        "The error was: \n\n\t'"));
-    EXPECT_EQ(m_Prompts.Shown()[1].caption, "Error Renaming the Characteristic Table");
-    EXPECT_FALSE(doc.m_DbOpen);
-}
-
 struct StationCase {
     const char* mode;
     const char* partNumber;

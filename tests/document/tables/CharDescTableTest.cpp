@@ -452,7 +452,6 @@ TEST_F(CharDescTable, RenameMovesRowAndTableTogether)
         doc.m_DeferredTable = "A ---- Cut";
         ASSERT_TRUE(Write(doc, p));
         EXPECT_EQ(doc.m_DeferredTable, "B ---- Cut");
-        EXPECT_FALSE(doc.m_DeferredModify);
         EXPECT_EQ(Keys(), QStringList{"B ---- Cut"});
         EXPECT_FALSE(HasTable("A ---- Cut"));
         // Writing again under the new key replaces the row in place.
