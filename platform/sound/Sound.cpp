@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QSoundEffect>
 #include <QTextStream>
 #include <QUrl>
@@ -45,8 +47,8 @@ void Record(const QString& line)
         QTextStream(&file) << line << "\n";
 }
 
-// Without an audio device a sound never reports its end, so a synchronous
-// play waits at most the length of a short alarm.
+// A synchronous play waits at most the length of a short alarm, in case the
+// device never reports the end.
 constexpr int kSyncWaitMs = 3000;
 
 } // namespace
@@ -62,6 +64,11 @@ bool PlaySound(const QString& fileName, unsigned flags)
     QString path = QString::fromStdString(ResolvePath((folder + "/" + fileName).toStdString()));
     if (!QFile::exists(path))
         return false;
+    // Without an audio device a sound would report itself playing for ever:
+    // a synchronous one would hold the program and "no stop" ones would all
+    // be skipped.
+    if (QMediaDevices::audioOutputs().isEmpty())
+        return true;
 
     state.effect = std::make_unique<QSoundEffect>();
     state.effect->setSource(QUrl::fromLocalFile(path));

@@ -87,8 +87,8 @@ double RoundDecimal(double value, int precision)
     return strtod_l(text.c_str(), nullptr, CLocale());
 }
 
-// Formats one conversion `spec` (from "%" to its letter) with the next argument.
-void FormatOne(std::string& out, const std::string& spec, char conv, char length, va_list& args)
+// Formats one `conversion` (from "%" to its letter) with the next argument.
+void FormatOne(std::string& out, const std::string& conversion, char conv, char length, va_list& args)
 {
     char buf[512];
     locale_t old = uselocale(CLocale());
@@ -96,37 +96,37 @@ void FormatOne(std::string& out, const std::string& spec, char conv, char length
     switch (conv) {
     case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': case 'c':
         if (length == 'L')
-            n = std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(args, long long));
+            n = std::snprintf(buf, sizeof buf, conversion.c_str(), va_arg(args, long long));
         else if (length == 'l')
-            n = std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(args, long));
+            n = std::snprintf(buf, sizeof buf, conversion.c_str(), va_arg(args, long));
         else
-            n = std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(args, int));
+            n = std::snprintf(buf, sizeof buf, conversion.c_str(), va_arg(args, int));
         break;
     case 'f': case 'F': {
         double v = va_arg(args, double);
-        std::size_t dot = spec.find('.');
-        int precision = dot == std::string::npos ? 6 : std::atoi(spec.c_str() + dot + 1);
-        n = std::snprintf(buf, sizeof buf, spec.c_str(), RoundDecimal(v, precision));
+        std::size_t dot = conversion.find('.');
+        int precision = dot == std::string::npos ? 6 : std::atoi(conversion.c_str() + dot + 1);
+        n = std::snprintf(buf, sizeof buf, conversion.c_str(), RoundDecimal(v, precision));
         break;
     }
     case 'e': case 'E': case 'g': case 'G':
-        n = std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(args, double));
+        n = std::snprintf(buf, sizeof buf, conversion.c_str(), va_arg(args, double));
         break;
     case 's': {
         const char* s = va_arg(args, const char*);
-        int size = std::snprintf(nullptr, 0, spec.c_str(), s ? s : "(null)");
+        int size = std::snprintf(nullptr, 0, conversion.c_str(), s ? s : "(null)");
         std::string big(static_cast<std::size_t>(size) + 1, '\0');
-        std::snprintf(big.data(), big.size(), spec.c_str(), s ? s : "(null)");
+        std::snprintf(big.data(), big.size(), conversion.c_str(), s ? s : "(null)");
         big.resize(static_cast<std::size_t>(size));
         out += big;
         uselocale(old);
         return;
     }
     case 'p':
-        n = std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(args, void*));
+        n = std::snprintf(buf, sizeof buf, conversion.c_str(), va_arg(args, void*));
         break;
     default:
-        out += spec;
+        out += conversion;
         uselocale(old);
         return;
     }
@@ -159,23 +159,23 @@ std::string FormatText(const char* format, ...)
     for (const char* p = format; *p; ++p) {
         if (*p != '%') { out += *p; continue; }
         if (p[1] == '%') { out += '%'; ++p; continue; }
-        std::string spec = "%";
+        std::string conversion = "%";
         const char* q = p + 1;
-        while (*q && std::strchr("-+ #0", *q)) spec += *q++;
+        while (*q && std::strchr("-+ #0", *q)) conversion += *q++;
         auto number = [&] {
-            if (*q == '*') { spec += std::to_string(va_arg(args, int)); ++q; return; }
-            while (IsDigit(*q)) spec += *q++;
+            if (*q == '*') { conversion += std::to_string(va_arg(args, int)); ++q; return; }
+            while (IsDigit(*q)) conversion += *q++;
         };
         number();
-        if (*q == '.') { spec += *q++; number(); }
+        if (*q == '.') { conversion += *q++; number(); }
         char length = 0;
         while (*q == 'l' || *q == 'h' || *q == 'z') {
             length = (*q == 'l' && length == 'l') ? 'L' : (*q == 'h' ? length : 'l');
-            spec += *q++;
+            conversion += *q++;
         }
-        if (!*q) { out += spec; break; }
-        spec += *q;
-        FormatOne(out, spec, *q, length, args);
+        if (!*q) { out += conversion; break; }
+        conversion += *q;
+        FormatOne(out, conversion, *q, length, args);
         p = q;
     }
     va_end(args);

@@ -1,6 +1,8 @@
 #include "platform/text/NumberText.h"
+#include "tests/platform/CommaLocale.h"
 
 #include <clocale>
+#include <string>
 #include <gtest/gtest.h>
 
 using platform::FormatText;
@@ -29,13 +31,14 @@ TEST(ReadNumber, ReadsTheLeadingNumberAsAtofDoes)
 
 TEST(ReadNumber, IgnoresTheUserLocale)
 {
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no German locale on this machine";
+    testing_support::ScopedCommaLocale comma;
+    if (!comma.Active())
+        GTEST_SKIP() << "no localedef on this machine";
+    ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
     EXPECT_DOUBLE_EQ(ReadNumber("1.5"), 1.5);
+    EXPECT_DOUBLE_EQ(ReadNumber("1,5"), 1.0);
     EXPECT_EQ(FormatText("%.2f", 1.5), "1.50");
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(FormatText("%6.3f|%g|%e", 2.0005, 0.25, 12345.0), " 2.001|0.25|1.234500e+04");
 }
 
 struct FormatCase {

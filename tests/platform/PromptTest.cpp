@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <unistd.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -60,4 +61,30 @@ TEST(Prompt, BoxesAreAppendedToThePromptLog)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()),
               "caption: Exit?\ntext: Line one\\nLine two\nbuttons: Yes/No/Cancel\nanswer: IDYES\n\n");
+}
+
+// Outside the tests, QUORIN_PROMPT_ANSWERS answers the boxes in order without
+// showing them; a box after the list runs out takes its default button. The
+// list is read once per process, so the boxes are shown in a forked child.
+TEST(Prompt, UnattendedRunsTakeTheirAnswersFromTheEnvironment)
+{
+    QTemporaryDir dir;
+    QString log = dir.filePath("prompts.txt");
+    EXPECT_EXIT(
+        {
+            qputenv("QUORIN_PROMPT_ANSWERS", "IDNO, idretry");
+            qputenv("QUORIN_PROMPT_LOG", log.toUtf8());
+            SetPromptHandler({});
+            int first = MessageBox("Save changes?", "Exit", MB_YESNOCANCEL);
+            int second = AfxMessageBox("The file is locked.", MB_RETRYCANCEL);
+            int third = MessageBox("Delete the subgroup?", "Please confirm...", MB_YESNO | MB_DEFBUTTON2);
+            _exit(first == IDNO && second == IDRETRY && third == IDNO ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()),
+              "caption: Exit\ntext: Save changes?\nbuttons: Yes/No/Cancel\nanswer: IDNO\n\n"
+              "caption: Quorin\ntext: The file is locked.\nbuttons: Retry/Cancel\nanswer: IDRETRY\n\n"
+              "caption: Please confirm...\ntext: Delete the subgroup?\nbuttons: Yes/No\nanswer: IDNO\n\n");
 }

@@ -1,10 +1,14 @@
+#include "platform/os/Clock.h"
 #include "platform/sound/Sound.h"
 
 #include <QFile>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace platform;
+using platform::Clock;
 
 TEST(Sound, EveryRequestIsRecordedAndLoggedEvenWithoutAFile)
 {
@@ -32,5 +36,19 @@ TEST(Sound, AFileIsFoundWhateverTheCaseOfItsName)
     QFile::copy(QUORIN_SOURCE_DIR "/resources/sounds/ooc.wav", dir.filePath("OOC.WAV"));
     ASSERT_TRUE(QFile::exists(dir.filePath("OOC.WAV")));
     EXPECT_TRUE(PlaySound("ooc.wav", SND_ASYNC));
+    SetSoundFolder({});
+}
+
+TEST(Sound, WithoutAnAudioDeviceSoundsNeitherHoldTheProgramNorBlockEachOther)
+{
+    if (!QMediaDevices::audioOutputs().isEmpty())
+        GTEST_SKIP() << "this machine has an audio device";
+    QTemporaryDir dir;
+    SetSoundFolder(dir.path());
+    ASSERT_TRUE(QFile::copy(QUORIN_SOURCE_DIR "/resources/sounds/ooc.wav", dir.filePath("ooc.wav")));
+    platform::ScopedManualClock clock;
+    EXPECT_TRUE(PlaySound("ooc.wav", SND_SYNC));
+    EXPECT_EQ(Clock::Instance().TickMs(), 0);                 // returned at once
+    EXPECT_TRUE(PlaySound("ooc.wav", SND_ASYNC | SND_NOSTOP));  // nothing plays to wait for
     SetSoundFolder({});
 }

@@ -2,8 +2,8 @@
 
 #include "platform/db/DateTime.h"
 #include "platform/db/FieldValue.h"
+#include "tests/platform/CommaLocale.h"
 
-#include <clocale>
 #include <cmath>
 
 using namespace platform::db;
@@ -79,14 +79,22 @@ TEST(FieldValueTest, EveryTypedReadOfStoredValues)
     }
 }
 
-TEST(FieldValueTest, NumbersAsTextIgnoreTheUserLocale)
+TEST(FieldValueTest, NumbersIgnoreTheUserLocale)
 {
-    const char* previous = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    testing_support::ScopedCommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << "no localedef on this machine";
     EXPECT_EQ(FieldValue::Real(1.502).AsText(), "1.502");
     EXPECT_EQ(FieldValue::Real(5.0).AsText(), "5");
     EXPECT_EQ(FieldValue::Real(1e20).AsText(), "1E+20");
     EXPECT_EQ(FieldValue::Text("2.5").AsDouble(), 2.5);
-    if (previous) std::setlocale(LC_NUMERIC, "C");
+
+    dbtest::TempFolder folder;
+    Database db;
+    db.Create(folder.File("LOCALE.MDB"));
+    db.Execute("CREATE TABLE [R] ([N] DOUBLE, [T] TEXT(20))");
+    db.Execute("INSERT INTO [R] ([N], [T]) VALUES ('1.25', 0.5)");
+    EXPECT_EQ(dbtest::Rows(db, "SELECT [N], [T], Val('3.5x'), [N] & '' FROM [R] WHERE [N] = '1.25'"),
+              std::vector<std::string>{"1.25|0.5|3.5|1.25"});
 }
 
 struct ParseCase {
