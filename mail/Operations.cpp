@@ -83,6 +83,10 @@ int zmxAbort(int chan) {
   ch->ResumeState = ch->SockCode = 0;
   ch->AutoDrive = 1;
   CloseChannelSocket(ch);
+  // With the socket gone no broken message is left, and an idle channel
+  // waits for nothing.
+  ch->InData = 0;
+  ch->WaitWritable = 0;
   ch->NextState = 0;
   return 1;
 }
