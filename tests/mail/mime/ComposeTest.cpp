@@ -42,7 +42,7 @@ class ComposeTest : public MailChannelTest {
     return data;
   }
   std::string TempFile(const char* name, const std::string& bytes) {
-    std::string path = ::testing::TempDir() + name;
+    std::string path = TestFolder() + name;
     FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
@@ -116,12 +116,34 @@ TEST_F(ComposeTest, APlainMessageHasNoMimeLines) {
 }
 
 TEST_F(ComposeTest, TheTransferEncodingHeaderMatchesTheBody) {
-  ScriptServer server;
-  Serve(server, 1);
-  zmxIntegerParam(0, ZMX_IP_BODY_TYPE, 8);  // text/plain without a transfer-encoding line
-  EXPECT_EQ(zmxSendEmail(0, "<a@x.y>", "", "", "", "a=b", ""), 0);
-  std::string data = Data(server.Received());
-  EXPECT_NE(data.find("--BMIX===\r\nContent-Type: text/plain\r\n\r\na=b\r\n"), std::string::npos) << data;
+  struct Case {
+    int bodyType;
+    const char* encodingText;
+    int pass8Bit;
+    std::string part;
+  } cases[] = {
+      {8, "", 0, "Content-Type: text/plain\r\n\r\na=b\r\n.. ~\r\n"},
+      {8, "", 1, "Content-Type: text/plain\r\n\r\na=b\r\n.. \xe9\r\n"},
+      {ZMX_BODY_PLAIN, "", 0,
+       "Content-Type: text/plain\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
+       "a=3Db\r\n.. =E9\r\n"},
+      {ZMX_BODY_PLAIN_ISO8859_1, "Content-Transfer-Encoding: 8bit", 1,
+       "Content-Type: text/plain; charset=iso-8859-1\r\nContent-Transfer-Encoding: 8bit\r\n\r\n"
+       "a=b\r\n.. \xe9\r\n"},
+      {ZMX_BODY_PLAIN, "Content-Transfer-Encoding: base64", 0,
+       "Content-Type: text/plain\r\nContent-Transfer-Encoding: base64\r\n\r\nYT1iDQouIOkNCg==\r\n"},
+  };
+  for (const auto& c : cases) {
+    ScriptServer server;
+    Serve(server, 1);
+    zmxIntegerParam(0, ZMX_IP_PASS_8BIT, c.pass8Bit);
+    zmxIntegerParam(0, ZMX_IP_BODY_TYPE, c.bodyType);
+    zmxStringParam(0, ZMX_SP_ENCODING_TEXT, c.encodingText);
+    EXPECT_EQ(zmxSendEmail(0, "<a@x.y>", "", "", "", "a=b\n. \xe9\n", ""), 0);
+    std::string data = Data(server.Received());
+    EXPECT_NE(data.find("--BMIX===\r\n" + c.part + "\r\n--BMIX===--"), std::string::npos) << data;
+    zmxAbort(0);
+  }
 }
 
 TEST_F(ComposeTest, TheAlternativeTextIsDotStuffed) {
