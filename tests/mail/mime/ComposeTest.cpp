@@ -287,7 +287,7 @@ TEST_F(ComposeTest, APlainMessageWithAnAttachment) {
 }
 
 TEST_F(ComposeTest, AttachmentTypesFollowTheNameAndTheSettings) {
-  std::string gif("GIF89a\0", 7), text = "a=b\n.\nend\n", binary("ab\0cd", 5);
+  std::string gif("GIF89a\0", 7), text = "a=b\n.\nend\n", binary("ab\0cd", 5), bareCr = "ab\rcd";
   struct Case {
     const char* name;
     const std::string* bytes;
@@ -318,6 +318,10 @@ TEST_F(ComposeTest, AttachmentTypesFollowTheNameAndTheSettings) {
        "Content-Type: application/octet-stream; name=\"data.bin\"\r\n"
        "Content-Transfer-Encoding: base64\r\nContent-Disposition: attachment; filename=\"data.bin\"\r\n\r\n"
        "YWIAY2Q=\r\n"},
+      {"raw.dat", &bareCr, 1, 1, "",
+       "Content-Type: application/octet-stream; name=\"raw.dat\"\r\n"
+       "Content-Transfer-Encoding: base64\r\nContent-Disposition: attachment; filename=\"raw.dat\"\r\n\r\n"
+       "YWINY2Q=\r\n"},
       {"data.csv", &text, 1, 0, "Content-Type: text/csv",
        "Content-Type: text/csv\r\nContent-Transfer-Encoding: base64\r\n"
        "Content-Disposition: attachment; filename=\"data.csv\"\r\n\r\nYT1iCi4KZW5kCg==\r\n"},
