@@ -49,6 +49,22 @@ class ComposeTest : public MailChannelTest {
     files_.push_back(path);
     return path;
   }
+  // Sends a message whose body file vanishes between the checks and the
+  // sending, so that it fails after DATA; returns the driver's last result.
+  int FailInsideTheData(ScriptServer& server) {
+    std::string body = TempFile("compose_vanishing.txt", "text\n");
+    server.Send("220 test\r\n").Reply("250 test\r\n").Reply("250 ok\r\n").Reply("250 ok\r\n");
+    server.Reply("354 go ahead\r\n");
+    server.Start();
+    if (ConnectTo(server.Port()) != 0) return 1;
+    zmxIntegerParam(0, ZMX_IP_AUTO_DRIVE, 0);
+    std::string message = "@" + body;
+    if (zmxSendEmail(0, "<a@x.y>", "", "", "", message.c_str(), "") != 0) return 1;
+    std::remove(body.c_str());
+    int r = 1;
+    for (int i = 0; r > 0 && i < 100000; ++i) r = zmxDriver(0);
+    return r;
+  }
   void TearDown() override {
     for (const auto& f : files_) std::remove(f.c_str());
     MailChannelTest::TearDown();
@@ -288,43 +304,30 @@ TEST_F(ComposeTest, APlainMessageWithAnAttachment) {
 
 TEST_F(ComposeTest, AttachmentTypesFollowTheNameAndTheSettings) {
   std::string gif("GIF89a\0", 7), text = "a=b\n.\nend\n", binary("ab\0cd", 5), bareCr = "ab\rcd";
+  const char* octets = "Content-Type: application/octet-stream; name=";
   struct Case {
     const char* name;
     const std::string* bytes;
     int typeByExtension;
     int textAttachments;
     const char* attachType;
-    std::string part;  // the part's header lines and the first line of its body
+    std::string type;  // the Content-Type line (and Content-ID line) without the name
+    const char* encoding;
+    const char* disposition;
+    const char* body;  // the first lines of the part's body
   } cases[] = {
-      {"scan.TIF", &binary, 1, 0, "",
-       "Content-Type: Image/TIFF; name=\"scan.TIF\"\r\nContent-ID: <message-root.1>\r\n"
-       "Content-Transfer-Encoding: base64\r\nContent-Disposition: inline; filename=\"scan.TIF\"\r\n\r\n"
-       "YWIAY2Q=\r\n"},
-      {"chart.bmp", &binary, 1, 0, "",
-       "Content-Type: Image/BMP; name=\"chart.bmp\"\r\nContent-ID: <message-root.1>\r\n"
-       "Content-Transfer-Encoding: base64\r\nContent-Disposition: inline; filename=\"chart.bmp\"\r\n\r\n"
-       "YWIAY2Q=\r\n"},
-      {"logo.gif", &gif, 0, 0, "",
-       "Content-Type: application/octet-stream; name=\"logo.gif\"\r\n"
-       "Content-Transfer-Encoding: base64\r\nContent-Disposition: attachment; filename=\"logo.gif\"\r\n\r\n"
-       "R0lGODlhAA==\r\n"},
-      {"notes.txt", &text, 1, 1, "",
-       "Content-Type: text/plain\r\nContent-Transfer-Encoding: quoted-printable\r\n"
-       "Content-Disposition: inline; filename=\"notes.txt\"\r\n\r\na=3Db\r\n..\r\nend\r\n"},
-      {"notes.txt", &text, 1, 2, "",
-       "Content-Type: text/plain\r\nContent-Transfer-Encoding: quoted-printable\r\n"
-       "Content-Disposition: attachment; filename=\"notes.txt\"\r\n\r\na=3Db\r\n"},
-      {"data.bin", &binary, 1, 1, "",
-       "Content-Type: application/octet-stream; name=\"data.bin\"\r\n"
-       "Content-Transfer-Encoding: base64\r\nContent-Disposition: attachment; filename=\"data.bin\"\r\n\r\n"
-       "YWIAY2Q=\r\n"},
-      {"raw.dat", &bareCr, 1, 1, "",
-       "Content-Type: application/octet-stream; name=\"raw.dat\"\r\n"
-       "Content-Transfer-Encoding: base64\r\nContent-Disposition: attachment; filename=\"raw.dat\"\r\n\r\n"
-       "YWINY2Q=\r\n"},
-      {"data.csv", &text, 1, 0, "Content-Type: text/csv",
-       "Content-Type: text/csv\r\nContent-Transfer-Encoding: base64\r\n"
-       "Content-Disposition: attachment; filename=\"data.csv\"\r\n\r\nYT1iCi4KZW5kCg==\r\n"},
+      {"scan.TIF", &binary, 1, 0, "", "Content-Type: Image/TIFF; name=\"scan.TIF\"\r\nContent-ID: <message-root.1>",
+       "base64", "inline", "YWIAY2Q=\r\n"},
+      {"chart.bmp", &binary, 1, 0, "", "Content-Type: Image/BMP; name=\"chart.bmp\"\r\nContent-ID: <message-root.1>",
+       "base64", "inline", "YWIAY2Q=\r\n"},
+      {"logo.gif", &gif, 0, 0, "", octets + std::string("\"logo.gif\""), "base64", "attachment", "R0lGODlhAA==\r\n"},
+      {"notes.txt", &text, 1, 1, "", "Content-Type: text/plain", "quoted-printable", "inline",
+       "a=3Db\r\n..\r\nend\r\n"},
+      {"notes.txt", &text, 1, 2, "", "Content-Type: text/plain", "quoted-printable", "attachment", "a=3Db\r\n"},
+      {"data.bin", &binary, 1, 1, "", octets + std::string("\"data.bin\""), "base64", "attachment", "YWIAY2Q=\r\n"},
+      {"raw.dat", &bareCr, 1, 1, "", octets + std::string("\"raw.dat\""), "base64", "attachment", "YWINY2Q=\r\n"},
+      {"data.csv", &text, 1, 0, "Content-Type: text/csv", "Content-Type: text/csv", "base64", "attachment",
+       "YT1iCi4KZW5kCg==\r\n"},
   };
   for (const auto& c : cases) {
     std::string path = TempFile(c.name, *c.bytes);
@@ -335,7 +338,9 @@ TEST_F(ComposeTest, AttachmentTypesFollowTheNameAndTheSettings) {
     zmxStringParam(0, ZMX_SP_ATTACH_TYPE_TEXT, c.attachType);
     EXPECT_EQ(zmxSendEmail(0, "<a@x.y>", "", "", "", "text", path.c_str()), 0) << c.name;
     std::string data = Data(server.Received());
-    EXPECT_NE(data.find("\r\n\r\n--BMIX===\r\n" + c.part), std::string::npos)
+    std::string part = c.type + "\r\nContent-Transfer-Encoding: " + c.encoding + "\r\nContent-Disposition: " +
+                       c.disposition + "; filename=\"" + c.name + "\"\r\n\r\n" + c.body;
+    EXPECT_NE(data.find("\r\n\r\n--BMIX===\r\n" + part), std::string::npos)
         << c.name << c.textAttachments << "\n" << data;
     zmxAbort(0);
   }
@@ -381,19 +386,8 @@ TEST_F(ComposeTest, ASlowFinalReplyIsAwaited) {
 }
 
 TEST_F(ComposeTest, AnAbortedMessageLeavesTheChannelReadyForANewConnection) {
-  std::string body = TempFile("compose_aborted.txt", "text\n");
   ScriptServer first;
-  first.Send("220 test\r\n").Reply("250 test\r\n").Reply("250 ok\r\n").Reply("250 ok\r\n");
-  first.Reply("354 go ahead\r\n");
-  first.Start();
-  ASSERT_EQ(ConnectTo(first.Port()), 0);
-  std::string message = "@" + body;
-  zmxIntegerParam(0, ZMX_IP_AUTO_DRIVE, 0);
-  ASSERT_EQ(zmxSendEmail(0, "<a@x.y>", "", "", "", message.c_str(), ""), 0);
-  std::remove(body.c_str());
-  int r = 1;
-  for (int i = 0; r > 0 && i < 100000; ++i) r = zmxDriver(0);
-  ASSERT_EQ(r, ZMX_E_CANNOT_OPEN_FILE);
+  ASSERT_EQ(FailInsideTheData(first), ZMX_E_CANNOT_OPEN_FILE);
   EXPECT_EQ(zmxAbort(0), 1);
   EXPECT_EQ(zmxDriver(0), 0);
   ScriptServer second;
@@ -410,19 +404,8 @@ TEST_F(ComposeTest, ARefusingFinalReplyIsAnError) {
 }
 
 TEST_F(ComposeTest, AFailureInsideTheDataLeavesNoQuitInTheMessage) {
-  std::string body = TempFile("compose_vanishing.txt", "text\n");
   ScriptServer server;
-  server.Send("220 test\r\n").Reply("250 test\r\n").Reply("250 ok\r\n").Reply("250 ok\r\n");
-  server.Reply("354 go ahead\r\n");
-  server.Start();
-  ASSERT_EQ(ConnectTo(server.Port()), 0);
-  zmxIntegerParam(0, ZMX_IP_AUTO_DRIVE, 0);
-  std::string message = "@" + body;
-  ASSERT_EQ(zmxSendEmail(0, "<a@x.y>", "", "", "", message.c_str(), ""), 0);
-  std::remove(body.c_str());  // gone between the check and the sending
-  int r = 1;
-  for (int i = 0; r > 0 && i < 100000; ++i) r = zmxDriver(0);
-  EXPECT_EQ(r, ZMX_E_CANNOT_OPEN_FILE);
+  EXPECT_EQ(FailInsideTheData(server), ZMX_E_CANNOT_OPEN_FILE);
   EXPECT_EQ(zmxSendEmail(0, "<a@x.y>", "", "", "", "next", ""), ZMX_E_NOT_CONNECTED);
   EXPECT_EQ(zmxClose(0), 0);
   EXPECT_TRUE(server.WaitFinished(2000));
