@@ -105,6 +105,35 @@ int PlainLine(ZmxChannel* ch, char* out, int room, bool verbatim, bool* taken) {
   return count;
 }
 
+// One base64 line of the text: 57 bytes (fewer only at the end, so that no
+// padding stands inside the body) with every line end made CR LF; the LF of
+// a CR LF that does not fit waits in PendingChar.
+int Base64Block(ZmxChannel* ch, char* out) {
+  constexpr int kBlock = 57;
+  char block[kBlock];
+  int n = 0;
+  while (n < kBlock) {
+    if (ch->PendingChar) {
+      block[n++] = ch->PendingChar;
+      ch->PendingChar = 0;
+      continue;
+    }
+    int c = GetMsgChar(ch);
+    if (c == 0) break;
+    if (c == '\r') continue;
+    if (c == '\n') {
+      block[n++] = '\r';
+      ch->PendingChar = '\n';
+      continue;
+    }
+    block[n++] = char(c);
+  }
+  if (n == 0) return -1;
+  int len = Base64Line(block, out, n);
+  out[len] = '\0';
+  return len;
+}
+
 }  // namespace
 
 void StartReader(ZmxChannel* ch, char* text, int fd, LineMode mode) {
@@ -123,6 +152,7 @@ int GetMsgChar(ZmxChannel* ch) {
 }
 
 int ReadBodyLine(ZmxChannel* ch, char* out, int room) {
+  if (ch->LineMode == kLineBase64) return Base64Block(ch, out);
   bool taken = false;
   int count = ch->LineMode == kLineQuotedPrintable
                   ? QuotedLine(ch, out, &taken)

@@ -11,6 +11,7 @@ enum LineMode : uint8_t {
   kLinePlain = 0,            // unprintable bytes become '~' (unless 8-bit passes)
   kLineQuotedPrintable = 1,  // RFC 2045, at most 76 characters a line
   kLineVerbatim = 2,         // every byte as it is
+  kLineBase64 = 3,           // 57 bytes of the text a line, line ends as CR LF
 };
 
 // Starts reading from memory (the text at `text`) or from the file `fd`.

@@ -21,16 +21,23 @@ struct ImageType {
 const ImageType kImageTypes[] = {
     {".gif", "Image/GIF"}, {".bmp", "Image/BMP"}, {".tif", "Image/TIFF"}, {".jpg", "Image/JPEG"}};
 
-bool HasNulByte(const char* path) {
+// Bytes that the text line reader would lose or change: NUL, control bytes
+// other than tab, form feed and line ends, and a CR without its LF.
+bool LooksBinary(const char* path) {
   int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  char buf[8192];
-  bool found = false;
+  unsigned char buf[8192];
+  bool binary = false;
+  bool afterCr = false;
   ssize_t n;
-  while (!found && (n = read(fd, buf, sizeof buf)) > 0)
-    for (ssize_t i = 0; i < n && !found; ++i) found = buf[i] == '\0';
+  while (!binary && (n = read(fd, buf, sizeof buf)) > 0)
+    for (ssize_t i = 0; i < n && !binary; ++i) {
+      unsigned char c = buf[i];
+      binary = (afterCr && c != '\n') || (c < 32 && c != '\t' && c != '\f' && c != '\r' && c != '\n');
+      afterCr = c == '\r';
+    }
   close(fd);
-  return found;
+  return binary || afterCr;
 }
 
 bool Readable(const char* path) {
@@ -89,7 +96,7 @@ AttachmentEntry ReadAttachmentEntry(const ZmxChannel* ch, const char* entry) {
         e.kind = kAttachImage;
         e.imageType = image.type;
       }
-  if (e.kind == kAttachBinary && ch->TextAttachments && !HasNulByte(e.path)) e.kind = kAttachText;
+  if (e.kind == kAttachBinary && ch->TextAttachments && !LooksBinary(e.path)) e.kind = kAttachText;
   return e;
 }
 

@@ -16,8 +16,8 @@ struct AttachmentEntry {
 };
 
 // Reads one list entry ("path" or "path|name"). Images go by extension (when
-// typing by extension is on); with text attachments on, a file without NUL
-// bytes goes as text; everything else as base64.
+// typing by extension is on); with text attachments on, a file that the text
+// line reader carries unchanged goes as text; everything else as base64.
 AttachmentEntry ReadAttachmentEntry(const ZmxChannel* ch, const char* entry);
 
 // Every file the message names (body, alternative text, images, attachments)

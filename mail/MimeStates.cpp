@@ -237,12 +237,14 @@ const char* TransferEncodingLine() {
   return Params().EncodingSet ? Params().EncodingText : "Content-Transfer-Encoding: quoted-printable";
 }
 
-// The body is sent as its headers say: quoted-printable only under that header.
+// The body is sent as its headers say: quoted-printable or base64 only under
+// that header, plain lines otherwise.
 LineMode BodyLineMode(const ZmxChannel* ch) {
   bool encoding = false;
   BodyContentType(ch, &encoding);
   if (!encoding) return kLinePlain;
-  return FindText(TransferEncodingLine(), "quoted-printable") ? kLineQuotedPrintable : kLinePlain;
+  if (FindText(TransferEncodingLine(), "quoted-printable")) return kLineQuotedPrintable;
+  return FindText(TransferEncodingLine(), "base64") ? kLineBase64 : kLinePlain;
 }
 
 int S236BodyType(ZmxChannel* ch, uint32_t) {

@@ -32,9 +32,17 @@ ZmxChannel* Pop3Channel(int chan, const char* logLine, int* code) {
   return ch;
 }
 
-// The POP3 session is not part of the library yet: after their checks the
-// POP3 operations answer "not attached".
-constexpr int kPop3Pending = ZMX_E_NOT_ATTACHED;
+// A POP3 exchange: the first state, the socket to be writable first, then
+// drive; with auto-drive off the caller drives and reads the outcome later.
+int StartPop3(ZmxChannel* ch, int firstState) {
+  ch->WaitWritable = 1;
+  return Start(ch, firstState, true);
+}
+
+// The result of a POP3 exchange that answers with a value of the record.
+int Pop3Value(ZmxChannel* ch, int r, const int32_t& value) {
+  return (r < 0 || !ch->AutoDrive) ? r : value;
+}
 
 // Closes the socket and frees the texts of the channel's operations.
 int CloseChannel(ZmxChannel* ch, int result) {
@@ -83,6 +91,10 @@ int zmxAbort(int chan) {
   ch->ResumeState = ch->SockCode = 0;
   ch->AutoDrive = 1;
   CloseChannelSocket(ch);
+  // With the socket gone no broken message is left, and an idle channel
+  // waits for nothing.
+  ch->InData = 0;
+  ch->WaitWritable = 0;
   ch->NextState = 0;
   return 1;
 }
@@ -96,7 +108,7 @@ int zmxCommand(int chan, const char* cmd) {
   if (HasLineBreak(cmd)) return ZMX_E_BAD_ADDRESS_CHAR;
   CopyText(ch->RawCommand, cmd, 32);
   ch->ResumeState = ch->SockCode = 0;
-  if (ch->Mode == 'P') return kPop3Pending;
+  if (ch->Mode == 'P') return Start(ch, 398, ch->AutoDrive == 1);
   if (ch->Mode != 'S') return ZMX_E_BAD_SERVER_NAME;
   if (ch->InData) return ZMX_E_NOT_CONNECTED;
   return Start(ch, 298, ch->AutoDrive == 1);
@@ -148,37 +160,64 @@ int zmxPop3Connect(int chan, const char* server, const char* user, const char* p
   if (!password) return ZMX_E_NO_PASSWORD;
   if (!CheckServerName(server)) return ZMX_E_BAD_SERVER_NAME;
   if (HasLineBreak(user) || HasLineBreak(password)) return ZMX_E_BAD_ADDRESS_CHAR;
-  return kPop3Pending;
+  CopyText(ch->Server, server, 128);
+  CopyText(ch->User, user, 64);
+  CopyText(ch->Pop3Password, password, 64);
+  ch->Port = ch->Pop3Port;
+  ch->MsgCount = ch->SavedCount = 0;
+  ch->InData = 0;
+  if (ch->Slot >= 0) CloseChannelSocket(ch);  // a connected channel starts afresh
+  ch->WaitWritable = 0;
+  return Start(ch, 300, true);
 }
 
 int zmxGetEmailCount(int chan) {
   int err = 0;
   ZmxChannel* ch = Pop3Channel(chan, "*** zmxGetEmailCount\r\n", &err);
-  return ch ? kPop3Pending : err;
+  if (!ch) return err;
+  return Pop3Value(ch, StartPop3(ch, 307), ch->MsgCount);
 }
 
 int zmxGetEmailSize(int chan, int msgNbr) {
   int err = 0;
   ZmxChannel* ch = Pop3Channel(chan, "*** zmxGetEmailSize\r\n", &err);
   if (!ch) return err;
-  return msgNbr <= 0 ? ZMX_E_NO_SUCH_MESSAGE : kPop3Pending;
+  if (msgNbr <= 0) return ZMX_E_NO_SUCH_MESSAGE;
+  ch->MsgNbr = msgNbr;
+  return Pop3Value(ch, StartPop3(ch, 317), ch->MsgSize);
 }
 
 int zmxDeleteEmail(int chan, int msgNbr) {
   int err = 0;
   ZmxChannel* ch = Pop3Channel(chan, "*** zmxDelete\r\n", &err);
   if (!ch) return err;
-  return msgNbr <= 0 ? ZMX_E_NO_SUCH_MESSAGE : kPop3Pending;
+  if (msgNbr <= 0) return ZMX_E_NO_SUCH_MESSAGE;
+  ch->MsgNbr = msgNbr;
+  return StartPop3(ch, 315);
 }
 
-int zmxGetEmailLines(int chan, int msgNbr, int, char* buf, int bufLen) {
+int zmxGetEmailLines(int chan, int msgNbr, int lines, char* buf, int bufLen) {
   int err = 0;
   ZmxChannel* ch = Pop3Channel(chan, "*** zmxGetEmailLines\r\n", &err);
   if (!ch) return err;
   if (msgNbr <= 0) return ZMX_E_NO_SUCH_MESSAGE;
-  bool ownBuffer = !buf || (buf[0] == '*' && buf[1] == '\0');
-  if (!ownBuffer && bufLen < 128) return ZMX_E_BUFFER_SMALL;
-  return kPop3Pending;
+  if (!buf || (buf[0] == '*' && buf[1] == '\0')) {
+    // The library's own buffer, block 10, read later through zmxDebug or
+    // written to a file with zmxStringParam.
+    FreeMemory(chan, kBlockLines, kBlockLines);
+    buf = AllocateMemory(chan, kBlockLines, bufLen + 2);
+    if (!buf) return ZMX_E_NO_MEMORY;
+  } else if (bufLen < 128) {
+    return ZMX_E_BUFFER_SMALL;
+  }
+  ch->TopLines = lines < 0 ? 0 : lines;
+  ch->MsgNbr = msgNbr;
+  ch->OutBuf = buf;
+  ch->OutBufSize = bufLen;
+  ch->OutBufLen = 0;
+  ch->EmailDir[0] = ch->AttachDir[0] = '\0';
+  ch->MsgBytesIn = ch->AttBytesIn = 0;
+  return Pop3Value(ch, StartPop3(ch, 311), ch->OutBufLen);
 }
 
 int zmxGetEmailFile(int chan, int msgNbr, const char* fileName, const char* emailDir,
@@ -190,16 +229,32 @@ int zmxGetEmailFile(int chan, int msgNbr, const char* fileName, const char* emai
   if (!fileName) return ZMX_E_NO_FILENAME;
   if (!emailDir) return ZMX_E_NO_EMAIL_PATH;
   if (!attachDir) return ZMX_E_NO_ATTACH_PATH;
-  return kPop3Pending;
+  ch->MsgNbr = msgNbr;
+  CopyText(ch->EmailFile, fileName, 128);
+  CopyText(ch->EmailDir, emailDir, 128);
+  CopyText(ch->AttachDir, attachDir, 128);
+  ch->SavedList[0] = '\0';
+  ch->OutBuf = nullptr;
+  ch->OutBufSize = ch->OutBufLen = 0;
+  ch->MsgBytesIn = ch->AttBytesIn = 0;
+  ch->BoundaryLen[0] = ch->BoundaryCount = ch->SavedCount = ch->PartEncoding = 0;
+  if (ch->MimeState != 1) ch->MimeState = 2;
+  ch->TopHeadersDone = 0;
+  return StartPop3(ch, 310);
 }
 
-int zmxGetEmailUID(int chan, int, char* buf, int bufLen) {
+int zmxGetEmailUID(int chan, int msgNbr, char* buf, int bufLen) {
   int err = 0;
   ZmxChannel* ch = Pop3Channel(chan, "*** zmxGetEmailUID\r\n", &err);
   if (!ch) return err;
   if (!buf) return ZMX_E_BUFFER_NULL;
   if (bufLen < 128) return ZMX_E_BUFFER_SMALL;
-  return kPop3Pending;
+  ch->MsgNbr = msgNbr;
+  ch->OutBuf = buf;
+  ch->OutBufSize = bufLen - 1;
+  ch->OutBufLen = 0;
+  int r = StartPop3(ch, 320);
+  return (r < 0 || !ch->AutoDrive) ? r : TextLength(buf);
 }
 
 }  // extern "C"

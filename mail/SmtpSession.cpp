@@ -503,6 +503,7 @@ extern "C" int zmxSmtpConnect(int chan, const char* server, const char* from, co
   ch->SockCode = 0;
   ch->SavedCount = 0;
   ch->EnvelopeError = 0;
+  ch->InData = 0;
   ch->WaitTick = ch->DeadlineTick = 0;
   if (!ch->AutoDrive) return 0;
   return DriveChannel(chan, false);

@@ -39,6 +39,8 @@ const std::function<int(int)> kChannelExports[] = {
     },
     [](int c) { return zmxIntegerParam(c, ZMX_IP_BODY_TYPE, 2); },
     [](int c) { return zmxPop3Connect(c, "127.0.0.1", "u", "p"); },
+    [](int c) { return zmxSendEmail(c, "<a@b.c>", "", "", "s", "m", ""); },
+    [](int c) { return zmxSendHTML(c, "<a@b.c>", "", "", "s", "<p>m</p>", "", "", ""); },
     [](int c) { return zmxSmtpConnect(c, "127.0.0.1", "<a@b.c>", ""); },
     [](int c) { return zmxStatistics(c, ZMX_ST_VERSION); },
     [](int c) { return zmxStringParam(c, ZMX_SP_FROM, "<a@b.c>"); },
@@ -64,6 +66,8 @@ TEST_F(DriverTest, TheLogOfAConnectAndClose) {
   server.Start();
   StartLog("driver_connect_log.txt");
   ASSERT_EQ(ConnectTo(server.Port()), 0);
+  EXPECT_EQ(zmxDriver(0), 0);  // an idle channel logs its state line at every step
+  EXPECT_EQ(zmxDriver(0), 0);
   zmx::Params().PacingWait = 25;  // the pause after QUIT ends the close's driving
   EXPECT_EQ(zmxClose(0), ZMX_WAITING);
   server.Finish();
@@ -90,6 +94,8 @@ TEST_F(DriverTest, TheLogOfAConnectAndClose) {
             "S: HELO plant.example\r\n"
             "<203:T>\r\n"
             "R: 250 test\r\n"
+            "<  0:T>\r\n"
+            "<  0:T>\r\n"
             "*** zmxClose\r\n"
             "<258:T>\r\n"
             "S: QUIT\r\n"
@@ -117,6 +123,49 @@ TEST_F(DriverTest, WithAutoDriveOffTheCallerStepsAndMeetsThePacing) {
   EXPECT_NE(std::find(results.begin(), results.end(), ZMX_WAITING), results.end());
   EXPECT_EQ(zmxDriver(0), 0);  // an idle channel stays idle
   EXPECT_EQ(zmxStatistics(0, ZMX_ST_STATE_COUNT), 9);
+}
+
+TEST_F(DriverTest, ThePacingWaitAnswers9999EvenWhenTheReplyIsThere) {
+  ScriptServer server;
+  server.Send("220 test\r\n").Reply("250 test\r\n");
+  server.Start();
+  zmxIntegerParam(0, ZMX_IP_PACING_WAIT, 100);
+  ASSERT_EQ(zmxIntegerParam(0, ZMX_IP_AUTO_DRIVE, 0), 1);
+  ASSERT_EQ(ConnectTo(server.Port()), 0);
+  int r = 1;
+  auto start = std::chrono::steady_clock::now();
+  auto sent = start;
+  while (r > 0 && r != 203 && ElapsedMs(start) < 5000) {
+    sent = std::chrono::steady_clock::now();
+    r = zmxDriver(0);
+  }
+  ASSERT_EQ(r, 203);  // HELO is sent: no step before 2 x 100 + 200 ms
+  ASSERT_TRUE(server.WaitFor("HELO plant.example\r\n"));
+  int waits = 0;
+  while ((r = zmxDriver(0)) == ZMX_WAITING) ++waits;
+  EXPECT_EQ(r, 0);
+  EXPECT_GT(waits, 0);
+  EXPECT_GE(ElapsedMs(sent), 395);  // the library's millisecond ticks round down
+  EXPECT_EQ(zmxStatistics(0, ZMX_ST_REPLY_CODE), 250);
+}
+
+TEST_F(DriverTest, AServerThatHangsUpIsAnErrorUnlessAfterQuit) {
+  ScriptServer hangsUp;
+  hangsUp.Send("220 test\r\n").Expect(1).Close();
+  hangsUp.Start();
+  EXPECT_EQ(ConnectTo(hangsUp.Port()), ZMX_E_CLOSED);
+
+  ScriptServer quits;
+  quits.Send("220 test\r\n").Reply("250 test\r\n").Expect(1).Close();
+  quits.Start();
+  ASSERT_EQ(ConnectTo(quits.Port()), 0);
+  ASSERT_EQ(zmxIntegerParam(0, ZMX_IP_AUTO_DRIVE, 0), 1);
+  EXPECT_EQ(zmxClose(0), 0);
+  int r = 1;
+  auto start = std::chrono::steady_clock::now();
+  while (r > 0 && ElapsedMs(start) < 5000) r = zmxDriver(0);
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(quits.Finish(), "HELO plant.example\r\nQUIT\r\n");
 }
 
 TEST_F(DriverTest, ANotAnsweringServerEndsWithMinus8AtTheDeadline) {

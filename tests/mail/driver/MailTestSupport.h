@@ -3,12 +3,15 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -24,6 +27,21 @@ inline std::string ReadFile(const std::string& path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// A folder of this test process for its files: test runs of other builds on
+// the same machine use the same names at the same time.
+inline const std::string& TestFolder() {
+  struct Folder {
+    std::string path;
+    Folder() {
+      std::string pattern = ::testing::TempDir() + "zmxmail-XXXXXX";
+      path = mkdtemp(pattern.data()) ? pattern + "/" : ::testing::TempDir();
+    }
+    ~Folder() { std::filesystem::remove_all(path); }
+  };
+  static Folder folder;
+  return folder.path;
 }
 
 // Ticks, socket handles and the host name vary from run to run.
@@ -97,7 +115,7 @@ class MailChannelTest : public ::testing::Test {
     if (!log_.empty()) std::remove(log_.c_str());
   }
   void StartLog(const char* name) {
-    log_ = ::testing::TempDir() + name;
+    log_ = TestFolder() + name;
     ASSERT_GE(zmxStringParam(0, ZMX_SP_LOG_FILE, log_.c_str()), 0);
   }
   int ConnectTo(int port, const char* from = "Alarm <alarm@plant.example>") {

@@ -56,6 +56,31 @@ TEST_F(OperationsTest, Pop3OperationsAnswerTheirChecks) {
   EXPECT_EQ(zmxVerifyUser(0, "<a@b.c>"), ZMX_E_SMTP_ONLY);
 }
 
+TEST_F(OperationsTest, Pop3OperationsWithoutAConnectionAreNotConnected) {
+  StartLog("operations_pop3_log.txt");
+  EXPECT_EQ(zmxPop3Connect(0, nullptr, "u", "p"), ZMX_E_NO_SERVER);  // the mode is set even so
+  char buf[200] = "untouched";
+  EXPECT_EQ(zmxGetEmailCount(0), ZMX_E_NOT_CONNECTED);
+  EXPECT_EQ(zmxGetEmailUID(0, 1, buf, sizeof buf), ZMX_E_NOT_CONNECTED);
+  EXPECT_EQ(zmxVerifyUser(0, "<a@b.c>"), ZMX_E_SMTP_ONLY);
+  std::string log = NormalizedLog(ReadFile(log_));
+  EXPECT_EQ(log.find("zmxVerifyUser"), std::string::npos);  // refused before its log line
+  EXPECT_NE(log.find("*** zmxGetEmailCount\r\nERROR(T): SockCode=0 ZmxCode=-44 "), std::string::npos)
+      << log;
+}
+
+TEST_F(OperationsTest, TheOwnBufferOfGetEmailLinesIsBlock10OfTheChannel) {
+  zmxRelease();
+  ASSERT_EQ(zmxAttach(4), 1);
+  ASSERT_EQ(zmxPop3Connect(3, "pop.example", "u", nullptr), ZMX_E_NO_PASSWORD);
+  char star[] = "*";
+  EXPECT_EQ(zmxGetEmailLines(3, 1, 5, star, 500), ZMX_E_NOT_CONNECTED);
+  EXPECT_EQ(zmx::BlockSize(3 * 11 + 10), 502);
+  EXPECT_EQ(zmxGetEmailLines(3, 1, 5, nullptr, 40), ZMX_E_NOT_CONNECTED);
+  EXPECT_EQ(zmx::BlockSize(3 * 11 + 10), 42);
+  EXPECT_EQ(zmx::ChannelAt(3)->TopLines, 5);
+}
+
 TEST_F(OperationsTest, RawCommandsAreCutTo32CharactersAndMayNotBreakLines) {
   ScriptServer server;
   server.Send("220 test\r\n").Reply("250 test\r\n").Reply("250 ok\r\n");

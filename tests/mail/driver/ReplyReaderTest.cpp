@@ -64,6 +64,38 @@ TEST_F(ReplyReaderTest, RepliesAreJudgedOnWholeLines) {
   }
 }
 
+TEST_F(ReplyReaderTest, Pop3StatusLines) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+    bool close;
+    int result;
+    int code;
+    std::string lastReply;
+  } cases[] = {
+      {"accepted", {"+OK 2 320\r\n"}, false, 0, 100, "+OK 2 320\r\n"},
+      {"in pieces", {"+O", "K ready\r\n"}, false, 0, 100, "+OK ready\r\n"},
+      {"refused", {"-ERR no such message\r\n"}, false, ZMX_E_POP3_ERROR, 500, "-ERR no such message\r\n"},
+      {"hung up", {}, true, ZMX_E_CLOSED, 0, ""},
+      {"silent", {}, false, ZMX_E_TIMED_OUT, 0, ""},
+  };
+  Params().ReplyWait = 300;
+  for (const auto& c : cases) {
+    ScriptServer server;
+    if (!c.pieces.empty()) server.SendPieces(c.pieces, 30);
+    if (c.close) server.Close();
+    Connect(server);
+    ch_->ReplyCode = 0;
+    ch_->LastReply[0] = '\0';
+    ch_->DeadlineTick = 12345;
+    EXPECT_EQ(ReadPop3Reply(ch_), c.result) << c.name;
+    EXPECT_EQ(ch_->ReplyCode, c.code) << c.name;
+    EXPECT_EQ(std::string(ch_->LastReply), c.lastReply) << c.name;
+    EXPECT_EQ(ch_->DeadlineTick, 0u) << c.name;
+    TarnClose(ch_->Slot);
+  }
+}
+
 TEST_F(ReplyReaderTest, FourKilobytesWithoutALastLineOverflow) {
   ScriptServer server;
   server.Send(Lines250(4200));

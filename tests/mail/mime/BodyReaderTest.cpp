@@ -7,6 +7,8 @@
 
 #include "BodyReader.h"
 #include "Frame.h"
+#include "MailTestSupport.h"
+#include "zmxmail.h"
 
 using namespace zmx;
 
@@ -67,8 +69,29 @@ TEST(MailBodyReader, PlainAndVerbatimLines) {
   EXPECT_EQ(Lines("\xe9\tx\n.\nend", kLineVerbatim), (V{"\xe9\tx", "..", "end"}));
 }
 
+TEST(MailBodyReader, Base64LinesCarryTheTextWithCrLfLineEnds) {
+  std::string text, canonical;
+  for (int i = 0; i < 40; ++i) {
+    text += "line " + std::to_string(i) + "\n";
+    canonical += "line " + std::to_string(i) + "\r\n";
+  }
+  V lines = Lines(text + "\r\n", kLineBase64);
+  ASSERT_FALSE(lines.empty());
+  std::string decoded;
+  for (const std::string& line : lines) {
+    EXPECT_LE(line.size(), 76u) << line;
+    char out[64];
+    decoded.append(out, size_t(zmxDecodeBuffer(line.c_str(), out, int(line.size()))));
+  }
+  EXPECT_EQ(decoded, canonical + "\r\n");
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {  // padding only at the end
+    EXPECT_EQ(lines[i].size(), 76u) << i;
+    EXPECT_EQ(lines[i].find('='), std::string::npos) << i;
+  }
+}
+
 TEST(MailBodyReader, AFileIsReadThroughTheWindowWithoutBreaks) {
-  std::string path = ::testing::TempDir() + "body_reader.txt";
+  std::string path = mailtest::TestFolder() + "body_reader.txt";
   std::string text;
   for (int i = 0; i < 300; ++i) text += std::to_string(i) + std::string(97, '-') + "\n";
   text += std::string("tail\n\0after\n", 12);

@@ -18,10 +18,13 @@ const char kEnvelope[] = "HELO plant.example\r\nMAIL FROM:<alarm@plant.example>\
 class ComposeTest : public MailChannelTest {
  protected:
   // A server that takes the envelope of `recipients` and one message.
-  void Serve(ScriptServer& server, int recipients, const char* finalReply = "250 queued\r\n") {
+  void Serve(ScriptServer& server, int recipients, const char* finalReply = "250 queued\r\n",
+             int finalDelayMs = 0) {
     server.Send("220 test\r\n").Reply("250 test\r\n").Reply("250 sender ok\r\n");
     for (int i = 0; i < recipients; ++i) server.Reply("250 recipient ok\r\n");
-    server.Reply("354 go ahead\r\n").ExpectTail("\r\n.\r\n").Send(finalReply);
+    server.Reply("354 go ahead\r\n").ExpectTail("\r\n.\r\n");
+    if (finalDelayMs > 0) server.Pause(finalDelayMs);
+    server.Send(finalReply);
     server.Start();
     ASSERT_EQ(ConnectTo(server.Port()), 0);
   }
@@ -29,7 +32,7 @@ class ComposeTest : public MailChannelTest {
   // replaced by "Date" and the boundary base by "B".
   static std::string Data(const std::string& received) {
     std::string data = received.substr(received.find("DATA\r\n") + 6);
-    std::regex date("^Date: (Sun|Mon|Tue|Wed|Thu|Fri|Sat), [1-9][0-9]? "
+    std::regex date("Date: (Sun|Mon|Tue|Wed|Thu|Fri|Sat), [1-9][0-9]? "
                     "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [0-9]{4} "
                     "[0-9]{2}:[0-9]{2}:[0-9]{2} [-+][0-9]{4}\r\n");
     EXPECT_TRUE(std::regex_search(data, date)) << data.substr(0, 60);
@@ -39,12 +42,28 @@ class ComposeTest : public MailChannelTest {
     return data;
   }
   std::string TempFile(const char* name, const std::string& bytes) {
-    std::string path = ::testing::TempDir() + name;
+    std::string path = TestFolder() + name;
     FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
     files_.push_back(path);
     return path;
+  }
+  // Sends a message whose body file vanishes between the checks and the
+  // sending, so that it fails after DATA; returns the driver's last result.
+  int FailInsideTheData(ScriptServer& server) {
+    std::string body = TempFile("compose_vanishing.txt", "text\n");
+    server.Send("220 test\r\n").Reply("250 test\r\n").Reply("250 ok\r\n").Reply("250 ok\r\n");
+    server.Reply("354 go ahead\r\n");
+    server.Start();
+    if (ConnectTo(server.Port()) != 0) return 1;
+    zmxIntegerParam(0, ZMX_IP_AUTO_DRIVE, 0);
+    std::string message = "@" + body;
+    if (zmxSendEmail(0, "<a@x.y>", "", "", "", message.c_str(), "") != 0) return 1;
+    std::remove(body.c_str());
+    int r = 1;
+    for (int i = 0; r > 0 && i < 100000; ++i) r = zmxDriver(0);
+    return r;
   }
   void TearDown() override {
     for (const auto& f : files_) std::remove(f.c_str());
@@ -113,12 +132,34 @@ TEST_F(ComposeTest, APlainMessageHasNoMimeLines) {
 }
 
 TEST_F(ComposeTest, TheTransferEncodingHeaderMatchesTheBody) {
-  ScriptServer server;
-  Serve(server, 1);
-  zmxIntegerParam(0, ZMX_IP_BODY_TYPE, 8);  // text/plain without a transfer-encoding line
-  EXPECT_EQ(zmxSendEmail(0, "<a@x.y>", "", "", "", "a=b", ""), 0);
-  std::string data = Data(server.Received());
-  EXPECT_NE(data.find("--BMIX===\r\nContent-Type: text/plain\r\n\r\na=b\r\n"), std::string::npos) << data;
+  struct Case {
+    int bodyType;
+    const char* encodingText;
+    int pass8Bit;
+    std::string part;
+  } cases[] = {
+      {8, "", 0, "Content-Type: text/plain\r\n\r\na=b\r\n.. ~\r\n"},
+      {8, "", 1, "Content-Type: text/plain\r\n\r\na=b\r\n.. \xe9\r\n"},
+      {ZMX_BODY_PLAIN, "", 0,
+       "Content-Type: text/plain\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
+       "a=3Db\r\n.. =E9\r\n"},
+      {ZMX_BODY_PLAIN_ISO8859_1, "Content-Transfer-Encoding: 8bit", 1,
+       "Content-Type: text/plain; charset=iso-8859-1\r\nContent-Transfer-Encoding: 8bit\r\n\r\n"
+       "a=b\r\n.. \xe9\r\n"},
+      {ZMX_BODY_PLAIN, "Content-Transfer-Encoding: base64", 0,
+       "Content-Type: text/plain\r\nContent-Transfer-Encoding: base64\r\n\r\nYT1iDQouIOkNCg==\r\n"},
+  };
+  for (const auto& c : cases) {
+    ScriptServer server;
+    Serve(server, 1);
+    zmxIntegerParam(0, ZMX_IP_PASS_8BIT, c.pass8Bit);
+    zmxIntegerParam(0, ZMX_IP_BODY_TYPE, c.bodyType);
+    zmxStringParam(0, ZMX_SP_ENCODING_TEXT, c.encodingText);
+    EXPECT_EQ(zmxSendEmail(0, "<a@x.y>", "", "", "", "a=b\n. \xe9\n", ""), 0);
+    std::string data = Data(server.Received());
+    EXPECT_NE(data.find("--BMIX===\r\n" + c.part + "\r\n--BMIX===--"), std::string::npos) << data;
+    zmxAbort(0);
+  }
 }
 
 TEST_F(ComposeTest, TheAlternativeTextIsDotStuffed) {
@@ -192,6 +233,169 @@ TEST_F(ComposeTest, AMissingFileFailsBeforeMailFrom) {
   EXPECT_EQ(server.Received(), "HELO plant.example\r\n");
 }
 
+TEST_F(ComposeTest, EveryHeaderLineInItsOrder) {
+  ScriptServer server;
+  Serve(server, 3);
+  zmxIntegerParam(0, ZMX_IP_BODY_TYPE, ZMX_BODY_PLAIN);
+  zmxIntegerParam(0, ZMX_IP_XMAILER, 1);
+  zmxIntegerParam(0, ZMX_IP_NO_TO_HEADER, 1);
+  ASSERT_GE(zmxStringParam(0, ZMX_SP_REPLY_TO, "Desk <desk@plant.example>"), 0);
+  ASSERT_GE(zmxStringParam(0, ZMX_SP_HEADER, "X-Priority: 1\r\nX-Station: Lathe 3"), 0);
+  EXPECT_EQ(zmxSendEmail(0, "<a@x.y>", "<c@x.y>", "<hidden@x.y>", "Alarm", "body", ""), 0);
+  EXPECT_EQ(Data(server.Received()),
+            "X-Mailer: Quorin zmxmail 3.6.4\r\n"
+            "Date\r\n"
+            "From: Alarm <alarm@plant.example>\r\n"
+            "Reply-To: Desk <desk@plant.example>\r\n"
+            "Subject: Alarm\r\n"
+            "X-Priority: 1\r\n"
+            "X-Station: Lathe 3\r\n"
+            "CC: <c@x.y>\r\n"
+            "MIME-Version: 1.0\r\n"
+            "Content-Type: multipart/mixed; boundary=\"BMIX===\"\r\n"
+            "\r\n"
+            "--BMIX===\r\n"
+            "Content-Type: text/plain\r\n"
+            "Content-Transfer-Encoding: quoted-printable\r\n"
+            "\r\n"
+            "body\r\n"
+            "\r\n"
+            "--BMIX===--\r\n"
+            "\r\n"
+            ".\r\n");
+}
+
+TEST_F(ComposeTest, APlainMessageWithAnAttachment) {
+  std::string pdf("%PDF-1.4\n\0\x80", 11);
+  std::string path = TempFile("compose_report.pdf", pdf);
+  ScriptServer server;
+  Serve(server, 1);
+  StartLog("compose_attachment_log.txt");
+  EXPECT_EQ(zmxSendEmail(0, "<a@x.y>", "", "", "", "see attached", path.c_str()), 0);
+  char encoded[40];
+  std::string base64(encoded, size_t(zmxEncodeBuffer(pdf.data(), encoded, int(pdf.size()))));
+  EXPECT_EQ(Data(server.Received()),
+            "Date\r\nTo: <a@x.y>\r\nFrom: Alarm <alarm@plant.example>\r\n"
+            "MIME-Version: 1.0\r\n"
+            "Content-Type: multipart/mixed; boundary=\"BMIX===\"\r\n"
+            "\r\n"
+            "--BMIX===\r\n"
+            "Content-Type: text/plain\r\n"
+            "\r\n"
+            "see attached\r\n"
+            "\r\n"
+            "\r\n"
+            "--BMIX===\r\n"
+            "Content-Type: application/octet-stream; name=\"compose_report.pdf\"\r\n"
+            "Content-Transfer-Encoding: base64\r\n"
+            "Content-Disposition: attachment; filename=\"compose_report.pdf\"\r\n"
+            "\r\n" +
+                base64 +
+                "\r\n--BMIX===--\r\n"
+                "\r\n"
+                ".\r\n");
+  std::string log = ReadFile(log_);
+  for (const std::string& line :
+       {std::string("*** zmxSendEmail\r\n*** Sending...\r\n"), "$$$ AttachBegPtr = [" + path + "]\r\n",
+        std::string("$$$ AttachEndPtr = []\r\n"), "Opening file [" + path + "]. Handle = ",
+        "### AttachBegPtr = [" + path + "]\r\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+}
+
+TEST_F(ComposeTest, AttachmentTypesFollowTheNameAndTheSettings) {
+  std::string gif("GIF89a\0", 7), text = "a=b\n.\nend\n", binary("ab\0cd", 5), bareCr = "ab\rcd";
+  const char* octets = "Content-Type: application/octet-stream; name=";
+  struct Case {
+    const char* name;
+    const std::string* bytes;
+    int typeByExtension;
+    int textAttachments;
+    const char* attachType;
+    std::string type;  // the Content-Type line (and Content-ID line) without the name
+    const char* encoding;
+    const char* disposition;
+    const char* body;  // the first lines of the part's body
+  } cases[] = {
+      {"scan.TIF", &binary, 1, 0, "", "Content-Type: Image/TIFF; name=\"scan.TIF\"\r\nContent-ID: <message-root.1>",
+       "base64", "inline", "YWIAY2Q=\r\n"},
+      {"chart.bmp", &binary, 1, 0, "", "Content-Type: Image/BMP; name=\"chart.bmp\"\r\nContent-ID: <message-root.1>",
+       "base64", "inline", "YWIAY2Q=\r\n"},
+      {"logo.gif", &gif, 0, 0, "", octets + std::string("\"logo.gif\""), "base64", "attachment", "R0lGODlhAA==\r\n"},
+      {"notes.txt", &text, 1, 1, "", "Content-Type: text/plain", "quoted-printable", "inline",
+       "a=3Db\r\n..\r\nend\r\n"},
+      {"notes.txt", &text, 1, 2, "", "Content-Type: text/plain", "quoted-printable", "attachment", "a=3Db\r\n"},
+      {"data.bin", &binary, 1, 1, "", octets + std::string("\"data.bin\""), "base64", "attachment", "YWIAY2Q=\r\n"},
+      {"raw.dat", &bareCr, 1, 1, "", octets + std::string("\"raw.dat\""), "base64", "attachment", "YWINY2Q=\r\n"},
+      {"data.csv", &text, 1, 0, "Content-Type: text/csv", "Content-Type: text/csv", "base64", "attachment",
+       "YT1iCi4KZW5kCg==\r\n"},
+  };
+  for (const auto& c : cases) {
+    std::string path = TempFile(c.name, *c.bytes);
+    ScriptServer server;
+    Serve(server, 1);
+    zmxIntegerParam(0, ZMX_IP_TYPE_BY_EXTENSION, c.typeByExtension);
+    zmxIntegerParam(0, ZMX_IP_TEXT_ATTACHMENTS, c.textAttachments);
+    zmxStringParam(0, ZMX_SP_ATTACH_TYPE_TEXT, c.attachType);
+    EXPECT_EQ(zmxSendEmail(0, "<a@x.y>", "", "", "", "text", path.c_str()), 0) << c.name;
+    std::string data = Data(server.Received());
+    std::string part = c.type + "\r\nContent-Transfer-Encoding: " + c.encoding + "\r\nContent-Disposition: " +
+                       c.disposition + "; filename=\"" + c.name + "\"\r\n\r\n" + c.body;
+    EXPECT_NE(data.find("\r\n\r\n--BMIX===\r\n" + part), std::string::npos)
+        << c.name << c.textAttachments << "\n" << data;
+    zmxAbort(0);
+  }
+}
+
+TEST_F(ComposeTest, BodyAndAlternativeTextFromFilesGoOutWhole) {
+  std::string text;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 200; ++i) {
+    std::string line = i == 150 ? "." : "line " + std::to_string(i) + " " + std::string(60, 'x');
+    text += line + "\r\n";
+    lines.push_back(i == 150 ? ".." : line);
+  }
+  ASSERT_GT(text.size(), 8192u * 1.5);
+  std::string wire;
+  for (const auto& line : lines) wire += line + "\r\n";
+  std::string body = TempFile("compose_body.htm", text);
+  std::string alt = TempFile("compose_alt.txt", text);
+  ScriptServer server;
+  Serve(server, 1);
+  StartLog("compose_files_log.txt");
+  zmxIntegerParam(0, ZMX_IP_BODY_TYPE, ZMX_BODY_HTML);
+  std::string bodyArg = "@" + body, altArg = "@" + alt;
+  EXPECT_EQ(zmxSendHTML(0, "<a@x.y>", "", "", "", bodyArg.c_str(), "", altArg.c_str(), ""), 0);
+  std::string data = Data(server.Received());
+  EXPECT_NE(data.find("--BALT===\r\nContent-Type: text/plain\r\n\r\n" + wire + "\r\n--BALT===\r\n"),
+            std::string::npos);
+  EXPECT_NE(data.find("Content-Transfer-Encoding: quoted-printable\r\n\r\n" + wire + "--BALT===--\r\n"),
+            std::string::npos);
+  std::string log = ReadFile(log_);
+  for (const std::string& line :
+       {"Opening ALT file [" + alt + "]. ALT Handle = ", std::string("Closing ALT file "),
+        "Opening message file [" + body + "]\r\nOpening file [" + body + "]. Handle = ",
+        std::string("Closing file ")})
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+}
+
+TEST_F(ComposeTest, ASlowFinalReplyIsAwaited) {
+  ScriptServer server;
+  Serve(server, 1, "250 queued at last\r\n", 300);
+  EXPECT_EQ(zmxSendEmail(0, "<a@x.y>", "", "", "", "text", ""), 0);
+  EXPECT_EQ(zmxStatistics(0, ZMX_ST_REPLY_CODE), 250);
+}
+
+TEST_F(ComposeTest, AnAbortedMessageLeavesTheChannelReadyForANewConnection) {
+  ScriptServer first;
+  ASSERT_EQ(FailInsideTheData(first), ZMX_E_CANNOT_OPEN_FILE);
+  EXPECT_EQ(zmxAbort(0), 1);
+  EXPECT_EQ(zmxDriver(0), 0);
+  ScriptServer second;
+  Serve(second, 1);
+  EXPECT_EQ(zmxSendEmail(0, "<a@x.y>", "", "", "", "again", ""), 0);
+  EXPECT_NE(second.Received().find("\r\nagain\r\n\r\n.\r\n"), std::string::npos);
+}
+
 TEST_F(ComposeTest, ARefusingFinalReplyIsAnError) {
   ScriptServer server;
   Serve(server, 1, "554 5.7.1 message refused\r\n");
@@ -200,19 +404,8 @@ TEST_F(ComposeTest, ARefusingFinalReplyIsAnError) {
 }
 
 TEST_F(ComposeTest, AFailureInsideTheDataLeavesNoQuitInTheMessage) {
-  std::string body = TempFile("compose_vanishing.txt", "text\n");
   ScriptServer server;
-  server.Send("220 test\r\n").Reply("250 test\r\n").Reply("250 ok\r\n").Reply("250 ok\r\n");
-  server.Reply("354 go ahead\r\n");
-  server.Start();
-  ASSERT_EQ(ConnectTo(server.Port()), 0);
-  zmxIntegerParam(0, ZMX_IP_AUTO_DRIVE, 0);
-  std::string message = "@" + body;
-  ASSERT_EQ(zmxSendEmail(0, "<a@x.y>", "", "", "", message.c_str(), ""), 0);
-  std::remove(body.c_str());  // gone between the check and the sending
-  int r = 1;
-  for (int i = 0; r > 0 && i < 100000; ++i) r = zmxDriver(0);
-  EXPECT_EQ(r, ZMX_E_CANNOT_OPEN_FILE);
+  EXPECT_EQ(FailInsideTheData(server), ZMX_E_CANNOT_OPEN_FILE);
   EXPECT_EQ(zmxSendEmail(0, "<a@x.y>", "", "", "", "next", ""), ZMX_E_NOT_CONNECTED);
   EXPECT_EQ(zmxClose(0), 0);
   EXPECT_TRUE(server.WaitFinished(2000));

@@ -41,7 +41,7 @@ int RunProgram(std::vector<std::string> args, const std::string& dir, const std:
 TEST(MailEndToEnd, TheAlarmMessageReachesARealServerIntact) {
   SmtpPeer peer("alarm", "secret");
   ASSERT_GT(peer.Port(), 0) << "aiosmtpd did not start";
-  std::string dir = ::testing::TempDir() + "zmx_e2e";
+  std::string dir = mailtest::TestFolder() + "zmx_e2e";
   std::filesystem::create_directories(dir);
   std::string html = dir + "/alarm.htm";
   {

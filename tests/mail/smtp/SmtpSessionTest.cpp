@@ -100,9 +100,10 @@ TEST_F(SmtpSessionTest, CramMd5AnswersTheChallengeOfRfc2195) {
   EXPECT_NE(log.find("AUTH CRAM-MD5 ok\r\n"), std::string::npos);
 }
 
-TEST_F(SmtpSessionTest, CramMd5WithALongUserStaysOnOneLine) {
+TEST_F(SmtpSessionTest, CramMd5WithALongUserAndALongChallengeStaysOnOneLine) {
   ScriptServer server;
-  std::string challenge = "<1896.697170952@postoffice.reston.mci.net>";
+  std::string challenge = "<" + std::string(180, '7') + ".1234567890@postoffice.reston.mci.net>";
+  ASSERT_GT(challenge.size(), 200u);
   server.Send(kGreeting)
       .Reply("250 AUTH CRAM-MD5\r\n")
       .Reply("334 " + Base64(challenge) + "\r\n")
@@ -110,10 +111,11 @@ TEST_F(SmtpSessionTest, CramMd5WithALongUserStaysOnOneLine) {
   server.Start();
   UseAuth(kLongUser, "tanstaaftanstaaf");
   EXPECT_EQ(ConnectTo(server.Port()), 0);
-  std::string received = server.Received();
-  std::string answer = received.substr(received.find("AUTH CRAM-MD5\r\n") + 15);
-  EXPECT_EQ(answer.find("\r\n"), answer.size() - 2);
-  EXPECT_GT(answer.size(), 80u);
+  // The answer as Python's hmac module computes it for this user and challenge.
+  EXPECT_EQ(server.Received(),
+            std::string(kEhlo) + "AUTH CRAM-MD5\r\n" +
+                "cXVhbGl0eS5hbGFybXMuc3RhdGlvbi0wN0BwbGFudC1ub3J0aC5leGFtcGxlLmNvbSBmNDk2OGVhNjE5ZD"
+                "hjM2Y5NTMzN2ZhOThkMGExMzhlYw==\r\n");
 }
 
 TEST_F(SmtpSessionTest, TheMechanismChoiceMatrix) {

@@ -6,8 +6,8 @@ written to OUTDIR/message-N.eml (N from 1). AUTH LOGIN and PLAIN are aiosmtpd's
 own; CRAM-MD5 is the handler method below. Runs until it is terminated.
 """
 import asyncio
-import base64
 import hmac
+import logging
 import os
 import signal
 import sys
@@ -17,6 +17,8 @@ import warnings
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 warnings.simplefilter("ignore", DeprecationWarning)
+# aiosmtpd logs a deprecation of its own at every login.
+logging.getLogger("mail.log").setLevel(logging.ERROR)
 USER, PASSWORD, OUTDIR = sys.argv[1].encode(), sys.argv[2].encode(), sys.argv[3]
 
 

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   r = zmxSendHTML(0, argv[3], argv[4], "", argv[5], html.str().c_str(), "", "", "");
-  if (r < 0) zmxErrorText(0, r, errorText, sizeof errorText);
+  zmxErrorText(0, r, errorText, sizeof errorText);  // the program asks whatever the result
   zmxClose(0);
   zmxRelease();
   if (r < 0) {
