@@ -1,12 +1,18 @@
 // Start-up and exit of the program in a working folder of its own.
+#include "document/Quorindoc.h"
 #include "platform/db/Database.h"
 #include "platform/os/Clock.h"
+#include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
 #include "shell/QuorinApp.h"
+#include "tests/document/spine/PartFiles.h"
 #include "tests/support/ScriptedPrompts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -270,4 +276,48 @@ TEST_F(StartupTest, FileExitClosesTheMainWindowOnlyAfterYes)
     EXPECT_TRUE(frame->Commands().Trigger(57665));
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(prompts.Shown().size(), 2);
+}
+
+// The command line names the Part file, the characteristic and the
+// dept/process in any letter case; the characteristic opens into the windows
+// of its start-up view and can be opened again from the File menu.
+TEST_F(StartupTest, TheFileSwitchOpensTheCharacteristicAndTheRecentListReopensIt)
+{
+    const QString part = Path("pn101");
+    partfiles::CreatePartFile(part + ".mdb", "PN101");
+    partfiles::AddCharacteristic(part + ".mdb", partfiles::Characteristic("Diameter ---- Stamping"));
+    partfiles::RunSql(part + ".mdb", {"UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'H,SG'"});
+
+    ScriptedPrompts prompts;
+    TestApp app;
+    app.m_lpCmdLine = "/file=" + part + ";diameter;stamping;";
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_TRUE(prompts.Shown().isEmpty()) << prompts.Texts().join("|").toStdString();
+    auto* frame = qobject_cast<CInitFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+
+    auto windows = [&] {
+        QStringList kinds;
+        for (QMdiSubWindow* sub : frame->MdiArea()->subWindowList(QMdiArea::CreationOrder)) {
+            auto* child = qobject_cast<CmyMDIChildWnd*>(sub);
+            const auto* chart = dynamic_cast<const CChartViewBase*>(child->widget());
+            kinds << (chart ? "chart " + chart->m_ChartType : QString("entry"));
+        }
+        return kinds;
+    };
+    EXPECT_EQ(windows(), (QStringList{"chart H", "entry"}));
+    CQuorinDoc* doc = CInitFrame::DocumentOf(frame->ActiveChild());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_PartNumber, "PN101");
+    EXPECT_EQ(doc->m_CurrentChar.toUpper(), "DIAMETER ---- STAMPING");
+    ASSERT_EQ(app.m_RecentFiles.Names().size(), 1);
+    EXPECT_EQ(app.m_RecentFiles.Names()[0], part.toUpper() + ",DIAMETER ---- STAMPING");
+
+    frame->MdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    emit frame->TopMenu("File")->aboutToShow();
+    EXPECT_EQ(frame->Commands().Action(57616)->text(), "&1 " + part.toUpper() + ",DIAMETER ---- STAMPING");
+    ASSERT_TRUE(frame->Commands().Trigger(57616));
+    EXPECT_EQ(windows(), (QStringList{"chart H", "entry"}));
+    EXPECT_TRUE(prompts.Shown().isEmpty()) << prompts.Texts().join("|").toStdString();
 }
