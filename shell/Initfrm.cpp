@@ -1,5 +1,6 @@
 #include "shell/Initfrm.h"
 
+#include "document/Quorindoc.h"
 #include "shell/ChildFrame.h"
 #include "shell/MenuTables.h"
 #include "shell/QuorinApp.h"
@@ -357,6 +358,17 @@ QString CInitFrame::SubgroupPaneText(bool newSubgroup, int totalSgs, int current
 void CInitFrame::SetSubgroupPane(const QString& text) { m_SubgroupPane->setText(text); }
 
 QString CInitFrame::SubgroupPane() const { return m_SubgroupPane->text(); }
+
+void CInitFrame::OnUpdateSubgroupPane()
+{
+    CmyMDIChildWnd* child = ActiveChild();
+    const auto* view = child ? dynamic_cast<const CSgrpViewBase*>(child->widget()) : nullptr;
+    const CQuorinDoc* doc = DocumentOf(child);
+    if (!view || !doc)
+        return;
+    m_SubgroupPane->setEnabled(true);
+    SetSubgroupPane(SubgroupPaneText(view->m_bNewSubgroup, doc->m_TotalSgs, view->m_CurrentSubgroup));
+}
 
 void CInitFrame::SetMessageText(const QString& text) { m_MessagePane->setText(text); }
 

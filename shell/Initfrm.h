@@ -41,6 +41,10 @@ public:
     static QString SubgroupPaneText(bool newSubgroup, int totalSgs, int currentSubgroup);
     void SetSubgroupPane(const QString& text);
     QString SubgroupPane() const;
+    // While an entry view is in front the subgroup pane shows its subgroup;
+    // otherwise the pane keeps its text. Run on activation, and by the entry
+    // view whenever it moves to another subgroup.
+    void OnUpdateSubgroupPane();
 
     // Pane 0 of the status bar.
     void SetMessageText(const QString& text);

@@ -94,6 +94,7 @@ void CInitFrame::RegisterWindowCommands()
             ShowMenu(child->Template() ? child->Template()->ResourceId() : 129);
         else if (m_MdiArea->subWindowList().isEmpty())
             ShowMenu(3);
+        OnUpdateSubgroupPane();
     });
 }
 

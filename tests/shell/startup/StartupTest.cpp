@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMenu>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -320,4 +321,18 @@ TEST_F(StartupTest, TheFileSwitchOpensTheCharacteristicAndTheRecentListReopensIt
     ASSERT_TRUE(frame->Commands().Trigger(57616));
     EXPECT_EQ(windows(), (QStringList{"chart H", "entry"}));
     EXPECT_TRUE(prompts.Shown().isEmpty()) << prompts.Texts().join("|").toStdString();
+}
+
+// There is no OLE server: started for one, the program says so and ends.
+TEST(OleLaunch, EmbeddingAndAutomationEndAtOnceWithStatusZero)
+{
+    for (const char* option : {"/Embedding", "/AUTOMATION"}) {
+        QProcess program;
+        program.start(QUORIN_BINARY_DIR "/app/quorin", {option});
+        ASSERT_TRUE(program.waitForFinished(30000)) << option;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << option;
+        EXPECT_EQ(program.exitCode(), 0) << option;
+        EXPECT_EQ(QString::fromUtf8(program.readAllStandardOutput()),
+                  QStringLiteral("This build of Quorin has no OLE server; %1 starts nothing.\n").arg(option));
+    }
 }
