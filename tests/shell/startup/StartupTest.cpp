@@ -336,3 +336,59 @@ TEST(OleLaunch, EmbeddingAndAutomationEndAtOnceWithStatusZero)
                   QStringLiteral("This build of Quorin has no OLE server; %1 starts nothing.\n").arg(option));
     }
 }
+
+// With /DEBUG=INIT every stage of start-up shows its numbered box.
+TEST_F(StartupTest, DebugInitShowsTheProgressBoxesInOrder)
+{
+    ScriptedPrompts prompts;
+    prompts.Answer({IDOK, IDOK, IDOK, IDOK, IDOK, IDOK, IDOK, IDOK});
+    TestApp app;
+    app.m_lpCmdLine = "/debug=init";
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(prompts.Texts(),
+              (QStringList{"Debug Quorin 1", "Debug Quorin 2", "Debug Quorin 4", "Debug Quorin 6", "Debug Quorin 15",
+                           "Debug Quorin 16", "Debug Quorin 17",
+                           QStringLiteral("Debug Quorin 19. DateStyle Info: \n\nRetCode=2, Value=%1, Format=%2")
+                               .arg(app.m_DateStyle)
+                               .arg(app.m_DateFormat)}));
+    EXPECT_EQ(app.m_DebugFlags[0], 1);
+    EXPECT_EQ(app.m_DebugFlags[1], 0);
+}
+
+namespace {
+
+// Where the main window stood each time it moved.
+class MoveRecorder : public QObject {
+public:
+    QList<QPoint> positions;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move && qobject_cast<CInitFrame*>(watched))
+            positions << static_cast<QWidget*>(watched)->frameGeometry().topLeft();
+        return false;
+    }
+};
+
+} // namespace
+
+// The window takes the stored size where it stands, moves in 30 even steps
+// and is then set exactly to the stored rectangle.
+TEST_F(StartupTest, TheWindowGlidesInThirtySteps)
+{
+    WriteFile("InitialPosition.txt", {"100", "50", "800", "600"});
+    MoveRecorder recorder;
+    qApp->installEventFilter(&recorder);
+    ScriptedPrompts prompts;
+    TestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    qApp->removeEventFilter(&recorder);
+    // From (0, 0) the steps are (100 - 0) / 30 = 3 across and 50 / 30 = 1 down.
+    QList<QPoint> glide;
+    for (int i = 1; i < 30; ++i)
+        glide << QPoint(3 * i, i);
+    glide << QPoint(100, 50);
+    const qsizetype first = recorder.positions.indexOf(QPoint(3, 1));
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(recorder.positions.mid(first), glide);
+    EXPECT_EQ(app.m_pMainWnd->frameGeometry(), QRect(100, 50, 800, 600));
+}
