@@ -106,10 +106,10 @@ void CInitFrame::CreateCommands()
     m_Commands.SetCheckHook(59392, [this] { return m_wndToolBar && m_wndToolBar->isVisible(); });
     m_Commands.SetCheckHook(59393, [this] { return statusBar()->isVisible(); });
     m_Commands.SetHandler(57650, [this] { m_MdiArea->cascadeSubWindows(); });
-    m_Commands.SetHandler(57651, [this] { m_MdiArea->tileSubWindows(); });
-    m_Commands.SetHandler(57652, [this] { m_MdiArea->tileSubWindows(); });
-    m_Commands.SetHandler(57649, [this] { m_MdiArea->tileSubWindows(); });
-    m_Commands.SetHandler(57602, [this] { m_MdiArea->closeActiveSubWindow(); });
+    m_Commands.SetHandler(57651, [this] { OnMdiTile(false); });
+    m_Commands.SetHandler(57652, [this] { OnMdiTile(true); });
+    m_Commands.SetHandler(57649, [this] { OnMdiIconArrange(); });
+    m_Commands.SetHandler(57602, [this] { OnCloseActiveDocument(); });
     m_Commands.SetHandler(57665, [this] { close(); });
     m_Commands.SetHandler(57664, [] {
         if (CQuorinApp* app = QuorinApp())

@@ -111,6 +111,14 @@ public:
     void OnCloseAllWindows();
     void OnCloseAllButOne();
     void OnMinimizeAll();
+    // Window > Tile Horizontally (rows) or Tile Vertically (columns): the
+    // windows that are not icons share the client, the active one first.
+    void OnMdiTile(bool vertical);
+    // Window > Arrange Icons: the icons line up along the client's bottom.
+    void OnMdiIconArrange();
+    // Window > Close the active window: closes the active document, every
+    // window of it.
+    void OnCloseActiveDocument();
     // Opens 7, 34 or 99 further windows of the active child's document.
     void OnOpenCopies(int copies);
 
