@@ -276,8 +276,10 @@ void CQuorinApp::GlideToInitialPosition()
 {
     QStringList lines;
     QRect target;
-    if (m_FullScreen || !GP_Text_Read(InFolder(m_WorkingFolder, "InitialPosition.txt"), 4, true, lines)
-        || !startup::ReadInitialPosition(lines, &target))
+    int status = 0;
+    // A file of more than four lines counts as damaged, not as its first four.
+    if (m_FullScreen || !GP_Text_Read(InFolder(m_WorkingFolder, "InitialPosition.txt"), 4, true, lines, &status)
+        || status != 0 || !startup::ReadInitialPosition(lines, &target))
         return;
     QWidget* window = m_pMainWnd;
     const QPoint start = window->frameGeometry().topLeft();

@@ -392,3 +392,26 @@ TEST_F(StartupTest, TheWindowGlidesInThirtySteps)
     EXPECT_EQ(recorder.positions.mid(first), glide);
     EXPECT_EQ(app.m_pMainWnd->frameGeometry(), QRect(100, 50, 800, 600));
 }
+
+// A damaged or implausible InitialPosition.txt, or the full-screen
+// preference, leaves the window where it opened.
+TEST_F(StartupTest, TheWindowStaysWhereItOpenedUnlessTheStoredRectangleIsPlausible)
+{
+    QRect opened;
+    {
+        ScriptedPrompts prompts;
+        TestApp app;
+        ASSERT_TRUE(app.InitInstance());
+        opened = app.m_pMainWnd->frameGeometry();
+    }
+    const QList<QStringList> ignored = {
+        {"100", "50", "800", "600", "0"}, {"100", "50", "29", "600"}, {"-4", "-4", "800", "600"}};
+    for (const QStringList& lines : ignored) {
+        WriteFile("InitialPosition.txt", lines);
+        ScriptedPrompts prompts;
+        TestApp app;
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(app.m_pMainWnd->frameGeometry(), opened) << lines.join(",").toStdString();
+        EXPECT_TRUE(prompts.Shown().isEmpty());
+    }
+}
