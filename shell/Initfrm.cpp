@@ -243,6 +243,8 @@ bool CInitFrame::ReDrawTheButtons(bool bKeepChartBar)
         return true;
     CountChildWindows();
     if (m_nNonDududChildren == 0 && !bKeepChartBar) {
+        if (m_pSubgroupInfo)
+            m_pSubgroupInfo->hide();
         LoadButtonSet(m_wndToolBar, shell::MainButtonSet());
         m_wndWindowBar->hide();
         m_wndSubgroupBar->hide();

@@ -145,6 +145,13 @@ public:
     int m_LastTileCount = -1;
     int m_RenameMode = 0;
 
+    // The two modeless tool windows of subgroup entry (the attribute button
+    // pad and the subgroup information window); the entry subsystem makes
+    // them with this frame as parent. The information window is hidden when
+    // the last chart or entry window closes.
+    QWidget* m_pAttributePad = nullptr;
+    QWidget* m_pSubgroupInfo = nullptr;
+
     QToolBar* m_wndToolBar = nullptr;
     QToolBar* m_wndWindowBar = nullptr;
     QToolBar* m_wndSubgroupBar = nullptr;

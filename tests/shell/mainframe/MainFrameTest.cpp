@@ -132,9 +132,16 @@ TEST_F(MainFrameTest, ButtonsFollowTheChildrenLeft)
     EXPECT_EQ(frame.ToolbarIds(frame.m_wndSubgroupBar), shell::SubgroupButtonSet());
     EXPECT_TRUE(frame.m_wndWindowBar->isVisible());
 
+    auto* info = new QWidget(&frame, Qt::Tool);
+    frame.m_pSubgroupInfo = info;
+    info->show();
+    ASSERT_TRUE(frame.ReDrawTheButtons(false));
+    EXPECT_TRUE(info->isVisible());
+
     frame.MdiArea()->closeAllSubWindows();
     AddChild("DUDUD");
     ASSERT_TRUE(frame.ReDrawTheButtons(false));
+    EXPECT_FALSE(info->isVisible());
     EXPECT_EQ(frame.ToolbarIds(frame.m_wndToolBar), shell::MainButtonSet());
     EXPECT_FALSE(frame.m_wndWindowBar->isVisible());
     EXPECT_FALSE(frame.m_wndSubgroupBar->isVisible());
