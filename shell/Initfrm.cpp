@@ -7,7 +7,9 @@
 #include "shell/SplashWnd.h"
 #include "shell/ToolbarIcons.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -21,6 +23,35 @@ namespace {
 const QList<int> kChartMenuItems = {32772, 32819, 32771, 32775, 32776, 32777, 32778,
                                     32773, 32774, 32797, 32900, 32901, 32902, 32903};
 const QList<int> kViewChecks = {32772, 32819, 32771, 32783, 32775, 32776, 32777, 32778};
+
+// The key-lock panes show their word only while the lock is on. Key events
+// carry the keyboard's modifier state: Lock is the X11 and xkb caps-lock
+// bit, Mod2 the usual num-lock bit; scroll lock has no bit of its own.
+struct LockPane {
+    int id;
+    const char* text;
+    unsigned mask;
+};
+const LockPane kLockPanes[] = {{59137, "CAP", 0x02}, {59138, "NUM", 0x10}, {59139, "SCRL", 0}};
+
+class KeyLockWatch : public QObject {
+public:
+    explicit KeyLockWatch(QStatusBar* bar) : QObject(bar), m_pBar(bar) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        const quint32 state = static_cast<QKeyEvent*>(event)->nativeModifiers();
+        for (const LockPane& lock : kLockPanes)
+            if (auto* pane = m_pBar->findChild<QLabel*>(QStringLiteral("id%1").arg(lock.id)))
+                pane->setText(state & lock.mask ? lock.text : "");
+        return false;
+    }
+
+private:
+    QStatusBar* m_pBar;
+};
 
 constexpr int kFirstTimerMs = 8000;
 constexpr int kTimerMs = 2000;
@@ -137,12 +168,13 @@ void CInitFrame::CreateStatusBar()
     m_SubgroupPane->setObjectName("id59141");
     m_SubgroupPane->setMinimumWidth(m_SubgroupPane->fontMetrics().horizontalAdvance("New Subgroup: #            "));
     statusBar()->addPermanentWidget(m_SubgroupPane);
-    const QList<QPair<int, QString>> locks = {{59137, "CAP"}, {59138, "NUM"}, {59139, "SCRL"}};
-    for (const auto& [id, text] : locks) {
-        auto* pane = new QLabel(text, this);
-        pane->setObjectName(QStringLiteral("id%1").arg(id));
+    for (const LockPane& lock : kLockPanes) {
+        auto* pane = new QLabel(this);
+        pane->setObjectName(QStringLiteral("id%1").arg(lock.id));
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(lock.text) + 4);
         statusBar()->addPermanentWidget(pane);
     }
+    qApp->installEventFilter(new KeyLockWatch(statusBar()));
 }
 
 void CInitFrame::LoadButtonSet(QToolBar* bar, const QList<int>& ids)
