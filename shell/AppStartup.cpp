@@ -144,6 +144,7 @@ void CQuorinApp::ConnectPartFileDialog(CInitFrame* frame)
     services.listCharacteristics = [](const QString& path) {
         CharacteristicListing listing;
         CQuorinDoc doc;
+        doc.m_PartFilePath = path;
         if (doc.OpenPartDatabase("DSN=Quorin Part Files;DBQ=" + path + ";FIL=RedISAM;") && doc.ListCharTables()) {
             listing.status = CharacteristicListing::Status::Listed;
             listing.names = doc.m_CharTableNames.mid(0, doc.m_NumCharTables);

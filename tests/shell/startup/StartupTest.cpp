@@ -4,14 +4,19 @@
 #include "platform/os/Clock.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
+#include "shell/PartFileDialog.h"
+#include "platform/ui/DialogTemplate.h"
 #include "shell/QuorinApp.h"
 #include "tests/document/spine/PartFiles.h"
+#include "tests/support/ScriptedModals.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -413,5 +418,67 @@ TEST_F(StartupTest, TheWindowStaysWhereItOpenedUnlessTheStoredRectangleIsPlausib
         ASSERT_TRUE(app.InitInstance());
         EXPECT_EQ(app.m_pMainWnd->frameGeometry(), opened) << lines.join(",").toStdString();
         EXPECT_TRUE(prompts.Shown().isEmpty());
+    }
+}
+
+// In the running program the Part-file dialog's characteristics button reads
+// the file typed: a Part file's characteristics are listed, a Part file
+// without any and a file that is no database at all may be deleted.
+TEST_F(StartupTest, TheCharacteristicsButtonReadsThePartFileTyped)
+{
+    TestApp app;
+    {
+        ScriptedPrompts prompts;
+        ASSERT_TRUE(app.InitInstance());
+    }
+    partfiles::CreatePartFile(Path("full.mdb"), "PN1");
+    partfiles::AddCharacteristic(Path("full.mdb"), partfiles::Characteristic("Width ---- Press"));
+    partfiles::AddCharacteristic(Path("full.mdb"), partfiles::Characteristic("Bore ---- Lathe"));
+    partfiles::CreatePartFile(Path("empty.mdb"), "PN2");
+    WriteFile("junk.mdb", {"no database"});
+
+    // Types `name`, presses the characteristics button, then cancels.
+    auto typeAndPress = [](const QString& name) {
+        return [name](QDialog& d) {
+            platform::Control<QLineEdit>(&d, CPartFileDialog::kFileNameId)->setText(name);
+            EXPECT_TRUE(platform::PressButton(&d, CPartFileDialog::kViewCharacteristicsId));
+            return testing_support::PressAndResult(d, platform::kIdCancel);
+        };
+    };
+    auto run = [&] {
+        CPartFileDialog dialog(true, "mdb", "", OFN_ENABLETEMPLATE, "Part Files (*.mdb)|*.mdb||", app.m_pMainWnd);
+        dialog.setDirectory(folder.path());
+        dialog.DoModal();
+    };
+    {
+        testing_support::ScriptedModals modals;
+        QStringList listed;
+        ScriptedPrompts prompts;
+        modals.Then(typeAndPress("full"));
+        modals.Then([&](QDialog& d) {
+            auto* list = platform::Control<QListWidget>(&d, 1086);
+            for (int i = 0; list && i < list->count(); ++i)
+                listed << list->item(i)->text();
+            EXPECT_EQ(d.windowTitle(), "List of Characteristics for the Selected Part");
+            return testing_support::PressAndResult(d, platform::kIdOk);
+        });
+        run();
+        listed.sort();
+        EXPECT_EQ(listed, (QStringList{"Bore ---- Lathe", "Width ---- Press"}));
+        EXPECT_TRUE(prompts.Shown().isEmpty()) << prompts.Texts().join("|").toStdString();
+    }
+    for (const QString& name : {QString("empty"), QString("junk")}) {
+        testing_support::ScriptedModals modals;
+        ScriptedPrompts prompts;
+        // The file that is no database is first reported by the database layer.
+        if (name == "junk")
+            prompts.Answer(IDOK);
+        prompts.Answer(IDYES);
+        modals.Then(typeAndPress(name + ".MDB"));
+        run();
+        ASSERT_FALSE(prompts.Shown().isEmpty()) << name.toStdString();
+        EXPECT_TRUE(prompts.Shown().last().text.endsWith(Path(name) + ".mdb \n\nDo you wish to delete the Part File?"))
+            << prompts.Texts().join("|").toStdString();
+        EXPECT_FALSE(QFile::exists(Path(name + ".mdb"))) << name.toStdString() << prompts.Texts().join("|").toStdString();
     }
 }
