@@ -281,7 +281,10 @@ bool CInitFrame::ReDrawTheButtons(bool bKeepChartBar)
         m_wndWindowBar->hide();
         m_wndSubgroupBar->hide();
     } else {
-        LoadButtonSet(m_wndToolBar, shell::VariableButtonSet());
+        // The set of the chart kind in front stays: SetChartToolbar reloads
+        // only when the kind changes, so loading the variable set over an
+        // attribute chart's set would leave it wrong.
+        LoadButtonSet(m_wndToolBar, m_ChartKind == "A" ? shell::AttributeButtonSet() : shell::VariableButtonSet());
         LoadButtonSet(m_wndWindowBar, shell::WindowButtonSet());
         LoadButtonSet(m_wndSubgroupBar, shell::SubgroupButtonSet());
         m_wndWindowBar->show();

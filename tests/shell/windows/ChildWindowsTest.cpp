@@ -310,6 +310,18 @@ TEST_F(ChildWindowsTest, TheToolbarFollowsTheWindowInFront)
     EXPECT_TRUE(m_Frame.m_wndToolBar->isVisible());
 }
 
+// A second attribute chart keeps the attribute toolbar of the first.
+TEST_F(ChildWindowsTest, AnotherAttributeChartKeepsTheAttributeToolbar)
+{
+    OpenChart(NewDoc(1, "P"));
+    Settle();
+    ASSERT_EQ(m_Frame.ToolbarIds(m_Frame.m_wndToolBar), shell::AttributeButtonSet());
+    OpenChart(NewDoc(1, "C"));
+    Settle();
+    EXPECT_EQ(m_Frame.ToolbarIds(m_Frame.m_wndToolBar), shell::AttributeButtonSet());
+    EXPECT_EQ(Checked(), QList<int>{32778});
+}
+
 // A subgroup entry view as the subgroup pane reads it.
 class EntryView : public QLabel, public CView, public CSgrpViewBase {
 public:
