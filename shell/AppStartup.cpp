@@ -89,8 +89,9 @@ bool CQuorinApp::InitInstance()
         frame->showMaximized();
     else
         frame->show();
+    // The quick tour's size is the window's outer size, frame included.
     if (options.contains("QUICKTOUR"))
-        frame->resize(720, 500);
+        frame->resize(QSize(720, 500) - (frame->frameGeometry().size() - frame->size()));
     DebugBox("Debug Quorin 16");
 
     frame->activateWindow();

@@ -482,3 +482,13 @@ TEST_F(StartupTest, TheCharacteristicsButtonReadsThePartFileTyped)
         EXPECT_FALSE(QFile::exists(Path(name + ".mdb"))) << name.toStdString() << prompts.Texts().join("|").toStdString();
     }
 }
+
+// The quick tour opens the window at 720 by 500 where it stands.
+TEST_F(StartupTest, TheQuickTourSizesTheWindow)
+{
+    SetSpecialOptions("QUICKTOUR");
+    ScriptedPrompts prompts;
+    TestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(app.m_pMainWnd->frameGeometry().size(), QSize(720, 500));
+}
