@@ -171,8 +171,9 @@ bool CQuorinApp::ReadGlobalDatabase(CQuorinDoc& doc)
         ReportSystemFileError("GLOBAL$$.QDZ");
         return false;
     }
-    QFileInfo info(global);
-    if (!info.isWritable()) {
+    // Read-only is the file's own mark (no write permission for its owner),
+    // whoever runs the program.
+    if (!(QFile::permissions(global) & QFile::WriteOwner)) {
         MessageBox("Warning. The Global$$.qdz file is Read-Only.\n\n  Attempting to correct ...", kAppName, MB_ICONSTOP);
         QFile::setPermissions(global, QFile::permissions(global) | QFile::WriteOwner | QFile::WriteUser);
     }

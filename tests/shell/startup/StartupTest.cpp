@@ -492,3 +492,17 @@ TEST_F(StartupTest, TheQuickTourSizesTheWindow)
     ASSERT_TRUE(app.InitInstance());
     EXPECT_EQ(app.m_pMainWnd->frameGeometry().size(), QSize(720, 500));
 }
+
+// A read-only global database is reported and made writable again.
+TEST_F(StartupTest, AReadOnlyGlobalDatabaseIsMadeWritable)
+{
+    ASSERT_TRUE(QFile::setPermissions(Path("GLOBAL$$.QDZ"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ScriptedPrompts prompts;
+    prompts.Answer(IDOK);
+    TestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_EQ(prompts.Shown().size(), 1);
+    EXPECT_EQ(prompts.Shown()[0].text, "Warning. The Global$$.qdz file is Read-Only.\n\n  Attempting to correct ...");
+    EXPECT_EQ(prompts.Shown()[0].Icon(), unsigned(MB_ICONSTOP));
+    EXPECT_TRUE(QFile::permissions(Path("GLOBAL$$.QDZ")) & QFile::WriteOwner);
+}
