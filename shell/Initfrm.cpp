@@ -53,6 +53,7 @@ private:
     QStatusBar* m_pBar;
 };
 
+constexpr const char* kFrameTitle = "Vantrel for Windows";
 constexpr int kFirstTimerMs = 8000;
 constexpr int kTimerMs = 2000;
 
@@ -60,7 +61,18 @@ constexpr int kTimerMs = 2000;
 
 CInitFrame::CInitFrame(QWidget* parent) : QMainWindow(parent)
 {
-    setWindowTitle("Vantrel for Windows");
+    setWindowTitle(kFrameTitle);
+}
+
+void CInitFrame::OnUpdateFrameTitle()
+{
+    QString title = kFrameTitle;
+    CmyMDIChildWnd* child = ActiveChild();
+    if (child && child->isMaximized())
+        title += " - [" + child->windowTitle() + "]";
+    else if (const CQuorinDoc* doc = DocumentOf(child))
+        title += " - " + doc->GetTitle();
+    setWindowTitle(title);
 }
 
 CInitFrame::~CInitFrame() = default;

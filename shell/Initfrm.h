@@ -50,6 +50,10 @@ public:
     void SetMessageText(const QString& text);
     QString MessageText() const;
 
+    // The caption: the program's name, then the active document's title, or
+    // the active window's title in brackets while that window is maximized.
+    void OnUpdateFrameTitle();
+
     // Menu 3 while no document window is open, 129 while one is.
     void ShowMenu(int menuId);
     int ShownMenu() const { return m_ShownMenu; }

@@ -95,6 +95,7 @@ void CInitFrame::RegisterWindowCommands()
         else if (m_MdiArea->subWindowList().isEmpty())
             ShowMenu(3);
         OnUpdateSubgroupPane();
+        OnUpdateFrameTitle();
     });
 }
 

@@ -322,6 +322,28 @@ TEST_F(ChildWindowsTest, AnotherAttributeChartKeepsTheAttributeToolbar)
     EXPECT_EQ(Checked(), QList<int>{32778});
 }
 
+// The main window's caption names the active document, or the maximized
+// window in brackets.
+TEST_F(ChildWindowsTest, TheCaptionNamesTheActiveDocument)
+{
+    CQuorinDoc* first = NewDoc();
+    first->SetTitle("PN101,WIDTH ---- PRESS");
+    CQuorinDoc* second = NewDoc();
+    second->SetTitle("PN102,BORE ---- LATHE");
+    CmyMDIChildWnd* one = OpenChart(first);
+    OpenChart(second);
+    EXPECT_EQ(m_Frame.windowTitle(), "Vantrel for Windows - PN102,BORE ---- LATHE");
+    m_Frame.MdiArea()->setActiveSubWindow(one);
+    EXPECT_EQ(m_Frame.windowTitle(), "Vantrel for Windows - PN101,WIDTH ---- PRESS");
+    one->showMaximized();
+    EXPECT_EQ(m_Frame.windowTitle(), "Vantrel for Windows - [PN101,WIDTH ---- PRESS]");
+    one->showNormal();
+    EXPECT_EQ(m_Frame.windowTitle(), "Vantrel for Windows - PN101,WIDTH ---- PRESS");
+    m_Frame.MdiArea()->closeAllSubWindows();
+    Settle();
+    EXPECT_EQ(m_Frame.windowTitle(), "Vantrel for Windows");
+}
+
 // A subgroup entry view as the subgroup pane reads it.
 class EntryView : public QLabel, public CView, public CSgrpViewBase {
 public:
