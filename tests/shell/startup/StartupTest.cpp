@@ -506,3 +506,29 @@ TEST_F(StartupTest, AReadOnlyGlobalDatabaseIsMadeWritable)
     EXPECT_EQ(prompts.Shown()[0].Icon(), unsigned(MB_ICONSTOP));
     EXPECT_TRUE(QFile::permissions(Path("GLOBAL$$.QDZ")) & QFile::WriteOwner);
 }
+
+// FASTEXIT skips the question only: the station file is emptied and, with
+// Ctrl held, the window position is still remembered.
+TEST_F(StartupTest, FastExitStillEmptiesTheStationFileAndRemembersThePosition)
+{
+    QDir(folder.path()).mkdir("logs");
+    WriteFile("SCOPETAB.TXT", {"MANAGER", "N2", Path("logs")});
+    WriteFile("logs/DududLog.txt", {});
+    SetSpecialOptions("TRACE=0,FASTEXIT");
+    TestApp app;
+    {
+        ScriptedPrompts prompts;
+        ASSERT_TRUE(app.InitInstance());
+    }
+    WriteFile("logs/N2.txt", {"a,b,c,d,e,f"});
+    app.m_pMainWnd->setGeometry(40, 30, 700, 500);
+    app.ctrlDown = true;
+    ScriptedPrompts prompts;
+    prompts.Answer(IDOK);
+    EXPECT_TRUE(app.SaveAllModified());
+    EXPECT_EQ(prompts.Texts(), QStringList{"The Window Position has been remembered for the next Start-up."});
+    EXPECT_EQ(ReadFile("logs/N2.txt"), "\r\n");
+    const QRect r = app.m_pMainWnd->frameGeometry();
+    EXPECT_EQ(ReadFile("InitialPosition.txt"),
+              QStringLiteral("%1\r\n%2\r\n%3\r\n%4\r\n").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height()));
+}
