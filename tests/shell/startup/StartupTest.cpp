@@ -532,3 +532,30 @@ TEST_F(StartupTest, FastExitStillEmptiesTheStationFileAndRemembersThePosition)
     EXPECT_EQ(ReadFile("InitialPosition.txt"),
               QStringLiteral("%1\r\n%2\r\n%3\r\n%4\r\n").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height()));
 }
+
+// /FOLDER= makes a folder current, found whatever the case of its letters,
+// and leaves the data folder alone; a folder that is not there is reported.
+TEST_F(StartupTest, TheFolderSwitchChangesTheCurrentFolder)
+{
+    QDir(folder.path()).mkdir("Line3");
+    {
+        ScriptedPrompts prompts;
+        TestApp app;
+        app.m_lpCmdLine = "/folder=" + Path("line3") + " /debug=none";
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_TRUE(prompts.Shown().isEmpty()) << prompts.Texts().join("|").toStdString();
+        EXPECT_EQ(QDir::currentPath(), Path("Line3"));
+        EXPECT_EQ(app.m_DataFolder, "");
+    }
+    QDir::setCurrent(folder.path());
+    ScriptedPrompts prompts;
+    prompts.Answer(IDOK);
+    TestApp app;
+    app.m_lpCmdLine = "/FOLDER=/no/such/place";
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_EQ(prompts.Shown().size(), 1);
+    EXPECT_EQ(prompts.Shown()[0].text, "WARNING. /FOLDER=/NO/SUCH/PLACE could not be found.");
+    EXPECT_EQ(prompts.Shown()[0].caption, "Error: Invalid command line parameter");
+    EXPECT_EQ(prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
+    EXPECT_EQ(QDir::currentPath(), folder.path());
+}
