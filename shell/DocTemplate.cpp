@@ -49,8 +49,10 @@ public:
         setText(QStringLiteral("%1\n\n%2 view").arg(title, kinds[int(m_Kind)]));
     }
 
-    // A placement kept by the view being replaced wins; otherwise a layout
-    // or the overview may have handed over the next window's rectangle.
+    // Each activation of the frame will ask for this view's toolbar; a chart
+    // or entry view has the buttons redrawn keeping the chart set. A placement
+    // kept by the view being replaced wins; otherwise a layout or the
+    // overview may have handed over the next window's rectangle.
     void OnInitialUpdate() override
     {
         CQuorinApp* app = QuorinApp();
