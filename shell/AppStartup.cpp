@@ -89,8 +89,9 @@ bool CQuorinApp::InitInstance()
         frame->showMaximized();
     else
         frame->show();
+    // The quick tour's size is the window's outer size, frame included.
     if (options.contains("QUICKTOUR"))
-        frame->resize(720, 500);
+        frame->resize(QSize(720, 500) - (frame->frameGeometry().size() - frame->size()));
     DebugBox("Debug Quorin 16");
 
     frame->activateWindow();
@@ -144,6 +145,7 @@ void CQuorinApp::ConnectPartFileDialog(CInitFrame* frame)
     services.listCharacteristics = [](const QString& path) {
         CharacteristicListing listing;
         CQuorinDoc doc;
+        doc.m_PartFilePath = path;
         if (doc.OpenPartDatabase("DSN=Quorin Part Files;DBQ=" + path + ";FIL=RedISAM;") && doc.ListCharTables()) {
             listing.status = CharacteristicListing::Status::Listed;
             listing.names = doc.m_CharTableNames.mid(0, doc.m_NumCharTables);
@@ -169,8 +171,9 @@ bool CQuorinApp::ReadGlobalDatabase(CQuorinDoc& doc)
         ReportSystemFileError("GLOBAL$$.QDZ");
         return false;
     }
-    QFileInfo info(global);
-    if (!info.isWritable()) {
+    // Read-only is the file's own mark (no write permission for its owner),
+    // whoever runs the program.
+    if (!(QFile::permissions(global) & QFile::WriteOwner)) {
         MessageBox("Warning. The Global$$.qdz file is Read-Only.\n\n  Attempting to correct ...", kAppName, MB_ICONSTOP);
         QFile::setPermissions(global, QFile::permissions(global) | QFile::WriteOwner | QFile::WriteUser);
     }
@@ -276,8 +279,10 @@ void CQuorinApp::GlideToInitialPosition()
 {
     QStringList lines;
     QRect target;
-    if (m_FullScreen || !GP_Text_Read(InFolder(m_WorkingFolder, "InitialPosition.txt"), 4, true, lines)
-        || !startup::ReadInitialPosition(lines, &target))
+    int status = 0;
+    // A file of more than four lines counts as damaged, not as its first four.
+    if (m_FullScreen || !GP_Text_Read(InFolder(m_WorkingFolder, "InitialPosition.txt"), 4, true, lines, &status)
+        || status != 0 || !startup::ReadInitialPosition(lines, &target))
         return;
     QWidget* window = m_pMainWnd;
     const QPoint start = window->frameGeometry().topLeft();

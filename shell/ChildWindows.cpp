@@ -137,6 +137,7 @@ CmyMDIChildWnd* CInitFrame::CreateChildFrame(CMultiDocTemplate* pTemplate, CQuor
     }
     child->SetView(view, pTemplate);
     m_MdiArea->addSubWindow(child);
+    connect(child, &QMdiSubWindow::windowStateChanged, this, &CInitFrame::OnUpdateFrameTitle);
     if (placed)
         child->setGeometry(cell);
     else

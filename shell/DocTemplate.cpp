@@ -3,10 +3,13 @@
 #include "document/DocumentBase.h"
 #include "document/Quorindoc.h"
 #include "shell/ChildFrame.h"
+#include "shell/Initfrm.h"
 #include "shell/QuorinApp.h"
 
 #include <QHash>
 #include <QLabel>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -25,6 +28,20 @@ public:
         setAlignment(Qt::AlignCenter);
     }
 
+    // Once the last chart and entry window is gone (for an overview: the
+    // last window), the main frame goes back to its own toolbar.
+    ~PlaceholderView() override
+    {
+        if (!m_pMainFrame)
+            return;
+        const bool overview = m_Kind == CMultiDocTemplate::Kind::Overview;
+        QTimer::singleShot(0, m_pMainFrame.data(), [frame = m_pMainFrame, overview] {
+            const int children = frame->CountChildWindows();
+            if (overview ? children < 1 : frame->m_nNonDududChildren < 1)
+                frame->ReDrawTheButtons(false);
+        });
+    }
+
     void OnTitleChanged(const QString& title) override
     {
         CView::OnTitleChanged(title);
@@ -32,13 +49,24 @@ public:
         setText(QStringLiteral("%1\n\n%2 view").arg(title, kinds[int(m_Kind)]));
     }
 
-    // A placement kept by the view being replaced wins; otherwise a layout
-    // or the overview may have handed over the next window's rectangle.
+    // Each activation of the frame will ask for this view's toolbar; a chart
+    // or entry view has the buttons redrawn keeping the chart set. A placement
+    // kept by the view being replaced wins; otherwise a layout or the
+    // overview may have handed over the next window's rectangle.
     void OnInitialUpdate() override
     {
         CQuorinApp* app = QuorinApp();
+        m_pMainFrame = app ? qobject_cast<CInitFrame*>(app->m_pMainWnd) : nullptr;
+        if (auto* frame = qobject_cast<CmyMDIChildWnd*>(parentWidget()))
+            connect(frame, &QMdiSubWindow::windowStateChanged, this,
+                    [this](Qt::WindowStates before, Qt::WindowStates now) {
+                        if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                            QTimer::singleShot(0, this, &PlaceholderView::ShowToolbar);
+                    });
         if (m_Kind == CMultiDocTemplate::Kind::Overview)
             return;
+        if (m_pMainFrame)
+            m_pMainFrame->ReDrawTheButtons(true);
         if (m_pDoc->m_EntryRectValid) {
             const DocRect& r = m_pDoc->m_EntryRect;
             MoveFrame(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
@@ -50,6 +78,18 @@ public:
     }
 
 protected:
+    // On activation, after the frame has shown the menu of the window in
+    // front: the toolbar and the View items of this view's kind.
+    virtual void ShowToolbar()
+    {
+        if (!m_pMainFrame)
+            return;
+        if (m_Kind == CMultiDocTemplate::Kind::Overview)
+            m_pMainFrame->SetChartToolbar(99, QStringLiteral("DUDUD"));
+        else
+            m_pMainFrame->SetChartToolbar(m_pDoc->m_AttributeFlag, QStringLiteral("EDIT"));
+    }
+
     void MoveFrame(const QRect& rect)
     {
         if (auto* frame = qobject_cast<CmyMDIChildWnd*>(parentWidget()))
@@ -58,6 +98,7 @@ protected:
 
     CMultiDocTemplate::Kind m_Kind;
     CQuorinDoc* m_pDoc;
+    QPointer<CInitFrame> m_pMainFrame;
 };
 
 // The chart placeholder takes its chart type as the chart view does: the
@@ -77,6 +118,13 @@ public:
         m_ChartType = app->m_NextChartType;
         std::fill(std::begin(app->m_NextChildRect), std::end(app->m_NextChildRect), 0);
         app->m_NextChartType.clear();
+    }
+
+protected:
+    void ShowToolbar() override
+    {
+        if (m_pMainFrame)
+            m_pMainFrame->SetChartToolbar(m_pDoc->m_AttributeFlag, m_ChartType);
     }
 };
 

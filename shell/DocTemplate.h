@@ -3,7 +3,7 @@
 // which kind of view it makes for a document and which menu the main frame
 // shows while one of its windows is active. The views register how they are
 // made; until a kind is registered, a placeholder view of that kind names the
-// document.
+// document and tells the main frame what a view of that kind tells it.
 #include <QString>
 #include <functional>
 
@@ -50,4 +50,14 @@ class CChartViewBase {
 public:
     virtual ~CChartViewBase() = default;
     QString m_ChartType = QStringLiteral("XBAR");
+};
+
+// What the main frame's subgroup pane reads of a subgroup entry view: whether
+// it is entering a new subgroup, else the index of the subgroup it shows. The
+// entry view derives from this.
+class CSgrpViewBase {
+public:
+    virtual ~CSgrpViewBase() = default;
+    bool m_bNewSubgroup = false;
+    int m_CurrentSubgroup = 0;
 };

@@ -1,12 +1,15 @@
 #include "shell/Initfrm.h"
 
+#include "document/Quorindoc.h"
 #include "shell/ChildFrame.h"
 #include "shell/MenuTables.h"
 #include "shell/QuorinApp.h"
 #include "shell/SplashWnd.h"
 #include "shell/ToolbarIcons.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -21,6 +24,36 @@ const QList<int> kChartMenuItems = {32772, 32819, 32771, 32775, 32776, 32777, 32
                                     32773, 32774, 32797, 32900, 32901, 32902, 32903};
 const QList<int> kViewChecks = {32772, 32819, 32771, 32783, 32775, 32776, 32777, 32778};
 
+// The key-lock panes show their word only while the lock is on. Key events
+// carry the keyboard's modifier state: Lock is the X11 and xkb caps-lock
+// bit, Mod2 the usual num-lock bit; scroll lock has no bit of its own.
+struct LockPane {
+    int id;
+    const char* text;
+    unsigned mask;
+};
+const LockPane kLockPanes[] = {{59137, "CAP", 0x02}, {59138, "NUM", 0x10}, {59139, "SCRL", 0}};
+
+class KeyLockWatch : public QObject {
+public:
+    explicit KeyLockWatch(QStatusBar* bar) : QObject(bar), m_pBar(bar) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        const quint32 state = static_cast<QKeyEvent*>(event)->nativeModifiers();
+        for (const LockPane& lock : kLockPanes)
+            if (auto* pane = m_pBar->findChild<QLabel*>(QStringLiteral("id%1").arg(lock.id)))
+                pane->setText(state & lock.mask ? lock.text : "");
+        return false;
+    }
+
+private:
+    QStatusBar* m_pBar;
+};
+
+constexpr const char* kFrameTitle = "Vantrel for Windows";
 constexpr int kFirstTimerMs = 8000;
 constexpr int kTimerMs = 2000;
 
@@ -28,7 +61,18 @@ constexpr int kTimerMs = 2000;
 
 CInitFrame::CInitFrame(QWidget* parent) : QMainWindow(parent)
 {
-    setWindowTitle("Vantrel for Windows");
+    setWindowTitle(kFrameTitle);
+}
+
+void CInitFrame::OnUpdateFrameTitle()
+{
+    QString title = kFrameTitle;
+    CmyMDIChildWnd* child = ActiveChild();
+    if (child && child->isMaximized())
+        title += " - [" + child->windowTitle() + "]";
+    else if (const CQuorinDoc* doc = DocumentOf(child))
+        title += " - " + doc->GetTitle();
+    setWindowTitle(title);
 }
 
 CInitFrame::~CInitFrame() = default;
@@ -105,10 +149,10 @@ void CInitFrame::CreateCommands()
     m_Commands.SetCheckHook(59392, [this] { return m_wndToolBar && m_wndToolBar->isVisible(); });
     m_Commands.SetCheckHook(59393, [this] { return statusBar()->isVisible(); });
     m_Commands.SetHandler(57650, [this] { m_MdiArea->cascadeSubWindows(); });
-    m_Commands.SetHandler(57651, [this] { m_MdiArea->tileSubWindows(); });
-    m_Commands.SetHandler(57652, [this] { m_MdiArea->tileSubWindows(); });
-    m_Commands.SetHandler(57649, [this] { m_MdiArea->tileSubWindows(); });
-    m_Commands.SetHandler(57602, [this] { m_MdiArea->closeActiveSubWindow(); });
+    m_Commands.SetHandler(57651, [this] { OnMdiTile(false); });
+    m_Commands.SetHandler(57652, [this] { OnMdiTile(true); });
+    m_Commands.SetHandler(57649, [this] { OnMdiIconArrange(); });
+    m_Commands.SetHandler(57602, [this] { OnCloseActiveDocument(); });
     m_Commands.SetHandler(57665, [this] { close(); });
     m_Commands.SetHandler(57664, [] {
         if (CQuorinApp* app = QuorinApp())
@@ -136,12 +180,13 @@ void CInitFrame::CreateStatusBar()
     m_SubgroupPane->setObjectName("id59141");
     m_SubgroupPane->setMinimumWidth(m_SubgroupPane->fontMetrics().horizontalAdvance("New Subgroup: #            "));
     statusBar()->addPermanentWidget(m_SubgroupPane);
-    const QList<QPair<int, QString>> locks = {{59137, "CAP"}, {59138, "NUM"}, {59139, "SCRL"}};
-    for (const auto& [id, text] : locks) {
-        auto* pane = new QLabel(text, this);
-        pane->setObjectName(QStringLiteral("id%1").arg(id));
+    for (const LockPane& lock : kLockPanes) {
+        auto* pane = new QLabel(this);
+        pane->setObjectName(QStringLiteral("id%1").arg(lock.id));
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(lock.text) + 4);
         statusBar()->addPermanentWidget(pane);
     }
+    qApp->installEventFilter(new KeyLockWatch(statusBar()));
 }
 
 void CInitFrame::LoadButtonSet(QToolBar* bar, const QList<int>& ids)
@@ -242,11 +287,16 @@ bool CInitFrame::ReDrawTheButtons(bool bKeepChartBar)
         return true;
     CountChildWindows();
     if (m_nNonDududChildren == 0 && !bKeepChartBar) {
+        if (m_pSubgroupInfo)
+            m_pSubgroupInfo->hide();
         LoadButtonSet(m_wndToolBar, shell::MainButtonSet());
         m_wndWindowBar->hide();
         m_wndSubgroupBar->hide();
     } else {
-        LoadButtonSet(m_wndToolBar, shell::VariableButtonSet());
+        // The set of the chart kind in front stays: SetChartToolbar reloads
+        // only when the kind changes, so loading the variable set over an
+        // attribute chart's set would leave it wrong.
+        LoadButtonSet(m_wndToolBar, m_ChartKind == "A" ? shell::AttributeButtonSet() : shell::VariableButtonSet());
         LoadButtonSet(m_wndWindowBar, shell::WindowButtonSet());
         LoadButtonSet(m_wndSubgroupBar, shell::SubgroupButtonSet());
         m_wndWindowBar->show();
@@ -357,6 +407,17 @@ QString CInitFrame::SubgroupPaneText(bool newSubgroup, int totalSgs, int current
 void CInitFrame::SetSubgroupPane(const QString& text) { m_SubgroupPane->setText(text); }
 
 QString CInitFrame::SubgroupPane() const { return m_SubgroupPane->text(); }
+
+void CInitFrame::OnUpdateSubgroupPane()
+{
+    CmyMDIChildWnd* child = ActiveChild();
+    const auto* view = child ? dynamic_cast<const CSgrpViewBase*>(child->widget()) : nullptr;
+    const CQuorinDoc* doc = DocumentOf(child);
+    if (!view || !doc)
+        return;
+    m_SubgroupPane->setEnabled(true);
+    SetSubgroupPane(SubgroupPaneText(view->m_bNewSubgroup, doc->m_TotalSgs, view->m_CurrentSubgroup));
+}
 
 void CInitFrame::SetMessageText(const QString& text) { m_MessagePane->setText(text); }
 

@@ -41,10 +41,18 @@ public:
     static QString SubgroupPaneText(bool newSubgroup, int totalSgs, int currentSubgroup);
     void SetSubgroupPane(const QString& text);
     QString SubgroupPane() const;
+    // While an entry view is in front the subgroup pane shows its subgroup;
+    // otherwise the pane keeps its text. Run on activation, and by the entry
+    // view whenever it moves to another subgroup.
+    void OnUpdateSubgroupPane();
 
     // Pane 0 of the status bar.
     void SetMessageText(const QString& text);
     QString MessageText() const;
+
+    // The caption: the program's name, then the active document's title, or
+    // the active window's title in brackets while that window is maximized.
+    void OnUpdateFrameTitle();
 
     // Menu 3 while no document window is open, 129 while one is.
     void ShowMenu(int menuId);
@@ -107,6 +115,14 @@ public:
     void OnCloseAllWindows();
     void OnCloseAllButOne();
     void OnMinimizeAll();
+    // Window > Tile Horizontally (rows) or Tile Vertically (columns): the
+    // windows that are not icons share the client, the active one first.
+    void OnMdiTile(bool vertical);
+    // Window > Arrange Icons: the icons line up along the client's bottom.
+    void OnMdiIconArrange();
+    // Window > Close the active window: closes the active document, every
+    // window of it.
+    void OnCloseActiveDocument();
     // Opens 7, 34 or 99 further windows of the active child's document.
     void OnOpenCopies(int copies);
 
@@ -132,6 +148,13 @@ public:
     QString m_QueryText;
     int m_LastTileCount = -1;
     int m_RenameMode = 0;
+
+    // The two modeless tool windows of subgroup entry (the attribute button
+    // pad and the subgroup information window); the entry subsystem makes
+    // them with this frame as parent. The information window is hidden when
+    // the last chart or entry window closes.
+    QWidget* m_pAttributePad = nullptr;
+    QWidget* m_pSubgroupInfo = nullptr;
 
     QToolBar* m_wndToolBar = nullptr;
     QToolBar* m_wndWindowBar = nullptr;

@@ -94,6 +94,8 @@ void CInitFrame::RegisterWindowCommands()
             ShowMenu(child->Template() ? child->Template()->ResourceId() : 129);
         else if (m_MdiArea->subWindowList().isEmpty())
             ShowMenu(3);
+        OnUpdateSubgroupPane();
+        OnUpdateFrameTitle();
     });
 }
 
@@ -230,6 +232,72 @@ void CInitFrame::OnMinimizeAll()
     const int n = CountChildWindows();
     for (CmyMDIChildWnd* child : ChildrenFromActive().mid(0, n))
         child->showMinimized();
+}
+
+// Up to three windows stand side by side (or one above the other); more
+// form a grid of about as many lines as windows per line, and a line with
+// fewer windows gives each of them more room.
+void CInitFrame::OnMdiTile(bool vertical)
+{
+    QList<CmyMDIChildWnd*> windows;
+    for (CmyMDIChildWnd* child : ChildrenFromActive())
+        if (!child->isMinimized())
+            windows << child;
+    const int n = int(windows.size());
+    if (n == 0)
+        return;
+    const QSize client = m_MdiArea->viewport()->size();
+    const int lines = n <= 3 ? n : int(std::ceil(std::sqrt(double(n))));
+    const int along = vertical ? client.width() : client.height();
+    const int across = vertical ? client.height() : client.width();
+    int placed = 0;
+    for (int line = 0; line < lines; ++line) {
+        // The later lines take the windows left over.
+        const int count = (n - placed) / (lines - line);
+        for (int i = 0; i < count; ++i) {
+            const int a = line * along / lines;
+            const int b = i * across / count;
+            const int lineSize = (line + 1) * along / lines - a;
+            const int size = (i + 1) * across / count - b;
+            CmyMDIChildWnd* child = windows[placed + i];
+            if (child->isMaximized())
+                child->showNormal();
+            child->setGeometry(vertical ? QRect(a, b, lineSize, size) : QRect(b, a, size, lineSize));
+        }
+        placed += count;
+    }
+}
+
+void CInitFrame::OnMdiIconArrange()
+{
+    const QSize client = m_MdiArea->viewport()->size();
+    QPoint at(0, client.height());
+    int rowHeight = 0;
+    for (QMdiSubWindow* sub : m_MdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isMinimized())
+            continue;
+        const QSize icon = sub->size();
+        if (at.x() > 0 && at.x() + icon.width() > client.width()) {
+            at = QPoint(0, at.y() - rowHeight);
+            rowHeight = 0;
+        }
+        rowHeight = std::max(rowHeight, icon.height());
+        sub->move(at.x(), at.y() - icon.height());
+        at.rx() += icon.width();
+    }
+}
+
+void CInitFrame::OnCloseActiveDocument()
+{
+    CmyMDIChildWnd* active = ActiveChild();
+    CQuorinDoc* doc = DocumentOf(active);
+    if (!doc) {
+        m_MdiArea->closeActiveSubWindow();
+        return;
+    }
+    for (CmyMDIChildWnd* child : ChildrenFromActive())
+        if (DocumentOf(child) == doc)
+            child->close();
 }
 
 // Copies are further windows of the active window's kind on its document.

@@ -3,6 +3,8 @@
 #include "shell/MenuTables.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -132,9 +134,16 @@ TEST_F(MainFrameTest, ButtonsFollowTheChildrenLeft)
     EXPECT_EQ(frame.ToolbarIds(frame.m_wndSubgroupBar), shell::SubgroupButtonSet());
     EXPECT_TRUE(frame.m_wndWindowBar->isVisible());
 
+    auto* info = new QWidget(&frame, Qt::Tool);
+    frame.m_pSubgroupInfo = info;
+    info->show();
+    ASSERT_TRUE(frame.ReDrawTheButtons(false));
+    EXPECT_TRUE(info->isVisible());
+
     frame.MdiArea()->closeAllSubWindows();
     AddChild("DUDUD");
     ASSERT_TRUE(frame.ReDrawTheButtons(false));
+    EXPECT_FALSE(info->isVisible());
     EXPECT_EQ(frame.ToolbarIds(frame.m_wndToolBar), shell::MainButtonSet());
     EXPECT_FALSE(frame.m_wndWindowBar->isVisible());
     EXPECT_FALSE(frame.m_wndSubgroupBar->isVisible());
@@ -157,4 +166,22 @@ TEST(SubgroupPane, ShowsTheNewOrCurrentSubgroup)
 {
     EXPECT_EQ(CInitFrame::SubgroupPaneText(true, 25, 3), "New Subgroup: 26");
     EXPECT_EQ(CInitFrame::SubgroupPaneText(false, 25, 0), "Subgroup #1");
+}
+
+// The key-lock panes show their word only while that lock is on, as the
+// keyboard's state in the key events says.
+TEST_F(MainFrameTest, KeyLockPanesShowOnlyTheLocksThatAreOn)
+{
+    auto pane = [this](int id) { return frame.findChild<QLabel*>(QStringLiteral("id%1").arg(id))->text(); };
+    EXPECT_EQ(pane(59137), "");
+    EXPECT_EQ(pane(59138), "");
+    QKeyEvent capsAndNum(QEvent::KeyRelease, Qt::Key_CapsLock, Qt::NoModifier, 0, 0, 0x12);
+    QCoreApplication::sendEvent(&frame, &capsAndNum);
+    EXPECT_EQ(pane(59137), "CAP");
+    EXPECT_EQ(pane(59138), "NUM");
+    EXPECT_EQ(pane(59139), "");
+    QKeyEvent none(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 0, 0, 0x01);
+    QCoreApplication::sendEvent(&frame, &none);
+    EXPECT_EQ(pane(59137), "");
+    EXPECT_EQ(pane(59138), "");
 }

@@ -1,12 +1,24 @@
 // Start-up and exit of the program in a working folder of its own.
+#include "document/Quorindoc.h"
 #include "platform/db/Database.h"
 #include "platform/os/Clock.h"
+#include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
+#include "shell/PartFileDialog.h"
+#include "platform/ui/DialogTemplate.h"
 #include "shell/QuorinApp.h"
+#include "tests/document/spine/PartFiles.h"
+#include "tests/support/ScriptedModals.h"
 #include "tests/support/ScriptedPrompts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -270,4 +282,280 @@ TEST_F(StartupTest, FileExitClosesTheMainWindowOnlyAfterYes)
     EXPECT_TRUE(frame->Commands().Trigger(57665));
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(prompts.Shown().size(), 2);
+}
+
+// The command line names the Part file, the characteristic and the
+// dept/process in any letter case; the characteristic opens into the windows
+// of its start-up view and can be opened again from the File menu.
+TEST_F(StartupTest, TheFileSwitchOpensTheCharacteristicAndTheRecentListReopensIt)
+{
+    const QString part = Path("pn101");
+    partfiles::CreatePartFile(part + ".mdb", "PN101");
+    partfiles::AddCharacteristic(part + ".mdb", partfiles::Characteristic("Diameter ---- Stamping"));
+    partfiles::RunSql(part + ".mdb", {"UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'H,SG'"});
+
+    ScriptedPrompts prompts;
+    TestApp app;
+    app.m_lpCmdLine = "/file=" + part + ";diameter;stamping;";
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_TRUE(prompts.Shown().isEmpty()) << prompts.Texts().join("|").toStdString();
+    auto* frame = qobject_cast<CInitFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+
+    auto windows = [&] {
+        QStringList kinds;
+        for (QMdiSubWindow* sub : frame->MdiArea()->subWindowList(QMdiArea::CreationOrder)) {
+            auto* child = qobject_cast<CmyMDIChildWnd*>(sub);
+            const auto* chart = dynamic_cast<const CChartViewBase*>(child->widget());
+            kinds << (chart ? "chart " + chart->m_ChartType : QString("entry"));
+        }
+        return kinds;
+    };
+    EXPECT_EQ(windows(), (QStringList{"chart H", "entry"}));
+    CQuorinDoc* doc = CInitFrame::DocumentOf(frame->ActiveChild());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_PartNumber, "PN101");
+    EXPECT_EQ(doc->m_CurrentChar.toUpper(), "DIAMETER ---- STAMPING");
+    ASSERT_EQ(app.m_RecentFiles.Names().size(), 1);
+    EXPECT_EQ(app.m_RecentFiles.Names()[0], part.toUpper() + ",DIAMETER ---- STAMPING");
+
+    frame->MdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    emit frame->TopMenu("File")->aboutToShow();
+    EXPECT_EQ(frame->Commands().Action(57616)->text(), "&1 " + part.toUpper() + ",DIAMETER ---- STAMPING");
+    ASSERT_TRUE(frame->Commands().Trigger(57616));
+    EXPECT_EQ(windows(), (QStringList{"chart H", "entry"}));
+    EXPECT_TRUE(prompts.Shown().isEmpty()) << prompts.Texts().join("|").toStdString();
+}
+
+// There is no OLE server: started for one, the program says so and ends.
+TEST(OleLaunch, EmbeddingAndAutomationEndAtOnceWithStatusZero)
+{
+    for (const char* option : {"/Embedding", "/AUTOMATION"}) {
+        QProcess program;
+        program.start(QUORIN_BINARY_DIR "/app/quorin", {option});
+        ASSERT_TRUE(program.waitForFinished(30000)) << option;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << option;
+        EXPECT_EQ(program.exitCode(), 0) << option;
+        EXPECT_EQ(QString::fromUtf8(program.readAllStandardOutput()),
+                  QStringLiteral("This build of Quorin has no OLE server; %1 starts nothing.\n").arg(option));
+    }
+}
+
+// With /DEBUG=INIT every stage of start-up shows its numbered box.
+TEST_F(StartupTest, DebugInitShowsTheProgressBoxesInOrder)
+{
+    ScriptedPrompts prompts;
+    prompts.Answer({IDOK, IDOK, IDOK, IDOK, IDOK, IDOK, IDOK, IDOK});
+    TestApp app;
+    app.m_lpCmdLine = "/debug=init";
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(prompts.Texts(),
+              (QStringList{"Debug Quorin 1", "Debug Quorin 2", "Debug Quorin 4", "Debug Quorin 6", "Debug Quorin 15",
+                           "Debug Quorin 16", "Debug Quorin 17",
+                           QStringLiteral("Debug Quorin 19. DateStyle Info: \n\nRetCode=2, Value=%1, Format=%2")
+                               .arg(app.m_DateStyle)
+                               .arg(app.m_DateFormat)}));
+    EXPECT_EQ(app.m_DebugFlags[0], 1);
+    EXPECT_EQ(app.m_DebugFlags[1], 0);
+}
+
+namespace {
+
+// Where the main window stood each time it moved.
+class MoveRecorder : public QObject {
+public:
+    QList<QPoint> positions;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move && qobject_cast<CInitFrame*>(watched))
+            positions << static_cast<QWidget*>(watched)->frameGeometry().topLeft();
+        return false;
+    }
+};
+
+} // namespace
+
+// The window takes the stored size where it stands, moves in 30 even steps
+// and is then set exactly to the stored rectangle.
+TEST_F(StartupTest, TheWindowGlidesInThirtySteps)
+{
+    WriteFile("InitialPosition.txt", {"100", "50", "800", "600"});
+    MoveRecorder recorder;
+    qApp->installEventFilter(&recorder);
+    ScriptedPrompts prompts;
+    TestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    qApp->removeEventFilter(&recorder);
+    // From (0, 0) the steps are (100 - 0) / 30 = 3 across and 50 / 30 = 1 down.
+    QList<QPoint> glide;
+    for (int i = 1; i < 30; ++i)
+        glide << QPoint(3 * i, i);
+    glide << QPoint(100, 50);
+    const qsizetype first = recorder.positions.indexOf(QPoint(3, 1));
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(recorder.positions.mid(first), glide);
+    EXPECT_EQ(app.m_pMainWnd->frameGeometry(), QRect(100, 50, 800, 600));
+}
+
+// A damaged or implausible InitialPosition.txt, or the full-screen
+// preference, leaves the window where it opened.
+TEST_F(StartupTest, TheWindowStaysWhereItOpenedUnlessTheStoredRectangleIsPlausible)
+{
+    QRect opened;
+    {
+        ScriptedPrompts prompts;
+        TestApp app;
+        ASSERT_TRUE(app.InitInstance());
+        opened = app.m_pMainWnd->frameGeometry();
+    }
+    const QList<QStringList> ignored = {
+        {"100", "50", "800", "600", "0"}, {"100", "50", "29", "600"}, {"-4", "-4", "800", "600"}};
+    for (const QStringList& lines : ignored) {
+        WriteFile("InitialPosition.txt", lines);
+        ScriptedPrompts prompts;
+        TestApp app;
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(app.m_pMainWnd->frameGeometry(), opened) << lines.join(",").toStdString();
+        EXPECT_TRUE(prompts.Shown().isEmpty());
+    }
+}
+
+// In the running program the Part-file dialog's characteristics button reads
+// the file typed: a Part file's characteristics are listed, a Part file
+// without any and a file that is no database at all may be deleted.
+TEST_F(StartupTest, TheCharacteristicsButtonReadsThePartFileTyped)
+{
+    TestApp app;
+    {
+        ScriptedPrompts prompts;
+        ASSERT_TRUE(app.InitInstance());
+    }
+    partfiles::CreatePartFile(Path("full.mdb"), "PN1");
+    partfiles::AddCharacteristic(Path("full.mdb"), partfiles::Characteristic("Width ---- Press"));
+    partfiles::AddCharacteristic(Path("full.mdb"), partfiles::Characteristic("Bore ---- Lathe"));
+    partfiles::CreatePartFile(Path("empty.mdb"), "PN2");
+    WriteFile("junk.mdb", {"no database"});
+
+    // Types `name`, presses the characteristics button, then cancels.
+    auto typeAndPress = [](const QString& name) {
+        return [name](QDialog& d) {
+            platform::Control<QLineEdit>(&d, CPartFileDialog::kFileNameId)->setText(name);
+            EXPECT_TRUE(platform::PressButton(&d, CPartFileDialog::kViewCharacteristicsId));
+            return testing_support::PressAndResult(d, platform::kIdCancel);
+        };
+    };
+    auto run = [&] {
+        CPartFileDialog dialog(true, "mdb", "", OFN_ENABLETEMPLATE, "Part Files (*.mdb)|*.mdb||", app.m_pMainWnd);
+        dialog.setDirectory(folder.path());
+        dialog.DoModal();
+    };
+    {
+        testing_support::ScriptedModals modals;
+        QStringList listed;
+        ScriptedPrompts prompts;
+        modals.Then(typeAndPress("full"));
+        modals.Then([&](QDialog& d) {
+            auto* list = platform::Control<QListWidget>(&d, 1086);
+            for (int i = 0; list && i < list->count(); ++i)
+                listed << list->item(i)->text();
+            EXPECT_EQ(d.windowTitle(), "List of Characteristics for the Selected Part");
+            return testing_support::PressAndResult(d, platform::kIdOk);
+        });
+        run();
+        listed.sort();
+        EXPECT_EQ(listed, (QStringList{"Bore ---- Lathe", "Width ---- Press"}));
+        EXPECT_TRUE(prompts.Shown().isEmpty()) << prompts.Texts().join("|").toStdString();
+    }
+    for (const QString& name : {QString("empty"), QString("junk")}) {
+        testing_support::ScriptedModals modals;
+        ScriptedPrompts prompts;
+        // The file that is no database is first reported by the database layer.
+        if (name == "junk")
+            prompts.Answer(IDOK);
+        prompts.Answer(IDYES);
+        modals.Then(typeAndPress(name + ".MDB"));
+        run();
+        ASSERT_FALSE(prompts.Shown().isEmpty()) << name.toStdString();
+        EXPECT_TRUE(prompts.Shown().last().text.endsWith(Path(name) + ".mdb \n\nDo you wish to delete the Part File?"))
+            << prompts.Texts().join("|").toStdString();
+        EXPECT_FALSE(QFile::exists(Path(name + ".mdb"))) << name.toStdString() << prompts.Texts().join("|").toStdString();
+    }
+}
+
+// The quick tour opens the window at 720 by 500 where it stands.
+TEST_F(StartupTest, TheQuickTourSizesTheWindow)
+{
+    SetSpecialOptions("QUICKTOUR");
+    ScriptedPrompts prompts;
+    TestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(app.m_pMainWnd->frameGeometry().size(), QSize(720, 500));
+}
+
+// A read-only global database is reported and made writable again.
+TEST_F(StartupTest, AReadOnlyGlobalDatabaseIsMadeWritable)
+{
+    ASSERT_TRUE(QFile::setPermissions(Path("GLOBAL$$.QDZ"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ScriptedPrompts prompts;
+    prompts.Answer(IDOK);
+    TestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_EQ(prompts.Shown().size(), 1);
+    EXPECT_EQ(prompts.Shown()[0].text, "Warning. The Global$$.qdz file is Read-Only.\n\n  Attempting to correct ...");
+    EXPECT_EQ(prompts.Shown()[0].Icon(), unsigned(MB_ICONSTOP));
+    EXPECT_TRUE(QFile::permissions(Path("GLOBAL$$.QDZ")) & QFile::WriteOwner);
+}
+
+// FASTEXIT skips the question only: the station file is emptied and, with
+// Ctrl held, the window position is still remembered.
+TEST_F(StartupTest, FastExitStillEmptiesTheStationFileAndRemembersThePosition)
+{
+    QDir(folder.path()).mkdir("logs");
+    WriteFile("SCOPETAB.TXT", {"MANAGER", "N2", Path("logs")});
+    WriteFile("logs/DududLog.txt", {});
+    SetSpecialOptions("TRACE=0,FASTEXIT");
+    TestApp app;
+    {
+        ScriptedPrompts prompts;
+        ASSERT_TRUE(app.InitInstance());
+    }
+    WriteFile("logs/N2.txt", {"a,b,c,d,e,f"});
+    app.m_pMainWnd->setGeometry(40, 30, 700, 500);
+    app.ctrlDown = true;
+    ScriptedPrompts prompts;
+    prompts.Answer(IDOK);
+    EXPECT_TRUE(app.SaveAllModified());
+    EXPECT_EQ(prompts.Texts(), QStringList{"The Window Position has been remembered for the next Start-up."});
+    EXPECT_EQ(ReadFile("logs/N2.txt"), "\r\n");
+    const QRect r = app.m_pMainWnd->frameGeometry();
+    EXPECT_EQ(ReadFile("InitialPosition.txt"),
+              QStringLiteral("%1\r\n%2\r\n%3\r\n%4\r\n").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height()));
+}
+
+// /FOLDER= makes a folder current, found whatever the case of its letters,
+// and leaves the data folder alone; a folder that is not there is reported.
+TEST_F(StartupTest, TheFolderSwitchChangesTheCurrentFolder)
+{
+    QDir(folder.path()).mkdir("Line3");
+    {
+        ScriptedPrompts prompts;
+        TestApp app;
+        app.m_lpCmdLine = "/folder=" + Path("line3") + " /debug=none";
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_TRUE(prompts.Shown().isEmpty()) << prompts.Texts().join("|").toStdString();
+        EXPECT_EQ(QDir::currentPath(), Path("Line3"));
+        EXPECT_EQ(app.m_DataFolder, "");
+    }
+    QDir::setCurrent(folder.path());
+    ScriptedPrompts prompts;
+    prompts.Answer(IDOK);
+    TestApp app;
+    app.m_lpCmdLine = "/FOLDER=/no/such/place";
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_EQ(prompts.Shown().size(), 1);
+    EXPECT_EQ(prompts.Shown()[0].text, "WARNING. /FOLDER=/NO/SUCH/PLACE could not be found.");
+    EXPECT_EQ(prompts.Shown()[0].caption, "Error: Invalid command line parameter");
+    EXPECT_EQ(prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
+    EXPECT_EQ(QDir::currentPath(), folder.path());
 }

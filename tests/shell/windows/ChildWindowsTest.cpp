@@ -1,9 +1,14 @@
 // Child frames and view switching: icons, the View-as and new-window
 // commands, conversion keeping the window's placement, the kept rectangle,
 // and the menu that follows the active window.
+#include "shell/MenuTables.h"
 #include "tests/shell/windows/WindowsFixture.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
 
 namespace {
 
@@ -67,9 +72,12 @@ TEST_F(ChildWindowsTest, NewWindowsTakeTheirWordAsChartTypeIconAndCheckMark)
     };
     CQuorinDoc* doc = NewDoc();
     OpenChart(doc);
+    Settle();
+    // As the command leaves them, before the new view's activation asks for
+    // its toolbar.
     for (const auto& c : cases) {
         m_Frame.m_ChartKind = "V";
-        ASSERT_TRUE(Trigger(c.id)) << c.id;
+        ASSERT_TRUE(m_Frame.Commands().Trigger(c.id)) << c.id;
         CmyMDIChildWnd* created = m_Frame.ActiveChild();
         EXPECT_EQ(ChartType(created), c.type) << c.id;
         EXPECT_EQ(created->IconResource(), c.icon) << c.id;
@@ -102,11 +110,14 @@ TEST_F(ChildWindowsTest, ViewAsHistogramBringsBackTheOpenHistogram)
     ASSERT_NE(m_Frame.ActiveChild(), histogram);
     const QList<int> checked = Checked();
 
-    ASSERT_TRUE(Trigger(32771));
+    ASSERT_TRUE(m_Frame.Commands().Trigger(32771));
     EXPECT_EQ(m_Frame.ActiveChild(), histogram);
     EXPECT_FALSE(histogram->isMinimized());
     EXPECT_EQ(Windows().size(), 3);
     EXPECT_EQ(Checked(), checked);
+    // The histogram, once in front, marks its own item.
+    Settle();
+    EXPECT_EQ(Checked(), QList<int>{32771});
 }
 
 TEST_F(ChildWindowsTest, ViewAsDataEntryBringsBackTheOpenEntryWindow)
@@ -251,6 +262,114 @@ TEST_F(ChildWindowsTest, TheMenuFollowsTheActiveWindowsTemplate)
     overview->close();
     Settle();
     EXPECT_EQ(m_Frame.ShownMenu(), 3);
+}
+
+// The window in front decides the main toolbar and the chart items of the
+// View and Window menus; with the last chart or entry window gone the frame's
+// own toolbar returns.
+TEST_F(ChildWindowsTest, TheToolbarFollowsTheWindowInFront)
+{
+    auto viewMenu = [this] {
+        QList<int> ids;
+        for (QAction* action : m_Frame.TopMenu("View")->actions())
+            if (!action->menu() && !action->isSeparator())
+                ids << action->data().toInt();
+        return ids;
+    };
+    CmyMDIChildWnd* variable = OpenChart(NewDoc(0, "X"));
+    Settle();
+    EXPECT_EQ(m_Frame.ToolbarIds(m_Frame.m_wndToolBar), shell::VariableButtonSet());
+    EXPECT_TRUE(m_Frame.m_wndWindowBar->isVisible());
+    EXPECT_TRUE(m_Frame.m_wndSubgroupBar->isVisible());
+    EXPECT_EQ(viewMenu().mid(2, 4), (QList<int>{32772, 32819, 32771, 32783}));
+    EXPECT_EQ(Checked(), QList<int>{32772});
+
+    OpenChart(NewDoc(1, "C"));
+    Settle();
+    EXPECT_EQ(m_Frame.ToolbarIds(m_Frame.m_wndToolBar), shell::AttributeButtonSet());
+    EXPECT_EQ(viewMenu().mid(2, 5), (QList<int>{32775, 32776, 32777, 32778, 32783}));
+    EXPECT_EQ(Checked(), QList<int>{32778});
+    ASSERT_TRUE(Trigger(32798));
+    EXPECT_EQ(Checked(), QList<int>{32783});
+    EXPECT_EQ(m_Frame.ToolbarIds(m_Frame.m_wndToolBar), shell::AttributeButtonSet());
+
+    m_Frame.MdiArea()->setActiveSubWindow(variable);
+    Settle();
+    EXPECT_EQ(m_Frame.ToolbarIds(m_Frame.m_wndToolBar), shell::VariableButtonSet());
+    EXPECT_EQ(Checked(), QList<int>{32772});
+
+    Open(NewDoc(), &m_DududTemplate);
+    Settle();
+    EXPECT_EQ(m_Frame.ToolbarIds(m_Frame.m_wndToolBar), shell::MainButtonSet());
+    EXPECT_EQ(m_Frame.m_ChartKind, "S");
+    ASSERT_TRUE(Trigger(32782));  // Close ALL windows: the overview stays
+    EXPECT_EQ(Windows().size(), 1);
+    EXPECT_EQ(m_Frame.ToolbarIds(m_Frame.m_wndToolBar), shell::MainButtonSet());
+    EXPECT_FALSE(m_Frame.m_wndWindowBar->isVisible());
+    EXPECT_FALSE(m_Frame.m_wndSubgroupBar->isVisible());
+    EXPECT_TRUE(m_Frame.m_wndToolBar->isVisible());
+}
+
+// A second attribute chart keeps the attribute toolbar of the first.
+TEST_F(ChildWindowsTest, AnotherAttributeChartKeepsTheAttributeToolbar)
+{
+    OpenChart(NewDoc(1, "P"));
+    Settle();
+    ASSERT_EQ(m_Frame.ToolbarIds(m_Frame.m_wndToolBar), shell::AttributeButtonSet());
+    OpenChart(NewDoc(1, "C"));
+    Settle();
+    EXPECT_EQ(m_Frame.ToolbarIds(m_Frame.m_wndToolBar), shell::AttributeButtonSet());
+    EXPECT_EQ(Checked(), QList<int>{32778});
+}
+
+// The main window's caption names the active document, or the maximized
+// window in brackets.
+TEST_F(ChildWindowsTest, TheCaptionNamesTheActiveDocument)
+{
+    CQuorinDoc* first = NewDoc();
+    first->SetTitle("PN101,WIDTH ---- PRESS");
+    CQuorinDoc* second = NewDoc();
+    second->SetTitle("PN102,BORE ---- LATHE");
+    CmyMDIChildWnd* one = OpenChart(first);
+    OpenChart(second);
+    EXPECT_EQ(m_Frame.windowTitle(), "Vantrel for Windows - PN102,BORE ---- LATHE");
+    m_Frame.MdiArea()->setActiveSubWindow(one);
+    EXPECT_EQ(m_Frame.windowTitle(), "Vantrel for Windows - PN101,WIDTH ---- PRESS");
+    one->showMaximized();
+    EXPECT_EQ(m_Frame.windowTitle(), "Vantrel for Windows - [PN101,WIDTH ---- PRESS]");
+    one->showNormal();
+    EXPECT_EQ(m_Frame.windowTitle(), "Vantrel for Windows - PN101,WIDTH ---- PRESS");
+    m_Frame.MdiArea()->closeAllSubWindows();
+    Settle();
+    EXPECT_EQ(m_Frame.windowTitle(), "Vantrel for Windows");
+}
+
+// A subgroup entry view as the subgroup pane reads it.
+class EntryView : public QLabel, public CView, public CSgrpViewBase {
+public:
+    explicit EntryView(CQuorinDoc* doc) : CView(this) { AttachDocument(doc); }
+};
+
+TEST_F(ChildWindowsTest, TheSubgroupPaneShowsTheSubgroupOfTheEntryViewInFront)
+{
+    CQuorinDoc* doc = NewDoc();
+    doc->m_TotalSgs = 25;
+    auto* view = new EntryView(doc);
+    view->m_bNewSubgroup = true;
+    auto* entry = new CmyMDIChildWnd;
+    entry->SetView(view, "EDIT");
+    m_Frame.MdiArea()->addSubWindow(entry);
+    entry->show();
+    m_Frame.MdiArea()->setActiveSubWindow(entry);
+    EXPECT_EQ(m_Frame.SubgroupPane(), "New Subgroup: 26");
+
+    view->m_bNewSubgroup = false;
+    view->m_CurrentSubgroup = 0;
+    m_Frame.OnUpdateSubgroupPane();
+    EXPECT_EQ(m_Frame.SubgroupPane(), "Subgroup #1");
+
+    OpenChart(doc);  // a chart in front leaves the pane as it was
+    EXPECT_EQ(m_Frame.SubgroupPane(), "Subgroup #1");
 }
 
 } // namespace

@@ -192,6 +192,57 @@ TEST_F(ArrangementTest, MinimizeAllMinimizesEveryWindow)
         EXPECT_TRUE(child->isMinimized());
 }
 
+// The framework's MDI commands: Tile Vertically puts the windows side by
+// side, Tile Horizontally one above the other, the active one first; icons
+// stay icons and line up along the bottom with Arrange Icons.
+TEST_F(ArrangementTest, TileVerticallyHorizontallyAndArrangeIcons)
+{
+    const QList<CmyMDIChildWnd*> children = OpenCharts(4);
+    children[0]->showMinimized();
+    const QSize client = Client();
+    const int w = client.width();
+    const int h = client.height();
+    ASSERT_TRUE(m_Frame.Commands().Trigger(57652));
+    EXPECT_EQ(children[3]->geometry(), QRect(0, 0, w / 3, h));
+    EXPECT_EQ(children[2]->geometry(), QRect(w / 3, 0, 2 * w / 3 - w / 3, h));
+    EXPECT_EQ(children[1]->geometry(), QRect(2 * w / 3, 0, w - 2 * w / 3, h));
+    EXPECT_TRUE(children[0]->isMinimized());
+
+    ASSERT_TRUE(m_Frame.Commands().Trigger(57651));
+    EXPECT_EQ(children[3]->geometry(), QRect(0, 0, w, h / 3));
+    EXPECT_EQ(children[1]->geometry(), QRect(0, 2 * h / 3, w, h - 2 * h / 3));
+
+    children[1]->showMinimized();
+    ASSERT_TRUE(m_Frame.Commands().Trigger(57649));
+    const QSize icon = children[0]->size();
+    EXPECT_EQ(children[0]->pos(), QPoint(0, h - icon.height()));
+    EXPECT_EQ(children[1]->pos(), QPoint(icon.width(), h - children[1]->height()));
+}
+
+// Five windows: three columns of one, two and two windows.
+TEST_F(ArrangementTest, TileVerticallyMakesAGridFromFourWindowsOn)
+{
+    const QList<CmyMDIChildWnd*> children = OpenCharts(5);
+    const int w = Client().width();
+    const int h = Client().height();
+    ASSERT_TRUE(m_Frame.Commands().Trigger(57652));
+    EXPECT_EQ(children[4]->geometry(), QRect(0, 0, w / 3, h / 1));
+    EXPECT_EQ(children[3]->geometry(), QRect(w / 3, 0, 2 * w / 3 - w / 3, h / 2));
+    EXPECT_EQ(children[0]->geometry(), QRect(2 * w / 3, h / 2, w - 2 * w / 3, h - h / 2));
+}
+
+// Close the active window closes its document: every window of it goes.
+TEST_F(ArrangementTest, CloseTheActiveWindowClosesItsDocument)
+{
+    CQuorinDoc* doc = NewDoc();
+    CmyMDIChildWnd* other = OpenChart(NewDoc());
+    OpenChart(doc);
+    OpenChart(doc);
+    ASSERT_TRUE(m_Frame.Commands().Trigger(57602));
+    Settle();
+    EXPECT_EQ(m_Frame.MdiArea()->subWindowList(), QList<QMdiSubWindow*>{other});
+}
+
 TEST_F(ArrangementTest, ThirtyFourCopiesOfALoneWindowTileOnSevenByFive)
 {
     m_App.m_AutoTileOn = true;

@@ -35,11 +35,13 @@ protected:
         Settle();
     }
 
-    // Runs the queued events, closed windows' deletion included.
+    // Runs the queued events, closed windows' deletion included, and what
+    // their deletion queued in turn.
     static void Settle()
     {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
     }
 
     // A document that is not read from a file.
