@@ -1,21 +1,16 @@
 #pragma once
 // A plain table of the document's loaded subgroups, oldest first: one row
-// per subgroup, one column per field. It stands in a chart window until the
-// chart views exist.
-#include "document/DocumentBase.h"
-
+// per subgroup, one column per field. It stands in the chart and entry
+// windows until their own views exist.
 #include <QTableWidget>
 
 class CQuorinDoc;
 
-class CSubgroupListView : public QTableWidget, public CView {
+class CSubgroupListView : public QTableWidget {
     Q_OBJECT
 public:
-    explicit CSubgroupListView(CQuorinDoc* doc, QWidget* parent = nullptr);
+    explicit CSubgroupListView(QWidget* parent = nullptr);
 
-    // Lists the subgroups again.
-    void OnUpdate(CView* sender, long hint) override;
-
-private:
-    void Fill();
+    // Lists the subgroups `doc` holds now, showing the newest.
+    void Fill(const CQuorinDoc& doc);
 };

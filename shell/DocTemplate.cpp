@@ -2,6 +2,7 @@
 
 #include "document/DocumentBase.h"
 #include "document/Quorindoc.h"
+#include "document/SubgroupListView.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
 #include "shell/QuorinApp.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -20,12 +22,20 @@ QHash<int, CMultiDocTemplate::ViewMaker>& Makers()
 }
 
 // Shown for a view kind this build does not have yet: names the document and
-// the kind, and places its frame as the view of that kind does.
-class PlaceholderView : public QLabel, public CView, public CInitialUpdateView {
+// the kind, lists a chart's or entry's subgroups, and places its frame as the
+// view of that kind does.
+class PlaceholderView : public QWidget, public CView, public CInitialUpdateView {
 public:
-    PlaceholderView(CMultiDocTemplate::Kind kind, CQuorinDoc* doc) : CView(this), m_Kind(kind), m_pDoc(doc)
+    PlaceholderView(CMultiDocTemplate::Kind kind, CQuorinDoc* doc)
+        : CView(this), m_Kind(kind), m_pDoc(doc), m_Heading(new QLabel(this))
     {
-        setAlignment(Qt::AlignCenter);
+        auto* layout = new QVBoxLayout(this);
+        m_Heading->setAlignment(Qt::AlignCenter);
+        layout->addWidget(m_Heading);
+        if (kind == CMultiDocTemplate::Kind::Overview)
+            return;
+        m_List = new CSubgroupListView(this);
+        layout->addWidget(m_List, 1);
     }
 
     // Once the last chart and entry window is gone (for an overview: the
@@ -46,15 +56,23 @@ public:
     {
         CView::OnTitleChanged(title);
         static const char* const kinds[] = {"Data entry", "Chart", "Overview"};
-        setText(QStringLiteral("%1\n\n%2 view").arg(title, kinds[int(m_Kind)]));
+        m_Heading->setText(QStringLiteral("%1 - %2 view").arg(title, kinds[int(m_Kind)]));
     }
 
-    // Each activation of the frame will ask for this view's toolbar; a chart
+    void OnUpdate(CView*, long) override
+    {
+        if (m_List)
+            m_List->Fill(*m_pDoc);
+    }
+
+    // The subgroups are listed once the document is loaded. Each activation
+    // of the frame will ask for this view's toolbar; a chart
     // or entry view has the buttons redrawn keeping the chart set. A placement
     // kept by the view being replaced wins; otherwise a layout or the
     // overview may have handed over the next window's rectangle.
     void OnInitialUpdate() override
     {
+        OnUpdate(nullptr, 0);
         CQuorinApp* app = QuorinApp();
         m_pMainFrame = app ? qobject_cast<CInitFrame*>(app->m_pMainWnd) : nullptr;
         if (auto* frame = qobject_cast<CmyMDIChildWnd*>(parentWidget()))
@@ -98,6 +116,8 @@ protected:
 
     CMultiDocTemplate::Kind m_Kind;
     CQuorinDoc* m_pDoc;
+    QLabel* m_Heading;
+    CSubgroupListView* m_List = nullptr;
     QPointer<CInitFrame> m_pMainFrame;
 };
 

@@ -383,33 +383,22 @@ TEST_F(DeletingSubgroups, AnUnknownModeIsRefusedByTheDatabaseAndReported)
 
 namespace {
 
-TEST_F(DataTable, TheSubgroupListShowsTheLoadedSubgroupsAndFollowsTheDocument)
+TEST_F(DataTable, TheSubgroupListShowsTheLoadedSubgroupsOldestFirst)
 {
     Add("10/25/2004", "08:00:00", {"1.5", ""}, "A");
     Add("10/26/2004", "07:30:00", {"2.5", "3.5"}, "B");
     Store();
     Open();
     ASSERT_TRUE(m_Doc.Read_DataTable(kSelect, 0, 1));
-    m_Doc.SetTitle("P1 - Bore ---- Lathe");
-    {
-        CSubgroupListView view(&m_Doc);
-        EXPECT_EQ(view.windowTitle(), "P1 - Bore ---- Lathe");
-        ASSERT_EQ(view.rowCount(), 2);
-        ASSERT_EQ(view.columnCount(), 6);
-        EXPECT_EQ(view.horizontalHeaderItem(2)->text(), "Sample 1");
-        const QStringList first = {"10/25/2004", "08:00:00", "1.5", "", "A", "N"};
-        for (int c = 0; c < 6; ++c)
-            EXPECT_EQ(view.item(0, c)->text(), first[c]) << c;
-        EXPECT_EQ(view.item(1, 3)->text(), "3.5");
-
-        RunSql(Path("P1.MDB"), {SubgroupInsert(kKey, "10/27/2004", "06:00:00", {"9", "9"}, "C")});
-        ASSERT_TRUE(m_Doc.Read_DataTable("GetAll", 0, 1));
-        m_Doc.UpdateAllViews(nullptr);
-        ASSERT_EQ(view.rowCount(), 3);
-        EXPECT_EQ(view.item(2, 4)->text(), "C");
-        EXPECT_EQ(m_Doc.Views().size(), 1);
-    }
-    EXPECT_TRUE(m_Doc.Views().isEmpty());
+    CSubgroupListView list;
+    list.Fill(m_Doc);
+    ASSERT_EQ(list.rowCount(), 2);
+    ASSERT_EQ(list.columnCount(), 6);
+    EXPECT_EQ(list.horizontalHeaderItem(2)->text(), "Sample 1");
+    const QStringList first = {"10/25/2004", "08:00:00", "1.5", "", "A", "N"};
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(list.item(0, c)->text(), first[c]) << c;
+    EXPECT_EQ(list.item(1, 3)->text(), "3.5");
 }
 
 } // namespace
