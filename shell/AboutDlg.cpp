@@ -6,6 +6,7 @@
 #include "platform/ui/Prompt.h"
 #include "shell/QuorinApp.h"
 #include "shell/SplashPanel.h"
+#include "shell/UserLevels.h"
 #include "ui_dlg189.h"
 #include "ui_dlg2001.h"
 
@@ -18,15 +19,6 @@ namespace {
 
 constexpr int kIdVideoImprovements = 1173;
 constexpr int kIdMoreInfo = 1287;
-
-QString UserLevelName(const QString& level)
-{
-    if (level == "2")
-        return "Supervisor";
-    if (level == "3")
-        return "System Administrator";
-    return "User";
-}
 
 } // namespace
 
@@ -93,7 +85,7 @@ void CAboutDlg::OnMoreInfo()
         return;
     QString text = "Additional System Information:";
     const QStringList lines = {
-        "User Level: " + UserLevelName(app->m_UserLevel),
+        "User Level: " + shell::UserLevelName(app->m_UserLevel),
         "DAO Version: " + app->m_DaoVersion,
         QString::asprintf("Screen Resolution: %d x %d (%d colors)", app->m_ScreenWidth, app->m_ScreenHeight,
                           app->m_ScreenColors),

@@ -160,6 +160,11 @@ void CQuorinApp::ConnectPartFileDialog(CInitFrame* frame)
         }
         return listing;
     };
+    services.checkFunctionAllowed = [this](int function) {
+        bool allowed = false;
+        CheckFunctionAllowed(function, &allowed);
+        return allowed;
+    };
     SetPartFileDialogServices(services);
 }
 

@@ -54,6 +54,9 @@ public:
     // the active window's title in brackets while that window is maximized.
     void OnUpdateFrameTitle();
 
+    // File > Change Level and Passwords (command 202; ChangeUserLevelDlg.cpp).
+    void OnChangeLevel();
+
     // Menu 3 while no document window is open, 129 while one is.
     void ShowMenu(int menuId);
     int ShownMenu() const { return m_ShownMenu; }

@@ -93,7 +93,9 @@ public:
     bool ReadUserDefinedDescTable(QListWidget* list, const QString& style);
     void ReportSystemFileError(const QString& fileName);
 
-    // Password gate: *allowed is set TRUE when function `function` may run.
+    // Password gate: *allowed is set TRUE when function `function` may run,
+    // after a password prompt when the user's level is not on its list
+    // (UserLevels.cpp).
     void CheckFunctionAllowed(int function, bool* allowed);
 
     // Statistics texts of one subgroup being entered (the chart routines).

@@ -1,0 +1,86 @@
+// User levels, the maintenance password and the password gate.
+#include "shell/UserLevels.h"
+
+#include "platform/ui/Prompt.h"
+#include "shell/GenericInputDlg.h"
+#include "shell/QuorinApp.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <iterator>
+
+namespace {
+
+constexpr int kPromptTemplate = 196;
+constexpr int kPromptLabelId = 1201;
+constexpr int kPromptEditId = 1200;
+
+} // namespace
+
+namespace shell {
+
+QString UserLevelName(const QString& level)
+{
+    if (level == "2")
+        return "Supervisor";
+    if (level == "3")
+        return "System Administrator";
+    return "User";
+}
+
+// A level that is not one character admits nothing: an empty one would be
+// found in every list.
+bool LevelAdmits(const QString& levels, const QString& level)
+{
+    return level.size() == 1 && levels.contains(level);
+}
+
+QString MaintenancePassword(const platform::LocalTime& date)
+{
+    const auto day = std::uint32_t(date.year * 10000 + date.month * 100 + date.day);
+    const std::uint32_t mixed = (day ^ 0x5A17u) * 2654435761u;
+    return QString("QDZ%1").arg(mixed % 1000000u, 6, 10, QChar('0'));
+}
+
+} // namespace shell
+
+// Passes at once when the user's level is on the function's list; otherwise
+// a password that a listed level opens lets this one action go ahead. The
+// level itself stays as it is.
+void CQuorinApp::CheckFunctionAllowed(int function, bool* allowed)
+{
+    *allowed = false;
+    const bool layoutText = function == shell::kOpenLayoutTextFunction;
+    // Entry 0 holds the passwords, not a list; a number outside the table has
+    // no list either, and no password can pass it.
+    const bool listed = function >= 1 && function < int(std::size(m_FunctionLevels));
+    const QString levels = listed ? m_FunctionLevels[function] : QString();
+    if (!layoutText && shell::LevelAdmits(levels, m_UserLevel)) {
+        *allowed = true;
+        return;
+    }
+
+    CGenericInputDlg prompt(kPromptTemplate, m_pMainWnd);
+    GenericInputSlot& slot = prompt.m_Slots[0];
+    slot.LabelId = kPromptLabelId;
+    slot.LabelText = QString("Function %1 is not allowed at this level.\nHowever, you may override this "
+                             "restriction\nif you know the Password.")
+                         .arg(function);
+    slot.EditId = kPromptEditId;
+    if (prompt.DoModal() != platform::IDOK)
+        return;
+
+    // An empty entry never matches, even a password left empty in the table.
+    const QString entry = slot.EditText.toUpper();
+    const bool supervisorOpens = !layoutText && shell::LevelAdmits(levels, "2");
+    const bool administratorOpens = layoutText || shell::LevelAdmits(levels, "3");
+    if (!entry.isEmpty() && ((supervisorOpens && entry == m_SupervisorPassword) ||
+                             (administratorOpens && entry == m_AdministratorPassword))) {
+        *allowed = true;
+        return;
+    }
+    platform::MessageBox("The Password that you entered was incorrect.\n\nThe action that you requested has "
+                         "been denied.",
+                         "PW is not correct", platform::MB_OK | platform::MB_ICONSTOP);
+}
