@@ -41,7 +41,8 @@ struct RowName {
     int function;
     const char* name;
 };
-constexpr std::array<RowName, 3> kRowNames = {{{11, "11 Save Query"}, {12, "12 Exit Vantrel"}, {13, "13 View All Stations"}}};
+constexpr std::array<RowName, 3> kRowNames = {
+    {{11, "11 Save Query"}, {12, "12 Exit Vantrel"}, {13, "13 View All Stations"}}};
 
 constexpr const char* kFrameTitle = "Vantrel for Windows";
 
