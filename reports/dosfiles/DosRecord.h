@@ -45,7 +45,10 @@ public:
     bool OwnMarkInvalid() const { return Text(250, 1) == "I"; }
 
     // Variable data: sample k (from 0) of `sampleWidth` characters.
-    std::string Sample(int k, int sampleWidth) const { return Text(kDosSampleStart + std::size_t(k) * sampleWidth, sampleWidth); }
+    std::string Sample(int k, int sampleWidth) const
+    {
+        return Text(kDosSampleStart + std::size_t(k) * sampleWidth, sampleWidth);
+    }
 
     // Attribute data: '2' at 94 selects the wide layout.
     bool WideAttributeLayout() const { return Text(94, 1) == "2"; }

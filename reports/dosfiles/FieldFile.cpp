@@ -60,9 +60,10 @@ std::string FolderOf(std::string_view path)
 
 } // namespace
 
-std::string FileExceptionText(int cause)
+std::string FileExceptionText(FileCause cause)
 {
-    return cause > 0 && cause < int(kCauseWords.size()) ? kCauseWords[cause] : "";
+    const int code = static_cast<int>(cause);
+    return code > 0 && code < int(kCauseWords.size()) ? kCauseWords[code] : "";
 }
 
 FileCause FileCauseFromErrno(int error, std::string_view path)
@@ -72,23 +73,23 @@ FileCause FileCauseFromErrno(int error, std::string_view path)
         // A missing folder is a bad path, a missing file in a folder that
         // exists is a file not found.
         return platform::PathExists(FolderOf(platform::NormalizeSeparators(path)))
-            ? kCauseFileNotFound : kCauseBadPath;
+            ? FileCause::FileNotFound : FileCause::BadPath;
     case ENOTDIR: case ENAMETOOLONG: case ELOOP:
-        return kCauseBadPath;
+        return FileCause::BadPath;
     case EMFILE: case ENFILE:
-        return kCauseTooManyOpenFiles;
+        return FileCause::TooManyOpenFiles;
     case EACCES: case EPERM: case EROFS: case EISDIR: case ENXIO: case ENODEV:
-        return kCauseAccessDenied;
+        return FileCause::AccessDenied;
     case EBADF:
-        return kCauseInvalidFile;
+        return FileCause::InvalidFile;
     case EIO:
-        return kCauseHardIO;
+        return FileCause::HardIO;
     case EBUSY: case ETXTBSY:
-        return kCauseSharingViolation;
+        return FileCause::SharingViolation;
     case ENOSPC: case EDQUOT:
-        return kCauseDiskFull;
+        return FileCause::DiskFull;
     default:
-        return kCauseGeneric;
+        return FileCause::Generic;
     }
 }
 

@@ -23,27 +23,27 @@ public:
     virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
 };
 
-// Causes of a failed file operation, as the boxes name them.
-enum FileCause : int {
-    kCauseNone = 0,
-    kCauseGeneric = 1,
-    kCauseFileNotFound = 2,
-    kCauseBadPath = 3,
-    kCauseTooManyOpenFiles = 4,
-    kCauseAccessDenied = 5,
-    kCauseInvalidFile = 6,
-    kCauseRemoveCurrentDir = 7,
-    kCauseDirectoryFull = 8,
-    kCauseBadSeek = 9,
-    kCauseHardIO = 10,
-    kCauseSharingViolation = 11,
-    kCauseLockViolation = 12,
-    kCauseDiskFull = 13,
-    kCauseEndOfFile = 14,
+// Causes of a failed file operation, numbered as the boxes' words are.
+enum class FileCause : int {
+    None = 0,
+    Generic = 1,
+    FileNotFound = 2,
+    BadPath = 3,
+    TooManyOpenFiles = 4,
+    AccessDenied = 5,
+    InvalidFile = 6,
+    RemoveCurrentDir = 7,
+    DirectoryFull = 8,
+    BadSeek = 9,
+    HardIO = 10,
+    SharingViolation = 11,
+    LockViolation = 12,
+    DiskFull = 13,
+    EndOfFile = 14,
 };
 
-// The words of a cause; empty for kCauseNone and unknown codes.
-std::string FileExceptionText(int cause);
+// The words of a cause; empty for None and unknown codes.
+std::string FileExceptionText(FileCause cause);
 
 // The cause of a failed open or read of `path` with the system error `error`.
 FileCause FileCauseFromErrno(int error, std::string_view path);

@@ -56,7 +56,8 @@ TEST(DosRecordTest, RecordWithItsOwnYear)
 
 TEST(DosRecordTest, CarriageReturnEndsTheRecord)
 {
-    const DosRecord r = ReadRecord(DosRecordBytes({{0, "3/7"}, {60, "\r"}, {95, "F1"}, {97, "12.345"}, {247, "-99I"}}));
+    const DosRecord r =
+        ReadRecord(DosRecordBytes({{0, "3/7"}, {60, "\r"}, {95, "F1"}, {97, "12.345"}, {247, "-99I"}}));
     EXPECT_EQ(r.DateText(), "3/7  ");
     for (int k = 0; k < DosMaxSamples(6); ++k)
         EXPECT_EQ(r.Sample(k, 6), "      ") << k;
@@ -122,9 +123,10 @@ TEST(DosRecordTest, RecordsFollowOneAnotherUntilTheFileEnds)
     while (file.ReadField(value, kDosRecordBytes))
         dates.push_back(DosRecord(value).DateText());
     EXPECT_EQ(dates, (std::vector<std::string>{"1/2  ", "1/3  "}));
-    EXPECT_EQ(boxes.shown, (std::vector<dostest::Box>{{"An error occured reading the file '" + path
-                                                            + "'.\n\nIn attempting to read 256 bytes, only 100 were read.",
-                                                        "File read error..."}}));
+    const dostest::Box shortRecord{"An error occured reading the file '" + path
+                                       + "'.\n\nIn attempting to read 256 bytes, only 100 were read.",
+                                   "File read error..."};
+    EXPECT_EQ(boxes.shown, (std::vector<dostest::Box>{shortRecord}));
 }
 
 } // namespace

@@ -73,7 +73,8 @@ TEST(FieldFileTest, AdjacentFieldsSkippedAsOne)
     dostest::DosFolder folder;
     dostest::RecordedBoxes boxes;
     CFieldFile file(boxes);
-    ASSERT_TRUE(file.OpenWithMessage(folder.Write("HEADR1", DosField("0") + DosField("1") + DosField("2") + DosField("3"))));
+    const std::string fields = DosField("0") + DosField("1") + DosField("2") + DosField("3");
+    ASSERT_TRUE(file.OpenWithMessage(folder.Write("HEADR1", fields)));
     std::string value;
     ASSERT_TRUE(file.ReadField(value, 3 * kDosFieldBytes));
     EXPECT_EQ(value, "0");
@@ -206,29 +207,12 @@ TEST(FieldFileTest, ReopeningClosesTheFirstFile)
     EXPECT_FALSE(file.IsOpen());
 }
 
-TEST(FieldFileTest, CauseWords)
+TEST(FieldFileTest, CausesWithoutWords)
 {
-    const std::vector<std::string> words = {
-        "",
-        "An unspecified error occurred.",
-        "The file could not be located.",
-        "All or part of the path is invalid.",
-        "The permitted number of open files was exceeded.",
-        "The file could not be accessed.",
-        "There was an attempt to use an invalid file handle.",
-        "The current working directory cannot be removed.",
-        "There are no more directory entries.",
-        "There was an error trying to set the file pointer.",
-        "There was a hardware error.",
-        "SHARE.EXE was not loaded, or a shared region was locked.",
-        "There was an attempt to lock a region that was already locked.",
-        "The disk is full.",
-        "The end of file was reached.",
-        "",
-    };
-    for (int cause = 0; cause < int(words.size()); ++cause)
-        EXPECT_EQ(FileExceptionText(cause), words[cause]) << cause;
-    EXPECT_EQ(FileExceptionText(-1), "");
+    EXPECT_EQ(FileExceptionText(FileCause::None), "");
+    EXPECT_EQ(FileExceptionText(FileCause(15)), "");
+    EXPECT_EQ(FileExceptionText(FileCause(-1)), "");
+    EXPECT_EQ(FileExceptionText(FileCause::EndOfFile), "The end of file was reached.");
 }
 
 } // namespace

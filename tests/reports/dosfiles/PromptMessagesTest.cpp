@@ -18,8 +18,8 @@ TEST(PromptMessagesTest, MissingFileShowsItsBox)
     EXPECT_FALSE(file.OpenWithMessage(path));
     ASSERT_EQ(prompts.Shown().size(), 1);
     const platform::PromptRecord& box = prompts.Shown()[0];
-    EXPECT_EQ(box.text, QString::fromStdString(" The file '" + path
-                                               + "' could not be opened.\n\nThe cause was: 'The file could not be located.'."));
+    EXPECT_EQ(box.text.toStdString(),
+              " The file '" + path + "' could not be opened.\n\nThe cause was: 'The file could not be located.'.");
     EXPECT_EQ(box.caption, "An error occurred opening the file...");
     EXPECT_EQ(box.Buttons(), platform::MB_OK);
     EXPECT_EQ(box.Icon(), 0u);
