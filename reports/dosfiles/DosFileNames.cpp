@@ -1,0 +1,72 @@
+#include "reports/dosfiles/DosFileNames.h"
+
+#include "platform/os/PathResolver.h"
+#include "reports/dosfiles/DosText.h"
+#include "setup/options/OptionKeywords.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+std::size_t LastSeparator(std::string_view path) { return path.find_last_of("/\\"); }
+
+std::string_view NameOf(std::string_view path)
+{
+    const std::size_t sep = LastSeparator(path);
+    return sep == std::string_view::npos ? path : path.substr(sep + 1);
+}
+
+} // namespace
+
+bool IsDosHeaderName(std::string_view name)
+{
+    const std::string upper = options::UpperCased(name);
+    return upper.starts_with("HEADR") && upper.find('.') == std::string::npos && upper != "HEADR201";
+}
+
+std::vector<std::string> FindDosHeaderFiles(std::string_view folder)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    std::error_code ec;
+    const std::string resolved = platform::ResolvePath(folder.empty() ? "." : folder);
+    for (fs::directory_iterator it(resolved, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (IsDosHeaderName(name) && it->is_regular_file(typeError))
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
+int DosFileNumber(std::string_view headerPath)
+{
+    const std::string_view name = NameOf(headerPath);
+    const std::string tail = options::UpperCased(name.substr(name.size() - std::min<std::size_t>(4, name.size())));
+    std::size_t skip = 0;
+    if (tail.starts_with("R"))
+        skip = 1;
+    else if (tail.starts_with("D"))
+        skip = 2;
+    else if (tail.starts_with("A"))
+        skip = 3;
+    return DosInteger(std::string_view(tail).substr(std::min(skip, tail.size())));
+}
+
+int MaxDosFileNumber(const options::OptionText& specialOptions)
+{
+    return specialOptions.Has(options::keywords::kDosConvert9999) ? 9999 : 200;
+}
+
+std::optional<std::string> DosDataFilePath(std::string_view headerPath)
+{
+    const std::string upper = options::UpperCased(headerPath);
+    const std::size_t sep = LastSeparator(upper);
+    if (sep == std::string::npos)
+        return std::nullopt;
+    const std::size_t r = upper.rfind('R');
+    if (r == std::string::npos || r < sep)
+        return std::nullopt;
+    return upper.substr(0, sep + 1) + "DATA" + upper.substr(r + 1);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The names of the older DOS program's files. Each characteristic is a pair
+// in one folder: a header file HEADR<n> and its data file DATA<n>. Names
+// are compared without regard to case; paths may use "\" or "/".
+#include "setup/options/OptionText.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A header file's name begins with "HEADR" and holds no '.'; "HEADR201"
+// belongs to the DOS program itself and is never one.
+bool IsDosHeaderName(std::string_view name);
+
+// The names of the header files among the plain files of `folder` (found
+// whatever its letter case), in the order the folder lists them. Nothing
+// when the folder cannot be read.
+std::vector<std::string> FindDosHeaderFiles(std::string_view folder);
+
+// The DOS file number of a header file (path or bare name): of the last
+// four characters of its name, those after a leading "R", "DR" or "ADR",
+// read as a decimal integer; 0 when they start with no digit.
+int DosFileNumber(std::string_view headerPath);
+
+// The highest valid DOS file number: 9999 when the special options hold
+// "DOSCONVERT=9999", else 200. Valid numbers start at 1.
+int MaxDosFileNumber(const options::OptionText& specialOptions);
+
+// The data file of a header file: its folder, "DATA" and what follows the
+// last 'R' of its name, the whole path upper-cased (C:\Dos\headr12 pairs
+// with C:\DOS\DATA12). Nothing when the path has no folder separator or no
+// 'R' after its last one.
+std::optional<std::string> DosDataFilePath(std::string_view headerPath);

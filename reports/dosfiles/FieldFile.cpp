@@ -1,0 +1,190 @@
+#include "reports/dosfiles/FieldFile.h"
+
+#include "platform/os/PathResolver.h"
+#include "platform/text/NumberText.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::array<const char*, 15> kCauseWords = {
+    "",
+    "An unspecified error occurred.",
+    "The file could not be located.",
+    "All or part of the path is invalid.",
+    "The permitted number of open files was exceeded.",
+    "The file could not be accessed.",
+    "There was an attempt to use an invalid file handle.",
+    "The current working directory cannot be removed.",
+    "There are no more directory entries.",
+    "There was an error trying to set the file pointer.",
+    "There was a hardware error.",
+    "SHARE.EXE was not loaded, or a shared region was locked.",
+    "There was an attempt to lock a region that was already locked.",
+    "The disk is full.",
+    "The end of file was reached.",
+};
+
+constexpr const char* kReadCaption = "File read error...";
+
+bool IsTrailingSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Steps 3 and 4 of a field's value: terminator, quotes and trailing space.
+void CutFieldValue(std::string& value)
+{
+    if (value.size() <= 1)
+        return;
+    char terminator = '\r';
+    if (value.front() == '"') {
+        value.erase(0, 1);
+        terminator = '"';
+    }
+    if (std::size_t end = value.find(terminator); end != std::string::npos)
+        value.erase(end);
+    while (!value.empty() && IsTrailingSpace(value.back()))
+        value.pop_back();
+}
+
+// A path's folder, or "." for a bare name.
+std::string FolderOf(std::string_view path)
+{
+    const std::filesystem::path folder = std::filesystem::path(std::string(path)).parent_path();
+    return folder.empty() ? "." : folder.string();
+}
+
+} // namespace
+
+std::string FileExceptionText(FileCause cause)
+{
+    const int code = static_cast<int>(cause);
+    return code > 0 && code < int(kCauseWords.size()) ? kCauseWords[code] : "";
+}
+
+FileCause FileCauseFromErrno(int error, std::string_view path)
+{
+    switch (error) {
+    case ENOENT:
+        // A missing folder is a bad path, a missing file in a folder that
+        // exists is a file not found.
+        return platform::PathExists(FolderOf(platform::NormalizeSeparators(path)))
+            ? FileCause::FileNotFound : FileCause::BadPath;
+    case ENOTDIR: case ENAMETOOLONG: case ELOOP:
+        return FileCause::BadPath;
+    case EMFILE: case ENFILE:
+        return FileCause::TooManyOpenFiles;
+    case EACCES: case EPERM: case EROFS: case EISDIR: case ENXIO: case ENODEV:
+        return FileCause::AccessDenied;
+    case EBADF:
+        return FileCause::InvalidFile;
+    case EIO:
+        return FileCause::HardIO;
+    case EBUSY: case ETXTBSY:
+        return FileCause::SharingViolation;
+    case ENOSPC: case EDQUOT:
+        return FileCause::DiskFull;
+    default:
+        return FileCause::Generic;
+    }
+}
+
+CFieldFile::CFieldFile(FieldFileMessages& messages) : m_messages(messages) {}
+
+CFieldFile::~CFieldFile() { Close(); }
+
+void CFieldFile::Close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+bool CFieldFile::OpenWithMessage(std::string_view fileName)
+{
+    Close();
+    m_Path = std::string(fileName);
+    const std::string resolved = platform::ResolvePath(fileName);
+    // Non-blocking, so that opening a FIFO cannot hang before it is refused.
+    int fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int error = fd < 0 ? errno : 0;
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        error = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd < 0) {
+        m_messages.ShowMessage(
+            platform::FormatText(" The file '%s' could not be opened.\n\nThe cause was: '%s'.", m_Path.c_str(),
+                                 FileExceptionText(FileCauseFromErrno(error, fileName)).c_str()),
+            "An error occurred opening the file...");
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    m_fd = fd;
+    return true;
+}
+
+void CFieldFile::ShowReadError(int error)
+{
+    m_messages.ShowMessage(
+        platform::FormatText(" An error occured reading the file '%s'.\n\nThe cause was: '%s'.", m_Path.c_str(),
+                             FileExceptionText(FileCauseFromErrno(error, m_Path)).c_str()),
+        kReadCaption);
+}
+
+long long CFieldFile::ReadBytes(std::string& bytes, unsigned count, bool stopAtNul)
+{
+    // Read in pieces, so that a wide field costs memory only for the bytes
+    // the file really holds.
+    std::array<char, 4096> buffer;
+    unsigned long long total = 0;
+    bool nulSeen = false;
+    while (total < count) {
+        const std::size_t want = std::min<unsigned long long>(buffer.size(), count - total);
+        const ssize_t got = ::read(m_fd, buffer.data(), want);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ShowReadError(errno);
+            return -1;
+        }
+        if (got == 0)
+            break;
+        std::string_view piece(buffer.data(), std::size_t(got));
+        if (stopAtNul && !nulSeen) {
+            const std::size_t nul = piece.find('\0');
+            nulSeen = nul != std::string_view::npos;
+            bytes.append(piece.substr(0, nul));
+        } else if (!stopAtNul) {
+            bytes.append(piece);
+        }
+        total += std::size_t(got);
+    }
+    return (long long)total;
+}
+
+bool CFieldFile::ReadField(std::string& value, unsigned count)
+{
+    value.clear();
+    if (count == kOneByte || count == kRestOfFile)
+        return ReadBytes(value, count, false) > 0;
+
+    const long long got = ReadBytes(value, count, true);
+    if (got < 0)
+        return false;
+    if ((unsigned long long)got < count) {
+        m_messages.ShowMessage(
+            platform::FormatText("An error occured reading the file '%s'.\n\nIn attempting to read %u bytes, "
+                                 "only %u were read.", m_Path.c_str(), count, unsigned(got)),
+            kReadCaption);
+        return false;
+    }
+    CutFieldValue(value);
+    return true;
+}
