@@ -245,6 +245,7 @@ bool ParsePartFileName(ZmxChannel* ch) {
   // Folders go after decoding too, so that an encoded path cannot lead the
   // attachment out of its directory.
   name = FileNamePart(name);
+  if (*name == '\\' || *name == '/' || *name == ':') ++name;  // a lone leading separator
   if (!UsableFileName(name)) return false;
   CopyText(ch->AttachName, name, kAttachNameRoom);
   LogFormat(ch, "[Filename='%s']\r\n", ch->AttachName);

@@ -126,6 +126,7 @@ const NameCase kNameCases[] = {
     {"UnquotedValueEndsAtCR", "Content-Type: text/plain; name=notes.txt\r\n", true, "notes.txt"},
     {"OneCharacterBeforeTheQuote", "Content-Type: text/plain; name= \"a b.txt\"\r\n", true, "a b.txt"},
     {"UnixPathKeepsItsLastPart", "Content-Type: text/plain; name=\"/etc/cron.d/job\"\r\n", true, "job"},
+    {"RootFileKeepsItsName", "Content-Type: text/plain; name=\"/job\"\r\n", true, "job"},
     {"QWordIsDecoded", "Content-Type: application/pdf; name=\"=?iso-8859-1?q?caf=E9_menu.pdf?=\"\r\n", true,
      "caf\xE9 menu.pdf"},
     {"BWordIsDecoded", "Content-Type: application/pdf; name=\"=?windows-1252?b?Y2Fm6S5wZGY=?=\"\r\n", true,
@@ -177,12 +178,18 @@ TEST_F(HeaderWordsTest, FileNameIsLogged) {
 }
 
 TEST_F(HeaderWordsTest, FoldedSubjectIsJoinedBeforeDecoding) {
+  StartLog("decode_subject.log");
   ScriptServer server;
   server.Send("Subject: =?iso-8859-1?q?caf=E9?=\r\n =?iso-8859-1?q?cr=E8me?=\r\nTo: a@b\r\n");
   ReadFirstLine(server);
   EXPECT_TRUE(DecodeFromSubject(ch_));
   EXPECT_EQ(Line(), "Subject: caf\xE9\r\n cr\xE8me\r\n");
   EXPECT_EQ(NextLine(), "To: a@b\r\n");
+  std::string log = mailtest::ReadFile(log_);
+  EXPECT_NE(log.find("[From/Subject]\n[8859/1252]\r\n[Combined line follows]\n"
+                     "Subject: =?iso-8859-1?q?caf=E9?=\r\n =?iso-8859-1?q?cr=E8me?=\r\n"),
+            std::string::npos)
+      << log;
 }
 
 TEST_F(HeaderWordsTest, UnfoldedSubjectLeavesTheNextHeader) {
