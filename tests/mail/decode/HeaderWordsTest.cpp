@@ -58,6 +58,8 @@ const SubjectCase kSubjectCases[] = {
      "Subject: Hello World keep_this\r\n"},
     {"BWordKeepsTheLineLength", "Subject: =?windows-1252?b?Y2Fm6Q==?= ok\r\n", true,
      "Subject: caf\xE9 ok      \r\n"},
+    {"QWordBesideABWordIsNotBase64", "Subject: =?windows-1252?b?Y2Fm6Q==?= =?big5?q?a_b?=\r\n", true,
+     "Subject: caf\xE9 a b      \r\n"},
     {"BigFiveFromLine", "From: =?big5?q?=A4=A4?= <chen@plant.example>\r\n", true,
      "From: \xA4\xA4 <chen@plant.example>\r\n"},
     {"TwoWordsOfTwoCharsets", "Subject: =?iso-8859-1?q?a=E9?= and =?windows-1252?q?b=E8?=\r\n", true,
