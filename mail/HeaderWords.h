@@ -1,0 +1,32 @@
+// Header lines of received messages: RFC 2047 encoded words of the From and
+// Subject lines and of file names, folded header lines, and the file name of
+// a message part. They work on the channel's ReplyBuf in place, use WorkBuf
+// for decoding, and some read further lines from the socket to complete a
+// folded header.
+#pragma once
+
+#include "Channel.h"
+
+namespace zmx {
+
+// 1 when the text holds a q-encoded word of a decoded character set, 2 when
+// it holds a b-encoded one (iso-8859-1 first, then windows-1252, then big5),
+// else 0. Words of other character sets are not decoded.
+int EncodedWordType(const char* text);
+// Strips the markers of up to three encoded words of ReplyBuf; with `base64`
+// b-encoded words are decoded in place, their line keeping its length.
+void DecodeEncodedWords(ZmxChannel* ch, bool base64);
+// True for a "Subject:" or "From:" line, after decoding its encoded words
+// (joining a folded continuation first); false for any other line.
+bool DecodeFromSubject(ZmxChannel* ch);
+// Appends the next received line behind ReplyBuf, both keeping their CR LF.
+bool JoinContinuation(ZmxChannel* ch);
+// Joins a header line ending in ';', or followed by a folded continuation,
+// with its next line.
+void UnfoldParameterLine(ZmxChannel* ch);
+// Takes the file name of a Content-Type or Content-Disposition line into
+// AttachName (at most 128 characters, without any folder part); false when
+// the line names no file.
+bool ParsePartFileName(ZmxChannel* ch);
+
+}  // namespace zmx
