@@ -217,6 +217,14 @@ int LineReadFailure(ZmxChannel* ch, int n, const char* eofNote) {
   return FailRetrieval(ch, n);
 }
 
+// Appends what fits of a line to OutBuf; the rest is dropped.
+void AppendToOutBuf(ZmxChannel* ch, const char* line, int n) {
+  int room = ch->OutBufSize - ch->OutBufLen;
+  int keep = n < room ? n : (room > 0 ? room : 0);
+  for (int i = 0; i < keep; ++i) ch->OutBuf[ch->OutBufLen + i] = line[i];
+  ch->OutBufLen += keep;
+}
+
 int S311Top(ZmxChannel* ch, uint32_t now) {
   LogText(ch, "[Saving to buffer]\r\n");
   return Command(ch, now, ZMX_E_READ, Pacing(), 314, "TOP %d %d", ch->MsgNbr, ch->TopLines);
@@ -236,10 +244,7 @@ int S314TopLine(ZmxChannel* ch, uint32_t) {
     --n;
   }
   ch->MsgBytesIn += n;
-  int room = ch->OutBufSize - ch->OutBufLen;
-  int keep = n < room ? n : (room > 0 ? room : 0);
-  for (int i = 0; i < keep; ++i) ch->OutBuf[ch->OutBufLen + i] = line[i];
-  ch->OutBufLen += keep;
+  AppendToOutBuf(ch, line, n);
   if (Refused(ch, statusLine)) return FailRetrieval(ch, ZMX_E_POP3_ERROR);
   ch->DeadlineTick = TickCount() + uint32_t(ReplyWait());
   return 0;
@@ -325,10 +330,7 @@ int S321UidlLine(ZmxChannel* ch, uint32_t) {
     return Go(ch, 0);
   }
   bool statusLine = ch->OutBufLen == 0;
-  int room = ch->OutBufSize - ch->OutBufLen;
-  int keep = n < room ? n : (room > 0 ? room : 0);
-  for (int i = 0; i < keep; ++i) ch->OutBuf[ch->OutBufLen + i] = line[i];
-  ch->OutBufLen += keep;
+  AppendToOutBuf(ch, line, n);
   ch->OutBuf[ch->OutBufLen] = '\0';
   if (Refused(ch, statusLine)) return FailRetrieval(ch, ZMX_E_POP3_ERROR);
   if (ch->MsgNbr > 0) return Go(ch, 0);

@@ -1,12 +1,9 @@
 #include "DovecotPeer.h"
 
-#include <arpa/inet.h>
 #include <grp.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "MailTestSupport.h"
+
 namespace {
 
 constexpr int kStartBoundMs = 10000;
@@ -24,18 +23,6 @@ const char kDovecot[] = "/usr/sbin/dovecot";
 const char kReadyLine[] = "starting up";
 
 using Clock = std::chrono::steady_clock;
-
-int FreePort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
 
 void Write(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
@@ -91,7 +78,7 @@ bool DovecotPeer::Configure(const std::string& user, const std::string& password
   for (size_t i = 0; i < messages.size(); ++i)
     Write(maildir + "/new/" + std::to_string(1000 + i) + ".zmxtest", messages[i]);
   Write(dir_ + "/passwd", user + ":{PLAIN}" + password + "\n");
-  port_ = FreePort();
+  port_ = mailtest::ClosedPort();  // free now; Dovecot takes it
   Write(dir_ + "/dovecot.conf",
         "base_dir = " + dir_ + "/run\n"
         "state_dir = " + dir_ + "/state\n"
@@ -124,7 +111,9 @@ void DovecotPeer::Launch() {
   bool asRoot = geteuid() == 0;
   pid_ = fork();
   if (pid_ == 0) {
-    // Only async-signal-safe calls between fork and exec.
+    // Only async-signal-safe calls between fork and exec. Dovecot and its
+    // services form a process group of their own, which is stopped as one.
+    setpgid(0, 0);
     dup2(out[1], STDERR_FILENO);
     close(out[0]);
     close(out[1]);
@@ -132,13 +121,14 @@ void DovecotPeer::Launch() {
     execl(kDovecot, kDovecot, "-F", "-c", conf.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
+  if (pid_ > 0) setpgid(pid_, pid_);  // whichever of the two comes first
   close(out[1]);
   logFd_ = out[0];
 }
 
 DovecotPeer::~DovecotPeer() {
   if (pid_ > 0) {
-    kill(pid_, SIGTERM);
+    kill(-pid_, SIGTERM);
     // Every Dovecot process holds the log pipe: its end means all have gone.
     auto end = Clock::now() + std::chrono::milliseconds(kStopBoundMs);
     char buf[512];
@@ -146,7 +136,7 @@ DovecotPeer::~DovecotPeer() {
       pollfd p{logFd_, POLLIN, 0};
       if (poll(&p, 1, MsLeft(end)) <= 0 || read(logFd_, buf, sizeof buf) <= 0) break;
     }
-    if (MsLeft(end) == 0) kill(pid_, SIGKILL);
+    if (MsLeft(end) == 0) kill(-pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
   if (logFd_ >= 0) close(logFd_);
