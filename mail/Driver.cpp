@@ -222,6 +222,7 @@ extern "C" int zmxDriver(int chan) {
   StateFn run = ConnectionState(ch->ThisState);
   if (!run) run = SmtpState(ch->ThisState);
   if (!run) run = MimeState(ch->ThisState);
+  if (!run) run = Pop3State(ch->ThisState);
   if (!run) {
     // No state outside the table is ever set; should one be, the exchange
     // ends instead of running it again for ever.

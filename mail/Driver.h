@@ -16,6 +16,7 @@ using StateFn = int (*)(ZmxChannel* ch, uint32_t now);
 // State tables of the session modules; NULL for a state they do not know.
 StateFn SmtpState(int state);
 StateFn MimeState(int state);
+StateFn Pop3State(int state);
 
 // Drives the channel until it is idle or failed (and, when asked, until the
 // engine only waits). Returns the last step result.

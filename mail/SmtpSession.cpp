@@ -62,17 +62,8 @@ int EnvelopeFail(ZmxChannel* ch, uint32_t now, int code) {
   return 0;
 }
 
-void Banner(ZmxChannel* ch) {
-  auto line = [ch](const char* format, int word, int build) {
-    LogFormat(ch, format, (word >> 8) & 0xFF, (word >> 4) & 0xF, word & 0xF, build & 0xFFFF);
-  };
-  line(" TN Win32 Version %d.%d.%d Build %d\r\n", TarnGetOption(-1, kTarnOptVersion),
-       TarnGetOption(-1, kTarnOptBuild));
-  line("ZMX Win32 Version %d.%d.%d Build %d\r\n", LibraryVersion(), LibraryBuild());
-}
-
 int S200Start(ZmxChannel* ch, uint32_t) {
-  if (Logging(ch)) Banner(ch);
+  if (Logging(ch)) LogVersionBanner(ch);
   ch->ResumeState = 201;
   ch->NextState = 101;
   return 0;
@@ -417,6 +408,15 @@ int S298RawCommand(ZmxChannel* ch, uint32_t now) {
 int S299RawReply(ZmxChannel* ch, uint32_t) { return ReplyThen(ch, 0); }
 
 }  // namespace
+
+void LogVersionBanner(ZmxChannel* ch) {
+  auto line = [ch](const char* format, int word, int build) {
+    LogFormat(ch, format, (word >> 8) & 0xFF, (word >> 4) & 0xF, word & 0xF, build & 0xFFFF);
+  };
+  line(" TN Win32 Version %d.%d.%d Build %d\r\n", TarnGetOption(-1, kTarnOptVersion),
+       TarnGetOption(-1, kTarnOptBuild));
+  line("ZMX Win32 Version %d.%d.%d Build %d\r\n", LibraryVersion(), LibraryBuild());
+}
 
 bool HasLineBreak(const char* text) {
   return text && (FindChar(text, '\r') || FindChar(text, '\n'));

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Pop3TestSupport.h"
+
+using namespace mailtest;
+
+namespace {
+
+using Pop3SessionTest = Pop3Test;
+
+TEST_F(Pop3SessionTest, UserAndPassLoginAfterAGreetingInPieces) {
+  ScriptServer server;
+  server.SendPieces({"+OK POP3 ", "server ready\r", "\n"}, 30).Reply("+OK\r\n").Reply("+OK logged in\r\n");
+  StartLog("pop3_login_log.txt");
+  EXPECT_EQ(Connect(server), 0);
+  EXPECT_EQ(server.Received(), kLogin);
+  std::string log = ReadFile(log_);
+  EXPECT_NE(log.find("*** zmxPop3Connect\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("ZMX Win32 Version 3.6.4 Build 5\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Greeting seen\r\n"), std::string::npos) << log;
+  EXPECT_EQ(zmxStatistics(0, ZMX_ST_REPLY_CODE), 100);
+}
+
+TEST_F(Pop3SessionTest, ApopAnswersTheTimestampOfRfc1939) {
+  ScriptServer server;
+  server.Send("+OK POP3 server ready <1896.697170952@dbc.mtview.ca.us>\r\n").Reply("+OK maildrop has 1 message\r\n");
+  server.Start();
+  zmxIntegerParam(0, ZMX_IP_USE_APOP, 1);
+  zmxIntegerParam(0, ZMX_IP_PORT_POP3, server.Port());
+  EXPECT_EQ(zmxPop3Connect(0, "127.0.0.1", "mrose", "tanstaaf"), 0);
+  EXPECT_EQ(server.Received(), "APOP mrose c4c9334bac560ecc979e58001b3e22fb\r\n");
+}
+
+TEST_F(Pop3SessionTest, ApopWithoutATimestampSendsNothing) {
+  ScriptServer server;
+  server.Send("+OK POP3 server ready\r\n");
+  server.Start();
+  zmxIntegerParam(0, ZMX_IP_USE_APOP, 1);
+  zmxIntegerParam(0, ZMX_IP_PORT_POP3, server.Port());
+  EXPECT_EQ(zmxPop3Connect(0, "127.0.0.1", "mrose", "tanstaaf"), ZMX_E_NO_APOP_TIMESTAMP);
+  EXPECT_EQ(ErrorText(ZMX_E_NO_APOP_TIMESTAMP), "APOP timestamp missing.");
+  zmxAbort(0);
+  EXPECT_EQ(server.Finish(), "");
+}
+
+TEST_F(Pop3SessionTest, RefusedOrBrokenLogins) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> replies;  // greeting, then one per client line
+    bool close;
+    int result;
+    std::string sent;
+    std::string text;
+  } cases[] = {
+      {"greeting refused", {"-ERR busy\r\n"}, false, ZMX_E_POP3_ERROR, "", "POP3 returned error. -ERR busy\r\n"},
+      {"user refused", {"+OK\r\n", "-ERR who?\r\n"}, false, ZMX_E_POP3_ERROR, "USER alarm\r\n",
+       "POP3 returned error. -ERR who?\r\n"},
+      {"password refused",
+       {"+OK\r\n", "+OK\r\n", "-ERR [AUTH] Authentication failed.\r\n"},
+       false,
+       ZMX_E_POP3_ERROR,
+       kLogin,
+       "POP3 returned error. -ERR [AUTH] Authentication failed.\r\n"},
+      {"hung up after USER", {"+OK\r\n", ""}, true, ZMX_E_CLOSED, "USER alarm\r\n", "tarn has been closed."},
+      {"silent", {}, false, ZMX_E_TIMED_OUT, "", "tarn timed out."},
+  };
+  zmx::Params().ReplyWait = 300;
+  for (const auto& c : cases) {
+    ScriptServer server;
+    for (size_t i = 0; i < c.replies.size(); ++i) {
+      if (i > 0) server.Expect();
+      if (!c.replies[i].empty()) server.Send(c.replies[i]);
+    }
+    if (c.close) server.Close();
+    EXPECT_EQ(Connect(server), c.result) << c.name;
+    EXPECT_EQ(ErrorText(c.result), c.text) << c.name;
+    zmxAbort(0);
+    EXPECT_EQ(server.Finish(), c.sent) << c.name;
+  }
+}
+
+TEST_F(Pop3SessionTest, CountSizeAndDelete) {
+  ScriptServer server;
+  Greet(server)
+      .Reply("+OK 2 320\r\n")
+      .Reply("+OK 2 4711\r\n")
+      .Reply("-ERR no such message\r\n")
+      .Reply("+OK message 1 deleted\r\n")
+      .Reply("-ERR message 1 already deleted\r\n")
+      .Reply("-ERR not now\r\n");
+  ASSERT_EQ(Connect(server), 0);
+  EXPECT_EQ(zmxGetEmailCount(0), 2);
+  EXPECT_EQ(zmxGetEmailSize(0, 2), 4711);
+  EXPECT_EQ(zmxGetEmailSize(0, 9), 0);
+  EXPECT_EQ(zmxDeleteEmail(0, 1), 0);
+  EXPECT_EQ(zmxDeleteEmail(0, 1), 0);
+  EXPECT_EQ(zmxStatistics(0, ZMX_ST_MESSAGE_COUNT), 2);  // as STAT left it
+  EXPECT_EQ(zmxGetEmailCount(0), 0);
+  EXPECT_EQ(AfterLogin(server.Received()), "STAT\r\nLIST 2\r\nLIST 9\r\nDELE 1\r\nDELE 1\r\nSTAT\r\n");
+}
+
+TEST_F(Pop3SessionTest, TopFillsTheBufferWithTheAnswerDotUnstuffed) {
+  ScriptServer server;
+  Greet(server).Expect().SendPieces(
+      {"+OK top of message follows\r\nSubject: re", "port\r\n\r\n..and one line\r\n", "...\r\n.", "\r\n"}, 30);
+  ASSERT_EQ(Connect(server), 0);
+  char buf[256];
+  std::fill(std::begin(buf), std::end(buf), 'x');
+  std::string expected = "+OK top of message follows\r\nSubject: report\r\n\r\n.and one line\r\n..\r\n";
+  EXPECT_EQ(zmxGetEmailLines(0, 1, 3, buf, sizeof buf), int(expected.size()));
+  EXPECT_EQ(std::string(buf, expected.size() + 1), expected + "x");  // no NUL after the lines
+  EXPECT_EQ(zmxStatistics(0, ZMX_ST_BUFFER_BYTES), int(expected.size()));
+  EXPECT_EQ(AfterLogin(server.Received()), "TOP 1 3\r\n");
+}
+
+TEST_F(Pop3SessionTest, TopIntoASmallBufferKeepsItsFirstBytes) {
+  ScriptServer server;
+  std::string line(60, 'a');
+  std::string answer = "+OK\r\n" + line + "\r\n" + line + "\r\n" + line + "\r\n";
+  Greet(server).Reply(answer + ".\r\n");
+  ASSERT_EQ(Connect(server), 0);
+  char buf[129] = {};
+  EXPECT_EQ(zmxGetEmailLines(0, 4, -2, buf, 128), 128);
+  EXPECT_EQ(std::string(buf, 128), answer.substr(0, 128));
+  EXPECT_EQ(AfterLogin(server.Received()), "TOP 4 0\r\n");
+}
+
+TEST_F(Pop3SessionTest, TopOfAMessageThatIsNotThereEndsAtOnce) {
+  ScriptServer server;
+  Greet(server).Reply("-ERR no such message\r\n").Reply("+OK 1 100\r\n");
+  ASSERT_EQ(Connect(server), 0);
+  char buf[200] = {};
+  EXPECT_EQ(zmxGetEmailLines(0, 7, 5, buf, sizeof buf), ZMX_E_POP3_ERROR);
+  EXPECT_STREQ(buf, "-ERR no such message\r\n");
+  EXPECT_EQ(ErrorText(ZMX_E_POP3_ERROR), "POP3 returned error. -ERR no such message\r\n");
+  EXPECT_EQ(zmxGetEmailCount(0), 1);  // the channel goes on
+}
+
+TEST_F(Pop3SessionTest, UniqueIds) {
+  ScriptServer server;
+  Greet(server)
+      .Reply("+OK 3 QhdPYR:00WBw1Ph7x7\r\n")
+      .Expect()
+      .SendPieces({"+OK\r\n1 whqtswO00WBw418f9t5JxYwZ\r\n2 QhdPY", "R:00WBw1Ph7x7\r\n.\r\n"}, 30)
+      .Reply("+OK\r\n1 a\r\n.\r\n")
+      .Reply("-ERR no such message\r\n");
+  ASSERT_EQ(Connect(server), 0);
+  char buf[200];
+  std::string one = "+OK 3 QhdPYR:00WBw1Ph7x7\r\n";
+  EXPECT_EQ(zmxGetEmailUID(0, 3, buf, sizeof buf), int(one.size()));
+  EXPECT_EQ(std::string(buf), one);
+  std::string list = "+OK\r\n1 whqtswO00WBw418f9t5JxYwZ\r\n2 QhdPYR:00WBw1Ph7x7\r\n";
+  EXPECT_EQ(zmxGetEmailUID(0, -1, buf, sizeof buf), int(list.size()));
+  EXPECT_EQ(std::string(buf), list);
+  EXPECT_EQ(zmxGetEmailUID(0, 0, buf, sizeof buf), 10);  // 0 names no message: the whole list
+  EXPECT_STREQ(buf, "+OK\r\n1 a\r\n");
+  EXPECT_EQ(zmxGetEmailUID(0, 5, buf, sizeof buf), ZMX_E_POP3_ERROR);
+  EXPECT_STREQ(buf, "-ERR no such message\r\n");
+  EXPECT_EQ(AfterLogin(server.Received()), "UIDL 3\r\nUIDL\r\nUIDL\r\nUIDL 5\r\n");
+}
+
+TEST_F(Pop3SessionTest, UniqueIdsCutShortByTheServer) {
+  ScriptServer server;
+  Greet(server).Reply("+OK\r\n1 a\r\n").Close();
+  ASSERT_EQ(Connect(server), 0);
+  char buf[200];
+  EXPECT_EQ(zmxGetEmailUID(0, -1, buf, sizeof buf), ZMX_E_CLOSED);
+  EXPECT_STREQ(buf, "+OK\r\n1 a\r\n");
+}
+
+TEST_F(Pop3SessionTest, RawCommandsAndQuit) {
+  ScriptServer server;
+  Greet(server).Reply("+OK\r\n").Reply("-ERR unknown command\r\n").Reply("+OK bye\r\n");
+  ASSERT_EQ(Connect(server), 0);
+  EXPECT_EQ(zmxCommand(0, "NOOP"), 0);
+  EXPECT_EQ(zmxCommand(0, "XTND XLIST Message-ID 1 and a long tail"), ZMX_E_POP3_ERROR);
+  EXPECT_EQ(ErrorText(ZMX_E_POP3_ERROR), "POP3 returned error. -ERR unknown command\r\n");
+  zmxClose(0);
+  EXPECT_EQ(AfterLogin(server.Finish()), "NOOP\r\nXTND XLIST Message-ID 1 and a lo\r\nQUIT\r\n");
+  EXPECT_EQ(zmxGetEmailCount(0), ZMX_E_POP3_ONLY);  // closed: the channel has no mode
+}
+
+TEST_F(Pop3SessionTest, OperationsDrivenByTheCaller) {
+  ScriptServer server;
+  Greet(server).Reply("+OK 5 900\r\n");
+  ASSERT_EQ(Connect(server), 0);
+  zmxIntegerParam(0, ZMX_IP_AUTO_DRIVE, 0);
+  EXPECT_EQ(zmxGetEmailCount(0), 0);
+  int r = 1;
+  for (int steps = 0; r > 0 && steps < 100000; ++steps) r = zmxDriver(0);
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(zmxStatistics(0, ZMX_ST_MESSAGE_COUNT), 5);
+}
+
+}  // namespace
