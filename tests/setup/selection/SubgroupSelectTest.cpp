@@ -158,6 +158,8 @@ TEST_F(SubgroupSelection, EachChoiceBecomesItsStatementAndTitle)
          "Year of 2003-2004"},
         {wednesday, Years(" 2003-2004 "), " WHERE ( [Date] >= #01/01/2003# AND [Date] <= #12/31/2004# )",
          "Year of 2003-2004"},
+        {wednesday, Years("2003 - 2004"), " WHERE ( [Date] >= #01/01/2003# AND [Date] <= #12/31/2004# )",
+         "Year of 2003 - 2004"},
         {wednesday, Years("03-04"), " WHERE ( [Date] >= #01/01/03# AND [Date] <= #12/31/04# )", "Year of 03-04"},
         {wednesday, Years("04"), " WHERE ( [Date] >= #01/01/04# AND [Date] <= #12/31/04# )", "Year of 04"},
         {wednesday, Years("2004"), " WHERE ( [Date] >= #01/01/2004# AND [Date] <= #12/31/2004# )", "Year of 2004"},
@@ -331,6 +333,20 @@ TEST_F(SubgroupSelection, TheLoaderFindsTheConditionOfTheStatement)
     EXPECT_EQ(Load(), QStringList{"03/10/2004"});
     EXPECT_EQ(m_Doc.m_Query, "[DATE] = #03/10/04#");
     EXPECT_EQ(m_Doc.m_SelectionTitle, "Today's SGs");
+}
+
+TEST_F(SubgroupSelection, AYearsTextWithoutAYearIsRefusedByTheEngine)
+{
+    Store({"03/10/2004"});
+    Years("last")(m_Doc);
+    m_Prompts.Answer({IDOK, IDOK});
+    EXPECT_EQ(Load(), QStringList{});
+    EXPECT_EQ(m_Doc.m_SelectionTitle, "Year of last");
+    ASSERT_EQ(m_Prompts.Shown().size(), 2);
+    EXPECT_TRUE(m_Prompts.Texts()[0].startsWith("An error occurred trying to Select data using the following statement:"));
+    EXPECT_TRUE(m_Prompts.Texts()[0].contains("#01/01/LAST#"));
+    EXPECT_EQ(m_Prompts.Texts()[1],
+              "WARNING. The selection of subgroups could not be run on this Part File.\n\nTherefore, no subgroups will be used.");
 }
 
 TEST_F(SubgroupSelection, AWeekTypedDayFirstLoadsThatWeek)
