@@ -117,7 +117,7 @@ SubgroupSelect BuildSubgroupSelect(CQuorinDoc& doc)
     const int year = today.year;
     const int dateStyle = doc.m_pApp->m_DateStyle;
 
-    // In the order they are examined; only one is ever meant to be selected.
+    // In the order they are examined.
     const std::pair<bool, std::function<Clause()>> choices[] = {
         {doc.m_SelMostRecent, [&] { return Clause{"", QString::asprintf("Most recent %d SGs", doc.m_MostRecentCount)}; }},
         {doc.m_SelToday, [&] { return Clause{" WHERE ( [Date] = #" + TodayText(today) + "# )", "Today's SGs"}; }},

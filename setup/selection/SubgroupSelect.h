@@ -19,6 +19,8 @@ struct SubgroupSelect {
 
 // Reads the choice of `doc` (today from the program's clock, a typed week
 // date in the application's date order) and sets doc.m_SelectionTitle to its
-// title, or to "" when no choice is selected. Of several selected choices the
-// first in the order of the Chart Options dialog counts.
+// title, or to "" when no choice is selected. Only one choice is meant to be
+// selected; of several, the first of most recent, today, yesterday and today,
+// years, this year, this month, this week, week of, this quarter, quarter,
+// month and the user's query counts.
 SubgroupSelect BuildSubgroupSelect(CQuorinDoc& doc);
