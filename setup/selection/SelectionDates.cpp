@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace selection {
@@ -148,6 +149,10 @@ TypedDate ReadTypedDate(std::string_view text, int dateStyle)
         day = part[0];
         month = part[1];
     }
+    // As the engine reads dates: when only the other order makes a month of
+    // it, the user typed that order.
+    if ((month.value < 1 || month.value > 12) && day.value >= 1 && day.value <= 12)
+        std::swap(month, day);
     return {month.value, day.value, year.value, year.count};
 }
 

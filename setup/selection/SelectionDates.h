@@ -44,7 +44,8 @@ std::string LiteralYear(int year, int digits);
 // A week date as typed in the "Week of:" box: three numbers separated by "-",
 // "/" or ".", read in the application's date order (0 month/day/year, 1
 // day/month/year, 2 year/month/day); a first number of three or more digits
-// is the year in any order. Parts that are no number read as 0.
+// is the year in any order, and day and month change places when only that
+// makes a month. Parts that are no number read as 0.
 struct TypedDate {
     int month = 0;
     int day = 0;

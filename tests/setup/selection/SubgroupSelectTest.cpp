@@ -226,7 +226,8 @@ TEST_F(SubgroupSelection, OfTwoSelectedChoicesTheFirstCounts)
 }
 
 // A typed week date follows the application's date order; a first number of
-// four digits is the year in any order.
+// four digits is the year in any order, and a day typed where the month
+// belongs changes places with it.
 TEST_F(SubgroupSelection, AWeekDateIsReadInTheApplicationsDateOrder)
 {
     const QString whole = " WHERE ( [Date] >= #12/28/2003# AND [Date] <= #1/3/2004# )";
@@ -234,6 +235,7 @@ TEST_F(SubgroupSelection, AWeekDateIsReadInTheApplicationsDateOrder)
     const std::tuple<int, const char*, QString> typed[] = {
         {0, "12/30/2003", whole}, {1, "30/12/2003", whole},  {1, "30-12-03", twoDigits}, {2, "2003/12/30", whole},
         {2, "03-12-30", twoDigits}, {0, "2003-12-30", whole}, {1, "2003-12-30", whole},  {2, "12-30-2003", whole},
+        {0, "30/12/2003", whole},   {1, "12/30/2003", whole},
     };
     for (const auto& [style, text, where] : typed) {
         SCOPED_TRACE(text);
@@ -242,6 +244,16 @@ TEST_F(SubgroupSelection, AWeekDateIsReadInTheApplicationsDateOrder)
         EXPECT_EQ(BuildSubgroupSelect(m_Doc).statement, kFrom + where);
         EXPECT_EQ(m_Doc.m_SelectionTitle, "week 12-28-03 through 01-03-04");
     }
+}
+
+TEST_F(SubgroupSelection, AWeekDateThatFitsEitherOrderIsReadInTheApplicationsOrder)
+{
+    WeekOf("05/03/2004")(m_Doc);
+    EXPECT_EQ(BuildSubgroupSelect(m_Doc).statement, kFrom + " WHERE ( [Date] >= #5/2/2004# AND [Date] <= #5/8/2004# )");
+    EXPECT_EQ(m_Doc.m_SelectionTitle, "week 05-02-04 through 05-08-04");
+    m_App.m_DateStyle = 1;
+    EXPECT_EQ(BuildSubgroupSelect(m_Doc).statement, kFrom + " WHERE ( [Date] >= #2/29/2004# AND [Date] <= #3/6/2004# )");
+    EXPECT_EQ(m_Doc.m_SelectionTitle, "week 02-29-04 through 03-06-04");
 }
 
 // Two-digit years the engine would put in another century than the program
@@ -353,9 +365,10 @@ TEST_F(SubgroupSelection, AWeekTypedDayFirstLoadsThatWeek)
 {
     m_App.m_DateStyle = 1;
     m_App.m_DateFormat = "%d/%m/%Y";
-    Store({"12/27/2003", "12/28/2003", "01/03/2004", "01/04/2004"});
-    WeekOf("30/12/2003")(m_Doc);
-    EXPECT_EQ(Load(), (QStringList{"28/12/2003", "03/01/2004"}));
+    Store({"02/28/2004", "02/29/2004", "03/06/2004", "03/07/2004", "05/02/2004", "05/08/2004"});
+    WeekOf("05/03/2004")(m_Doc);
+    EXPECT_EQ(Load(), (QStringList{"29/02/2004", "06/03/2004"}));
+    EXPECT_EQ(m_Doc.m_SelectionTitle, "week 02-29-04 through 03-06-04");
 }
 
 TEST_F(SubgroupSelection, DatesOfTheNextCenturyLoadTheirOwnSubgroups)
