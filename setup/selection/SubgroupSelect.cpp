@@ -1,0 +1,168 @@
+#include "setup/selection/SubgroupSelect.h"
+
+#include "document/Quorindoc.h"
+#include "platform/os/Clock.h"
+#include "setup/selection/SelectionDates.h"
+#include "shell/QuorinApp.h"
+
+#include <functional>
+
+using namespace selection;
+
+namespace {
+
+// The WHERE clause and the title of one choice.
+struct Clause {
+    QString where;
+    QString title;
+};
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// "#m/d/y#" with every number plain, the year as written by LiteralYear.
+QString PlainLiteral(const Date& date, int yearDigits)
+{
+    return QString("#%1/%2/%3#").arg(date.month).arg(date.day).arg(Text(LiteralYear(date.year, yearDigits)));
+}
+
+// Today as the system date text "MM/DD/YY".
+QString TodayText(const Date& today)
+{
+    return QString::asprintf("%02d/%02d/", today.month, today.day) + Text(LiteralYear(today.year, 2));
+}
+
+// From the first day of `firstMonth` of `year` up to, not including, the
+// first day of the month after `lastMonth`.
+QString MonthRange(int firstMonth, int lastMonth, int year, bool twoDigitMonths)
+{
+    int next = lastMonth + 1, nextYear = year;
+    if (next == 13) {
+        next = 1;
+        ++nextYear;
+    }
+    const auto month = [&](int m) { return twoDigitMonths ? QString::asprintf("%02d", m) : QString::number(m); };
+    return " WHERE ( [Date] >= #" + month(firstMonth) + "/01/" + QString::number(year) + "# AND [Date] < #" +
+           month(next) + "/01/" + QString::number(nextYear) + "# )";
+}
+
+QString QuarterRange(int quarter, int year)
+{
+    return MonthRange(3 * quarter - 2, 3 * quarter, year, true);
+}
+
+// Two digits of the year within its century, for the week title.
+int TitleYear(int year)
+{
+    if (year >= 2000)
+        return year - 2000;
+    return year >= 1900 ? year - 1900 : year;
+}
+
+// The Sunday-to-Saturday week around `date`; the years of its dates are
+// written with `yearDigits` digits.
+Clause WeekClause(const Date& date, int weekday, int yearDigits)
+{
+    const Week week = WeekOf(date, weekday);
+    const Date& s = week.start;
+    const Date& e = week.end;
+    return {" WHERE ( [Date] >= " + PlainLiteral(s, yearDigits) + " AND [Date] <= " + PlainLiteral(e, yearDigits) + " )",
+            QString::asprintf("week %02d-%02d-%02d through %02d-%02d-%02d", s.month, s.day, TitleYear(s.year),
+                              e.month, e.day, TitleYear(e.year))};
+}
+
+// The typed week date; its weekday is taken from a real date near it when
+// the numbers make none.
+Clause WeekOfClause(const QString& typed, int dateStyle)
+{
+    const TypedDate t = ReadTypedDate(typed.toStdString(), dateStyle);
+    const Date date{WholeYear(t.year, t.yearDigits), t.month, t.day};
+    const Date forWeekday{date.year >= 1600 && date.year <= 2399 ? date.year : 1980,
+                          date.month >= 1 && date.month <= 12 ? date.month : 1,
+                          date.day >= 1 && date.day <= 31 ? date.day : 1};
+    // A year typed with up to two digits stays short, all numbers plain.
+    return WeekClause(date, Weekday(forWeekday), t.yearDigits >= 3 ? t.yearDigits : 0);
+}
+
+Clause YearsClause(const QString& typed)
+{
+    QString text = typed.trimmed();
+    if (const qsizetype comma = text.indexOf(','); comma > 0)
+        text[comma] = '-';
+    int first = 0, last = 0, firstDigits = 0, lastDigits = 0;
+    QString from = text, to = text;
+    if (ReadYearSpan(text.toStdString(), &first, &last, &firstDigits, &lastDigits)) {
+        from = Text(LiteralYear(first, firstDigits));
+        to = Text(LiteralYear(last, lastDigits));
+    }
+    // A text without a year reaches the engine as typed, which refuses it.
+    return {" WHERE ( [Date] >= #01/01/" + from + "# AND [Date] <= #12/31/" + to + "# )", "Year of " + text};
+}
+
+Clause UserQueryClause(const QString& query)
+{
+    if (query.isEmpty())
+        return {" WHERE (\"NULL\")", "User Query"};
+    return {" WHERE ( " + query + " )", "User Query"};
+}
+
+} // namespace
+
+SubgroupSelect BuildSubgroupSelect(CQuorinDoc& doc)
+{
+    const platform::LocalTime now = platform::Clock::Instance().Now();
+    const Date today{now.year, now.month, now.day};
+    const int year = today.year;
+    const int dateStyle = doc.m_pApp->m_DateStyle;
+
+    // In the order they are examined.
+    const std::pair<bool, std::function<Clause()>> choices[] = {
+        {doc.m_SelMostRecent, [&] { return Clause{"", QString::asprintf("Most recent %d SGs", doc.m_MostRecentCount)}; }},
+        {doc.m_SelToday, [&] { return Clause{" WHERE ( [Date] = #" + TodayText(today) + "# )", "Today's SGs"}; }},
+        {doc.m_SelYesterdayToday,
+         [&] {
+             return Clause{" WHERE ( [Date] = #" + TodayText(today) + "# OR [Date] = " + PlainLiteral(Yesterday(today), 0) + " )",
+                           "Yesterday & Today"};
+         }},
+        {doc.m_SelYears, [&] { return YearsClause(doc.m_YearsText); }},
+        {doc.m_SelThisYear,
+         [&] {
+             const QString y = QString::number(year);
+             return Clause{" WHERE ( [Date] >= #01/01/" + y + "# AND [Date] <= #12/31/" + y + "# )", "This Year"};
+         }},
+        {doc.m_SelThisMonth, [&] { return Clause{MonthRange(today.month, today.month, year, false), "This Month"}; }},
+        {doc.m_SelThisWeek, [&] { return WeekClause(today, Weekday(today), 4); }},
+        {doc.m_SelWeekOf, [&] { return WeekOfClause(doc.m_WeekText, dateStyle); }},
+        {doc.m_SelThisQuarter, [&] { return Clause{QuarterRange((today.month + 2) / 3, year), "This Quarter"}; }},
+        {doc.m_SelQuarter,
+         [&] {
+             const int y = LastYearOf(doc.m_YearsText.toStdString());
+             return Clause{QuarterRange(doc.m_QuarterIndex, y),
+                           QString("Quarter %1 of %2").arg(doc.m_QuarterIndex).arg(y)};
+         }},
+        {doc.m_SelMonth,
+         [&] {
+             const int y = LastYearOf(doc.m_YearsText.toStdString());
+             return Clause{MonthRange(doc.m_MonthIndex, doc.m_MonthIndex, y, true),
+                           QString::asprintf("Month of %02d-%d", doc.m_MonthIndex, y)};
+         }},
+        {doc.m_SelUserQuery, [&] { return UserQueryClause(doc.m_Query); }},
+    };
+
+    SubgroupSelect select;
+    select.statement = "SELECT * FROM [" + StoredTableName(doc.m_CurrentChar) + "] ";
+    doc.m_SelectionTitle.clear();
+    for (const auto& [selected, clause] : choices) {
+        if (!selected)
+            continue;
+        const Clause c = clause();
+        select.statement += c.where;
+        doc.m_SelectionTitle = c.title;
+        select.chosen = true;
+        break;
+    }
+    select.loadCount = doc.m_SelMostRecent ? -doc.m_MostRecentCount : 0;
+    return select;
+}
