@@ -9,6 +9,7 @@
 #include "platform/os/PathResolver.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/Prompt.h"
+#include "setup/station/AppScopeTab.h"
 #include "shell/Initfrm.h"
 #include "shell/PartFileDialog.h"
 #include "shell/Startup.h"
@@ -186,46 +187,12 @@ bool CQuorinApp::ReadGlobalDatabase(CQuorinDoc& doc)
         AfxMessageBox("Error doing ReadGlobalPreferences.", MB_ICONSTOP);
         return false;
     }
-    if (!ReadScopeTab())
+    if (!LoadScopeTab(*this))
         return false;
     if (!doc.ReadGlobalPasswords()) {
         AfxMessageBox("Error doing ReadGlobalPasswords.", MB_ICONSTOP);
         return false;
     }
-    return true;
-}
-
-bool CQuorinApp::ReadScopeTab()
-{
-    const QString path = InFolder(m_WorkingFolder, "SCOPETAB.TXT");
-    startup::ScopeSettings scope = startup::MissingScope();
-    if (QFile::exists(path)) {
-        QStringList lines;
-        if (!GP_Text_Read(path, 50, false, lines))
-            return false;
-        scope = startup::ReadScopeLines(lines);
-        if (std::none_of(lines.cbegin(), lines.cend(), [](const QString& l) { return !l.trimmed().isEmpty(); })) {
-            MessageBox(QStringLiteral("The station settings file %1 holds no settings.\n\n"
-                                      "Its first line must name the overview mode (ENABLED, MANAGER or DISABLED), "
-                                      "the next lines the node ID, the station log folder, the refresh period, "
-                                      "the drive table and the e-mail settings.\n\n"
-                                      "Correct or remove the file, then start the program again.")
-                           .arg(QDir::toNativeSeparators(path)),
-                       "Error in SCOPETAB.TXT", MB_ICONSTOP);
-            return false;
-        }
-    }
-    m_KenoviewMode = scope.kenoviewMode;
-    m_NodeId = scope.nodeId;
-    m_LogLocation = scope.logLocation;
-    m_RefreshSeconds = scope.refreshSeconds;
-    m_DriveTable = scope.driveTable;
-    m_SmtpServer = scope.smtpServer;
-    m_MailFrom = scope.mailFrom;
-    m_MailTo = scope.mailTo;
-    m_MailCc = scope.mailCc;
-    m_StationFile = QFile::exists(path) ? StationFileName(scope.nodeId) : kMissingStationFile;
-    m_LogFolder = scope.logLocation.isEmpty() ? QString() : MapDrivePath(scope.logLocation, scope.driveTable);
     return true;
 }
 

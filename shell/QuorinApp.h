@@ -243,7 +243,6 @@ private:
     void CreateTemplates();
     void ConnectPartFileDialog(CInitFrame* frame);
     bool ReadGlobalDatabase(CQuorinDoc& doc);
-    bool ReadScopeTab();
     void ApplyFolderOption(const QString& upperOptions);
     void LogStationOn(CQuorinDoc& doc);
     void ApplyCommandLine(const startup::CommandLine& line);

@@ -4,35 +4,6 @@
 
 namespace startup {
 
-ScopeSettings ReadScopeLines(const QStringList& lines)
-{
-    QStringList present;
-    for (const QString& line : lines)
-        if (!line.trimmed().isEmpty())
-            present << line;
-    auto at = [&](int i) { return present.value(i); };
-    ScopeSettings s;
-    const QString mode = at(0);
-    s.kenoviewMode = (mode == "ENABLED" || mode == "MANAGER") ? mode : QStringLiteral("DISABLED");
-    s.nodeId = at(1);
-    s.logLocation = at(2);
-    s.refreshSeconds = at(3);
-    s.driveTable = at(4);
-    s.smtpServer = at(5);
-    s.mailFrom = at(6);
-    s.mailTo = at(7);
-    s.mailCc = at(8);
-    return s;
-}
-
-ScopeSettings MissingScope()
-{
-    ScopeSettings s;
-    s.kenoviewMode = "DISABLED";
-    s.nodeId = "No SCOPETAB.TXT file.";
-    return s;
-}
-
 CommandLine ParseCommandLine(const QString& line)
 {
     CommandLine c;

@@ -7,23 +7,6 @@
 
 namespace startup {
 
-// SCOPETAB.TXT: this station's overview and e-mail settings, by position
-// among the non-empty lines.
-struct ScopeSettings {
-    QString kenoviewMode;  // "ENABLED", "MANAGER" or "DISABLED"
-    QString nodeId;
-    QString logLocation;
-    QString refreshSeconds;
-    QString driveTable;
-    QString smtpServer;
-    QString mailFrom;
-    QString mailTo;
-    QString mailCc;
-};
-ScopeSettings ReadScopeLines(const QStringList& lines);
-// The settings of a station without SCOPETAB.TXT.
-ScopeSettings MissingScope();
-
 // Command-line switches, searched in the upper-cased line.
 struct CommandLine {
     bool debugInit = false;      // /DEBUG=INIT (and ALL): progress boxes

@@ -5,32 +5,6 @@
 
 using namespace startup;
 
-TEST(ScopeTab, ValuesAreTakenByPositionAmongTheNonEmptyLines)
-{
-    ScopeSettings s = ReadScopeLines({"ENABLED", "Line 3/A", "", "/mnt/f/logs", "30", "F:=//srv/data",
-                                      "smtp.example.com", "spc@example.com", "qa@example.com", "boss@example.com"});
-    EXPECT_EQ(s.kenoviewMode, "ENABLED");
-    EXPECT_EQ(s.nodeId, "Line 3/A");
-    EXPECT_EQ(s.logLocation, "/mnt/f/logs");
-    EXPECT_EQ(s.refreshSeconds, "30");
-    EXPECT_EQ(s.driveTable, "F:=//srv/data");
-    EXPECT_EQ(s.smtpServer, "smtp.example.com");
-    EXPECT_EQ(s.mailCc, "boss@example.com");
-}
-
-TEST(ScopeTab, ModeWordsAndMissingLines)
-{
-    const QList<QPair<QString, QString>> modes = {
-        {"ENABLED", "ENABLED"}, {"MANAGER", "MANAGER"}, {"enabled", "DISABLED"}, {"ENABLED ", "DISABLED"},
-        {"", "DISABLED"}};
-    for (const auto& [line, mode] : modes)
-        EXPECT_EQ(ReadScopeLines({line, "Node"}).kenoviewMode, mode) << line.toStdString();
-    ScopeSettings shortFile = ReadScopeLines({"MANAGER", "N1"});
-    EXPECT_EQ(shortFile.logLocation, "");
-    EXPECT_EQ(shortFile.mailTo, "");
-    EXPECT_EQ(MissingScope().nodeId, "No SCOPETAB.TXT file.");
-}
-
 TEST(CommandLine, SwitchesAreFoundInTheUpperCasedLine)
 {
     CommandLine c = ParseCommandLine("/file=c:\\data\\pn101;diameter;stamping; /debug=init");

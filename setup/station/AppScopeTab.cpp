@@ -1,0 +1,56 @@
+#include "setup/station/AppScopeTab.h"
+
+#include "charts/StationFiles.h"
+#include "document/TextFiles.h"
+#include "platform/os/PathResolver.h"
+#include "setup/station/ScopeTab.h"
+#include "shell/QuorinApp.h"
+
+namespace {
+
+// The file as it is spelt in the folder, whatever the case of its letters.
+QString ScopeTabPath(const CQuorinApp& app)
+{
+    return QString::fromStdString(platform::ResolvePath((app.m_WorkingFolder + "/" + kScopeTabName).toStdString()));
+}
+
+ScopeTab ScopeTabOf(const CQuorinApp& app)
+{
+    return {app.m_KenoviewMode, app.m_NodeId,     app.m_LogLocation, app.m_RefreshSeconds, app.m_DriveTable,
+            app.m_SmtpServer,   app.m_MailFrom,   app.m_MailTo,      app.m_MailCc};
+}
+
+void StoreValues(const ScopeTab& settings, CQuorinApp& app)
+{
+    app.m_NodeId = settings.nodeId;
+    app.m_LogLocation = settings.logLocation;
+    app.m_RefreshSeconds = settings.refreshSeconds;
+    app.m_DriveTable = settings.driveTable;
+    app.m_SmtpServer = settings.smtpServer;
+    app.m_MailFrom = settings.mailFrom;
+    app.m_MailTo = settings.mailTo;
+    app.m_MailCc = settings.mailCc;
+}
+
+} // namespace
+
+bool LoadScopeTab(CQuorinApp& app)
+{
+    ScopeTab settings;
+    const ScopeTabRead read = ReadScopeTab(ScopeTabPath(app), settings);
+    if (read == ScopeTabRead::Failed)
+        return false;
+    app.m_KenoviewMode = settings.kenoviewMode;
+    StoreValues(settings, app);
+    app.m_StationFile = read == ScopeTabRead::Missing ? kMissingStationFile : StationFileName(settings.nodeId);
+    app.m_LogFolder = settings.logLocation.isEmpty() ? QString() : MapDrivePath(settings.logLocation, settings.driveTable);
+    return true;
+}
+
+bool SaveScopeTab(CQuorinApp& app)
+{
+    ScopeTab settings = ScopeTabOf(app);
+    const bool written = WriteScopeTab(ScopeTabPath(app), settings);
+    StoreValues(settings, app);
+    return written;
+}

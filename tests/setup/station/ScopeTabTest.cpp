@@ -1,0 +1,352 @@
+// SCOPETAB.TXT: the bytes written, the values read back, the boxes of a file
+// that cannot be used, and the application values on both ways.
+#include "setup/station/AppScopeTab.h"
+#include "setup/station/ScopeTab.h"
+#include "shell/QuorinApp.h"
+#include "tests/support/ScriptedPrompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using testing_support::ScriptedPrompts;
+
+namespace {
+
+QStringList Values(const ScopeTab& s)
+{
+    return {s.kenoviewMode, s.nodeId,   s.logLocation, s.refreshSeconds, s.driveTable,
+            s.smtpServer,   s.mailFrom, s.mailTo,      s.mailCc};
+}
+
+ScopeTab FullSettings()
+{
+    return {"MANAGER",          "Line 3/A",        "F:/logs",        "30",              "F:=//srv/data",
+            "smtp.example.com", "spc@example.com", "qa@example.com", "boss@example.com"};
+}
+
+const QByteArray kFullBytes = "MANAGER\r\nLine 3/A\r\nF:/logs\r\n30\r\nF:=//srv/data\r\nsmtp.example.com\r\n"
+                              "spc@example.com\r\nqa@example.com\r\nboss@example.com\r\n";
+
+const QString kNoSettingsText =
+    "The station settings file %1 holds no settings.\n\n"
+    "Its first line must name the overview mode (ENABLED, MANAGER or DISABLED), the next lines the node ID, "
+    "the station log folder, the refresh period, the drive table and the e-mail settings.\n\n"
+    "Correct or remove the file, then start the program again.";
+
+// An application object that never logged on to a station log, so that its
+// end leaves none behind.
+class OffLineApp : public CQuorinApp {
+public:
+    ~OffLineApp() override { m_KenoviewMode = "DISABLED"; }
+};
+
+class ScopeTabTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+
+    QString Path(const QString& name = "SCOPETAB.TXT") const { return folder.filePath(name); }
+
+    QByteArray Bytes(const QString& name = "SCOPETAB.TXT") const
+    {
+        QFile file(Path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    void WriteBytes(const QByteArray& bytes, const QString& name = "SCOPETAB.TXT")
+    {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(ScopeTabTest, WrittenSettingsAreNineLinesThatReadBackAsTheyWere)
+{
+    ScriptedPrompts prompts;
+    ScopeTab written = FullSettings();
+    ASSERT_TRUE(WriteScopeTab(Path(), written));
+    EXPECT_EQ(Bytes(), kFullBytes);
+    EXPECT_EQ(Values(written), Values(FullSettings()));
+
+    ScopeTab read;
+    EXPECT_EQ(ReadScopeTab(Path(), read), ScopeTabRead::Read);
+    EXPECT_EQ(Values(read), Values(FullSettings()));
+    EXPECT_TRUE(prompts.Shown().isEmpty());
+}
+
+TEST_F(ScopeTabTest, EmptyValuesAreWrittenAsSubstitutesThatKeepEveryLineInPlace)
+{
+    ScriptedPrompts prompts;
+    ScopeTab settings;
+    settings.kenoviewMode.clear();
+    ASSERT_TRUE(WriteScopeTab(Path(), settings));
+    EXPECT_EQ(Bytes(), "DISABLED\r\n(none)\r\n(none)\r\n99\r\n(none)\r\n(none)\r\n(none)\r\n(none)\r\n(none)\r\n");
+    const QStringList substitutes = {"(none)", "(none)", "99", "(none)", "(none)", "(none)", "(none)", "(none)"};
+    EXPECT_EQ(Values(settings).mid(1), substitutes);
+
+    ScopeTab read;
+    ReadScopeTab(Path(), read);
+    EXPECT_EQ(Values(read), QStringList{"DISABLED"} + substitutes);
+
+    // One value left empty among others: the ones after it stay on their lines.
+    ScopeTab oneEmpty = FullSettings();
+    oneEmpty.logLocation.clear();
+    WriteScopeTab(Path(), oneEmpty);
+    ReadScopeTab(Path(), read);
+    EXPECT_EQ(read.logLocation, "(none)");
+    EXPECT_EQ(read.refreshSeconds, "30");
+    EXPECT_EQ(read.mailCc, "boss@example.com");
+}
+
+TEST_F(ScopeTabTest, OnlyTheExactModeWordsAreWritten)
+{
+    const QList<QPair<QString, QString>> modes = {
+        {"ENABLED", "ENABLED"},   {"MANAGER", "MANAGER"},   {"DISABLED", "DISABLED"},
+        {"enabled", "DISABLED"},  {"Manager", "DISABLED"},  {"ENABLED ", "DISABLED"},
+        {"", "DISABLED"},         {"ON", "DISABLED"}};
+    for (const auto& [mode, word] : modes) {
+        ScopeTab settings = FullSettings();
+        settings.kenoviewMode = mode;
+        EXPECT_EQ(ScopeTabRecord(settings).split("\r\n").value(0), word) << mode.toStdString();
+    }
+}
+
+TEST_F(ScopeTabTest, BlanksAroundAValueStayInTheFileAndTheReaderDropsThem)
+{
+    ScriptedPrompts prompts;
+    ScopeTab settings = FullSettings();
+    settings.logLocation = "  F:/logs ";
+    settings.smtpServer = " smtp.example.com  ";
+    settings.mailCc = "boss@example.com   ";
+    WriteScopeTab(Path(), settings);
+    EXPECT_EQ(Bytes(), "MANAGER\r\nLine 3/A\r\n  F:/logs \r\n30\r\nF:=//srv/data\r\n smtp.example.com  \r\n"
+                       "spc@example.com\r\nqa@example.com\r\nboss@example.com   \r\n");
+
+    ScopeTab read;
+    ReadScopeTab(Path(), read);
+    EXPECT_EQ(Values(read), Values(FullSettings()));
+}
+
+TEST_F(ScopeTabTest, ABlankValueOrALineBreakInsideOneCannotShiftTheLinesAfterIt)
+{
+    ScriptedPrompts prompts;
+    ScopeTab settings = FullSettings();
+    settings.driveTable = "F:=//srv/data\r\n  G:=//srv/g \r\n\r\n";
+    settings.smtpServer = "   ";
+    settings.mailTo = "qa@example.com\n";
+    WriteScopeTab(Path(), settings);
+    EXPECT_EQ(Bytes(), "MANAGER\r\nLine 3/A\r\nF:/logs\r\n30\r\nF:=//srv/data,G:=//srv/g\r\n(none)\r\n"
+                       "spc@example.com\r\nqa@example.com\r\nboss@example.com\r\n");
+    EXPECT_EQ(settings.driveTable, "F:=//srv/data,G:=//srv/g");
+    EXPECT_EQ(settings.smtpServer, "(none)");
+
+    ScopeTab read;
+    ReadScopeTab(Path(), read);
+    EXPECT_EQ(Values(read), Values(settings));
+}
+
+TEST_F(ScopeTabTest, ValuesAreTakenByPositionAmongTheNonEmptyLines)
+{
+    ScopeTab s = ScopeTabFromLines({"ENABLED", "Line 3/A", "", "/mnt/f/logs", "30", "F:=//srv/data",
+                                    "smtp.example.com", "spc@example.com", "qa@example.com", "boss@example.com"});
+    EXPECT_EQ(s.kenoviewMode, "ENABLED");
+    EXPECT_EQ(s.nodeId, "Line 3/A");
+    EXPECT_EQ(s.logLocation, "/mnt/f/logs");
+    EXPECT_EQ(s.refreshSeconds, "30");
+    EXPECT_EQ(s.driveTable, "F:=//srv/data");
+    EXPECT_EQ(s.smtpServer, "smtp.example.com");
+    EXPECT_EQ(s.mailCc, "boss@example.com");
+}
+
+TEST_F(ScopeTabTest, ModeWordsAndMissingLines)
+{
+    const QList<QPair<QString, QString>> modes = {
+        {"ENABLED", "ENABLED"}, {"MANAGER", "MANAGER"}, {"enabled", "DISABLED"}, {"ENABLED ", "DISABLED"},
+        {"", "DISABLED"}};
+    for (const auto& [line, mode] : modes)
+        EXPECT_EQ(ScopeTabFromLines({line, "Node"}).kenoviewMode, mode) << line.toStdString();
+    ScopeTab shortFile = ScopeTabFromLines({"MANAGER", "N1"});
+    EXPECT_EQ(shortFile.logLocation, "");
+    EXPECT_EQ(shortFile.mailTo, "");
+    EXPECT_EQ(MissingScopeTab().nodeId, "No SCOPETAB.TXT file.");
+}
+
+TEST_F(ScopeTabTest, AFileOfOnlyTheModeWordGivesEmptyValues)
+{
+    ScriptedPrompts prompts;
+    WriteBytes("enabled\r\n");
+    ScopeTab read = FullSettings();
+    EXPECT_EQ(ReadScopeTab(Path(), read), ScopeTabRead::Read);
+    EXPECT_EQ(Values(read), QStringList({"DISABLED", "", "", "", "", "", "", "", ""}));
+    EXPECT_TRUE(prompts.Shown().isEmpty());
+}
+
+TEST_F(ScopeTabTest, AMissingFileLeavesTheStationDisabledWithoutABox)
+{
+    ScriptedPrompts prompts;
+    ScopeTab read = FullSettings();
+    EXPECT_EQ(ReadScopeTab(Path(), read), ScopeTabRead::Missing);
+    EXPECT_EQ(Values(read), QStringList({"DISABLED", "No SCOPETAB.TXT file.", "", "", "", "", "", "", ""}));
+    EXPECT_TRUE(prompts.Shown().isEmpty());
+}
+
+TEST_F(ScopeTabTest, AFileWithoutSettingsIsRefusedWithItsReason)
+{
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("\r\n\r\n"), QByteArray("   \r\n  \r\n\t\r\n")}) {
+        WriteBytes(bytes);
+        ScriptedPrompts prompts;
+        prompts.Answer(IDOK);
+        ScopeTab read;
+        EXPECT_EQ(ReadScopeTab(Path(), read), ScopeTabRead::Failed) << bytes.toStdString();
+        ASSERT_EQ(prompts.Shown().size(), 1);
+        EXPECT_EQ(prompts.Shown()[0].text, kNoSettingsText.arg(QDir::toNativeSeparators(Path())));
+        EXPECT_EQ(prompts.Shown()[0].caption, "Error in SCOPETAB.TXT");
+        EXPECT_EQ(prompts.Shown()[0].flags, MB_OK | MB_ICONSTOP);
+    }
+}
+
+TEST_F(ScopeTabTest, AFileThatCannotBeOpenedIsRefusedWithTheReadersBox)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir("SCOPETAB.TXT"));
+    ScriptedPrompts prompts;
+    prompts.Answer(IDOK);
+    ScopeTab read;
+    EXPECT_EQ(ReadScopeTab(Path(), read), ScopeTabRead::Failed);
+    ASSERT_EQ(prompts.Shown().size(), 1);
+    EXPECT_EQ(prompts.Shown()[0].caption, "General Purpose File Read Info");
+    EXPECT_TRUE(prompts.Shown()[0].text.startsWith("The file, " + Path() + ", could not be opened for reading"));
+}
+
+TEST_F(ScopeTabTest, OnlyTheFirstFiftyLinesCountAfterTheReadersNotice)
+{
+    QByteArray bytes = "MANAGER\r\nN1\r\n";
+    for (int i = 0; i < 60; ++i)
+        bytes += "extra " + QByteArray::number(i) + "\r\n";
+    WriteBytes(bytes);
+    ScriptedPrompts prompts;
+    prompts.Answer(IDOK);
+    ScopeTab read;
+    EXPECT_EQ(ReadScopeTab(Path(), read), ScopeTabRead::Read);
+    ASSERT_EQ(prompts.Shown().size(), 1);
+    EXPECT_EQ(prompts.Shown()[0].text, "The file, " + Path() + ", exceeded 50 records.");
+    EXPECT_EQ(prompts.Shown()[0].caption, "General Purpose File Read Info");
+    EXPECT_EQ(read.kenoviewMode, "MANAGER");
+    EXPECT_EQ(read.nodeId, "N1");
+    EXPECT_EQ(read.mailCc, "extra 6");
+}
+
+TEST_F(ScopeTabTest, AFolderThatTakesNoFileIsReportedAndTheValuesKeepTheirSubstitutes)
+{
+    const QString path = Path("gone/SCOPETAB.TXT");
+    ScriptedPrompts prompts;
+    prompts.Answer(IDOK);
+    ScopeTab settings = FullSettings();
+    settings.nodeId.clear();
+    EXPECT_FALSE(WriteScopeTab(path, settings));
+    ASSERT_EQ(prompts.Shown().size(), 1);
+    EXPECT_EQ(prompts.Shown()[0].text,
+              "The file, " + path + ", could not be opened for writing, error code #3.\n\n Invalid Path.");
+    EXPECT_EQ(prompts.Shown()[0].caption, "General Purpose File Write Info");
+    EXPECT_EQ(settings.nodeId, "(none)");
+}
+
+TEST_F(ScopeTabTest, ARecordOfFiveHundredAndOneCharactersIsWarnedOfAndWrittenWhole)
+{
+    ScopeTab settings = FullSettings();
+    const int others = int(ScopeTabRecord(settings).size() - settings.mailCc.size()) + 2;
+    settings.mailCc = QString(500 - others, u'c');
+    {
+        ScriptedPrompts prompts;
+        WriteScopeTab(Path(), settings);
+        EXPECT_TRUE(prompts.Shown().isEmpty());
+        EXPECT_EQ(Bytes().size(), 500);
+    }
+    settings.mailCc += "c";
+    ScriptedPrompts prompts;
+    prompts.Answer(IDOK);
+    EXPECT_TRUE(WriteScopeTab(Path(), settings));
+    ASSERT_EQ(prompts.Shown().size(), 1);
+    EXPECT_EQ(prompts.Shown()[0].text, "WARNING! Record Length is 501 bytes and file position = 0 \n\n Contact QDZ.");
+    EXPECT_EQ(Bytes(), (ScopeTabRecord(settings) + "\r\n").toUtf8());
+}
+
+TEST_F(ScopeTabTest, AWriteReplacesTheWholeFileWhileAReaderKeepsTheOldOne)
+{
+    QByteArray old;
+    for (int i = 0; i < 12; ++i)
+        old += "old line " + QByteArray::number(i) + "\r\n";
+    WriteBytes(old);
+    QFile reader(Path());
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+
+    ScriptedPrompts prompts;
+    ScopeTab settings = FullSettings();
+    ASSERT_TRUE(WriteScopeTab(Path(), settings));
+    EXPECT_EQ(Bytes(), kFullBytes);
+    EXPECT_EQ(reader.readAll(), old);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"SCOPETAB.TXT"});
+}
+
+TEST_F(ScopeTabTest, TheApplicationReadsItsValuesAndDerivesTheStationLogPlaces)
+{
+    WriteBytes(kFullBytes, "scopetab.txt");
+    ScriptedPrompts prompts;
+    OffLineApp app;
+    app.m_WorkingFolder = folder.path();
+    ASSERT_TRUE(LoadScopeTab(app));
+    EXPECT_EQ(app.m_KenoviewMode, "MANAGER");
+    EXPECT_EQ(app.m_NodeId, "Line 3/A");
+    EXPECT_EQ(app.m_LogLocation, "F:/logs");
+    EXPECT_EQ(app.m_RefreshSeconds, "30");
+    EXPECT_EQ(app.m_DriveTable, "F:=//srv/data");
+    EXPECT_EQ(app.m_SmtpServer, "smtp.example.com");
+    EXPECT_EQ(app.m_MailFrom, "spc@example.com");
+    EXPECT_EQ(app.m_MailTo, "qa@example.com");
+    EXPECT_EQ(app.m_MailCc, "boss@example.com");
+    EXPECT_EQ(app.m_LogFolder, "//SRV/DATA/LOGS");
+    EXPECT_EQ(app.m_StationFile, "Line 3_A.txt");
+
+    QFile::remove(Path("scopetab.txt"));
+    ASSERT_TRUE(LoadScopeTab(app));
+    EXPECT_EQ(app.m_KenoviewMode, "DISABLED");
+    EXPECT_EQ(app.m_NodeId, "No SCOPETAB.TXT file.");
+    EXPECT_EQ(app.m_LogFolder, "");
+    EXPECT_EQ(app.m_StationFile, "dudud_missing.txt");
+    EXPECT_TRUE(prompts.Shown().isEmpty());
+}
+
+TEST_F(ScopeTabTest, SavingWritesTheApplicationValuesAndTakesBackTheSubstitutes)
+{
+    WriteBytes("DISABLED\r\nold\r\n", "scopetab.txt");
+    ScriptedPrompts prompts;
+    {
+        OffLineApp app;
+        app.m_WorkingFolder = folder.path();
+        app.m_KenoviewMode = "ENABLED";
+        app.m_NodeId = "Grinding Dept";
+        app.m_MailTo = "qa@example.com";
+        ASSERT_TRUE(SaveScopeTab(app));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"scopetab.txt"});
+        EXPECT_EQ(Bytes("scopetab.txt"), "ENABLED\r\nGrinding Dept\r\n(none)\r\n99\r\n(none)\r\n(none)\r\n(none)\r\n"
+                                         "qa@example.com\r\n(none)\r\n");
+        EXPECT_EQ(app.m_LogLocation, "(none)");
+        EXPECT_EQ(app.m_RefreshSeconds, "99");
+        EXPECT_EQ(app.m_SmtpServer, "(none)");
+        EXPECT_EQ(app.m_MailCc, "(none)");
+    }
+    OffLineApp next;
+    next.m_WorkingFolder = folder.path();
+    ASSERT_TRUE(LoadScopeTab(next));
+    EXPECT_EQ(next.m_KenoviewMode, "ENABLED");
+    EXPECT_EQ(next.m_NodeId, "Grinding Dept");
+    EXPECT_EQ(next.m_MailTo, "qa@example.com");
+    EXPECT_EQ(next.m_SmtpServer, "(none)");
+    EXPECT_TRUE(prompts.Shown().isEmpty());
+}
