@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace platform;
 using testing_support::ScriptedPrompts;
 
@@ -19,6 +21,12 @@ QStringList Values(const ScopeTab& s)
 {
     return {s.kenoviewMode, s.nodeId,   s.logLocation, s.refreshSeconds, s.driveTable,
             s.smtpServer,   s.mailFrom, s.mailTo,      s.mailCc};
+}
+
+QStringList AppValues(const CQuorinApp& app)
+{
+    return {app.m_KenoviewMode, app.m_NodeId,   app.m_LogLocation, app.m_RefreshSeconds, app.m_DriveTable,
+            app.m_SmtpServer,   app.m_MailFrom, app.m_MailTo,      app.m_MailCc};
 }
 
 ScopeTab FullSettings()
@@ -118,38 +126,51 @@ TEST_F(ScopeTabTest, OnlyTheExactModeWordsAreWritten)
     }
 }
 
-TEST_F(ScopeTabTest, BlanksAroundAValueStayInTheFileAndTheReaderDropsThem)
+// Values as typed: blanks around a value stay in the file and the reader
+// drops them; a blank value, or a line break inside one, would move every
+// later value up a line, so the value is made one line first.
+TEST_F(ScopeTabTest, TypedValuesReadBackOnTheirOwnLines)
 {
+    struct Case {
+        std::function<void(ScopeTab&)> type;
+        QByteArray bytes;
+        QStringList stored; // the values the writer leaves in the settings
+        QStringList read;
+    };
+    const QStringList full = Values(FullSettings());
+    auto with = [&](int line, const QString& value) {
+        QStringList values = full;
+        values[line] = value;
+        return values;
+    };
+    const QList<Case> cases = {
+        {[](ScopeTab& s) { s.logLocation = "  F:/logs "; },
+         "MANAGER\r\nLine 3/A\r\n  F:/logs \r\n30\r\nF:=//srv/data\r\nsmtp.example.com\r\n"
+         "spc@example.com\r\nqa@example.com\r\nboss@example.com\r\n",
+         with(2, "  F:/logs "), full},
+        {[](ScopeTab& s) { s.smtpServer = " \t "; },
+         "MANAGER\r\nLine 3/A\r\nF:/logs\r\n30\r\nF:=//srv/data\r\n(none)\r\n"
+         "spc@example.com\r\nqa@example.com\r\nboss@example.com\r\n",
+         with(5, "(none)"), with(5, "(none)")},
+        {[](ScopeTab& s) {
+             s.driveTable = "F:=//srv/data\r\n  G:=//srv/g \r\n\r\n";
+             s.mailTo = "qa@example.com\n";
+         },
+         "MANAGER\r\nLine 3/A\r\nF:/logs\r\n30\r\nF:=//srv/data,G:=//srv/g\r\nsmtp.example.com\r\n"
+         "spc@example.com\r\nqa@example.com\r\nboss@example.com\r\n",
+         with(4, "F:=//srv/data,G:=//srv/g"), with(4, "F:=//srv/data,G:=//srv/g")},
+    };
     ScriptedPrompts prompts;
-    ScopeTab settings = FullSettings();
-    settings.logLocation = "  F:/logs ";
-    settings.smtpServer = " smtp.example.com  ";
-    settings.mailCc = "boss@example.com   ";
-    WriteScopeTab(Path(), settings);
-    EXPECT_EQ(Bytes(), "MANAGER\r\nLine 3/A\r\n  F:/logs \r\n30\r\nF:=//srv/data\r\n smtp.example.com  \r\n"
-                       "spc@example.com\r\nqa@example.com\r\nboss@example.com   \r\n");
-
-    ScopeTab read;
-    ReadScopeTab(Path(), read);
-    EXPECT_EQ(Values(read), Values(FullSettings()));
-}
-
-TEST_F(ScopeTabTest, ABlankValueOrALineBreakInsideOneCannotShiftTheLinesAfterIt)
-{
-    ScriptedPrompts prompts;
-    ScopeTab settings = FullSettings();
-    settings.driveTable = "F:=//srv/data\r\n  G:=//srv/g \r\n\r\n";
-    settings.smtpServer = "   ";
-    settings.mailTo = "qa@example.com\n";
-    WriteScopeTab(Path(), settings);
-    EXPECT_EQ(Bytes(), "MANAGER\r\nLine 3/A\r\nF:/logs\r\n30\r\nF:=//srv/data,G:=//srv/g\r\n(none)\r\n"
-                       "spc@example.com\r\nqa@example.com\r\nboss@example.com\r\n");
-    EXPECT_EQ(settings.driveTable, "F:=//srv/data,G:=//srv/g");
-    EXPECT_EQ(settings.smtpServer, "(none)");
-
-    ScopeTab read;
-    ReadScopeTab(Path(), read);
-    EXPECT_EQ(Values(read), Values(settings));
+    for (const Case& c : cases) {
+        ScopeTab settings = FullSettings();
+        c.type(settings);
+        ASSERT_TRUE(WriteScopeTab(Path(), settings));
+        EXPECT_EQ(Bytes(), c.bytes);
+        EXPECT_EQ(Values(settings), c.stored);
+        ScopeTab read;
+        ReadScopeTab(Path(), read);
+        EXPECT_EQ(Values(read), c.read) << c.bytes.toStdString();
+    }
 }
 
 TEST_F(ScopeTabTest, ValuesAreTakenByPositionAmongTheNonEmptyLines)
@@ -301,22 +322,13 @@ TEST_F(ScopeTabTest, TheApplicationReadsItsValuesAndDerivesTheStationLogPlaces)
     OffLineApp app;
     app.m_WorkingFolder = folder.path();
     ASSERT_TRUE(LoadScopeTab(app));
-    EXPECT_EQ(app.m_KenoviewMode, "MANAGER");
-    EXPECT_EQ(app.m_NodeId, "Line 3/A");
-    EXPECT_EQ(app.m_LogLocation, "F:/logs");
-    EXPECT_EQ(app.m_RefreshSeconds, "30");
-    EXPECT_EQ(app.m_DriveTable, "F:=//srv/data");
-    EXPECT_EQ(app.m_SmtpServer, "smtp.example.com");
-    EXPECT_EQ(app.m_MailFrom, "spc@example.com");
-    EXPECT_EQ(app.m_MailTo, "qa@example.com");
-    EXPECT_EQ(app.m_MailCc, "boss@example.com");
+    EXPECT_EQ(AppValues(app), Values(FullSettings()));
     EXPECT_EQ(app.m_LogFolder, "//SRV/DATA/LOGS");
     EXPECT_EQ(app.m_StationFile, "Line 3_A.txt");
 
     QFile::remove(Path("scopetab.txt"));
     ASSERT_TRUE(LoadScopeTab(app));
-    EXPECT_EQ(app.m_KenoviewMode, "DISABLED");
-    EXPECT_EQ(app.m_NodeId, "No SCOPETAB.TXT file.");
+    EXPECT_EQ(AppValues(app), Values(MissingScopeTab()));
     EXPECT_EQ(app.m_LogFolder, "");
     EXPECT_EQ(app.m_StationFile, "dudud_missing.txt");
     EXPECT_TRUE(prompts.Shown().isEmpty());
@@ -326,6 +338,8 @@ TEST_F(ScopeTabTest, SavingWritesTheApplicationValuesAndTakesBackTheSubstitutes)
 {
     WriteBytes("DISABLED\r\nold\r\n", "scopetab.txt");
     ScriptedPrompts prompts;
+    const QStringList saved = {"ENABLED", "Grinding Dept", "(none)",         "99",    "(none)",
+                               "(none)",  "(none)",        "qa@example.com", "(none)"};
     {
         OffLineApp app;
         app.m_WorkingFolder = folder.path();
@@ -336,17 +350,11 @@ TEST_F(ScopeTabTest, SavingWritesTheApplicationValuesAndTakesBackTheSubstitutes)
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"scopetab.txt"});
         EXPECT_EQ(Bytes("scopetab.txt"), "ENABLED\r\nGrinding Dept\r\n(none)\r\n99\r\n(none)\r\n(none)\r\n(none)\r\n"
                                          "qa@example.com\r\n(none)\r\n");
-        EXPECT_EQ(app.m_LogLocation, "(none)");
-        EXPECT_EQ(app.m_RefreshSeconds, "99");
-        EXPECT_EQ(app.m_SmtpServer, "(none)");
-        EXPECT_EQ(app.m_MailCc, "(none)");
+        EXPECT_EQ(AppValues(app), saved);
     }
     OffLineApp next;
     next.m_WorkingFolder = folder.path();
     ASSERT_TRUE(LoadScopeTab(next));
-    EXPECT_EQ(next.m_KenoviewMode, "ENABLED");
-    EXPECT_EQ(next.m_NodeId, "Grinding Dept");
-    EXPECT_EQ(next.m_MailTo, "qa@example.com");
-    EXPECT_EQ(next.m_SmtpServer, "(none)");
+    EXPECT_EQ(AppValues(next), saved);
     EXPECT_TRUE(prompts.Shown().isEmpty());
 }
