@@ -61,6 +61,24 @@ TEST_F(SerialControl, SettingsChangedWhileOpenApplyAtOnce)
     EXPECT_TRUE(line.c_cflag & CSTOPB);
 }
 
+TEST_F(SerialControl, HandshakingSelectsNoneXonXoffOrHardwareFlowControl)
+{
+    struct Case {
+        long handshaking;
+        bool xonXoff;
+        bool rtsCts;
+    };
+    const Case cases[] = {{0, false, false}, {1, true, false}, {2, false, true}};
+    for (const Case& c : cases) {
+        m_Ctrl.SetHandshaking(c.handshaking);
+        Open();
+        const termios line = m_Gage.Line();
+        EXPECT_EQ(bool(line.c_iflag & IXON) && bool(line.c_iflag & IXOFF), c.xonXoff) << c.handshaking;
+        EXPECT_EQ(bool(line.c_cflag & CRTSCTS), c.rtsCts) << c.handshaking;
+        m_Ctrl.SetPortOpen(false);
+    }
+}
+
 TEST_F(SerialControl, AnInvalidSettingsTextKeepsTheSettingsBefore)
 {
     m_Ctrl.SetSettings("2400,n,8,1");
