@@ -10,6 +10,7 @@
 // current-application pointer; the accessor is inline so that the lower
 // libraries need no link to the shell.
 #include "document/GageGuestList.h"
+#include "entry/gage/CommManagerDlg.h"
 #include "shell/DocTemplate.h"
 #include "shell/RecentFileList.h"
 
@@ -235,7 +236,7 @@ public:
 
     // Owned services. Each document opens its own database file, so there is
     // no workspace; there is no OLE server either.
-    GageManagerStandIn m_CommManager;
+    CCommManagerDlg m_CommManager;
 
 private:
     void LogStationOff();

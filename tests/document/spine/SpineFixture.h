@@ -5,6 +5,7 @@
 #include "platform/os/PathResolver.h"
 #include "shell/QuorinApp.h"
 #include "tests/document/spine/PartFiles.h"
+#include "tests/document/support/GageRecordingApp.h"
 #include "tests/support/ScriptedModals.h"
 #include "tests/support/ScriptedPrompts.h"
 
@@ -66,7 +67,7 @@ protected:
 
     // The boxes are scripted for as long as the application lives.
     testing_support::ScriptedPrompts m_Prompts;
-    CQuorinApp m_App;
+    GageRecordingApp m_App;
     QTemporaryDir m_Dir;
     QString m_StartFolder;
 };

@@ -4,6 +4,7 @@
 // the fixture deriving from this one).
 #include "document/Quorindoc.h"
 #include "shell/QuorinApp.h"
+#include "tests/document/support/GageRecordingApp.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QTemporaryDir>
@@ -12,7 +13,7 @@
 namespace document_test {
 
 // Statements the write-error dialog would offer for copying.
-class TestApp : public CQuorinApp {
+class TestApp : public GageRecordingApp {
 public:
     void ShowStatementForCopy(const QString& sql) override { m_Copied << sql; }
     void SetStatusText(const QString&) override {}

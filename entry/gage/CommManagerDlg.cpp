@@ -1,0 +1,275 @@
+#include "entry/gage/CommManagerDlg.h"
+
+#include "document/Quorindoc.h"
+#include "platform/os/Clock.h"
+#include "platform/os/PathResolver.h"
+#include "platform/serial/SerialDevice.h"
+#include "platform/ui/Prompt.h"
+#include "setup/options/OptionKeywords.h"
+#include "shell/QuorinApp.h"
+
+#include <QFile>
+
+using namespace platform;
+
+namespace {
+
+constexpr const char* kSignupCaption = "Comm Signup. TRACE=1, Set TRACE=0 to cancel";
+constexpr const char* kSignoutCaption = "Comm Signout. TRACE=1, Set TRACE=0 to cancel";
+
+// Gage keywords of a characteristic's formula text.
+constexpr std::string_view kTraceOn = "TRACE=1";
+constexpr std::string_view kTraceOff = "TRACE=0";
+constexpr std::string_view kForceOpen = "OPEN=1";
+constexpr std::string_view kCloseFirst = "CLOSE=1";
+constexpr std::string_view kNoDtr = "DTR=0";
+
+// Settling time after opening or closing a port.
+constexpr int kPortPauseMs = 500;
+
+QByteArray Utf8(const QString& s) { return s.toUtf8(); }
+
+QString PartFile(const CQuorinDoc* doc) { return doc ? doc->m_PartFilePath : QString(); }
+QString CharKey(const CQuorinDoc* doc) { return doc ? doc->m_CurrentChar : QString(); }
+
+bool IsSerialPort(int port) { return port >= 1 && port <= CCommManagerDlg::kSerialPorts; }
+
+} // namespace
+
+CCommManagerDlg::CCommManagerDlg()
+{
+    for (int i = 0; i < int(m_CommCtrl.size()); ++i)
+        m_CommCtrl[i] = std::make_unique<CCMSCommCtrl>(short(i + 1));
+    // The seventh and eighth controls are never driven: their events go nowhere.
+    for (int port = 1; port <= kSerialPorts; ++port)
+        connect(&CommCtrl(port), &CCMSCommCtrl::OnComm, this, [this, port] { CommProcess(port, {}); });
+}
+
+CCommManagerDlg::~CCommManagerDlg() = default;
+
+void CCommManagerDlg::SetRecordHandling(RecordHandling handling)
+{
+    m_RecordHandling = std::move(handling);
+}
+
+void CCommManagerDlg::CommProcess(int port, const QString& text)
+{
+    if (m_RecordHandling)
+        m_RecordHandling(port, text);
+}
+
+void CCommManagerDlg::Trace(const char* caption, const QString& text)
+{
+    if (m_Trace && MessageBox(text, caption, MB_OKCANCEL | MB_ICONINFORMATION | MB_TASKMODAL) == IDCANCEL)
+        m_Trace = false;
+}
+
+void CCommManagerDlg::TraceGuestList(const char* caption)
+{
+    if (!m_Trace)
+        return;
+    if (m_GuestCount == 0) {
+        Trace(caption, "Guest List is now empty.");
+        return;
+    }
+    QString text = "Guest List:\n";
+    for (int i = 0; i < m_GuestCount; ++i)
+        text += QString::asprintf("  Port # %d, GageID = '%s'\n", m_GuestList[i].m_Port,
+                                  Utf8(m_GuestList[i].m_GageID).constData());
+    Trace(caption, text);
+}
+
+void CCommManagerDlg::CommSignup(CQuorinDoc* doc, int port, const QString& parms, int handshaking,
+                                 const QString& gageId, int gageIdPos, int gageIdLen, int samplePos,
+                                 int sampleLen, int minRecLen, int maxRecLen, const QString& mathFormula)
+{
+    const options::OptionText formula(mathFormula.toStdString());
+    if (formula.Has(kTraceOn))
+        m_Trace = true;
+    if (formula.Has(kTraceOff))
+        m_Trace = false;
+    Trace(kSignupCaption,
+          QString::asprintf("Comm Signup was called. Port=%d, Parms=%s \n ", port, Utf8(parms).constData())
+              + QString::asprintf("HS=%d (0=None, 1=Xon, 2=Hardware) \n ", handshaking)
+              + QString::asprintf("Sample info: %d, %d \n ", samplePos, sampleLen)
+              + QString::asprintf("Gage info: '%s', %d, %d \n ", Utf8(gageId).constData(), gageIdPos, gageIdLen)
+              + QString::asprintf("Min, Max: %d, %d \n ", minRecLen, maxRecLen)
+              + QString::asprintf("DocsInGuestList: %d", m_GuestCount));
+
+    if (port == 7)
+        ResetFileDataSource();
+    if (port > 0)
+        AddGuest({doc, port, parms, handshaking, gageId, gageIdPos, gageIdLen, samplePos, sampleLen,
+                  minRecLen, maxRecLen, mathFormula, 0.0});
+    const bool opened = IsSerialPort(port) && OpenOrShare(doc, port, parms, handshaking, formula);
+    TraceGuestList(kSignupCaption);
+    if (opened)
+        AfterOpening(port);
+}
+
+// Port 7 reads FILEDATA.TXT from its first line again; an old file may go.
+void CCommManagerDlg::ResetFileDataSource()
+{
+    CQuorinApp* app = QuorinApp();
+    const std::string path = (app->m_WorkingFolder + "/FILEDATA.TXT").toStdString();
+    if (PathExists(path)
+        && MessageBox("Port 7 will read from FILEDATA.TXT. \n\nDo you want to delete the existing FILEDATA.TXT file?",
+                      "FileData.TXT Source", MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) == IDYES
+        && PathExists(path)
+        && MessageBox("Delete now?", "Comm Signup - Filedata Delete?", MB_OKCANCEL | MB_ICONQUESTION | MB_TASKMODAL)
+            == IDOK) {
+        QFile file(QString::fromStdString(ResolvePath(path)));
+        if (!file.remove())
+            AfxMessageBox("FILEDATA.TXT could not be deleted.\n\n" + file.errorString());
+    }
+    app->m_FileDataLine = 0;
+}
+
+void CCommManagerDlg::AddGuest(const CommGuest& guest)
+{
+    if (m_GuestCount >= kMaxGuests) {
+        Trace(kSignupCaption, "WARNING! The communications GuestList is FULL!");
+        return;
+    }
+    m_GuestList[m_GuestCount++] = guest;
+    Trace(kSignupCaption, m_GuestCount == 1
+                              ? QString::asprintf("There is now %d user on the GuestList.", m_GuestCount)
+                              : QString::asprintf("There are now %d users on the GuestList.", m_GuestCount));
+}
+
+// True when this sign-up opened the port; false when it shares a port that
+// is open, closes one (CLOSE=1) or could not open it.
+bool CCommManagerDlg::OpenOrShare(CQuorinDoc* doc, int port, const QString& parms, int handshaking,
+                                  const options::OptionText& formula)
+{
+    CCMSCommCtrl& ctrl = CommCtrl(port);
+    const int open = ctrl.GetPortOpen() ? 1 : 0;
+    Trace(kSignupCaption, QString::asprintf("GetPortOpen returned: %d (hex: %X)\n\n%s", open, open,
+                                            open ? "NON-ZERO means it looks like it's ALREADY OPEN.\n\nSet OPEN=1 to force an OPEN."
+                                                 : "ZERO means it's NOT OPEN yet."));
+    if (open) {
+        const QString anotherRequest = QString::asprintf("Got another request from %s/%s to open port %d at %s",
+                                                         Utf8(PartFile(doc)).constData(), Utf8(CharKey(doc)).constData(),
+                                                         port, Utf8(parms).constData());
+        if (formula.Has(kForceOpen)) {
+            AfxMessageBox("Port looks open, but might not be.\n\nClick OK to open it.");
+        } else if (formula.Has(kCloseFirst)) {
+            Trace(kSignupCaption, QString::asprintf("Comm Port %d appears to be already open.\n\nClick OK to Close it first.", port));
+            Trace(kSignupCaption, QString::asprintf("About to close port #%d.", port));
+            ctrl.SetPortOpen(false);
+            Clock::Instance().Sleep(kPortPauseMs);
+            Trace(kSignupCaption, anotherRequest);
+            return false;
+        } else {
+            Trace(kSignupCaption, anotherRequest);
+            return false;
+        }
+    }
+    return OpenSerialPort(doc, port, parms, handshaking, formula);
+}
+
+bool CCommManagerDlg::OpenSerialPort(CQuorinDoc* doc, int port, const QString& parms, int handshaking,
+                                     const options::OptionText& formula)
+{
+    if (const int reason = ProbeSerialPort(port)) {
+        AfxMessageBox(QString::asprintf("Comm port %d cannot be opened at this time. Reason=%d", port, reason)
+                      + "\n It may be in use by another application.");
+        return false;
+    }
+    const bool setDtr = !formula.Has(kNoDtr);
+    Trace(kSignupCaption,
+          QString::asprintf("Got a request from:\nPart Number: %s\nChar/Process: %s\n to open port %d at %s\nComm Port opened OK!\n%s",
+                            Utf8(PartFile(doc)).constData(), Utf8(CharKey(doc)).constData(), port,
+                            Utf8(parms).constData(), setDtr ? "DTR will be Set." : "DTR will Not be Set."));
+    CCMSCommCtrl& ctrl = CommCtrl(port);
+    ctrl.SetCommPort(short(port));
+    ctrl.SetSettings(parms);
+    ctrl.SetHandshaking(handshaking);
+    ctrl.SetPortOpen(true);
+    if (!ctrl.GetPortOpen())
+        AfxMessageBox(QString::asprintf("Comm port %d did not open properly at %s", port, Utf8(parms).constData()));
+    if (setDtr)
+        ctrl.SetDTREnable(true);
+    Clock::Instance().Sleep(kPortPauseMs);
+    // What waited before the gage was ours is not a reading.
+    ctrl.SetInputLen(1);
+    for (int k = ctrl.GetInBufferCount(); k > 0; --k)
+        ctrl.GetInput();
+    return true;
+}
+
+void CCommManagerDlg::AfterOpening(int port)
+{
+    CQuorinApp* app = QuorinApp();
+    app->m_CommSuspended = false;
+    const options::OptionText specialOptions(app->m_SpecialOptions.toStdString());
+    if (specialOptions.Has(options::keywords::kCommDelay[0])) {
+        app->m_CommSuspended = true;
+        PumpMessages(2000, true);
+        app->m_CommSuspended = false;
+    }
+    // Stays suspended: the record handling asks the user to resume.
+    if (specialOptions.Has(options::keywords::kCommDelay[1]))
+        app->m_CommSuspended = true;
+    CommFlushInput(port);
+}
+
+void CCommManagerDlg::CommSignout(CQuorinDoc* doc, int port)
+{
+    if (port > 0) {
+        if (m_GuestCount == 0)
+            AfxMessageBox(QString::asprintf("ERROR! User NOT FOUND in GuestList during a signout request!\n"
+                                            "The Guest List was empty and the requested port was: %d.\n"
+                                            "From: Part File: %s,  Char: %s",
+                                            port, Utf8(PartFile(doc)).constData(), Utf8(CharKey(doc)).constData()));
+        else
+            RemoveGuest(doc, port);
+    }
+    TraceGuestList(kSignoutCaption);
+}
+
+void CCommManagerDlg::RemoveGuest(CQuorinDoc* doc, int port)
+{
+    int matches = 0;
+    int found = -1;
+    for (int u = 0; u < m_GuestCount; ++u) {
+        Trace(kSignoutCaption, QString::asprintf("u=%d - About to compare Ports: %d %d .", u, port, m_GuestList[u].m_Port));
+        if (m_GuestList[u].m_Port == port) {
+            ++matches;
+            Trace(kSignoutCaption, "A Port Match was found on the Guest List.");
+        }
+        if (m_GuestList[u].m_pDoc == doc) {
+            found = u;
+            Trace(kSignoutCaption, "The User was found on the Guest List and Removed.");
+        }
+    }
+    // Only the guests that stay keep a port open: a document that is not
+    // listed on the port must not close it under the one guest that is.
+    const int staying = matches - (found >= 0 && m_GuestList[found].m_Port == port ? 1 : 0);
+    if (found >= 0) {
+        std::move(m_GuestList.begin() + found + 1, m_GuestList.begin() + m_GuestCount, m_GuestList.begin() + found);
+        m_GuestList[--m_GuestCount] = CommGuest();
+    }
+    if (matches > 0 && staying == 0) {
+        Trace(kSignoutCaption, QString::asprintf("About to close port #%d.", port));
+        if (IsSerialPort(port) && CommCtrl(port).GetPortOpen()) {
+            CommCtrl(port).SetPortOpen(false);
+            Clock::Instance().Sleep(kPortPauseMs);
+        }
+    } else if (staying > 0) {
+        Trace(kSignoutCaption, QString::asprintf("Another user is using port #%d, leaving it open.", port));
+    }
+}
+
+void CCommManagerDlg::CommFlushInput(int port)
+{
+    if (IsSerialPort(port)) {
+        CCMSCommCtrl& ctrl = CommCtrl(port);
+        if (const short k = ctrl.GetInBufferCount(); k > 0) {
+            ctrl.SetInputLen(k);
+            ctrl.GetInput();
+        }
+    }
+    if (port >= 1 && port < int(m_PortBuffer.size()))
+        m_PortBuffer[port].clear();
+}

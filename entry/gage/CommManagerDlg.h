@@ -1,0 +1,80 @@
+#pragma once
+// The gage communications manager: the one object through which open
+// documents receive gage input. It keeps the guest list (the documents
+// signed up for an input port, each with its characteristic's gage
+// settings), opens serial ports 1 to 6 when their first guest signs up,
+// shares an open port with later guests and closes it when its last guest
+// signs out. Port 7 (the gage text file FILEDATA.TXT) and port 8 (samples
+// from the session bus) have guests too, but no serial control.
+//
+// Received characters are not read here: every OnComm of ports 1 to 6 is
+// handed to CommProcess, and through it to the record handling installed
+// with SetRecordHandling. Until one is installed, characters stay waiting in
+// their control.
+#include "document/GageGuestList.h"
+#include "entry/gage/CommGuest.h"
+#include "platform/serial/CCMSCommCtrl.h"
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace options { class OptionText; }
+
+class CCommManagerDlg : public QObject, public GageGuestList {
+    Q_OBJECT
+public:
+    static constexpr int kMaxGuests = 50;
+    static constexpr int kSerialPorts = 6;
+
+    CCommManagerDlg();
+    ~CCommManagerDlg() override;
+
+    // Adds the document as a guest of `port` (above 0; at most 50 guests)
+    // and opens or shares a serial port 1 to 6.
+    void CommSignup(CQuorinDoc* doc, int port, const QString& parms, int handshaking,
+                    const QString& gageId, int gageIdPos, int gageIdLen, int samplePos,
+                    int sampleLen, int minRecLen, int maxRecLen,
+                    const QString& mathFormula) override;
+    // Removes the document from the guest list; closes the port when no
+    // other guest uses it.
+    void CommSignout(CQuorinDoc* doc, int port) override;
+    // Discards what waits on the port and empties its receive buffer.
+    void CommFlushInput(int port);
+
+    // Port 1 to 8 and the text received (empty for the serial ports, whose
+    // characters wait in their control). Receives every call of CommProcess.
+    using RecordHandling = std::function<void(int port, const QString& text)>;
+    void SetRecordHandling(RecordHandling handling);
+    void CommProcess(int port, const QString& text);
+
+    // The control of port 1 to 8.
+    platform::CCMSCommCtrl& CommCtrl(int port) { return *m_CommCtrl[port - 1]; }
+
+    std::array<std::unique_ptr<platform::CCMSCommCtrl>, 8> m_CommCtrl;
+    // Characters received and not yet cut into records, by port 1 to 8
+    // (index 0 unused).
+    std::array<QString, 9> m_PortBuffer;
+    // Trace boxes on; a characteristic's "TRACE=1" or "TRACE=0" sets it for
+    // all ports, Cancel in any trace box clears it.
+    bool m_Trace = false;
+    int m_GuestCount = 0;
+    // Entries 0 to m_GuestCount - 1, in sign-up order.
+    std::array<CommGuest, kMaxGuests> m_GuestList;
+
+private:
+    void Trace(const char* caption, const QString& text);
+    void TraceGuestList(const char* caption);
+    void ResetFileDataSource();
+    void AddGuest(const CommGuest& guest);
+    bool OpenOrShare(CQuorinDoc* doc, int port, const QString& parms, int handshaking,
+                     const options::OptionText& formula);
+    bool OpenSerialPort(CQuorinDoc* doc, int port, const QString& parms, int handshaking,
+                        const options::OptionText& formula);
+    void AfterOpening(int port);
+    void RemoveGuest(CQuorinDoc* doc, int port);
+
+    RecordHandling m_RecordHandling;
+};

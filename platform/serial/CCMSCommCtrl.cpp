@@ -1,0 +1,136 @@
+#include "platform/serial/CCMSCommCtrl.h"
+
+#include "platform/serial/SerialDevice.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+QSerialPort::Parity QtParity(CommParity parity)
+{
+    switch (parity) {
+    case CommParity::Even: return QSerialPort::EvenParity;
+    case CommParity::Odd: return QSerialPort::OddParity;
+    case CommParity::Mark: return QSerialPort::MarkParity;
+    case CommParity::Space: return QSerialPort::SpaceParity;
+    case CommParity::None: break;
+    }
+    return QSerialPort::NoParity;
+}
+
+QSerialPort::StopBits QtStopBits(CommStopBits stopBits)
+{
+    switch (stopBits) {
+    case CommStopBits::OneAndHalf: return QSerialPort::OneAndHalfStop;
+    case CommStopBits::Two: return QSerialPort::TwoStop;
+    case CommStopBits::One: break;
+    }
+    return QSerialPort::OneStop;
+}
+
+QSerialPort::FlowControl QtFlowControl(long handshaking)
+{
+    switch (handshaking) {
+    case 1: return QSerialPort::SoftwareControl;
+    case 2: return QSerialPort::HardwareControl;
+    default: return QSerialPort::NoFlowControl;
+    }
+}
+
+} // namespace
+
+CCMSCommCtrl::CCMSCommCtrl(short commPort, QObject* parent)
+    : QObject(parent), m_commPort(commPort)
+{
+    connect(&m_port, &QSerialPort::readyRead, this, &CCMSCommCtrl::OnComm);
+}
+
+void CCMSCommCtrl::SetCommPort(short port)
+{
+    m_commPort = port;
+}
+
+void CCMSCommCtrl::SetSettings(const QString& settings)
+{
+    const auto parsed = ParseCommSettings(settings.toStdString());
+    if (!parsed)
+        return;
+    m_settingsText = settings;
+    m_settings = *parsed;
+    if (m_port.isOpen())
+        ApplyLine();
+}
+
+void CCMSCommCtrl::SetHandshaking(long handshaking)
+{
+    m_handshaking = handshaking;
+    if (m_port.isOpen())
+        m_port.setFlowControl(QtFlowControl(m_handshaking));
+}
+
+void CCMSCommCtrl::SetDTREnable(bool enable)
+{
+    m_dtrEnable = enable;
+    // A pseudo-terminal has no DTR line: the refusal is no failure of the port.
+    if (m_port.isOpen() && !m_port.setDataTerminalReady(enable))
+        m_port.clearError();
+}
+
+void CCMSCommCtrl::SetInputLen(short length)
+{
+    m_inputLen = length;
+}
+
+short CCMSCommCtrl::GetInBufferCount() const
+{
+    return short(std::min<qint64>(m_port.bytesAvailable(), 32767));
+}
+
+QString CCMSCommCtrl::DevicePath() const
+{
+    return SerialDevicePath(m_commPort);
+}
+
+void CCMSCommCtrl::SetPortOpen(bool open)
+{
+    if (!open) {
+        m_port.close();
+        return;
+    }
+    if (m_port.isOpen())
+        return;
+    m_port.setPortName(DevicePath());
+    ApplyLine();
+    m_port.setFlowControl(QtFlowControl(m_handshaking));
+    if (!m_port.open(QIODevice::ReadWrite))
+        return;
+    if (!m_port.setDataTerminalReady(m_dtrEnable))
+        m_port.clearError();
+}
+
+void CCMSCommCtrl::ApplyLine()
+{
+    m_port.setBaudRate(m_settings.baudRate);
+    m_port.setParity(QtParity(m_settings.parity));
+    m_port.setDataBits(QSerialPort::DataBits(m_settings.dataBits));
+    m_port.setStopBits(QtStopBits(m_settings.stopBits));
+}
+
+void CCMSCommCtrl::SetOutput(const QString& text)
+{
+    if (!m_port.isOpen())
+        return;
+    m_port.write(text.toLatin1());
+    m_port.flush();
+}
+
+QString CCMSCommCtrl::GetInput()
+{
+    if (!m_port.isOpen())
+        return {};
+    const qint64 length = m_inputLen > 0 ? m_inputLen : m_port.bytesAvailable();
+    return QString::fromLatin1(m_port.read(length));
+}
+
+} // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+// One serial communications control: the properties the gage input reads and
+// writes (port number, line settings, handshaking, DTR, input length, the
+// receive count, open state, input and output) and the OnComm event, raised
+// on the user-interface thread whenever received characters wait.
+//
+// Properties set while the port is closed take effect when it opens; line
+// settings, handshaking and DTR set while it is open apply at once. A
+// settings text that does not parse is refused and the previous settings
+// stay, as the control refuses an invalid property value.
+#include "platform/serial/CommSettings.h"
+
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+namespace platform {
+
+class CCMSCommCtrl : public QObject {
+    Q_OBJECT
+public:
+    // The stored initial state: port `commPort`, "9600,n,8,1", no
+    // handshaking, DTR off, InputLen 0 (a read takes all that waits).
+    explicit CCMSCommCtrl(short commPort, QObject* parent = nullptr);
+
+    void SetCommPort(short port);
+    short GetCommPort() const { return m_commPort; }
+    void SetSettings(const QString& settings);
+    QString GetSettings() const { return m_settingsText; }
+    // 0 none, 1 Xon/Xoff, 2 hardware (RTS/CTS).
+    void SetHandshaking(long handshaking);
+    void SetDTREnable(bool enable);
+    bool GetDTREnable() const { return m_dtrEnable; }
+    void SetInputLen(short length);
+    short GetInputLen() const { return m_inputLen; }
+
+    // Received characters waiting.
+    short GetInBufferCount() const;
+    bool GetPortOpen() const { return m_port.isOpen(); }
+    // TRUE opens the port of CommPort with the current settings; a failed
+    // open leaves GetPortOpen false. FALSE closes it.
+    void SetPortOpen(bool open);
+    // Writes the characters of `text` (each one byte, Latin-1).
+    void SetOutput(const QString& text);
+    // Removes and returns up to InputLen waiting characters (all with 0).
+    QString GetInput();
+
+    // The device the port opens, for messages.
+    QString DevicePath() const;
+
+signals:
+    void OnComm();
+
+private:
+    void ApplyLine();
+
+    QSerialPort m_port;
+    short m_commPort;
+    QString m_settingsText = QStringLiteral("9600,n,8,1");
+    CommSettings m_settings;
+    long m_handshaking = 0;
+    bool m_dtrEnable = false;
+    short m_inputLen = 0;
+};
+
+} // namespace platform

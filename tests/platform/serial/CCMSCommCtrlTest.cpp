@@ -1,0 +1,153 @@
+// The serial control on a pseudo-terminal: the gage sits on the far end.
+#include "platform/serial/CCMSCommCtrl.h"
+#include "platform/serial/SerialDevice.h"
+#include "tests/platform/serial/PseudoTerminal.h"
+
+#include <QSerialPort>
+#include <cerrno>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using testing_support::PseudoTerminal;
+using testing_support::PumpUntil;
+using testing_support::ScopedCommDevice;
+
+namespace {
+
+class SerialControl : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(m_Gage.Path().isEmpty()); }
+
+    // The control of port 3, open on the pseudo-terminal.
+    void Open(const QString& settings = "9600,n,8,1")
+    {
+        m_Ctrl.SetSettings(settings);
+        m_Ctrl.SetPortOpen(true);
+        ASSERT_TRUE(m_Ctrl.GetPortOpen());
+    }
+
+    PseudoTerminal m_Gage;
+    ScopedCommDevice m_Device{3, m_Gage.Path()};
+    CCMSCommCtrl m_Ctrl{3};
+};
+
+TEST(SerialDevicePath, PortNIsTtySNMinusOneUnlessTheEnvironmentNamesAnother)
+{
+    EXPECT_EQ(SerialDevicePath(1), "/dev/ttyS0");
+    EXPECT_EQ(SerialDevicePath(6), "/dev/ttyS5");
+    ScopedCommDevice usb(2, "/dev/ttyUSB0");
+    EXPECT_EQ(SerialDevicePath(2), "/dev/ttyUSB0");
+    EXPECT_EQ(SerialDevicePath(1), "/dev/ttyS0");
+}
+
+TEST_F(SerialControl, OpensWithItsLineSettings)
+{
+    Open("4800,o,7,2");
+    // A pseudo-terminal keeps eight data bits without parity; speed, parity
+    // sense and stop bits show.
+    const termios line = m_Gage.Line();
+    EXPECT_EQ(cfgetospeed(&line), speed_t(B4800));
+    EXPECT_TRUE(line.c_cflag & PARODD);
+    EXPECT_TRUE(line.c_cflag & CSTOPB);
+}
+
+TEST_F(SerialControl, SettingsChangedWhileOpenApplyAtOnce)
+{
+    Open();
+    m_Ctrl.SetSettings("1200,e,8,2");
+    const termios line = m_Gage.Line();
+    EXPECT_EQ(cfgetospeed(&line), speed_t(B1200));
+    EXPECT_FALSE(line.c_cflag & PARODD);
+    EXPECT_TRUE(line.c_cflag & CSTOPB);
+}
+
+TEST_F(SerialControl, HandshakingSelectsNoneXonXoffOrHardwareFlowControl)
+{
+    struct Case {
+        long handshaking;
+        bool xonXoff;
+        bool rtsCts;
+    };
+    const Case cases[] = {{0, false, false}, {1, true, false}, {2, false, true}};
+    for (const Case& c : cases) {
+        m_Ctrl.SetHandshaking(c.handshaking);
+        Open();
+        const termios line = m_Gage.Line();
+        EXPECT_EQ(bool(line.c_iflag & IXON) && bool(line.c_iflag & IXOFF), c.xonXoff) << c.handshaking;
+        EXPECT_EQ(bool(line.c_cflag & CRTSCTS), c.rtsCts) << c.handshaking;
+        m_Ctrl.SetPortOpen(false);
+    }
+}
+
+TEST_F(SerialControl, AnInvalidSettingsTextKeepsTheSettingsBefore)
+{
+    m_Ctrl.SetSettings("2400,n,8,1");
+    m_Ctrl.SetSettings("fast please");
+    EXPECT_EQ(m_Ctrl.GetSettings(), "2400,n,8,1");
+    m_Ctrl.SetPortOpen(true);
+    const termios line = m_Gage.Line();
+    EXPECT_EQ(cfgetospeed(&line), speed_t(B2400));
+}
+
+TEST_F(SerialControl, CharactersFromTheGageRaiseOnCommAndInputTakesInputLenOfThem)
+{
+    Open();
+    int events = 0;
+    QObject::connect(&m_Ctrl, &CCMSCommCtrl::OnComm, [&] { ++events; });
+    m_Gage.Send("12.5\r");
+    ASSERT_TRUE(PumpUntil([&] { return m_Ctrl.GetInBufferCount() == 5; }));
+    EXPECT_GT(events, 0);
+
+    m_Ctrl.SetInputLen(1);
+    EXPECT_EQ(m_Ctrl.GetInput(), "1");
+    EXPECT_EQ(m_Ctrl.GetInBufferCount(), 4);
+    m_Ctrl.SetInputLen(m_Ctrl.GetInBufferCount());
+    EXPECT_EQ(m_Ctrl.GetInput(), "2.5\r");
+    EXPECT_EQ(m_Ctrl.GetInBufferCount(), 0);
+}
+
+TEST_F(SerialControl, OutputWritesExactlyTheCharactersGiven)
+{
+    Open();
+    m_Ctrl.SetOutput("Q");
+    m_Ctrl.SetOutput("Z");
+    EXPECT_EQ(m_Gage.Received(2), "QZ");
+    m_Ctrl.SetOutput(QString::fromLatin1("\x1b" "P\xb5\r"));
+    EXPECT_EQ(m_Gage.Received(4), QByteArray("\x1b" "P\xb5\r"));
+}
+
+TEST_F(SerialControl, ClosingEndsTheOpenState)
+{
+    Open();
+    m_Ctrl.SetPortOpen(false);
+    EXPECT_FALSE(m_Ctrl.GetPortOpen());
+    EXPECT_EQ(m_Ctrl.GetInput(), "");
+}
+
+TEST_F(SerialControl, AMissingDeviceDoesNotOpen)
+{
+    ScopedCommDevice missing(3, "/nonexistent/ttyGage");
+    m_Ctrl.SetPortOpen(true);
+    EXPECT_FALSE(m_Ctrl.GetPortOpen());
+    EXPECT_EQ(ProbeSerialPort(3), ENOENT);
+}
+
+TEST_F(SerialControl, TheProbeFindsAFreePortFreeAndLeavesItSo)
+{
+    EXPECT_EQ(ProbeSerialPort(3), 0);
+    Open();
+}
+
+TEST_F(SerialControl, ThePortIsHeldByOneOpenerAtATime)
+{
+    QSerialPort other(m_Gage.Path());
+    ASSERT_TRUE(other.open(QIODevice::ReadWrite));
+    EXPECT_EQ(ProbeSerialPort(3), EBUSY);
+    m_Ctrl.SetPortOpen(true);
+    EXPECT_FALSE(m_Ctrl.GetPortOpen());
+    other.close();
+    Open();
+    EXPECT_EQ(ProbeSerialPort(3), EBUSY);
+}
+
+} // namespace
