@@ -72,17 +72,21 @@ void Graph::DrawControlChart(DeviceContext* dc)
     if (m_Part == graph::kUpperChart && !m_Printing)
         PlaceScrollBar();
     PlotTarget(pass, dc);
+    Trace("TAG 7 of Graph::Sub1.");
     if (!m_NoBackground) {
         DrawBackground(pass);
         DrawBox(m_PlotLeft - 1, m_PlotTop - 1, m_PlotRight + 1, m_PlotBottom + pass.depth, m_ShadowDepth,
                 m_PanelColour, ChartPass::kGrey, -1, 0, dc);
     }
+    Trace("TAG 8 of Graph::Sub1.");
     DrawRuns(pass);
+    Trace("TAG 9 of Graph::Sub1.");
     if (m_Part == graph::kUpperChart)
         DrawLimitCaption(dc);
     DrawLimit(pass, dc, m_UCL, 0, true);
     DrawCentreLine(pass, dc);
     DrawLimit(pass, dc, m_LCL, 2, false);
+    Trace("TAG A of Graph::Sub1.");
     int loops = 1;
     if (m_pOwner && m_pOwner->m_pDoc) {
         static constexpr int kLoops[] = {25, 50, 100};
@@ -96,6 +100,7 @@ void Graph::DrawControlChart(DeviceContext* dc)
         DrawConnectingLine(pass);
         DrawPoints(pass);
     }
+    Trace("TAG B of Graph::Sub1.");
     SetStatus(pass);
     DrawRunLabels(pass);
     if (m_Printing || !(m_pOwner && m_pOwner->m_NoLimitLabels))

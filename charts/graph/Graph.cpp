@@ -3,6 +3,7 @@
 #include "charts/DrawingRoutines.h"
 #include "charts/graph/GraphOwner.h"
 #include "document/Quorindoc.h"
+#include "platform/os/Clock.h"
 #include "setup/options/OptionKeywords.h"
 #include "setup/options/OptionText.h"
 #include "shell/QuorinApp.h"
@@ -43,6 +44,16 @@ QString Graph::Font() const
     return m_Printing ? m_pApp->m_PrinterFont : m_pApp->m_ScreenFont;
 }
 
+void Graph::Trace(const char* milestone) const
+{
+    if (!m_Printing || !m_pApp)
+        return;
+    if (!options::OptionText(SpecialOptions().toStdString()).Has(options::keywords::kPrintDelayMode[0]))
+        return;
+    m_pApp->SetStatusText(QString::fromLatin1(milestone));
+    platform::Clock::Instance().Sleep(300);
+}
+
 int Graph::TextHeight(int hDiv, int wDiv, int floor, int printK) const
 {
     if (m_Printing && m_pApp)
@@ -56,14 +67,20 @@ void Graph::Size(platform::DeviceContext* dc)
     const options::OptionText opts(SpecialOptions().toStdString());
     if (opts.Has(options::keywords::kPrintFpClear) && !opts.Has("NOCLEAR87"))
         std::feclearexcept(FE_ALL_EXCEPT);
+    Trace("Start of Graph::Size.");
     const double pareto = opts.Number(options::keywords::kPareto).value_or(0.0);
+    Trace("TAG a of Graph::Size.");
+    Trace("TAG b of Graph::Size.");
 
     if (m_AutoScale == 1
         && (m_Part == graph::kUpperChart || m_Part == graph::kLowerChart || m_Part == graph::kHistogramPage))
         ScaleValues();
+    Trace("TAG c of Graph::Size.");
 
     SetArea();
+    Trace("TAG d of Graph::Size.");
     graph::PenSizes pens = graph::PenSizesFor(std::min(m_AreaWidth, m_AreaHeight));
+    Trace("TAG e of Graph::Size.");
 
     graph::LayoutInput in;
     in.part = m_Part;
@@ -79,6 +96,7 @@ void Graph::Size(platform::DeviceContext* dc)
     in.attribute = IsAttribute();
     in.printShift = m_PrintShift;
     const graph::PlotLayout plot = graph::LayOut(in);
+    Trace("TAG f of Graph::Size.");
     if (plot.placed) {
         m_PlotLeft = plot.left;
         m_PlotRight = plot.right;
@@ -92,20 +110,27 @@ void Graph::Size(platform::DeviceContext* dc)
     }
     if (m_Part == graph::kUpperChart || m_Part == graph::kLowerChart)
         graph::Crowd(pens, m_PlotRight - m_PlotLeft, m_PerScreen);
+    Trace("TAG 1 of Graph::Size.");
     m_PointSize = pens.pointSize;
     m_LimitBarWidth = pens.limitBarWidth;
     m_CurveWidth = pens.curveWidth;
     m_ShadowDepth = pens.shadowDepth;
     m_PointGap = pens.pointGap;
     m_LineWidth = pens.lineWidth;
+    Trace("TAG 2 of Graph::Size.");
     if (m_Part == graph::kUpperChart)
         m_WorstStatus = m_Status;
+    Trace("TAG 3 of Graph::Size.");
     if (m_Part == graph::kInvalidateUpper)
         InvalidateUpperArea();
+    Trace("TAG 4 of Graph::Size.");
 
     m_BaseY = m_PlotBottom;
     m_FirstPointX = m_PlotLeft + (in.scatter && m_Part == graph::kHistogramPage ? 0 : m_PointSize);
+    Trace("TAG 5 of Graph::Size.");
     m_TextScale = graph::TextScale(opts.Number(options::keywords::kFont1).value_or(0.0), m_pApp ? m_pApp->m_TextSize : 0);
+    Trace("TAG 6 of Graph::Size.");
+    Trace("..End of Graph::Size.");
     (void)dc;
 }
 
@@ -173,6 +198,8 @@ void Graph::InvalidateUpperArea() const
 void Graph::Sub1(platform::DeviceContext* dc)
 {
     m_pApp = QuorinApp();
+    Trace("Start of Graph::Sub1.");
     if (m_Part == graph::kUpperChart || m_Part == graph::kLowerChart)
         DrawControlChart(dc);
+    Trace("..End of Graph::Sub1.");
 }

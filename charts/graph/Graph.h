@@ -97,6 +97,9 @@ public:
 private:
     struct ChartPass;
 
+    // With PRINTDELAY=SHOW while printing: the milestone in the status bar,
+    // then a pause, to follow a slow printer.
+    void Trace(const char* milestone) const;
     bool IsAttribute() const;
     QString SpecialOptions() const;
     QString Font() const;

@@ -6,7 +6,9 @@
 
 #include "platform/ui/Prompt.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QPaintEvent>
 #include <cmath>
 
 namespace {
@@ -493,6 +495,167 @@ TEST_F(GraphTest, MissingSubgroupBreaksTheLine)
     for (const DrawItem& line : page.ItemsOf(DrawItem::Kind::Line))
         for (int i = 1; i < line.points.size(); ++i)
             EXPECT_FALSE(line.points[i - 1] == before && line.points[i] == after);
+}
+
+// --- Attribute charts and options ---
+
+class AttributeChart : public GraphTest {
+protected:
+    AttributeChart()
+    {
+        m_Doc.m_AttributeFlag = 1;
+        m_Owner.m_ChartType = QStringLiteral("P");
+        m_Graph.m_Text = QStringLiteral("P Chart");
+        SetValues(Alternating(40, 0.03, 0.05));
+        m_Graph.m_UCL = 0.08;
+        m_Graph.m_CL = 0.04;
+        m_Graph.m_LCL = 0.0;
+        m_Graph.m_MeanLine = 0.04;
+        m_Owner.m_SgUCL.assign(40, 0.08);
+        m_Owner.m_SgLCL.assign(40, 0.0);
+    }
+};
+
+TEST_F(AttributeChart, EachSubgroupGetsItsOwnLimit)
+{
+    m_Owner.m_SgUCL[29] = 0.1;
+    DrawOnScreen();
+    const QImage& plot = m_Owner.m_PlotImage[0]->Image();
+    const int y = graph::ValueY(m_Graph.m_BaseY, 0.1, m_Graph.m_Min, m_Graph.m_YScale) - m_Graph.m_PlotTop;
+    const int half = (m_Graph.m_PlotRight - m_Graph.m_PlotLeft) / m_Graph.m_PerScreen / 2;
+    // Subgroup 30 is drawn point 24 (ten drawn before the window).
+    const int x = int((24 - 0.2) * m_Graph.m_XStep) + half / 2;
+    EXPECT_EQ(PixelAt(plot, x, y), 0x808080u);
+    EXPECT_EQ(PixelAt(plot, x + int(m_Graph.m_XStep), y), kPlotGrey);
+}
+
+TEST_F(AttributeChart, HugeSubgroupLimitIsReported)
+{
+    m_Prompts.Answer(platform::IDOK);
+    m_Owner.m_SgUCL[5] = 2e11;
+    RecordingDC dc({1024, 768});
+    DrawRecorded(dc);
+    EXPECT_TRUE(m_Prompts.Texts().contains("Possible uclmax problem (b)."));
+}
+
+TEST_F(AttributeChart, ParetoOptionLeavesTitleAndScrollBarOut)
+{
+    m_App.m_SpecialOptions = QStringLiteral("PARETO=020");
+    RecordingDC dc({1024, 768});
+    DrawRecorded(dc);
+    EXPECT_EQ(dc.FindText(QStringLiteral("P Chart")), nullptr);
+    EXPECT_TRUE(m_ScrollBar->isHidden());
+}
+
+TEST_F(GraphTest, OosBlackPaintsMarkedPointsBlack)
+{
+    m_Graph.m_MarkFlag[29] = 1;
+    QImage image = DrawOnScreen();
+    EXPECT_EQ(PixelAt(image, PointOf(30).x(), PointOf(30).y()), kGreen);
+    m_App.m_SpecialOptions = QStringLiteral("OOS=BLACK");
+    image = DrawOnScreen();
+    EXPECT_EQ(PixelAt(image, PointOf(30).x(), PointOf(30).y()), platform::kBlack);
+    EXPECT_EQ(PixelAt(image, PointOf(31).x(), PointOf(31).y()), kGreen);
+}
+
+TEST_F(GraphTest, ExtendedLineMeanCentresOnTheProcessMean)
+{
+    m_Graph.m_ExtendedLimits = 1;
+    m_Graph.m_MeanLine = 10.25;
+    m_App.m_SpecialOptions = QStringLiteral("EXTENDEDLINE=MEAN");
+    RecordingDC dc({1024, 768});
+    DrawRecorded(dc);
+    EXPECT_EQ(dc.FindText(QStringLiteral("10.000")), nullptr);
+    const DrawItem* centre = dc.FindText(QStringLiteral("10.250"));
+    ASSERT_NE(centre, nullptr);
+    EXPECT_NEAR(CentreOf(*centre).y(), m_Graph.m_LabelRowY[1], 1);
+    EXPECT_NE(dc.FindText(QStringLiteral("XDB: 10.250")), nullptr);
+}
+
+TEST_F(GraphTest, PrintedDataTableSeparatesSubgroupsWithoutLineOrRuns)
+{
+    std::vector<double> v = Alternating(40);
+    std::fill(v.begin() + 25, v.begin() + 35, 10.5);
+    SetValues(v);
+    m_Owner.m_DataTableMode = true;
+    RecordingDC page({2550, 3300}, true, 300);
+    Print(page);
+    EXPECT_EQ(page.FindText(QStringLiteral("Shift")), nullptr);
+    int separators = 0, polylines = 0;
+    for (const DrawItem& line : page.ItemsOf(DrawItem::Kind::Line)) {
+        separators += line.width == 3 && line.points.size() == 2 && line.points[0].x() == line.points[1].x();
+        polylines += line.points.size() > 2;
+    }
+    EXPECT_EQ(separators, 24);
+    EXPECT_EQ(polylines, 0);
+}
+
+TEST_F(GraphTest, TestLoopRepeatsLineAndPoints)
+{
+    RecordingDC once({2550, 3300}, true, 300);
+    Print(once);
+    m_Doc.m_SpecialInst = QStringLiteral("TESTLOOP=25");
+    RecordingDC repeated({2550, 3300}, true, 300);
+    Print(repeated);
+    auto polylines = [](const RecordingDC& dc) {
+        int n = 0;
+        for (const DrawItem& line : dc.ItemsOf(DrawItem::Kind::Line))
+            n += line.points.size() > 2;
+        return n;
+    };
+    EXPECT_EQ(polylines(once), 1);
+    EXPECT_EQ(polylines(repeated), 25);
+}
+
+TEST_F(GraphTest, BandsAndScaleGoBackToTheChart)
+{
+    RecordingDC dc({1024, 768});
+    DrawRecorded(dc);
+    m_Graph.m_Part = graph::kLowerChart;
+    SetValues(Alternating(40, 1.0, 3.0));
+    m_Graph.m_UCL = 4.2;
+    m_Graph.m_CL = 2.0;
+    m_Graph.m_LCL = 0.0;
+    m_Graph.m_MeanLine = 2.0;
+    DrawRecorded(dc);
+    // Upper plot 46..322 and lower 384..514, each with 5 pixels below for the points.
+    EXPECT_EQ(m_Graph.m_UpperBandTop, 45);
+    EXPECT_EQ(m_Graph.m_UpperBandBottom, 327);
+    EXPECT_EQ(m_Graph.m_LowerBandTop, 383);
+    EXPECT_EQ(m_Graph.m_LowerBandBottom, 519);
+    EXPECT_EQ(m_Owner.m_PlotBottomPixel, (std::array<int, 2>{322, 514}));
+    EXPECT_NEAR(m_Owner.m_PixelsPerUnit[1], 26.0, 1e-6);
+    EXPECT_EQ(m_Owner.m_ScaleMinimum[1], 0.0);
+    EXPECT_EQ(m_Owner.m_PlotImageRect[1], QRect(153, 384, 667, 135));
+}
+
+// Records the areas the window is asked to repaint.
+class RepaintRecorder : public QObject {
+public:
+    QRegion m_Painted;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_Painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+TEST_F(GraphTest, Part201InvalidatesTheUpperPlotArea)
+{
+    m_Window.show();
+    QApplication::processEvents();
+    RepaintRecorder recorder;
+    m_Window.installEventFilter(&recorder);
+    QApplication::processEvents();
+    recorder.m_Painted = QRegion();
+    m_Graph.m_Part = graph::kInvalidateUpper;
+    RecordingDC dc({1024, 768});
+    m_Graph.Draw(&dc);
+    QApplication::processEvents();
+    EXPECT_TRUE(dc.Items().isEmpty());
+    // 0.15 to 0.8 across, 0.06 to 0.42 down plus the 5-pixel shadow and 2.
+    EXPECT_EQ(recorder.m_Painted.boundingRect(), QRect(QPoint(153, 46), QPoint(819, 329)));
 }
 
 TEST_F(GraphTest, RendersAChartPicture)

@@ -15,6 +15,13 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+// The application object with its status bar pane read back.
+class StatusRecordingApp : public CQuorinApp {
+public:
+    void SetStatusText(const QString& text) override { m_StatusTexts << text; }
+    QStringList m_StatusTexts;
+};
+
 class GraphTest : public testing::Test {
 protected:
     GraphTest();
@@ -35,7 +42,7 @@ protected:
     static QPoint CentreOf(const platform::DrawItem& item) { return item.rect.center(); }
 
     testing_support::ScriptedPrompts m_Prompts;
-    CQuorinApp m_App;
+    StatusRecordingApp m_App;
     CQuorinDoc m_Doc;
     QWidget m_Window;
     QScrollBar* m_ScrollBar;

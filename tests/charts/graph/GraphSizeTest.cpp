@@ -2,6 +2,8 @@
 // point size, the scale and the text scale it leaves for the drawing.
 #include "tests/charts/graph/GraphFixture.h"
 
+#include "platform/os/Clock.h"
+
 namespace {
 
 using platform::RecordingDC;
@@ -104,6 +106,27 @@ TEST_F(GraphTest, PrintedTextsTakeThePaperSize)
     // min(2550 / 700, 3300 / 900) x 18 and x 12.
     EXPECT_EQ(page.FindText(QStringLiteral("X-Bar Chart"))->font.height, 65);
     EXPECT_EQ(page.FindText(QStringLiteral("5.0"))->font.height, 43);
+}
+
+TEST_F(GraphTest, PrintDelayShowsEachMilestoneAndWaits)
+{
+    platform::ScopedManualClock clock;
+    m_App.m_SpecialOptions = QStringLiteral("PRINTDELAY=SHOW");
+    RecordingDC window({1024, 768});
+    DrawRecorded(window);
+    EXPECT_TRUE(m_App.m_StatusTexts.isEmpty());
+
+    RecordingDC page({2550, 3300}, true, 300);
+    Print(page);
+    QStringList expected = {"Start of Graph::Size."};
+    for (const char* tag : {"a", "b", "c", "d", "e", "f", "1", "2", "3", "4", "5", "6"})
+        expected << QStringLiteral("TAG %1 of Graph::Size.").arg(tag);
+    expected << "..End of Graph::Size." << "Start of Graph::Sub1.";
+    for (const char* tag : {"7", "8", "9", "A", "B"})
+        expected << QStringLiteral("TAG %1 of Graph::Sub1.").arg(tag);
+    expected << "..End of Graph::Sub1.";
+    EXPECT_EQ(m_App.m_StatusTexts, expected);
+    EXPECT_EQ(clock.TickMs(), 300 * expected.size());
 }
 
 } // namespace
