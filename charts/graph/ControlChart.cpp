@@ -62,11 +62,10 @@ int OptionInt(const QString& text)
 
 } // namespace
 
-
 void Graph::DrawControlChart(DeviceContext* dc)
 {
     ChartPass pass;
-    PrepareChartPass(pass, dc);
+    PrepareChartPass(pass);
     if (m_Part == graph::kUpperChart)
         DrawTitle(dc);
     if (m_Part == graph::kUpperChart && !m_Printing)
@@ -87,13 +86,10 @@ void Graph::DrawControlChart(DeviceContext* dc)
     DrawCentreLine(pass, dc);
     DrawLimit(pass, dc, m_LCL, 2, false);
     Trace("TAG A of Graph::Sub1.");
-    int loops = 1;
-    if (m_pOwner && m_pOwner->m_pDoc) {
-        static constexpr int kLoops[] = {25, 50, 100};
-        const int which = pass.special.LastOf(options::keywords::kTestLoop);
-        if (which >= 0)
-            loops = kLoops[which];
-    }
+    // TESTLOOP= in the characteristic's options repeats the drawing to time it.
+    static constexpr int kLoops[] = {25, 50, 100};
+    const int which = pass.special.LastOf(options::keywords::kTestLoop);
+    const int loops = which >= 0 ? kLoops[which] : 1;
     if (m_Part == graph::kUpperChart)
         m_Status = 1;
     for (int loop = 0; loop < loops; ++loop) {
@@ -109,9 +105,8 @@ void Graph::DrawControlChart(DeviceContext* dc)
         DrawTableSeparators(pass, dc);
 }
 
-void Graph::PrepareChartPass(ChartPass& pass, DeviceContext* dc)
+void Graph::PrepareChartPass(ChartPass& pass)
 {
-    (void)dc;
     pass.plot = m_Part == graph::kUpperChart ? 0 : 1;
     pass.options = options::OptionText(SpecialOptions().toStdString());
     if (m_pOwner && m_pOwner->m_pDoc)
@@ -200,12 +195,12 @@ void Graph::PlaceScrollBar() const
     bar->show();
 }
 
-DeviceContext* Graph::PlotTarget(ChartPass& pass, DeviceContext* dc)
+void Graph::PlotTarget(ChartPass& pass, DeviceContext* dc)
 {
     pass.target = dc;
     m_OriginX = m_OriginY = 0;
     if (m_Printing || !m_pOwner)
-        return dc;
+        return;
     const int i = pass.plot;
     const QRect rect(m_PlotLeft, m_PlotTop, m_PlotRight + 1 - m_PlotLeft, m_PlotBottom + pass.depth - m_PlotTop);
     m_pOwner->m_PlotImageRect[i] = rect;
@@ -219,7 +214,6 @@ DeviceContext* Graph::PlotTarget(ChartPass& pass, DeviceContext* dc)
     m_OriginX = m_PlotLeft;
     m_OriginY = m_PlotTop;
     pass.target = image.get();
-    return pass.target;
 }
 
 void Graph::DrawBackground(const ChartPass& pass) const

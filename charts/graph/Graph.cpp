@@ -61,7 +61,8 @@ int Graph::TextHeight(int hDiv, int wDiv, int floor, int printK) const
     return graph::ScreenTextHeight(m_AreaWidth, m_AreaHeight, hDiv, wDiv, floor, m_TextScale);
 }
 
-void Graph::Size(platform::DeviceContext* dc)
+// The layout follows the window (or the paper), not the device context.
+void Graph::Size(platform::DeviceContext*)
 {
     m_pApp = QuorinApp();
     const options::OptionText opts(SpecialOptions().toStdString());
@@ -72,7 +73,7 @@ void Graph::Size(platform::DeviceContext* dc)
     Trace("TAG a of Graph::Size.");
     Trace("TAG b of Graph::Size.");
 
-    if (m_AutoScale == 1
+    if (m_AutoScale
         && (m_Part == graph::kUpperChart || m_Part == graph::kLowerChart || m_Part == graph::kHistogramPage))
         ScaleValues();
     Trace("TAG c of Graph::Size.");
@@ -131,7 +132,6 @@ void Graph::Size(platform::DeviceContext* dc)
     m_TextScale = graph::TextScale(opts.Number(options::keywords::kFont1).value_or(0.0), m_pApp ? m_pApp->m_TextSize : 0);
     Trace("TAG 6 of Graph::Size.");
     Trace("..End of Graph::Size.");
-    (void)dc;
 }
 
 void Graph::ScaleValues()

@@ -14,8 +14,6 @@
 class CQuorinApp;
 struct GraphOwner;
 
-using BOOL = int;
-
 class Graph {
 public:
     static constexpr int kMaxSubgroups = 8000;
@@ -38,9 +36,9 @@ public:
 
     // Fields, set by the chart before each call unless marked otherwise.
     int m_Part = graph::kUpperChart;
-    BOOL m_AutoScale = 1;
-    BOOL m_Printing = 0;
-    BOOL m_PrintBorders = 0;
+    bool m_AutoScale = true;
+    bool m_Printing = false;
+    bool m_PrintBorders = false;
     int m_GridLines = 11;
     int m_Count = 0;
     int m_PerScreen = 0;
@@ -63,10 +61,10 @@ public:
     std::array<int, 3> m_LabelRowY{};            // Size
     std::array<int, 3> m_DistRowY{};             // Size
     int m_PointSize = 0;                         // Size
-    BOOL m_Small = 0;                            // Size
-    BOOL m_ExtendedLimits = 0;
-    BOOL m_ModifiedLimits = 0;
-    BOOL m_SigmaByRange = 0;
+    bool m_Small = false;                            // Size
+    bool m_ExtendedLimits = false;
+    bool m_ModifiedLimits = false;
+    bool m_SigmaByRange = false;
     int m_PrintShift = 0;
     double m_XStep = 0.0;                        // Sub1
     double m_YScale = 0.0;                       // Sub1
@@ -77,8 +75,8 @@ public:
     double m_Sigma = 0.0, m_Cp = 0.0, m_Cpk = 0.0;
     double m_Step = 1.0, m_Min = 0.0, m_Max = 0.0, m_Mid = 0.0;
     int m_SigmaMultiple = 3;
-    BOOL m_NoBackground = 0;
-    BOOL m_Rainbow = 0;
+    bool m_NoBackground = false;
+    bool m_Rainbow = false;
     double m_TextScale = 1.0;                    // Size
     std::array<unsigned char, kMaxSubgroups> m_PointFlag{};
     std::array<unsigned char, kMaxSubgroups> m_MarkFlag{};
@@ -112,10 +110,10 @@ private:
 
     // The control charts (parts 1 and 2).
     void DrawControlChart(platform::DeviceContext* dc);
-    void PrepareChartPass(ChartPass& pass, platform::DeviceContext* dc);
+    void PrepareChartPass(ChartPass& pass);
     void DrawTitle(platform::DeviceContext* dc) const;
     void PlaceScrollBar() const;
-    platform::DeviceContext* PlotTarget(ChartPass& pass, platform::DeviceContext* dc);
+    void PlotTarget(ChartPass& pass, platform::DeviceContext* dc);
     void DrawBackground(const ChartPass& pass) const;
     void DrawRuns(ChartPass& pass) const;
     void DrawLimitCaption(platform::DeviceContext* dc) const;
