@@ -4,6 +4,7 @@
 // screen and on paper, and the mapping of values and subgroup positions to
 // pixels. No Qt and no device: the engine feeds it numbers and draws with
 // what comes back, so all of it can be checked alone.
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -110,13 +111,19 @@ double XStep(int plotWidth, int pointSize, int perScreen);
 // Pixels per value unit.
 double YScale(int plotTop, int plotBottom, int gridLines, double step);
 
+// Pixel offsets are held within a million pixels, so that a wild value
+// lands far off the plot instead of overflowing an int.
+inline int PixelOffset(double offset)
+{
+    return int(std::clamp(offset, -1.0e6, 1.0e6));
+}
 inline int ValueY(int baseY, double v, double min, double yScale)
 {
-    return baseY - int((v - min) * yScale);
+    return baseY - PixelOffset((v - min) * yScale);
 }
 inline int PositionX(int firstPointX, int i, double xStep)
 {
-    return firstPointX + int(i * xStep);
+    return firstPointX + PixelOffset(i * xStep);
 }
 
 // Text heights on the screen: trunc(max(floor, min(H / hDiv, W / wDiv)) x

@@ -547,6 +547,31 @@ TEST_F(AttributeChart, ParetoOptionLeavesTitleAndScrollBarOut)
     EXPECT_TRUE(m_ScrollBar->isHidden());
 }
 
+TEST_F(AttributeChart, PpmChartWritesWholeNumbers)
+{
+    m_Graph.m_Text = QStringLiteral("P Chart (PPM)");
+    SetValues(Alternating(40, 300.0, 500.0));
+    m_Graph.m_UCL = 800.0;
+    m_Graph.m_CL = 400.0;
+    m_Graph.m_MeanLine = 400.0;
+    m_Owner.m_SgUCL.assign(40, 800.0);
+    RecordingDC dc({1024, 768});
+    DrawRecorded(dc);
+    for (const char* text : {"800.0", "400.0", "0.0", "0", "200", "1000"})
+        EXPECT_NE(dc.FindText(QString::fromLatin1(text)), nullptr) << text;
+}
+
+TEST_F(GraphTest, ChartWithoutSubgroupsDrawsFrameLimitsAndAxis)
+{
+    SetValues({});
+    m_Graph.m_Shown = 0;
+    m_Graph.m_FirstShown = 1;
+    const QImage image = DrawOnScreen();
+    EXPECT_EQ(m_Graph.m_Status, 1);
+    EXPECT_EQ(PixelAt(image, m_Graph.m_PlotLeft - 1, 200), platform::kBlack);
+    EXPECT_EQ(PixelAt(image, 400, 200), kPlotGrey);
+}
+
 TEST_F(GraphTest, OosBlackPaintsMarkedPointsBlack)
 {
     m_Graph.m_MarkFlag[29] = 1;

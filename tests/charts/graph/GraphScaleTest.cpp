@@ -196,8 +196,9 @@ TEST_P(Layout, PlacesThePlotAndItsLabels)
     EXPECT_EQ(p.labelX, e.labelX);
     EXPECT_EQ(p.label2X, e.label2X);
     EXPECT_EQ(p.labelRowY, e.labelRowY);
-    if (GetParam().in.part == kHistogramPage)
+    if (GetParam().in.part == kHistogramPage) {
         EXPECT_EQ(p.distRowY, e.distRowY);
+    }
 }
 
 LayoutInput Screen(int part, int w = 1024, int h = 768)
@@ -312,6 +313,12 @@ TEST(Mapping, PlacesValuesAndPositions)
     EXPECT_EQ(ValueY(322, 6.0, 6.0, yScale), 322);
     EXPECT_EQ(ValueY(322, 16.0, 6.0, yScale), 46);
     EXPECT_EQ(ValueY(322, 11.0, 6.0, yScale), 184);
+}
+
+TEST(Mapping, WildValuesLandFarOffThePlot)
+{
+    EXPECT_EQ(ValueY(322, 8.9e8, 0.0, 27.6), 322 - 1000000);
+    EXPECT_EQ(ValueY(322, -1e300, 0.0, 27.6), 322 + 1000000);
 }
 
 TEST(TextHeights, OnScreenAndOnPaper)
