@@ -685,18 +685,42 @@ TEST_F(GraphTest, Part201InvalidatesTheUpperPlotArea)
 
 TEST_F(GraphTest, RendersAChartPicture)
 {
-    std::vector<double> v;
-    for (int i = 0; i < 40; ++i)
-        v.push_back(10.0 + 1.4 * std::sin(i * 0.7));
-    v[33] = 13.6;
+    std::vector<double> means, ranges;
+    for (int i = 0; i < 40; ++i) {
+        means.push_back(10.0 + 1.4 * std::sin(i * 0.7));
+        ranges.push_back(2.0 + 0.8 * std::cos(i * 0.9));
+    }
+    means[33] = 13.6;
     for (int i = 20; i < 27; ++i)
-        v[i] = 10.4 + 0.1 * (i % 3);
-    SetValues(v);
+        means[i] = 10.4 + 0.1 * (i % 3);
+    platform::ImageDC window({1024, 768});
+    SetValues(means);
     m_Graph.m_PointFlag[36] = 0;
+    m_Graph.Draw(&window);
+    const int upperRed = PointOf(34).y();
+
+    SetValues(ranges);
+    m_Graph.m_Part = graph::kLowerChart;
+    m_Graph.m_UCL = 4.2;
+    m_Graph.m_CL = 2.0;
+    m_Graph.m_LCL = 0.0;
+    m_Graph.m_MeanLine = 2.0;
+    m_Graph.m_Text.clear();
+    m_Graph.Draw(&window);
+    CopyPlots(window);
+    const QImage image = window.Snapshot();
+    ASSERT_TRUE(image.save(QDir(QUORIN_BINARY_DIR).filePath("control_chart.png")));
+    EXPECT_EQ(PixelAt(image, PointOf(34).x(), upperRed), kRed);
+    EXPECT_EQ(PixelAt(image, PointOf(34).x(), PointOf(34).y()), kGreen);
+}
+
+TEST_F(GraphTest, RainbowWithoutShownSubgroupsIsAllGreen)
+{
+    m_Graph.m_Rainbow = 1;
+    m_Graph.m_Shown = 0;
     const QImage image = DrawOnScreen();
-    const QString path = QDir(QUORIN_BINARY_DIR).filePath("control_chart.png");
-    ASSERT_TRUE(image.save(path));
-    EXPECT_EQ(PixelAt(image, PointOf(34).x(), PointOf(34).y()), kRed);
+    EXPECT_EQ(PixelAt(image, 300, m_Graph.m_PlotTop + 2), 0x00C000u);
+    EXPECT_EQ(PixelAt(image, 300, m_Graph.m_PlotBottom - 2), 0x00C000u);
 }
 
 } // namespace

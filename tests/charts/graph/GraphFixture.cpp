@@ -1,6 +1,5 @@
 #include "tests/charts/graph/GraphFixture.h"
 
-#include "platform/draw/PainterDC.h"
 
 GraphTest::GraphTest() : m_ScrollBar(new QScrollBar(Qt::Horizontal, &m_Window))
 {
@@ -53,6 +52,12 @@ QImage GraphTest::DrawOnScreen()
 {
     platform::ImageDC window({1024, 768});
     m_Graph.Draw(&window);
+    CopyPlots(window);
+    return window.Snapshot();
+}
+
+void GraphTest::CopyPlots(platform::ImageDC& window)
+{
     for (int i = 0; i < 2; ++i) {
         if (!m_Owner.m_PlotImage[i])
             continue;
@@ -60,7 +65,6 @@ QImage GraphTest::DrawOnScreen()
         window.CopyImage(r.x(), r.y(), r.width(), r.height(), m_Owner.m_PlotImage[i]->Image(),
                          m_Owner.m_BitmapShift, 0);
     }
-    return window.Snapshot();
 }
 
 void GraphTest::DrawRecorded(platform::RecordingDC& dc)

@@ -5,6 +5,7 @@
 #include "charts/graph/Graph.h"
 #include "charts/graph/GraphOwner.h"
 #include "document/Quorindoc.h"
+#include "platform/draw/PainterDC.h"
 #include "platform/draw/RecordingDC.h"
 #include "shell/QuorinApp.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -31,6 +32,8 @@ protected:
     // Draws m_Graph on a white window image and copies the cached plot
     // images into it, as the chart's paint does.
     QImage DrawOnScreen();
+    // Copies the cached plot images into the window, shifted by the bitmap shift.
+    void CopyPlots(platform::ImageDC& window);
     // Draws on a recording window (labels and axis are recorded; the plots
     // go to the cached images).
     void DrawRecorded(platform::RecordingDC& dc);
