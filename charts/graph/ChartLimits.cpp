@@ -1,0 +1,198 @@
+// Control chart limits, centre line, their labels, the limit caption and
+// the value axis.
+#include "charts/graph/ChartPass.h"
+
+#include "charts/DrawingRoutines.h"
+#include "charts/graph/GraphOwner.h"
+#include "charts/stats/ValueFormat.h"
+#include "document/Quorindoc.h"
+#include "platform/draw/DrawingMessages.h"
+#include "setup/options/OptionKeywords.h"
+
+#include <algorithm>
+#include <cmath>
+
+using platform::DeviceContext;
+
+namespace {
+
+constexpr double kLimitTooLarge = 99999999999.0;
+
+bool IsPpmChart(const Graph& graph, bool attribute)
+{
+    return attribute && graph.m_Text.contains(QStringLiteral("PPM"));
+}
+
+const CQuorinDoc* DocOf(const Graph& graph)
+{
+    return graph.m_pOwner ? graph.m_pOwner->m_pDoc : nullptr;
+}
+
+QString Formatted(const QString& format, double value)
+{
+    return QString::fromStdString(stats::FormatValue(format.toStdString(), value)).trimmed();
+}
+
+} // namespace
+
+QString LimitFormat(const Graph& graph, bool attribute)
+{
+    if (IsPpmChart(graph, attribute))
+        return QStringLiteral("%7.1f");
+    const CQuorinDoc* doc = DocOf(graph);
+    return doc && !doc->m_FmtCalcs.isEmpty() ? doc->m_FmtCalcs : QStringLiteral("%6.3f");
+}
+
+QString AxisFormat(const Graph& graph, bool attribute)
+{
+    if (IsPpmChart(graph, attribute))
+        return QStringLiteral("%7.0f");
+    const CQuorinDoc* doc = DocOf(graph);
+    if (doc && !doc->m_FmtScale.isEmpty())
+        return doc->m_FmtScale;
+    const double step = graph.m_Step;
+    if (step < double(0.001f))
+        return QStringLiteral("%7.4f");
+    if (step < double(0.01f))
+        return QStringLiteral("%7.3f");
+    if (step < double(0.1f))
+        return QStringLiteral("%7.2f");
+    return QStringLiteral("%7.1f");
+}
+
+void Graph::DrawLimitCaption(DeviceContext* dc) const
+{
+    if (m_pOwner && (m_pOwner->m_NoLimitLabels || m_pOwner->m_SideTableMode))
+        return;
+    const QString text = m_ExtendedLimits ? QStringLiteral("Extended Limits")
+                         : m_ModifiedLimits ? QStringLiteral("Modified Limits")
+                                            : QStringLiteral("Control Limits");
+    const int h = TextHeight(24, 32, 6, 14);
+    int tw = 0, th = 0;
+    MeasureText(text, Font(), h, &tw, &th, dc);
+    const int w = m_AreaWidth;
+    const int x = m_AreaLeft + std::min((m_PlotRight + w) / 2 - tw / 2, w - tw - 5);
+    TextOutSimple(text, x, m_PlotTop - th - 3, 0, platform::kTransparentBack, Font(), h, dc);
+    DrawLine(x, m_PlotTop - 2, x + tw, m_PlotTop - 2, 0, 1, 0, dc);
+}
+
+void Graph::DrawLabel(DeviceContext* dc, const QString& text, int rowY, int lineY) const
+{
+    const int h = TextHeight(28, 32, 7, 12);
+    int tw = 0, th = 0;
+    MeasureText(text, Font(), h, &tw, &th, dc);
+    const int x = m_Label2X - tw / 2;
+    TextOutSimple(text, x, rowY - th / 2, TextColour(), platform::kTransparentBack, Font(), h, dc);
+    DrawLine(x - 2, rowY, m_LabelX - 3, lineY, m_GuideColour, m_LineWidth, 0, dc);
+}
+
+void Graph::DrawLimit(const ChartPass& pass, DeviceContext* dc, double limit, int row, bool upper) const
+{
+    const int y = graph::ValueY(m_BaseY, limit, m_Min, m_YScale);
+    if (std::fabs(limit) > kLimitTooLarge)
+        platform::ShowDrawingMessage(QStringLiteral("Possible uclmax problem (a)."));
+    const bool attribute = IsAttribute();
+    const bool tableMode = m_pOwner && m_pOwner->m_DataTableMode;
+    const int pw = m_PlotRight - m_PlotLeft;
+    const int segment = std::max(1, attribute ? pw / std::max(m_PerScreen, 1) : pw / 15);
+    const int x0 = m_PlotLeft - m_OriginX;
+    const int xe = pass.xEnd - m_OriginX;
+    const int ty = y - m_OriginY;
+    const bool inside = y >= m_PlotTop && y <= m_PlotBottom;
+
+    if (!attribute || tableMode) {
+        if (inside) {
+            const int n = (segment + xe) / segment;
+            for (int k = 0; k < (upper ? n : n + 1); ++k) {
+                const int x1 = x0 + 2 + segment / 5 + k * segment;
+                const int x2 = std::min(x1 + segment / 2, xe - 2);
+                if (x2 > x1)
+                    DrawBar3D(x1, ty, x2, ty, ChartPass::kGrey, m_LimitBarWidth, 0, pass.target);
+            }
+        }
+    } else if (m_pOwner) {
+        const std::vector<double>& limits = upper ? m_pOwner->m_SgUCL : m_pOwner->m_SgLCL;
+        const int held = std::min<int>(int(limits.size()), m_Count);
+        if (held > 0) {
+            const double largest = *std::max_element(limits.begin(), limits.begin() + held);
+            if (std::fabs(largest) > kLimitTooLarge)
+                platform::ShowDrawingMessage(QStringLiteral("Possible uclmax problem (b)."));
+        }
+        for (int i = 0; i < pass.n; ++i) {
+            const int j = pass.Index(i, m_FirstShown);
+            if (j >= held)
+                break;
+            const int ly = graph::ValueY(m_BaseY, limits[j], m_Min, m_YScale);
+            if (ly < m_PlotTop || ly > m_PlotBottom)
+                continue;
+            const int x1 = std::max(x0 + int((i - 0.2) * m_XStep), x0);
+            const int x2 = std::min(x1 + segment / 2, xe);
+            if (x2 > x1)
+                DrawBar3D(x1, ly - m_OriginY, x2, ly - m_OriginY, ChartPass::kGrey, m_LimitBarWidth, 0, pass.target);
+        }
+    }
+    if (inside && !(m_pOwner && (m_pOwner->m_NoLimitLabels || m_pOwner->m_SideTableMode)))
+        DrawLabel(dc, Formatted(LimitFormat(*this, attribute), limit), m_LabelRowY[row], y);
+}
+
+void Graph::DrawCentreLine(const ChartPass& pass, DeviceContext* dc) const
+{
+    const bool meanCentre = (m_ExtendedLimits && pass.options.Has(options::keywords::kExtendedLineMean))
+                            || (m_ModifiedLimits && pass.options.Has(options::keywords::kModifiedLineMean));
+    const double centre = meanCentre ? m_MeanLine : m_CL;
+    const int y = graph::ValueY(m_BaseY, centre, m_Min, m_YScale);
+    const bool labels = !(m_pOwner && (m_pOwner->m_NoLimitLabels || m_pOwner->m_SideTableMode));
+    const QString format = LimitFormat(*this, IsAttribute());
+    if (y >= m_PlotTop && y <= m_PlotBottom) {
+        DrawBar3D(m_PlotLeft - m_OriginX, y - m_OriginY, pass.xEnd - m_OriginX, y - m_OriginY, ChartPass::kGrey,
+                  m_LimitBarWidth, 0, pass.target);
+        if (labels)
+            DrawLabel(dc, Formatted(format, centre), m_LabelRowY[1], y);
+    }
+    const bool tableMode = m_Printing && m_pOwner && m_pOwner->m_DataTableMode;
+    if (!(m_ExtendedLimits || m_ModifiedLimits) || tableMode || !labels)
+        return;
+    QString prefix;
+    if (pass.plot == 1) {
+        prefix = QStringLiteral("RBar: ");
+    } else if (!IsAttribute()) {
+        prefix = QStringLiteral("XDB: ");
+    } else if (m_pOwner && !m_pOwner->m_ChartType.isEmpty()) {
+        switch (m_pOwner->m_ChartType.at(0).toUpper().toLatin1()) {
+        case 'P': prefix = QStringLiteral("PBar: "); break;
+        case 'U': prefix = QStringLiteral("UBar: "); break;
+        case 'N': prefix = QStringLiteral("NBar: "); break;
+        case 'C': prefix = QStringLiteral("CBar: "); break;
+        default: break;
+        }
+    }
+    const int rowY = m_CL <= m_MeanLine ? (m_LabelRowY[0] + m_LabelRowY[1]) / 2
+                                        : (m_LabelRowY[1] + m_LabelRowY[2]) / 2;
+    DrawLabel(dc, prefix + Formatted(format, m_MeanLine), rowY,
+              graph::ValueY(m_BaseY, m_MeanLine, m_Min, m_YScale));
+}
+
+void Graph::DrawValueAxis(DeviceContext* dc) const
+{
+    const int h = TextHeight(28, 32, 7, 12);
+    const int height = m_AreaHeight;
+    const int e = height < 200 ? 5 : height < 300 ? 4 : height < 400 ? 3 : height < 500 ? 2 : 1;
+    const QString format = AxisFormat(*this, IsAttribute());
+    const int tickEnd = m_PlotLeft - int(0.03 * m_AreaWidth);
+    const int shortEnd = m_PlotLeft - int(0.015 * m_AreaWidth);
+    const int tickWidth = m_Printing && m_PlotRight - m_PlotLeft > 300 ? 2 : 1;
+    for (int k = 0; k < m_GridLines; k += e) {
+        const int y = m_BaseY - int(k * m_Step * m_YScale);
+        if (e == 1 && k % 2 != 0) {
+            DrawLine(m_PlotLeft - 3, y, shortEnd, y, 0, 1, 0, dc);
+            continue;
+        }
+        const QString text = Formatted(format, m_Min + k * m_Step);
+        int tw = 0, th = 0;
+        MeasureText(text, Font(), h, &tw, &th, dc);
+        TextOutSimple(text, tickEnd - tw - 2, y - th / 2, TextColour(), platform::kTransparentBack, Font(), h, dc);
+        DrawLine(m_PlotLeft - 3, y, tickEnd, y, 0, tickWidth, 0, dc);
+        if (m_Printing)
+            DrawLine(m_PlotLeft, y, m_PlotRight, y, 0, 1, 0, dc);
+    }
+}
