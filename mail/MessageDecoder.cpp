@@ -184,7 +184,8 @@ bool ParseBoundary(ZmxChannel* ch) {
   UnfoldParameterLine(ch);
   UnfoldParameterLine(ch);
   const char* value = nullptr;
-  if (!StoreBoundary(ch, 0, value, BoundaryValue(ch->ReplyBuf, 13, &value))) return false;
+  int len = BoundaryValue(ch->ReplyBuf, 13, &value);
+  if (!StoreBoundary(ch, 0, value, len)) return false;
   ch->BoundaryLen[1] = 0;
   ch->MimeState = kMimePreamble;
   CloseFile(&ch->FileHandle);
@@ -205,8 +206,8 @@ bool SaveNestedBoundary(ZmxChannel* ch) {
   UnfoldParameterLine(ch);
   UnfoldParameterLine(ch);
   const char* value = nullptr;
-  if (!StoreBoundary(ch, entry, value, BoundaryValue(ch->ReplyBuf, int(sizeof kMultipart) - 1, &value)))
-    return false;
+  int len = BoundaryValue(ch->ReplyBuf, int(sizeof kMultipart) - 1, &value);
+  if (!StoreBoundary(ch, entry, value, len)) return false;
   LogFormat(ch, "[alternate MIME boundary #%d defined %d (%s)]\r\n", entry, ch->BoundaryLen[entry],
             ch->Boundary[entry]);
   return true;
