@@ -100,10 +100,8 @@ bool CreateAttachmentFile(ZmxChannel* ch) {
   LogFormat(ch, "[Filename = '%s']\r\n", ch->AttachName);
   char name[kPathRoom + 1];
   BuildAttachmentName(ch, name);
-  int dirLen = TextLength(ch->AttachDir);
-  bool slash = dirLen > 0 && ch->AttachDir[dirLen - 1] == '/';
   char path[2 * kPathRoom + 2];
-  int len = std::snprintf(path, sizeof path, "%s%s%s", ch->AttachDir, slash ? "" : "/", name);
+  int len = JoinPath(path, int(sizeof path), ch->AttachDir, name);
   CopyText(ch->AttachPath, path, kPathRoom);
   CloseAttachmentFile(ch);
   LogFormat(ch, "[Creating '%s']\r\n", path);

@@ -298,9 +298,7 @@ int S313Close(ZmxChannel* ch, uint32_t) {
 // The saved-message path: the folder, a '/' unless it ends with one, the name.
 // A path that does not fit is refused rather than cut to another file's name.
 bool BuildMsgPath(ZmxChannel* ch) {
-  int dirLen = TextLength(ch->EmailDir);
-  bool slash = dirLen > 0 && ch->EmailDir[dirLen - 1] == '/';
-  int n = std::snprintf(ch->WorkBuf, kBufSize, "%s%s%s", ch->EmailDir, slash ? "" : "/", ch->EmailFile);
+  int n = JoinPath(ch->WorkBuf, kBufSize, ch->EmailDir, ch->EmailFile);
   CopyText(ch->MsgPath, ch->WorkBuf, kPathRoom);
   return n <= kPathRoom;
 }
