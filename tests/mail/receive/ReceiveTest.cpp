@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -333,6 +334,9 @@ TEST_F(ReceiveTest, OmittedHeadersLeaveTheBodies) {
                      "a=3Db\r\n"),
             0);
   EXPECT_EQ(Message(), "\r\na=b\r\n");
+  // Every write to the message file is logged with its handle and size.
+  EXPECT_TRUE(std::regex_search(ReadFile(log_), std::regex("WriteToDisk\\(\\d+,\\.\\.\\.,2\\) 2 bytes\r\n[\\s\\S]*"
+                                                           "WriteToDisk\\(\\d+,\\.\\.\\.,5\\) 5 bytes\r\n")));
 }
 
 TEST_F(ReceiveTest, UnnamedBase64PartsAreSavedWhenAsked) {
@@ -422,6 +426,16 @@ TEST_F(ReceiveTest, ARefusedOrBrokenRetrievalIsAnError) {
   EXPECT_EQ(Attachments(), (Files{{"cpk.pdf", kPdf.substr(0, 57)}}));
   EXPECT_TRUE(LoggedInOrder({"[EOF1]", "[CLOSE]", Note("cpk.pdf")}));
   EXPECT_EQ(ch_->FileHandle, -1);
+  EXPECT_EQ(ch_->MsgFileHandle, -1);
+}
+
+TEST_F(ReceiveTest, AMessageFileThatCannotBeWrittenEndsTheRetrieval) {
+  mailDir_ = "/dev";
+  EXPECT_EQ(Retrieve("Subject: Full\r\n\r\nbody\r\n", "full"), ZMX_E_CANNOT_CREATE_FILE);
+  EXPECT_EQ(ErrorText(ZMX_E_CANNOT_CREATE_FILE), "Cannot create file /dev/full");
+  EXPECT_TRUE(std::regex_search(ReadFile(log_), std::regex("WriteToDisk\\(\\d+\\) error 28\r\n"
+                                                           "WriteToDisk\\(\\d+,\\.\\.\\.,15\\) -1 bytes\r\n")))
+      << ReadFile(log_);
   EXPECT_EQ(ch_->MsgFileHandle, -1);
 }
 
