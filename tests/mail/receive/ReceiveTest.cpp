@@ -266,6 +266,15 @@ TEST_F(ReceiveTest, MessagesAreDecodedIntoTheirFiles) {
        {{"evil.sh", "rm -rf /\r\n"}, {"boot.ini", "[boot]\r\n"}, {"passwd", "root\r\n"}, {"_evil__x_.txt", "x\r\n"}},
        "evil.sh;boot.ini;passwd;_evil__x_.txt",
        {"[Creating '" + attachDir_ + "/evil.sh']", "[Creating '" + attachDir_ + "/_evil__x_.txt']"}},
+      {"MIME without a transfer encoding",
+       "MIME-Version: 1.0\r\nContent-Type: text/plain\r\nSubject: s\r\n\r\nbody=3D\r\n",
+       "Subject: s\r\n\r\nbody=3D\r\n", {}, "", {"[MIME version seen]", "[EOH:Not doing MIME]"}},
+      {"inline parts",
+       Multipart({"Content-Type: text/plain\r\nContent-Transfer-Encoding: base64\r\n"
+                  "Content-Disposition: inline\r\n\r\nbGluZSBvbmUNCitPSyBub3QgYSBzdGF0dXMNCg==\r\n",
+                  "Content-Type: text/plain\r\nContent-Disposition: inline; filename=shown.txt\r\n\r\nfile\r\n"}),
+       "Subject: Parts\r\n\r\nline one\r\n+OK not a status\r\n" + a + "shown.txt\"]\r\n",
+       {{"shown.txt", "file\r\n"}}, "shown.txt", {"[Encoding is BASE64]", "[inline]", "[Filename='shown.txt']"}},
       {"message/rfc822 part",
        Multipart({"Content-Type: message/rfc822\r\n\r\n"
                   "From: inner@plant.example\r\nSubject: Original\r\n\r\nForwarded text\r\n"}),
