@@ -401,7 +401,7 @@ int MimeHeaderStep(ZmxChannel* ch) {
 
 int DecodeReceivedLine(ZmxChannel* ch, int n) {
   int write = 1;
-  if (ch->MimeState >= kMimeStart && ch->MimeState <= 9) {
+  if (ch->MimeState >= kMimeStart) {
     write = MimeHeaderStep(ch);
     if (write < 0) return write;
     if ((Params().OmitHeaders & 1) && !ch->TopHeadersDone) write = 0;

@@ -25,9 +25,9 @@ void ResetDecoder(ZmxChannel* ch);
 // Writes n bytes to a file, logging the write in the most recent debug log;
 // returns the write result.
 int WriteToDisk(int fd, const char* text, int n);
-// Takes the received line in ReplyBuf (n bytes, unstuffed): 1 when the line
-// itself is to be written to the saved-message file, 0 when not, or the
-// negative result of a failed write to that file.
+// Takes the received line in ReplyBuf (unstuffed; folded headers may be
+// joined to it): 1 when the line is to be written to the saved-message file,
+// 0 when not, or the negative result of a failed write to that file.
 int MimeHeaderStep(ZmxChannel* ch);
 // Runs one received line of n bytes through the decoder and writes what is
 // to be written; a negative result is a failed write of the saved-message file.
