@@ -2,6 +2,7 @@
 // command, VRFY and the POP3 operations) and the address syntax test.
 #include "Driver.h"
 #include "Frame.h"
+#include "MessageDecoder.h"
 #include "SmtpSession.h"
 #include "Tarn.h"
 #include "TextRoutines.h"
@@ -233,13 +234,10 @@ int zmxGetEmailFile(int chan, int msgNbr, const char* fileName, const char* emai
   CopyText(ch->EmailFile, fileName, 128);
   CopyText(ch->EmailDir, emailDir, 128);
   CopyText(ch->AttachDir, attachDir, 128);
-  ch->SavedList[0] = '\0';
   ch->OutBuf = nullptr;
   ch->OutBufSize = ch->OutBufLen = 0;
   ch->MsgBytesIn = ch->AttBytesIn = 0;
-  ch->BoundaryLen[0] = ch->BoundaryCount = ch->SavedCount = ch->PartEncoding = 0;
-  if (ch->MimeState != 1) ch->MimeState = 2;
-  ch->TopHeadersDone = 0;
+  ResetDecoder(ch);
   return StartPop3(ch, 310);
 }
 

@@ -4,16 +4,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 
 #include "Driver.h"
 #include "ErrorTable.h"
 #include "Frame.h"
+#include "LineDecoders.h"
 #include "Md5.h"
+#include "MessageDecoder.h"
 #include "SmtpSession.h"
-#include "SocketErrors.h"
 #include "SysTime.h"
 #include "Tarn.h"
 #include "TextRoutines.h"
@@ -196,6 +196,7 @@ bool Refused(ZmxChannel* ch, bool statusLine) {
 void FinishRetrieval(ZmxChannel* ch) {
   TarnDrain(ch->Slot);
   LogText(ch, "[CLOSE]\r\n");
+  SaveAttachmentNote(ch);
   if (ch->MsgFileHandle >= 0) {
     LogFormat(ch, "Email: File %d closed\r\n", ch->MsgFileHandle);
     CloseFile(&ch->MsgFileHandle);
@@ -271,6 +272,24 @@ int S309RawLine(ZmxChannel* ch, uint32_t) {
   return 0;
 }
 
+// Decoded saving: one received line per step through the message decoder.
+int S312DecodedLine(ZmxChannel* ch, uint32_t) {
+  if (!ChanWaitReadable(ch, ReplyWait())) return FailRetrieval(ch, ZMX_E_TIMED_OUT);
+  int n = TarnRecvLines(ch->Slot, ch->ReplyBuf, kReplyRoom, ReplyWait(), ReplyWait());
+  if (n == 0) return 0;
+  if (n < 0) return LineReadFailure(ch, n, "[EOF1]\r\n");
+  bool statusLine = ch->MimeState == kMimeStart;
+  if (Refused(ch, statusLine)) return FailRetrieval(ch, ZMX_E_POP3_ERROR);
+  if (IsEndLine(ch->ReplyBuf)) return Go(ch, 313);
+  if (ch->ReplyBuf[0] == '.') n = UnstuffLine(ch->ReplyBuf, n);
+  if (DecodeReceivedLine(ch, n) < 0) {
+    SetCreateErrorName(ch->MsgPath);
+    return FailRetrieval(ch, ZMX_E_CANNOT_CREATE_FILE);
+  }
+  ch->DeadlineTick = TickCount() + uint32_t(ReplyWait());
+  return 0;
+}
+
 int S313Close(ZmxChannel* ch, uint32_t) {
   FinishRetrieval(ch);
   return Go(ch, 0);
@@ -279,18 +298,12 @@ int S313Close(ZmxChannel* ch, uint32_t) {
 // The saved-message path: the folder, a '/' unless it ends with one, the name.
 // A path that does not fit is refused rather than cut to another file's name.
 bool BuildMsgPath(ZmxChannel* ch) {
-  int dirLen = TextLength(ch->EmailDir);
-  bool slash = dirLen > 0 && ch->EmailDir[dirLen - 1] == '/';
-  int n = std::snprintf(ch->WorkBuf, kBufSize, "%s%s%s", ch->EmailDir, slash ? "" : "/", ch->EmailFile);
+  int n = JoinPath(ch->WorkBuf, kBufSize, ch->EmailDir, ch->EmailFile);
   CopyText(ch->MsgPath, ch->WorkBuf, kPathRoom);
   return n <= kPathRoom;
 }
 
 int S310Retrieve(ZmxChannel* ch, uint32_t now) {
-  // Decoding a received message into its parts is not part of the library
-  // yet: such a retrieval is refused before anything is sent or created, and
-  // ZMX_IP_MIME_STATE 1 saves the message raw.
-  if (ch->MimeState != 1) return RecordError(ch, 0, -WinsockCode(EOPNOTSUPP));
   bool fits = BuildMsgPath(ch);
   LogFormat(ch, "Email: Saving to '%s'\r\n", ch->WorkBuf);
   CloseFile(&ch->MsgFileHandle);
@@ -307,8 +320,13 @@ int S310Retrieve(ZmxChannel* ch, uint32_t now) {
     return e;
   }
   ch->DeadlineTick = now + uint32_t(ReplyWait());
-  ch->WaitTick = 0;
-  return Go(ch, 309);
+  // ZMX_IP_MIME_STATE 1 saves the message raw; otherwise it is decoded.
+  if (ch->MimeState == kMimeRaw) {
+    ch->WaitTick = 0;
+    return Go(ch, 309);
+  }
+  ch->WaitTick = now + uint32_t(Pacing());
+  return Go(ch, 312);
 }
 
 // UIDL without a number (also for 0, which names no message) asks for the
@@ -367,6 +385,7 @@ StateFn Pop3State(int state) {
     case 309: return S309RawLine;
     case 310: return S310Retrieve;
     case 311: return S311Top;
+    case 312: return S312DecodedLine;
     case 313: return S313Close;
     case 314: return S314TopLine;
     case 315: return S315Delete;

@@ -1,5 +1,7 @@
 #include "TextRoutines.h"
 
+#include <cstdio>
+
 namespace zmx {
 
 namespace {
@@ -92,6 +94,12 @@ const char* FileNamePart(const char* path) {
   for (int i = TextLength(path) - 1; i >= 1; --i)
     if (path[i] == '\\' || path[i] == '/' || path[i] == ':') return path + i + 1;
   return path;
+}
+
+int JoinPath(char* dst, int size, const char* folder, const char* name) {
+  int len = TextLength(folder);
+  bool slash = len > 0 && folder[len - 1] == '/';
+  return std::snprintf(dst, size_t(size), "%s%s%s", folder, slash ? "" : "/", name);
 }
 
 }  // namespace zmx

@@ -25,5 +25,8 @@ char* FindText(const char* text, const char* search);
 int HexValue(const char* text, int n);
 // The file-name part after the last '\\', '/' or ':' (not the first character).
 const char* FileNamePart(const char* path);
+// The folder, a '/' unless it ends with one, and the name, cut to fit in size
+// bytes; returns the length of the whole path.
+int JoinPath(char* dst, int size, const char* folder, const char* name);
 
 }  // namespace zmx

@@ -71,4 +71,24 @@ TEST_F(DovecotTest, ReadsAndDeletesMailOfARealServer) {
   EXPECT_EQ(zmxStatistics(0, ZMX_ST_REPLY_CODE), 500);
 }
 
+TEST_F(DovecotTest, SavesAMessageDecodedWithItsAttachment) {
+  if (!DovecotPeer::Installed()) GTEST_SKIP() << "dovecot is not installed";
+  const std::string message =
+      "From: Line 7 <line7@plant.example>\nSubject: Limits\nMIME-Version: 1.0\n"
+      "Content-Type: multipart/mixed; boundary=\"zz\"\n\n--zz\nContent-Type: text/plain\n\nSee the file.\n"
+      "--zz\nContent-Type: text/csv; name=\"limits.csv\"\nContent-Transfer-Encoding: base64\n\nVUNMLDEyLjUK\n"
+      "--zz--\n";
+  DovecotPeer peer(kUser, kPassword, {message});
+  ASSERT_GT(peer.Port(), 0) << "dovecot did not start: " << peer.Log();
+  ASSERT_EQ(Connect(peer.Port(), false), 0);
+  std::string folder = TestFolder() + "dovecot-decoded";
+  std::filesystem::create_directories(folder);
+  EXPECT_EQ(zmxGetEmailFile(0, 1, "limits.txt", folder.c_str(), folder.c_str()), 0);
+  EXPECT_EQ(ReadFile(folder + "/limits.txt"), "From: Line 7 <line7@plant.example>\r\nSubject: Limits\r\n\r\n"
+                                              "See the file.\r\n[Attachment saved to \"" + folder + "/limits.csv\"]\r\n");
+  EXPECT_EQ(ReadFile(folder + "/limits.csv"), "UCL,12.5\n");
+  std::filesystem::remove_all(folder);
+  Quit();
+}
+
 }  // namespace

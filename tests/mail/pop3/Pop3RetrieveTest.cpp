@@ -78,18 +78,6 @@ TEST_F(Pop3RetrieveTest, AFileThatCannotBeCreatedIsNamedAndNothingIsSent) {
   EXPECT_EQ(AfterLogin(server.Finish()), "");
 }
 
-TEST_F(Pop3RetrieveTest, DecodedSavingIsNotSupported) {
-  ScriptServer server;
-  Greet(server);
-  ASSERT_EQ(Connect(server), 0);
-  int r = zmxGetEmailFile(0, 1, "m.eml", folder_.c_str(), folder_.c_str());
-  EXPECT_EQ(r, -10045);
-  EXPECT_EQ(ErrorText(r), "tarn operation not supported.");
-  EXPECT_FALSE(std::filesystem::exists(folder_ + "/m.eml"));
-  zmxAbort(0);
-  EXPECT_EQ(AfterLogin(server.Finish()), "");
-}
-
 TEST_F(Pop3RetrieveTest, AnAnswerCutShortOrRefusedIsAnError) {
   struct Case {
     const char* name;
