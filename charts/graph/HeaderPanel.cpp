@@ -149,7 +149,7 @@ void Graph::Panel::DrawHeaderLine(const HeaderLine& line) const
         const int room = int(0.6 * w);
         const int valueWidth = Width(value, height);
         if (valueWidth > room)
-            height = int(height * (0.6 * w) / valueWidth);
+            height = std::max(1, int(height * (0.6 * w) / valueWidth));
         // The value stands on a framed box of the panel's colour.
         const int valueX = x0 - Width(label.left(tab), height) + Width(label, height);
         DrawBox(valueX - 2, y, valueX + Width(value, height) + 2, y + height, std::max(1, m_g.m_ShadowDepth / 2),

@@ -13,6 +13,7 @@
 
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 
 using platform::COLORREF;
 using platform::DeviceContext;
@@ -79,7 +80,8 @@ void Graph::Pareto(DeviceContext* dc)
     const QString title = m_Text + QString::asprintf(" (Top %d)", topN);
 
     // The categories the chart holds, within the labels there are.
-    const int count = std::clamp(int(m_Values[0]), 0, kMaxLabels - 1);
+    const double held = m_Values[0];
+    const int count = held >= 1.0 ? int(std::min(held, double(kMaxLabels - 1))) : 0;
     const int pw = m_PlotRight - m_PlotLeft;
     m_XStep = graph::XStep(pw, m_PointSize, m_PerScreen);
     m_YScale = graph::YScale(m_PlotTop, m_PlotBottom, m_GridLines, m_Step);
@@ -118,7 +120,7 @@ void Graph::Pareto(DeviceContext* dc)
     const int unit = std::max(0, ph / (3 * topN));
     const double largest = *std::max_element(m_Values.begin() + 1, m_Values.begin() + 1 + count);
     const int avail = pw - width(QStringLiteral("0")) - width(valueText(largest) + QStringLiteral(" (100.%)")) - 7;
-    const int need = int(largest) * 2 * unit + unit / 2;
+    const double need = std::trunc(largest) * 2 * unit + unit / 2;
     const double scale = need > avail ? double(avail) / need : 1.0;
 
     for (int i = 1; i <= std::min(topN, count); ++i) {

@@ -248,6 +248,15 @@ TEST_F(HeaderPanel, WideSubgroupsValueGetsASmallerHeight)
     EXPECT_TRUE(line.text.endsWith(value));
 }
 
+TEST_F(HeaderPanel, EndlessSubgroupsValueStillGetsALetterHeight)
+{
+    LayOut(1024, 768);
+    const QString value = QStringLiteral("Query: ") + QString(4000, u'W');
+    const DrawItem line = TextsOf(graph::kSubgroupsLine, value)[0];
+    EXPECT_EQ(line.font.height, 1);
+    EXPECT_TRUE(m_Prompts.Texts().isEmpty());
+}
+
 struct StatsCase {
     const char* name;
     bool attribute;

@@ -6,6 +6,7 @@
 #include "charts/DrawingRoutines.h"
 
 #include <QDir>
+#include <cmath>
 
 namespace {
 
@@ -258,10 +259,13 @@ INSTANTIATE_TEST_SUITE_P(Table, PrintedPareto, testing::Values(
 
 TEST_F(ParetoChart, NoCategoriesDrawsFrameAndTitleOnly)
 {
-    SetCategories({});
-    Record();
-    EXPECT_EQ(m_Dc.Texts().size(), 1);
-    EXPECT_TRUE(Bars().isEmpty());
+    for (double held : {0.0, -3.0, std::nan("")}) {
+        SetCategories({});
+        m_Graph.m_Values[0] = held;
+        Record();
+        EXPECT_EQ(m_Dc.Texts().size(), 1) << held;
+        EXPECT_TRUE(Bars().isEmpty()) << held;
+    }
 }
 
 TEST_F(ParetoChart, CategoryCountBeyondTheLabelsStopsAtTheLast)
