@@ -34,6 +34,15 @@ public:
     // Draws the part in m_Part.
     void Sub1(platform::DeviceContext* dc);
 
+    // Size, then Pareto.
+    void DrawPareto(platform::DeviceContext* dc);
+    // The Pareto chart of the attribute categories in m_Values and m_Labels.
+    void Pareto(platform::DeviceContext* dc);
+    // The subgroup (from 1) drawn under a window point, 0 for none; a hit
+    // becomes the application's highlighted subgroup. Mode 1 hands x back:
+    // the caller holds a subgroup number already.
+    int SubgroupAtPoint(int x, int y, int mode);
+
     // Fields, set by the chart before each call unless marked otherwise.
     int m_Part = graph::kUpperChart;
     bool m_AutoScale = true;
@@ -107,6 +116,10 @@ private:
     void ScaleValues();
     void SetArea();
     void InvalidateUpperArea() const;
+
+    // The information panel under the plots (parts 0 and 3 to 7).
+    class Panel;
+    void DrawPanel(platform::DeviceContext* dc);
 
     // The control charts (parts 1 and 2).
     void DrawControlChart(platform::DeviceContext* dc);

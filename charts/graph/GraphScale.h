@@ -16,6 +16,12 @@ enum GraphPart : int {
     kUpperChart = 1,
     kLowerChart = 2,
     kParetoChart = 3,
+    // The information panel under the plots, drawn unscaled.
+    kCustomerLine = 3,
+    kPartNumberLine = 4,
+    kCharacteristicLine = 5,
+    kSubgroupsLine = 6,
+    kStatisticsBox = 7,
     kHistogramPage = 101,
     kInvalidateUpper = 201,
 };

@@ -1,0 +1,220 @@
+// The information panel under the plots of a chart window: a framed box
+// with four header lines on the left (customer, part number, characteristic,
+// subgroups) and the statistics box on the right, all in one text height
+// fitted to the window. The chart draws it one part at a time, unscaled.
+#include "charts/graph/Graph.h"
+
+#include "charts/DrawingRoutines.h"
+#include "charts/graph/GraphOwner.h"
+#include "charts/stats/ValueFormat.h"
+#include "document/Quorindoc.h"
+#include "setup/options/OptionKeywords.h"
+#include "setup/options/OptionText.h"
+
+#include <QStringList>
+#include <algorithm>
+
+using platform::COLORREF;
+using platform::DeviceContext;
+
+namespace {
+
+constexpr COLORREF kShadow = 0x808080;
+constexpr COLORREF kBlack = 0x000000;
+constexpr COLORREF kWhite = 0xFFFFFF;
+
+// Rows of the header lines and of the statistics box, from the area's top.
+constexpr double kRows[] = {0.81, 0.85, 0.89, 0.93};
+
+struct HeaderLine {
+    int part;
+    const char* longLabel;
+    const char* shortLabel;
+};
+
+constexpr HeaderLine kHeaderLines[] = {
+    {graph::kCustomerLine, "Customer: ", "Cust: "},
+    {graph::kPartNumberLine, "Part Number: ", "PN#: "},
+    {graph::kCharacteristicLine, "Characteristic: ", "Char: "},
+    {graph::kSubgroupsLine, "Subgroups: ", "SG's: "},
+};
+
+// trunc(f x extent) with f in single precision, as the panel's edges are.
+int Single(float f, int extent)
+{
+    return int(double(f) * extent);
+}
+
+QString Format(const char* format, double value)
+{
+    return QString::fromStdString(stats::FormatValue(format, value));
+}
+
+// Text on a status colour is black on yellow and white on red, green and
+// blue; on any other panel it is black.
+COLORREF TextColourOn(COLORREF panel)
+{
+    switch (panel) {
+    case 0x0000FF:
+    case 0x008000:
+    case 0xFF0000:
+        return kWhite;
+    default:
+        return kBlack;
+    }
+}
+
+} // namespace
+
+class Graph::Panel {
+public:
+    Panel(const Graph& graph, DeviceContext* dc);
+
+    void DrawFrame() const;
+    void DrawHeaderLine(const HeaderLine& line) const;
+    void DrawStatistics() const;
+
+private:
+    int Width(const QString& text, int height) const;
+    int RowY(int row) const { return m_g.m_AreaTop + int(kRows[row] * m_g.m_AreaHeight); }
+    QStringList StatisticsRows() const;
+    // Shortens the characteristic line's label, then its height, until
+    // label and value fit in 0.68 of the width.
+    void FitCharacteristic(const HeaderLine& line, const QString& value, QString& label, int& height) const;
+
+    const Graph& m_g;
+    DeviceContext* m_dc;
+    QString m_face;
+    int m_fitted = 0; // the fitted size before the text scale
+    int m_height = 0; // the text height of the panel
+    COLORREF m_colour;
+};
+
+Graph::Panel::Panel(const Graph& graph, DeviceContext* dc)
+    : m_g(graph), m_dc(dc), m_face(graph.Font()), m_colour(TextColourOn(graph.m_PanelColour))
+{
+    const int w = m_g.m_AreaWidth, h = m_g.m_AreaHeight;
+    // As tall as a quarter of the panel's rows allow, but "1234: = 90" must
+    // fit in a sixth of the width; five steps at most either way.
+    int s = std::min(w / 26, h / 26);
+    const int wanted = int(0.18 * h) / 4;
+    for (int pass = 0; pass < 5; ++pass) {
+        int cy = 0;
+        MeasureText(QStringLiteral("XXX"), m_face, s, nullptr, &cy, m_dc);
+        if (cy >= wanted)
+            break;
+        ++s;
+    }
+    for (int pass = 0; pass < 5 && Width(QStringLiteral("1234: = 90"), s) > w / 6; ++pass)
+        --s;
+    m_fitted = std::max(s, 6);
+    m_height = int(m_fitted * m_g.m_TextScale);
+}
+
+int Graph::Panel::Width(const QString& text, int height) const
+{
+    int cx = 0;
+    MeasureText(text, m_face, height, &cx, nullptr, m_dc);
+    return cx;
+}
+
+void Graph::Panel::DrawFrame() const
+{
+    const int w = m_g.m_AreaWidth, h = m_g.m_AreaHeight;
+    DrawBox(m_g.m_AreaLeft + Single(0.03f, w), m_g.m_AreaTop + Single(0.8f, h), m_g.m_AreaLeft + Single(0.97f, w),
+            m_g.m_AreaTop + Single(0.98f, h), m_g.m_ShadowDepth, m_g.m_PanelColour, kShadow, 0, 0, m_dc);
+}
+
+// Label and value are one text whose label's colon ends at x0.
+void Graph::Panel::DrawHeaderLine(const HeaderLine& line) const
+{
+    const int w = m_g.m_AreaWidth;
+    const int x0 = m_g.m_AreaLeft + int(0.18 * w);
+    const int labelRoom = x0 - (m_g.m_AreaLeft + int(0.03 * w));
+    const QString value = m_g.m_Text;
+    int height = m_height;
+    QString label = QString::fromLatin1(line.longLabel);
+    if (Width(label, height) > labelRoom)
+        label = QString::fromLatin1(line.shortLabel);
+    if (line.part == graph::kCharacteristicLine)
+        FitCharacteristic(line, value, label, height);
+
+    if (line.part == graph::kCustomerLine
+        && options::OptionText(m_g.SpecialOptions().toStdString()).Has(options::keywords::kFontDump))
+        label = QString::asprintf("F = %d, %d : ", m_fitted, m_height) + label;
+    const int tab = int(label.size()) - 1;
+    const int y = RowY(line.part - graph::kCustomerLine);
+
+    if (line.part == graph::kSubgroupsLine) {
+        const int room = int(0.6 * w);
+        const int valueWidth = Width(value, height);
+        if (valueWidth > room)
+            height = std::max(1, int(height * (0.6 * w) / valueWidth));
+        // The value stands on a framed box of the panel's colour.
+        const int valueX = x0 - Width(label.left(tab), height) + Width(label, height);
+        DrawBox(valueX - 2, y, valueX + Width(value, height) + 2, y + height, std::max(1, m_g.m_ShadowDepth / 2),
+                m_g.m_PanelColour, kShadow, 0, 0, m_dc);
+    }
+    TextOut2(label + value, x0, y, tab, m_colour, platform::kTransparentBack, m_face, height, m_dc);
+}
+
+void Graph::Panel::FitCharacteristic(const HeaderLine& line, const QString& value, QString& label,
+                                     int& height) const
+{
+    const int room = int(0.68 * m_g.m_AreaWidth);
+    if (Width(label + value, height) <= room)
+        return;
+    label = QString::fromLatin1(line.shortLabel);
+    while (height > 1 && Width(label + value, height) > room)
+        --height;
+}
+
+QStringList Graph::Panel::StatisticsRows() const
+{
+    if (m_g.m_pOwner && m_g.m_pOwner->m_HistogramMode == 2)
+        return {Format("Corr Coeff: %7.4f", m_g.m_Correlation), Format("R-Squared: %7.4f", m_g.m_RSquared)};
+    const CQuorinDoc* doc = m_g.m_pOwner ? m_g.m_pOwner->m_pDoc : nullptr;
+    if (m_g.IsAttribute()) {
+        auto count = [](double v) { return Format("%#6.2f", v).trimmed(); };
+        const QChar kind = m_g.m_Text.isEmpty() ? QChar() : m_g.m_Text.front();
+        const bool counts = kind == u'C' || kind == u'N' || kind == u'U';
+        return {QStringLiteral("# of N.C.'s = ") + count(m_g.m_TotalNc),
+                QStringLiteral("N.C. pieces = ") + count(m_g.m_NcPieces),
+                QStringLiteral("# of pieces = ") + count(m_g.m_Pieces),
+                QStringLiteral("Capability = ")
+                    + (counts ? Format("%#6.2f", m_g.m_Cpk) : Format("%#6.2f %%", m_g.m_Cpk * 100.0))};
+    }
+    const std::string calcs = doc && !doc->m_FmtCalcs.isEmpty() ? doc->m_FmtCalcs.toStdString() : "%6.3f";
+    QString sdType = m_g.m_SigmaByRange ? QStringLiteral("SD type = R/d2") : QStringLiteral("SD type = RMS");
+    if (doc && options::OptionText(m_g.SpecialOptions().toStdString()).Has(options::keywords::kDumpD2))
+        sdType += Format(" D2 = %f", doc->m_D2);
+    const bool performance = doc && doc->m_SdRms;
+    return {QStringLiteral("Std Dev = ") + QString::fromStdString(stats::FormatValue(calcs, m_g.m_Sigma)) + u' ',
+            sdType,
+            (performance ? QStringLiteral("Pp = ") : QStringLiteral("Cp = "))
+                + (m_g.m_SpecKind < 0.0 ? QStringLiteral("Unilat.") : Format("%7.3f", m_g.m_Cp)),
+            (performance ? QStringLiteral("Ppk = ") : QStringLiteral("Cpk = ")) + Format("%7.3f", m_g.m_Cpk)};
+}
+
+// Each row ends 2 pixels inside the panel's right edge.
+void Graph::Panel::DrawStatistics() const
+{
+    const int right = m_g.m_AreaLeft + Single(0.97f, m_g.m_AreaWidth) - 2;
+    const QStringList rows = StatisticsRows();
+    for (int row = 0; row < int(rows.size()); ++row)
+        TextOut2(rows[row], right - Width(rows[row], m_height), RowY(row), 0, m_colour, platform::kTransparentBack,
+                 m_face, m_height, m_dc);
+}
+
+void Graph::DrawPanel(DeviceContext* dc)
+{
+    if (m_Small)
+        return;
+    const Panel panel(*this, dc);
+    if (m_Part == graph::kHeaderFrame)
+        panel.DrawFrame();
+    else if (m_Part == graph::kStatisticsBox)
+        panel.DrawStatistics();
+    else
+        panel.DrawHeaderLine(kHeaderLines[m_Part - graph::kCustomerLine]);
+}
