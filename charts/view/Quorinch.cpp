@@ -120,8 +120,6 @@ void CQuorinChart::OnInitialUpdate()
 void CQuorinChart::PlaceFrame()
 {
     auto* frame = qobject_cast<CmyMDIChildWnd*>(parentWidget());
-    if (frame)
-        (void)frame->m_Record.GetFlag();
     if (m_pDoc->m_EntryRectValid) {
         const DocRect& r = m_pDoc->m_EntryRect;
         if (frame)

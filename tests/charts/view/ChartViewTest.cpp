@@ -113,15 +113,29 @@ protected:
     CQuorinDoc* m_Doc = nullptr;
 };
 
-TEST_F(ChartViewTest, TheMostRecentChoiceShowsTheSubgroupsItLoaded)
+// 25 across; the most-recent choice loads the newest 25.
+TEST_F(ChartViewTest, TheFirstRepaintShowsTheNewestSubgroups)
 {
-    AddSubgroups(kKey, 40);
-    CQuorinChart* chart = OpenCharacteristic();
-    ASSERT_NE(chart, nullptr);
-    EXPECT_EQ(m_Doc->m_NumSgs, 25);
-    EXPECT_EQ(chart->m_FirstShown, 1);
-    EXPECT_EQ(chart->m_LastShown, 25);
-    EXPECT_EQ(m_Doc->m_SelectionTitle, "Most recent 25 SGs");
+    const struct {
+        int stored, style, loaded, first, last;
+        bool scrollBar;
+        const char* selection;
+    } cases[] = {
+        {40, 1, 25, 1, 25, false, "Most recent 25 SGs"},
+        {10, 1, 10, 1, 10, false, "Most recent 25 SGs"},
+        {40, kAllSubgroups, 40, 16, 40, true, "xxx"}, // the document's own title kept
+    };
+    for (const auto& c : cases) {
+        const QString key = QString("D%1 ---- S%2").arg(c.stored).arg(c.style);
+        AddSubgroups(key, c.stored, 0, c.style);
+        CQuorinChart* chart = OpenCharacteristic(key);
+        ASSERT_NE(chart, nullptr) << key.toStdString();
+        EXPECT_EQ(m_Doc->m_NumSgs, c.loaded) << key.toStdString();
+        EXPECT_EQ(chart->m_FirstShown, c.first) << key.toStdString();
+        EXPECT_EQ(chart->m_LastShown, c.last) << key.toStdString();
+        EXPECT_EQ(chart->m_pScrollBar->isVisible(), c.scrollBar) << key.toStdString();
+        EXPECT_EQ(m_Doc->m_SelectionTitle, c.selection) << key.toStdString();
+    }
 }
 
 TEST_F(ChartViewTest, DrawsTheNewestSubgroupsWithTheOutlierAboveTheUpperLimit)
@@ -159,6 +173,16 @@ TEST_F(ChartViewTest, DrawsTheNewestSubgroupsWithTheOutlierAboveTheUpperLimit)
         if (image.pixel(red, y) == kRed)
             redTop = y;
     EXPECT_LT(redTop, uclY);
+}
+
+TEST_F(ChartViewTest, AnInvalidatedOutlierIsNoRedPoint)
+{
+    AddSubgroups(kKey, 40, 30, kAllSubgroups);
+    Sql("UPDATE [" + StoredTableName(kKey) + "] SET [Invalidated] = 'Y' WHERE [Sample 1] = 12");
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(PointColumn(chart, kRed), -1);
+    EXPECT_EQ(chart->Statistics().m_NumInvalidSgs, 1);
 }
 
 TEST_F(ChartViewTest, KeysStepTheShownSubgroupsAndMoveThePoints)
@@ -212,16 +236,6 @@ TEST_F(ChartViewTest, TheScrollBarShowsOnlyWithMoreSubgroupsAndMovesTheWindow)
     Paint(chart);
     EXPECT_EQ(chart->m_FirstShown, 1);
     EXPECT_EQ(chart->m_LastShown, 25);
-}
-
-TEST_F(ChartViewTest, FewSubgroupsHideTheScrollBar)
-{
-    AddSubgroups(kKey, 10);
-    CQuorinChart* chart = OpenCharacteristic();
-    ASSERT_NE(chart, nullptr);
-    EXPECT_EQ(chart->m_FirstShown, 1);
-    EXPECT_EQ(chart->m_LastShown, 10);
-    EXPECT_FALSE(chart->m_pScrollBar->isVisible());
 }
 
 TEST_F(ChartViewTest, ABadSubgroupSizeIsToldOnceAfterThePaint)
