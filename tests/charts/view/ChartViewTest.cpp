@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QKeyEvent>
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 
 namespace {
@@ -255,6 +256,25 @@ TEST_F(ChartViewTest, ABadSubgroupSizeIsToldOnceAfterThePaint)
     chart->update();
     Settle();
     EXPECT_EQ(m_Prompts.Shown().size(), 1);
+}
+
+// With NOCLEAR87 the flags raised before the repaint are still up at its end.
+TEST_F(ChartViewTest, FpdebugNamesTheFloatingPointFlagsLeftByTheRepaint)
+{
+    AddSubgroups(kKey, 5);
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    m_App.m_SpecialOptions = "fpdebug,NOCLEAR87";
+    m_Prompts.Answer(platform::IDOK);
+    std::feraiseexcept(FE_DIVBYZERO);
+    m_Doc->UpdateAllViews(nullptr);
+    Paint(chart);
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    const QString text = m_Prompts.Shown()[0].text;
+    EXPECT_TRUE(text.startsWith("Current fp status in Quorinch::OnDraw(end) = ")) << text.toStdString();
+    EXPECT_TRUE(text.right(4).toInt(nullptr, 16) & FE_DIVBYZERO) << text.toStdString();
+    EXPECT_EQ(text.size(), QString("Current fp status in Quorinch::OnDraw(end) = ").size() + 4);
+    EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO));
 }
 
 TEST_F(ChartViewTest, TheTitleFollowsTheTitlebarOptionOnActivation)
