@@ -1,5 +1,7 @@
 #include "shell/DocTemplate.h"
 
+#include "charts/view/Quorinch.h"
+
 #include "document/DocumentBase.h"
 #include "document/Quorindoc.h"
 #include "document/SubgroupListView.h"
@@ -121,40 +123,15 @@ protected:
     QPointer<CInitFrame> m_pMainFrame;
 };
 
-// The chart placeholder takes its chart type as the chart view does: the
-// characteristic's start-up letter, or the type a layout or the overview
-// asked for, which it then consumes with the rectangle.
-class PlaceholderChartView : public PlaceholderView, public CChartViewBase {
-public:
-    explicit PlaceholderChartView(CQuorinDoc* doc) : PlaceholderView(CMultiDocTemplate::Kind::Chart, doc) {}
-
-    void OnInitialUpdate() override
-    {
-        m_ChartType = m_pDoc->m_StartupViewType.left(1);
-        PlaceholderView::OnInitialUpdate();
-        CQuorinApp* app = QuorinApp();
-        if (m_pDoc->m_EntryRectValid || !app || app->m_NextChartType.isEmpty())
-            return;
-        m_ChartType = app->m_NextChartType;
-        std::fill(std::begin(app->m_NextChildRect), std::end(app->m_NextChildRect), 0);
-        app->m_NextChartType.clear();
-    }
-
-protected:
-    void ShowToolbar() override
-    {
-        if (m_pMainFrame)
-            m_pMainFrame->SetChartToolbar(m_pDoc->m_AttributeFlag, m_ChartType);
-    }
-};
-
 } // namespace
 
 QWidget* CMultiDocTemplate::CreateView(CQuorinDoc* doc) const
 {
     if (auto maker = Makers().value(int(m_Kind)))
         return maker(doc);
-    PlaceholderView* view = m_Kind == Kind::Chart ? new PlaceholderChartView(doc) : new PlaceholderView(m_Kind, doc);
+    if (m_Kind == Kind::Chart)
+        return new CQuorinChart(doc);
+    auto* view = new PlaceholderView(m_Kind, doc);
     view->AttachDocument(doc);
     return view;
 }

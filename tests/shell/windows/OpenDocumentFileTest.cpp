@@ -143,7 +143,7 @@ TEST_F(OpenByNameTest, TheStartUpViewChoosesTheFirstWindows)
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
-TEST_F(OpenByNameTest, ChartAndEntryWindowsListTheSubgroupsAndFollowTheDocument)
+TEST_F(OpenByNameTest, TheEntryWindowListsTheSubgroupsAndFollowsTheDocument)
 {
     m_App.m_DateFormat = "%m/%d/%Y";
     AddChar(kKey, "X,SG");
@@ -152,8 +152,9 @@ TEST_F(OpenByNameTest, ChartAndEntryWindowsListTheSubgroupsAndFollowTheDocument)
                        partfiles::SubgroupInsert(kKey, "10/25/2004", "08:00:00", {"1", "", "1", "1", "1"}, "A")});
     CQuorinDoc* doc = m_App.OpenDocumentByName(Name());
     ASSERT_NE(doc, nullptr);
+    // The chart window draws its chart; the entry window lists the subgroups.
     const QList<CSubgroupListView*> lists = m_Frame.MdiArea()->findChildren<CSubgroupListView*>();
-    ASSERT_EQ(lists.size(), 2);
+    ASSERT_EQ(lists.size(), 1);
     for (CSubgroupListView* list : lists) {
         ASSERT_EQ(list->rowCount(), 2);
         EXPECT_EQ(list->item(0, 0)->text(), "10/25/2004");

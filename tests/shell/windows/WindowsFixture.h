@@ -44,10 +44,11 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // A document that is not read from a file.
+    // A document that is not read from a file, of five samples per subgroup.
     CQuorinDoc* NewDoc(int attributeFlag = 0, const QString& startup = "X")
     {
         CQuorinDoc& doc = m_Docs.emplace_back();
+        doc.m_SgSize = 5;
         doc.m_AttributeFlag = attributeFlag;
         doc.m_StartupViewType = startup;
         return &doc;

@@ -1,0 +1,27 @@
+#pragma once
+// The statistics input of one repaint, read from the chart's document: the
+// field list, the subgroup values borrowed as they are, and the text fields
+// laid out as fixed-width records.
+#include "charts/stats/StatisticsInput.h"
+
+#include <QString>
+#include <vector>
+
+class CQuorinDoc;
+
+namespace chartview {
+
+struct ChartInput {
+    stats::StatisticsInput in;
+    std::vector<char> text; // the text records `in` points into
+};
+
+// `letter` is the chart's type letter; `specialOptions` and `medianMode`
+// are the application's. The document must outlive the result.
+void FillChartInput(const CQuorinDoc& doc, QChar letter, const QString& specialOptions, bool medianMode,
+                    ChartInput& out);
+
+// The limit choice and d2 of a computation, back into the document.
+void StoreLimitMode(CQuorinDoc& doc, const stats::LimitMode& mode, double d2);
+
+} // namespace chartview

@@ -1,0 +1,552 @@
+#include "charts/view/Quorinch.h"
+
+#include "charts/StationFiles.h"
+#include "charts/stats/ChartStatistics.h"
+#include "charts/view/ChartInput.h"
+#include "charts/view/ChartScroll.h"
+#include "charts/view/ChartTitles.h"
+#include "charts/view/SubgroupWindow.h"
+#include "document/Quorindoc.h"
+#include "platform/draw/DrawingMessages.h"
+#include "platform/draw/Surface.h"
+#include "platform/ui/Prompt.h"
+#include "shell/ChildFrame.h"
+#include "shell/Initfrm.h"
+#include "shell/QuorinApp.h"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
+#include <cfenv>
+
+using platform::COLORREF;
+
+namespace {
+
+constexpr int kScrollMax = 4000;
+constexpr int kScrollOrder = -32001;
+constexpr COLORREF kChartFrame = 0xC0C0C0;
+constexpr COLORREF kHistogramFrame = 0xFF0000; // blue
+// The header colour by the worst status of the charts: in control, warning,
+// out of control.
+constexpr COLORREF kStatusColour[] = {0x008000, 0x00FFFF, 0x0000FF};
+
+bool IsProcessLetter(QChar c)
+{
+    return QStringLiteral("XRPUNC").contains(c);
+}
+
+} // namespace
+
+// What one repaint works with besides the statistics block.
+struct CQuorinChart::Drawing {
+    platform::DeviceContext* dc = nullptr;
+    QString options;      // global options, upper-cased
+    QChar letter;
+    bool attribute = false;
+    chartview::TitleInput titles;
+    int status = 0;       // worst status level of the charts, 0 none drawn
+    COLORREF headerColour = kStatusColour[0];
+};
+
+CQuorinChart::CQuorinChart(CQuorinDoc* doc)
+    : CView(this), m_pApp(QuorinApp()), m_Surface(std::make_unique<platform::Surface>(this))
+{
+    m_pChart = this;
+    m_pWindow = this;
+    GraphOwner::m_pDoc = doc;
+    if (m_pApp)
+        m_pMainFrame = qobject_cast<CInitFrame*>(m_pApp->m_pMainWnd);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    AttachDocument(doc);
+}
+
+// The linked chart's highlight and the subgroup information window go with
+// it; once the last chart and entry window is gone the main frame goes back
+// to its own toolbar.
+CQuorinChart::~CQuorinChart()
+{
+    if (m_pApp && m_pApp->m_pLinkedChart == this) {
+        m_pApp->m_HighlightedSubgroup = 0;
+        m_pApp->m_pLinkedChart = nullptr;
+        if (m_pMainFrame && m_pMainFrame->m_pSubgroupInfo)
+            m_pMainFrame->m_pSubgroupInfo->close();
+    }
+    if (!m_pMainFrame)
+        return;
+    QTimer::singleShot(0, m_pMainFrame.data(), [frame = m_pMainFrame] {
+        frame->CountChildWindows();
+        if (frame->m_nNonDududChildren < 1)
+            frame->ReDrawTheButtons(false);
+    });
+}
+
+void CQuorinChart::OnInitialUpdate()
+{
+    const QString options = m_pApp ? m_pApp->m_SpecialOptions.toUpper() : QString();
+    if (!options.contains("NOCLEAR87"))
+        std::feclearexcept(FE_ALL_EXCEPT);
+    m_Graph.SetOwner(this);
+    m_FirstShown = -1;
+    if (m_pApp)
+        m_pApp->m_MedianMode = options.contains("MEDIAN=1");
+    m_ChartType = m_pDoc->m_StartupViewType.left(1);
+    PlaceFrame();
+    if (m_pMainFrame)
+        m_pMainFrame->ReDrawTheButtons(true);
+
+    auto* bar = new QScrollBar(Qt::Horizontal, this);
+    bar->setGeometry(0, 0, 10, 10);
+    bar->hide();
+    bar->setRange(0, kScrollMax);
+    // The view computes each move itself (OnHScroll).
+    bar->setSingleStep(0);
+    bar->setPageStep(0);
+    m_pScrollBar = bar;
+    WatchScrollBar();
+
+    m_PlotImageRect.fill(QRect(0, 0, 200, 50));
+    m_QuickRedraw = false;
+    WatchActivation();
+    FloatingPointCheck("OnInitialUpdate");
+    m_HistogramMode = 0;
+}
+
+// A rectangle kept by the view being replaced wins; otherwise a layout or the
+// overview may have handed over this window's type and place, which are
+// consumed here.
+void CQuorinChart::PlaceFrame()
+{
+    auto* frame = qobject_cast<CmyMDIChildWnd*>(parentWidget());
+    if (m_pDoc->m_EntryRectValid) {
+        const DocRect& r = m_pDoc->m_EntryRect;
+        if (frame)
+            frame->setGeometry(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+        return;
+    }
+    if (!m_pApp || m_pApp->m_NextChartType.isEmpty())
+        return;
+    const int* r = m_pApp->m_NextChildRect;
+    if (frame && r[0] >= 0 && r[1] >= 0 && r[2] > 10 && r[3] > 10)
+        frame->setGeometry(QRect(r[0], r[1], r[2], r[3]));
+    m_ChartType = m_pApp->m_NextChartType;
+    if (frame && m_pApp->m_NextChildIconic == "M") {
+        int v[11];
+        for (int i = 0; i < 11; ++i)
+            v[i] = m_pApp->m_NextChildPlacement[i].toInt();
+        WindowPlacement p;
+        p.length = v[0];
+        p.flags = v[1];
+        p.showCmd = v[2];
+        p.minPosition = QPoint(v[3], v[4]);
+        p.maxPosition = QPoint(v[5], v[6]);
+        p.normalPosition = QRect(QPoint(v[9], v[7]), QPoint(v[10] - 1, v[8] - 1));
+        frame->SetWindowPlacement(p);
+    }
+    std::fill(std::begin(m_pApp->m_NextChildRect), std::end(m_pApp->m_NextChildRect), 0);
+    m_pApp->m_NextChartType.clear();
+}
+
+void CQuorinChart::WatchActivation()
+{
+    auto* frame = qobject_cast<CmyMDIChildWnd*>(parentWidget());
+    if (!frame)
+        return;
+    connect(frame, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+        const bool was = before & Qt::WindowActive, is = now & Qt::WindowActive;
+        if (was != is)
+            UpdateFrameTitle(is);
+    });
+}
+
+void CQuorinChart::WatchScrollBar()
+{
+    connect(m_pScrollBar, &QAbstractSlider::actionTriggered, this, [this](int action) {
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+            return OnHScroll(chartview::SB_LINELEFT, 0);
+        case QAbstractSlider::SliderSingleStepAdd:
+            return OnHScroll(chartview::SB_LINERIGHT, 0);
+        case QAbstractSlider::SliderPageStepSub:
+            return OnHScroll(chartview::SB_PAGELEFT, 0);
+        case QAbstractSlider::SliderPageStepAdd:
+            return OnHScroll(chartview::SB_PAGERIGHT, 0);
+        case QAbstractSlider::SliderMove:
+            return OnHScroll(chartview::SB_THUMBTRACK, m_pScrollBar->sliderPosition());
+        default:
+            return;
+        }
+    });
+    connect(m_pScrollBar, &QAbstractSlider::sliderReleased, this,
+            [this] { OnHScroll(chartview::SB_ENDSCROLL, m_pScrollBar->sliderPosition()); });
+}
+
+void CQuorinChart::OnUpdate(CView*, long)
+{
+    Invalidate();
+}
+
+void CQuorinChart::Invalidate()
+{
+    m_NeedsDraw = true;
+    update();
+}
+
+void CQuorinChart::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_NeedsDraw = true;
+}
+
+// The picture is drawn again only when it changed; a paint alone copies it.
+// Messages met while drawing are shown once the paint is over.
+void CQuorinChart::paintEvent(QPaintEvent* event)
+{
+    if (m_NeedsDraw) {
+        m_NeedsDraw = false;
+        platform::DeferDrawingMessages defer;
+        OnDraw();
+    }
+    m_Surface->Paint(event);
+    ShowNotices();
+}
+
+// Each message the statistics met, once, when the event loop is back.
+void CQuorinChart::ShowNotices()
+{
+    if (m_PendingNotices.empty())
+        return;
+    QTimer::singleShot(0, this, [notices = std::exchange(m_PendingNotices, {})] {
+        for (const stats::StatsNotice& notice : notices) {
+            const QString text = QString::fromStdString(notice.m_Text);
+            if (notice.m_Caption.empty())
+                platform::AfxMessageBox(text);
+            else
+                platform::MessageBox(text, QString::fromStdString(notice.m_Caption));
+        }
+    });
+}
+
+void CQuorinChart::keyPressEvent(QKeyEvent* event)
+{
+    OnChar(event->text());
+    QWidget::keyPressEvent(event);
+}
+
+void CQuorinChart::OnChar(const QString& text)
+{
+    if (text == "+")
+        StepSubgroups(-2);
+    else if (text == "-")
+        StepSubgroups(-1);
+}
+
+void CQuorinChart::OnHScroll(int code, int position)
+{
+    if (!m_pScrollBar)
+        return;
+    const int max = m_pScrollBar->maximum();
+    const int pos = chartview::ScrolledPosition(code, m_pScrollBar->value(), position, m_NumSgs, m_ChartWidth, max);
+    if (pos != m_pScrollBar->value() || code == chartview::SB_THUMBTRACK || code == chartview::SB_THUMBPOSITION) {
+        m_pScrollBar->setSliderPosition(std::clamp(pos, m_pScrollBar->minimum(), max));
+        m_pScrollBar->setValue(m_pScrollBar->sliderPosition());
+    }
+    const int first = chartview::FirstShownAt(m_pScrollBar->value(), m_NumSgs, m_ChartWidth, max);
+    if (code == chartview::SB_ENDSCROLL || first == m_FirstShown)
+        return;
+    m_FirstShown = first;
+    StepSubgroups(-3);
+}
+
+void CQuorinChart::StepSubgroups(int order)
+{
+    if (order == -1 && m_FirstShown > 1)
+        --m_FirstShown;
+    else if (order == -2 && m_FirstShown + m_ChartWidth - 1 < m_NumSgs)
+        ++m_FirstShown;
+    SyncScrollBar();
+    m_QuickRedraw = true;
+    Invalidate();
+}
+
+void CQuorinChart::SyncScrollBar()
+{
+    if (!m_pScrollBar)
+        return;
+    const QSignalBlocker block(m_pScrollBar);
+    m_pScrollBar->setValue(
+        chartview::PositionFor(m_FirstShown, m_NumSgs, m_ChartWidth, m_pScrollBar->maximum()));
+}
+
+void CQuorinChart::UpdateFrameTitle(bool activate)
+{
+    const QString key = m_pDoc->m_CurrentChar;
+    const qsizetype cut = key.indexOf(" ---- ");
+    const QString characteristic = cut < 0 ? key : key.left(cut);
+    const QString dept = cut < 0 ? QString() : key.mid(cut + 6);
+    const QString options = m_pApp ? m_pApp->m_SpecialOptions.toUpper() : QString();
+    const std::pair<const char*, QString> titles[] = {
+        {"TITLEBAR=FILE", m_pDoc->m_FileName + "," + key},
+        {"TITLEBAR=PARTNO", m_pDoc->m_PartNumber + "," + key},
+        {"TITLEBAR=CHARDEPT", key},
+        {"TITLEBAR=CHARONLY", "Char: " + characteristic},
+        {"TITLEBAR=DEPTONLY", "Dept: " + dept},
+    };
+    for (const auto& [keyword, title] : titles)
+        if (options.contains(keyword))
+            m_pDoc->SetTitle(title);
+    if (m_pMainFrame && m_pMainFrame->m_pAttributePad)
+        m_pMainFrame->m_pAttributePad->hide();
+    if (activate)
+        QTimer::singleShot(0, this, &CQuorinChart::OnShowToolbar);
+}
+
+int CQuorinChart::OnShowToolbar()
+{
+    if (m_pMainFrame)
+        m_pMainFrame->SetChartToolbar(m_pDoc->m_AttributeFlag, m_ChartType);
+    return 0;
+}
+
+bool CQuorinChart::BlitChartBitmaps(platform::DeviceContext* dc)
+{
+    for (int i = 0; i < 2; ++i) {
+        const QRect& r = m_PlotImageRect[i];
+        if (m_PlotImage[i])
+            dc->CopyImage(r.left(), r.top(), r.width(), r.height(), m_PlotImage[i]->Image(), m_BitmapShift, 0);
+    }
+    return m_PlotImage[1] != nullptr;
+}
+
+// With FPDEBUG, floating-point faults met on the way are named; the flags are
+// cleared after unless NOCLEAR87.
+void CQuorinChart::FloatingPointCheck(const char* where) const
+{
+    const QString options = m_pApp ? m_pApp->m_SpecialOptions.toUpper() : QString();
+    const int raised = std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT);
+    if (raised && options.contains("FPDEBUG")) {
+        platform::ShowDrawingMessage(
+            QString::asprintf("Current fp status in Quorinch::%s(end) = %.4x", where, unsigned(raised)));
+        std::feclearexcept(FE_ALL_EXCEPT);
+    }
+    if (!options.contains("NOCLEAR87"))
+        std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+void CQuorinChart::OnDraw()
+{
+    Drawing d;
+    d.options = m_pApp ? m_pApp->m_SpecialOptions.toUpper() : QString();
+    if (!d.options.contains("NOCLEAR87"))
+        std::feclearexcept(FE_ALL_EXCEPT);
+    const bool quick = std::exchange(m_QuickRedraw, false);
+    d.letter = m_ChartType.isEmpty() ? QChar('X') : m_ChartType.at(0).toUpper();
+    GraphOwner::m_ChartType = QString(d.letter);
+    d.attribute = m_pDoc->m_AttributeFlag != 0;
+    const bool process = IsProcessLetter(d.letter);
+
+    chartview::ChartInput input;
+    FillChartInput(*m_pDoc, d.letter, m_pApp ? m_pApp->m_SpecialOptions : QString(),
+                   m_pApp && m_pApp->m_MedianMode, input);
+    m_Stats = stats::ComputeStatistics(input.in);
+    chartview::StoreLimitMode(*m_pDoc, m_Stats.m_LimitMode, m_Stats.m_D2);
+    m_NumSgs = m_pDoc->m_NumSgs;
+    m_ChartWidth = m_pDoc->m_ChartWidth;
+
+    const bool enabled = m_pApp && m_pApp->m_KenoviewMode == "ENABLED";
+    if (m_pDoc->m_NewSgAdded) {
+        m_FirstShown = -1;
+        m_pDoc->m_NewSgAdded = false;
+        m_RefreshDue = m_RefreshDue || enabled;
+    }
+    if (m_pDoc->m_SgUpdated) {
+        m_pDoc->m_SgUpdated = false;
+        m_RefreshDue = m_RefreshDue || enabled;
+    }
+    ChooseWindow(process);
+    m_LastShown = m_FirstShown + m_NumShown - 1;
+    if (m_RefreshDue)
+        RefreshStation();
+
+    platform::ImageDC& surface = m_Surface->Dc();
+    d.dc = &surface;
+    if (!quick)
+        surface.Clear(platform::kWhite);
+    d.titles = {d.letter, d.attribute, m_Stats.m_SgSizeUsed, m_Stats.m_MovingWindow, m_pDoc->m_PickSample,
+                m_pApp && m_pApp->m_MedianMode, m_Stats.m_SizeChangeSg > 0, m_HistogramMode, d.options};
+    if (process)
+        DrawCharts(d);
+    else if (d.letter == 'H')
+        DrawHistogramPage(d);
+    if (!quick)
+        DrawHeaders(d);
+    CopyCommonFields(6);
+    m_Graph.m_Text = chartview::SubgroupsLine(m_NumSgs, m_FirstShown, m_LastShown, m_pDoc->m_SelectionTitle);
+    m_Graph.DrawUnscaled(d.dc);
+
+    m_PendingNotices = m_Stats.m_Notices;
+    FloatingPointCheck("OnDraw");
+}
+
+void CQuorinChart::ChooseWindow(bool process)
+{
+    chartview::SubgroupWindowInput in;
+    in.numSgs = m_NumSgs;
+    in.chartWidth = m_ChartWidth;
+    in.mostRecentCount = m_pDoc->m_MostRecentCount;
+    in.mostRecent = m_pDoc->m_SelMostRecent;
+    in.process = process;
+    in.firstShown = m_FirstShown;
+    if (m_pApp && m_pApp->m_pLinkedChart == this) {
+        in.highlighted = m_pApp->m_HighlightedSubgroup;
+        in.highlightPending = m_pApp->m_HighlightScrollPending == -1;
+    }
+    const chartview::SubgroupWindow w = chartview::ChooseSubgroupWindow(in);
+    m_FirstShown = w.firstShown;
+    m_NumShown = w.numShown;
+    if (m_pDoc->m_SelMostRecent)
+        m_pDoc->m_SelectionTitle = QStringLiteral("Most recent %1 SGs").arg(m_pDoc->m_MostRecentCount);
+    if (!process)
+        return;
+    if (w.syncScrollBar)
+        SyncScrollBar();
+    if (m_pApp)
+        m_pApp->m_HighlightScrollPending = 0;
+}
+
+void CQuorinChart::RefreshStation()
+{
+    m_RefreshDue = false;
+    StationRefresh(m_pApp->Station(),
+                   {m_pDoc->m_Folder, m_pDoc->m_FileName, m_pDoc->m_PartNumber, m_pDoc->m_CurrentChar},
+                   m_Stats.m_Cpk);
+}
+
+// What every chart part gets: the window of subgroups, the specification and
+// the limits in use.
+void CQuorinChart::CopyCommonFields(int part)
+{
+    Graph& g = m_Graph;
+    g.m_Part = part;
+    g.m_Printing = false;
+    g.m_PrintBorders = false;
+    g.m_Count = m_NumSgs;
+    g.m_PerScreen = m_ChartWidth;
+    g.m_Shown = m_NumShown;
+    g.m_FirstShown = m_FirstShown;
+    g.m_Last = m_LastShown;
+    g.m_ExtendedLimits = m_Stats.m_UseExtendedLimits;
+    g.m_ModifiedLimits = m_Stats.m_UseModifiedLimits;
+    g.m_SigmaByRange = m_Stats.m_SigmaByRange;
+    g.m_USL = m_Stats.m_USL;
+    g.m_Target = m_Stats.m_Target;
+    g.m_LSL = m_Stats.m_LSL;
+    g.m_SpecKind = m_Stats.m_Tolerance;
+    g.m_SigmaMultiple = m_Stats.m_HistogramSigmas;
+    g.m_Sigma = m_Stats.m_Sigma;
+    g.m_Cp = m_Stats.m_Cp;
+    g.m_Cpk = m_Stats.m_Cpk;
+}
+
+void CQuorinChart::DrawChartPart(Drawing& d, int part)
+{
+    const bool upper = part == graph::kUpperChart;
+    const stats::ChartScale& scale = upper ? m_Stats.m_UpperScale : m_Stats.m_LowerScale;
+    CopyCommonFields(part);
+    Graph& g = m_Graph;
+    g.m_AutoScale = scale.m_ScaleAuto;
+    g.m_Min = scale.m_ScaleLow;
+    g.m_Step = scale.m_ScaleStep;
+    g.m_MeanLine = upper ? m_Stats.m_GrandCentre : m_Stats.m_MeanRange;
+    g.m_UCL = upper ? m_Stats.m_UCL : m_Stats.m_UCLR;
+    g.m_CL = upper ? m_Stats.m_CentreLine : m_Stats.m_CentreLineR;
+    g.m_LCL = upper ? m_Stats.m_LCL : m_Stats.m_LCLR;
+    g.m_Rainbow = d.letter == 'R';
+    g.m_PanelColour = kChartFrame;
+    g.m_Text = upper ? chartview::UpperChartTitle(d.titles) : chartview::LowerChartTitle(d.titles);
+    const std::vector<double>& values = upper ? m_Stats.m_UpperValues : m_Stats.m_LowerValues;
+    const int n = std::min<int>({m_Stats.m_NumSgs, Graph::kMaxSubgroups, int(values.size())});
+    for (int i = 0; i < n; ++i) {
+        g.m_Values[i] = values[i];
+        g.m_PointFlag[i] = std::size_t(i) < m_Stats.m_SgValid.size() && m_Stats.m_SgValid[i];
+        g.m_MarkFlag[i] = std::size_t(i) < m_Stats.m_SgOutOfSpec.size() && m_Stats.m_SgOutOfSpec[i];
+    }
+    m_SgUCL = m_Stats.m_SgUCL;
+    m_SgLCL = m_Stats.m_SgLCL;
+    m_SubgroupMark.assign(m_Stats.m_SgFlagged.begin(), m_Stats.m_SgFlagged.end());
+    g.Draw(d.dc);
+    d.status = std::max(d.status, g.m_Status);
+}
+
+void CQuorinChart::DrawCharts(Drawing& d)
+{
+    DrawChartPart(d, graph::kUpperChart);
+    if (!d.attribute) {
+        if (!(m_Stats.m_SgSizeUsed == 1 && d.options.contains("NOMOVINGRANGE")))
+            DrawChartPart(d, graph::kLowerChart);
+    } else {
+        CopyCommonFields(graph::kParetoChart);
+        Graph& g = m_Graph;
+        const int categories = std::min(m_Stats.m_NumCategories, Graph::kMaxLabels - 1);
+        g.m_Values[0] = categories;
+        for (int k = 0; k < categories; ++k) {
+            g.m_Values[k + 1] = m_Stats.m_CategoryTotals[k];
+            g.m_Labels[k + 1] = QString::fromStdString(m_Stats.m_Categories[k]);
+        }
+        g.m_TotalNc = m_Stats.m_TotalDefects;
+        g.m_NcPieces = m_Stats.m_TotalNcPieces;
+        g.m_Pieces = m_Stats.m_TotalPieces;
+        g.m_Text = chartview::ParetoTitle();
+        g.Draw(d.dc);
+    }
+    const double pareto = d.options.contains("PARETO=")
+                              ? d.options.mid(d.options.indexOf("PARETO=") + 7).section(',', 0, 0).toDouble()
+                              : 0.0;
+    if (!(d.attribute && pareto > 10))
+        BlitChartBitmaps(d.dc);
+    d.headerColour = kStatusColour[std::clamp(d.status, 1, 3) - 1];
+}
+
+void CQuorinChart::DrawHistogramPage(Drawing& d)
+{
+    CopyCommonFields(graph::kHistogramPage);
+    Graph& g = m_Graph;
+    const int n = std::min<int>(int(m_Stats.m_AllSamples.size()), Graph::kMaxSubgroups);
+    std::copy_n(m_Stats.m_AllSamples.begin(), n, g.m_Values.begin());
+    g.m_Shown = n;
+    g.m_AutoScale = m_Stats.m_HistogramScale.m_ScaleAuto;
+    g.m_Min = m_Stats.m_HistogramScale.m_ScaleLow;
+    g.m_Step = m_Stats.m_HistogramScale.m_ScaleStep;
+    g.m_MeanLine = m_Stats.m_GrandCentre;
+    g.m_UCL = m_Stats.m_UCL;
+    g.m_CL = m_Stats.m_CentreLine;
+    g.m_LCL = m_Stats.m_LCL;
+    g.m_PanelColour = kChartFrame;
+    g.m_Text = chartview::HistogramPageTitle(d.titles);
+    g.Draw(d.dc);
+    d.headerColour = kHistogramFrame;
+}
+
+// The frame, the customer, part number and characteristic lines and the
+// statistics box, in the header colour, on the scale of the last chart.
+void CQuorinChart::DrawHeaders(Drawing& d)
+{
+    Graph& g = m_Graph;
+    const std::pair<int, QString> parts[] = {
+        {graph::kHeaderFrame, QString()},
+        {3, m_pDoc->m_CustomerName},
+        {4, m_pDoc->m_PartNumber},
+        {5, m_pDoc->m_CurrentChar},
+        {7, m_ChartType},
+    };
+    for (const auto& [part, title] : parts) {
+        if (part == 5 && m_HistogramMode == 2)
+            continue;
+        CopyCommonFields(part);
+        g.m_PanelColour = d.headerColour;
+        g.m_Text = title;
+        g.DrawUnscaled(d.dc);
+    }
+}

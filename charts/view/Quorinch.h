@@ -1,0 +1,100 @@
+#pragma once
+// The chart view: one characteristic of its document as control charts, a
+// Rainbow chart, a P/U/NP/C chart with its Pareto chart, or the histogram
+// page. Every repaint computes the statistics anew from the subgroups in
+// memory and has the embedded drawing engine draw each part on the view's
+// surface; the paint event only copies the surface to the screen.
+#include "charts/graph/Graph.h"
+#include "charts/graph/GraphOwner.h"
+#include "charts/stats/StatisticsBlock.h"
+#include "document/DocumentBase.h"
+#include "shell/DocTemplate.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class CInitFrame;
+class CQuorinApp;
+
+namespace platform {
+class Surface;
+}
+
+class CQuorinChart : public QWidget,
+                     public CView,
+                     public CInitialUpdateView,
+                     public CChartViewBase,
+                     public GraphOwner {
+public:
+    // Made by the chart template; the view joins `doc`.
+    explicit CQuorinChart(CQuorinDoc* doc);
+    ~CQuorinChart() override;
+
+    void OnInitialUpdate() override;
+    // The whole repaint onto the surface; messages met wait for the paint's end.
+    void OnDraw();
+    void OnUpdate(CView* sender, long hint) override;
+
+    // "+" shows the subgroups from one further on, "-" from one further back.
+    void OnChar(const QString& text);
+    // The chart's scroll bar moved (codes of chartview::ScrollCode).
+    void OnHScroll(int code, int position);
+    // Activation or deactivation of the view's frame: title, attribute pad,
+    // toolbar request.
+    void UpdateFrameTitle(bool activate);
+    // Asks the main frame for the toolbar of this chart's kind and type.
+    int OnShowToolbar();
+    // Copies the two cached plot images to their places on `dc`.
+    bool BlitChartBitmaps(platform::DeviceContext* dc);
+
+    const stats::StatisticsBlock& Statistics() const { return m_Stats; }
+    platform::Surface* Surface() const { return m_Surface.get(); }
+
+    // The chart type the shell reads and writes; the engine reads the copy
+    // GraphOwner::m_ChartType that each repaint takes.
+    using CChartViewBase::m_ChartType;
+
+    CQuorinApp* m_pApp = nullptr;
+    Graph m_Graph;
+    int m_NumSgs = 0;
+    int m_ChartWidth = 0;
+    int m_NumShown = 0;
+    int m_FirstShown = -1;
+    int m_LastShown = 0;
+    bool m_QuickRedraw = false;
+    QPointer<CInitFrame> m_pMainFrame;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    struct Drawing;
+
+    void PlaceFrame();
+    void WatchActivation();
+    void WatchScrollBar();
+    // A scroll order: -1 one back, -2 one on, -3 keep; then the bar follows
+    // and the charts are drawn again without the header lines.
+    void StepSubgroups(int order);
+    void SyncScrollBar();
+    void Invalidate();
+    void FloatingPointCheck(const char* where) const;
+    void ShowNotices();
+
+    void ChooseWindow(bool process);
+    void RefreshStation();
+    void DrawCharts(Drawing& d);
+    void DrawChartPart(Drawing& d, int part);
+    void DrawHistogramPage(Drawing& d);
+    void DrawHeaders(Drawing& d);
+    void CopyCommonFields(int part);
+
+    stats::StatisticsBlock m_Stats;
+    std::unique_ptr<platform::Surface> m_Surface;
+    bool m_NeedsDraw = true;
+    bool m_RefreshDue = false;
+    std::vector<stats::StatsNotice> m_PendingNotices;
+};

@@ -1,0 +1,409 @@
+// The chart window of a characteristic opened through the program: the
+// picture on its surface, the keys and scroll bar that move the shown
+// subgroups, the frame title and toolbar, the messages of a repaint and the
+// station line it refreshes.
+#include "charts/view/Quorinch.h"
+#include "platform/draw/Colour.h"
+#include "platform/draw/Surface.h"
+#include "platform/os/Clock.h"
+#include "shell/MenuTables.h"
+#include "tests/document/spine/PartFiles.h"
+#include "tests/shell/windows/WindowsFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QKeyEvent>
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+
+namespace {
+
+const QString kKey = "DIAMETER ---- STAMPING";
+constexpr QRgb kRed = 0xFFFF0000;   // an out-of-control point
+// [ChOpt Style] 2: no most-recent choice, every subgroup is loaded.
+constexpr int kAllSubgroups = 2;
+
+class ChartViewTest : public WindowsFixture {
+protected:
+    ChartViewTest()
+    {
+        m_App.m_ScreenFont = "Arial";
+        m_Part = m_Dir.filePath("PN101");
+        partfiles::CreatePartFile(m_Part + ".MDB", "PN101");
+    }
+    // The windows close while their files are still there.
+    ~ChartViewTest() override
+    {
+        m_App.m_KenoviewMode = "DISABLED";
+        m_Frame.MdiArea()->closeAllSubWindows();
+        Settle();
+    }
+
+    // A characteristic of five samples a subgroup: `count` subgroups of
+    // 9.9, 10.0, 10.1, 10.0, 10.0, except `outlier` (1-based) of 12.0 each.
+    void AddSubgroups(const QString& key, int count, int outlier = 0, int style = 1)
+    {
+        partfiles::Characteristic c(key);
+        c.style = style;
+        partfiles::AddCharacteristic(m_Part + ".MDB", c);
+        QStringList inserts;
+        for (int i = 1; i <= count; ++i) {
+            const QStringList samples = i == outlier ? QStringList{"12", "12", "12", "12", "12"}
+                                                     : QStringList{"9.9", "10", "10.1", "10", "10"};
+            inserts << partfiles::SubgroupInsert(key, "10/25/2004", QString::asprintf("%02d:%02d:00", i / 60, i % 60),
+                                                 samples, "A");
+        }
+        partfiles::RunSql(m_Part + ".MDB", inserts);
+    }
+
+    void Sql(const QString& statement) { partfiles::RunSql(m_Part + ".MDB", {statement}); }
+
+    // Opens the characteristic's chart window at 900 x 600 and paints it.
+    CQuorinChart* OpenCharacteristic(const QString& key = kKey)
+    {
+        m_Doc = m_App.OpenDocumentByName(m_Part + "," + key);
+        if (!m_Doc)
+            return nullptr;
+        CmyMDIChildWnd* child = m_Frame.ActiveChild();
+        auto* chart = child ? dynamic_cast<CQuorinChart*>(child->widget()) : nullptr;
+        if (!chart)
+            return nullptr;
+        child->resize(900, 600);
+        Settle();
+        Paint(chart);
+        return chart;
+    }
+
+    static void Paint(CQuorinChart* chart)
+    {
+        chart->repaint();
+        Settle();
+    }
+
+    // A key typed on the chart window.
+    static void Type(QWidget* chart, char c)
+    {
+        QKeyEvent press(QEvent::KeyPress, c == '+' ? Qt::Key_Plus : Qt::Key_Minus, Qt::NoModifier, QString(QChar(c)));
+        QCoreApplication::sendEvent(chart, &press);
+    }
+
+    static QImage Picture(CQuorinChart* chart) { return chart->Surface()->Dc().Snapshot(); }
+
+    // The middle x of the pixels of `colour` within the upper plot, -1 when none.
+    static int PointColumn(CQuorinChart* chart, QRgb colour)
+    {
+        const QImage image = Picture(chart);
+        const QRect band = chart->m_PlotImageRect[0] & image.rect();
+        int left = -1, right = -1;
+        for (int x = band.left(); x <= band.right(); ++x)
+            for (int y = band.top(); y <= band.bottom(); ++y)
+                if (image.pixel(x, y) == colour) {
+                    if (left < 0)
+                        left = x;
+                    right = x;
+                    break;
+                }
+        return left < 0 ? -1 : (left + right) / 2;
+    }
+
+    QTemporaryDir m_Dir;
+    QString m_Part;
+    CQuorinDoc* m_Doc = nullptr;
+};
+
+// 25 across; the most-recent choice loads the newest 25.
+TEST_F(ChartViewTest, TheFirstRepaintShowsTheNewestSubgroups)
+{
+    const struct {
+        int stored, style, loaded, first, last;
+        bool scrollBar;
+        const char* selection;
+    } cases[] = {
+        {40, 1, 25, 1, 25, false, "Most recent 25 SGs"},
+        {10, 1, 10, 1, 10, false, "Most recent 25 SGs"},
+        {40, kAllSubgroups, 40, 16, 40, true, "xxx"}, // the document's own title kept
+    };
+    for (const auto& c : cases) {
+        const QString key = QString("D%1 ---- S%2").arg(c.stored).arg(c.style);
+        AddSubgroups(key, c.stored, 0, c.style);
+        CQuorinChart* chart = OpenCharacteristic(key);
+        ASSERT_NE(chart, nullptr) << key.toStdString();
+        EXPECT_EQ(m_Doc->m_NumSgs, c.loaded) << key.toStdString();
+        EXPECT_EQ(chart->m_FirstShown, c.first) << key.toStdString();
+        EXPECT_EQ(chart->m_LastShown, c.last) << key.toStdString();
+        EXPECT_EQ(chart->m_pScrollBar->isVisible(), c.scrollBar) << key.toStdString();
+        EXPECT_EQ(m_Doc->m_SelectionTitle, c.selection) << key.toStdString();
+    }
+}
+
+TEST_F(ChartViewTest, DrawsTheNewestSubgroupsWithTheOutlierAboveTheUpperLimit)
+{
+    AddSubgroups(kKey, 40, 30, kAllSubgroups);
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->m_ChartType, "X");
+    EXPECT_EQ(chart->m_FirstShown, 16);
+    EXPECT_EQ(chart->m_LastShown, 40);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+
+    const QImage image = Picture(chart);
+    const QRect band = chart->m_PlotImageRect[0];
+    ASSERT_TRUE(image.rect().contains(band)) << band.x() << "," << band.y() << " " << band.width();
+    // One red point, the outlier; the others green; the upper control limit
+    // runs across the plot as a grey bar above the green points.
+    const int red = PointColumn(chart, kRed);
+    ASSERT_GT(red, band.left());
+    const stats::StatisticsBlock& s = chart->Statistics();
+    EXPECT_GT(12.0, s.m_UCL);
+    const int uclY = chart->m_PlotBottomPixel[0]
+                     - int(std::lround((s.m_UCL - chart->m_ScaleMinimum[0]) * chart->m_PixelsPerUnit[0]));
+    int grey = 0;
+    for (int x = band.left(); x <= band.right(); ++x)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (image.pixel(x, uclY + dy) == 0xFF808080) {
+                ++grey;
+                break;
+            }
+    EXPECT_GT(grey, band.width() / 2);
+    // The red point lies above the limit bar.
+    int redTop = -1;
+    for (int y = band.top(); y <= band.bottom() && redTop < 0; ++y)
+        if (image.pixel(red, y) == kRed)
+            redTop = y;
+    EXPECT_LT(redTop, uclY);
+}
+
+TEST_F(ChartViewTest, AnInvalidatedOutlierIsNoRedPoint)
+{
+    AddSubgroups(kKey, 40, 30, kAllSubgroups);
+    Sql("UPDATE [" + StoredTableName(kKey) + "] SET [Invalidated] = 'Y' WHERE [Sample 1] = 12");
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(PointColumn(chart, kRed), -1);
+    EXPECT_EQ(chart->Statistics().m_NumInvalidSgs, 1);
+}
+
+TEST_F(ChartViewTest, KeysStepTheShownSubgroupsAndMoveThePoints)
+{
+    AddSubgroups(kKey, 40, 30, kAllSubgroups);
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    const int before = PointColumn(chart, kRed);
+
+    Type(chart, '-');
+    Paint(chart);
+    EXPECT_EQ(chart->m_FirstShown, 15);
+    EXPECT_EQ(chart->m_LastShown, 39);
+    const int after = PointColumn(chart, kRed);
+    EXPECT_GT(after, before);
+
+    Type(chart, '+');
+    Paint(chart);
+    EXPECT_EQ(chart->m_FirstShown, 16);
+    EXPECT_EQ(PointColumn(chart, kRed), before);
+    // The newest subgroup is already shown: "+" leaves the window.
+    Type(chart, '+');
+    Paint(chart);
+    EXPECT_EQ(chart->m_FirstShown, 16);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+TEST_F(ChartViewTest, TheScrollBarShowsOnlyWithMoreSubgroupsAndMovesTheWindow)
+{
+    AddSubgroups(kKey, 100, 0, kAllSubgroups);
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->m_FirstShown, 76);
+    QScrollBar* bar = chart->m_pScrollBar;
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->value(), 3000);
+
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    Paint(chart);
+    EXPECT_EQ(bar->value(), 2000);
+    EXPECT_EQ(chart->m_FirstShown, 51);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    Paint(chart);
+    EXPECT_EQ(bar->value(), 2040);
+    EXPECT_EQ(chart->m_FirstShown, 52);
+
+    bar->setSliderDown(true);
+    bar->setSliderPosition(0);
+    bar->setSliderDown(false);
+    Paint(chart);
+    EXPECT_EQ(chart->m_FirstShown, 1);
+    EXPECT_EQ(chart->m_LastShown, 25);
+}
+
+TEST_F(ChartViewTest, ABadSubgroupSizeIsToldOnceAfterThePaint)
+{
+    AddSubgroups(kKey, 12);
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(m_Prompts.Shown().isEmpty());
+
+    m_Doc->m_SgSize = 0;
+    m_Prompts.Answer(platform::IDOK);
+    m_Doc->UpdateAllViews(nullptr);
+    Paint(chart);
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{"SG size is bad! Contact QDZ"});
+    EXPECT_EQ(m_Prompts.Shown().value(0).caption, "Quorin");
+    // A paint that only copies the picture tells nothing again.
+    chart->update();
+    Settle();
+    EXPECT_EQ(m_Prompts.Shown().size(), 1);
+}
+
+// With NOCLEAR87 the flags raised before the repaint are still up at its end.
+TEST_F(ChartViewTest, FpdebugNamesTheFloatingPointFlagsLeftByTheRepaint)
+{
+    AddSubgroups(kKey, 5);
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    m_App.m_SpecialOptions = "fpdebug,NOCLEAR87";
+    m_Prompts.Answer(platform::IDOK);
+    std::feraiseexcept(FE_DIVBYZERO);
+    m_Doc->UpdateAllViews(nullptr);
+    Paint(chart);
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    const QString text = m_Prompts.Shown()[0].text;
+    EXPECT_TRUE(text.startsWith("Current fp status in Quorinch::OnDraw(end) = ")) << text.toStdString();
+    EXPECT_TRUE(text.right(4).toInt(nullptr, 16) & FE_DIVBYZERO) << text.toStdString();
+    EXPECT_EQ(text.size(), QString("Current fp status in Quorinch::OnDraw(end) = ").size() + 4);
+    EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO));
+}
+
+TEST_F(ChartViewTest, TheTitleFollowsTheTitlebarOptionOnActivation)
+{
+    const struct {
+        const char* options;
+        const char* key;
+        const char* title;
+    } cases[] = {
+        {"TITLEBAR=FILE", "DIAMETER ---- STAMPING", "PN101,DIAMETER ---- STAMPING"},
+        {"titlebar=partno", "DIAMETER ---- STAMPING", "PN101,DIAMETER ---- STAMPING"},
+        {"TITLEBAR=CHARONLY", "DIAMETER ---- STAMPING", "Char: DIAMETER"},
+        {"TITLEBAR=FILE,TITLEBAR=DEPTONLY", "DIAMETER ---- STAMPING", "Dept: STAMPING"},
+        {"TITLEBAR=DEPTONLY", "DIAMETER", "Dept: "},
+    };
+    AddSubgroups(kKey, 5);
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    for (const auto& c : cases) {
+        m_App.m_SpecialOptions = c.options;
+        m_Doc->m_CurrentChar = c.key;
+        chart->UpdateFrameTitle(true);
+        EXPECT_EQ(m_Doc->GetTitle(), c.title) << c.options;
+    }
+    m_App.m_SpecialOptions = "";
+    m_Doc->SetTitle("kept");
+    chart->UpdateFrameTitle(true);
+    EXPECT_EQ(m_Doc->GetTitle(), "kept");
+}
+
+TEST_F(ChartViewTest, ActivationHidesTheAttributePadAndAsksForTheChartToolbar)
+{
+    AddSubgroups(kKey, 5);
+    Sql("UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'RAIN'");
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->m_ChartType, "R");
+    EXPECT_EQ(m_Frame.ToolbarIds(m_Frame.m_wndToolBar), shell::VariableButtonSet());
+    QWidget pad;
+    m_Frame.m_pAttributePad = &pad;
+
+    pad.show();
+    CmyMDIChildWnd* attribute = OpenChart(NewDoc(1, "P"));
+    Settle();
+    EXPECT_FALSE(pad.isVisible());
+    EXPECT_EQ(m_Frame.ToolbarIds(m_Frame.m_wndToolBar), shell::AttributeButtonSet());
+
+    pad.show();
+    m_Frame.MdiArea()->setActiveSubWindow(qobject_cast<CmyMDIChildWnd*>(chart->parentWidget()));
+    Settle();
+    EXPECT_FALSE(pad.isVisible());
+    EXPECT_EQ(m_Frame.ToolbarIds(m_Frame.m_wndToolBar), shell::VariableButtonSet());
+
+    // Deactivating alone hides the pad and leaves the toolbar.
+    pad.show();
+    chart->UpdateFrameTitle(false);
+    Settle();
+    EXPECT_FALSE(pad.isVisible());
+    EXPECT_EQ(m_Frame.ToolbarIds(m_Frame.m_wndToolBar), shell::VariableButtonSet());
+    m_Frame.m_pAttributePad = nullptr;
+    attribute->close();
+}
+
+TEST_F(ChartViewTest, AnUpdatedSubgroupRefreshesThisChartsStationLineOnly)
+{
+    platform::ScopedManualClock clock({2004, 10, 26, 9, 5, 7, 0});
+    AddSubgroups(kKey, 30);
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    const int first = chart->m_FirstShown;
+
+    m_App.m_KenoviewMode = "ENABLED";
+    m_App.m_LogFolder = m_Dir.path();
+    m_App.m_StationFile = "ST1.txt";
+    const QString other = "X:\\OTHER,GEAR.MDB****PN9,BORE ---- LATHE,10/01/2004 07:00:00, 0.500,10/01/2004 07:00:00";
+    const QString mine = m_Doc->m_Folder + ",PN101.MDB****PN101," + kKey
+                         + ",10/01/2004 07:00:00, 0.100,10/01/2004 07:00:00";
+    {
+        QFile file(m_Dir.filePath("ST1.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write((other + "\r\n" + mine + "\r\n").toUtf8());
+    }
+    m_Doc->m_SgUpdated = true;
+    m_Doc->UpdateAllViews(nullptr);
+    Paint(chart);
+    EXPECT_FALSE(m_Doc->m_SgUpdated);
+    EXPECT_EQ(chart->m_FirstShown, first);
+
+    // Mean 10, R-bar 0.2, sigma 0.2 / 2.326: Cpk 0.5 / (3 sigma) = 1.938.
+    QFile file(m_Dir.filePath("ST1.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], other);
+    EXPECT_EQ(lines[1], m_Doc->m_Folder + ",PN101.MDB****PN101," + kKey
+                            + ",10/01/2004 07:00:00, 1.938,10/26/2004 09:05:07");
+}
+
+TEST_F(ChartViewTest, WithoutStationModeNoStationFileIsWritten)
+{
+    AddSubgroups(kKey, 5);
+    m_App.m_KenoviewMode = "DISABLED";
+    m_App.m_LogFolder = m_Dir.path();
+    m_App.m_StationFile = "ST1.txt";
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    m_Doc->m_NewSgAdded = true;
+    m_Doc->UpdateAllViews(nullptr);
+    Paint(chart);
+    EXPECT_FALSE(QFile::exists(m_Dir.filePath("ST1.txt")));
+}
+
+TEST_F(ChartViewTest, ANewSubgroupBringsBackTheNewestAfterScrolling)
+{
+    AddSubgroups(kKey, 40, 0, kAllSubgroups);
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    Type(chart, '-');
+    Type(chart, '-');
+    Paint(chart);
+    EXPECT_EQ(chart->m_FirstShown, 14);
+    m_Doc->m_SgUpdated = true;
+    m_Doc->UpdateAllViews(nullptr);
+    Paint(chart);
+    EXPECT_EQ(chart->m_FirstShown, 14);
+    m_Doc->m_NewSgAdded = true;
+    m_Doc->UpdateAllViews(nullptr);
+    Paint(chart);
+    EXPECT_EQ(chart->m_FirstShown, 16);
+}
+
+} // namespace
