@@ -382,7 +382,7 @@ void CQuorinChart::OnDraw()
         DrawHistogramPage(d);
     if (!quick)
         DrawHeaders(d);
-    CopyCommonFields(6);
+    CopyCommonFields(graph::kSubgroupsLine);
     m_Graph.m_Text = chartview::SubgroupsLine(m_NumSgs, m_FirstShown, m_LastShown, m_pDoc->m_SelectionTitle);
     m_Graph.DrawUnscaled(d.dc);
 
@@ -499,7 +499,7 @@ void CQuorinChart::DrawCharts(Drawing& d)
         g.m_NcPieces = m_Stats.m_TotalNcPieces;
         g.m_Pieces = m_Stats.m_TotalPieces;
         g.m_Text = chartview::ParetoTitle();
-        g.Draw(d.dc);
+        g.DrawPareto(d.dc);
     }
     const double pareto = d.options.contains("PARETO=")
                               ? d.options.mid(d.options.indexOf("PARETO=") + 7).section(',', 0, 0).toDouble()
@@ -536,13 +536,13 @@ void CQuorinChart::DrawHeaders(Drawing& d)
     Graph& g = m_Graph;
     const std::pair<int, QString> parts[] = {
         {graph::kHeaderFrame, QString()},
-        {3, m_pDoc->m_CustomerName},
-        {4, m_pDoc->m_PartNumber},
-        {5, m_pDoc->m_CurrentChar},
-        {7, m_ChartType},
+        {graph::kCustomerLine, m_pDoc->m_CustomerName},
+        {graph::kPartNumberLine, m_pDoc->m_PartNumber},
+        {graph::kCharacteristicLine, m_pDoc->m_CurrentChar},
+        {graph::kStatisticsBox, m_ChartType},
     };
     for (const auto& [part, title] : parts) {
-        if (part == 5 && m_HistogramMode == 2)
+        if (part == graph::kCharacteristicLine && m_HistogramMode == 2)
             continue;
         CopyCommonFields(part);
         g.m_PanelColour = d.headerColour;
