@@ -42,6 +42,9 @@ protected:
     {
         ASSERT_FALSE(m_Gage.Path().isEmpty());
         m_App.m_WorkingFolder = m_Dir.path();
+        // Received characters stay waiting in their control, where these
+        // tests read them.
+        m_Manager.SetRecordHandling([](int, const QString&) {});
     }
 
     // A document of Part file P<n>.MDB, characteristic "Bore <n> ---- Lathe".
