@@ -115,6 +115,26 @@ TEST_F(GageRecordHandling, AReadingFromAGageOnASerialPortReachesItsGuest)
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
+TEST_F(GageRecordHandling, AGageThatNeverEndsItsRecordIsReportedInThreeBoxes)
+{
+    PseudoTerminal gage;
+    ScopedCommDevice device(3, gage.Path());
+    m_Manager.CommSignup(&m_Doc, 3, "9600,n,8,1", 0, "", 0, 0, 1, 6, 0, 0, "");
+    m_Prompts.Answer({IDOK, IDOK, IDOK});
+    gage.Send(QByteArray(201, 'x'));
+    ASSERT_TRUE(PumpUntil([&] { return m_Prompts.Shown().size() == 3; }));
+    EXPECT_TRUE(m_Prompts.Texts()[0].startsWith("WARNING!\n\n More than 200 characters were received"));
+    EXPECT_TRUE(m_Prompts.Texts()[0].endsWith("Comm Port = 3, ncr = -1, nlf = -1, nterm = -1"));
+    for (const PromptRecord& box : m_Prompts.Shown()) {
+        EXPECT_EQ(box.caption, kAppName);
+        EXPECT_EQ(box.flags, unsigned(MB_OK));
+    }
+    EXPECT_TRUE(m_Manager.m_PortBuffer[3].empty());
+    gage.Send("5.5\r");
+    ASSERT_TRUE(PumpUntil([&] { return !m_Delivery.m_Values.isEmpty(); }));
+    EXPECT_EQ(m_Delivery.m_Values, QList<double>{5.5});
+}
+
 TEST_F(GageRecordHandling, OneTickTakesEveryLineOfTheGageFileAndDeletesItWhenAsked)
 {
     m_App.m_SpecialOptions = "FILETIMER=ON,FILEDATADONE=DELETE";

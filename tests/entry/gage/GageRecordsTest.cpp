@@ -259,6 +259,14 @@ TEST_F(GageRecords, AMatchingRecordHandsItsReadingToItsGuestWithTheTraceOfEachSt
     EXPECT_FALSE(state.m_Trace);
 }
 
+TEST_F(GageRecords, ANulCharacterIsKeptAsAQuestionMarkAndTraced)
+{
+    host.guests = {AnyRecord(5, "TRACE=1")};
+    Arrive(5, std::string("7\0\r", 3));
+    EXPECT_EQ(host.boxes.front(), "s1 is chr$(0) for Port 5.");
+    EXPECT_EQ(host.Records(), std::vector<std::string>{"7?"});
+}
+
 TEST_F(GageRecords, ATraceabilityRecordCarriesATextForANamedField)
 {
     host.guests = {WithId(2, "A1", 1, 4, 6)};
