@@ -1,8 +1,7 @@
 #include "entry/gage/CommManagerDlg.h"
 
-#include "entry/gage/GageRecordHost.h"
-
 #include "document/Quorindoc.h"
+#include "entry/gage/GageRecordHost.h"
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
 #include "platform/serial/SerialDevice.h"

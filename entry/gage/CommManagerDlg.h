@@ -10,7 +10,9 @@
 // Every OnComm of ports 1 to 6 is handed to CommProcess, and through it to
 // the record handling installed with SetRecordHandling: from construction
 // on, the gage records of CommRecords.h, whose readings go to the delivery
-// installed with SetGageDelivery.
+// installed with SetGageDelivery. The record handling's state (the port
+// buffers, the current record, the trace switch, the DP3 gage ID, the busy
+// guard and the set-up download's private mode) is gage::CommRecordState.
 #include "document/GageGuestList.h"
 #include "entry/gage/CommGuest.h"
 #include "entry/gage/CommRecords.h"
