@@ -1,6 +1,7 @@
 #include "entry/gage/CommManagerDlg.h"
 
 #include "document/Quorindoc.h"
+#include "entry/gage/GageRecordHost.h"
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
 #include "platform/serial/SerialDevice.h"
@@ -43,6 +44,8 @@ CCommManagerDlg::CCommManagerDlg()
     // The seventh and eighth controls are never driven: their events go nowhere.
     for (int port = 1; port <= kSerialPorts; ++port)
         connect(&CommCtrl(port), &CCMSCommCtrl::OnComm, this, [this, port] { CommProcess(port, {}); });
+    m_RecordHost = std::make_unique<GageRecordHost>(*this);
+    SetRecordHandling([this](int port, const QString& text) { m_RecordHost->Process(port, text); });
 }
 
 CCommManagerDlg::~CCommManagerDlg() = default;

@@ -7,12 +7,15 @@
 // signs out. Port 7 (the gage text file FILEDATA.TXT) and port 8 (samples
 // from the session bus) have guests too, but no serial control.
 //
-// Received characters are not read here: every OnComm of ports 1 to 6 is
-// handed to CommProcess, and through it to the record handling installed
-// with SetRecordHandling. Until one is installed, characters stay waiting in
-// their control.
+// Every OnComm of ports 1 to 6 is handed to CommProcess, and through it to
+// the record handling installed with SetRecordHandling: from construction
+// on, the gage records of CommRecords.h, whose readings go to the delivery
+// installed with SetGageDelivery. The record handling's state (the port
+// buffers, the current record, the trace switch, the DP3 gage ID, the busy
+// guard and the set-up download's private mode) is gage::CommRecordState.
 #include "document/GageGuestList.h"
 #include "entry/gage/CommGuest.h"
+#include "entry/gage/CommRecords.h"
 #include "platform/serial/CCMSCommCtrl.h"
 
 #include <QObject>
@@ -22,8 +25,10 @@
 #include <memory>
 
 namespace options { class OptionText; }
+class GageDelivery;
+class GageRecordHost;
 
-class CCommManagerDlg : public QObject, public GageGuestList {
+class CCommManagerDlg : public QObject, public GageGuestList, public gage::CommRecordState {
     Q_OBJECT
 public:
     static constexpr int kMaxGuests = 50;
@@ -49,17 +54,14 @@ public:
     using RecordHandling = std::function<void(int port, const QString& text)>;
     void SetRecordHandling(RecordHandling handling);
     void CommProcess(int port, const QString& text);
+    // Where matched readings go (not owned; nullptr: nowhere).
+    void SetGageDelivery(GageDelivery* delivery) { m_Delivery = delivery; }
+    GageDelivery* m_Delivery = nullptr;
 
     // The control of port 1 to 8.
     platform::CCMSCommCtrl& CommCtrl(int port) { return *m_CommCtrl[port - 1]; }
 
     std::array<std::unique_ptr<platform::CCMSCommCtrl>, 8> m_CommCtrl;
-    // Characters received and not yet cut into records, by port 1 to 8
-    // (index 0 unused).
-    std::array<QString, 9> m_PortBuffer;
-    // Trace boxes on; a characteristic's "TRACE=1" or "TRACE=0" sets it for
-    // all ports, Cancel in any trace box clears it.
-    bool m_Trace = false;
     int m_GuestCount = 0;
     // Entries 0 to m_GuestCount - 1, in sign-up order.
     std::array<CommGuest, kMaxGuests> m_GuestList;
@@ -76,5 +78,6 @@ private:
     void AfterOpening(int port);
     void RemoveGuest(CQuorinDoc* doc, int port);
 
+    std::unique_ptr<GageRecordHost> m_RecordHost;
     RecordHandling m_RecordHandling;
 };

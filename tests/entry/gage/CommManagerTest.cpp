@@ -42,6 +42,9 @@ protected:
     {
         ASSERT_FALSE(m_Gage.Path().isEmpty());
         m_App.m_WorkingFolder = m_Dir.path();
+        // Received characters stay waiting in their control, where these
+        // tests read them.
+        m_Manager.SetRecordHandling([](int, const QString&) {});
     }
 
     // A document of Part file P<n>.MDB, characteristic "Bore <n> ---- Lathe".
@@ -425,10 +428,10 @@ TEST_F(GageManager, FlushingDiscardsWhatWaitsAndEmptiesThePortsBuffer)
     SignUp(0, 2);
     m_Gage.Send("12.5\r13.0\r");
     ASSERT_TRUE(PumpUntil([&] { return Port2().GetInBufferCount() == 10; }));
-    m_Manager.m_PortBuffer[2] = "12.";
+    m_Manager.m_PortBuffer[2] = U"12.";
     m_Manager.CommFlushInput(2);
     EXPECT_EQ(Port2().GetInBufferCount(), 0);
-    EXPECT_TRUE(m_Manager.m_PortBuffer[2].isEmpty());
+    EXPECT_TRUE(m_Manager.m_PortBuffer[2].empty());
     m_Gage.Send("7");
     ASSERT_TRUE(PumpUntil([&] { return Port2().GetInBufferCount() == 1; }));
     EXPECT_EQ(Port2().GetInput(), "7");

@@ -1,0 +1,42 @@
+#pragma once
+// The record handling's surroundings on the desktop: the serial controls of
+// the gage manager, FILEDATA.TXT in the working folder (taken only while an
+// entry window of a port-7 document is open), the boxes, the status bar, the
+// echo line and the delivery installed on the manager.
+#include "entry/gage/CommRecords.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class CCommManagerDlg;
+
+class GageRecordHost : public gage::GageHost {
+public:
+    explicit GageRecordHost(CCommManagerDlg& manager) : m_Manager(manager) {}
+
+    // One call of the record handling for `port`; `text` is the sample of
+    // port 8.
+    void Process(int port, const QString& text);
+
+    std::vector<gage::GageGuest> Guests() override;
+    void BeginSerial(int port) override;
+    int SerialWaiting(int port) override;
+    gage::Text SerialRead(int port) override;
+    gage::Text NextFileDataLine() override;
+    bool Suspended() override;
+    void Resume(int port) override;
+    bool TraceBox(const std::string& text) override;
+    void Echo(const std::string& line) override;
+    void WrongLength(const std::string& text) override;
+    void OverflowBox(const std::string& text) override;
+    gage::Delivery Deliver(const gage::GageReading& reading) override;
+    void RecordDone(const gage::RecordOutcome& outcome) override;
+
+private:
+    static bool FileDataWindowOpen();
+
+    CCommManagerDlg& m_Manager;
+    // The lines of FILEDATA.TXT, read once per call.
+    std::optional<QStringList> m_FileLines;
+};

@@ -1,0 +1,195 @@
+// Gage records through the manager: a gage on a pseudo-terminal, the gage
+// text file FILEDATA.TXT and the boxes of the record handling.
+#include "document/Quorindoc.h"
+#include "entry/gage/CommManagerDlg.h"
+#include "entry/gage/GageDelivery.h"
+#include "platform/os/Clock.h"
+#include "shell/ChildFrame.h"
+#include "shell/Initfrm.h"
+#include "shell/QuorinApp.h"
+#include "tests/platform/serial/PseudoTerminal.h"
+#include "tests/support/ScriptedPrompts.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using testing_support::PseudoTerminal;
+using testing_support::PumpUntil;
+using testing_support::ScopedCommDevice;
+
+namespace {
+
+// Every reading and report, as the form and the status bar would get them.
+class RecordingDelivery : public GageDelivery {
+public:
+    gage::Delivery Deliver(CommGuest& guest, const gage::GageReading& reading) override
+    {
+        m_Guests << guest.m_pDoc;
+        m_Texts << QString::fromStdU32String(reading.text);
+        m_Values << reading.value;
+        return gage::Delivery::Delivered;
+    }
+    void ReportRecord(const gage::RecordOutcome& outcome) override
+    {
+        m_Records << QString::fromStdU32String(outcome.record);
+    }
+    QList<CQuorinDoc*> m_Guests;
+    QStringList m_Texts;
+    QList<double> m_Values;
+    QStringList m_Records;
+};
+
+// An entry window as the gage text file looks for it.
+class EntryView : public QLabel, public CView, public CSgrpViewBase {
+public:
+    explicit EntryView(CQuorinDoc* doc) : CView(this) { AttachDocument(doc); }
+};
+
+class GageRecordHandling : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_App.m_WorkingFolder = m_Dir.path();
+        m_Manager.SetGageDelivery(&m_Delivery);
+        m_Doc.m_PartFilePath = "/parts/P1.MDB";
+        m_Doc.m_CurrentChar = "Bore ---- Lathe";
+    }
+
+    void TearDown() override
+    {
+        if (m_Frame.MdiArea())
+            m_Frame.MdiArea()->closeAllSubWindows();
+        m_App.m_pMainWnd = nullptr;
+    }
+
+    void WriteFileData(const QByteArray& content)
+    {
+        QFile file(m_Dir.filePath("FILEDATA.TXT"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    // The main window with an entry window of the port-7 document.
+    void OpenEntryWindow()
+    {
+        m_App.m_pMainWnd = &m_Frame;
+        m_Frame.OnCreate();
+        m_Doc.m_CommPort = 7;
+        auto* entry = new CmyMDIChildWnd;
+        entry->SetView(new EntryView(&m_Doc), "ENTER");
+        m_Frame.MdiArea()->addSubWindow(entry);
+        entry->show();
+    }
+
+    testing_support::ScriptedPrompts m_Prompts;
+    ScopedManualClock m_Clock;
+    QTemporaryDir m_Dir;
+    CQuorinApp m_App;
+    CCommManagerDlg& m_Manager = m_App.m_CommManager;
+    RecordingDelivery m_Delivery;
+    CQuorinDoc m_Doc;
+    CInitFrame m_Frame;
+};
+
+TEST_F(GageRecordHandling, AReadingFromAGageOnASerialPortReachesItsGuest)
+{
+    PseudoTerminal gage;
+    ScopedCommDevice device(2, gage.Path());
+    m_Manager.CommSignup(&m_Doc, 2, "9600,n,8,1", 0, "A1", 1, 2, 4, 7, 0, 0, "");
+    ASSERT_TRUE(m_Manager.CommCtrl(2).GetPortOpen());
+
+    gage.Send("B2 99.9\r\nA1 ");
+    ASSERT_TRUE(PumpUntil([&] { return m_Delivery.m_Records.size() == 1 && m_Manager.m_PortBuffer[2] == U"A1 "; }));
+    gage.Send("+ 12.345\r\n");
+    ASSERT_TRUE(PumpUntil([&] { return m_Delivery.m_Records.size() == 2; }));
+    EXPECT_EQ(m_Delivery.m_Records, (QStringList{"B2 99.9", "A1 + 12.345"}));
+    EXPECT_EQ(m_Delivery.m_Guests, QList<CQuorinDoc*>{&m_Doc});
+    EXPECT_EQ(m_Delivery.m_Texts, QStringList{"+012.34"});
+    EXPECT_DOUBLE_EQ(m_Manager.m_GuestList[0].m_LastValue, 12.34);
+    ASSERT_TRUE(PumpUntil([&] { return m_Manager.CommCtrl(2).GetInBufferCount() == 0; }));
+    EXPECT_TRUE(m_Manager.m_PortBuffer[2].empty());
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+TEST_F(GageRecordHandling, AGageThatNeverEndsItsRecordIsReportedInThreeBoxes)
+{
+    PseudoTerminal gage;
+    ScopedCommDevice device(3, gage.Path());
+    m_Manager.CommSignup(&m_Doc, 3, "9600,n,8,1", 0, "", 0, 0, 1, 6, 0, 0, "");
+    m_Prompts.Answer({IDOK, IDOK, IDOK});
+    gage.Send(QByteArray(201, 'x'));
+    ASSERT_TRUE(PumpUntil([&] { return m_Prompts.Shown().size() == 3; }));
+    EXPECT_TRUE(m_Prompts.Texts()[0].startsWith("WARNING!\n\n More than 200 characters were received"));
+    EXPECT_TRUE(m_Prompts.Texts()[0].endsWith("Comm Port = 3, ncr = -1, nlf = -1, nterm = -1"));
+    for (const PromptRecord& box : m_Prompts.Shown()) {
+        EXPECT_EQ(box.caption, kAppName);
+        EXPECT_EQ(box.flags, unsigned(MB_OK));
+    }
+    EXPECT_TRUE(m_Manager.m_PortBuffer[3].empty());
+    gage.Send("5.5\r");
+    ASSERT_TRUE(PumpUntil([&] { return !m_Delivery.m_Values.isEmpty(); }));
+    EXPECT_EQ(m_Delivery.m_Values, QList<double>{5.5});
+}
+
+TEST_F(GageRecordHandling, OneTickTakesEveryLineOfTheGageFileAndDeletesItWhenAsked)
+{
+    m_App.m_SpecialOptions = "FILETIMER=ON,FILEDATADONE=DELETE";
+    m_Manager.CommSignup(&m_Doc, 7, "", 0, "G1", 1, 2, 4, 5, 0, 0, "");
+    WriteFileData("G1 1.5\r\n\r\n  G1 2.5\r\nG1 3.5\r\n");
+    m_Manager.CommProcess(7, {});
+    // Without an entry window of a port-7 document nothing is taken.
+    EXPECT_TRUE(m_Delivery.m_Records.isEmpty());
+
+    OpenEntryWindow();
+    m_Manager.CommProcess(7, {});
+    EXPECT_EQ(m_Delivery.m_Values, (QList<double>{1.5, 2.5, 3.5}));
+    EXPECT_FALSE(QFile::exists(m_Dir.filePath("FILEDATA.TXT")));
+    EXPECT_EQ(m_App.m_FileDataLine, 0);
+
+    // Lines a writer appends are taken at the next tick; lines taken stay taken.
+    m_App.m_SpecialOptions.clear();
+    WriteFileData("G1 4.5\r\n");
+    m_Manager.CommProcess(7, {});
+    WriteFileData("G1 4.5\r\nG1 5.5\r\n");
+    m_Manager.CommProcess(7, {});
+    EXPECT_EQ(m_Delivery.m_Values, (QList<double>{1.5, 2.5, 3.5, 4.5, 5.5}));
+    EXPECT_EQ(m_App.m_FileDataLine, 2);
+}
+
+TEST_F(GageRecordHandling, SuspendedInputAsksToResumeAndDropsWhatWaited)
+{
+    m_Manager.CommSignup(&m_Doc, 8, "", 0, "", 0, 0, 1, 10, 0, 0, "");
+    m_App.m_CommSuspended = true;
+    m_Manager.m_PortBuffer[8] = U"junk";
+    m_Prompts.Answer(IDOK);
+    m_Manager.CommProcess(8, "7.25");
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].text, "Comm input is temporarily suspended.\n\n       Click [OK] to resume.");
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, kAppName);
+    EXPECT_FALSE(m_App.m_CommSuspended);
+    EXPECT_EQ(m_Clock.TickMs(), 2000);
+    EXPECT_EQ(m_Delivery.m_Values, QList<double>{7.25});
+}
+
+TEST_F(GageRecordHandling, TraceBoxesAndTheWrongLengthStatusShowWhatHappened)
+{
+    m_Manager.CommSignup(&m_Doc, 8, "", 0, "", 0, 0, 1, 10, 6, 0, "trace=0");
+    m_Manager.m_GuestList[0].m_MathFormula = "TRACE=1";
+    m_Prompts.Answer({IDOK, IDCANCEL});
+    m_Manager.CommProcess(8, "7 25");
+    EXPECT_EQ(m_Prompts.Texts(), (QStringList{"Received on port 8:\n '7^25' \n 1 Guests are signed up.",
+                                              "Wrong Length. Rec Length=4, range = 6 to 0"}));
+    for (const PromptRecord& box : m_Prompts.Shown()) {
+        EXPECT_EQ(box.caption, "Comm Process. TRACE=1, Set TRACE=0 to cancel");
+        EXPECT_EQ(box.flags, unsigned(MB_OKCANCEL | MB_ICONINFORMATION | MB_TASKMODAL));
+    }
+    EXPECT_FALSE(m_Manager.m_Trace);
+    EXPECT_EQ(m_Clock.TickMs(), 500);
+    EXPECT_TRUE(m_Delivery.m_Values.isEmpty());
+}
+
+} // namespace
