@@ -201,5 +201,7 @@ void Graph::Sub1(platform::DeviceContext* dc)
     Trace("Start of Graph::Sub1.");
     if (m_Part == graph::kUpperChart || m_Part == graph::kLowerChart)
         DrawControlChart(dc);
+    else if (m_Part == graph::kHistogramPage)
+        DrawHistogramPage(dc);
     Trace("..End of Graph::Sub1.");
 }
