@@ -168,7 +168,7 @@ void Graph::DrawSpecTables(DeviceContext* dc)
 {
     const int headingHeight = TextHeight(24, 32, 6, 14);
     const int h = TextHeight(24, 32, 6, 12);
-    const COLORREF colour = PageTextColour(m_Printing);
+    const COLORREF colour = TextColour();
     const int columns[2] = {m_LabelX, m_Label2X};
     const QString headings[2] = {QStringLiteral("Specs"), QStringLiteral("Distrib")};
     for (int c = 0; c < 2; ++c) {
@@ -262,7 +262,7 @@ void Graph::DrawHistogram(DeviceContext* dc, const stats::HistogramFit& fit, int
 
     // The count axis under the plot.
     const int h = TextHeight(28, 32, 7, 12);
-    const COLORREF colour = PageTextColour(m_Printing);
+    const COLORREF colour = TextColour();
     const int axisY = m_PlotBottom + depth + 1;
     const int tick = std::max(3, h / 3);
     auto tickX = [&](int k) { return m_FirstPointX + int((m_PointSize / 2 + 10.0 * k * u) / f); };

@@ -25,7 +25,4 @@ std::vector<double> PresentValues(const double* values, int count);
 // A value through a printf format, trimmed.
 QString Formatted(const QString& format, double value);
 
-// Text colours of the page: blue on the screen, black on paper.
-inline platform::COLORREF PageTextColour(bool printing) { return printing ? 0 : 0xFF0000; }
-
 } // namespace histogram_page

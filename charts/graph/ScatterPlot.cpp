@@ -55,6 +55,40 @@ struct Axis {
     double ValueAt(int offset) const { return min + offset / scale; }
 };
 
+struct Pair {
+    double x, y;
+};
+
+// The least-squares line of y on x and the correlation r; no line when x
+// does not vary, r 0 when either does not.
+struct Regression {
+    bool line = false;
+    double slope = 0.0, intercept = 0.0, r = 0.0;
+
+    explicit Regression(const std::vector<Pair>& pairs)
+    {
+        if (pairs.empty())
+            return;
+        double mx = 0.0, my = 0.0;
+        for (const Pair& p : pairs) {
+            mx += p.x;
+            my += p.y;
+        }
+        mx /= pairs.size();
+        my /= pairs.size();
+        double sxx = 0.0, syy = 0.0, sxy = 0.0;
+        for (const Pair& p : pairs) {
+            sxx += (p.x - mx) * (p.x - mx);
+            syy += (p.y - my) * (p.y - my);
+            sxy += (p.x - mx) * (p.y - my);
+        }
+        r = sxx > 0.0 && syy > 0.0 ? sxy / std::sqrt(sxx * syy) : 0.0;
+        line = pairs.size() >= 2 && sxx > 0.0;
+        slope = line ? sxy / sxx : 0.0;
+        intercept = my - slope * mx;
+    }
+};
+
 // The target is a line of the plot when there is a specification or it was entered.
 bool HasTarget(double tolerance, double target)
 {
@@ -70,7 +104,7 @@ void Graph::DrawScatterPlot(DeviceContext* dc)
         return;
     }
     const GraphOwner& owner = *m_pOwner;
-    const COLORREF colour = PageTextColour(m_Printing);
+    const COLORREF colour = TextColour();
     const int shown = std::clamp(m_Shown, 0, kMaxSubgroups);
 
     // The title over the plot.
@@ -91,11 +125,15 @@ void Graph::DrawScatterPlot(DeviceContext* dc)
     const Axis up(ys, mateSpec, m_PlotBottom - m_PlotTop);
     auto px = [&](double v) { return m_FirstPointX + across.Offset(v); };
     auto py = [&](double w) { return m_BaseY - up.Offset(w); };
-    auto inside = [this](int x, int y) { return x >= m_PlotLeft && x <= m_PlotRight && y >= m_PlotTop && y <= m_PlotBottom; };
+    auto inside = [this](int x, int y) {
+        return x >= m_PlotLeft && x <= m_PlotRight && y >= m_PlotTop && y <= m_PlotBottom;
+    };
 
     // Specification bars: this characteristic's upright with their values
     // under the plot, the mate's across with their names beside it.
     const int h = TextHeight(28, 32, 7, 12);
+    MeasureText(QStringLiteral("0"), Font(), h, &tw, &th, dc);
+    const int labelHeight = th;
     const QString format = LimitFormat(*this, false);
     struct Line { bool drawn; double value; const char* name; };
     const Line ours[] = {{spec.hasUpper, m_USL, ""}, {HasTarget(m_SpecKind, m_Target), m_Target, ""},
@@ -103,7 +141,7 @@ void Graph::DrawScatterPlot(DeviceContext* dc)
     const Line mates[] = {{mateSpec.hasUpper, owner.m_MateUSL, " USL"},
                           {HasTarget(owner.m_MateTolerance, owner.m_MateTarget), owner.m_MateTarget, " Target"},
                           {mateSpec.hasLower, owner.m_MateLSL, " LSL"}};
-    int labelRows = 0;
+    bool valueLabels = false;
     for (const Line& l : ours) {
         const int x = px(l.value);
         if (!l.drawn || x < m_PlotLeft || x > m_PlotRight)
@@ -113,7 +151,7 @@ void Graph::DrawScatterPlot(DeviceContext* dc)
         const QString text = Formatted(format, l.value);
         MeasureText(text, Font(), h, &tw, &th, dc);
         TextOutSimple(text, x - tw / 2, m_PlotBottom + 6, colour, platform::kTransparentBack, Font(), h, dc);
-        labelRows = 1;
+        valueLabels = true;
     }
     for (const Line& l : mates) {
         const int y = py(l.value);
@@ -128,8 +166,7 @@ void Graph::DrawScatterPlot(DeviceContext* dc)
     // The pairs: one box per place, labelled with its count when shared.
     const int pairs = std::min<int>(shown, int(owner.m_MateValues.size()));
     std::map<std::pair<int, int>, std::pair<int, COLORREF>> places;
-    double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
-    int n = 0;
+    std::vector<Pair> drawn;
     for (int i = 0; i < pairs; ++i) {
         const double v = m_Values[i], w = owner.m_MateValues[i];
         if (graph::IsNoValue(v) || graph::IsNoValue(w))
@@ -137,12 +174,7 @@ void Graph::DrawScatterPlot(DeviceContext* dc)
         auto& place = places[{px(v), py(w)}];
         ++place.first;
         place.second = spec.Within(v) && mateSpec.Within(w) ? kWithin : kOutside;
-        sx += v;
-        sy += w;
-        sxx += v * v;
-        syy += w * w;
-        sxy += v * w;
-        ++n;
+        drawn.push_back({v, w});
     }
     const int p = 4 * m_PointSize / 3;
     const int countHeight = TextHeight(35, 35, 7, 14);
@@ -155,16 +187,13 @@ void Graph::DrawScatterPlot(DeviceContext* dc)
     }
 
     // The least-squares line of y on x across the plot, and r.
-    const double cxx = n > 0 ? sxx - sx * sx / n : 0.0;
-    const double cyy = n > 0 ? syy - sy * sy / n : 0.0;
-    const double cxy = n > 0 ? sxy - sx * sy / n : 0.0;
-    m_Correlation = cxx > 0.0 && cyy > 0.0 ? cxy / std::sqrt(cxx * cyy) : 0.0;
-    m_RSquared = m_Correlation * m_Correlation;
-    if (n >= 2 && cxx > 0.0) {
-        const double slope = cxy / cxx, intercept = (sy - slope * sx) / n;
+    const Regression fit(drawn);
+    m_Correlation = fit.r;
+    m_RSquared = fit.r * fit.r;
+    if (fit.line) {
         std::vector<QPoint> line;
         for (int x = m_PlotLeft; x <= m_PlotRight; ++x) {
-            const int y = py(intercept + slope * across.ValueAt(x - m_FirstPointX));
+            const int y = py(fit.intercept + fit.slope * across.ValueAt(x - m_FirstPointX));
             if (inside(x, y))
                 line.emplace_back(x, y);
         }
@@ -174,7 +203,7 @@ void Graph::DrawScatterPlot(DeviceContext* dc)
     }
 
     // Captions under the plot: the mate's, and on paper the correlation.
-    int captionY = m_PlotBottom + 6 + labelRows * (th + 2) + 2;
+    int captionY = m_PlotBottom + 6 + (valueLabels ? labelHeight + 2 : 0) + 2;
     auto caption = [&](const QString& text) {
         if (text.isEmpty())
             return;

@@ -395,6 +395,19 @@ TEST_F(HistogramPageTest, AllValuesEqualFillOneClass)
     EXPECT_NEAR(m_Owner.m_ChiSquared, 72.0, 1e-9);
 }
 
+TEST_F(HistogramPageTest, PageWithoutSamplesShowsTheTarget)
+{
+    SetSamples({});
+    RecordingDC dc({1024, 768});
+    m_Graph.Draw(&dc);
+    EXPECT_EQ(m_Graph.m_MeanLine, 10.0);
+    EXPECT_NE(dc.FindText(QStringLiteral("Mean: ")), nullptr);
+    EXPECT_NE(dc.FindText(QStringLiteral("(each point = 1 sample)")), nullptr);
+    EXPECT_EQ(m_Owner.m_ChiSquared, 0.0);
+    for (const DrawItem& f : dc.ItemsOf(DrawItem::Kind::Fill))
+        EXPECT_NE(f.colour, kInside);
+}
+
 TEST_F(HistogramPageTest, OneScaleLineIsReported)
 {
     m_Prompts.Answer(platform::IDOK);
@@ -630,6 +643,16 @@ TEST_F(ScatterPlotTest, LabelsTitleAndCoincidingPairs)
         EXPECT_GT(label->rect.top(), m_Graph.m_PlotBottom);
     }
     EXPECT_NE(dc.FindText(m_Graph.m_Text2), nullptr);
+    // The least-squares line runs through the pairs (231, 441) and (791, 143)
+    // from the plot's left edge.
+    const auto lines = dc.ItemsOf(DrawItem::Kind::Line);
+    const auto fit = std::find_if(lines.begin(), lines.end(), [&](const DrawItem& l) {
+        return l.colour == 0 && l.width == m_Graph.m_CurveWidth && l.points.size() == 2;
+    });
+    ASSERT_NE(fit, lines.end());
+    for (QPoint p : fit->points)
+        EXPECT_NEAR(p.y(), 441 + (p.x() - 231) * (143.0 - 441) / (791 - 231), 1.5) << p.x();
+    EXPECT_EQ(fit->points[0].x(), m_Graph.m_PlotLeft);
     // No value axis, no tables and no correlation text on the screen.
     EXPECT_EQ(dc.FindText(QStringLiteral("Specs")), nullptr);
     for (const DrawItem& t : dc.Texts())
