@@ -34,3 +34,6 @@ struct Graph::ChartPass {
 // Value formats of the labels: limits and centre lines, and the value axis.
 QString LimitFormat(const Graph& graph, bool attribute);
 QString AxisFormat(const Graph& graph, bool attribute);
+
+// The colour behind a plot, by the background-colour preference when printing.
+platform::COLORREF PlotBackgroundColour(bool printing, int backgroundCode);

@@ -62,6 +62,11 @@ int OptionInt(const QString& text)
 
 } // namespace
 
+platform::COLORREF PlotBackgroundColour(bool printing, int backgroundCode)
+{
+    return ZoneColoursFor(printing, backgroundCode).background;
+}
+
 void Graph::DrawControlChart(DeviceContext* dc)
 {
     ChartPass pass;

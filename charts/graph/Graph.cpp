@@ -203,5 +203,7 @@ void Graph::Sub1(platform::DeviceContext* dc)
         DrawControlChart(dc);
     else if (m_Part == graph::kHeaderFrame || (m_Part >= graph::kCustomerLine && m_Part <= graph::kStatisticsBox))
         DrawPanel(dc);
+    else if (m_Part == graph::kHistogramPage)
+        DrawHistogramPage(dc);
     Trace("..End of Graph::Sub1.");
 }

@@ -13,6 +13,7 @@
 
 class CQuorinApp;
 struct GraphOwner;
+namespace stats { struct HistogramFit; }
 
 class Graph {
 public:
@@ -142,4 +143,13 @@ private:
     void DrawTableSeparators(const ChartPass& pass, platform::DeviceContext* dc) const;
     bool HasPoint(const ChartPass& pass, int j) const;
     QPoint PointAt(const ChartPass& pass, int i) const;
+
+    // The histogram page (part 101): histogram, quartiles or scatter plot.
+    void DrawHistogramPage(platform::DeviceContext* dc);
+    void DrawHotRect(platform::DeviceContext* dc) const;
+    void DrawSpecTables(platform::DeviceContext* dc);
+    void DrawHistogram(platform::DeviceContext* dc, const stats::HistogramFit& fit, int depth) const;
+    void DrawQuartiles(platform::DeviceContext* dc) const;
+    void DrawScatterPlot(platform::DeviceContext* dc);
+    int PageBorderStyle() const;
 };

@@ -45,4 +45,14 @@ struct GraphOwner {
     std::array<int, 2> m_PlotBottomPixel{};
     std::array<double, 2> m_PixelsPerUnit{};
     std::array<double, 2> m_ScaleMinimum{};
+
+    // The histogram page: its clickable mode caption and the histogram's
+    // goodness-of-fit sum, written back; the scatter plot's second
+    // characteristic (its values and specification), found for this repaint.
+    QRect m_HotRect;
+    double m_ChiSquared = 0.0;
+    bool m_MateFound = false;
+    std::vector<double> m_MateValues;
+    double m_MateUSL = 0.0, m_MateTarget = 0.0, m_MateLSL = 0.0;
+    double m_MateTolerance = 0.0;          // as the chart's: -1.0 no upper, -2.0 no lower limit
 };

@@ -38,6 +38,12 @@ bool AlternateClassesEmpty(const std::vector<HistogramClass>& classes)
 
 } // namespace
 
+double ExpectedCount(const HistogramFit& fit, double sigma, double v)
+{
+    double z = sigma == 0.0 ? 99.0 : (fit.meanLine - v) / sigma;
+    return fit.amplitude * std::exp(-z * z / 2.0);
+}
+
 HistogramFit FitHistogram(std::span<const double> values, const HistogramScale& scale,
                           double usl, double lsl, double sigma, double target)
 {
@@ -54,8 +60,7 @@ HistogramFit FitHistogram(std::span<const double> values, const HistogramScale& 
         int observed = fit.classes[j].inside + fit.classes[j].outside;
         if (observed <= 0)
             continue;
-        double z = sigma == 0.0 ? 99.0 : (fit.meanLine - (scale.min + j * scale.step)) / sigma;
-        double expected = fit.amplitude * std::exp(-z * z / 2.0);
+        double expected = ExpectedCount(fit, sigma, scale.min + j * scale.step);
         fit.chiSquared += (expected - observed) * (expected - observed) / std::max(expected, 0.5);
     }
     return fit;

@@ -29,6 +29,9 @@ struct HistogramFit {
 // doubled when every even or every odd class is empty; at a class centre v
 // the expected count is amplitude × exp(-z²/2), z = (meanLine - v) / sigma
 // (99 with sigma 0).
+// The curve's expected count at the value v.
+double ExpectedCount(const HistogramFit& fit, double sigma, double v);
+
 HistogramFit FitHistogram(std::span<const double> values, const HistogramScale& scale,
                           double usl, double lsl, double sigma, double target);
 
