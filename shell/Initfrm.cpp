@@ -84,6 +84,7 @@ int CInitFrame::OnCreate()
     setCentralWidget(m_MdiArea);
     CreateCommands();
     RegisterWindowCommands();
+    RegisterCopyAndTextSizeCommands();
 
     m_wndToolBar = CreateToolBar("Toolbar");
     LoadButtonSet(m_wndToolBar, shell::MainButtonSet());

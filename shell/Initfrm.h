@@ -129,6 +129,18 @@ public:
     // Opens 7, 34 or 99 further windows of the active child's document.
     void OnOpenCopies(int copies);
 
+    // Edit > Copy and View > Text Size (CopyAndTextSize.cpp).
+    // Puts a picture of the active view's client area on the clipboard.
+    void CopyWindowToClipboard();
+    // Sets the application's text size (0 Global Default, 1 Small, 2 Normal,
+    // 3 Large, 4 Extra Large) and has every child window drawn again.
+    void OnTextSize(int textSize);
+    // The check mark on the text-size item of the current size only.
+    void UpdateTextSizeChecks();
+    // Update handler of the text-size items: the marks follow the size.
+    bool OnUpdateTextSize();
+    void RepaintAllChildren();
+
     QMdiArea* MdiArea() const { return m_MdiArea; }
     platform::CommandTable& Commands() { return m_Commands; }
     QList<int> ToolbarIds(const QToolBar* bar) const;
@@ -174,6 +186,7 @@ signals:
 private:
     void MarkNewView(CmyMDIChildWnd* created, const QString& word);
     void RegisterRecentFileCommands();
+    void RegisterCopyAndTextSizeCommands();
     void CreateCommands();
     void LoadButtonSet(QToolBar* bar, const QList<int>& ids);
     QToolBar* CreateToolBar(const QString& name);

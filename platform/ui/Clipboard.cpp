@@ -1,0 +1,62 @@
+#include "platform/ui/Clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace platform {
+namespace {
+
+struct State {
+    bool open = false;
+    std::optional<ClipboardStep> failing;
+};
+
+State& Held()
+{
+    static State state;
+    return state;
+}
+
+bool Fails(ClipboardStep step) { return Held().failing == step; }
+
+QClipboard* System() { return qGuiApp ? QGuiApplication::clipboard() : nullptr; }
+
+} // namespace
+
+bool OpenClipboard()
+{
+    if (Held().open || Fails(ClipboardStep::Open) || !System())
+        return false;
+    Held().open = true;
+    return true;
+}
+
+bool EmptyClipboard()
+{
+    if (!Held().open || Fails(ClipboardStep::Empty))
+        return false;
+    System()->clear();
+    return true;
+}
+
+bool SetClipboardImage(const QImage& image)
+{
+    if (!Held().open || Fails(ClipboardStep::SetImage) || image.isNull())
+        return false;
+    System()->setImage(image);
+    const QMimeData* data = System()->mimeData();
+    return data && data->hasImage();
+}
+
+bool CloseClipboard()
+{
+    if (!Held().open || Fails(ClipboardStep::Close))
+        return false;
+    Held().open = false;
+    return true;
+}
+
+void FailClipboardStep(std::optional<ClipboardStep> step) { Held().failing = step; }
+
+} // namespace platform

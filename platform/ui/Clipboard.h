@@ -1,0 +1,26 @@
+#pragma once
+// The system clipboard as the program uses it: it is opened, emptied, given
+// a picture and closed again. One caller at a time holds it open; each step
+// reports whether it worked, so callers can say which step failed.
+#include <QImage>
+#include <optional>
+
+namespace platform {
+
+enum class ClipboardStep { Open, Empty, SetImage, Close };
+
+// False when there is no clipboard or it is open already.
+bool OpenClipboard();
+// False unless the clipboard is open.
+bool EmptyClipboard();
+// Puts `image` on the open clipboard; false when the clipboard is not open,
+// the image is empty or the clipboard did not take it.
+bool SetClipboardImage(const QImage& image);
+// False unless the clipboard is open.
+bool CloseClipboard();
+
+// Makes `step` fail from now on, as when another program holds the
+// clipboard (tests); std::nullopt lets every step work again.
+void FailClipboardStep(std::optional<ClipboardStep> step);
+
+} // namespace platform
