@@ -266,12 +266,17 @@ void CVtrDudud::ReadStationList()
     m_StationCount = int(m_LogLines.size());
 }
 
-bool CVtrDudud::ReadStationFile(const QString& nodeId, QStringList& lines, int& cause) const
+QString CVtrDudud::StationPath(const QString& nodeId) const
 {
     StationSettings station = m_pApp->Station();
     station.stationFile = StationFileName(nodeId);
+    return StationFilePath(station);
+}
+
+bool CVtrDudud::ReadStationFile(const QString& nodeId, QStringList& lines, int& cause) const
+{
     cause = kCauseNone;
-    return GP_Text_Read(StationFilePath(station), kMaxLines, true, lines, &cause);
+    return GP_Text_Read(StationPath(nodeId), kMaxLines, true, lines, &cause);
 }
 
 void CVtrDudud::CountCharts(Drawing& d)
@@ -374,12 +379,10 @@ void CVtrDudud::DrawStation(Drawing& d, int i)
     if (m_SampleMode) {
         lines = kSampleLines.value(i);
     } else if (!ReadStationFile(nodeId, lines, cause) && cause != kCauseFileNotFound) {
-        StationSettings station = m_pApp->Station();
-        station.stationFile = StationFileName(nodeId);
         const QString reason = cause == kCauseBadPath     ? QStringLiteral("Invalid Path.")
                              : cause == kCauseAccessDenied ? QStringLiteral("Write Protected.")
                                                            : QString::number(cause);
-        Notice(QStringLiteral("Could not read the file:\n\n%1 \n\nError Code: %2").arg(StationFilePath(station), reason));
+        Notice(QStringLiteral("Could not read the file:\n\n%1 \n\nError Code: %2").arg(StationPath(nodeId), reason));
         return;
     }
     if (!lines.isEmpty())

@@ -87,6 +87,7 @@ private:
 
     void ReadStationList();
     void CountCharts(Drawing& d);
+    QString StationPath(const QString& nodeId) const;
     bool ReadStationFile(const QString& nodeId, QStringList& lines, int& cause) const;
     void DrawTitle(Drawing& d);
     void DrawGrid(Drawing& d);

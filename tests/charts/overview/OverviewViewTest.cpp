@@ -6,6 +6,7 @@
 #include "document/TextFiles.h"
 #include "platform/draw/RecordingDC.h"
 #include "platform/draw/Surface.h"
+#include "platform/os/Clock.h"
 #include "tests/shell/windows/WindowsFixture.h"
 
 #include <QDir>
@@ -265,6 +266,61 @@ TEST_F(OverviewViewTest, ADisabledStationShowsTheSampleDisplay)
         EXPECT_TRUE(dc->FindText(text)) << text;
     EXPECT_EQ(view->m_StationCount, 5);
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A station file that exists but cannot be read (here a folder): its path
+// and the cause after the paint; the station gets no cells.
+TEST_F(OverviewViewTest, AnUnreadableStationFileIsReported)
+{
+    WriteStations();
+    ASSERT_TRUE(QDir(m_Dir.path()).mkdir("Mill.txt"));
+    m_Prompts.Answer(platform::IDOK);
+    CVtrDudud* view = OpenOverview();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(m_Prompts.Texts(),
+              QStringList{"Could not read the file:\n\n" + m_Dir.filePath("Mill.txt") + " \n\nError Code: Write Protected."});
+    const auto dc = Record(view);
+    EXPECT_FALSE(dc->FindText("(missing)"));
+    EXPECT_FALSE(dc->FindText("(none)"));
+    EXPECT_TRUE(dc->FindText("Mill"));
+}
+
+} // namespace
+
+namespace {
+
+// The title tells when the next refresh comes: now plus the refresh period.
+TEST_F(OverviewViewTest, TheTitleShowsTheNextRefreshTime)
+{
+    WriteStations();
+    const struct {
+        platform::LocalTime now;
+        const char* options;
+        const char* seconds;
+        const char* shown;
+    } cases[] = {
+        {{2026, 12, 12, 23, 59, 50}, "", "30", "00:00:20"},
+        {{2026, 12, 12, 13, 5, 0}, "Sgtime=AmPm", "30", "01:05:30 PM"},
+        {{2026, 12, 12, 0, 0, 5}, "SGTIME=AMPM", "", "12:00:05 AM"},
+    };
+    platform::ScopedManualClock clock;
+    CVtrDudud* view = OpenOverview();
+    ASSERT_TRUE(view);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        clock.Set(c.now);
+        m_App.m_SpecialOptions = c.options;
+        m_App.m_RefreshSeconds = c.seconds;
+        const auto dc = Record(view);
+        const platform::DrawItem* time = dc->FindText(c.shown);
+        ASSERT_TRUE(time);
+        EXPECT_EQ(time->Position(), QPoint(434, 16));
+        EXPECT_EQ(time->font.height, 14);
+    }
 }
 
 } // namespace
