@@ -56,6 +56,17 @@ const QList<QStringList> kSampleLines = {
      "A,MDB****1207,Weight ---- Rec'ing,D,0.90", "A,MDB****1208,Retention ---- Rec'ing,D,2.20"},
 };
 
+// The words the file messages give for a reader's failure cause.
+QString CauseWords(int cause)
+{
+    switch (cause) {
+    case kCauseFileNotFound: return QStringLiteral("File Not Found.");
+    case kCauseBadPath: return QStringLiteral("Invalid Path.");
+    case kCauseAccessDenied: return QStringLiteral("Write Protected.");
+    }
+    return {};
+}
+
 QString Format(const char* format, double value)
 {
     return QString::fromStdString(platform::FormatText(format, value));
@@ -214,12 +225,25 @@ void CVtrDudud::OnDraw(platform::DeviceContext* dc)
     d.dc = dc;
     d.options = m_pApp ? m_pApp->m_SpecialOptions.toUpper() : QString();
     d.font = m_pApp ? m_pApp->m_ScreenFont : QString();
+    const bool trace = d.options.contains(QStringLiteral("KENOVIEWTRACE=ON"));
+    auto traceStep = [&](const char* text) {
+        if (trace)
+            Notice(QString::fromLatin1(text));
+    };
+    traceStep("Kenoview Trace #1");
     ReadStationList();
     int top = 0, left = 0;
     GetWindowOffset(this, &top, &left, &d.width, &d.height, nullptr);
     DrawBox(0, 0, dc->Size().width(), dc->Size().height(), -1, kBufferFill, 0, 0, 0, dc);
+    traceStep("Kenoview Trace #2");
+    traceStep("Kenoview Trace #3");
     CountCharts(d);
     d.layout = ComputeOverviewLayout(d.width, d.height, m_StationCount, m_MaxLines, m_SampleMode);
+    // This build has no background picture over the fill.
+    traceStep("Kenoview Trace #4");
+    if (d.options.contains(QStringLiteral("KENOVIEWTRACE=ONSKIP")))
+        Notice(QStringLiteral("Kenoview Trace #5 SKIP"));
+    traceStep("Kenoview Trace #6");
     const OverviewLayout& l = d.layout;
     m_StepX = m_StepY = l.step;
     m_GridTop = l.gridTop;
@@ -255,8 +279,9 @@ void CVtrDudud::ReadStationList()
     int cause = kCauseNone;
     if (!GP_Text_Read(path, kMaxLines, true, lines, &cause)) {
         // The reader's own notice, held back with the view's until the paint is over.
+        const QString words = CauseWords(cause);
         Notice(QStringLiteral("The file, %1, could not be opened for reading, error code #%2.").arg(path).arg(cause)
-                   + (cause == kCauseFileNotFound ? QStringLiteral("\n\n File Not Found.") : QString()),
+                   + (words.isEmpty() ? QString() : "\n\n " + words),
                QStringLiteral("General Purpose File Read Info"));
         if (cause == kCauseFileNotFound)
             Notice(QStringLiteral("File Not found (VtrDudud)"));
@@ -379,9 +404,7 @@ void CVtrDudud::DrawStation(Drawing& d, int i)
     if (m_SampleMode) {
         lines = kSampleLines.value(i);
     } else if (!ReadStationFile(nodeId, lines, cause) && cause != kCauseFileNotFound) {
-        const QString reason = cause == kCauseBadPath     ? QStringLiteral("Invalid Path.")
-                             : cause == kCauseAccessDenied ? QStringLiteral("Write Protected.")
-                                                           : QString::number(cause);
+        const QString reason = CauseWords(cause).isEmpty() ? QString::number(cause) : CauseWords(cause);
         Notice(QStringLiteral("Could not read the file:\n\n%1 \n\nError Code: %2").arg(StationPath(nodeId), reason));
         return;
     }

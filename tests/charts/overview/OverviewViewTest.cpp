@@ -268,9 +268,6 @@ TEST_F(OverviewViewTest, ADisabledStationShowsTheSampleDisplay)
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
-} // namespace
-
-namespace {
 
 // A station file that exists but cannot be read (here a folder): its path
 // and the cause after the paint; the station gets no cells.
@@ -289,9 +286,6 @@ TEST_F(OverviewViewTest, AnUnreadableStationFileIsReported)
     EXPECT_TRUE(dc->FindText("Mill"));
 }
 
-} // namespace
-
-namespace {
 
 // The title tells when the next refresh comes: now plus the refresh period.
 TEST_F(OverviewViewTest, TheTitleShowsTheNextRefreshTime)
@@ -320,6 +314,35 @@ TEST_F(OverviewViewTest, TheTitleShowsTheNextRefreshTime)
         ASSERT_TRUE(time);
         EXPECT_EQ(time->Position(), QPoint(434, 16));
         EXPECT_EQ(time->font.height, 14);
+    }
+}
+
+
+// The trace options report the steps of a draw, after the paint.
+TEST_F(OverviewViewTest, TraceOptionsReportTheStepsOfADraw)
+{
+    WriteStations();
+    CVtrDudud* view = OpenOverview();
+    ASSERT_TRUE(view);
+    const struct {
+        const char* options;
+        QStringList texts;
+    } cases[] = {
+        {"kenoviewtrace=on",
+         {"Kenoview Trace #1", "Kenoview Trace #2", "Kenoview Trace #3", "Kenoview Trace #4", "Kenoview Trace #6"}},
+        {"KENOVIEWTRACE=ONSKIP",
+         {"Kenoview Trace #1", "Kenoview Trace #2", "Kenoview Trace #3", "Kenoview Trace #4", "Kenoview Trace #5 SKIP",
+          "Kenoview Trace #6"}},
+        {"KENOVIEWTRACE=NOBG", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        m_App.m_SpecialOptions = c.options;
+        m_Prompts.Clear();
+        for (qsizetype i = 0; i < c.texts.size(); ++i)
+            m_Prompts.Answer(platform::IDOK);
+        Paint(view);
+        EXPECT_EQ(m_Prompts.Texts(), c.texts);
     }
 }
 
