@@ -1,5 +1,6 @@
 #include "shell/DocTemplate.h"
 
+#include "charts/overview/VtrDudud.h"
 #include "charts/view/Quorinch.h"
 
 #include "document/DocumentBase.h"
@@ -24,8 +25,8 @@ QHash<int, CMultiDocTemplate::ViewMaker>& Makers()
 }
 
 // Shown for a view kind this build does not have yet: names the document and
-// the kind, lists a chart's or entry's subgroups, and places its frame as the
-// view of that kind does.
+// the kind, lists its subgroups, and places its frame as the view of that
+// kind does.
 class PlaceholderView : public QWidget, public CView, public CInitialUpdateView {
 public:
     PlaceholderView(CMultiDocTemplate::Kind kind, CQuorinDoc* doc)
@@ -34,22 +35,19 @@ public:
         auto* layout = new QVBoxLayout(this);
         m_Heading->setAlignment(Qt::AlignCenter);
         layout->addWidget(m_Heading);
-        if (kind == CMultiDocTemplate::Kind::Overview)
-            return;
         m_List = new CSubgroupListView(this);
         layout->addWidget(m_List, 1);
     }
 
-    // Once the last chart and entry window is gone (for an overview: the
-    // last window), the main frame goes back to its own toolbar.
+    // Once the last chart and entry window is gone, the main frame goes back
+    // to its own toolbar.
     ~PlaceholderView() override
     {
         if (!m_pMainFrame)
             return;
-        const bool overview = m_Kind == CMultiDocTemplate::Kind::Overview;
-        QTimer::singleShot(0, m_pMainFrame.data(), [frame = m_pMainFrame, overview] {
-            const int children = frame->CountChildWindows();
-            if (overview ? children < 1 : frame->m_nNonDududChildren < 1)
+        QTimer::singleShot(0, m_pMainFrame.data(), [frame = m_pMainFrame] {
+            frame->CountChildWindows();
+            if (frame->m_nNonDududChildren < 1)
                 frame->ReDrawTheButtons(false);
         });
     }
@@ -61,17 +59,13 @@ public:
         m_Heading->setText(QStringLiteral("%1 - %2 view").arg(title, kinds[int(m_Kind)]));
     }
 
-    void OnUpdate(CView*, long) override
-    {
-        if (m_List)
-            m_List->Fill(*m_pDoc);
-    }
+    void OnUpdate(CView*, long) override { m_List->Fill(*m_pDoc); }
 
     // The subgroups are listed once the document is loaded. Each activation
-    // of the frame will ask for this view's toolbar; a chart
-    // or entry view has the buttons redrawn keeping the chart set. A placement
-    // kept by the view being replaced wins; otherwise a layout or the
-    // overview may have handed over the next window's rectangle.
+    // of the frame will ask for this view's toolbar; the buttons are redrawn
+    // keeping the chart set. A placement kept by the view being replaced
+    // wins; otherwise a layout or the overview may have handed over the next
+    // window's rectangle.
     void OnInitialUpdate() override
     {
         OnUpdate(nullptr, 0);
@@ -83,8 +77,6 @@ public:
                         if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
                             QTimer::singleShot(0, this, &PlaceholderView::ShowToolbar);
                     });
-        if (m_Kind == CMultiDocTemplate::Kind::Overview)
-            return;
         if (m_pMainFrame)
             m_pMainFrame->ReDrawTheButtons(true);
         if (m_pDoc->m_EntryRectValid) {
@@ -102,11 +94,7 @@ protected:
     // front: the toolbar and the View items of this view's kind.
     virtual void ShowToolbar()
     {
-        if (!m_pMainFrame)
-            return;
-        if (m_Kind == CMultiDocTemplate::Kind::Overview)
-            m_pMainFrame->SetChartToolbar(99, QStringLiteral("DUDUD"));
-        else
+        if (m_pMainFrame)
             m_pMainFrame->SetChartToolbar(m_pDoc->m_AttributeFlag, QStringLiteral("EDIT"));
     }
 
@@ -131,6 +119,8 @@ QWidget* CMultiDocTemplate::CreateView(CQuorinDoc* doc) const
         return maker(doc);
     if (m_Kind == Kind::Chart)
         return new CQuorinChart(doc);
+    if (m_Kind == Kind::Overview)
+        return new CVtrDudud(doc);
     auto* view = new PlaceholderView(m_Kind, doc);
     view->AttachDocument(doc);
     return view;

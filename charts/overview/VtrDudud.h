@@ -1,0 +1,108 @@
+#pragma once
+// The multi-station overview: every station of the shared station log as a
+// raised box with its node ID, followed by a bar per chart open on it,
+// coloured by the chart's Cpk read from the station's file. The rows stand
+// diagonally over a slanted grid, under a title panel with the next refresh
+// time and the counts, above a status line for the highlighted chart.
+//
+// The whole picture is drawn onto the view's surface whenever it is asked for
+// (opening, resizing, the refresh timer) and the paint event copies it.
+#include "charts/overview/OverviewLayout.h"
+#include "document/DocumentBase.h"
+#include "platform/draw/Colour.h"
+#include "shell/DocTemplate.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+
+class CInitFrame;
+class CQuorinApp;
+class CQuorinDoc;
+
+namespace platform {
+class DeviceContext;
+class Surface;
+} // namespace platform
+
+class CVtrDudud : public QWidget, public CView, public CInitialUpdateView {
+public:
+    // Made by the overview template; the view joins `doc`.
+    explicit CVtrDudud(CQuorinDoc* doc);
+    ~CVtrDudud() override;
+
+    void OnInitialUpdate() override;
+    // Draws the whole picture on `dc` from the station log and files.
+    void OnDraw(platform::DeviceContext* dc);
+    void OnUpdate(CView* sender, long hint) override;
+    // The picture is drawn again at the next paint.
+    void Invalidate();
+
+    platform::Surface* Surface() const { return m_Surface.get(); }
+
+    CQuorinApp* m_pApp = nullptr;
+    CQuorinDoc* m_pDoc = nullptr;
+    QPointer<CInitFrame> m_pMainFrame;
+    platform::COLORREF m_RunningColor = 0xFFE0C0;
+    platform::COLORREF m_HighlightColor = 0xFFFFFF;
+    platform::COLORREF m_OffLineColor = 0xC0C0C0;
+    QStringList m_LogLines;
+    QStringList m_StationLines;
+    int m_CurStationLines = 0;
+    int m_HighlightLines = 0;
+    int m_NameCellWidth = 0;
+    int m_BandHeight = 0;
+    int m_NameBoxWidth = 0;
+    int m_StationCount = 0;
+    int m_HitStation = -1;
+    int m_HighlightStation = -1;
+    int m_CellWidth = 0;
+    int m_BarHeight = 0;
+    int m_BarWidth = 0;
+    int m_HitLine = -1;
+    int m_HighlightLine = -1;
+    int m_GridLeft = 0;
+    int m_GridTop = 0;
+    int m_StepX = 0;
+    int m_StepY = 0;
+    int m_MaxLines = 3;
+    QString m_HlNodeId;
+    QString m_HlFolder;
+    QString m_HlPartFile;
+    QString m_HlChar;
+    bool m_SampleMode = false;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Drawing;
+
+    void WatchActivation();
+    void ShowToolbar();
+    void ShowNotices();
+    void Notice(const QString& text, const QString& caption = {});
+
+    void ReadStationList();
+    void CountCharts(Drawing& d);
+    QString StationPath(const QString& nodeId) const;
+    bool ReadStationFile(const QString& nodeId, QStringList& lines, int& cause) const;
+    void DrawTitle(Drawing& d);
+    void DrawGrid(Drawing& d);
+    void DrawStation(Drawing& d, int i);
+    void DrawCells(Drawing& d, int i, const QStringList& lines);
+    void DrawCentred(Drawing& d, const QString& text, int centre, int bottom);
+    void DrawSampleTexts(Drawing& d);
+    void DrawStatusLine(Drawing& d);
+
+    std::unique_ptr<platform::Surface> m_Surface;
+    bool m_NeedsDraw = true;
+    QStringList m_HighlightStationLines; // kept for the status line
+    struct PendingNotice {
+        QString text;
+        QString caption;
+    };
+    QList<PendingNotice> m_PendingNotices;
+};
