@@ -25,7 +25,6 @@ using platform::COLORREF;
 namespace {
 
 constexpr int kScrollMax = 4000;
-constexpr int kScrollOrder = -32001;
 constexpr COLORREF kChartFrame = 0xC0C0C0;
 constexpr COLORREF kHistogramFrame = 0xFF0000; // blue
 // The header colour by the worst status of the charts: in control, warning,
@@ -59,6 +58,7 @@ CQuorinChart::CQuorinChart(CQuorinDoc* doc)
     if (m_pApp)
         m_pMainFrame = qobject_cast<CInitFrame*>(m_pApp->m_pMainWnd);
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     AttachDocument(doc);
 }
@@ -238,9 +238,9 @@ void CQuorinChart::keyPressEvent(QKeyEvent* event)
 void CQuorinChart::OnChar(const QString& text)
 {
     if (text == "+")
-        StepSubgroups(-2);
+        SelectSubgroup(0, kStepRequest, -2);
     else if (text == "-")
-        StepSubgroups(-1);
+        SelectSubgroup(0, kStepRequest, -1);
 }
 
 void CQuorinChart::OnHScroll(int code, int position)
@@ -257,18 +257,7 @@ void CQuorinChart::OnHScroll(int code, int position)
     if (code == chartview::SB_ENDSCROLL || first == m_FirstShown)
         return;
     m_FirstShown = first;
-    StepSubgroups(-3);
-}
-
-void CQuorinChart::StepSubgroups(int order)
-{
-    if (order == -1 && m_FirstShown > 1)
-        --m_FirstShown;
-    else if (order == -2 && m_FirstShown + m_ChartWidth - 1 < m_NumSgs)
-        ++m_FirstShown;
-    SyncScrollBar();
-    m_QuickRedraw = true;
-    Invalidate();
+    SelectSubgroup(0, kStepRequest, -3);
 }
 
 void CQuorinChart::SyncScrollBar()

@@ -1,0 +1,297 @@
+// Choosing subgroups on a chart window with the mouse and the step keys: the
+// highlight drawn on the chart, the details handed to the subgroup
+// information window, the histogram page's mode caption and its cursor, and
+// the re-read on the right button.
+#include "charts/view/ChartScroll.h"
+#include "charts/view/SubgroupInfo.h"
+#include "tests/charts/view/ChartViewFixture.h"
+
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <vector>
+
+namespace {
+
+using namespace chartviewtest;
+
+constexpr QRgb kOrange = 0xFFFF8000; // the highlighted subgroup
+
+// The subgroup information window as the chart drives it.
+class RecordingInfo : public QWidget, public SubgroupInfoTarget {
+public:
+    void ShowPanel(const chartview::SubgroupPanel& panel, const QRect& chart, const QRect& client) override
+    {
+        panels.push_back(panel);
+        chartRect = chart;
+        clientRect = client;
+    }
+    void OnCancel() override { ++cancels; }
+
+    std::vector<chartview::SubgroupPanel> panels;
+    QRect chartRect, clientRect;
+    int cancels = 0;
+};
+
+class ChartSelectionTest : public ChartViewTest {
+protected:
+    ChartSelectionTest()
+    {
+        m_Frame.m_pSubgroupInfo = &m_Info;
+        m_App.m_DateFormat = "%m/%d/%Y";
+    }
+    ~ChartSelectionTest() override { m_Frame.m_pSubgroupInfo = nullptr; }
+
+    static void Press(QWidget* w, QPoint p, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QMouseEvent e(QEvent::MouseButtonPress, p, w->mapToGlobal(p), button, button, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    }
+    static void Move(QWidget* w, QPoint p)
+    {
+        QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    }
+    // A click on the upper plot at column x, then the repaint.
+    static void ClickColumn(CQuorinChart* chart, int x)
+    {
+        Press(chart, QPoint(x, chart->m_PlotImageRect[0].center().y()));
+        Paint(chart);
+    }
+    // The pixels of the highlight colour in the upper plot's column x.
+    static int OrangeAt(CQuorinChart* chart, int x)
+    {
+        const QImage image = Picture(chart);
+        const QRect band = chart->m_PlotImageRect[0];
+        int n = 0;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            n += image.pixel(x, y) == kOrange;
+        return n;
+    }
+    static int OrangePixels(CQuorinChart* chart)
+    {
+        const QImage image = Picture(chart);
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) == kOrange;
+        return n;
+    }
+
+    RecordingInfo m_Info;
+};
+
+TEST_F(ChartSelectionTest, AClickOnAPointHighlightsThatSubgroupAndShowsItsDetails)
+{
+    AddSubgroups(kKey, 40, 30, kAllSubgroups);
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(OrangePixels(chart), 0);
+    const int red = PointColumn(chart, kRed);
+    ASSERT_GT(red, 0);
+
+    ClickColumn(chart, red);
+    EXPECT_EQ(m_App.m_HighlightedSubgroup, 30);
+    EXPECT_EQ(m_App.m_pLinkedChart, chart);
+    EXPECT_GT(OrangeAt(chart, red), chart->m_PlotImageRect[0].height() / 2);
+    ASSERT_EQ(m_Info.panels.size(), 1u);
+    const chartview::SubgroupPanel& panel = m_Info.panels[0];
+    EXPECT_EQ(panel.titles, "Date (m/d/y):\nTime:\nSample 1:\nSample 2:\nSample 3:\nSample 4:\nSample 5:\n"
+                            "Shift:\nInvalidated:\n");
+    EXPECT_EQ(panel.values, "10/25/2004\n00:30:00\n12.000\n12.000\n12.000\n12.000\n12.000\nA\nN\n");
+    EXPECT_EQ(panel.count, 9);
+    EXPECT_EQ(m_Info.chartRect, QRect(chart->mapToGlobal(QPoint(0, 0)), chart->size()));
+}
+
+TEST_F(ChartSelectionTest, AClickBesideTheSubgroupsTakesTheHighlightAwayAndClosesTheWindow)
+{
+    AddSubgroups(kKey, 40, 30, kAllSubgroups);
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    const int red = PointColumn(chart, kRed);
+    const QRect upper = chart->m_PlotImageRect[0], lower = chart->m_PlotImageRect[1];
+    ASSERT_LT(upper.bottom() + 4, lower.top());
+    const QPoint misses[] = {
+        {2, 2},                                           // the header
+        {red, (upper.bottom() + lower.top()) / 2},       // between the two charts
+        {upper.left() - 30, upper.center().y()},          // left of the first subgroup
+    };
+    for (const QPoint& miss : misses) {
+        ClickColumn(chart, red);
+        ASSERT_GT(OrangePixels(chart), 0);
+        const int cancels = m_Info.cancels;
+        Press(chart, miss);
+        Paint(chart);
+        EXPECT_EQ(m_App.m_HighlightedSubgroup, 0) << miss.x() << "," << miss.y();
+        EXPECT_EQ(m_App.m_pLinkedChart, nullptr);
+        EXPECT_EQ(m_Info.cancels, cancels + 1);
+        EXPECT_EQ(OrangePixels(chart), 0);
+    }
+    // Without a link a miss closes nothing.
+    Press(chart, QPoint(2, 2));
+    EXPECT_EQ(m_Info.cancels, int(std::size(misses)));
+}
+
+TEST_F(ChartSelectionTest, AClickOnAnotherChartTakesTheLinkAndTheHighlightOver)
+{
+    AddSubgroups(kKey, 40, 30, kAllSubgroups);
+    CQuorinChart* first = OpenCharacteristic();
+    ASSERT_NE(first, nullptr);
+    ClickColumn(first, PointColumn(first, kRed));
+    ASSERT_GT(OrangePixels(first), 0);
+
+    const QString other = "BORE ---- LATHE";
+    AddSubgroups(other, 40, 20, kAllSubgroups);
+    CQuorinChart* second = OpenCharacteristic(other);
+    ASSERT_NE(second, nullptr);
+    ClickColumn(second, PointColumn(second, kRed));
+    Paint(first);
+    EXPECT_EQ(m_App.m_pLinkedChart, second);
+    EXPECT_EQ(m_App.m_HighlightedSubgroup, 20);
+    EXPECT_GT(OrangePixels(second), 0);
+    EXPECT_EQ(OrangePixels(first), 0);
+    EXPECT_EQ(m_Info.panels.size(), 2u);
+    EXPECT_EQ(m_Info.cancels, 0);
+}
+
+// The highlight stays with its subgroup while the step keys move the window
+// under it, and is gone once the subgroup is out of the window.
+TEST_F(ChartSelectionTest, StepKeysMoveTheWindowUnderTheHighlightedSubgroup)
+{
+    AddSubgroups(kKey, 40, 0, kAllSubgroups);
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    for (int i = 0; i < 10; ++i)
+        Type(chart, '-');
+    Paint(chart);
+    ASSERT_EQ(chart->m_FirstShown, 6);
+    const QRect band = chart->m_PlotImageRect[0];
+    // The first column shown: subgroup 6.
+    ClickColumn(chart, band.left() + 1);
+    ASSERT_EQ(m_App.m_HighlightedSubgroup, 6);
+    const int column = PointColumn(chart, kOrange);
+    ASSERT_GT(column, 0);
+
+    Type(chart, '-');
+    Paint(chart);
+    EXPECT_EQ(chart->m_FirstShown, 5);
+    EXPECT_EQ(chart->m_pScrollBar->value(), chartview::PositionFor(5, 40, 25, 4000));
+    EXPECT_GT(PointColumn(chart, kOrange), column);
+
+    Type(chart, '+');
+    Type(chart, '+');
+    Paint(chart);
+    EXPECT_EQ(chart->m_FirstShown, 7);
+    EXPECT_EQ(chart->m_pScrollBar->value(), chartview::PositionFor(7, 40, 25, 4000));
+    EXPECT_EQ(OrangePixels(chart), 0);
+    EXPECT_EQ(m_App.m_HighlightedSubgroup, 6);
+
+    // Steps beyond either end leave the window where it is.
+    for (int i = 0; i < 30; ++i)
+        Type(chart, '-');
+    Paint(chart);
+    EXPECT_EQ(chart->m_FirstShown, 1);
+    EXPECT_EQ(chart->m_pScrollBar->value(), 0);
+    EXPECT_GT(OrangePixels(chart), 0);
+    for (int i = 0; i < 30; ++i)
+        Type(chart, '+');
+    Paint(chart);
+    EXPECT_EQ(chart->m_FirstShown, 16);
+    EXPECT_EQ(chart->m_pScrollBar->value(), chartview::PositionFor(16, 40, 25, 4000));
+}
+
+TEST_F(ChartSelectionTest, TheHistogramCaptionSwitchesThePageAndShowsAHand)
+{
+    const struct {
+        const char* formula;
+        int second;
+    } cases[] = {{"", 1}, {"x#sw2", 2}};
+    for (const auto& c : cases) {
+        const QString key = QString("H%1 ---- HIST").arg(c.second);
+        // A scatter page without a second characteristic says so on each repaint.
+        for (int i = 0; i < 10; ++i)
+            m_Prompts.Answer(platform::IDOK);
+        AddSubgroups(key, 20, 0, kAllSubgroups);
+        Sql(QString("UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'HIST', [Math Formula] = '%1' "
+                    "WHERE [Characteristic ---- Dept/Process] = '%2'")
+                .arg(c.formula, StoredTableName(key)));
+        CQuorinChart* chart = OpenCharacteristic(key);
+        ASSERT_NE(chart, nullptr);
+        ASSERT_EQ(chart->m_ChartType, "H");
+        const QRect hot = chart->m_HotRect;
+        ASSERT_FALSE(hot.isEmpty());
+
+        Press(chart, hot.bottomRight() + QPoint(1, 1));
+        Paint(chart);
+        EXPECT_EQ(chart->m_HistogramMode, 0);
+        Press(chart, hot.topLeft());
+        Paint(chart);
+        EXPECT_EQ(chart->m_HistogramMode, c.second) << key.toStdString();
+        Press(chart, hot.bottomRight());
+        Paint(chart);
+        EXPECT_EQ(chart->m_HistogramMode, 0);
+        EXPECT_EQ(m_App.m_HighlightedSubgroup, 0);
+
+        EXPECT_EQ(chart->cursor().shape(), Qt::ArrowCursor);
+        Move(chart, hot.center());
+        EXPECT_EQ(chart->cursor().shape(), Qt::PointingHandCursor);
+        Move(chart, hot.center());
+        Move(chart, hot.bottomRight() + QPoint(2, 2));
+        EXPECT_EQ(chart->cursor().shape(), Qt::ArrowCursor);
+    }
+}
+
+TEST_F(ChartSelectionTest, OnAControlChartTheCaptionCornerIsNoCaption)
+{
+    AddSubgroups(kKey, 40, 0, kAllSubgroups);
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    chart->m_HotRect = QRect(0, 0, 40, 40);
+    Press(chart, QPoint(10, 10));
+    Move(chart, QPoint(10, 10));
+    EXPECT_EQ(chart->m_HistogramMode, 0);
+    EXPECT_EQ(chart->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(ChartSelectionTest, TheRightButtonReadsTheSubgroupsAgainWithRightClickRedraw)
+{
+    AddSubgroups(kKey, 30, 0, kAllSubgroups);
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    Type(chart, '-');
+    Paint(chart);
+    ASSERT_EQ(chart->m_FirstShown, 5);
+    Sql(partfiles::SubgroupInsert(kKey, "10/26/2004", "08:00:00", {"12", "12", "12", "12", "12"}, "B"));
+
+    Press(chart, QPoint(5, 5), Qt::RightButton);
+    Paint(chart);
+    EXPECT_EQ(m_Doc->m_NumSgs, 30);
+    EXPECT_EQ(chart->m_FirstShown, 5);
+
+    m_App.m_SpecialOptions = "rightclickredraw";
+    Press(chart, QPoint(5, 5), Qt::RightButton);
+    Paint(chart);
+    EXPECT_EQ(m_Doc->m_NumSgs, 31);
+    EXPECT_EQ(chart->m_FirstShown, 7);
+    EXPECT_EQ(chart->m_LastShown, 31);
+    EXPECT_GT(PointColumn(chart, kRed), 0);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+TEST(InfoWindowPosition, BesideTheChartWithinTheClientArea)
+{
+    const QRect client(100, 50, 1000, 700); // right edge 1100, bottom 750
+    const struct {
+        QRect chart;
+        QPoint at;
+    } cases[] = {
+        {QRect(400, 200, 300, 200), {300, 250}},  // half the window fits left of the chart
+        {QRect(150, 200, 300, 200), {350, 250}},  // room only on the right
+        {QRect(150, 200, 900, 200), {103, 250}},  // room on neither side
+        {QRect(400, 40, 300, 60), {300, 53}},     // never above the client area
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(chartview::InfoWindowPosition(QSize(200, 100), c.chart, client), c.at)
+            << c.chart.x() << "," << c.chart.width();
+}
+
+} // namespace
