@@ -277,6 +277,123 @@ TEST_F(ChartSelectionTest, TheRightButtonReadsTheSubgroupsAgainWithRightClickRed
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
+struct PanelField {
+    const char* name;
+    const char* type;
+    const char* format;
+};
+
+// One subgroup of `fields`: the texts of the Date and text fields and the
+// values of the others, in field order.
+void SetSubgroup(CQuorinDoc& doc, std::initializer_list<PanelField> fields, const QStringList& texts,
+                 const std::vector<double>& values)
+{
+    for (const PanelField& f : fields) {
+        doc.m_FieldName << f.name;
+        doc.m_FieldType << f.type;
+        doc.m_FieldFormat << f.format;
+    }
+    doc.m_NumFields = int(fields.size());
+    doc.m_NumTextFields = int(texts.size());
+    doc.m_NumSamples = int(values.size());
+    doc.m_SgText.assign(texts.begin(), texts.end());
+    doc.m_SgValues = values;
+    doc.m_NumSgs = 1;
+}
+
+constexpr double kMissing = -987654321.0;
+
+TEST_F(ChartSelectionTest, ThePanelNamesAndShowsTheMarkedFields)
+{
+    // Renamed first sample, display transform, missing sample, three places
+    // for the traceability number, the time on the 12-hour clock, day-first
+    // dates, and the pop-up minimum and standard deviation.
+    CQuorinDoc* doc = NewDoc();
+    SetSubgroup(*doc,
+                {{"Date", "Date", "10,IR"}, {"Time", "Date", "11,IR"}, {"Sample 1", "sample", "10,I"},
+                 {"Sample 2", "sample", "10,I"}, {"Shift", "text", "10,P"}, {"Lot", "number", "8,I"},
+                 {"Invalidated", "text", "1,R"}},
+                {"25/10/2004", "14:05:00", "A", "N"}, {1.5, kMissing, 3.14159});
+    doc->m_SgSize = 2;
+    doc->m_SpecialInst = "Sample1=Bore,displaymultiply=2.000,DISPLAYADD=1";
+    doc->m_FmtSamps = "%5.2f";
+    doc->m_FmtCalcs = "%6.3f";
+    doc->m_ShowFlags[1] = doc->m_ShowFlags[11] = 1;
+    doc->m_ShowFlags[2] = 1; // the entry view's maximum: not in the panel
+    m_App.m_DateStyle = 1;
+    m_App.m_SpecialOptions = "SGTIME=AMPM,TRACEPLACES=3";
+    chartview::SubgroupPanel p = chartview::BuildSubgroupPanel(*doc, 1, m_App);
+    EXPECT_EQ(p.titles, "Date (d/m/y):\nTime:\nBore:\nSample 2:\nLot:\n Min:\n Sdv:\n");
+    EXPECT_EQ(p.values, "25/10/2004\n02:05:00 PM\n 4.00\n   \n3.142\n 4.00\n 0.000\n");
+    EXPECT_EQ(p.count, 7);
+
+    // "##" stands for each sample's number; a blank number; no statistics
+    // with TAB5INHIBIT.
+    doc = NewDoc();
+    SetSubgroup(*doc,
+                {{"Sample 1", "sample", "10,I"}, {"Sample 3", "sample", "10,I"}, {"Lot", "number", "8,I"}},
+                {}, {1.0, 2.0, kMissing});
+    doc->m_SpecialInst = "sample1=Pin ##,";
+    doc->m_ShowFlags[1] = 1;
+    m_App.m_SpecialOptions = "tab5inhibit";
+    p = chartview::BuildSubgroupPanel(*doc, 1, m_App);
+    EXPECT_EQ(p.titles, "Pin 1:\nPin 3:\nLot:\n");
+    EXPECT_EQ(p.values, "1.000000\n2.000000\n< Blank >\n");
+    EXPECT_EQ(p.count, 3);
+}
+
+TEST_F(ChartSelectionTest, AnAttributePanelPairsEachDescriptionWithItsCount)
+{
+    CQuorinDoc* doc = NewDoc(1, "P");
+    SetSubgroup(*doc,
+                {{"Date", "Date", "10,I"}, {"Desc_#1", "text", "20,I"}, {"Count_#1", "sample", "5,I"},
+                 {"Desc_#2", "text", "20,I"}, {"Count_#2", "sample", "5,I"}},
+                {"10/25/2004", "Scratch", "Dent"}, {3.0, 0.0});
+    doc->m_FmtSamps = "%.0f";
+    doc->m_ShowFlags[1] = 1;
+    m_App.m_DateStyle = 0;
+    const chartview::SubgroupPanel p = chartview::BuildSubgroupPanel(*doc, 1, m_App);
+    EXPECT_EQ(p.titles, "Date (m/d/y):\nScratch:\nDent:\n");
+    EXPECT_EQ(p.values, "10/25/2004\n3\n0\n");
+    EXPECT_EQ(p.count, 3);
+}
+
+TEST_F(ChartSelectionTest, APanelWithoutMarkedFieldsSaysSo)
+{
+    CQuorinDoc* doc = NewDoc();
+    SetSubgroup(*doc, {{"Date", "Date", "10,R"}, {"Sample 1", "sample", "10,R"}}, {"10/25/2004"}, {2.5});
+    doc->m_SgSize = 1;
+    doc->m_FmtCalcs = "%6.3f";
+    doc->m_ShowFlags[5] = 1;
+    const chartview::SubgroupPanel p = chartview::BuildSubgroupPanel(*doc, 1, m_App);
+    EXPECT_EQ(p.titles, "Nothing was chosen\nusing 'I' flags.\n Avg:\n");
+    EXPECT_EQ(p.values, "------\n");
+    EXPECT_EQ(p.count, 3);
+}
+
+// The statistics take the first 100 samples; each further one is told.
+TEST_F(ChartSelectionTest, APanelOfMoreThanAHundredSamplesTellsOfEachExtraOne)
+{
+    CQuorinDoc* doc = NewDoc();
+    for (int i = 1; i <= 102; ++i) {
+        doc->m_FieldName << QString("Sample %1").arg(i);
+        doc->m_FieldType << "sample";
+        doc->m_FieldFormat << "10,I";
+    }
+    doc->m_NumFields = doc->m_NumSamples = doc->m_SgSize = 102;
+    doc->m_SgValues.assign(102, 1.0);
+    doc->m_SgValues[101] = 50.0;
+    doc->m_NumSgs = 1;
+    doc->m_FmtSamps = "%.1f";
+    doc->m_ShowFlags[3] = 1;
+    m_Prompts.Answer({platform::IDOK, platform::IDOK});
+    const chartview::SubgroupPanel p = chartview::BuildSubgroupPanel(*doc, 1, m_App);
+    EXPECT_EQ(m_Prompts.Texts(), QStringList(2, "OVERFLOW SAMPLE[100] (b) - contact QDZ!"));
+    EXPECT_EQ(p.count, 103);
+    EXPECT_TRUE(p.titles.endsWith("Sample 102:\n Max:\n"));
+    EXPECT_TRUE(p.values.endsWith("50.0\n1.0\n"));
+}
+
 TEST(InfoWindowPosition, BesideTheChartWithinTheClientArea)
 {
     const QRect client(100, 50, 1000, 700); // right edge 1100, bottom 750
