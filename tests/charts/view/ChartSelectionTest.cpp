@@ -303,6 +303,13 @@ void SetSubgroup(CQuorinDoc& doc, std::initializer_list<PanelField> fields, cons
 
 constexpr double kMissing = -987654321.0;
 
+void ExpectPanel(const chartview::SubgroupPanel& p, const QString& titles, const QString& values, int count)
+{
+    EXPECT_EQ(p.titles, titles);
+    EXPECT_EQ(p.values, values);
+    EXPECT_EQ(p.count, count);
+}
+
 TEST_F(ChartSelectionTest, ThePanelNamesAndShowsTheMarkedFields)
 {
     // Renamed first sample, display transform, missing sample, three places
@@ -323,9 +330,8 @@ TEST_F(ChartSelectionTest, ThePanelNamesAndShowsTheMarkedFields)
     m_App.m_DateStyle = 1;
     m_App.m_SpecialOptions = "SGTIME=AMPM,TRACEPLACES=3";
     chartview::SubgroupPanel p = chartview::BuildSubgroupPanel(*doc, 1, m_App);
-    EXPECT_EQ(p.titles, "Date (d/m/y):\nTime:\nBore:\nSample 2:\nLot:\n Min:\n Sdv:\n");
-    EXPECT_EQ(p.values, "25/10/2004\n02:05:00 PM\n 4.00\n   \n3.142\n 4.00\n 0.000\n");
-    EXPECT_EQ(p.count, 7);
+    ExpectPanel(p, "Date (d/m/y):\nTime:\nBore:\nSample 2:\nLot:\n Min:\n Sdv:\n",
+                "25/10/2004\n02:05:00 PM\n 4.00\n   \n3.142\n 4.00\n 0.000\n", 7);
 
     // "##" stands for each sample's number; a blank number; no statistics
     // with TAB5INHIBIT.
@@ -337,9 +343,7 @@ TEST_F(ChartSelectionTest, ThePanelNamesAndShowsTheMarkedFields)
     doc->m_ShowFlags[1] = 1;
     m_App.m_SpecialOptions = "tab5inhibit";
     p = chartview::BuildSubgroupPanel(*doc, 1, m_App);
-    EXPECT_EQ(p.titles, "Pin 1:\nPin 3:\nLot:\n");
-    EXPECT_EQ(p.values, "1.000000\n2.000000\n< Blank >\n");
-    EXPECT_EQ(p.count, 3);
+    ExpectPanel(p, "Pin 1:\nPin 3:\nLot:\n", "1.000000\n2.000000\n< Blank >\n", 3);
 }
 
 TEST_F(ChartSelectionTest, AnAttributePanelPairsEachDescriptionWithItsCount)
@@ -353,9 +357,7 @@ TEST_F(ChartSelectionTest, AnAttributePanelPairsEachDescriptionWithItsCount)
     doc->m_ShowFlags[1] = 1;
     m_App.m_DateStyle = 0;
     const chartview::SubgroupPanel p = chartview::BuildSubgroupPanel(*doc, 1, m_App);
-    EXPECT_EQ(p.titles, "Date (m/d/y):\nScratch:\nDent:\n");
-    EXPECT_EQ(p.values, "10/25/2004\n3\n0\n");
-    EXPECT_EQ(p.count, 3);
+    ExpectPanel(p, "Date (m/d/y):\nScratch:\nDent:\n", "10/25/2004\n3\n0\n", 3);
 }
 
 TEST_F(ChartSelectionTest, APanelWithoutMarkedFieldsSaysSo)
@@ -366,9 +368,7 @@ TEST_F(ChartSelectionTest, APanelWithoutMarkedFieldsSaysSo)
     doc->m_FmtCalcs = "%6.3f";
     doc->m_ShowFlags[5] = 1;
     const chartview::SubgroupPanel p = chartview::BuildSubgroupPanel(*doc, 1, m_App);
-    EXPECT_EQ(p.titles, "Nothing was chosen\nusing 'I' flags.\n Avg:\n");
-    EXPECT_EQ(p.values, "------\n");
-    EXPECT_EQ(p.count, 3);
+    ExpectPanel(p, "Nothing was chosen\nusing 'I' flags.\n Avg:\n", "------\n", 3);
 }
 
 // The statistics take the first 100 samples; each further one is told.
