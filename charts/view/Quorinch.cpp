@@ -5,6 +5,7 @@
 #include "charts/view/ChartInput.h"
 #include "charts/view/ChartScroll.h"
 #include "charts/view/ChartTitles.h"
+#include "charts/view/SubgroupInfo.h"
 #include "charts/view/SubgroupWindow.h"
 #include "document/Quorindoc.h"
 #include "platform/draw/DrawingMessages.h"
@@ -71,8 +72,8 @@ CQuorinChart::~CQuorinChart()
     if (m_pApp && m_pApp->m_pLinkedChart == this) {
         m_pApp->m_HighlightedSubgroup = 0;
         m_pApp->m_pLinkedChart = nullptr;
-        if (m_pMainFrame && m_pMainFrame->m_pSubgroupInfo)
-            m_pMainFrame->m_pSubgroupInfo->close();
+        if (SubgroupInfoTarget* info = SubgroupInfo())
+            info->OnCancel();
     }
     if (!m_pMainFrame)
         return;

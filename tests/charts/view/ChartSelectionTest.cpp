@@ -153,6 +153,20 @@ TEST_F(ChartSelectionTest, AClickOnAnotherChartTakesTheLinkAndTheHighlightOver)
     EXPECT_EQ(m_Info.cancels, 0);
 }
 
+TEST_F(ChartSelectionTest, ClosingTheLinkedChartClosesTheInformationWindow)
+{
+    AddSubgroups(kKey, 40, 30, kAllSubgroups);
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    ClickColumn(chart, PointColumn(chart, kRed));
+    ASSERT_EQ(m_App.m_pLinkedChart, chart);
+    m_Frame.MdiArea()->closeAllSubWindows();
+    Settle();
+    EXPECT_EQ(m_App.m_pLinkedChart, nullptr);
+    EXPECT_EQ(m_App.m_HighlightedSubgroup, 0);
+    EXPECT_EQ(m_Info.cancels, 1);
+}
+
 // The highlight stays with its subgroup while the step keys move the window
 // under it, and is gone once the subgroup is out of the window.
 TEST_F(ChartSelectionTest, StepKeysMoveTheWindowUnderTheHighlightedSubgroup)
