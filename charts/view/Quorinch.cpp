@@ -5,6 +5,7 @@
 #include "charts/view/ChartInput.h"
 #include "charts/view/ChartScroll.h"
 #include "charts/view/ChartTitles.h"
+#include "charts/view/SubgroupInfo.h"
 #include "charts/view/SubgroupWindow.h"
 #include "document/Quorindoc.h"
 #include "platform/draw/DrawingMessages.h"
@@ -25,7 +26,6 @@ using platform::COLORREF;
 namespace {
 
 constexpr int kScrollMax = 4000;
-constexpr int kScrollOrder = -32001;
 constexpr COLORREF kChartFrame = 0xC0C0C0;
 constexpr COLORREF kHistogramFrame = 0xFF0000; // blue
 // The header colour by the worst status of the charts: in control, warning,
@@ -59,6 +59,7 @@ CQuorinChart::CQuorinChart(CQuorinDoc* doc)
     if (m_pApp)
         m_pMainFrame = qobject_cast<CInitFrame*>(m_pApp->m_pMainWnd);
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     AttachDocument(doc);
 }
@@ -71,8 +72,8 @@ CQuorinChart::~CQuorinChart()
     if (m_pApp && m_pApp->m_pLinkedChart == this) {
         m_pApp->m_HighlightedSubgroup = 0;
         m_pApp->m_pLinkedChart = nullptr;
-        if (m_pMainFrame && m_pMainFrame->m_pSubgroupInfo)
-            m_pMainFrame->m_pSubgroupInfo->close();
+        if (SubgroupInfoTarget* info = SubgroupInfo())
+            info->OnCancel();
     }
     if (!m_pMainFrame)
         return;
@@ -238,9 +239,9 @@ void CQuorinChart::keyPressEvent(QKeyEvent* event)
 void CQuorinChart::OnChar(const QString& text)
 {
     if (text == "+")
-        StepSubgroups(-2);
+        SelectSubgroup(0, kStepRequest, -2);
     else if (text == "-")
-        StepSubgroups(-1);
+        SelectSubgroup(0, kStepRequest, -1);
 }
 
 void CQuorinChart::OnHScroll(int code, int position)
@@ -257,18 +258,7 @@ void CQuorinChart::OnHScroll(int code, int position)
     if (code == chartview::SB_ENDSCROLL || first == m_FirstShown)
         return;
     m_FirstShown = first;
-    StepSubgroups(-3);
-}
-
-void CQuorinChart::StepSubgroups(int order)
-{
-    if (order == -1 && m_FirstShown > 1)
-        --m_FirstShown;
-    else if (order == -2 && m_FirstShown + m_ChartWidth - 1 < m_NumSgs)
-        ++m_FirstShown;
-    SyncScrollBar();
-    m_QuickRedraw = true;
-    Invalidate();
+    SelectSubgroup(0, kStepRequest, -3);
 }
 
 void CQuorinChart::SyncScrollBar()

@@ -10,12 +10,15 @@
 #include "document/DocumentBase.h"
 #include "shell/DocTemplate.h"
 
+#include <QCursor>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
 
 class CInitFrame;
 class CQuorinApp;
+class CQuorinCntrItem;
+class SubgroupInfoTarget;
 
 namespace platform {
 class Surface;
@@ -38,6 +41,19 @@ public:
 
     // "+" shows the subgroups from one further on, "-" from one further back.
     void OnChar(const QString& text);
+    // The left button at (x, y): a click on a plotted subgroup highlights it
+    // and shows its details, a click beside the subgroups takes the highlight
+    // away, a click on the histogram page's mode caption switches the page.
+    // x = -32001 makes it a step order instead: y -1 one subgroup back, -2
+    // one on, -3 the scroll bar follows a window moved elsewhere.
+    void SelectSubgroup(unsigned flags, int x, int y);
+    static constexpr int kStepRequest = -32001;
+    // Whether `item` is the embedded item last inserted in this view.
+    bool IsSelected(const void* item) const { return item && item == m_pSelection; }
+    // The pointing hand over the histogram page's mode caption.
+    void OnMouseMove(unsigned flags, QPoint point);
+    // With RIGHTCLICKREDRAW the subgroups are read again and every view redrawn.
+    void OnRButtonDown(unsigned flags, QPoint point);
     // The chart's scroll bar moved (codes of chartview::ScrollCode).
     void OnHScroll(int code, int position);
     // Activation or deactivation of the view's frame: title, attribute pad,
@@ -64,11 +80,18 @@ public:
     int m_LastShown = 0;
     bool m_QuickRedraw = false;
     QPointer<CInitFrame> m_pMainFrame;
+    // Embedded items are not kept by this view: always null.
+    CQuorinCntrItem* m_pSelection = nullptr;
+    // Set while the mouse is over the histogram caption; the cursor it replaced.
+    bool m_HotCursor = false;
+    QCursor m_PrevCursor;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     struct Drawing;
@@ -76,9 +99,10 @@ private:
     void PlaceFrame();
     void WatchActivation();
     void WatchScrollBar();
-    // A scroll order: -1 one back, -2 one on, -3 keep; then the bar follows
-    // and the charts are drawn again without the header lines.
     void StepSubgroups(int order);
+    void ClickSubgroup(int x, int y);
+    void ShowSubgroupInfo(int number);
+    SubgroupInfoTarget* SubgroupInfo() const;
     void SyncScrollBar();
     void Invalidate();
     void FloatingPointCheck(const char* where) const;
