@@ -1,6 +1,5 @@
 // The traceability fields a new Part file is offered, kept in the
-// [Default Fields] table of GLOBAL$$.QDZ. Written apart from the other global
-// tables because the write also opens the characteristic editor.
+// [Default Fields] table of GLOBAL$$.QDZ.
 #include "document/GlobalFile.h"
 #include "document/Quorindoc.h"
 #include "shell/QuorinApp.h"
@@ -24,14 +23,12 @@ QString FlagsOfMarks(const QString& marks)
 
 // Replaces the default fields by the first `count` lines of
 // CQuorinApp::m_DefaultFieldsToSave ("name\ttype\twidth\tP\tI\tR", marks "x"
-// or empty). A count of -9001 opens the characteristic editor instead: the
-// chart and entry views reach it that way through their document.
+// or empty). A count of -9001 asks for the characteristic editor instead,
+// which this build does not have yet: it answers FALSE and writes nothing.
 bool CQuorinDoc::WriteDefaultFields(int count)
 {
-    if (count == -9001) {
-        OnEditCharacteristic();
-        return true;
-    }
+    if (count == -9001)
+        return false;
     if (!globaldb::Open(*this))
         return false;
     ExecuteWriteSQL("Delete * from [Default Fields]");

@@ -83,12 +83,6 @@ public:
     const QString& SgText(int sg, int slot) const { return m_SgText[std::size_t(sg) * m_NumTextFields + slot]; }
     double SgValue(int sg, int slot) const { return m_SgValues[std::size_t(sg) * m_NumSamples + slot]; }
 
-    // --- Document commands ---
-    void OnRedrawAllViews();
-    void OnEditCharacteristic();
-    void OnEditPartInfo();
-    void OnEnterHistogramNotes();
-
     // --- Part and field description tables ---
     bool ReadPartDescTable();
     bool WritePartDescTable();

@@ -99,11 +99,6 @@ public:
     // (UserLevels.cpp).
     void CheckFunctionAllowed(int function, bool* allowed);
 
-    // Statistics texts of one subgroup being entered (the chart routines).
-    void FormatSubgroupStats(CQuorinDoc* doc, const QString samples[], QString* min, QString* max,
-                             QString* mean, QString* median, QString* range, QString* sigma,
-                             int unused);
-
     // Framework state relied on: the main window, the command line, the show
     // state of the main window, the help-file path (the program folder comes
     // from it).

@@ -8,11 +8,6 @@
 using namespace platform;
 using global_test::GlobalFixture;
 
-// The default-field writer also reaches the characteristic editor of the
-// document commands; where those are not linked in, this stands in so the
-// writer links. The document's own definition replaces it when present.
-__attribute__((weak)) void CQuorinDoc::OnEditCharacteristic() {}
-
 namespace {
 
 const char* const kEightColumns =
@@ -231,6 +226,15 @@ TEST_F(GlobalDatabase, DefaultFieldMarksBecomeFlags)
     {
         CQuorinDoc writer;
         ASSERT_TRUE(writer.WriteDefaultFields(1));
+    }
+    ASSERT_TRUE(doc.ReadDefaultFields(&count));
+    EXPECT_EQ(count, 1);
+
+    // The characteristic editor's count is not a number of lines: nothing is
+    // written or emptied.
+    {
+        CQuorinDoc editor;
+        EXPECT_FALSE(editor.WriteDefaultFields(-9001));
     }
     ASSERT_TRUE(doc.ReadDefaultFields(&count));
     EXPECT_EQ(count, 1);
