@@ -331,6 +331,7 @@ void CQuorinChart::OnDraw()
     d.options = m_pApp ? m_pApp->m_SpecialOptions.toUpper() : QString();
     if (!d.options.contains("NOCLEAR87"))
         std::feclearexcept(FE_ALL_EXCEPT);
+    FindScatterMate();
     const bool quick = std::exchange(m_QuickRedraw, false);
     d.letter = m_ChartType.isEmpty() ? QChar('X') : m_ChartType.at(0).toUpper();
     GraphOwner::m_ChartType = QString(d.letter);
@@ -515,6 +516,8 @@ void CQuorinChart::DrawHistogramPage(Drawing& d)
     g.m_LCL = m_Stats.m_LCL;
     g.m_PanelColour = kChartFrame;
     g.m_Text = chartview::HistogramPageTitle(d.titles);
+    if (m_HistogramMode == 2)
+        HandOverMate(m_pApp ? m_pApp->m_SpecialOptions : QString());
     g.Draw(d.dc);
     d.headerColour = kHistogramFrame;
 }

@@ -85,6 +85,9 @@ public:
     // Set while the mouse is over the histogram caption; the cursor it replaced.
     bool m_HotCursor = false;
     QCursor m_PrevCursor;
+    // The scatter plot's second characteristic, found by each repaint.
+    CView* m_pMateView = nullptr;
+    CQuorinDoc* m_pMateDoc = nullptr;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -115,6 +118,8 @@ private:
     void DrawHistogramPage(Drawing& d);
     void DrawHeaders(Drawing& d);
     void CopyCommonFields(int part);
+    void FindScatterMate();
+    void HandOverMate(const QString& options);
 
     stats::StatisticsBlock m_Stats;
     std::unique_ptr<platform::Surface> m_Surface;

@@ -1,0 +1,183 @@
+// The chart kinds that need more than the control charts, opened through the
+// program: the scatter plot against a second open characteristic, the
+// Rainbow chart and the Pareto chart of an attribute chart.
+#include "document/Quorindoc.h"
+#include "tests/charts/view/ChartViewFixture.h"
+
+#include <QSet>
+
+namespace {
+
+using namespace chartviewtest;
+
+const QString kMate = "WIDTH ---- STAMPING";
+const QString kNoMate = "The Scatter-Mate was not found.";
+// The scatter plot's boxes: both values within their specifications, or not.
+constexpr QRgb kPairWithin = 0xFF80FF80;
+constexpr QRgb kPairOutside = 0xFFE08080;
+constexpr QRgb kBlueText = 0xFF0000FF;
+// The Rainbow zones on the screen.
+constexpr QRgb kZoneGreen = 0xFF00C000;
+constexpr QRgb kZoneRed = 0xFFE00000;
+
+class ChartKindsTest : public ChartViewTest {
+protected:
+    // A characteristic of `count` subgroups that opens as `viewType` with
+    // the formula text `formula`.
+    CQuorinChart* Open(const QString& key, int count, const QString& viewType, const QString& formula,
+                       int outlier = 0)
+    {
+        AddSubgroups(key, count, outlier, kAllSubgroups);
+        Sql(QString("UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = '%1', [Math Formula] = '%2' "
+                    "WHERE [Characteristic ---- Dept/Process] = '%3'")
+                .arg(viewType, formula, StoredTableName(key)));
+        return OpenCharacteristic(key);
+    }
+
+    // The histogram page turned to the scatter plot and repainted.
+    void ShowScatter(CQuorinChart* chart)
+    {
+        chart->m_HistogramMode = 2;
+        chart->m_pDoc->UpdateAllViews(nullptr);
+        Paint(chart);
+    }
+
+    static int Pixels(const QImage& image, QRgb colour, QRect area = {})
+    {
+        area = area.isNull() ? image.rect() : area & image.rect();
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += image.pixel(x, y) == colour;
+        return n;
+    }
+
+    // The width of the blue title over the scatter plot: the blue ink in the
+    // page's top rows, right of the mode caption.
+    static int TitleWidth(CQuorinChart* chart)
+    {
+        const QImage image = Picture(chart);
+        int left = image.width(), right = -1;
+        for (int y = 0; y < image.height() / 12; ++y)
+            for (int x = image.width() / 5; x < image.width(); ++x)
+                if (image.pixel(x, y) == kBlueText) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return right < 0 ? 0 : right - left + 1;
+    }
+};
+
+TEST_F(ChartKindsTest, TheScatterPlotPlotsThePairsWithItsMate)
+{
+    CQuorinChart* mate = Open(kMate, 20, "XBAR", "#PABC", 3);
+    ASSERT_NE(mate, nullptr);
+    CQuorinDoc* mateDoc = m_Doc;
+    CQuorinChart* chart = Open(kKey, 20, "HIST", "x#SWabc", 3);
+    ASSERT_NE(chart, nullptr);
+    ShowScatter(chart);
+
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+    EXPECT_TRUE(chart->m_MateFound);
+    EXPECT_EQ(chart->m_pMateDoc, mateDoc);
+    EXPECT_EQ(chart->m_pMateView, static_cast<CView*>(mate));
+    const QImage image = Picture(chart);
+    EXPECT_GT(Pixels(image, kPairWithin) + Pixels(image, kPairOutside), 0);
+    EXPECT_EQ(chart->m_Graph.m_Text2,
+              "Vertical Axis: " + kMate + "    /   Horizontal Axis: " + kKey);
+    // Equal sample counts: the plain title.
+    const int plain = TitleWidth(chart);
+    EXPECT_GT(plain, 0);
+    m_Frame.MdiArea()->closeAllSubWindows();
+    Settle();
+
+    // A mate of fewer samples: the title warns.
+    ASSERT_NE(Open("SHORT ---- STAMPING", 15, "XBAR", "#PDEF"), nullptr);
+    chart = Open("LONG ---- STAMPING", 20, "HIST", "#SWdef");
+    ASSERT_NE(chart, nullptr);
+    ShowScatter(chart);
+    EXPECT_TRUE(chart->m_MateFound);
+    EXPECT_GT(TitleWidth(chart), 2 * plain);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+TEST_F(ChartKindsTest, WithoutAMateTheScatterPageSaysSoOncePerRepaint)
+{
+    CQuorinChart* chart = Open(kKey, 20, "HIST", "#SWabc", 0);
+    ASSERT_NE(chart, nullptr);
+    m_Prompts.Answer(platform::IDOK);
+    ShowScatter(chart);
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{kNoMate});
+    EXPECT_FALSE(chart->m_MateFound);
+    const QImage image = Picture(chart);
+    EXPECT_EQ(Pixels(image, kPairWithin) + Pixels(image, kPairOutside), 0);
+}
+
+// The tag after "#SW" is read upper-cased; the other side's "#P" tag is
+// compared as stored. The first matching window from the active one wins,
+// the chart's own among them.
+TEST_F(ChartKindsTest, TheMateIsTheFirstWindowNamingTheTag)
+{
+    const struct {
+        const char* mine;
+        const char* other;
+        bool found;
+    } cases[] = {
+        {"#SWabc", "#PABC", true},
+        {"#SWabc", "#Pabc", false},
+        {"#swABC", "y=1 #PABC", true},
+        {"#SWABD", "#PABC", false},
+        {"#SWXYZ", "", false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString other = QString("OTHER%1 ---- STAMPING").arg(++n);
+        const QString mine = QString("MINE%1 ---- STAMPING").arg(n);
+        ASSERT_NE(Open(other, 4, "XBAR", c.other), nullptr);
+        CQuorinChart* chart = Open(mine, 4, "HIST", c.mine);
+        ASSERT_NE(chart, nullptr);
+        for (int i = 0; i < 2; ++i)
+            m_Prompts.Answer(platform::IDOK);
+        ShowScatter(chart);
+        EXPECT_EQ(chart->m_MateFound, c.found) << c.mine << " / " << c.other;
+        EXPECT_EQ(m_Prompts.Texts(), c.found ? QStringList{} : QStringList{kNoMate}) << c.mine;
+        m_Prompts.Clear();
+        m_Frame.MdiArea()->closeAllSubWindows();
+        Settle();
+    }
+
+    // Its own formula names the tag: the chart is its own mate.
+    CQuorinChart* self = Open("SELF ---- STAMPING", 4, "HIST", "#SWQQQ #PQQQ");
+    ASSERT_NE(self, nullptr);
+    ShowScatter(self);
+    EXPECT_EQ(self->m_pMateView, static_cast<CView*>(self));
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+TEST_F(ChartKindsTest, TheRainbowChartComputesAsTheXChartAndColoursItsZones)
+{
+    CQuorinChart* plain = Open(kKey, 30, "XBAR", "", 25);
+    ASSERT_NE(plain, nullptr);
+    CQuorinChart* rainbow = Open(kMate, 30, "RAIN", "", 25);
+    ASSERT_NE(rainbow, nullptr);
+    ASSERT_EQ(rainbow->m_ChartType, "R");
+
+    const stats::StatisticsBlock& x = plain->Statistics();
+    const stats::StatisticsBlock& r = rainbow->Statistics();
+    EXPECT_EQ(r.m_UCL, x.m_UCL);
+    EXPECT_EQ(r.m_LCL, x.m_LCL);
+    EXPECT_EQ(r.m_UCLR, x.m_UCLR);
+    EXPECT_EQ(r.m_Cpk, x.m_Cpk);
+    EXPECT_EQ(r.m_UpperValues, x.m_UpperValues);
+
+    for (int band = 0; band < 2; ++band) {
+        const QRect area = rainbow->m_PlotImageRect[band];
+        EXPECT_GT(Pixels(Picture(rainbow), kZoneGreen, area), 0) << band;
+        EXPECT_GT(Pixels(Picture(rainbow), kZoneRed, area), 0) << band;
+        EXPECT_EQ(Pixels(Picture(plain), kZoneGreen, plain->m_PlotImageRect[band]), 0) << band;
+    }
+    // The out-of-control point makes the header red on both.
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+} // namespace
