@@ -154,6 +154,26 @@ TEST_F(ChartKindsTest, TheMateIsTheFirstWindowNamingTheTag)
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
+// Two charts name the tag: the walk goes from the active window down the
+// window order, so the one nearest the front wins.
+TEST_F(ChartKindsTest, TheWindowNearestTheFrontIsTheMate)
+{
+    CQuorinChart* back = Open("BACK ---- STAMPING", 4, "XBAR", "#PABC");
+    ASSERT_NE(back, nullptr);
+    CQuorinChart* front = Open("FRONT ---- STAMPING", 4, "XBAR", "#PABC");
+    ASSERT_NE(front, nullptr);
+    CQuorinChart* chart = Open(kKey, 4, "HIST", "#SWabc");
+    ASSERT_NE(chart, nullptr);
+    ShowScatter(chart);
+    EXPECT_EQ(chart->m_pMateView, static_cast<CView*>(front));
+
+    m_Frame.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(back->parentWidget()));
+    Settle();
+    ShowScatter(chart);
+    EXPECT_EQ(chart->m_pMateView, static_cast<CView*>(back));
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
 TEST_F(ChartKindsTest, TheRainbowChartComputesAsTheXChartAndColoursItsZones)
 {
     CQuorinChart* plain = Open(kKey, 30, "XBAR", "", 25);
