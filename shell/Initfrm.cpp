@@ -55,7 +55,6 @@ private:
 
 constexpr const char* kFrameTitle = "Vantrel for Windows";
 constexpr int kFirstTimerMs = 8000;
-constexpr int kTimerMs = 2000;
 
 } // namespace
 
@@ -101,10 +100,7 @@ int CInitFrame::OnCreate()
     m_ChartKind = "?";
     m_Timer = new QTimer(this);
     m_Timer->setInterval(kFirstTimerMs);
-    connect(m_Timer, &QTimer::timeout, this, [this] {
-        m_Timer->setInterval(kTimerMs);
-        emit timerTick();
-    });
+    connect(m_Timer, &QTimer::timeout, this, &CInitFrame::StationTimer);
     m_Timer->start();
     CSplashWnd::ShowSplashScreen(this);
     return 0;
@@ -156,6 +152,7 @@ void CInitFrame::CreateCommands()
     m_Commands.SetHandler(57602, [this] { OnCloseActiveDocument(); });
     m_Commands.SetHandler(57665, [this] { close(); });
     m_Commands.SetHandler(202, [this] { OnChangeLevel(); });
+    m_Commands.SetHandler(32868, [this] { OnViewAllStations(); });
     m_Commands.SetHandler(57664, [] {
         if (CQuorinApp* app = QuorinApp())
             app->OnAppAbout();

@@ -57,6 +57,14 @@ public:
     // File > Change Level and Passwords (command 202; ChangeUserLevelDlg.cpp).
     void OnChangeLevel();
 
+    // The main-frame timer and View All Stations (StationTimer.cpp).
+    // Timer 2's tick: the station-log watch, the overview redraw and, with
+    // FILETIMER=ON, the gage text file.
+    void StationTimer();
+    // View > View All Stations (command 32868): opens the overview window or
+    // brings it to the front.
+    void OnViewAllStations();
+
     // Menu 3 while no document window is open, 129 while one is.
     void ShowMenu(int menuId);
     int ShownMenu() const { return m_ShownMenu; }
@@ -180,7 +188,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 signals:
-    // Timer 2: first after 8 s, then every 2 s.
+    // Timer 2: first after 8 s, then 2 s after each tick.
     void timerTick();
 
 private:

@@ -124,6 +124,7 @@ CVtrDudud::CVtrDudud(CQuorinDoc* doc)
     if (m_pApp)
         m_pMainFrame = qobject_cast<CInitFrame*>(m_pApp->m_pMainWnd);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
     AttachDocument(doc);
 }
 
@@ -179,6 +180,18 @@ void CVtrDudud::Invalidate()
 {
     m_NeedsDraw = true;
     update();
+}
+
+// Drawn and shown at once; the draw's messages come after it, as after a paint.
+void CVtrDudud::RedrawNow()
+{
+    {
+        platform::DeferDrawingMessages defer;
+        OnDraw(&m_Surface->Dc());
+    }
+    m_NeedsDraw = false;
+    repaint();
+    ShowNotices();
 }
 
 void CVtrDudud::resizeEvent(QResizeEvent* event)

@@ -38,6 +38,19 @@ public:
     void OnUpdate(CView* sender, long hint) override;
     // The picture is drawn again at the next paint.
     void Invalidate();
+    // Draws the picture now and shows it at once (the main frame's timer,
+    // the mouse).
+    void RedrawNow();
+
+    // The station box under a point of the view, or -1.
+    int HitTestStation(int x, int y) const;
+    // The chart cell of the highlighted station under a point, or -1.
+    int HitTestStationLine(int x, int y);
+    // Hovering highlights the station and the chart cell under the mouse.
+    void OnMouseMove(const QPoint& point);
+    // A click opens the highlighted chart, or every chart of the station
+    // under it, after asking; the refresh spot of the title redraws.
+    void OpenStationCharts(const QPoint& point);
 
     platform::Surface* Surface() const { return m_Surface.get(); }
 
@@ -76,6 +89,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     struct Drawing;
@@ -96,6 +111,9 @@ private:
     void DrawCentred(Drawing& d, const QString& text, int centre, int bottom);
     void DrawSampleTexts(Drawing& d);
     void DrawStatusLine(Drawing& d);
+
+    void OpenHighlightedChart();
+    void OpenEveryChart(int station);
 
     std::unique_ptr<platform::Surface> m_Surface;
     bool m_NeedsDraw = true;

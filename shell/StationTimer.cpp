@@ -1,0 +1,127 @@
+// The main frame's timer 2 and View All Stations. Each tick watches the
+// station log for another station that took this one's node ID, redraws the
+// overview windows once per refresh period and lets the gage manager take
+// the gage text file; the command opens the overview window.
+#include "shell/Initfrm.h"
+
+#include "charts/StationLog.h"
+#include "charts/overview/VtrDudud.h"
+#include "document/TextFiles.h"
+#include "platform/text/NumberText.h"
+#include "platform/ui/Prompt.h"
+#include "setup/options/OptionKeywords.h"
+#include "shell/ChildFrame.h"
+#include "shell/GenericInputDlg.h"
+#include "shell/QuorinApp.h"
+
+#include <QMdiArea>
+#include <QTimer>
+
+#include <algorithm>
+
+using namespace platform;
+
+namespace {
+
+constexpr int kTickMs = 2000;
+constexpr int kStationLogTicks = 20;
+constexpr int kStationLogLines = 50;
+constexpr int kOverviewLogLines = 100;
+constexpr int kViewAllStationsFunction = 13;
+
+// Counts on and comes back to 0 at `period` (or when it went negative).
+int NextTick(int tick, int period)
+{
+    ++tick;
+    return tick < 0 || tick >= period ? 0 : tick;
+}
+
+// Ticks per overview redraw: half the refresh seconds, at least 1.
+int OverviewTicks(const QString& refreshSeconds)
+{
+    return std::max(1, int(ReadNumber(refreshSeconds.toStdString())) / 2);
+}
+
+// Warns of every log line that shows this station's node ID logged off or
+// logged on anew by another station.
+void CheckStationLog(const CQuorinApp& app)
+{
+    QStringList lines;
+    if (!GP_Text_Read(StationLogPath(app.Station()), kStationLogLines, false, lines))
+        return;
+    for (const QString& line : lines) {
+        const QStringList fields = SplitFields(line, 4);
+        if (fields.value(0) != app.m_NodeId
+            || (fields.value(1) != kStateOffLine && fields.value(2) == app.m_StartTime))
+            continue;
+        MessageBox(QStringLiteral(" N A G    MESSAGE \n\nAnother Station with the same Node ID Logged you Off at "
+                                  "%1.\n\n(This Station started at: %2.)\n\nHINT: Be sure that no two Stations have "
+                                  "the same Node ID defined in their Global Preferences.")
+                       .arg(fields.value(2), app.m_StartTime),
+                   QStringLiteral("Node ID: %1").arg(fields.value(0)), MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+    }
+}
+
+} // namespace
+
+void CInitFrame::StationTimer()
+{
+    // No tick arrives while this one shows a box.
+    m_Timer->stop();
+    CQuorinApp* app = QuorinApp();
+    if (!app)
+        return;
+    app->m_StationLogTick = NextTick(app->m_StationLogTick, kStationLogTicks);
+    app->m_OverviewTick = NextTick(app->m_OverviewTick, OverviewTicks(app->m_RefreshSeconds));
+    const bool watching = app->m_KenoviewMode != kModeDisabled;
+    if (watching && app->m_StationLogTick == 0)
+        CheckStationLog(*app);
+    if (watching && app->m_OverviewTick == 0)
+        for (CmyMDIChildWnd* child : ChildrenFromActive().mid(0, CountChildWindows()))
+            if (auto* view = dynamic_cast<CVtrDudud*>(child->widget()); view && DocumentOf(child))
+                view->RedrawNow();
+    m_Timer->start(kTickMs);
+    emit timerTick();
+    if (options::OptionText(app->m_SpecialOptions.toStdString()).Has(options::keywords::kFileTimer))
+        app->m_CommManager.CommProcess(7, QStringLiteral("junk"));
+}
+
+void CInitFrame::OnViewAllStations()
+{
+    CountChildWindows();
+    if (m_nDududChildren > 0) {
+        m_MdiArea->setActiveSubWindow(m_pLastDududChild);
+        return;
+    }
+    CQuorinApp* app = QuorinApp();
+    if (app->m_KenoviewMode == kModeDisabled) {
+        AfxMessageBox(QStringLiteral("'View All Stations' is an Kenoview function, which allows\n")
+                      + QStringLiteral("you to see other Vantrel stations on your network. \n\n"));
+        OpenDocumentWithTemplate(app->m_pDududTemplate, QStringLiteral("Kenoview,Scan"));
+        return;
+    }
+    bool allowed = false;
+    app->CheckFunctionAllowed(kViewAllStationsFunction, &allowed);
+    if (!allowed)
+        return;
+    const QString logPath = StationLogPath(app->Station());
+    QStringList lines;
+    int status = kCauseNone;
+    if (GP_Text_Read(logPath, kOverviewLogLines, false, lines, &status)) {
+        OpenDocumentWithTemplate(app->m_pDududTemplate, QStringLiteral("Kenoview,Scan"));
+        return;
+    }
+    if (status != kCauseFileNotFound)
+        return;
+    CGenericInputDlg dialog(2010, this);
+    dialog.m_Caption = QStringLiteral("Kenoview Error");
+    dialog.m_Slots[0].LabelId = 1304;
+    dialog.m_Slots[0].LabelText = QStringLiteral("Kenoview Error");
+    dialog.m_Slots[0].EditId = 1305;
+    dialog.m_Slots[0].EditText =
+        QStringLiteral("File Not found: %1 \r\n\r\nIt is recommended that you exit Vantrel, then re-start it.\r\n\r\n"
+                       "When Vantrel is started with Kenoview Enabled, \r\nthe DududLog.txt file should get created "
+                       "automatically.")
+            .arg(logPath);
+    dialog.DoModal();
+}
