@@ -152,6 +152,7 @@ void CInitFrame::CreateCommands()
     m_Commands.SetHandler(57602, [this] { OnCloseActiveDocument(); });
     m_Commands.SetHandler(57665, [this] { close(); });
     m_Commands.SetHandler(202, [this] { OnChangeLevel(); });
+    m_Commands.SetHandler(32813, [this] { OnRunUpdate(); });
     m_Commands.SetHandler(32868, [this] { OnViewAllStations(); });
     m_Commands.SetHandler(57664, [] {
         if (CQuorinApp* app = QuorinApp())

@@ -56,6 +56,8 @@ public:
 
     // File > Change Level and Passwords (command 202; ChangeUserLevelDlg.cpp).
     void OnChangeLevel();
+    // Edit > Run an Update to change Subgroups (command 32813; setup/update).
+    void OnRunUpdate();
 
     // The main-frame timer and View All Stations (StationTimer.cpp).
     // Timer 2's tick: the station-log watch, the overview redraw and, with

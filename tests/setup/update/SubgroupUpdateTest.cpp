@@ -1,0 +1,263 @@
+// Edit > Run an Update: the form's criterion and SET list become one UPDATE
+// on the characteristic's subgroups; the document then shows them again.
+#include "setup/update/SubgroupUpdate.h"
+
+#include "platform/db/Recordset.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/DialogTemplate.h"
+#include "tests/document/spine/SpineFixture.h"
+
+#include <QLineEdit>
+
+using namespace platform;
+using namespace partfiles;
+using testing_support::PressAndResult;
+using testing_support::ScriptedModals;
+
+namespace {
+
+const QString kKey = "Bore ---- Lathe";
+const QString kTitle = "Fill in the Update fields and click OK";
+const QString kErrorCaption = "Error Updating Subgroups";
+
+// One stored subgroup: its date (month/day/year), first sample and shift.
+struct Sg {
+    QString date;
+    QString sample;
+    QString shift;
+};
+
+class SubgroupUpdate : public SpineFixture {
+protected:
+    void Store(const QList<Sg>& sgs, const QString& key = kKey)
+    {
+        m_Key = key;
+        CreatePartFile(Path("P1.MDB"), "123");
+        AddCharTable(Path("P1.MDB"), key, 2);
+        QStringList rows;
+        int minute = 0;
+        for (const Sg& sg : sgs)
+            rows << SubgroupInsert(key, sg.date, QString::asprintf("08:%02d:00", minute++), {sg.sample, "1"}, sg.shift);
+        RunSql(Path("P1.MDB"), rows);
+        m_Doc.m_CurrentChar = key;
+        ASSERT_TRUE(m_Doc.OpenPartDatabase(Connect(Path("P1"))));
+        SetFieldList(m_Doc, 2);
+        const int count = m_Doc.m_SelMostRecent ? -m_Doc.m_MostRecentCount : 0;
+        ASSERT_TRUE(m_Doc.Read_DataTable("SELECT * FROM [" + StoredTableName(key) + "] ORDER BY [Date] DESC,[Time] DESC ; ",
+                                         count, 1));
+    }
+
+    // The form filled with the two texts and ended with `button`.
+    void Run(const QString& criterion, const QString& setList, int button = kIdOk)
+    {
+        ScriptedModals modals;
+        modals.Then([&](QDialog& d) {
+            Control<QLineEdit>(&d, 1038)->setText(criterion);
+            Control<QLineEdit>(&d, 1040)->setText(setList);
+            return PressAndResult(d, button);
+        });
+        RunSubgroupUpdate(&m_Doc);
+        EXPECT_EQ(modals.Titles(), QStringList{kTitle});
+    }
+
+    // The first sample of each stored subgroup, in time order, read from the
+    // Part file itself.
+    QStringList StoredSamples()
+    {
+        db::Database file;
+        file.Open(Path("P1.MDB").toStdString());
+        db::Recordset rs(file);
+        rs.Open("SELECT [Sample 1] FROM [" + StoredTableName(m_Key).toStdString() + "] ORDER BY [Date],[Time]");
+        QStringList samples;
+        for (; !rs.IsEOF(); rs.MoveNext())
+            samples << QString::fromStdString(rs.GetText(0));
+        return samples;
+    }
+
+    // The first sample of each subgroup the document holds, oldest first.
+    QStringList LoadedSamples() const
+    {
+        QStringList samples;
+        for (int i = 0; i < m_Doc.m_NumSgs; ++i)
+            samples << QString::number(m_Doc.SgValue(i, 0));
+        return samples;
+    }
+
+    ScopedManualClock m_Clock{LocalTime{2004, 3, 10, 9, 30, 0, 0}};
+    CQuorinDoc m_Doc;
+    QString m_Key;
+};
+
+const QList<Sg> kShifts = {
+    {"01/05/2004", "10", "A"}, {"01/06/2004", "11", "B"}, {"01/07/2004", "12", "A"}, {"01/08/2004", "13", "B"}};
+
+TEST_F(SubgroupUpdate, ChangesOnlyTheSelectedSubgroupsAndShowsThemAgain)
+{
+    Store(kShifts);
+    Run("[Shift] = 'B'", "[Sample 1] = [Sample 1] * 4");
+    EXPECT_EQ(StoredSamples(), (QStringList{"10", "44", "12", "52"}));
+    EXPECT_EQ(LoadedSamples(), (QStringList{"10", "44", "12", "52"}));
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+TEST_F(SubgroupUpdate, AnEmptyOrBlankCriterionChangesEverySubgroup)
+{
+    for (const QString& criterion : {QString(), QString("   ")}) {
+        SCOPED_TRACE(criterion.toStdString());
+        Store(kShifts);
+        Run(criterion, "[Sample 1] = 7");
+        EXPECT_EQ(StoredSamples(), (QStringList{"7", "7", "7", "7"}));
+        EXPECT_EQ(LoadedSamples(), (QStringList{"7", "7", "7", "7"}));
+        m_Doc.ClosePartDatabase();
+        QFile::remove(Path("P1.MDB"));
+    }
+}
+
+TEST_F(SubgroupUpdate, StatementNamesTheStoredTableAndWrapsTheCriterion)
+{
+    EXPECT_EQ(SubgroupUpdateStatement(kKey, "[Shift] = 'B'", "[Sample 1] = 4"),
+              "UPDATE [Bore ---- Lathe] SET [Sample 1] = 4 WHERE ([Shift] = 'B')");
+    EXPECT_EQ(SubgroupUpdateStatement(kKey, "", "[Sample 1] = 4"), "UPDATE [Bore ---- Lathe] SET [Sample 1] = 4");
+    EXPECT_EQ(SubgroupUpdateStatement("Dia 1.5 ---- Grind.2", "", "[Shift] = 'C'"),
+              QString("UPDATE [Dia 1") + QChar(kStoredDot) + "5 ---- Grind" + QChar(kStoredDot) + "2] SET [Shift] = 'C'");
+}
+
+TEST_F(SubgroupUpdate, ACharacteristicWithDotsInItsKeyIsUpdated)
+{
+    Store(kShifts, "Dia 1.5 ---- Grind.2");
+    Run("[Shift] = 'A'", "[Sample 1] = 0");
+    EXPECT_EQ(StoredSamples(), (QStringList{"0", "11", "0", "13"}));
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+// #1/02# is the second of January in every date order of the application:
+// the completed literal is month/day/year.
+TEST_F(SubgroupUpdate, ShortDatesGetTheCurrentYearInEveryDateOrder)
+{
+    const QList<Sg> days = {
+        {"01/02/2003", "1", "A"}, {"01/02/2004", "2", "A"}, {"02/01/2004", "3", "A"}, {"03/31/2004", "4", "A"}};
+    for (int dateStyle : {0, 1, 2}) {
+        SCOPED_TRACE(dateStyle);
+        m_App.m_DateStyle = dateStyle;
+        Store(days);
+        Run("[DATE] = #1/02# OR [DATE] = #3/31#", "[Sample 1] = 9");
+        EXPECT_EQ(StoredSamples(), (QStringList{"1", "9", "3", "9"}));
+        EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+        m_Doc.ClosePartDatabase();
+        QFile::remove(Path("P1.MDB"));
+    }
+}
+
+TEST_F(SubgroupUpdate, ShortDatesInTheSetListAreCompletedToo)
+{
+    Store(kShifts);
+    Run("[Shift] = 'A'", "[DATE] = #3/31#");
+    db::Database file;
+    file.Open(Path("P1.MDB").toStdString());
+    db::Recordset rs(file);
+    rs.Open("SELECT [Sample 1] FROM [" + kKey.toStdString() + "] WHERE [Date] = #3/31/2004# ORDER BY [Sample 1]");
+    QStringList moved;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        moved << QString::fromStdString(rs.GetText(0));
+    EXPECT_EQ(moved, (QStringList{"10", "12"}));
+}
+
+// The engine's description of the failure of `statement` on the Part file.
+QString Refusal(const QString& path, const QString& statement)
+{
+    db::Database file;
+    file.Open(path.toStdString());
+    try {
+        file.Execute(statement.toStdString());
+    } catch (const db::DbException& e) {
+        return QString::fromStdString(e.Description());
+    }
+    ADD_FAILURE() << "not refused: " << statement.toStdString();
+    return {};
+}
+
+TEST_F(SubgroupUpdate, ARefusedStatementIsShownAndChangesNothing)
+{
+    struct Refused {
+        QString criterion;
+        QString setList;
+    };
+    const Refused cases[] = {
+        {"[Shift] = = 'B'", "[Sample 1] = 0"},
+        {"[Shift] = 'B'", "[Sample 1] = = 0"},
+        {"[Nothing Such] = 'B'", "[Sample 1] = 0"},
+        // A second statement never runs, nor does the first.
+        {"[Shift] = 'B'); DELETE * FROM [Bore ---- Lathe] WHERE (1 = 1", "[Sample 1] = 0"},
+        {"[Shift] = 'B'", "[Sample 1] = 0; DROP TABLE [Bore ---- Lathe]"},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.criterion.toStdString() + " / " + c.setList.toStdString());
+        Store(kShifts);
+        const QString statement = "UPDATE [Bore ---- Lathe] SET " + c.setList + " WHERE (" + c.criterion + ")";
+        const QString description = Refusal(Path("P1.MDB"), statement);
+        m_Prompts.Clear();
+        m_Prompts.Answer(IDOK);
+        Run(c.criterion, c.setList);
+        ASSERT_EQ(m_Prompts.Shown().size(), 1);
+        const PromptRecord& box = m_Prompts.Shown().first();
+        EXPECT_EQ(box.text, "An error occurred trying to Execute UPDATE using the following statement:\n\n\t'" + statement +
+                                "'\n\nThe error was: \n\n\t'" + description + "'.\n");
+        EXPECT_EQ(box.caption, kErrorCaption);
+        EXPECT_EQ(box.Icon(), unsigned(MB_ICONEXCLAMATION));
+        EXPECT_EQ(StoredSamples(), (QStringList{"10", "11", "12", "13"}));
+        EXPECT_EQ(LoadedSamples(), (QStringList{"10", "11", "12", "13"}));
+        m_Doc.ClosePartDatabase();
+        QFile::remove(Path("P1.MDB"));
+    }
+}
+
+TEST_F(SubgroupUpdate, CancelOrAnEmptySetListChangesAndLoadsNothing)
+{
+    struct Ending {
+        QString setList;
+        int button;
+    };
+    for (const Ending& e : {Ending{"[Sample 1] = 0", kIdCancel}, Ending{"", kIdOk}, Ending{"   ", kIdOk}}) {
+        SCOPED_TRACE(e.setList.toStdString());
+        Store(kShifts);
+        // A change behind the document's back shows whether it loaded again.
+        RunSql(Path("P1.MDB"), {"UPDATE [Bore ---- Lathe] SET [Sample 1] = 99 WHERE ([Shift] = 'A')"});
+        Run("[Shift] = 'B'", e.setList, e.button);
+        EXPECT_EQ(StoredSamples(), (QStringList{"99", "11", "99", "13"}));
+        EXPECT_EQ(LoadedSamples(), (QStringList{"10", "11", "12", "13"}));
+        EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+        m_Doc.ClosePartDatabase();
+        QFile::remove(Path("P1.MDB"));
+    }
+}
+
+TEST_F(SubgroupUpdate, AChartOfTheMostRecentSubgroupsKeepsItsCount)
+{
+    QList<Sg> sgs;
+    for (int day = 1; day <= 30; ++day)
+        sgs << Sg{QString::asprintf("01/%02d/2004", day), QString::number(day), "A"};
+    m_Doc.m_SelMostRecent = true;
+    m_Doc.m_MostRecentCount = 25;
+    Store(sgs);
+    ASSERT_EQ(m_Doc.m_NumSgs, 25);
+    Run("", "[Sample 1] = [Sample 1] + 100");
+    EXPECT_EQ(m_Doc.m_NumSgs, 25);
+    EXPECT_EQ(LoadedSamples().first(), "106");
+    EXPECT_EQ(LoadedSamples().last(), "130");
+    EXPECT_EQ(StoredSamples().first(), "101");
+}
+
+TEST_F(SubgroupUpdate, WithoutADocumentTheFormChangesNothing)
+{
+    Store(kShifts);
+    ScriptedModals modals;
+    modals.Then([](QDialog& d) {
+        Control<QLineEdit>(&d, 1040)->setText("[Sample 1] = 0");
+        return PressAndResult(d, kIdOk);
+    });
+    RunSubgroupUpdate(nullptr);
+    EXPECT_EQ(StoredSamples(), (QStringList{"10", "11", "12", "13"}));
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+} // namespace
