@@ -18,10 +18,10 @@ void ExecuteUpdate(CQuorinDoc& doc, const QString& statement)
     try {
         doc.m_Database.Execute(statement.toStdString());
     } catch (const platform::db::DbException& e) {
-        platform::MessageBox(QString("An error occurred trying to Execute UPDATE using the following statement:\n\n\t'%1'\n\n"
-                                  "The error was: \n\n\t'%2'.\n")
-                                 .arg(statement, docsupport::Description(e)),
-                             "Error Updating Subgroups", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        const QString text = QString("An error occurred trying to Execute UPDATE using the following statement:\n\n\t'%1'\n\n"
+                                     "The error was: \n\n\t'%2'.\n")
+                                 .arg(statement, docsupport::Description(e));
+        platform::MessageBox(text, "Error Updating Subgroups", platform::MB_OK | platform::MB_ICONEXCLAMATION);
     } catch (const platform::db::DbMemoryException&) {
         platform::AfxMessageBox("dao mem catch on insert");
     }
