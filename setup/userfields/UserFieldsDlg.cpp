@@ -191,15 +191,21 @@ bool CUserFieldsDlg::DoDataExchange()
     return true;
 }
 
-QString CUserFieldsDlg::FlagText() const
+QString CUserFieldsDlg::FlagLetters(bool propagate, bool infoWindow, bool printOnReports)
 {
     QString letters;
-    if (m_Propagate)
+    if (propagate)
         letters += 'P';
-    if (m_InfoWindow)
+    if (infoWindow)
         letters += 'I';
-    if (m_PrintOnReports)
+    if (printOnReports)
         letters += 'R';
+    return letters;
+}
+
+QString CUserFieldsDlg::FlagText() const
+{
+    const QString letters = FlagLetters(m_Propagate, m_InfoWindow, m_PrintOnReports);
     return letters.isEmpty() ? letters : ',' + letters;
 }
 

@@ -32,6 +32,9 @@ public:
     // Fills the list and runs the dialog: IDOK or IDCANCEL.
     int DoModal();
 
+    // The flag letters of a field: P, I and R for the flags set, in that order.
+    static QString FlagLetters(bool propagate, bool infoWindow, bool printOnReports);
+
     QListWidget* m_UserFieldList = nullptr;
     QString m_FieldName;
     QString m_Type = QStringLiteral("Text");
