@@ -6,6 +6,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Prompt.h"
 #include "setup/partdef/FieldLines.h"
+#include "setup/userfields/TabStops.h"
 #include "setup/userfields/UserFieldsDlg.h"
 #include "shell/GenericInputDlg.h"
 #include "shell/QuorinApp.h"
@@ -144,6 +145,8 @@ bool CPartDefinitionDlg::FillFieldsToChoose()
     CQuorinApp* app = QuorinApp();
     for (QListWidget* list : {m_FieldsToChoose, m_FieldsInFile})
         list->setFont(app->m_hFixedFont);
+    setup::SetTabStops(m_FieldsToChoose, {76, 96, 128, 136, 144});
+    setup::SetTabStops(m_FieldsInFile, {76, 96, 108, 116, 124});
     for (const char* line : kBuiltInFields)
         m_FieldsToChoose->addItem(QString::fromUtf8(line));
     if (!app->ReadUserDefinedDescTable(m_FieldsToChoose, QStringLiteral("No Leading Tab"))) {

@@ -5,6 +5,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Prompt.h"
 #include "setup/userfields/IntegerField.h"
+#include "setup/userfields/TabStops.h"
 #include "shell/QuorinApp.h"
 
 #include <QApplication>
@@ -59,6 +60,7 @@ bool CUserFieldsDlg::OnInitDialog()
     if (app)
         m_UserFieldList->setFont(app->m_hFixedFont);
     EnableEntry(false);
+    setup::SetTabStops(m_UserFieldList, {74, 94, 118, 132, 148});
     Control<QComboBox>(this, kTypeId)->setCurrentText(QStringLiteral("Text"));
     Control<QLineEdit>(this, kSizeId)->setText(QStringLiteral("10"));
     m_UserFieldList->clear();

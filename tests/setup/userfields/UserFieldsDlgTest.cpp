@@ -238,3 +238,37 @@ TEST_F(UserFieldsDlg, WithoutTheGlobalFileTheEditorEndsAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+// The columns of a list line start at the list's tab stops: the type column
+// of "A\tText\t10" stands 74 dialog units right of the name.
+TEST_F(UserFieldsDlg, ColumnsStandAtTheTabStops)
+{
+    AddUserField("A", "Text", "10");
+    CUserFieldsDlg dlg;
+    RunEditor(dlg, [](CUserFieldsDlg& d) {
+        d.resize(900, 400);
+        d.show();
+        const QImage image = d.m_UserFieldList->viewport()->grab().toImage();
+        const int row = d.m_UserFieldList->visualItemRect(d.m_UserFieldList->item(0)).center().y();
+        QList<int> inkStarts;
+        bool inInk = false;
+        for (int x = 0; x < image.width(); ++x) {
+            bool ink = false;
+            for (int y = row - 5; y <= row + 5; ++y)
+                ink = ink || qGray(image.pixel(x, y)) < 128;
+            if (ink && !inInk)
+                inkStarts << x;
+            inInk = ink;
+        }
+        const qreal unit = QFontMetrics(platform::FindControl(&d, Dlg::kListGroupId)->font()).averageCharWidth() / 4.0;
+        EXPECT_GE(inkStarts.size(), 3);
+        if (inkStarts.size() >= 2) {
+            EXPECT_NEAR(inkStarts[1] - inkStarts[0], 74 * unit, 3);
+        }
+        return PressAndResult(d, kIdCancel);
+    });
+}
+
+} // namespace
