@@ -1,0 +1,432 @@
+// The part definition dialog: its lists of fields, the flags, the lines
+// handed to the document layer, the remembered default fields, the user
+// fields editor it opens, and the edit mode on the open Part file.
+#include "setup/partdef/PartDefinitionDlg.h"
+
+#include "document/Quorindoc.h"
+#include "setup/userfields/UserFieldsDlg.h"
+#include "shell/ChildFrame.h"
+#include "shell/Initfrm.h"
+#include "tests/document/spine/PartFiles.h"
+#include "tests/setup/userfields/UserFieldsFixture.h"
+
+#include <QLabel>
+#include <QMdiArea>
+
+#include <list>
+
+using namespace platform;
+using namespace setup_test;
+using testing_support::PressAndResult;
+using Dlg = CPartDefinitionDlg;
+
+namespace {
+
+const QStringList kBuiltInLines = {
+    "Shift\tText\t 3\tx\tx\tx",          "Inspector\tText\t10\tx\tx\tx", "Machine\tText\t10\tx\tx\tx",
+    "Material\tText\t10\tx\tx\tx",       "Lot Control No\tText\t10\tx\tx\tx", "Operator\tText\t10\tx\tx\tx",
+    "Corrective Action\tText\t10\t\tx\tx",
+};
+
+const QString kConfirmText = "Are you sure you are ready to \nsave this Part Definition?";
+
+class PartDefinitionDlg : public UserFieldsFixture {
+protected:
+    int RunDialog(CPartDefinitionDlg& dlg, std::function<int(CPartDefinitionDlg&)> work)
+    {
+        m_Modals.Then([&dlg, work](QDialog&) { return work(dlg); });
+        return dlg.DoModal();
+    }
+
+    // Selects the lines of `rows` only, the caret on the last.
+    static void Select(QListWidget* list, const QList<int>& rows)
+    {
+        list->clearSelection();
+        for (int row : rows)
+            list->setCurrentRow(row, QItemSelectionModel::Select);
+    }
+
+    // Presses OK and answers the confirmation with `answer` (1 Yes, 2 Go
+    // Back); the text of the confirmation is checked.
+    int ConfirmOk(CPartDefinitionDlg& dlg, int answer)
+    {
+        m_Modals.Then([answer](QDialog& confirm) {
+            EXPECT_EQ(confirm.windowTitle(), "Are You Sure?");
+            EXPECT_EQ(Control<QLabel>(&confirm, 1209)->text(), kConfirmText);
+            return PressAndResult(confirm, answer);
+        });
+        return PressAndResult(dlg, kIdOk);
+    }
+
+    QList<QStringList> DefaultFieldRows() const
+    {
+        return Rows("SELECT [Field Name],[Type],[Format] FROM [Default Fields]");
+    }
+};
+
+TEST_F(PartDefinitionDlg, ANewPartStartsWithTheRequiredLinesAndOkWaitsForADescription)
+{
+    AddUserField("Pallet", "Text", "6,R");
+    AddUserField("Batch", "Num.", "10");
+    CPartDefinitionDlg dlg;
+    dlg.m_Title = "Create a New Part File           (compatibilty: Access 2000)";
+    dlg.m_PartNumber = "GEAR-12";
+    RunDialog(dlg, [](CPartDefinitionDlg& d) {
+        EXPECT_EQ(d.windowTitle(), "Create a New Part File           (compatibilty: Access 2000)");
+        EXPECT_EQ(Control<QLineEdit>(&d, Dlg::kPartNumberId)->text(), "GEAR-12");
+        EXPECT_EQ(Lines(d.m_FieldsInFile), (QStringList{Dlg::kRequiredDate, Dlg::kRequiredTime}));
+        EXPECT_EQ(Lines(d.m_FieldsToChoose),
+                  kBuiltInLines + QStringList({"Batch\tNum.\t10\t\t\t", "Pallet\tText\t6\t\t\tx"}));
+        EXPECT_FALSE(Enabled(d, kIdOk));
+        Type(d, Dlg::kPartDescriptionId, "Gear");
+        EXPECT_TRUE(Enabled(d, kIdOk));
+        return PressAndResult(d, kIdCancel);
+    });
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+TEST_F(PartDefinitionDlg, TheTemplateCaptionStandsWithoutATitle)
+{
+    CPartDefinitionDlg dlg;
+    RunDialog(dlg, [](CPartDefinitionDlg& d) {
+        EXPECT_EQ(d.windowTitle(), "Create New Part Number");
+        return PressAndResult(d, kIdCancel);
+    });
+}
+
+TEST_F(PartDefinitionDlg, RememberedDefaultFieldsFillTheFileList)
+{
+    Run({"INSERT INTO [Default Fields] ([Field Name],[Type],[Format]) VALUES ('Shift','Text',' 3,PIR')",
+         "INSERT INTO [Default Fields] ([Field Name],[Type],[Format]) VALUES ('Heat','Num.','10,R')",
+         "INSERT INTO [Default Fields] ([Field Name],[Type],[Format]) VALUES ('Note','Text','20,')"});
+    CPartDefinitionDlg dlg;
+    RunDialog(dlg, [](CPartDefinitionDlg& d) {
+        EXPECT_EQ(Lines(d.m_FieldsInFile),
+                  (QStringList{Dlg::kRequiredDate, Dlg::kRequiredTime, "Shift\tText\t 3\tx\tx\tx",
+                               "Heat\tNum.\t10\t\t\tx", "Note\tText\t20\t\t\t"}));
+        return PressAndResult(d, kIdCancel);
+    });
+}
+
+TEST_F(PartDefinitionDlg, AddingAFieldTwiceLeavesOneLineAndMovesTheSelectionOn)
+{
+    AddUserField("Shift", "Text", "5,P");
+    CPartDefinitionDlg dlg;
+    RunDialog(dlg, [](CPartDefinitionDlg& d) {
+        Select(d.m_FieldsToChoose, {1});
+        PressButton(&d, Dlg::kAddId);
+        EXPECT_EQ(SelectedLines(d.m_FieldsToChoose), QStringList{"Machine\tText\t10\tx\tx\tx"});
+        Select(d.m_FieldsToChoose, {1});
+        PressButton(&d, Dlg::kAddId);
+        // The user's own "Shift" would give the Part file a second column of that name.
+        Select(d.m_FieldsToChoose, {0, 7});
+        PressButton(&d, Dlg::kAddId);
+        EXPECT_EQ(Lines(d.m_FieldsInFile), (QStringList{Dlg::kRequiredDate, Dlg::kRequiredTime,
+                                                        "Inspector\tText\t10\tx\tx\tx", "Shift\tText\t 3\tx\tx\tx"}));
+        return PressAndResult(d, kIdCancel);
+    });
+}
+
+TEST_F(PartDefinitionDlg, AddingNeedsTheCaretLineSelected)
+{
+    CPartDefinitionDlg dlg;
+    RunDialog(dlg, [](CPartDefinitionDlg& d) {
+        Select(d.m_FieldsToChoose, {2});
+        d.m_FieldsToChoose->item(2)->setSelected(false);
+        d.m_FieldsToChoose->item(4)->setSelected(true);
+        PressButton(&d, Dlg::kAddId);
+        EXPECT_EQ(d.m_FieldsInFile->count(), 2);
+        return PressAndResult(d, kIdCancel);
+    });
+}
+
+TEST_F(PartDefinitionDlg, TheRequiredLinesCannotBeRemoved)
+{
+    CPartDefinitionDlg dlg;
+    RunDialog(dlg, [](CPartDefinitionDlg& d) {
+        Select(d.m_FieldsToChoose, {3});
+        PressButton(&d, Dlg::kAddId);
+        Select(d.m_FieldsInFile, {0, 1});
+        PressButton(&d, Dlg::kRemoveId);
+        EXPECT_EQ(d.m_FieldsInFile->count(), 3);
+        Select(d.m_FieldsInFile, {0, 1, 2});
+        PressButton(&d, Dlg::kRemoveId);
+        EXPECT_EQ(Lines(d.m_FieldsInFile), (QStringList{Dlg::kRequiredDate, Dlg::kRequiredTime}));
+        return PressAndResult(d, kIdCancel);
+    });
+}
+
+TEST_F(PartDefinitionDlg, FlagBoxesShowAndSetTheSelectedLinesFlags)
+{
+    CPartDefinitionDlg dlg;
+    RunDialog(dlg, [this](CPartDefinitionDlg& d) {
+        Select(d.m_FieldsToChoose, {0});
+        PressButton(&d, Dlg::kAddId);
+        Focus(d.m_FieldsInFile, QEvent::FocusIn);
+        Select(d.m_FieldsInFile, {0});
+        EXPECT_FALSE(Control<QCheckBox>(&d, Dlg::kPropagateId)->isChecked());
+        EXPECT_TRUE(Control<QCheckBox>(&d, Dlg::kInfoWindowId)->isChecked());
+        Select(d.m_FieldsInFile, {2});
+        for (int id : {Dlg::kPropagateId, Dlg::kInfoWindowId, Dlg::kPrintOnReportsId})
+            Control<QCheckBox>(&d, id)->click();
+        EXPECT_EQ(d.m_FieldsInFile->item(2)->text(), "Shift\tText\t 3\t\t\t");
+        EXPECT_EQ(SelectedLines(d.m_FieldsInFile), QStringList{"Shift\tText\t 3\t\t\t"});
+        Select(d.m_FieldsInFile, {0, 1});
+        Control<QCheckBox>(&d, Dlg::kPropagateId)->click();
+        Type(d, Dlg::kPartDescriptionId, "Gear");
+        EXPECT_EQ(ConfirmOk(d, kIdOk), IDOK);
+        return d.result();
+    });
+    EXPECT_EQ(m_App.m_FieldList, (QStringList{"Date (required)\tDate\t10,PIR", "Time (required)\tDate\t11,PIR",
+                                              "Shift\tText\t 3,"}));
+}
+
+TEST_F(PartDefinitionDlg, AFlagWithoutACurrentFieldIsRefused)
+{
+    m_Prompts.Answer(IDOK);
+    CPartDefinitionDlg dlg;
+    RunDialog(dlg, [](CPartDefinitionDlg& d) {
+        d.m_FieldsInFile->setCurrentRow(-1);
+        Control<QCheckBox>(&d, Dlg::kPropagateId)->click();
+        EXPECT_EQ(Lines(d.m_FieldsInFile), (QStringList{Dlg::kRequiredDate, Dlg::kRequiredTime}));
+        return PressAndResult(d, kIdCancel);
+    });
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].text, "You must select a field before choosing this option");
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, kAppName);
+}
+
+TEST_F(PartDefinitionDlg, ALineWithoutItsSixColumnsIsNamed)
+{
+    m_Prompts.Answer(IDOK);
+    CPartDefinitionDlg dlg;
+    dlg.ShowFieldFlags("Shift\tText\t3");
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].text, "Invalid listbox item: 'Shift\tText\t3'.");
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error");
+    EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
+}
+
+TEST_F(PartDefinitionDlg, GoBackKeepsTheDialogAndHandsNothingOver)
+{
+    m_App.m_FieldList = QStringList{"earlier"};
+    CPartDefinitionDlg dlg;
+    const int result = RunDialog(dlg, [this](CPartDefinitionDlg& d) {
+        Type(d, Dlg::kPartDescriptionId, "Gear");
+        EXPECT_EQ(ConfirmOk(d, kIdCancel), 0) << "the dialog stays";
+        return PressAndResult(d, kIdCancel);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(m_App.m_FieldList, QStringList{"earlier"});
+}
+
+// The road of the New Part File command: the dialog's texts and lines, then
+// the document layer writing them into the new copy of the master file.
+TEST_F(PartDefinitionDlg, TheHandedOverLinesBecomeTheNewPartFilesRows)
+{
+    AddUserField("O''Brien, Lot", "Num.", "10,R");
+    CPartDefinitionDlg dlg;
+    const int result = RunDialog(dlg, [this](CPartDefinitionDlg& d) {
+        Type(d, Dlg::kPartNumberId, "GEAR-12");
+        Type(d, Dlg::kPartDescriptionId, "Gear");
+        Type(d, Dlg::kCustomerCodeId, "A1");
+        Type(d, Dlg::kCustomerNameId, "ACME");
+        Type(d, Dlg::kRevisionId, "R2");
+        Select(d.m_FieldsToChoose, {0, 7});
+        PressButton(&d, Dlg::kAddId);
+        return ConfirmOk(d, kIdOk);
+    });
+    ASSERT_EQ(result, IDOK);
+    EXPECT_EQ((QStringList{dlg.m_PartNumber, dlg.m_PartDescription, dlg.m_CustomerCode, dlg.m_CustomerName,
+                           dlg.m_Revision}),
+              (QStringList{"GEAR-12", "Gear", "A1", "ACME", "R2"}));
+    EXPECT_EQ(m_App.m_FieldList, (QStringList{"Date (required)\tDate\t10,IR", "Time (required)\tDate\t11,IR",
+                                              "Shift\tText\t 3,PIR", "O'Brien, Lot\tNum.\t10,R"}));
+
+    const QString part = m_Dir.filePath("GEAR-12.MDB");
+    ASSERT_TRUE(QFile::copy(QUORIN_BINARY_DIR "/defaults/MR$$2000.QDZ", part));
+    CQuorinDoc doc;
+    ASSERT_TRUE(doc.OpenPartDatabase(partfiles::Connect(part)));
+    doc.m_PartNumber = dlg.m_PartNumber;
+    doc.m_PartDescription = dlg.m_PartDescription;
+    ASSERT_TRUE(doc.WritePartDescTable());
+    ASSERT_TRUE(doc.WriteVarFieldTable());
+    doc.ClosePartDatabase();
+    const QString saved = m_Path;
+    m_Path = part;
+    EXPECT_EQ(Rows("SELECT [Name],[Type],[Format] FROM [_QDZ3_Variable Field Descriptions]"),
+              (QList<QStringList>{{"Date", "Date", "10,IR"},
+                                  {"Time", "Date", "11,IR"},
+                                  {"Shift", "text", " 3,PIR"},
+                                  {"O'Brien, Lot", "number", "10,R"},
+                                  {"Invalidated", "text", "1,IR"}}));
+    EXPECT_EQ(Rows("SELECT [Part Number],[Description] FROM [_QDZ1_Part Description]"),
+              (QList<QStringList>{{"GEAR-12", "Gear"}}));
+    m_Path = saved;
+}
+
+TEST_F(PartDefinitionDlg, SavingAsDefaultListsEveryLineAndRemembersFortyNine)
+{
+    CPartDefinitionDlg dlg;
+    m_Prompts.Answer(IDOK);
+    RunDialog(dlg, [](CPartDefinitionDlg& d) {
+        d.m_FieldsInFile->addItem("Date\tDate\t10\t\tx\tx");
+        for (int i = 1; i <= 60; ++i)
+            d.m_FieldsInFile->addItem(QString("F%1\tText\t5\tx\t\t").arg(i));
+        PressButton(&d, Dlg::kSaveAsDefaultId);
+        return PressAndResult(d, kIdCancel);
+    });
+    QString expected = "The following Traceability Fields will be remembered:\n\n";
+    for (int i = 1; i <= 60; ++i)
+        expected += QString("F%1\tText\t5\tx\t\t\n").arg(i);
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].text, expected);
+    const QList<QStringList> rows = DefaultFieldRows();
+    ASSERT_EQ(rows.size(), 49);
+    EXPECT_EQ(rows.first(), (QStringList{"F1", "Text", "5,P"}));
+    EXPECT_EQ(rows.last(), (QStringList{"F49", "Text", "5,P"}));
+}
+
+TEST_F(PartDefinitionDlg, AFieldMadeInTheUserFieldsEditorJoinsBothLists)
+{
+    CPartDefinitionDlg dlg;
+    RunDialog(dlg, [this](CPartDefinitionDlg& d) {
+        m_Modals.Then([](QDialog& editor) {
+            PressButton(&editor, CUserFieldsDlg::kNewId);
+            Type(static_cast<QDialog&>(editor), CUserFieldsDlg::kNameId, "Pallet");
+            Type(static_cast<QDialog&>(editor), CUserFieldsDlg::kSizeId, "6");
+            Check(static_cast<QDialog&>(editor), CUserFieldsDlg::kPrintOnReportsId, true);
+            return PressAndResult(editor, kIdOk);
+        });
+        PressButton(&d, Dlg::kEditUserFieldsId);
+        EXPECT_EQ(Lines(d.m_FieldsInFile),
+                  (QStringList{Dlg::kRequiredDate, Dlg::kRequiredTime, "Pallet\tText\t6\t\t\tx"}));
+        EXPECT_EQ(Lines(d.m_FieldsToChoose), kBuiltInLines + QStringList({"Pallet\tText\t6\t\t\tx"}));
+        return PressAndResult(d, kIdCancel);
+    });
+    EXPECT_EQ(m_Modals.Titles()[1], "Choose an existing User Definable field, or click  New  to create a new one:");
+    EXPECT_EQ(UserFieldRows(), (QList<QStringList>{{"Pallet", "Text", "6,R"}}));
+}
+
+TEST_F(PartDefinitionDlg, AFieldDeletedInTheEditorLeavesTheFieldsToChoose)
+{
+    AddUserField("Pallet", "Text", "6,R");
+    m_Prompts.Answer(IDYES);
+    CPartDefinitionDlg dlg;
+    RunDialog(dlg, [this](CPartDefinitionDlg& d) {
+        m_Modals.Then([](QDialog& editor) {
+            auto& e = static_cast<CUserFieldsDlg&>(editor);
+            Focus(e.m_UserFieldList, QEvent::FocusIn);
+            e.m_UserFieldList->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+            PressButton(&e, CUserFieldsDlg::kDeleteId);
+            return PressAndResult(e, kIdCancel);
+        });
+        PressButton(&d, Dlg::kEditUserFieldsId);
+        EXPECT_EQ(Lines(d.m_FieldsToChoose), kBuiltInLines);
+        EXPECT_EQ(d.m_FieldsInFile->count(), 2);
+        return PressAndResult(d, kIdCancel);
+    });
+    EXPECT_TRUE(UserFieldRows().isEmpty());
+}
+
+TEST_F(PartDefinitionDlg, WithoutTheGlobalFileTheUserFieldsCannotBeRead)
+{
+    QFile::remove(m_Path);
+    m_Prompts.Answer({IDOK, IDOK});
+    CPartDefinitionDlg dlg;
+    RunDialog(dlg, [](CPartDefinitionDlg& d) {
+        // The dialog opens as the failure left it: the built-in fields as stored.
+        EXPECT_EQ(Lines(d.m_FieldsToChoose).first(), "Shift\tText\t 3,PIR");
+        EXPECT_EQ(d.m_FieldsToChoose->count(), 7);
+        EXPECT_EQ(Lines(d.m_FieldsInFile), (QStringList{Dlg::kRequiredDate, Dlg::kRequiredTime}));
+        return PressAndResult(d, kIdCancel);
+    });
+    ASSERT_EQ(m_Prompts.Shown().size(), 2);
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Accessing the file GLOBAL$$.QDZ");
+    EXPECT_EQ(m_Prompts.Shown()[1].text, "Error reading the User Defined Fields (GLOBAL$$.QDZ)");
+}
+
+// Edit mode works on the Part file of the main frame's active window.
+class PartDefinitionEdit : public PartDefinitionDlg {
+protected:
+    PartDefinitionEdit()
+    {
+        m_Part = m_Dir.filePath("GEAR.MDB");
+        partfiles::CreatePartFile(m_Part, "GEAR", {{"Shift", "text", " 3,PIR"}, {"Heat", "number", "10,R"}});
+        m_App.m_pEntryTemplate = &m_EntryTemplate;
+        m_App.m_pMainWnd = &m_Frame;
+        m_Frame.OnCreate();
+        CQuorinDoc& doc = m_Docs.emplace_back();
+        doc.m_AttributeFlag = 1;
+        doc.m_SgSize = 2;
+        EXPECT_TRUE(doc.OpenPartDatabase(partfiles::Connect(m_Part)));
+        EXPECT_TRUE(doc.Read_VarFieldTable());
+        CmyMDIChildWnd* child = m_Frame.CreateChildFrame(&m_EntryTemplate, &doc);
+        m_Frame.InitialUpdateFrame(child, true);
+    }
+    ~PartDefinitionEdit() override { m_Frame.MdiArea()->closeAllSubWindows(); }
+
+    QList<QStringList> FieldRows() const
+    {
+        platform::db::Database db;
+        db.Open(m_Part.toStdString());
+        platform::db::Recordset rs(db);
+        rs.Open("SELECT [Name],[Type],[Format] FROM [_QDZ3_Variable Field Descriptions]");
+        QList<QStringList> rows;
+        for (; !rs.IsEOF(); rs.MoveNext())
+            rows << QStringList{QString::fromStdString(rs.GetText(0)), QString::fromStdString(rs.GetText(1)),
+                                QString::fromStdString(rs.GetText(2))};
+        return rows;
+    }
+
+    QString m_Part;
+    CMultiDocTemplate m_EntryTemplate{CMultiDocTemplate::Kind::Entry, 129};
+    std::list<CQuorinDoc> m_Docs;
+    CInitFrame m_Frame;
+};
+
+const QList<QStringList> kStoredFields = {{"Date", "Date", "10,IR"},   {"Time", "Date", "11,IR"},
+                                          {"Shift", "text", " 3,PIR"}, {"Heat", "number", "10,R"},
+                                          {"Invalidated", "text", "1,IR"}};
+
+TEST_F(PartDefinitionEdit, ShowsTheOpenPartsOwnFieldsAndOffersNoOthers)
+{
+    CPartDefinitionDlg dlg;
+    dlg.m_Title = "Edit the current Part information";
+    dlg.m_PartDescription = "Gear";
+    RunDialog(dlg, [](CPartDefinitionDlg& d) {
+        EXPECT_EQ(d.windowTitle(), "Edit the current Part information");
+        EXPECT_EQ(Lines(d.m_FieldsInFile),
+                  (QStringList{"Date\tDate\t10\t\tx\tx", "Time\tDate\t11\t\tx\tx", "Shift\tText\t 3\tx\tx\tx",
+                               "Heat\tNum.\t10\t\t\tx"}));
+        for (int id : {Dlg::kFieldsToChooseId, Dlg::kAddId, Dlg::kRemoveId, Dlg::kEditUserFieldsId, Dlg::kCloneId})
+            EXPECT_FALSE(Enabled(d, id)) << id;
+        d.m_FieldsInFile->item(3)->setSelected(true);
+        emit d.m_FieldsInFile->itemDoubleClicked(d.m_FieldsInFile->item(3));
+        EXPECT_EQ(d.m_FieldsInFile->count(), 4);
+        return PressAndResult(d, kIdCancel);
+    });
+    EXPECT_EQ(FieldRows(), kStoredFields) << "Cancel writes nothing";
+}
+
+TEST_F(PartDefinitionEdit, OkRewritesTheOpenPartsFieldTable)
+{
+    CPartDefinitionDlg dlg;
+    dlg.m_Title = "Edit the current Part information";
+    dlg.m_PartDescription = "Gear";
+    RunDialog(dlg, [this](CPartDefinitionDlg& d) {
+        Focus(d.m_FieldsInFile, QEvent::FocusIn);
+        Select(d.m_FieldsInFile, {3});
+        Control<QCheckBox>(&d, Dlg::kPropagateId)->click();
+        return ConfirmOk(d, kIdOk);
+    });
+    EXPECT_EQ(FieldRows(), (QList<QStringList>{{"Date", "Date", "10,IR"},
+                                               {"Time", "Date", "11,IR"},
+                                               {"Shift", "text", " 3,PIR"},
+                                               {"Heat", "number", "10,PR"},
+                                               {"Invalidated", "text", "1,IR"}}));
+    EXPECT_EQ(m_Docs.front().m_FieldFormat.value(m_Docs.front().m_FieldName.indexOf("Heat")), "10,PR");
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+} // namespace
