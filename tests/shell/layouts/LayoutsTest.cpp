@@ -143,6 +143,14 @@ TEST_F(LayoutsTest, SavingWritesOneLinePerWindowFromTheActiveOneDown)
     EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
 }
 
+TEST_F(LayoutsTest, AWindowPastTheTopLeftCornerIsSavedAtZero)
+{
+    OpenAt(kOther, "R", {QRect(-3, -2, 400, 150)});
+    Choose("corner");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kSave));
+    EXPECT_TRUE(Read("corner.LA2").startsWith((m_Dir.path() + ", PN101, " + kOther + ", R, 0, 0, 400, 150, N,").toUtf8()));
+}
+
 TEST_F(LayoutsTest, OpeningPutsTheSavedWindowsBackInTheirPlaces)
 {
     SaveScreen();
