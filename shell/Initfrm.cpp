@@ -84,6 +84,7 @@ int CInitFrame::OnCreate()
     CreateCommands();
     RegisterWindowCommands();
     RegisterCopyAndTextSizeCommands();
+    RegisterLayoutCommands();
 
     m_wndToolBar = CreateToolBar("Toolbar");
     LoadButtonSet(m_wndToolBar, shell::MainButtonSet());

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QRect>
+#include <QStringList>
 
 class QLabel;
 class QMdiArea;
@@ -15,6 +16,8 @@ class QTimer;
 class QToolBar;
 class CmyMDIChildWnd;
 class CQuorinDoc;
+class CQuorinApp;
+class CFieldFile;
 
 class CInitFrame : public QMainWindow {
     Q_OBJECT
@@ -139,6 +142,14 @@ public:
     // Opens 7, 34 or 99 further windows of the active child's document.
     void OnOpenCopies(int copies);
 
+    // Layouts (Layouts.cpp): save the screen as a layout file, open one
+    // (m_LayoutToOpen, when set, names it without asking), delete one, and
+    // the hot keys Alt+1 .. Alt+8 with "01" .. "08".
+    void OnLayoutSave();
+    void OnLayoutOpen();
+    void OnLayoutDelete();
+    void OnLayoutKey(const QString& nn);
+
     // Edit > Copy and View > Text Size (CopyAndTextSize.cpp).
     // Puts a picture of the active view's client area on the clipboard.
     void CopyWindowToClipboard();
@@ -197,6 +208,11 @@ private:
     void MarkNewView(CmyMDIChildWnd* created, const QString& word);
     void RegisterRecentFileCommands();
     void RegisterCopyAndTextSizeCommands();
+    void RegisterLayoutCommands();
+    void SetAsideOpenWindows(const QString& upperPath);
+    int ReadLayoutEntries(CFieldFile& file, const QString& upperPath);
+    bool OpenLayoutEntry(CQuorinApp& app, QStringList fields, const QString& upperPath);
+    void OpenTextFile(const QString& path);
     void CreateCommands();
     void LoadButtonSet(QToolBar* bar, const QList<int>& ids);
     QToolBar* CreateToolBar(const QString& name);

@@ -1,0 +1,340 @@
+// The Layouts menu: a layout file (.LA2) holds one line per child window, from
+// the active one down the z-order, of 20 fields joined by ", " and ended by
+// CR LF: the Part file, characteristic and view of the window and where it
+// lies. Other stations read the same files, so the fields stay as they are.
+#include "document/Quorindoc.h"
+#include "platform/os/PathResolver.h"
+#include "platform/ui/Prompt.h"
+#include "reports/dosfiles/FieldFile.h"
+#include "reports/dosfiles/FieldFilePrompt.h"
+#include "shell/ChildFrame.h"
+#include "shell/FileErrorReport.h"
+#include "shell/Initfrm.h"
+#include "shell/PartFileDialog.h"
+#include "shell/QuorinApp.h"
+#include "shell/UserLevels.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QOperatingSystemVersion>
+#include <QProcess>
+#include <QSaveFile>
+
+#include <cerrno>
+
+namespace {
+
+constexpr int kLayoutFunction = 10;
+constexpr int kLayoutFields = 20;
+const QString kNotFoundCaption = QStringLiteral("The file was not found");
+
+bool Allowed(int function)
+{
+    bool allowed = true;
+    if (CQuorinApp* app = QuorinApp())
+        app->CheckFunctionAllowed(function, &allowed);
+    return allowed;
+}
+
+// The layout file dialog shared by the three commands: the chosen path, or
+// an empty text when the user cancelled or chose nothing.
+QString ChooseLayout(QWidget* parent, const QString& title, const QString& okText)
+{
+    unsigned flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    if (QOperatingSystemVersion::current().majorVersion() >= 4)
+        flags |= OFN_EXPLORER;
+    // No default extension: the commands add ".LA2" themselves.
+    CPartFileDialog dialog(true, QString(), QString(), flags, QStringLiteral("Vantrel Layout Files (*.la2)|*.la2||"),
+                           parent);
+    dialog.setWindowTitle(title);
+    dialog.m_OkText = okText;
+    if (dialog.DoModal() != platform::IDOK)
+        return {};
+    const QString path = dialog.GetPathName();
+    return QFileInfo(path).fileName() == QLatin1String("*.la2") ? QString() : path;
+}
+
+QString WithLayoutExtension(const QString& path)
+{
+    return path.toUpper().endsWith(QLatin1String(".LA2")) ? path : path + ".LA2";
+}
+
+bool LayoutMissing(const QString& path)
+{
+    if (platform::PathExists(path.toStdString()))
+        return false;
+    platform::MessageBox(
+        QStringLiteral("Sorry, unable to find the Layout File '%1'.\n\nPlease choose a different Layout.").arg(path),
+        kNotFoundCaption, platform::MB_ICONEXCLAMATION);
+    return true;
+}
+
+// The path a rewrite goes to: the existing file whatever its letter case and
+// separators, else the name as typed with "/" between its folders.
+QString WritePath(const QString& path)
+{
+    const std::string resolved = platform::ResolvePath(path.toStdString());
+    return QString::fromStdString(resolved.empty() ? platform::NormalizeSeparators(path.toStdString()) : resolved);
+}
+
+int CauseOf(const QFileDevice& file, const QString& path)
+{
+    if (file.error() == QFileDevice::ResourceError)
+        return int(FileCause::DiskFull);
+    return int(FileCauseFromErrno(errno ? errno : EACCES, path.toStdString()));
+}
+
+// Fields 1-20 of one child window.
+QStringList LayoutLine(CmyMDIChildWnd* child)
+{
+    QStringList fields;
+    const CQuorinDoc* doc = CInitFrame::DocumentOf(child);
+    fields << (doc ? doc->m_Folder : QString()) << (doc ? doc->m_FileName : QString())
+           << (doc ? doc->m_CurrentChar : QString());
+    QString style;
+    if (child->ViewKind() == ChildViewKind::Entry)
+        style = QStringLiteral("E");
+    else if (const auto* chart = dynamic_cast<const CChartViewBase*>(child->widget()))
+        style = chart->m_ChartType.left(1);
+    fields << style;
+    const QRect rect = child->geometry();
+    fields << QString::number(std::max(0, rect.left())) << QString::number(std::max(0, rect.top()))
+           << QString::number(rect.width()) << QString::number(rect.height())
+           << (child->isMinimized() ? QStringLiteral("M") : QStringLiteral("N"));
+    const WindowPlacement p = child->GetWindowPlacement();
+    const QRect& n = p.normalPosition;
+    for (int value : {p.length, p.flags, p.showCmd, p.minPosition.x(), p.minPosition.y(), p.maxPosition.x(),
+                      p.maxPosition.y(), n.top(), n.top() + n.height(), n.left(), n.left() + n.width()})
+        fields << QString::number(value);
+    return fields;
+}
+
+} // namespace
+
+void CInitFrame::OnLayoutSave()
+{
+    if (!Allowed(kLayoutFunction))
+        return;
+    const int n = CountChildWindows();
+    if (n <= 0) {
+        platform::AfxMessageBox(QStringLiteral("ERROR: No windows were found on the screen."));
+        return;
+    }
+    QString path;
+    for (;;) {
+        m_LayoutPath = ChooseLayout(this, QStringLiteral("Enter the Name for this New LAYOUT"), QStringLiteral("Save"));
+        if (m_LayoutPath.isEmpty())
+            return;
+        path = m_LayoutPath;
+        if (path.contains(',')) {
+            platform::AfxMessageBox("Error:  Your file name: '" + path + "' \n\nmay NOT contain COMMAs.\n\n"
+                                    + "\t     Please enter another name.");
+            continue;
+        }
+        path = WithLayoutExtension(path);
+        if (platform::PathExists(path.toStdString())
+            && platform::AfxMessageBox("Warning:  The file '" + path + "' already exists.\n\n"
+                                           + "\t     Do you wish to overwrite it?",
+                                       platform::MB_YESNO)
+                   != platform::IDYES)
+            continue;
+        break;
+    }
+
+    // Other stations may be reading the file: it is replaced whole, never
+    // seen half written.
+    const QString target = WritePath(path);
+    QSaveFile file(target);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        platform::AfxMessageBox(
+            QStringLiteral("The file could not be created, error code #%1.").arg(CauseOf(file, target)));
+        return;
+    }
+    const QList<CmyMDIChildWnd*> children = ChildrenFromActive();
+    for (CmyMDIChildWnd* child : children) {
+        const QByteArray line = (LayoutLine(child).join(QStringLiteral(", ")) + "\r\n").toLocal8Bit();
+        errno = 0;
+        if (file.write(line) != line.size())
+            platform::AfxMessageBox(
+                QStringLiteral("Error number %1 occurred trying to write the file out.").arg(CauseOf(file, target)));
+    }
+    errno = 0;
+    if (!file.commit())
+        platform::AfxMessageBox(
+            QStringLiteral("Error number %1 occurred trying to write the file out.").arg(CauseOf(file, target)));
+}
+
+void CInitFrame::OnLayoutOpen()
+{
+    CQuorinApp* app = QuorinApp();
+    if (!app)
+        return;
+    QString path = app->m_LayoutToOpen;
+    if (path.isEmpty()) {
+        path = ChooseLayout(this, QStringLiteral("Choose the LAYOUT you wish to open"), QStringLiteral("Open"));
+        if (path.isEmpty())
+            return;
+        if (path.toUpper().endsWith(QLatin1String(".TXT"))) {
+            OpenTextFile(path);
+            return;
+        }
+        path = WithLayoutExtension(path);
+        if (LayoutMissing(path))
+            return;
+    }
+    const QString upper = path.toUpper();
+    SetAsideOpenWindows(upper);
+
+    CFieldFile file(PromptMessages());
+    if (!file.OpenWithMessage(path.toStdString())) {
+        platform::AfxMessageBox("Error opening Layout File: " + path);
+        return;
+    }
+    const int entries = ReadLayoutEntries(file, upper);
+    file.Close();
+    if (entries == 0)
+        platform::AfxMessageBox(
+            QStringLiteral("No valid entries were found in this Layout.\n\nOnLayoutOpen: %1").arg(path));
+}
+
+// Windows an earlier opening of this same layout made are closed; every
+// other window is minimized out of the way.
+void CInitFrame::SetAsideOpenWindows(const QString& upperPath)
+{
+    const QList<CmyMDIChildWnd*> children = ChildrenFromActive();
+    for (CmyMDIChildWnd* child : children) {
+        const CQuorinDoc* doc = DocumentOf(child);
+        if (doc && !doc->m_LayoutName.isEmpty() && doc->m_LayoutName == upperPath) {
+            DestroyChild(child);
+        } else {
+            WindowPlacement placement = child->GetWindowPlacement();
+            placement.flags = 0;
+            placement.showCmd = SW_SHOWMINIMIZED;
+            child->SetWindowPlacement(placement);
+        }
+        PumpMessages(660, true);
+    }
+}
+
+int CInitFrame::ReadLayoutEntries(CFieldFile& file, const QString& upperPath)
+{
+    CQuorinApp* app = QuorinApp();
+    int entries = 0;
+    QStringList fields(1);
+    QByteArray current;
+    std::string byte;
+    while (file.ReadField(byte, CFieldFile::kOneByte)) {
+        const char c = byte.empty() ? '\0' : byte[0];
+        if (c == '\n')
+            continue;
+        if (c == ',') {
+            fields.last() = QString::fromLocal8Bit(current);
+            current.clear();
+            fields << QString();
+            continue;
+        }
+        if (c != '\r') {
+            current += c;
+            continue;
+        }
+        fields.last() = QString::fromLocal8Bit(current);
+        current.clear();
+        if (OpenLayoutEntry(*app, fields, upperPath))
+            ++entries;
+        fields = QStringList(1);
+    }
+    return entries;
+}
+
+bool CInitFrame::OpenLayoutEntry(CQuorinApp& app, QStringList fields, const QString& upperPath)
+{
+    const int found = int(fields.size());
+    while (fields.size() < kLayoutFields)
+        fields << QString();
+    for (int i : {0, 1, 2, 3, 8})
+        fields[i] = fields[i].trimmed();
+    fields[3] = fields[3].toUpper();
+    fields[8] = fields[8].toUpper();
+    if (found != kLayoutFields)
+        platform::AfxMessageBox(QStringLiteral(" Warning. %1 Layout parameters were found. Expected 20.\n\n Folder: "
+                                               "%2\n File: %3\n Char ---- Dept: %4\n Style: %5")
+                                    .arg(found)
+                                    .arg(fields[0], fields[1], fields[2], fields[3]));
+    if (fields[0].isEmpty())
+        return false;
+    m_PartFilePath = fields[0] + "\\" + fields[1];
+    m_LayoutCharacteristic = fields[2];
+    for (int i = 0; i < 4; ++i)
+        app.m_NextChildRect[i] = fields[4 + i].trimmed().toInt();
+    app.m_NextChartType = fields[3];
+    app.m_NextChildIconic = fields[8];
+    for (int i = 0; i < 11; ++i)
+        app.m_NextChildPlacement[i] = fields[9 + i];
+    app.m_OpeningLayout = upperPath;
+    app.OpenDocumentFile(m_PartFilePath + "," + m_LayoutCharacteristic);
+    app.m_NextChildRect[3] = -1;
+    app.m_NextChartType.clear();
+    app.m_OpeningLayout.clear();
+    return true;
+}
+
+// A text file chosen in the open dialog goes to the system's command
+// processor, which opens it with its associated program.
+void CInitFrame::OpenTextFile(const QString& path)
+{
+    if (!Allowed(shell::kOpenLayoutTextFunction))
+        return;
+    const QString program = qEnvironmentVariable("ComSpec");
+    const QString arguments = " /c start " + path;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments({QStringLiteral("/c"), QStringLiteral("start"), path});
+    errno = 0;
+    if (program.isEmpty() || !process.startDetached()) {
+        const int error = program.isEmpty() || !QFileInfo(program).isExecutable() ? ENOENT : errno;
+        platform::AfxMessageBox(QStringLiteral("Error Launching NOTEPAD \n  Program: %1 \n  File: %2 \n  Error #: %3")
+                                    .arg(program, arguments)
+                                    .arg(error));
+    }
+}
+
+void CInitFrame::OnLayoutDelete()
+{
+    if (!Allowed(kLayoutFunction))
+        return;
+    QString path = ChooseLayout(this, QStringLiteral("Choose the LAYOUT you wish to delete"), QStringLiteral("Delete"));
+    if (path.isEmpty())
+        return;
+    path = WithLayoutExtension(path);
+    if (LayoutMissing(path))
+        return;
+    if (platform::MessageBox("The Layout '" + path + "' will be deleted.  Are you sure?",
+                             QStringLiteral("Please confirm..."), platform::MB_YESNO)
+        != platform::IDYES)
+        return;
+    shell::DeleteFileReporting(path);
+}
+
+void CInitFrame::OnLayoutKey(const QString& nn)
+{
+    CQuorinApp* app = QuorinApp();
+    if (!app || !app->m_SpecialOptions.toUpper().contains(QLatin1String("LAYOUTKEYS=1")))
+        return;
+    QString folder = app->m_DataFolder;
+    if (!folder.endsWith('\\'))
+        folder += '\\';
+    app->m_LayoutToOpen = folder + "KEY_" + app->m_NodeId + "_" + nn + ".LA2";
+    OnLayoutOpen();
+    app->m_LayoutToOpen.clear();
+}
+
+void CInitFrame::RegisterLayoutCommands()
+{
+    m_Commands.SetHandler(32836, [this] { OnLayoutOpen(); });
+    m_Commands.SetHandler(32838, [this] { OnLayoutSave(); });
+    m_Commands.SetHandler(32840, [this] { OnLayoutDelete(); });
+    for (int key = 1; key <= 8; ++key)
+        m_Commands.SetHandler(3 + key, [this, key] { OnLayoutKey(QStringLiteral("%1").arg(key, 2, 10, QChar('0'))); });
+}

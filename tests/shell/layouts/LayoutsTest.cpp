@@ -1,0 +1,348 @@
+// The Layouts menu and hot keys: the screen saved as a layout file, opened
+// again in its place, and deleted.
+#include "platform/os/Clock.h"
+#include "platform/ui/DialogTemplate.h"
+#include "shell/PartFileDialog.h"
+#include "tests/document/spine/PartFiles.h"
+#include "tests/shell/windows/WindowsFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace platform;
+using testing_support::PressAndResult;
+
+const QString kKey = "DIAMETER ---- STAMPING";
+const QString kOther = "WIDTH ---- PRESS";
+constexpr int kOpen = 32836, kSave = 32838, kDelete = 32840;
+
+class LayoutsTest : public WindowsFixture {
+protected:
+    LayoutsTest()
+    {
+        m_StartFolder = QDir::currentPath();
+        m_Part = m_Dir.filePath("PN101");
+        partfiles::CreatePartFile(m_Part + ".MDB", "PN101");
+        for (const QString& key : {kKey, kOther})
+            partfiles::AddCharacteristic(m_Part + ".MDB", partfiles::Characteristic(key));
+        m_App.m_NodeId = "7";
+        m_App.m_UserLevel = "1";
+        m_App.m_FunctionLevels[10] = "123";
+        m_App.m_AdministratorPassword = "BOSS";
+    }
+    ~LayoutsTest() override { QDir::setCurrent(m_StartFolder); }
+
+    // The next layout dialog gets `name` typed and OK pressed, after checking
+    // its title and OK caption.
+    void Choose(const QString& name, const QString& title = {}, const QString& ok = {})
+    {
+        const QString dir = m_Dir.path();
+        m_Modals.Then([=](QDialog& dialog) {
+            if (!title.isEmpty()) {
+                EXPECT_EQ(dialog.windowTitle(), title);
+            }
+            auto* file = static_cast<QFileDialog*>(&dialog);
+            if (!ok.isEmpty()) {
+                EXPECT_EQ(file->labelText(QFileDialog::Accept), ok);
+            }
+            file->setDirectory(dir);
+            Control<QLineEdit>(&dialog, CPartFileDialog::kFileNameId)->setText(name);
+            return PressAndResult(dialog, kIdOk);
+        });
+    }
+
+    // Opens `key` in the window kinds `startup` gives; the new windows are
+    // placed at `rects`, the first window at the first rectangle.
+    void OpenAt(const QString& key, const QString& startup, const QList<QRect>& rects)
+    {
+        partfiles::RunSql(m_Part + ".MDB", {QString("UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = '%1' "
+                                                    "WHERE [Characteristic ---- Dept/Process] = '%2'")
+                                                .arg(startup, StoredTableName(key))});
+        const int before = int(m_Frame.MdiArea()->subWindowList().size());
+        ASSERT_NE(m_App.OpenDocumentByName(m_Part + "," + key), nullptr);
+        const QList<QMdiSubWindow*> all = m_Frame.MdiArea()->subWindowList(QMdiArea::CreationOrder);
+        ASSERT_EQ(all.size(), before + rects.size());
+        for (int i = 0; i < rects.size(); ++i)
+            all[before + i]->setGeometry(rects[i]);
+    }
+
+    // The windows from the active one down: kind, chart letter and rectangle.
+    QStringList Windows() const
+    {
+        QStringList windows;
+        for (CmyMDIChildWnd* child : m_Frame.ChildrenFromActive()) {
+            const auto* chart = dynamic_cast<const CChartViewBase*>(child->widget());
+            const QRect r = child->geometry();
+            const CQuorinDoc* doc = CInitFrame::DocumentOf(child);
+            windows << QString("%1 %2 %3,%4 %5x%6%7")
+                           .arg(chart ? "chart " + chart->m_ChartType.left(1) : QString("entry"), doc ? doc->m_CurrentChar : "")
+                           .arg(r.left())
+                           .arg(r.top())
+                           .arg(r.width())
+                           .arg(r.height())
+                           .arg(child->isMinimized() ? " minimized" : "");
+        }
+        return windows;
+    }
+
+    QByteArray Read(const QString& name) const
+    {
+        QFile file(m_Dir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    void Write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(m_Dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // A layout line of a normal window at `rect`.
+    QByteArray Line(const QString& key, const QString& style, const QRect& r) const
+    {
+        return QString("%1, PN101, %2, %3, %4, %5, %6, %7, N, 44, 0, 1, -1, -1, -1, -1, %5, %8, %4, %9\r\n")
+            .arg(m_Dir.path(), key, style)
+            .arg(r.left())
+            .arg(r.top())
+            .arg(r.width())
+            .arg(r.height())
+            .arg(r.top() + r.height())
+            .arg(r.left() + r.width())
+            .toUtf8();
+    }
+
+    void CloseAll()
+    {
+        m_Frame.MdiArea()->closeAllSubWindows();
+        Settle();
+    }
+
+    void SaveScreen()
+    {
+        OpenAt(kKey, "X,SG", {QRect(10, 20, 300, 200), QRect(320, 20, 250, 180)});
+        OpenAt(kOther, "R", {QRect(0, 240, 400, 150)});
+    }
+
+    ScopedManualClock m_Clock;
+    QTemporaryDir m_Dir;
+    QString m_Part;
+    QString m_StartFolder;
+};
+
+TEST_F(LayoutsTest, SavingWritesOneLinePerWindowFromTheActiveOneDown)
+{
+    SaveScreen();
+    Choose("screen", "Enter the Name for this New LAYOUT", "Save");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kSave));
+    EXPECT_EQ(Read("screen.LA2"), Line(kOther, "R", QRect(0, 240, 400, 150)) + Line(kKey, "E", QRect(320, 20, 250, 180))
+                                      + Line(kKey, "X", QRect(10, 20, 300, 200)));
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+}
+
+TEST_F(LayoutsTest, AWindowPastTheTopLeftCornerIsSavedAtZero)
+{
+    OpenAt(kOther, "R", {QRect(-3, -2, 400, 150)});
+    Choose("corner");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kSave));
+    EXPECT_TRUE(Read("corner.LA2").startsWith((m_Dir.path() + ", PN101, " + kOther + ", R, 0, 0, 400, 150, N,").toUtf8()));
+}
+
+TEST_F(LayoutsTest, OpeningPutsTheSavedWindowsBackInTheirPlaces)
+{
+    SaveScreen();
+    Choose("screen");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kSave));
+    const QStringList saved = Windows();
+    CloseAll();
+
+    Choose("SCREEN.la2", "Choose the LAYOUT you wish to open", "Open");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
+    EXPECT_EQ(Windows(), (QStringList{"chart X " + kKey + " 10,20 300x200", "entry " + kKey + " 320,20 250x180",
+                                      "chart R " + kOther + " 0,240 400x150"}));
+    const QStringList reopened = Windows();
+    EXPECT_EQ(QSet<QString>(saved.begin(), saved.end()), QSet<QString>(reopened.begin(), reopened.end()));
+    const QString upper = m_Dir.filePath("SCREEN.la2").toUpper();
+    for (CmyMDIChildWnd* child : m_Frame.ChildrenFromActive())
+        EXPECT_EQ(CInitFrame::DocumentOf(child)->m_LayoutName, upper);
+    EXPECT_TRUE(m_App.m_OpeningLayout.isEmpty());
+    EXPECT_TRUE(m_App.m_NextChartType.isEmpty());
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+}
+
+TEST_F(LayoutsTest, OpeningAgainClosesItsOwnWindowsAndMinimizesTheOthers)
+{
+    Write("two.LA2", Line(kKey, "X", QRect(10, 20, 300, 200)) + Line(kKey, "R", QRect(320, 20, 250, 180)));
+    Choose("two");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
+    OpenAt(kOther, "H", {QRect(0, 240, 400, 150)});
+    ASSERT_EQ(Windows().size(), 3);
+
+    Choose("two");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
+    Settle();
+    EXPECT_EQ(Windows().size(), 3);
+    QStringList minimized;
+    for (CmyMDIChildWnd* child : m_Frame.ChildrenFromActive())
+        if (child->isMinimized())
+            minimized << CInitFrame::DocumentOf(child)->m_CurrentChar;
+    EXPECT_EQ(minimized, QStringList{kOther});
+}
+
+TEST_F(LayoutsTest, AMissingPartFileIsNamedAndTheNextLineStillOpens)
+{
+    const QString missing = m_Dir.path() + "\\PN999";
+    Write("gone.LA2", Line(kKey, "X", QRect(10, 20, 300, 200)).replace("PN101", "PN999")
+                          + Line(kOther, "X", QRect(5, 5, 200, 200)));
+    m_Prompts.Answer(IDOK);
+    Choose("gone");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].text,
+              "Sorry, unable to find the Part File '" + missing + "'.\n\nPlease choose a different part.");
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "The file was not found");
+    EXPECT_EQ(Windows(), QStringList{"chart X " + kOther + " 5,5 200x200"});
+}
+
+TEST_F(LayoutsTest, LinesWithTheWrongNumberOfFieldsAreReportedAndStillUsed)
+{
+    // 19 fields, then a line without a Part file (skipped silently), then a
+    // last line without CR (never used).
+    Write("short.LA2", Line(kKey, "X", QRect(10, 20, 300, 200)).replace(", 44,", ",")
+                           + ", , , , 0, 0, 0, 0, N, 44, 0, 1, -1, -1, -1, -1, 0, 0, 0, 0\r\n" + Line(kOther, "X", QRect()).chopped(2));
+    m_Prompts.Answer(IDOK);
+    Choose("short");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].text, " Warning. 19 Layout parameters were found. Expected 20.\n\n Folder: "
+                                             + m_Dir.path() + "\n File: PN101\n Char ---- Dept: " + kKey + "\n Style: X");
+    EXPECT_EQ(Windows(), QStringList{"chart X " + kKey + " 10,20 300x200"});
+}
+
+TEST_F(LayoutsTest, ALayoutWithoutEntriesSaysSo)
+{
+    Write("empty.LA2", ", , , , 0, 0, 0, 0, N, 44, 0, 1, -1, -1, -1, -1, 0, 0, 0, 0\r\n");
+    m_Prompts.Answer(IDOK);
+    Choose("empty");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].text,
+              "No valid entries were found in this Layout.\n\nOnLayoutOpen: " + m_Dir.filePath("empty.LA2"));
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, kAppName);
+}
+
+TEST_F(LayoutsTest, AMissingLayoutIsNamedWhenChosen)
+{
+    for (int command : {kOpen, kDelete}) {
+        m_Prompts.Answer(IDOK);
+        Choose("nothere");
+        ASSERT_TRUE(m_Frame.Commands().Trigger(command));
+        ASSERT_EQ(m_Prompts.Shown().size(), 1);
+        EXPECT_EQ(m_Prompts.Shown()[0].text, "Sorry, unable to find the Layout File '" + m_Dir.filePath("nothere.LA2")
+                                                 + "'.\n\nPlease choose a different Layout.");
+        EXPECT_EQ(m_Prompts.Shown()[0].caption, "The file was not found");
+        EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
+        m_Prompts.Clear();
+    }
+}
+
+TEST_F(LayoutsTest, SavingRefusesAnEmptyScreenAndCommasAndAsksBeforeOverwriting)
+{
+    m_Prompts.Answer(IDOK);
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kSave));
+    ASSERT_EQ(m_Prompts.Texts(), QStringList{"ERROR: No windows were found on the screen."});
+    m_Prompts.Clear();
+
+    OpenAt(kOther, "R", {QRect(0, 240, 400, 150)});
+    Write("old.LA2", "old\r\n");
+    m_Prompts.Answer({IDOK, IDNO, IDYES});
+    Choose("a,b");
+    Choose("old");
+    Choose("old.la2");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kSave));
+    EXPECT_EQ(m_Modals.Pending(), 0);
+    const QString comma = m_Dir.filePath("a,b");
+    const QString old = m_Dir.filePath("old.LA2");
+    EXPECT_EQ(m_Prompts.Texts(),
+              (QStringList{"Error:  Your file name: '" + comma + "' \n\nmay NOT contain COMMAs.\n\n\t     Please enter another name.",
+                           "Warning:  The file '" + old + "' already exists.\n\n\t     Do you wish to overwrite it?",
+                           "Warning:  The file '" + m_Dir.filePath("old.la2")
+                               + "' already exists.\n\n\t     Do you wish to overwrite it?"}));
+    EXPECT_EQ(m_Prompts.Shown()[1].Buttons(), unsigned(MB_YESNO));
+    EXPECT_EQ(Read("old.LA2"), Line(kOther, "R", QRect(0, 240, 400, 150)));
+    EXPECT_FALSE(QFile::exists(comma + ".LA2"));
+}
+
+TEST_F(LayoutsTest, SavingAndDeletingNeedTheLevelOfFunctionTen)
+{
+    OpenAt(kOther, "R", {QRect(0, 240, 400, 150)});
+    Write("kept.LA2", "x\r\n");
+    m_App.m_FunctionLevels[10] = "3";
+    m_Modals.Press(kIdCancel).Press(kIdCancel);
+    EXPECT_TRUE(m_Frame.Commands().Trigger(kSave));
+    EXPECT_TRUE(m_Frame.Commands().Trigger(kDelete));
+    EXPECT_EQ(m_Modals.Titles(), (QStringList{"PW Required", "PW Required"}));
+    EXPECT_EQ(Read("kept.LA2"), "x\r\n");
+}
+
+TEST_F(LayoutsTest, DeletingAsksFirst)
+{
+    Write("gone.LA2", "x\r\n");
+    m_Prompts.Answer({IDNO, IDYES});
+    for (int i = 0; i < 2; ++i) {
+        Choose("gone", "Choose the LAYOUT you wish to delete", "Delete");
+        ASSERT_TRUE(m_Frame.Commands().Trigger(kDelete));
+        EXPECT_EQ(QFile::exists(m_Dir.filePath("gone.LA2")), i == 0);
+    }
+    ASSERT_EQ(m_Prompts.Shown().size(), 2);
+    EXPECT_EQ(m_Prompts.Shown()[0].text, "The Layout '" + m_Dir.filePath("gone.LA2") + "' will be deleted.  Are you sure?");
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Please confirm...");
+    EXPECT_EQ(m_Prompts.Shown()[0].Buttons(), unsigned(MB_YESNO));
+}
+
+TEST_F(LayoutsTest, HotKeysOpenTheStationsKeyLayoutOnlyWhenSwitchedOn)
+{
+    Write("KEY_7_03.LA2", Line(kKey, "X", QRect(10, 20, 300, 200)));
+    m_App.m_DataFolder = m_Dir.path();
+    ASSERT_TRUE(m_Frame.Commands().Trigger(6));
+    EXPECT_TRUE(Windows().isEmpty());
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+
+    m_App.m_SpecialOptions = "MEDIAN=1,LAYOUTKEYS=1";
+    EXPECT_EQ(m_Frame.Commands().Action(6)->shortcuts().value(0), QKeySequence("Alt+3"));
+    ASSERT_TRUE(m_Frame.Commands().Trigger(6));
+    EXPECT_EQ(Windows(), QStringList{"chart X " + kKey + " 10,20 300x200"});
+    EXPECT_TRUE(m_App.m_LayoutToOpen.isEmpty());
+    EXPECT_EQ(m_Modals.Titles(), QStringList{});
+
+    // A key without its file: the reader's box, then the layout's.
+    m_Prompts.Answer({IDOK, IDOK});
+    ASSERT_TRUE(m_Frame.Commands().Trigger(11));
+    const QString path = m_Dir.path() + "\\KEY_7_08.LA2";
+    ASSERT_EQ(m_Prompts.Shown().size(), 2);
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "An error occurred opening the file...");
+    EXPECT_EQ(m_Prompts.Shown()[1].text, "Error opening Layout File: " + path);
+    EXPECT_TRUE(Windows().value(0).endsWith(" minimized"));
+}
+
+TEST_F(LayoutsTest, ATextFileGoesToTheCommandProcessorAfterThePassword)
+{
+    qputenv("ComSpec", "");
+    m_Prompts.Answer(IDOK);
+    Choose("notes.txt");
+    m_Modals.Then([](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "PW Required");
+        Control<QLineEdit>(&dialog, 1200)->setText("boss");
+        return PressAndResult(dialog, kIdOk);
+    });
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].text, "Error Launching NOTEPAD \n  Program:  \n  File:  /c start "
+                                             + m_Dir.filePath("notes.txt") + " \n  Error #: 2");
+    EXPECT_TRUE(Windows().isEmpty());
+}
+
+} // namespace
