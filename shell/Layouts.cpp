@@ -4,6 +4,7 @@
 // lies. Other stations read the same files, so the fields stay as they are.
 #include "document/Quorindoc.h"
 #include "platform/os/PathResolver.h"
+#include "platform/ui/DesktopOpen.h"
 #include "platform/ui/Prompt.h"
 #include "reports/dosfiles/FieldFile.h"
 #include "reports/dosfiles/FieldFilePrompt.h"
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QOperatingSystemVersion>
-#include <QProcess>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -280,24 +280,16 @@ bool CInitFrame::OpenLayoutEntry(CQuorinApp& app, QStringList fields, const QStr
     return true;
 }
 
-// A text file chosen in the open dialog goes to the system's command
-// processor, which opens it with its associated program.
+// A text file chosen in the open dialog opens in the desktop's program for
+// it.
 void CInitFrame::OpenTextFile(const QString& path)
 {
     if (!Allowed(shell::kOpenLayoutTextFunction))
         return;
-    const QString program = qEnvironmentVariable("ComSpec");
-    const QString arguments = " /c start " + path;
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments({QStringLiteral("/c"), QStringLiteral("start"), path});
-    errno = 0;
-    if (program.isEmpty() || !process.startDetached()) {
-        const int error = program.isEmpty() || !QFileInfo(program).isExecutable() ? ENOENT : errno;
+    if (!platform::OpenWithDefaultProgram(path))
         platform::AfxMessageBox(QStringLiteral("Error Launching NOTEPAD \n  Program: %1 \n  File: %2 \n  Error #: %3")
-                                    .arg(program, arguments)
-                                    .arg(error));
-    }
+                                    .arg(QString::fromLatin1(platform::kDesktopOpener), path)
+                                    .arg(ENOENT));
 }
 
 void CInitFrame::OnLayoutDelete()

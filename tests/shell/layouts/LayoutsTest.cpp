@@ -6,6 +6,7 @@
 #include "tests/document/spine/PartFiles.h"
 #include "tests/shell/windows/WindowsFixture.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -328,10 +329,20 @@ TEST_F(LayoutsTest, HotKeysOpenTheStationsKeyLayoutOnlyWhenSwitchedOn)
     EXPECT_TRUE(Windows().value(0).endsWith(" minimized"));
 }
 
-TEST_F(LayoutsTest, ATextFileGoesToTheCommandProcessorAfterThePassword)
+// Stands in for the desktop: records the files it is asked to open.
+class DesktopRecorder : public QObject {
+    Q_OBJECT
+public:
+    DesktopRecorder() { QDesktopServices::setUrlHandler("file", this, "Open"); }
+    ~DesktopRecorder() override { QDesktopServices::unsetUrlHandler("file"); }
+    QStringList m_Opened;
+public slots:
+    void Open(const QUrl& url) { m_Opened << url.toLocalFile(); }
+};
+
+TEST_F(LayoutsTest, ATextFileOpensInTheDesktopsProgramAfterThePassword)
 {
-    qputenv("ComSpec", "");
-    m_Prompts.Answer(IDOK);
+    DesktopRecorder desktop;
     Choose("notes.txt");
     m_Modals.Then([](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "PW Required");
@@ -339,10 +350,11 @@ TEST_F(LayoutsTest, ATextFileGoesToTheCommandProcessorAfterThePassword)
         return PressAndResult(dialog, kIdOk);
     });
     ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
-    ASSERT_EQ(m_Prompts.Shown().size(), 1);
-    EXPECT_EQ(m_Prompts.Shown()[0].text, "Error Launching NOTEPAD \n  Program:  \n  File:  /c start "
-                                             + m_Dir.filePath("notes.txt") + " \n  Error #: 2");
+    EXPECT_EQ(desktop.m_Opened, QStringList{m_Dir.filePath("notes.txt")});
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
     EXPECT_TRUE(Windows().isEmpty());
 }
 
 } // namespace
+
+#include "LayoutsTest.moc"
