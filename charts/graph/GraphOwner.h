@@ -48,7 +48,7 @@ struct GraphOwner {
 
     // The histogram page: its clickable mode caption and the histogram's
     // goodness-of-fit sum, written back; the scatter plot's second
-    // characteristic (its values and specification), found for this repaint.
+    // characteristic (its values and tolerance limits), found for this repaint.
     QRect m_HotRect;
     double m_ChiSquared = 0.0;
     bool m_MateFound = false;

@@ -35,7 +35,7 @@ inline bool IsNoValue(double v) { return v == kNoValue || v >= kNoValueFrom; }
 inline constexpr double kNoUpperPoint = -999.0;
 inline constexpr double kNoLowerPoint = -1.0;
 
-// m_SpecKind: the specification has no upper, or no lower, limit.
+// m_SpecKind: the tolerance has no upper, or no lower, limit.
 inline constexpr double kNoUpperSpec = -1.0;
 inline constexpr double kNoLowerSpec = -2.0;
 

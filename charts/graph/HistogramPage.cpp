@@ -1,5 +1,5 @@
 // Graph::Sub1 for the histogram page: the mode caption, the plot frame and
-// the histogram of the samples with its specification and distribution
+// the histogram of the samples with its tolerance and distribution
 // tables, its count axis and the normal curve. The quartile distribution and
 // the scatter plot are the page's other two pictures.
 #include "charts/graph/HistogramPage.h"
@@ -112,10 +112,10 @@ void Graph::DrawHistogramPage(DeviceContext* dc)
     }
     Trace("TAG 7 of Graph::Sub1.");
     const std::vector<double> values = PresentValues(m_Values.data(), std::clamp(m_Shown, 0, kMaxSubgroups));
-    const SpecLimits spec(m_USL, m_LSL, m_SpecKind);
+    const SpecLimits limits(m_USL, m_LSL, m_SpecKind);
     const stats::HistogramFit fit = stats::FitHistogram(
-        values, {m_Min, m_Step, m_GridLines}, spec.hasUpper ? m_USL : std::numeric_limits<double>::infinity(),
-        spec.hasLower ? m_LSL : -std::numeric_limits<double>::infinity(), m_Sigma, m_Target);
+        values, {m_Min, m_Step, m_GridLines}, limits.hasUpper ? m_USL : std::numeric_limits<double>::infinity(),
+        limits.hasLower ? m_LSL : -std::numeric_limits<double>::infinity(), m_Sigma, m_Target);
     m_MeanLine = fit.meanLine;
     Trace("TAG 8 of Graph::Sub1.");
     if (mode == kScatter) {
@@ -234,7 +234,7 @@ void Graph::DrawHistogram(DeviceContext* dc, const stats::HistogramFit& fit, int
     auto y = [this](double v) { return graph::ValueY(m_BaseY, v, m_Min, m_YScale); };
     auto offset = [&](double k) { return int(k * u / f); };
 
-    // The points: one box per sample, the ones within the specification first.
+    // The points: one box per sample, the ones within the tolerance first.
     const COLORREF inside = m_Printing ? 0x80FF80 : 0x00C000;
     const COLORREF outside = m_Printing ? 0x8080FF : 0x0000FF;
     const COLORREF shadow = m_Printing ? 0 : 0x808080;

@@ -1,5 +1,5 @@
 #pragma once
-// What the three pictures of the histogram page share: which specification
+// What the three pictures of the histogram page share: which tolerance
 // limits a characteristic has, the sample values, and text helpers.
 #include "charts/graph/Graph.h"
 
@@ -8,7 +8,7 @@
 
 namespace histogram_page {
 
-// A characteristic's specification by its tolerance code: both limits when
+// A characteristic's tolerance by its tolerance code: both limits when
 // the tolerance is positive, only the lower one at -1.0, only the upper one
 // at -2.0, none otherwise (no limits entered, or USL equal to LSL).
 struct SpecLimits {

@@ -1,6 +1,6 @@
 // The scatter plot of the histogram page: this characteristic's samples
-// across, its scatter-mate's up, both specifications as bars, the points
-// coloured by whether both values are within specification, and the
+// across, its scatter-mate's up, both tolerances as bars, the points
+// coloured by whether both values are within tolerance, and the
 // least-squares line with the correlation it gives the statistics box.
 #include "charts/graph/HistogramPage.h"
 
@@ -23,23 +23,23 @@ constexpr COLORREF kSpecColour = 0xFF8000;
 constexpr COLORREF kWithin = 0x80FF80;
 constexpr COLORREF kOutside = 0x8080E0;
 
-// One axis: the range of its own values and specification limits, with 5 %
+// One axis: the range of its own values and tolerance limits, with 5 %
 // room on each side, over `extent` pixels.
 struct Axis {
     double min = 0.0;
     double scale = 0.0;  // pixels per unit
 
-    Axis(const std::vector<double>& values, const SpecLimits& spec, int extent)
+    Axis(const std::vector<double>& values, const SpecLimits& limits, int extent)
     {
         double low = values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
         double high = values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
-        if (spec.hasUpper) {
-            low = std::min(low, spec.usl);
-            high = std::max(high, spec.usl);
+        if (limits.hasUpper) {
+            low = std::min(low, limits.usl);
+            high = std::max(high, limits.usl);
         }
-        if (spec.hasLower) {
-            low = std::min(low, spec.lsl);
-            high = std::max(high, spec.lsl);
+        if (limits.hasLower) {
+            low = std::min(low, limits.lsl);
+            high = std::max(high, limits.lsl);
         }
         if (high == low) {
             // All values equal and no limits: centre them on the axis.
@@ -89,7 +89,7 @@ struct Regression {
     }
 };
 
-// The target is a line of the plot when there is a specification or it was entered.
+// The target is a line of the plot when there is a tolerance or it was entered.
 bool HasTarget(double tolerance, double target)
 {
     return tolerance > 0.0 || target != 0.0;
@@ -117,30 +117,30 @@ void Graph::DrawScatterPlot(DeviceContext* dc)
     TextOutSimple(title, (m_PlotLeft + m_PlotRight) / 2 - tw / 2, m_PlotTop - th - 1, TextColour(),
                   platform::kTransparentBack, Font(), titleHeight, dc);
 
-    const SpecLimits spec(m_USL, m_LSL, m_SpecKind);
-    const SpecLimits mateSpec(owner.m_MateUSL, owner.m_MateLSL, owner.m_MateTolerance);
+    const SpecLimits limits(m_USL, m_LSL, m_SpecKind);
+    const SpecLimits mateLimits(owner.m_MateUSL, owner.m_MateLSL, owner.m_MateTolerance);
     const std::vector<double> xs = PresentValues(m_Values.data(), shown);
     const std::vector<double> ys = PresentValues(owner.m_MateValues.data(), int(owner.m_MateValues.size()));
-    const Axis across(xs, spec, m_PlotRight - m_PlotLeft);
-    const Axis up(ys, mateSpec, m_PlotBottom - m_PlotTop);
+    const Axis across(xs, limits, m_PlotRight - m_PlotLeft);
+    const Axis up(ys, mateLimits, m_PlotBottom - m_PlotTop);
     auto px = [&](double v) { return m_FirstPointX + across.Offset(v); };
     auto py = [&](double w) { return m_BaseY - up.Offset(w); };
     auto inside = [this](int x, int y) {
         return x >= m_PlotLeft && x <= m_PlotRight && y >= m_PlotTop && y <= m_PlotBottom;
     };
 
-    // Specification bars: this characteristic's upright with their values
+    // Tolerance bars: this characteristic's upright with their values
     // under the plot, the mate's across with their names beside it.
     const int h = TextHeight(28, 32, 7, 12);
     MeasureText(QStringLiteral("0"), Font(), h, &tw, &th, dc);
     const int labelHeight = th;
     const QString format = LimitFormat(*this, false);
     struct Line { bool drawn; double value; const char* name; };
-    const Line ours[] = {{spec.hasUpper, m_USL, ""}, {HasTarget(m_SpecKind, m_Target), m_Target, ""},
-                         {spec.hasLower, m_LSL, ""}};
-    const Line mates[] = {{mateSpec.hasUpper, owner.m_MateUSL, " USL"},
+    const Line ours[] = {{limits.hasUpper, m_USL, ""}, {HasTarget(m_SpecKind, m_Target), m_Target, ""},
+                         {limits.hasLower, m_LSL, ""}};
+    const Line mates[] = {{mateLimits.hasUpper, owner.m_MateUSL, " USL"},
                           {HasTarget(owner.m_MateTolerance, owner.m_MateTarget), owner.m_MateTarget, " Target"},
-                          {mateSpec.hasLower, owner.m_MateLSL, " LSL"}};
+                          {mateLimits.hasLower, owner.m_MateLSL, " LSL"}};
     bool valueLabels = false;
     for (const Line& l : ours) {
         const int x = px(l.value);
@@ -173,7 +173,7 @@ void Graph::DrawScatterPlot(DeviceContext* dc)
             continue;
         auto& place = places[{px(v), py(w)}];
         ++place.first;
-        place.second = spec.Within(v) && mateSpec.Within(w) ? kWithin : kOutside;
+        place.second = limits.Within(v) && mateLimits.Within(w) ? kWithin : kOutside;
         drawn.push_back({v, w});
     }
     const int p = 4 * m_PointSize / 3;

@@ -28,7 +28,7 @@ inline double Displayed(const ChartSettings& s, double value)
     return s.displayFactor * value + s.displayOffset;
 }
 
-// Specification, tolerance, histogram sigmas, moving window and the
+// The tolerance limits and tolerance, histogram sigmas, moving window and the
 // subgroup size used, into the block.
 void ApplyCharacteristic(const StatisticsInput& in, const ChartSettings& s, StatisticsBlock& block);
 

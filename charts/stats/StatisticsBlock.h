@@ -29,7 +29,7 @@ struct ChartScale {
 };
 
 struct StatisticsBlock {
-    // Specification after the display transform and the one-sided rules.
+    // Tolerance limits after the display transform and the one-sided rules.
     double m_USL = 0.0, m_Target = 0.0, m_LSL = 0.0;
     double m_Tolerance = 0.0;          // USL - LSL; -2.0 upper only, -1.0 lower only
     int m_HistogramSigmas = 3;

@@ -1,7 +1,7 @@
 #pragma once
 // Three routines the charts, the entry form and the reports share: one
 // subgroup's statistics as display texts, the normal tails beyond the
-// specification limits, and the median with its quartiles.
+// tolerance limits, and the median with its quartiles.
 #include <span>
 #include <string>
 

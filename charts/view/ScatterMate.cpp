@@ -63,7 +63,7 @@ void CQuorinChart::FindScatterMate()
     }
 }
 
-// The mate's sample values and specification, computed from its document as
+// The mate's sample values and tolerance limits, computed from its document as
 // its histogram page would; the caption names the two axes.
 void CQuorinChart::HandOverMate(const QString& options)
 {

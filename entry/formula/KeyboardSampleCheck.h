@@ -9,7 +9,7 @@
 //      such as "(U) 3.00"; the focus-loss handler stops here. Otherwise the
 //      field gets r.shown and is repainted, the limit marker is drawn for
 //      r.result, and kOutOfSpecSound is played when the marker reports a value
-//      outside a specification limit and the field was not accepted yet. When
+//      outside a tolerance limit and the field was not accepted yet. When
 //      r.step is Checked the document's m_LastSampleText becomes r.result. A
 //      text that was empty clears the field's accepted flag (r.clearAccepted).
 //   2. When r.reasonable is false: after kUnreasonableShowMs the field is

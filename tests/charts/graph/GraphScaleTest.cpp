@@ -110,13 +110,13 @@ INSTANTIATE_TEST_SUITE_P(Table, AutoScale, testing::Values(
     ScaleCase{"zero_based_max_zero", Limits(kLowerChart, 0, 0, 0, 0), {0, 0}, 0.0, 0.00001},
     // Attribute charts start at 0 and reach the largest per-subgroup limit.
     ScaleCase{"attribute", Attribute(), {0.02, 0.05}, 0.0, 0.02},
-    // An upper-only specification with LSL 0 is zero-based.
+    // An upper-only tolerance with LSL 0 is zero-based.
     ScaleCase{"no_lower_spec", NoLowerSpec(), {3, 4}, 0.0, 1.0},
     // Truncation toward zero keeps a negative minimum above the data's floor.
     ScaleCase{"negative", Limits(kUpperChart, -6, -10, -14.6, -10), {-12.6, -8}, -20.0, 2.0},
-    // The histogram page spans the specification, the target and 3 sigma.
+    // The histogram page spans the tolerance limits, the target and 3 sigma.
     ScaleCase{"histogram", Histogram(11, 10, 9, 0.0), {9.8, 10.2}, 8.0, 0.4},
-    // Without an upper specification its USL is left out.
+    // Without an upper tolerance limit its USL is left out.
     ScaleCase{"histogram_no_usl", Histogram(50, 10, 9, kNoUpperSpec), {9.8, 10.2}, 8.5, 0.25}));
 
 TEST(AutoScale, HistogramScansOnlyTheValuesItIsGiven)

@@ -1,5 +1,5 @@
 // The histogram page as the user sees it: the points of each class and their
-// colours, the compressed count axis, the normal curve, the specification
+// colours, the compressed count axis, the normal curve, the tolerance
 // and distribution tables, the quartile distribution and the scatter plot.
 #include "tests/charts/graph/GraphFixture.h"
 #include "tests/platform/draw/PixelTesting.h"
@@ -22,7 +22,7 @@ constexpr COLORREF kInside = 0x00C000, kOutside = 0x0000FF, kPlotGrey = 0xC0C0C0
                    kRangeBox = 0x00F0F0, kQuartileBox = 0xFF8080, kMateWithin = 0x80FF80,
                    kMateOutside = 0x8080E0;
 
-// A histogram page of a characteristic with the specification 7 / 10 / 13;
+// A histogram page of a characteristic with the tolerance 7 / 10 / 13;
 // the samples go in oldest first. With sigma 0 the curve is a flat line on
 // the first column of points, out of the way of the others.
 class HistogramPageTest : public GraphTest {
@@ -105,7 +105,7 @@ TEST_F(HistogramPageTest, PointsStackToTheRightInTheirClass)
     EXPECT_EQ(PixelAt(image, PointLeft(5) + 4, Y(10) - 2), kPlotGrey);
     EXPECT_EQ(CountPixels(image, kInside, QRect(QPoint(PointLeft(1), Y(11) - 3), QPoint(m_Graph.m_PlotRight, Y(11) - 3))),
               2 * 7);
-    // A value on the USL is within the specification, one above it is not.
+    // A value on the USL is within the tolerance, one above it is not.
     EXPECT_EQ(PixelAt(image, PointLeft(0) + 1, Y(13)), kInside);
     EXPECT_EQ(PixelAt(image, PointLeft(0) + 1, Y(14)), kOutside);
     EXPECT_EQ(PixelAt(image, PointLeft(0) + 1, Y(12)), kPlotGrey);
@@ -190,7 +190,7 @@ TEST_F(HistogramPageTest, CountAxisTicksEveryTenCountsAndLabelsTheLast)
     EXPECT_EQ(ticks, 14);
 }
 
-TEST_F(HistogramPageTest, TablesListSpecificationAndDistribution)
+TEST_F(HistogramPageTest, TablesListToleranceAndDistribution)
 {
     m_Graph.m_Sigma = 0.8;
     m_Graph.m_AutoScale = false;
@@ -199,14 +199,14 @@ TEST_F(HistogramPageTest, TablesListSpecificationAndDistribution)
     SetSamples({9, 10, 10, 11});
     RecordingDC dc({1024, 768});
     m_Graph.Draw(&dc);
-    const DrawItem* specs = dc.FindText(QStringLiteral("Specs"));
+    const DrawItem* heading = dc.FindText(QStringLiteral("Specs"));
     const DrawItem* distrib = dc.FindText(QStringLiteral("Distrib"));
-    ASSERT_NE(specs, nullptr);
+    ASSERT_NE(heading, nullptr);
     ASSERT_NE(distrib, nullptr);
-    EXPECT_EQ(specs->Position().x(), m_Graph.m_LabelX);
+    EXPECT_EQ(heading->Position().x(), m_Graph.m_LabelX);
     EXPECT_EQ(distrib->Position().x(), m_Graph.m_Label2X);
-    EXPECT_LT(specs->rect.bottom(), m_Graph.m_PlotTop);
-    EXPECT_EQ(specs->colour, 0u);
+    EXPECT_LT(heading->rect.bottom(), m_Graph.m_PlotTop);
+    EXPECT_EQ(heading->colour, 0u);
 
     struct Row { const char* label; const char* value; int x; int y; };
     const Row rows[] = {
@@ -234,7 +234,7 @@ TEST_F(HistogramPageTest, TablesListSpecificationAndDistribution)
     EXPECT_EQ(m_Graph.m_DistRowY, (std::array<int, 3>{Y(12.4), Y(10), Y(7.6)}));
     EXPECT_EQ(m_Graph.m_MeanLine, 10.0);
 
-    // Marker bars across the plot: specification orange, distribution red.
+    // Marker bars across the plot: tolerance orange, distribution red.
     const QImage image = DrawPage();
     const int x = m_Graph.m_PlotLeft + 2 + 6 + 4;
     EXPECT_EQ(PixelAt(image, x, Y(13)), kSpecBar);
@@ -318,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(Table, OneSided, testing::Values(
     OneSidedCase{"lower only, no target", -1.0, 0.0, "Unilat.", "Unilat.", "7.000"},
     OneSidedCase{"both", 6.0, 0.0, "13.000", "0.000", "7.000"}));
 
-TEST_F(HistogramPageTest, WithoutSpecificationNoPointIsOutside)
+TEST_F(HistogramPageTest, WithoutToleranceNoPointIsOutside)
 {
     m_Graph.m_USL = m_Graph.m_LSL = m_Graph.m_Target = 0.0;
     m_Graph.m_SpecKind = 0.0;

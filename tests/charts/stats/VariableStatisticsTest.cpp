@@ -295,7 +295,7 @@ struct ModifiedCase {
 
 class ModifiedLimitsTest : public ::testing::TestWithParam<ModifiedCase> {};
 
-TEST_P(ModifiedLimitsTest, SpecificationLessSpread)
+TEST_P(ModifiedLimitsTest, ToleranceLessSpread)
 {
     const ModifiedCase& c = GetParam();
     SubgroupTable t = UnitRangeTable();
@@ -322,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ModifiedLimitsTest, ::testing::Values(
                  (1e9 - 0.71276781985396886 + 0.71276781985396886) / 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ModifiedLimitsTest, IndividualsTakeTheSpecification)
+TEST(ModifiedLimitsTest, IndividualsTakeTheTolerance)
 {
     SubgroupTable t = SubgroupTable::Variable(1);
     t.Add({4}).Add({6}).Add({5});
@@ -403,8 +403,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, OneSidedSpecTest, ::testing::Values(
     OneSidedCase{"TwoSided", 0, 10, 0, 10.0, 0.0031993521813979825, 1.0149974859754755e-07, 4, 6, 10.0 / 6, 4.0 / 3},
     // Centre 2 sigmas above the USL: Cpk takes the side nearer the centre.
     OneSidedCase{"CentreAboveUsl", 0, 2, -8, 10.0, 0, 97.72411899614626, 12, -2, 10.0 / 6, -2.0 / 3},
-    // No specification entered: Cpk is the smaller of ZU/3 and ZL/3.
-    OneSidedCase{"NoSpecification", 0, 0, 0, 0.0, 0.0031993521813979825, 99.9968006478186, 4, -4, 0.0, -4.0 / 3}),
+    // No tolerance entered: Cpk is the smaller of ZU/3 and ZL/3.
+    OneSidedCase{"NoTolerance", 0, 0, 0, 0.0, 0.0031993521813979825, 99.9968006478186, 4, -4, 0.0, -4.0 / 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct OutOfSpecCase {
@@ -435,7 +435,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OutOfSpecCountTest, ::testing::Values(
     OutOfSpecCase{"OnTheLimitsIsInside", 0, 5, 3, 0},
     OutOfSpecCase{"UpperOnly", 1, 4.5, 10, 1},
     OutOfSpecCase{"LowerOnly", 2, 0, 3.5, 1},
-    OutOfSpecCase{"NoSpecification", 0, 0, 0, 0}),
+    OutOfSpecCase{"NoTolerance", 0, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DisplayCase {
@@ -447,7 +447,7 @@ struct DisplayCase {
 
 class DisplayTransformTest : public ::testing::TestWithParam<DisplayCase> {};
 
-TEST_P(DisplayTransformTest, SpecificationAndSamples)
+TEST_P(DisplayTransformTest, ToleranceAndSamples)
 {
     const DisplayCase& c = GetParam();
     SubgroupTable t = SubgroupTable::Variable(3);

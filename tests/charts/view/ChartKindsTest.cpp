@@ -12,7 +12,7 @@ using namespace chartviewtest;
 
 const QString kMate = "WIDTH ---- STAMPING";
 const QString kNoMate = "The Scatter-Mate was not found.";
-// The scatter plot's boxes: both values within their specifications, or not.
+// The scatter plot's boxes: both values within their tolerances, or not.
 constexpr QRgb kPairWithin = 0xFF80FF80;
 constexpr QRgb kPairOutside = 0xFFE08080;
 constexpr QRgb kBlueText = 0xFF0000FF;

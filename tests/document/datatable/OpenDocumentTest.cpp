@@ -147,13 +147,13 @@ TEST_F(OpenCharacteristic, TheGagePortCanBeReplacedByTheOptions)
     int n = 0;
     for (const PortCase& c : cases) {
         SCOPED_TRACE(c.options);
-        Characteristic spec{QString("Port %1 ---- Test").arg(n++)};
-        spec.commPort = c.stored;
-        AddBore(spec, 1);
+        Characteristic portChar{QString("Port %1 ---- Test").arg(n++)};
+        portChar.commPort = c.stored;
+        AddBore(portChar, 1);
         m_App.m_SpecialOptions = c.options;
         m_App.m_CommManager.m_Calls.clear();
         CQuorinDoc doc;
-        ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + spec.key));
+        ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + portChar.key));
         ASSERT_EQ(m_App.m_CommManager.m_Calls.size(), 1);
         EXPECT_EQ(m_App.m_CommManager.m_Calls[0].port, c.used);
         EXPECT_EQ(doc.m_CommPortStored, c.stored);

@@ -165,8 +165,9 @@ TEST_F(CopyWindowTest, EachFailedStepIsReportedAndTheClipboardGivenBack)
         // Once the fault is gone the next copy works, except after a close
         // that failed: the clipboard is still open then.
         platform::FailClipboardStep(std::nullopt);
-        if (c.step == ClipboardStep::Close)
+        if (c.step == ClipboardStep::Close) {
             EXPECT_TRUE(platform::CloseClipboard());
+        }
         m_Prompts.Clear();
         EXPECT_TRUE(m_Frame.Commands().Trigger(kCopy));
         EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << c.text;
