@@ -118,8 +118,7 @@ struct CVtrDudud::Drawing {
 };
 
 CVtrDudud::CVtrDudud(CQuorinDoc* doc)
-    : CView(this), m_pApp(QuorinApp()), m_pDoc(doc),
-      m_Surface(std::make_unique<platform::Surface>(this, kBufferFill))
+    : platform::SurfaceView(kBufferFill), CView(this), m_pApp(QuorinApp()), m_pDoc(doc)
 {
     if (m_pApp)
         m_pMainFrame = qobject_cast<CInitFrame*>(m_pApp->m_pMainWnd);
@@ -176,41 +175,9 @@ void CVtrDudud::OnUpdate(CView*, long)
     Invalidate();
 }
 
-void CVtrDudud::Invalidate()
+void CVtrDudud::DrawSurface()
 {
-    m_NeedsDraw = true;
-    update();
-}
-
-// Drawn and shown at once; the draw's messages come after it, as after a paint.
-void CVtrDudud::RedrawNow()
-{
-    {
-        platform::DeferDrawingMessages defer;
-        OnDraw(&m_Surface->Dc());
-    }
-    m_NeedsDraw = false;
-    repaint();
-    ShowNotices();
-}
-
-void CVtrDudud::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    m_NeedsDraw = true;
-}
-
-// A paint alone copies the picture; drawing it again on every paint would
-// show a message of the draw again each time its box uncovers the view.
-void CVtrDudud::paintEvent(QPaintEvent* event)
-{
-    if (m_NeedsDraw) {
-        m_NeedsDraw = false;
-        platform::DeferDrawingMessages defer;
-        OnDraw(&m_Surface->Dc());
-    }
-    m_Surface->Paint(event);
-    ShowNotices();
+    OnDraw(&Surface()->Dc());
 }
 
 void CVtrDudud::Notice(const QString& text, const QString& caption)
@@ -218,7 +185,7 @@ void CVtrDudud::Notice(const QString& text, const QString& caption)
     m_PendingNotices.append({text, caption});
 }
 
-void CVtrDudud::ShowNotices()
+void CVtrDudud::AfterPaint()
 {
     if (m_PendingNotices.isEmpty())
         return;

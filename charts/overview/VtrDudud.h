@@ -10,6 +10,7 @@
 #include "charts/overview/OverviewLayout.h"
 #include "document/DocumentBase.h"
 #include "platform/draw/Colour.h"
+#include "platform/draw/SurfaceView.h"
 #include "shell/DocTemplate.h"
 
 #include <QPointer>
@@ -23,10 +24,9 @@ class CQuorinDoc;
 
 namespace platform {
 class DeviceContext;
-class Surface;
 } // namespace platform
 
-class CVtrDudud : public QWidget, public CView, public CInitialUpdateView {
+class CVtrDudud : public platform::SurfaceView, public CView, public CInitialUpdateView {
 public:
     // Made by the overview template; the view joins `doc`.
     explicit CVtrDudud(CQuorinDoc* doc);
@@ -36,11 +36,6 @@ public:
     // Draws the whole picture on `dc` from the station log and files.
     void OnDraw(platform::DeviceContext* dc);
     void OnUpdate(CView* sender, long hint) override;
-    // The picture is drawn again at the next paint.
-    void Invalidate();
-    // Draws the picture now and shows it at once (the main frame's timer,
-    // the mouse).
-    void RedrawNow();
 
     // The station box under a point of the view, or -1.
     int HitTestStation(int x, int y) const;
@@ -51,8 +46,6 @@ public:
     // A click opens the highlighted chart, or every chart of the station
     // under it, after asking; the refresh spot of the title redraws.
     void OpenStationCharts(const QPoint& point);
-
-    platform::Surface* Surface() const { return m_Surface.get(); }
 
     CQuorinApp* m_pApp = nullptr;
     CQuorinDoc* m_pDoc = nullptr;
@@ -87,8 +80,9 @@ public:
     bool m_SampleMode = false;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void DrawSurface() override;
+    // The messages the draw met, once the paint is over.
+    void AfterPaint() override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -97,7 +91,6 @@ private:
 
     void WatchActivation();
     void ShowToolbar();
-    void ShowNotices();
     void Notice(const QString& text, const QString& caption = {});
 
     void ReadStationList();
@@ -115,8 +108,6 @@ private:
     void OpenHighlightedChart();
     void OpenEveryChart(int station);
 
-    std::unique_ptr<platform::Surface> m_Surface;
-    bool m_NeedsDraw = true;
     QStringList m_HighlightStationLines; // kept for the status line
     struct PendingNotice {
         QString text;

@@ -51,7 +51,7 @@ struct CQuorinChart::Drawing {
 };
 
 CQuorinChart::CQuorinChart(CQuorinDoc* doc)
-    : CView(this), m_pApp(QuorinApp()), m_Surface(std::make_unique<platform::Surface>(this))
+    : CView(this), m_pApp(QuorinApp())
 {
     m_pChart = this;
     m_pWindow = this;
@@ -189,33 +189,13 @@ void CQuorinChart::OnUpdate(CView*, long)
     Invalidate();
 }
 
-void CQuorinChart::Invalidate()
+void CQuorinChart::DrawSurface()
 {
-    m_NeedsDraw = true;
-    update();
-}
-
-void CQuorinChart::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    m_NeedsDraw = true;
-}
-
-// The picture is drawn again only when it changed; a paint alone copies it.
-// Messages met while drawing are shown once the paint is over.
-void CQuorinChart::paintEvent(QPaintEvent* event)
-{
-    if (m_NeedsDraw) {
-        m_NeedsDraw = false;
-        platform::DeferDrawingMessages defer;
-        OnDraw();
-    }
-    m_Surface->Paint(event);
-    ShowNotices();
+    OnDraw();
 }
 
 // Each message the statistics met, once, when the event loop is back.
-void CQuorinChart::ShowNotices()
+void CQuorinChart::AfterPaint()
 {
     if (m_PendingNotices.empty())
         return;
@@ -361,7 +341,7 @@ void CQuorinChart::OnDraw()
     if (m_RefreshDue)
         RefreshStation();
 
-    platform::ImageDC& surface = m_Surface->Dc();
+    platform::ImageDC& surface = Surface()->Dc();
     d.dc = &surface;
     if (!quick)
         surface.Clear(platform::kWhite);
@@ -415,7 +395,7 @@ void CQuorinChart::RefreshStation()
                    m_Stats.m_Cpk);
 }
 
-// What every chart part gets: the window of subgroups, the specification and
+// What every chart part gets: the window of subgroups, the tolerance limits and
 // the limits in use.
 void CQuorinChart::CopyCommonFields(int part)
 {

@@ -8,6 +8,7 @@
 #include "charts/graph/GraphOwner.h"
 #include "charts/stats/StatisticsBlock.h"
 #include "document/DocumentBase.h"
+#include "platform/draw/SurfaceView.h"
 #include "shell/DocTemplate.h"
 
 #include <QCursor>
@@ -20,11 +21,7 @@ class CQuorinApp;
 class CQuorinCntrItem;
 class SubgroupInfoTarget;
 
-namespace platform {
-class Surface;
-}
-
-class CQuorinChart : public QWidget,
+class CQuorinChart : public platform::SurfaceView,
                      public CView,
                      public CInitialUpdateView,
                      public CChartViewBase,
@@ -65,7 +62,6 @@ public:
     bool BlitChartBitmaps(platform::DeviceContext* dc);
 
     const stats::StatisticsBlock& Statistics() const { return m_Stats; }
-    platform::Surface* Surface() const { return m_Surface.get(); }
 
     // The chart type the shell reads and writes; the engine reads the copy
     // GraphOwner::m_ChartType that each repaint takes.
@@ -90,8 +86,9 @@ public:
     CQuorinDoc* m_pMateDoc = nullptr;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void DrawSurface() override;
+    // Each message the statistics met, once the paint is over.
+    void AfterPaint() override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -107,9 +104,7 @@ private:
     void ShowSubgroupInfo(int number);
     SubgroupInfoTarget* SubgroupInfo() const;
     void SyncScrollBar();
-    void Invalidate();
     void FloatingPointCheck(const char* where) const;
-    void ShowNotices();
 
     void ChooseWindow(bool process);
     void RefreshStation();
@@ -122,8 +117,6 @@ private:
     void HandOverMate(const QString& options);
 
     stats::StatisticsBlock m_Stats;
-    std::unique_ptr<platform::Surface> m_Surface;
-    bool m_NeedsDraw = true;
     bool m_RefreshDue = false;
     std::vector<stats::StatsNotice> m_PendingNotices;
 };
