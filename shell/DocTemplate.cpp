@@ -43,13 +43,8 @@ public:
     // to its own toolbar.
     ~PlaceholderView() override
     {
-        if (!m_pMainFrame)
-            return;
-        QTimer::singleShot(0, m_pMainFrame.data(), [frame = m_pMainFrame] {
-            frame->CountChildWindows();
-            if (frame->m_nNonDududChildren < 1)
-                frame->ReDrawTheButtons(false);
-        });
+        if (m_pMainFrame)
+            m_pMainFrame->RestoreToolbarAfterClose(false);
     }
 
     void OnTitleChanged(const QString& title) override

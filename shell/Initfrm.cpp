@@ -282,6 +282,15 @@ int CInitFrame::CountChildWindows()
     return int(children.size());
 }
 
+void CInitFrame::RestoreToolbarAfterClose(bool overview)
+{
+    QTimer::singleShot(0, this, [this, overview] {
+        const int children = CountChildWindows();
+        if ((overview ? children : m_nNonDududChildren) < 1)
+            ReDrawTheButtons(false);
+    });
+}
+
 bool CInitFrame::ReDrawTheButtons(bool bKeepChartBar)
 {
     if (!m_bToolbarsReady)

@@ -32,6 +32,9 @@ public:
     int CountChildWindows();
     // Re-arranges the toolbars after a child opened or closed.
     bool ReDrawTheButtons(bool bKeepChartBar);
+    // After a view closed, once its window is gone: the main toolbar comes
+    // back when no chart or entry window is left (`overview`: no window).
+    void RestoreToolbarAfterClose(bool overview);
     // Switches the main toolbar and the chart items of the View and Window
     // menus to a chart kind (0 variable, 1 attribute, 99 overview) and checks
     // the View item of `word`.

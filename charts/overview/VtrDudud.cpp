@@ -130,12 +130,8 @@ CVtrDudud::CVtrDudud(CQuorinDoc* doc)
 // Once the last window is gone the main frame goes back to its own toolbar.
 CVtrDudud::~CVtrDudud()
 {
-    if (!m_pMainFrame)
-        return;
-    QTimer::singleShot(0, m_pMainFrame.data(), [frame = m_pMainFrame] {
-        if (frame->CountChildWindows() < 1)
-            frame->ReDrawTheButtons(false);
-    });
+    if (m_pMainFrame)
+        m_pMainFrame->RestoreToolbarAfterClose(true);
 }
 
 // Start-up reads any mode but ENABLED and MANAGER as DISABLED, which shows

@@ -75,13 +75,8 @@ CQuorinChart::~CQuorinChart()
         if (SubgroupInfoTarget* info = SubgroupInfo())
             info->OnCancel();
     }
-    if (!m_pMainFrame)
-        return;
-    QTimer::singleShot(0, m_pMainFrame.data(), [frame = m_pMainFrame] {
-        frame->CountChildWindows();
-        if (frame->m_nNonDududChildren < 1)
-            frame->ReDrawTheButtons(false);
-    });
+    if (m_pMainFrame)
+        m_pMainFrame->RestoreToolbarAfterClose(false);
 }
 
 void CQuorinChart::OnInitialUpdate()
