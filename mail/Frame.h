@@ -19,7 +19,7 @@ constexpr int kBlockMismatch = -105;
 constexpr int kBlockDamaged = -106;
 
 struct ZmxBlock {
-  char* Data = nullptr;  // the allocation, starting with its guard byte
+  char* Data = nullptr;  // the allocation; its guard bytes surround the payload
   int32_t Size = 0;
   bool InUse = false;
   uint16_t Id = 0;
@@ -64,6 +64,9 @@ bool Logging(const ZmxChannel* ch);
 void LogText(ZmxChannel* ch, const char* text);
 void LogBytes(ZmxChannel* ch, const char* data, int len);
 void LogFormat(ZmxChannel* ch, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Creates (or empties) a regular file for writing; a link, a pipe or a
+// device of that name is refused rather than followed or written. -1 on failure.
+int CreateRegularFile(const char* path);
 void CloseFile(int* fd);
 
 }  // namespace zmx

@@ -1,6 +1,5 @@
 #include "MessageDecoder.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,19 +73,6 @@ bool IsMessageFile(const ZmxChannel* ch, const char* path) {
          file.st_dev == message.st_dev && file.st_ino == message.st_ino;
 }
 
-// Creates (or empties) a regular file; a link, a pipe or a device of that
-// name in the folder is refused rather than followed or written.
-int OpenAttachment(const char* path) {
-  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-  if (fd < 0) return -1;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 void CloseAttachmentFile(ZmxChannel* ch) {
   if (!AttachmentOpen(ch)) return;
   LogFormat(ch, "Closing file %d\r\n", ch->FileHandle);
@@ -105,7 +91,7 @@ bool CreateAttachmentFile(ZmxChannel* ch) {
   CopyText(ch->AttachPath, path, kPathRoom);
   CloseAttachmentFile(ch);
   LogFormat(ch, "[Creating '%s']\r\n", path);
-  if (len <= kPathRoom && !IsMessageFile(ch, path)) ch->FileHandle = OpenAttachment(path);
+  if (len <= kPathRoom && !IsMessageFile(ch, path)) ch->FileHandle = CreateRegularFile(path);
   if (AttachmentOpen(ch)) return true;
   LogFormat(ch, "[Cannot open '%s']\r\n", path);
   return false;
@@ -137,6 +123,7 @@ bool IsBoundaryLine(ZmxChannel* ch) {
     ++ch->BoundaryCount;
     ch->MimeState = kMimePartHeaders;
     ch->PartEncoding = kEncodingNone;
+    ch->PartCarry.Count = 0;
     ch->InlineText = 0;
     ch->Rfc822Seen = 0;
     CopyText(ch->AttachName, "incoming.txt", kPathRoom);
@@ -328,15 +315,10 @@ int PartHeaderStep(ZmxChannel* ch) {
   return 0;
 }
 
-// The characters of a base64 line before its line end.
-int Base64Length(const char* line, int n) {
-  while (n > 0 && (line[n - 1] == '\r' || line[n - 1] == '\n' || line[n - 1] == ' ' || line[n - 1] == '\t')) --n;
-  return n;
-}
-
+// A base64 part is one stream: a group may run on into the next line.
 int DecodePartLine(ZmxChannel* ch, int n) {
   switch (ch->PartEncoding) {
-    case kEncodingBase64: return Base64DecodeLine(ch->ReplyBuf, ch->WorkBuf, Base64Length(ch->ReplyBuf, n));
+    case kEncodingBase64: return Base64DecodeStream(ch->ReplyBuf, n, ch->WorkBuf, &ch->PartCarry);
     case kEncodingQuoted: return QpDecodeLine(ch->ReplyBuf, ch->WorkBuf);
     default: std::memcpy(ch->WorkBuf, ch->ReplyBuf, size_t(n)); return n;
   }
@@ -367,6 +349,7 @@ void ResetDecoder(ZmxChannel* ch) {
   for (int i = 0; i < kBoundaries; ++i) ch->BoundaryLen[i] = 0;
   ch->BoundaryCount = ch->SavedCount = 0;
   ch->PartEncoding = kEncodingNone;
+  ch->PartCarry.Count = 0;
   ch->TopHeadersDone = ch->MimeVersionSeen = ch->InlineText = ch->Rfc822Seen = 0;
   ch->SavedList[0] = ch->AttachName[0] = ch->AttachPath[0] = '\0';
   if (ch->MimeState != kMimeRaw) ch->MimeState = kMimeStart;
@@ -418,6 +401,8 @@ int DecodeReceivedLine(ZmxChannel* ch, int n) {
 
 int SaveAttachmentNote(ZmxChannel* ch) {
   if (!AttachmentOpen(ch)) return 0;
+  // A last group whose padding the sender left out still belongs to the file.
+  if (int tail = Base64FinishStream(ch->WorkBuf, &ch->PartCarry)) WriteToDisk(ch->FileHandle, ch->WorkBuf, tail);
   CloseFile(&ch->FileHandle);
   char note[kPathRoom + 32];
   int n = std::snprintf(note, sizeof note, "[Attachment saved to %c%s%c]\r\n", '"', ch->AttachPath, '"');

@@ -71,7 +71,7 @@ bool Intact(const char* field, int size) {
   return true;
 }
 
-// QpDecodeLine and the in-place edits on buffers of exactly the text's size,
+// QpDecodeLine, DecodeWords and the in-place edits on buffers of exactly the text's size,
 // so that the address sanitizer sees any step past them.
 void RunLineDecoders(const std::string& line, unsigned mode) {
   std::vector<char> source(line.c_str(), line.c_str() + line.size() + 1);
@@ -79,6 +79,9 @@ void RunLineDecoders(const std::string& line, unsigned mode) {
   int n = QpDecodeLine(source.data(), out.data());
   if (n < 0 || size_t(n) >= out.size() || out[size_t(n)] != '\0') Fail("QpDecodeLine result");
   EncodedWordType(source.data());
+  std::vector<char> words(source.size());
+  int w = DecodeWords(source.data(), words.data());
+  if (w < 0 || size_t(w) >= words.size() || words[size_t(w)] != '\0') Fail("DecodeWords result");
   CutChars(source.data(), int(mode >> 3));
   UnstuffLine(source.data(), TextLength(source.data()));
 }
@@ -86,8 +89,8 @@ void RunLineDecoders(const std::string& line, unsigned mode) {
 void RunChannelDecoder(ZmxChannel* ch, unsigned op) {
   switch (op) {
     case 0: DecodeFromSubject(ch); break;
-    case 1: DecodeEncodedWords(ch, false); break;
-    case 2: DecodeEncodedWords(ch, true); break;
+    case 1:
+    case 2: DecodeEncodedWords(ch); break;
     case 3: ParsePartFileName(ch); break;
     case 4: UnfoldParameterLine(ch); break;
     default: JoinContinuation(ch); break;
