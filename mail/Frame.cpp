@@ -1,7 +1,5 @@
 #include "Frame.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdarg>
@@ -302,17 +300,6 @@ void LogFormat(ZmxChannel* ch, const char* format, ...) {
   std::vsnprintf(longLine.data(), longLine.size(), format, args);
   va_end(args);
   LogBytes(ch, longLine.data(), n);
-}
-
-int CreateRegularFile(const char* path) {
-  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-  if (fd < 0) return -1;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return -1;
-  }
-  return fd;
 }
 
 void CloseFile(int* fd) {

@@ -64,9 +64,6 @@ bool Logging(const ZmxChannel* ch);
 void LogText(ZmxChannel* ch, const char* text);
 void LogBytes(ZmxChannel* ch, const char* data, int len);
 void LogFormat(ZmxChannel* ch, const char* format, ...) __attribute__((format(printf, 2, 3)));
-// Creates (or empties) a regular file for writing; a link, a pipe or a
-// device of that name is refused rather than followed or written. -1 on failure.
-int CreateRegularFile(const char* path);
 void CloseFile(int* fd);
 
 }  // namespace zmx

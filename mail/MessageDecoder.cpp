@@ -1,5 +1,6 @@
 #include "MessageDecoder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,6 +74,19 @@ bool IsMessageFile(const ZmxChannel* ch, const char* path) {
          file.st_dev == message.st_dev && file.st_ino == message.st_ino;
 }
 
+// Creates (or empties) a regular file; a link, a pipe or a device of that
+// name in the folder is refused rather than followed or written.
+int OpenAttachment(const char* path) {
+  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 void CloseAttachmentFile(ZmxChannel* ch) {
   if (!AttachmentOpen(ch)) return;
   LogFormat(ch, "Closing file %d\r\n", ch->FileHandle);
@@ -91,7 +105,7 @@ bool CreateAttachmentFile(ZmxChannel* ch) {
   CopyText(ch->AttachPath, path, kPathRoom);
   CloseAttachmentFile(ch);
   LogFormat(ch, "[Creating '%s']\r\n", path);
-  if (len <= kPathRoom && !IsMessageFile(ch, path)) ch->FileHandle = CreateRegularFile(path);
+  if (len <= kPathRoom && !IsMessageFile(ch, path)) ch->FileHandle = OpenAttachment(path);
   if (AttachmentOpen(ch)) return true;
   LogFormat(ch, "[Cannot open '%s']\r\n", path);
   return false;

@@ -1,6 +1,7 @@
 // The POP3 side of the engine: greeting and login (APOP or USER/PASS), STAT,
 // LIST, UIDL, DELE, TOP into a buffer, RETR into a file and raw commands.
 // QUIT is the shared state pair 258/259.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdarg>
@@ -304,7 +305,8 @@ int S310Retrieve(ZmxChannel* ch, uint32_t now) {
   bool fits = BuildMsgPath(ch);
   LogFormat(ch, "Email: Saving to '%s'\r\n", ch->WorkBuf);
   CloseFile(&ch->MsgFileHandle);
-  if (fits) ch->MsgFileHandle = CreateRegularFile(ch->MsgPath);
+  // A link at the name is refused: following it would overwrite its target.
+  if (fits) ch->MsgFileHandle = open(ch->MsgPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (ch->MsgFileHandle < 0) {
     ch->MsgFileHandle = -1;
     SetCreateErrorName(ch->WorkBuf);

@@ -327,7 +327,10 @@ int TarnSend(int slot, const char* buf, int len) {
   TarnSlot* s = SlotAt(slot);
   if (!s) return kTarnBadSlot;
   if (len < 1) return kTarnBadLength;
-  if (!Writable(s)) return kTarnGone;
+  // A full send buffer is a peer not taking data, not a closed connection.
+  short ready = s->Socket < 0 ? short(POLLERR) : PollOnce(s, POLLOUT, s->SendWaitMs);
+  if (ready & POLLERR) return kTarnGone;
+  if (!(ready & POLLOUT)) return kTarnSendStalled;
   int sent = 0;
   while (sent < len) {
     ssize_t n = send(s->Socket, buf + sent, size_t(len - sent), MSG_NOSIGNAL);
