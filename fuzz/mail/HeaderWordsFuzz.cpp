@@ -1,7 +1,8 @@
 // libFuzzer target: any bytes as a received header or body line, with the
 // bytes of the following line waiting on the socket. Every decoder must keep
 // ReplyBuf, WorkBuf and AttachName terminated inside their fields and write
-// nothing beyond them. Run with -dict=fuzz/mail/header.dict.
+// nothing beyond them. Run with -dict=fuzz/mail/header.dict, starting from
+// the seeds in fuzz/mail/seeds/header.
 //
 // Input: byte 0 chooses the decoder (bits 0-2), the header put before the line
 // (bits 3-4) and whether filler makes the line fill the buffer (bit 5); byte 1
