@@ -26,6 +26,23 @@ TEST(OptionTextTest, OocLogNameSwitchesTheLogOn)
     EXPECT_FALSE(OptionText("OOCLOG, ").Text(kw::kOocLogName).has_value());
 }
 
+TEST(OptionTextTest, ValuesAreHandedOverAsTyped)
+{
+    struct ValueCase {
+        const char* options;
+        options::OptionKeyword keyword;
+        const char* value;
+    };
+    const ValueCase cases[] = {
+        {"OOCLOG=/tmp/x/Line3.log", kw::kOocLogName, "/tmp/x/Line3.log"},
+        {"propdate, ooclog=/tmp/x/Line3.log, hotwindow", kw::kOocLogName, "/tmp/x/Line3.log"},
+        {"LAYOUT=/home/qc/Morning.la2", kw::kLayout, "/home/qc/Morning.la2"},
+        {"oocnote=[Call the Lead Hand], ", kw::kOocNote, "Call the Lead Hand"},
+    };
+    for (const ValueCase& c : cases)
+        EXPECT_EQ(OptionText(c.options).Text(c.keyword), c.value) << c.options;
+}
+
 TEST(OptionTextTest, FamilyMemberTestedLastWins)
 {
     EXPECT_EQ(OptionText("TRACEPLACES=3, TRACEPLACES=1, ").LastOf(kw::kTracePlaces), 3);
