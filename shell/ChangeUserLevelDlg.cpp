@@ -85,7 +85,7 @@ void SavePasswordInfo(CQuorinApp& app, const CGenericInputDlg& editor)
     app.m_SupervisorPassword = supervisor;
     app.m_AdministratorPassword = administrator;
     app.m_FunctionLevels[0] = supervisor + "," + administrator;
-    platform::AfxMessageBox(QString("The New Passwords have been Saved: %1, %2").arg(supervisor, administrator));
+    platform::AfxMessageBox("The New Passwords have been Saved.");
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     for (int k = 1; k <= kEditedFunctions; ++k) {

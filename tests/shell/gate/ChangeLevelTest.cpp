@@ -194,8 +194,9 @@ TEST_F(PasswordEditor, ShowsThePasswordsAndEveryListAndCancelWritesNothing)
         auto text = [&dialog](int id) { return FindControl(&dialog, id)->property("text").toString(); };
         EXPECT_EQ(text(1322), "BOSS");
         EXPECT_EQ(text(1323), "CHIEF");
-        EXPECT_EQ(Control<QLineEdit>(&dialog, 1322)->echoMode(), QLineEdit::Normal);
-        EXPECT_EQ(Control<QLineEdit>(&dialog, 1323)->echoMode(), QLineEdit::Normal);
+        // Someone behind the administrator sees no password.
+        EXPECT_EQ(Control<QLineEdit>(&dialog, 1322)->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(Control<QLineEdit>(&dialog, 1323)->echoMode(), QLineEdit::Password);
         EXPECT_EQ(text(1324), "1 View Global Pref");
         EXPECT_EQ(text(1325), "1,2,3");
         EXPECT_EQ(text(1328), "3 Delete Part File");
@@ -215,7 +216,7 @@ TEST_F(PasswordEditor, SavingWritesPasswordsListsAndTheNamesOfRows11To13)
 {
     m_Prompts.Answer(IDOK);
     Edit(SetAndOk({{1322, "newboss"}, {1323, "NewChief"}, {1329, "3"}, {1343, "2 3"}}));
-    EXPECT_EQ(m_Prompts.Texts(), QStringList{"The New Passwords have been Saved: NEWBOSS, NEWCHIEF"});
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{"The New Passwords have been Saved."});
 
     QList<QStringList> expected = m_Before;
     expected[0] = {"Passwords", "NEWBOSS,NEWCHIEF"};
@@ -264,7 +265,7 @@ TEST_F(PasswordEditor, BlankOrCommaPasswordsWriteNothing)
         {"blank administrator", "boss", "", "Blank passwords are not allowed"},
         {"blank supervisor", "", "chief", "Blank passwords are not allowed"},
         {"a comma", "bo,ss", "chief",
-         "A password may not contain a comma:\n\n'BO,SS'\n\nPassword Changes Not Saved."},
+         "A password may not contain a comma.\n\nPassword Changes Not Saved."},
     };
     for (const RefusedSave& c : cases) {
         SCOPED_TRACE(c.what);
@@ -309,7 +310,7 @@ TEST_F(PasswordEditor, ARowThatCannotBeWrittenKeepsItsList)
     m_Prompts.Answer({IDOK, IDOK});
     Edit(SetAndOk({{1333, "3"}, {1335, "2"}}));
     ASSERT_EQ(m_Prompts.Shown().size(), 2);
-    EXPECT_EQ(m_Prompts.Shown()[0].text, "The New Passwords have been Saved: BOSS, CHIEF");
+    EXPECT_EQ(m_Prompts.Shown()[0].text, "The New Passwords have been Saved.");
     EXPECT_EQ(m_Prompts.Shown()[1].caption, "Error Writing Global Passwords Table");
     EXPECT_TRUE(m_Prompts.Shown()[1].text.contains("WHERE Function='5 Delete Char     '"));
     EXPECT_EQ(Table()[5][1], "1,2,3");
