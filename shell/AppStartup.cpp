@@ -5,6 +5,7 @@
 #include "document/Quorindoc.h"
 #include "charts/StationFiles.h"
 #include "document/TextFiles.h"
+#include "document/maintenance/MaintenancePassword.h"
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
 #include "platform/text/NumberText.h"
@@ -193,6 +194,8 @@ bool CQuorinApp::ReadGlobalDatabase(CQuorinDoc& doc)
         AfxMessageBox("Error doing ReadGlobalPasswords.", MB_ICONSTOP);
         return false;
     }
+    // A file that cannot take its secret only has no maintenance password.
+    maintenance::EnsureSecret(global);
     return true;
 }
 

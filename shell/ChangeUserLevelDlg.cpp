@@ -1,6 +1,8 @@
 #include "shell/ChangeUserLevelDlg.h"
 
+#include "document/GlobalFile.h"
 #include "document/Passwords.h"
+#include "document/maintenance/MaintenancePassword.h"
 #include "document/Quorindoc.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogTemplate.h"
@@ -197,8 +199,9 @@ void CInitFrame::OnChangeLevel()
             level = "2";
         break;
     case 2:
-        if (!entry.isEmpty() && (entry == app->m_AdministratorPassword ||
-                                 entry == shell::MaintenancePassword(platform::Clock::Instance().Now())))
+        if (!entry.isEmpty() &&
+            (entry == app->m_AdministratorPassword ||
+             maintenance::IsDayPassword(entry, globaldb::Path(app), platform::Clock::Instance().Now())))
             level = "3";
         break;
     default:

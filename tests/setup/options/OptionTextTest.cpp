@@ -26,23 +26,6 @@ TEST(OptionTextTest, OocLogNameSwitchesTheLogOn)
     EXPECT_FALSE(OptionText("OOCLOG, ").Text(kw::kOocLogName).has_value());
 }
 
-TEST(OptionTextTest, ValuesAreHandedOverAsTyped)
-{
-    struct ValueCase {
-        const char* options;
-        options::OptionKeyword keyword;
-        const char* value;
-    };
-    const ValueCase cases[] = {
-        {"OOCLOG=/tmp/x/Line3.log", kw::kOocLogName, "/tmp/x/Line3.log"},
-        {"propdate, ooclog=/tmp/x/Line3.log, hotwindow", kw::kOocLogName, "/tmp/x/Line3.log"},
-        {"LAYOUT=/home/qc/Morning.la2", kw::kLayout, "/home/qc/Morning.la2"},
-        {"oocnote=[Call the Lead Hand], ", kw::kOocNote, "Call the Lead Hand"},
-    };
-    for (const ValueCase& c : cases)
-        EXPECT_EQ(OptionText(c.options).Text(c.keyword), c.value) << c.options;
-}
-
 TEST(OptionTextTest, FamilyMemberTestedLastWins)
 {
     EXPECT_EQ(OptionText("TRACEPLACES=3, TRACEPLACES=1, ").LastOf(kw::kTracePlaces), 3);
@@ -87,15 +70,19 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"SGSIZE=26", kw::kSgSize, std::nullopt},
                       NumberCase{"", kw::kBlank, std::nullopt}));
 
+// Keywords are found in any case; values come back as typed: they name
+// files, notes and fields.
 TEST(OptionTextTest, TextValues)
 {
     const OptionText text("FOLDER=/srv/Parts, LAYOUT=shift1.la2");
-    EXPECT_EQ(text.Text(kw::kFolder), "/SRV/PARTS");
-    EXPECT_EQ(text.Text(kw::kLayout), "SHIFT1.LA2");
+    EXPECT_EQ(text.Text(kw::kFolder), "/srv/Parts");
+    EXPECT_EQ(text.Text(kw::kLayout), "shift1.la2");
+    EXPECT_EQ(OptionText("OOCLOG=/tmp/x/Line3.log").Text(kw::kOocLogName), "/tmp/x/Line3.log");
+    EXPECT_EQ(OptionText("propdate, ooclog=/tmp/x/Line3.log, hotwindow").Text(kw::kOocLogName), "/tmp/x/Line3.log");
     EXPECT_EQ(OptionText("COMMPARMS=1200,E,7,2 ,X").Text(kw::kCommParms), "1200,E,7,2");
-    EXPECT_EQ(OptionText("OOCNOTE=[Operator Note], AUTOQUERY=[[Lot]='A,B']").Text(kw::kOocNote), "OPERATOR NOTE");
+    EXPECT_EQ(OptionText("oocnote=[Operator Note], AUTOQUERY=[[Lot]='A,B']").Text(kw::kOocNote), "Operator Note");
     EXPECT_EQ(OptionText("AUTOQUERY=[[LOT]='A,B'").Text(kw::kAutoQuery), "[LOT");
-    EXPECT_EQ(OptionText("SAMPLE1=Width").Text(kw::kSample1), "WIDTH");
+    EXPECT_EQ(OptionText("SAMPLE1=Width").Text(kw::kSample1), "Width");
     EXPECT_FALSE(OptionText("SAMPLE1").Text(kw::kSample1).has_value());
 }
 

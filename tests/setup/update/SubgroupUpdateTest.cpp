@@ -194,8 +194,12 @@ QString Refusal(const QString& path, const QString& statement)
 {
     db::Database file;
     file.Open(path.toStdString());
+    db::Recordset count(file);
     try {
-        file.Execute(statement.toStdString());
+        if (statement.startsWith("SELECT"))
+            count.Open(statement.toStdString());
+        else
+            file.Execute(statement.toStdString());
     } catch (const db::DbException& e) {
         return QString::fromStdString(e.Description());
     }

@@ -1,7 +1,7 @@
 // File > Change Level and Passwords: the level dialog, and at the System
 // Administrator level the editor of the passwords and level lists.
 #include "shell/Initfrm.h"
-#include "shell/UserLevels.h"
+#include "document/maintenance/MaintenancePassword.h"
 #include "tests/shell/gate/GateFixture.h"
 
 #include <QFile>
@@ -94,12 +94,23 @@ struct LevelChange {
     QString caption; // empty: "Invalid Password!" and the caption stays
 };
 
+// The password the program once derived from the date alone, the same at
+// every site: it must open nothing.
+QString DateOnlyPassword(std::uint32_t yyyymmdd)
+{
+    return QString("QDZ%1").arg(((yyyymmdd ^ 0x5A17u) * 2654435761u) % 1000000u, 6, 10, QChar('0'));
+}
+
 TEST_F(ChangeLevel, PasswordsOpenTheirLevels)
 {
     ScopedManualClock clock({2026, 3, 9, 10, 0, 0, 0});
-    const QString today = shell::MaintenancePassword({2026, 3, 9});
-    const QString yesterday = shell::MaintenancePassword({2026, 3, 8});
-    ASSERT_NE(today, yesterday);
+    ASSERT_TRUE(maintenance::EnsureSecret(m_Path));
+    const QByteArray secret = maintenance::ReadSecret(m_Path);
+    const QString today = maintenance::DayPassword(secret, {2026, 3, 9});
+    const QString tomorrow = maintenance::DayPassword(secret, {2026, 3, 10});
+    const QString elsewhere = maintenance::DayPassword(QByteArray(16, '\x5a'), {2026, 3, 9});
+    ASSERT_NE(today, tomorrow);
+    ASSERT_NE(today, elsewhere);
     const LevelChange cases[] = {
         {"user level needs no password", "3", kUserButton, "anything", "1", kTitle},
         {"supervisor password in any case", "1", kSupervisorButton, "BoSS", "2", kTitle + " - Level=Supervisor"},
@@ -111,7 +122,9 @@ TEST_F(ChangeLevel, PasswordsOpenTheirLevels)
          kTitle + " - Level=Supervisor"},
         {"the administrator password does not open level 2", "3", kSupervisorButton, "chief", "3", ""},
         {"the supervisor password does not open level 3", "1", kAdministratorButton, "boss", "1", ""},
-        {"yesterday's maintenance password", "1", kAdministratorButton, yesterday, "1", ""},
+        {"tomorrow's maintenance password", "1", kAdministratorButton, tomorrow, "1", ""},
+        {"another installation's password of the day", "1", kAdministratorButton, elsewhere, "1", ""},
+        {"the old password of the date alone", "1", kAdministratorButton, DateOnlyPassword(20260309), "1", ""},
         {"an empty password", "2", kAdministratorButton, "", "2", ""},
     };
     for (const LevelChange& c : cases) {
