@@ -23,7 +23,8 @@ const QString kCreateErrorCaption = "Error creating a Part File";
 QString ChooseNewPartFile(CInitFrame* frame)
 {
     for (;;) {
-        CPartFileDialog dialog(true, "mdb", QString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER,
+        // No default extension: a bare name gets ".MDB" below.
+        CPartFileDialog dialog(true, QString(), QString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER,
                                "Vantrel Part Files (*.mdb)|*.mdb||", frame);
         dialog.setWindowTitle("Enter the File Name for this new Part");
         dialog.m_OkText = "Create";
