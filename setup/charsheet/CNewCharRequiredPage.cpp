@@ -10,6 +10,7 @@
 #include "shell/PartFileDialog.h"
 
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -175,7 +176,7 @@ QString CNewCharRequiredPage::SelectedStartupView() const
 
 void CNewCharRequiredPage::SetDataTypeLayout(bool attribute)
 {
-    Control<QWidget>(this, kSizeLabelId)->setProperty("text", attribute ? kAttributeSizeLabel : kVariableSizeLabel);
+    Control<QLabel>(this, kSizeLabelId)->setText(attribute ? kAttributeSizeLabel : kVariableSizeLabel);
     for (int i = 0; i < kViewCount; ++i) {
         if (i == kEntryView)
             continue;

@@ -241,7 +241,7 @@ TEST_F(CharacteristicSheet, SwitchingToVariableReplacesAnAttributeViewBySubgroup
 {
     Run([](CQDZPropertySheet& s) {
         Button(&s, Required::kAttributeId)->click();
-        EXPECT_EQ(FindControl(&s, Required::kSizeLabelId)->property("text").toString(),
+        EXPECT_EQ(Control<QLabel>(&s, Required::kSizeLabelId)->text(),
                   "Maximum no. of NC Descriptions in any given Subgroup:");
         EXPECT_TRUE(Enabled(&s, Required::kAttFileId));
         Button(&s, Required::kFirstViewId + 4)->click(); // "P"
