@@ -6,9 +6,13 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 
 namespace platform {
 class Surface;
+}
+namespace shell {
+class PanelWipe;
 }
 
 class CSplashWnd : public QWidget {
@@ -35,10 +39,12 @@ protected:
 
 private:
     CSplashWnd();
+    void WipeStep();
 
     QImage m_Bitmap;
     bool m_FirstPaint = true;
     platform::Surface* m_Surface = nullptr;
+    std::unique_ptr<shell::PanelWipe> m_Wipe;  // the first paint's wipe while it runs
     QTimer m_Timer;
 
     static inline bool s_Enabled = false;
