@@ -32,6 +32,8 @@ public:
     void OnTimer();
     // Paints the panel; the first paint wipes the picture in.
     void OnPaint();
+    // Whether the first paint's wipe is still under way.
+    bool Wiping() const { return m_Wipe != nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
