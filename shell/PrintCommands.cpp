@@ -6,6 +6,9 @@
 #include "platform/print/PrintJob.h"
 #include "shell/ChildFrame.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 namespace {
 
 constexpr int kPrintSetup = 57606;
@@ -16,7 +19,8 @@ constexpr int kPrintPreview = 57609;
 
 platform::CPrintableView* CInitFrame::ActivePrintableView() const
 {
-    CmyMDIChildWnd* child = ActiveChild();
+    // The current window, also while another program or a dialog is active.
+    QMdiSubWindow* child = m_MdiArea->currentSubWindow();
     return child ? dynamic_cast<platform::CPrintableView*>(child->widget()) : nullptr;
 }
 

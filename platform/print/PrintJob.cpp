@@ -44,14 +44,12 @@ bool PrintPages(CPrintableView& view, CPrintInfo& info, QPrinter& printer)
     if (!dc.IsActive())
         return false;
     info.m_rectDraw = QRect(0, 0, printer.width(), printer.height());
-    view.OnBeginPrinting(&dc, &info);
     for (int page = info.m_nFromPage; page <= info.m_nToPage; ++page) {
         if (page > info.m_nFromPage)
             dc.NewPage();
         info.m_nCurPage = page;
         view.OnPrint(&dc, &info);
     }
-    view.OnEndPrinting(&dc, &info);
     dc.End();
     return true;
 }
@@ -62,7 +60,10 @@ void OnFilePrint(CPrintableView& view)
     info.m_pPrinter = &ProgramPrinter();
     if (!view.OnPreparePrinting(&info))
         return;
-    if (!PrintPages(view, info, *info.m_pPrinter))
+    view.OnBeginPrinting(nullptr, &info);
+    const bool printed = PrintPages(view, info, *info.m_pPrinter);
+    view.OnEndPrinting(nullptr, &info);
+    if (!printed)
         AfxMessageBox("Failed to start the print job.", MB_ICONEXCLAMATION);
 }
 

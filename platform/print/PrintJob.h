@@ -37,6 +37,7 @@ public:
     virtual ~CPrintableView() = default;
     // Sets the page count and calls DoPreparePrinting; false stops the job.
     virtual bool OnPreparePrinting(CPrintInfo* info) = 0;
+    // Around the pages of the job; `dc` is null (no page is open then).
     virtual void OnBeginPrinting(PrinterDC* dc, CPrintInfo* info) = 0;
     virtual void OnPrint(PrinterDC* dc, CPrintInfo* info) = 0;
     virtual void OnEndPrinting(PrinterDC* dc, CPrintInfo* info) = 0;
@@ -50,8 +51,8 @@ QPrinter& ProgramPrinter();
 // the page count.
 bool DoPreparePrinting(CPrintInfo* info, QWidget* parent);
 
-// Begins, prints the chosen pages of a prepared job on `printer`, ends.
-// False when the printer cannot start (nothing is printed then).
+// Prints the chosen pages of a begun job on `printer`; false when the
+// printer cannot start (nothing is printed then).
 bool PrintPages(CPrintableView& view, CPrintInfo& info, QPrinter& printer);
 
 // File > Print: prepare (dialog, and whatever the view asks), then print.

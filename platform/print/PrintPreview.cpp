@@ -59,8 +59,15 @@ void OnFilePrintPreview(CPrintableView& view, QWidget* parent)
     info.m_pPrinter = &ProgramPrinter();
     if (!view.OnPreparePrinting(&info))
         return;
-    PrintPreviewDlg dialog(view, info, parent);
-    if (RunModal(dialog) == kPrintFromPreview)
+    // The preview draws its pages whenever it needs them, within one job.
+    view.OnBeginPrinting(nullptr, &info);
+    int result = 0;
+    {
+        PrintPreviewDlg dialog(view, info, parent);
+        result = RunModal(dialog);
+    }
+    view.OnEndPrinting(nullptr, &info);
+    if (result == kPrintFromPreview)
         OnFilePrint(view);
 }
 
