@@ -39,7 +39,7 @@ public:
             m_Preview->setFacingPagesViewMode();
         else
             m_Preview->setSinglePageViewMode();
-        m_Preview->fitInView();
+        m_Preview->setZoomMode(QPrintPreviewWidget::FitInView);
         connect(m_Preview, &QPrintPreviewWidget::paintRequested, this,
                 [&view, &info](QPrinter* printer) { PrintPages(view, info, *printer); });
         if (parent)
