@@ -1,8 +1,8 @@
 // The traceability fields a new Part file is offered, kept in the
 // [Default Fields] table of GLOBAL$$.QDZ.
+#include "document/AppState.h"
 #include "document/GlobalFile.h"
 #include "document/Quorindoc.h"
-#include "shell/QuorinApp.h"
 
 #include <QHash>
 
@@ -22,7 +22,7 @@ QString FlagsOfMarks(const QString& marks)
 } // namespace
 
 // Replaces the default fields by the first `count` lines of
-// CQuorinApp::m_DefaultFieldsToSave ("name\ttype\twidth\tP\tI\tR", marks "x"
+// AppState::m_DefaultFieldsToSave ("name\ttype\twidth\tP\tI\tR", marks "x"
 // or empty). A count of -9001 asks for the characteristic editor instead,
 // which this build does not have yet: it answers FALSE and writes nothing.
 bool CQuorinDoc::WriteDefaultFields(int count)

@@ -3,6 +3,7 @@
 // CR LF: the Part file, characteristic and view of the window and where it
 // lies. Other stations read the same files, so the fields stay as they are.
 #include "document/Quorindoc.h"
+#include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/DesktopOpen.h"
 #include "platform/ui/Prompt.h"
@@ -13,6 +14,7 @@
 #include "shell/Initfrm.h"
 #include "shell/PartFileDialog.h"
 #include "shell/QuorinApp.h"
+#include "shell/ShellCommands.h"
 #include "shell/UserLevels.h"
 
 #include <QFile>
@@ -33,7 +35,7 @@ bool Allowed(int function)
 {
     bool allowed = true;
     if (CQuorinApp* app = QuorinApp())
-        app->CheckFunctionAllowed(function, &allowed);
+        CheckFunctionAllowed(function, &allowed);
     return allowed;
 }
 
@@ -214,7 +216,7 @@ void CInitFrame::SetAsideOpenWindows(const QString& upperPath)
             placement.showCmd = SW_SHOWMINIMIZED;
             child->SetWindowPlacement(placement);
         }
-        PumpMessages(660, true);
+        platform::PumpMessages(660, true);
     }
 }
 

@@ -2,7 +2,7 @@
 // on, from the layout of the last upper and lower plots drawn.
 #include "charts/graph/Graph.h"
 
-#include "shell/QuorinApp.h"
+#include "document/AppState.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@ int Graph::SubgroupAtPoint(int x, int y, int mode)
 {
     if (mode == 1)
         return x;
-    m_pApp = QuorinApp();
+    m_pApp = &SharedState();
     const double left = m_PlotLeft + m_PointSize;
     const double right = m_PlotRight - 1.5 * m_PointSize;
     // One position across has no spacing of its own: it takes the plot's.

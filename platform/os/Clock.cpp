@@ -1,5 +1,6 @@
 #include "platform/os/Clock.h"
 
+
 #include <ctime>
 #include <thread>
 
@@ -67,6 +68,14 @@ void Clock::PumpEvents()
 {
     if (Pump())
         Pump()();
+}
+
+void PumpMessages(int milliseconds, bool dispatch)
+{
+    if (dispatch)
+        Clock::PumpEvents();
+    if (milliseconds > 0)
+        Clock::Instance().Sleep(milliseconds);
 }
 
 ManualClock::ManualClock(LocalTime start) { Set(start); }

@@ -1,6 +1,7 @@
 // File > Change Level and Passwords: the level dialog, and at the System
 // Administrator level the editor of the passwords and level lists.
 #include "shell/Initfrm.h"
+#include "shell/ShellCommands.h"
 #include "shell/UserLevels.h"
 #include "tests/shell/gate/GateFixture.h"
 
@@ -237,7 +238,7 @@ TEST_F(PasswordEditor, SavingWritesPasswordsListsAndTheNamesOfRows11To13)
     m_App.m_UserLevel = "1";
     m_Modals.Then(TypeAndOk(1200, "newchief"));
     bool allowed = false;
-    m_App.CheckFunctionAllowed(3, &allowed);
+    CheckFunctionAllowed(3, &allowed);
     EXPECT_TRUE(allowed);
 }
 
