@@ -1,6 +1,5 @@
 #include "platform/os/Clock.h"
 
-
 #include <ctime>
 #include <thread>
 

@@ -4,10 +4,10 @@
 // chart of 40 subgroups, the newest 25 shown, limits 7 / 10 / 13.
 #include "charts/graph/Graph.h"
 #include "charts/graph/GraphOwner.h"
+#include "document/AppState.h"
 #include "document/Quorindoc.h"
 #include "platform/draw/PainterDC.h"
 #include "platform/draw/RecordingDC.h"
-#include "document/AppState.h"
 #include "platform/ui/AppWindow.h"
 #include "tests/support/ScriptedPrompts.h"
 

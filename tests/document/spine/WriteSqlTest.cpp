@@ -5,8 +5,6 @@
 #include "platform/sound/Sound.h"
 #include "platform/ui/DialogTemplate.h"
 
-
-
 using namespace platform;
 using namespace partfiles;
 
