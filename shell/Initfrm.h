@@ -2,6 +2,7 @@
 // The program's one main window: an MDI frame whose children are the chart,
 // subgroup entry and overview windows. It owns the toolbars, the status bar,
 // the menus with their command table, and counts the open children by kind.
+#include "platform/ui/AppWindow.h"
 #include "platform/ui/CommandTable.h"
 #include "shell/DocTemplate.h"
 
@@ -248,3 +249,9 @@ private:
     QTimer* m_Timer = nullptr;
     int m_ShownMenu = 0;
 };
+
+// The main frame, as the window that owns boxes (nullptr before it is built).
+inline CInitFrame* TheMainFrame()
+{
+    return qobject_cast<CInitFrame*>(platform::BoxOwner());
+}

@@ -1,7 +1,7 @@
 #pragma once
 // User levels and the protected functions: "1" User, "2" Supervisor, "3"
 // System Administrator. Each protected function has a level list in the
-// Passwords table; the gate (CQuorinApp::CheckFunctionAllowed) lets it run at
+// Passwords table; the gate (CheckFunctionAllowed, shell/ShellCommands.h) lets it run at
 // a listed level, or once for a password that a listed level opens.
 #include <QString>
 

@@ -6,12 +6,12 @@
 
 #include "charts/DrawingRoutines.h"
 #include "charts/graph/GraphOwner.h"
+#include "document/AppState.h"
 #include "document/Quorindoc.h"
 #include "platform/draw/DrawingMessages.h"
 #include "platform/text/NumberText.h"
 #include "setup/options/OptionKeywords.h"
 #include "setup/options/OptionText.h"
-#include "shell/QuorinApp.h"
 
 #include <QScrollBar>
 #include <QWidget>

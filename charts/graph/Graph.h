@@ -11,7 +11,7 @@
 #include <QString>
 #include <array>
 
-class CQuorinApp;
+struct AppState;
 struct GraphOwner;
 namespace stats { struct HistogramFit; }
 
@@ -109,7 +109,7 @@ public:
     int m_WorstStatus = 1;                       // Size, Sub1
     double m_Correlation = 0.0, m_RSquared = 0.0; // Sub1
     GraphOwner* m_pOwner = nullptr;
-    CQuorinApp* m_pApp = nullptr;
+    AppState* m_pApp = nullptr;
 
 private:
     struct ChartPass;

@@ -9,9 +9,9 @@
 #include "charts/graph/GraphOwner.h"
 #include "charts/stats/HistogramFit.h"
 #include "charts/stats/ValueFormat.h"
+#include "document/AppState.h"
 #include "document/Quorindoc.h"
 #include "platform/draw/DrawingMessages.h"
-#include "shell/QuorinApp.h"
 
 #include <algorithm>
 #include <limits>

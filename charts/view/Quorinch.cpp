@@ -7,13 +7,13 @@
 #include "charts/view/ChartTitles.h"
 #include "charts/view/SubgroupInfo.h"
 #include "charts/view/SubgroupWindow.h"
+#include "document/AppState.h"
 #include "document/Quorindoc.h"
 #include "platform/draw/DrawingMessages.h"
 #include "platform/draw/Surface.h"
 #include "platform/ui/Prompt.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
-#include "shell/QuorinApp.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -51,13 +51,13 @@ struct CQuorinChart::Drawing {
 };
 
 CQuorinChart::CQuorinChart(CQuorinDoc* doc)
-    : CView(this), m_pApp(QuorinApp())
+    : CView(this), m_pApp(&SharedState())
 {
     m_pChart = this;
     m_pWindow = this;
     GraphOwner::m_pDoc = doc;
     if (m_pApp)
-        m_pMainFrame = qobject_cast<CInitFrame*>(m_pApp->m_pMainWnd);
+        m_pMainFrame = TheMainFrame();
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -385,7 +385,7 @@ void CQuorinChart::ChooseWindow(bool process)
 void CQuorinChart::RefreshStation()
 {
     m_RefreshDue = false;
-    StationRefresh(m_pApp->Station(),
+    StationRefresh(StationOf(*m_pApp),
                    {m_pDoc->m_Folder, m_pDoc->m_FileName, m_pDoc->m_PartNumber, m_pDoc->m_CurrentChar},
                    m_Stats.m_Cpk);
 }

@@ -20,7 +20,7 @@
 #include <memory>
 
 class CInitFrame;
-class CQuorinApp;
+struct AppState;
 class CQuorinCntrItem;
 class SubgroupInfoTarget;
 
@@ -97,7 +97,7 @@ public:
     // GraphOwner::m_ChartType that each repaint takes.
     using CChartViewBase::m_ChartType;
 
-    CQuorinApp* m_pApp = nullptr;
+    AppState* m_pApp = nullptr;
     Graph m_Graph;
     int m_NumSgs = 0;
     int m_ChartWidth = 0;

@@ -3,10 +3,10 @@
 #include "charts/stats/ChartStatistics.h"
 #include "charts/view/ChartInput.h"
 #include "charts/view/Quorinch.h"
+#include "document/AppState.h"
 #include "document/Quorindoc.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
-#include "shell/QuorinApp.h"
 
 namespace chartview {
 

@@ -1,6 +1,5 @@
 // Loading subgroups into memory and deleting them.
 #include "document/SubgroupListView.h"
-#include "shell/Initfrm.h"
 #include "platform/os/Clock.h"
 #include "tests/document/spine/SpineFixture.h"
 
@@ -352,20 +351,17 @@ TEST_F(DeletingSubgroups, TheDateIsReadMonthFirstUnderEveryDateOrder)
 
 TEST_F(DeletingSubgroups, TheStatementsAreShownInTheStatusBarWhenAsked)
 {
-    CInitFrame frame;
-    ASSERT_EQ(frame.OnCreate(), 0);
-    m_App.m_pMainWnd = &frame;
     m_App.m_SpecialOptions = "x, showsqlreaddatatable, y";
     const QString select = "SELECT * FROM [" + kKey + "] WHERE [Time]=#08:00:00# ORDER BY [Date] DESC,[Time] DESC";
     ASSERT_TRUE(m_Doc.Read_DataTable(select, 0, 1));
-    EXPECT_EQ(frame.MessageText(), "SQL: SELECT * FROM [BORE ---- LATHE] WHERE [TIME] LIKE #08:00:00# "
+    ASSERT_FALSE(m_App.m_StatusTexts.isEmpty());
+    EXPECT_EQ(m_App.m_StatusTexts.last(), "SQL: SELECT * FROM [BORE ---- LATHE] WHERE [TIME] LIKE #08:00:00# "
                                    "ORDER BY [DATE] DESC,[TIME] DESC.   ");
 
     m_App.m_SpecialOptions = "SHOWSQLDELETESG";
     ASSERT_TRUE(m_Doc.DeleteSubgroups("3/7/2004", "08:00:00", "", "", 3));
     const QString statement = "DELETE * FROM [" + kKey + "] WHERE ( Year(Date) = 2004)";
-    EXPECT_EQ(frame.MessageText(), "SQL: " + statement.left(18) + " ... " + statement.right(55) + ".   ");
-    m_App.m_pMainWnd = nullptr;
+    EXPECT_EQ(m_App.m_StatusTexts.last(), "SQL: " + statement.left(18) + " ... " + statement.right(55) + ".   ");
 }
 
 TEST_F(DeletingSubgroups, AnUnknownModeIsRefusedByTheDatabaseAndReported)
