@@ -85,6 +85,7 @@ int CInitFrame::OnCreate()
     RegisterWindowCommands();
     RegisterCopyAndTextSizeCommands();
     RegisterLayoutCommands();
+    RegisterPartFileCommands();
 
     m_wndToolBar = CreateToolBar("Toolbar");
     LoadButtonSet(m_wndToolBar, shell::MainButtonSet());
