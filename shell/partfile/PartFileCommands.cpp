@@ -12,6 +12,8 @@
 #include "shell/partfile/PartFileSupport.h"
 #include "shell/partfile/RenameCharacteristic.h"
 
+#include <QAction>
+
 using namespace partfile;
 
 namespace {
@@ -24,6 +26,11 @@ void CInitFrame::RegisterPartFileCommands()
 {
     m_Commands.SetHandler(57601, [this] { OnOpenPartFile(); });
     m_Commands.SetHandler(32830, [this] { OnClosePartFile(); });
+    // The key its menu item names; the document menu only shows the item.
+    QAction* close = m_Commands.Action(32830);
+    close->setShortcut(QKeySequence(QStringLiteral("Ctrl+F4")));
+    close->setShortcutContext(Qt::WindowShortcut);
+    addAction(close);
     m_Commands.SetHandler(32817, [this] { OnDeletePartFile(); });
     m_Commands.SetHandler(32867, [this] { OnChangeIdentification(); });
     m_Commands.SetHandler(32818, [this] { OnDeleteCharacteristic(); });
@@ -82,7 +89,7 @@ void CInitFrame::OnOpenPartFile()
         m_RenameMode = 0;
         // Nothing chosen renames nothing.
         if (!chosen.isEmpty())
-            RenameCharacteristic(m_PartFilePath, chosen.first());
+            RenameCharacteristic(m_PartFilePath, chosen.first(), this);
         return;
     }
     CQuorinApp* app = QuorinApp();

@@ -79,12 +79,12 @@ QString CheckedKey(const QString& characteristic, const QString& deptProcess)
 }
 
 // The new key the user settles on, or an empty text when the user cancels.
-QString AskNewKey(const QString& characteristic, const QString& deptProcess)
+QString AskNewKey(const QString& characteristic, const QString& deptProcess, QWidget* parent)
 {
     QString newCharacteristic = characteristic;
     QString newDept = deptProcess;
     for (;;) {
-        CGenericInputDlg dlg(kRenameTemplate);
+        CGenericInputDlg dlg(kRenameTemplate, parent);
         dlg.m_Slots[0] = {kCharacteristicLabel, characteristic, kCharacteristicEdit, newCharacteristic};
         dlg.m_Slots[1] = {kDeptLabel, deptProcess, kDeptEdit, newDept};
         if (dlg.DoModal() != platform::IDOK)
@@ -157,14 +157,14 @@ bool SplitKey(const QString& key, QString* characteristic, QString* deptProcess)
     return true;
 }
 
-void RenameCharacteristic(const QString& partPath, const QString& oldKey)
+void RenameCharacteristic(const QString& partPath, const QString& oldKey, QWidget* parent)
 {
     QString characteristic, deptProcess;
     if (!SplitKey(oldKey, &characteristic, &deptProcess)) {
         platform::AfxMessageBox(QStringLiteral("ERROR! Invalid format. Dashes '----' not found."));
         return;
     }
-    const QString newKey = AskNewKey(characteristic, deptProcess);
+    const QString newKey = AskNewKey(characteristic, deptProcess, parent);
     if (newKey.isEmpty())
         return;
     const QString oldStored = StoredTableName(oldKey);

@@ -3,6 +3,8 @@
 // its subgroup table and its description row together.
 #include <QString>
 
+class QWidget;
+
 namespace partfile {
 
 // The new key's limits.
@@ -18,6 +20,6 @@ bool SplitKey(const QString& key, QString* characteristic, QString* deptProcess)
 // Shows "Edit the Char / Dept ..." for `oldKey` of the Part file `partPath`
 // (without extension) until the entries pass or the user cancels, then
 // renames. Every failure leaves the characteristic under its old key.
-void RenameCharacteristic(const QString& partPath, const QString& oldKey);
+void RenameCharacteristic(const QString& partPath, const QString& oldKey, QWidget* parent);
 
 } // namespace partfile
