@@ -6,7 +6,6 @@
 #include "document/Quorindoc.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
-#include "shell/CharacteristicChooserDlg.h"
 #include "shell/partfile/PartFileSupport.h"
 
 using namespace partfile;
@@ -76,14 +75,10 @@ void CInitFrame::OnDeleteCharacteristic()
     }
 
     const int had = doc.m_NumCharTables;
-    DocumentCharTables names(doc);
-    CCharacteristicChooserDlg chooser(this);
-    chooser.m_bMultiSelect = true;
-    chooser.m_pDoc = &names;
-    if (chooser.DoModal() != platform::IDOK)
+    if (!ChooseCharacteristics(doc, this))
         return;
     int deleted = 0;
-    for (const QString& key : names.CharTableNames()) {
+    for (const QString& key : doc.m_CharTableNames.mid(0, doc.m_NumCharTables)) {
         if (!ConfirmDeletion(key) || !CloseWindowsFirst(*this, base, key))
             continue;
         if (doc.DeleteCharacteristic(QStringLiteral("DROP TABLE [%1];").arg(StoredTableName(key))))

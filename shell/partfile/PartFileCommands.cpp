@@ -74,15 +74,10 @@ void CInitFrame::OnOpenPartFile()
     {
         CQuorinDoc doc;
         doc.m_PartFilePath = m_PartFilePath;
-        if (!doc.OpenPartDatabase(ConnectString(m_PartFilePath)) || !doc.ListCharTables())
+        if (!doc.OpenPartDatabase(ConnectString(m_PartFilePath)) || !doc.ListCharTables()
+            || !ChooseCharacteristics(doc, this))
             return;
-        DocumentCharTables names(doc);
-        CCharacteristicChooserDlg chooser(this);
-        chooser.m_bMultiSelect = true;
-        chooser.m_pDoc = &names;
-        if (chooser.DoModal() != platform::IDOK)
-            return;
-        chosen = names.CharTableNames();
+        chosen = doc.m_CharTableNames.mid(0, doc.m_NumCharTables);
     }
 
     if (m_RenameMode == 1) {

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
+#include "shell/CharacteristicChooserDlg.h"
 #include "shell/ChildFrame.h"
 #include "shell/FileErrorReport.h"
 #include "shell/Initfrm.h"
@@ -18,6 +19,22 @@
 namespace partfile {
 
 namespace {
+
+// The chooser's view of a temporary document's characteristic list.
+class DocumentCharTables : public CharTableNameList {
+public:
+    explicit DocumentCharTables(CQuorinDoc& doc) : m_Doc(doc) {}
+    QString PartFilePath() const override { return m_Doc.m_PartFilePath; }
+    QStringList CharTableNames() const override { return m_Doc.m_CharTableNames.mid(0, m_Doc.m_NumCharTables); }
+    void SetCharTableNames(const QStringList& names) override
+    {
+        m_Doc.m_CharTableNames = names;
+        m_Doc.m_NumCharTables = int(names.size());
+    }
+
+private:
+    CQuorinDoc& m_Doc;
+};
 
 QString WithoutExtension(const QString& path)
 {
@@ -131,14 +148,13 @@ bool IsNoDatabase(const QString& path)
     return false;
 }
 
-QString DocumentCharTables::PartFilePath() const { return m_Doc.m_PartFilePath; }
-
-QStringList DocumentCharTables::CharTableNames() const { return m_Doc.m_CharTableNames.mid(0, m_Doc.m_NumCharTables); }
-
-void DocumentCharTables::SetCharTableNames(const QStringList& names)
+bool ChooseCharacteristics(CQuorinDoc& doc, QWidget* parent)
 {
-    m_Doc.m_CharTableNames = names;
-    m_Doc.m_NumCharTables = int(names.size());
+    DocumentCharTables names(doc);
+    CCharacteristicChooserDlg chooser(parent);
+    chooser.m_bMultiSelect = true;
+    chooser.m_pDoc = &names;
+    return chooser.DoModal() == platform::IDOK;
 }
 
 } // namespace partfile

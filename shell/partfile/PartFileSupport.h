@@ -3,8 +3,6 @@
 // dialog as they show it, the windows open on a file or characteristic,
 // the deletion of a Part file with its journal, and a temporary document's
 // characteristic list as the chooser takes it.
-#include "shell/CharacteristicChooserDlg.h"
-
 #include <QList>
 #include <QString>
 
@@ -53,16 +51,9 @@ bool DeletePartFile(const QString& path, bool noteJournal);
 // station holds or that is damaged).
 bool IsNoDatabase(const QString& path);
 
-// A temporary document's list of characteristics, for the chooser.
-class DocumentCharTables : public CharTableNameList {
-public:
-    explicit DocumentCharTables(CQuorinDoc& doc) : m_Doc(doc) {}
-    QString PartFilePath() const override;
-    QStringList CharTableNames() const override;
-    void SetCharTableNames(const QStringList& names) override;
-
-private:
-    CQuorinDoc& m_Doc;
-};
+// Shows the chooser on the characteristics listed by the temporary
+// document `doc`, several to be chosen. False on Cancel; otherwise the
+// document's list holds the names chosen, possibly none.
+bool ChooseCharacteristics(CQuorinDoc& doc, QWidget* parent);
 
 } // namespace partfile
