@@ -218,9 +218,12 @@ void CUserFieldsDlg::OnOK()
     if (!DoDataExchange())
         return;
     m_FieldName = m_FieldName.trimmed();
-    QuorinApp()->ExecuteGlobalSQL(
-        QStringLiteral("INSERT INTO [User Definable Fields] ([Field Name],[Type],[Format]) VALUES ('%1','%2','%3%4')")
-            .arg(CQuorinDoc::SqlQuoteText(m_FieldName), m_Type, QString::number(m_Size), FlagText()));
+    // A field that was not stored (the executor has said why) is not handed
+    // to the caller: the dialog stays, its list as it was.
+    if (!QuorinApp()->ExecuteGlobalSQL(
+            QStringLiteral("INSERT INTO [User Definable Fields] ([Field Name],[Type],[Format]) VALUES ('%1','%2','%3%4')")
+                .arg(CQuorinDoc::SqlQuoteText(m_FieldName), m_Type, QString::number(m_Size), FlagText())))
+        return;
     done(platform::kIdOk);
 }
 
