@@ -25,6 +25,32 @@ TEST_F(OpenPartFile, EachChosenCharacteristicOpensInAWindowOfItsOwn)
     EXPECT_EQ(m_Frame.m_PartFilePath, part);
 }
 
+TEST_F(OpenPartFile, TheSamplePartFileOpensAsAVariableAndAnAttributeChart)
+{
+    ASSERT_TRUE(QFile::copy(QUORIN_BINARY_DIR "/defaults/SAMPLE.MDB", Path("SAMPLE.MDB")));
+    const QString diameter = "Diameter ---- Turning";
+    const QString defects = "Surface Defects ---- Final Inspection";
+    ChooseToOpen("SAMPLE.MDB");
+    ChooseCharacteristics(Path("SAMPLE"), {diameter, defects}, {diameter, defects});
+    m_Frame.OnOpenPartFile();
+    Settle();
+
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+    EXPECT_EQ(WindowTitles(), (QStringList{"SAMPLE," + defects, "SAMPLE," + diameter}));
+    QStringList charts;
+    for (CmyMDIChildWnd* child : m_Frame.ChildrenFromActive()) {
+        const auto* chart = dynamic_cast<const CQuorinChart*>(child->widget());
+        ASSERT_NE(chart, nullptr);
+        const CQuorinDoc* doc = CInitFrame::DocumentOf(child);
+        charts << QString("%1 %2 of %3, %4 subgroups")
+                      .arg(chart->m_ChartType)
+                      .arg(doc->m_AttributeFlag ? "attribute" : "variable")
+                      .arg(doc->m_SgSize)
+                      .arg(doc->m_NumSgs);
+    }
+    EXPECT_EQ(charts, (QStringList{"P attribute of 4, 60 subgroups", "X variable of 5, 60 subgroups"}));
+}
+
 TEST_F(OpenPartFile, NothingChosenOrNothingToChooseOpensNothing)
 {
     const struct {
