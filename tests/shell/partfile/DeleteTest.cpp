@@ -194,6 +194,19 @@ TEST_F(DeleteCharacteristic, AnOpenCharacteristicStaysUnlessItsWindowsMayClose)
     EXPECT_TRUE(m_Frame.MdiArea()->subWindowList().isEmpty());
 }
 
+TEST_F(DeleteCharacteristic, AnotherCharacteristicOfTheFileMayStayOpen)
+{
+    const QString part = MakePart("PN101", {kBore, kWidth});
+    ASSERT_TRUE(m_App.OpenDocumentFile(part + "," + kBore));
+    ChoosePart("PN101");
+    ChooseCharacteristics(part, {kBore, kWidth}, {kWidth});
+    m_Prompts.Answer(IDYES);
+    m_Frame.OnDeleteCharacteristic();
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{Confirmation(kWidth)});
+    EXPECT_EQ(TableNames(part), QStringList{kBore});
+    EXPECT_EQ(WindowTitles(), QStringList{"PN101,Bore ---- Lathe 3"});
+}
+
 TEST_F(DeleteCharacteristic, AHeldFileIsNeverOfferedForDeletion)
 {
     const QString part = MakePart("PN101", {kBore});
