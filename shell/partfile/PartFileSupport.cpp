@@ -107,7 +107,9 @@ bool CloseWindowsFirst(CInitFrame& frame, const QString& partPath, const QString
     const QList<CmyMDIChildWnd*> windows = WindowsOf(frame, partPath, key);
     if (windows.isEmpty())
         return true;
-    const QString what = key.isEmpty() ? QStringLiteral("The Part File:\n\n") + WithoutExtension(partPath) + ".mdb"
+    const bool named = partPath.endsWith(QLatin1String(".MDB"), Qt::CaseInsensitive);
+    const QString file = named ? partPath : partPath + QStringLiteral(".mdb");
+    const QString what = key.isEmpty() ? QStringLiteral("The Part File:\n\n") + file
                                        : QStringLiteral("The Characteristic:\n\n") + key;
     const QString text = what + QStringLiteral("\n\nis shown in open windows.\n\n"
                                                "Do you wish to close those windows and delete it?");

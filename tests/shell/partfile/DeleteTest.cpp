@@ -29,7 +29,7 @@ TEST_F(DeletePartFile, RefusedWhileAWindowShowsTheFileDoneOnceItIsClosed)
     const QString part = MakePart("PN101", {kBore});
     ASSERT_TRUE(m_App.OpenDocumentFile(part + "," + kBore));
     const QString openText = "The Part File:\n\n" + part
-                             + ".mdb\n\nis shown in open windows.\n\nDo you wish to close those windows and delete it?";
+                             + ".MDB\n\nis shown in open windows.\n\nDo you wish to close those windows and delete it?";
 
     m_Prompts.Answer({IDYES, IDNO});
     ChooseToDelete("PN101.MDB");
