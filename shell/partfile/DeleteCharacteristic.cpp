@@ -6,21 +6,19 @@
 #include "document/Quorindoc.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
+#include "shell/UserLevels.h"
 #include "shell/partfile/PartFileSupport.h"
 
 using namespace partfile;
 
 namespace {
 
-constexpr int kDeleteCharFunction = 5;
-constexpr int kDeletePartFileFunction = 3;
-
 // Deleting the Part file is the protected function of its own: the gate
 // comes before the question. `base` is the path without extension.
 void OfferToDeletePartFile(CInitFrame& frame, CQuorinDoc& doc, const QString& reason, const QString& base,
                            const QString& question)
 {
-    if (!FunctionAllowed(kDeletePartFileFunction))
+    if (!FunctionAllowed(shell::kDeletePartFileFunction))
         return;
     const QString text = reason + base + QStringLiteral(".mdb \n\n") + question;
     if (platform::MessageBox(text, QStringLiteral("Please confirm..."), platform::MB_YESNO) != platform::IDYES)
@@ -42,7 +40,7 @@ bool ConfirmDeletion(const QString& key)
 
 void CInitFrame::OnDeleteCharacteristic()
 {
-    if (!FunctionAllowed(kDeleteCharFunction))
+    if (!FunctionAllowed(shell::kDeleteCharFunction))
         return;
     const QString path =
         ChoosePartFile(*this, QStringLiteral("Which Part File contains the Characteristic you wish to delete?"),

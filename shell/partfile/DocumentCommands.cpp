@@ -5,6 +5,7 @@
 #include "setup/partdef/PartDefinitionDlg.h"
 #include "shell/GenericInputDlg.h"
 #include "shell/Initfrm.h"
+#include "shell/UserLevels.h"
 #include "shell/partfile/PartFileSupport.h"
 
 #include <QSet>
@@ -13,7 +14,6 @@ namespace partfile {
 
 namespace {
 
-constexpr int kEditPartFileFunction = 4;
 constexpr int kNotesTemplate = 2012;
 constexpr int kNotesTitleId = 1320;
 constexpr int kFirstNoteLabel = 1315;
@@ -34,7 +34,7 @@ void OnRedrawAllViews(CQuorinDoc& doc) { doc.UpdateAllViews(nullptr); }
 
 void OnEditPartInfo(CInitFrame& frame, CQuorinDoc& doc)
 {
-    if (!FunctionAllowed(kEditPartFileFunction))
+    if (!FunctionAllowed(shell::kEditPartFileFunction))
         return;
     CPartDefinitionDlg dlg(&frame);
     dlg.m_Title = QStringLiteral("Edit the current Part information");

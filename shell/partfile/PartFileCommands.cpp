@@ -8,6 +8,7 @@
 #include "platform/ui/Prompt.h"
 #include "shell/ChildFrame.h"
 #include "shell/QuorinApp.h"
+#include "shell/UserLevels.h"
 #include "shell/partfile/DocumentCommands.h"
 #include "shell/partfile/PartFileSupport.h"
 #include "shell/partfile/RenameCharacteristic.h"
@@ -16,17 +17,11 @@
 
 using namespace partfile;
 
-namespace {
-
-constexpr int kDeletePartFileFunction = 3;
-
-} // namespace
-
 void CInitFrame::RegisterPartFileCommands()
 {
     m_Commands.SetHandler(57601, [this] { OnOpenPartFile(); });
     m_Commands.SetHandler(32830, [this] { OnClosePartFile(); });
-    // The key its menu item names; the document menu only shows the item.
+    // Ctrl+F4, as the menu item says.
     QAction* close = m_Commands.Action(32830);
     close->setShortcut(QKeySequence(QStringLiteral("Ctrl+F4")));
     close->setShortcutContext(Qt::WindowShortcut);
@@ -115,7 +110,7 @@ void CInitFrame::OnClosePartFile()
 
 void CInitFrame::OnDeletePartFile()
 {
-    if (!FunctionAllowed(kDeletePartFileFunction))
+    if (!FunctionAllowed(shell::kDeletePartFileFunction))
         return;
     const QString path = ChoosePartFile(*this, QStringLiteral("Select the Part File to be PERMANENTLY deleted ..."),
                                         QStringLiteral("Delete"), true);
