@@ -15,6 +15,7 @@
 #include "shell/Initfrm.h"
 #include "shell/PartFileDialog.h"
 #include "shell/ShellCommands.h"
+#include "shell/partfile/PartFileSupport.h"
 #include "shell/Startup.h"
 
 #include <QCoreApplication>
@@ -155,13 +156,8 @@ void CQuorinApp::ConnectPartFileDialog(CInitFrame* frame)
             listing.names = doc.m_CharTableNames.mid(0, doc.m_NumCharTables);
             return listing;
         }
-        try {
-            db::Database probe;
-            probe.Open(ResolvePath(path.toStdString()));
-        } catch (const db::DbException& e) {
-            if (e.Number() == db::JetError::kUnrecognizedFormat)
-                listing.status = CharacteristicListing::Status::NotADatabase;
-        }
+        if (partfile::IsNoDatabase(path))
+            listing.status = CharacteristicListing::Status::NotADatabase;
         return listing;
     };
     services.checkFunctionAllowed = [this](int function) {

@@ -86,6 +86,7 @@ int CInitFrame::OnCreate()
     RegisterCopyAndTextSizeCommands();
     RegisterPrintCommands();
     RegisterLayoutCommands();
+    RegisterPartFileCommands();
 
     m_wndToolBar = CreateToolBar("Toolbar");
     LoadButtonSet(m_wndToolBar, shell::MainButtonSet());

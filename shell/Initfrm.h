@@ -166,6 +166,19 @@ public:
     void OnLayoutDelete();
     void OnLayoutKey(const QString& nn);
 
+    // Part-file and document commands (partfile/): File > Open, Close the
+    // current Part File, Delete a Part File, Change Identification, Delete a
+    // Characteristic from a Part; Redraw all Views, Edit the current Part
+    // Info and Enter Histogram Notes on the active window's document.
+    void RegisterPartFileCommands();
+    void OnOpenPartFile();
+    void OnClosePartFile();
+    void OnDeletePartFile();
+    void OnChangeIdentification();
+    void OnDeleteCharacteristic();
+    // The document of the active chart or entry window, or nullptr.
+    CQuorinDoc* ActiveDocument() const;
+
     // File > Print, Print Preview, Print Setup (PrintCommands.cpp): the view
     // of the active window that prints, or nullptr.
     platform::CPrintableView* ActivePrintableView() const;

@@ -7,6 +7,11 @@
 
 namespace shell {
 
+// Protected functions of the Part-file and document commands.
+inline constexpr int kDeletePartFileFunction = 3;
+inline constexpr int kEditPartFileFunction = 4;
+inline constexpr int kDeleteCharFunction = 5;
+
 // Opening a text file from the Open Layout dialog: no row and no list of its
 // own; only the administrator password opens it, at every level.
 inline constexpr int kOpenLayoutTextFunction = 9003;

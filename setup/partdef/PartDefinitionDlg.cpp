@@ -289,11 +289,12 @@ void CPartDefinitionDlg::SetFieldFlag()
         item->setText(item->text().section('\t', 0, 2) + marks);
 }
 
+// Reads only the description: it runs while the edits are being filled, when
+// taking them all back would empty the texts not filled yet.
 void CPartDefinitionDlg::UpdateOKButton()
 {
-    DoDataExchange(true);
-    platform::FindControl(this, platform::kIdOk)
-        ->setEnabled(!m_PartDescription.isEmpty() && m_FieldsInFile->count() >= 1);
+    const bool described = !Control<QLineEdit>(this, kPartDescriptionId)->text().isEmpty();
+    platform::FindControl(this, platform::kIdOk)->setEnabled(described && m_FieldsInFile->count() >= 1);
     if (EditMode())
         for (int id : {kFieldsToChooseId, kAddId, kRemoveId})
             platform::FindControl(this, id)->setEnabled(false);
