@@ -14,6 +14,7 @@
 #include "shell/QuorinApp.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 using platform::COLORREF;
@@ -39,6 +40,13 @@ std::vector<double> PresentValues(const double* values, int count)
 QString Formatted(const QString& format, double value)
 {
     return QString::fromStdString(stats::FormatValue(format.toStdString(), value)).trimmed();
+}
+
+QString CorrelationText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("undefined");
+    return QString::fromStdString(stats::FormatValue("%7.4f", value));
 }
 
 } // namespace histogram_page
@@ -120,6 +128,10 @@ void Graph::DrawHistogramPage(DeviceContext* dc)
     Trace("TAG 8 of Graph::Sub1.");
     if (mode == kScatter) {
         DrawScatterPlot(dc);
+        return;
+    }
+    if (values.empty()) {
+        DrawNothingToChart(dc);
         return;
     }
     if (m_pOwner)

@@ -20,6 +20,7 @@ class CInitFrame;
 class CQuorinApp;
 class CQuorinCntrItem;
 class SubgroupInfoTarget;
+namespace chartview { struct PositionedSamples; }
 
 class CQuorinChart : public platform::SurfaceView,
                      public CView,
@@ -114,9 +115,13 @@ private:
     void DrawHeaders(Drawing& d);
     void CopyCommonFields(int part);
     void FindScatterMate();
-    void HandOverMate(const QString& options);
+    void HandOverMate(const chartview::PositionedSamples& ours, const QString& options);
+
+    void TakeNotices();
 
     stats::StatisticsBlock m_Stats;
     bool m_RefreshDue = false;
     std::vector<stats::StatsNotice> m_PendingNotices;
+    int m_NoticedLoad = -1;          // the document's load whose notices were taken
+    platform::COLORREF m_HeaderColour = 0xC0C0C0; // the panel's colour at its last drawing
 };

@@ -395,14 +395,20 @@ TEST_F(HistogramPageTest, AllValuesEqualFillOneClass)
     EXPECT_NEAR(m_Owner.m_ChiSquared, 72.0, 1e-9);
 }
 
-TEST_F(HistogramPageTest, PageWithoutSamplesShowsTheTarget)
+// Nothing to count: the page says so in its frame and draws no tables,
+// classes or scale.
+TEST_F(HistogramPageTest, PageWithoutSamplesSaysSo)
 {
     SetSamples({});
     RecordingDC dc({1024, 768});
     m_Graph.Draw(&dc);
-    EXPECT_EQ(m_Graph.m_MeanLine, 10.0);
-    EXPECT_NE(dc.FindText(QStringLiteral("Mean: ")), nullptr);
-    EXPECT_NE(dc.FindText(QStringLiteral("(each point = 1 sample)")), nullptr);
+    const DrawItem* notice = dc.FindText(QStringLiteral("No subgroups to chart"));
+    ASSERT_NE(notice, nullptr);
+    const QRect plot(QPoint(m_Graph.m_PlotLeft, m_Graph.m_PlotTop), QPoint(m_Graph.m_PlotRight, m_Graph.m_PlotBottom));
+    EXPECT_TRUE(plot.contains(notice->rect));
+    EXPECT_NE(dc.FindText(QStringLiteral("Histogram")), nullptr);
+    for (const char* absent : {"Mean: ", "Specs", "(each point = 1 sample)"})
+        EXPECT_EQ(dc.FindText(QString::fromLatin1(absent)), nullptr) << absent;
     EXPECT_EQ(m_Owner.m_ChiSquared, 0.0);
     for (const DrawItem& f : dc.ItemsOf(DrawItem::Kind::Fill))
         EXPECT_NE(f.colour, kInside);
@@ -594,6 +600,7 @@ protected:
         m_Owner.m_MateTolerance = 6.0;
         SetSamples({10, 10, 6, 14});
         m_Owner.m_MateValues = {20, 20, 18, 22};
+        m_Owner.m_MateSampleCount = 4;
     }
 };
 
@@ -661,7 +668,7 @@ TEST_F(ScatterPlotTest, LabelsTitleAndCoincidingPairs)
 
 TEST_F(ScatterPlotTest, DifferentCountsWarnInTheTitle)
 {
-    m_Owner.m_MateValues.push_back(21.0);
+    m_Owner.m_MateSampleCount = 5;
     RecordingDC dc({1024, 768});
     m_Graph.Draw(&dc);
     EXPECT_NE(dc.FindText(QStringLiteral("Scatter Plot - Warning: # of Samples Differ")), nullptr);
