@@ -72,7 +72,8 @@ public:
     Panel(const Graph& graph, DeviceContext* dc);
 
     void DrawFrame() const;
-    // The subgroups line returns the box under its value, shadow included.
+    // The subgroups line returns what it covers: its label and the box under
+    // its value, shadow included.
     QRect DrawHeaderLine(const HeaderLine& line) const;
     // Panel colour over a box of an earlier subgroups line.
     void Erase(const QRect& box) const;
@@ -166,7 +167,9 @@ QRect Graph::Panel::DrawHeaderLine(const HeaderLine& line) const
         const QPoint topLeft(valueX - 2, y), bottomRight(valueX + Width(value, height) + 2, y + height);
         DrawBox(topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y(), depth, m_g.m_PanelColour, kShadow, 0, 0,
                 m_dc);
-        box = QRect(topLeft, bottomRight + QPoint(depth, depth));
+        // The label with it: text drawn twice would come out heavier.
+        const int textLeft = x0 - Width(label.left(tab), height);
+        box = QRect(topLeft, bottomRight + QPoint(depth, depth)) | QRect(textLeft, y, valueX - textLeft, height + 1);
     }
     TextOut2(label + value, x0, y, tab, m_colour, platform::kTransparentBack, m_face, height, m_dc);
     return box;
@@ -238,7 +241,7 @@ void Graph::DrawPanel(DeviceContext* dc)
         panel.DrawStatistics();
     } else if (m_Part == graph::kSubgroupsLine) {
         // Drawn again without the panel (a step through the subgroups):
-        // the old box, which may be wider, goes first.
+        // the old line, whose box may be wider, goes first.
         if (!m_SubgroupsBox.isNull())
             panel.Erase(m_SubgroupsBox);
         m_SubgroupsBox = panel.DrawHeaderLine(kHeaderLines[m_Part - graph::kCustomerLine]);

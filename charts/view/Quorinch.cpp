@@ -304,6 +304,11 @@ void CQuorinChart::FloatingPointCheck(const char* where) const
 
 void CQuorinChart::OnDraw()
 {
+    OnDraw(Surface()->Dc());
+}
+
+void CQuorinChart::OnDraw(platform::DeviceContext& dc)
+{
     Drawing d;
     d.options = m_pApp ? m_pApp->m_SpecialOptions.toUpper() : QString();
     if (!d.options.contains("NOCLEAR87"))
@@ -338,10 +343,9 @@ void CQuorinChart::OnDraw()
     if (m_RefreshDue)
         RefreshStation();
 
-    platform::ImageDC& surface = Surface()->Dc();
-    d.dc = &surface;
+    d.dc = &dc;
     if (!quick)
-        surface.Clear(platform::kWhite);
+        dc.FillRect(0, 0, width(), height(), platform::Brush::Solid(platform::kWhite));
     d.titles = {d.letter, d.attribute, m_Stats.m_SgSizeUsed, m_Stats.m_MovingWindow, m_pDoc->m_PickSample,
                 m_pApp && m_pApp->m_MedianMode, m_Stats.m_SizeChangeSg > 0, m_HistogramMode, d.options};
     if (process)

@@ -35,6 +35,8 @@ public:
     void OnInitialUpdate() override;
     // The whole repaint onto the surface; messages met wait for the paint's end.
     void OnDraw();
+    // The same repaint onto `dc` (a recording device in tests).
+    void OnDraw(platform::DeviceContext& dc);
     void OnUpdate(CView* sender, long hint) override;
 
     // "+" shows the subgroups from one further on, "-" from one further back.
