@@ -98,6 +98,30 @@ TEST(TextOutSimple, TransparentKeepsTheGroundOpaqueFillsTheCell)
     EXPECT_EQ(CountPixels(transparent.Image(), kYellow), 0);
 }
 
+// A value label at the smallest heights the charts write (6 for the
+// histogram page's tables, 7 for the value axes) keeps its decimal point:
+// ink of the text colour, a fifth of the way from the ground at least,
+// between the "9" and the "8".
+TEST(TextOutSimple, SmallValueLabelsKeepTheirDecimalPoint)
+{
+    constexpr COLORREF kBlue = RGB(0, 0, 0xFF);
+    for (int height : {6, 7, 12}) {
+        ImageDC dc({60, 20}, kWhite);
+        TextOutSimple("9.840", 4, 4, kBlue, kTransparentBack, "Arial", height, &dc);
+        int nine = 0, point = 0, cy = 0;
+        MeasureText("9", "Arial", height, &nine, &cy, &dc);
+        MeasureText("9.", "Arial", height, &point, &cy, &dc);
+        ASSERT_GT(point, nine) << height;
+        const QRect between(4 + nine, 4, point - nine, cy);
+        int ink = 0;
+        for (int y = between.top(); y <= between.bottom(); ++y)
+            for (int x = between.left(); x <= between.right(); ++x)
+                ink += PixelAt(dc.Image(), x, y) != kWhite && IsBlendOf(PixelAt(dc.Image(), x, y), kBlue, kWhite)
+                       && (PixelAt(dc.Image(), x, y) & 0xFF) <= 0xCC;
+        EXPECT_GT(ink, 0) << "height " << height;
+    }
+}
+
 TEST(TextOut2, WithoutAHeightSaysTheFontCannotBeMade)
 {
     ScriptedPrompts prompts;

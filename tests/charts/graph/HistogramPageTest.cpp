@@ -706,6 +706,24 @@ TEST_F(ScatterPlotTest, LabelsTitleAndCoincidingPairs)
         EXPECT_FALSE(t.text.startsWith(QStringLiteral("Correlation"))) << t.text.toStdString();
 }
 
+// A tolerance with an upper limit only holds a stand-in far below for its
+// lower one; neither axis reaches for it, so the pairs spread over the plot.
+TEST_F(ScatterPlotTest, UpperLimitsOnlyKeepTheAxesToTheData)
+{
+    m_Graph.m_SpecKind = graph::kNoLowerSpec;
+    m_Graph.m_LSL = -1000000000.0;
+    m_Owner.m_MateTolerance = graph::kNoLowerSpec;
+    m_Owner.m_MateLSL = -1000000000.0;
+    RecordingDC dc({1024, 768});
+    m_Graph.Draw(&dc);
+    QRect spread;
+    for (const DrawItem& f : dc.ItemsOf(DrawItem::Kind::Fill))
+        if (f.colour == kMateWithin || f.colour == kMateOutside)
+            spread |= QRect(f.rect.center(), QSize(1, 1));
+    EXPECT_GT(spread.width(), (m_Graph.m_PlotRight - m_Graph.m_PlotLeft) / 3);
+    EXPECT_GT(spread.height(), (m_Graph.m_PlotBottom - m_Graph.m_PlotTop) / 3);
+}
+
 TEST_F(ScatterPlotTest, DifferentCountsWarnInTheTitle)
 {
     m_Owner.m_MateSampleCount = 5;
