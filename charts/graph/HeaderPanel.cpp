@@ -126,7 +126,7 @@ int Graph::Panel::Width(const QString& text, int height) const
 void Graph::Panel::DrawFrame() const
 {
     const int w = m_g.m_AreaWidth, h = m_g.m_AreaHeight;
-    DrawBox(m_g.m_AreaLeft + Single(0.03f, w), m_g.m_AreaTop + Single(0.8f, h), m_g.m_AreaLeft + Single(0.97f, w),
+    DrawBox(m_g.m_AreaLeft + Single(0.03f, w), graph::PanelTop(m_g.m_AreaTop, h), m_g.m_AreaLeft + Single(0.97f, w),
             m_g.m_AreaTop + Single(0.98f, h), m_g.m_ShadowDepth, m_g.m_PanelColour, kShadow, 0, 0, m_dc);
 }
 

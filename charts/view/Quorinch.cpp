@@ -344,8 +344,10 @@ void CQuorinChart::OnDraw(platform::DeviceContext& dc)
         RefreshStation();
 
     d.dc = &dc;
-    if (!quick)
-        dc.FillRect(0, 0, width(), height(), platform::Brush::Solid(platform::kWhite));
+    // A step draws the charts again but not the panel under them: only the
+    // charts' part is cleared, so that no text is drawn over itself.
+    const int cleared = quick && !m_Graph.m_Small ? graph::PanelTop(0, height()) : height();
+    dc.FillRect(0, 0, width(), cleared, platform::Brush::Solid(platform::kWhite));
     d.titles = {d.letter, d.attribute, m_Stats.m_SgSizeUsed, m_Stats.m_MovingWindow, m_pDoc->m_PickSample,
                 m_pApp && m_pApp->m_MedianMode, m_Stats.m_SizeChangeSg > 0, m_HistogramMode, d.options};
     if (process)

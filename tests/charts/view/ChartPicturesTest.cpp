@@ -228,8 +228,10 @@ TEST_F(ChartPicturesTest, AnEmptyCharacteristicSaysSo)
     EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
 }
 
-// After "-" only the subgroups line is drawn again: on the panel's colour,
-// with nothing of the wider box before it left over.
+// After "-" the panel is not drawn again, only its subgroups line: on the
+// panel's colour, with nothing of the wider box before it left over; and
+// the charts' texts are not drawn over themselves. The picture is the one a
+// full repaint gives.
 TEST_F(ChartPicturesTest, TheSubgroupsLineKeepsItsPanelAfterAStep)
 {
     AddSubgroups(kKey, 100, 0, kAllSubgroups);
@@ -239,13 +241,11 @@ TEST_F(ChartPicturesTest, TheSubgroupsLineKeepsItsPanelAfterAStep)
     Type(chart, '-');
     Paint(chart);
     ASSERT_EQ(chart->m_LastShown, 99);
-    const QRect panel(0, int(0.8 * chart->height()), chart->width(), chart->height() - int(0.8 * chart->height()));
-    const QImage stepped = Picture(chart).copy(panel);
+    const QImage stepped = Picture(chart);
     m_Doc->UpdateAllViews(nullptr);
     Paint(chart);
     ASSERT_EQ(chart->m_LastShown, 99);
-    const QImage redrawn = Picture(chart).copy(panel);
-    EXPECT_EQ(testing_support::Differences(stepped, redrawn), "");
+    EXPECT_EQ(testing_support::Differences(stepped, Picture(chart)), "");
 }
 
 // A characteristic whose subgroups hold more samples than its size: the
