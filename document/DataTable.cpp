@@ -269,6 +269,7 @@ bool CQuorinDoc::Read_DataTable(const QString& sql, int count, int startingRec)
 // Rows deleted by another station since they were counted are simply missing.
 bool CQuorinDoc::LoadRows(int want, int startingRec)
 {
+    ++m_LoadCount;
     m_SgText.assign(std::size_t(want + 1) * m_NumTextFields, QString());
     m_SgValues.assign(std::size_t(want + 1) * m_NumSamples, 0.0);
     m_DataArraysAllocated = true;

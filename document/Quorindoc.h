@@ -115,6 +115,8 @@ public:
     // Bookkeeping.
     AppState* m_pApp = nullptr;
     int m_NumSgsRead = 0;
+    // Counts the loads of the subgroups, so that views tell one from another.
+    int m_LoadCount = 0;
     bool m_DbOpen = false;
     bool m_CommSignedUp = false;
     bool m_DataArraysAllocated = false;

@@ -36,8 +36,10 @@ bool PainterDC::Begin()
         return true;
     if (m_device->width() < 1 || m_device->height() < 1 || !m_painter.begin(m_device))
         return false;
+    // Lines, boxes and points stay pixel-exact; text is smoothed so that a
+    // small label keeps its decimal point.
     m_painter.setRenderHint(QPainter::Antialiasing, false);
-    m_painter.setRenderHint(QPainter::TextAntialiasing, false);
+    m_painter.setRenderHint(QPainter::TextAntialiasing, true);
     return true;
 }
 
