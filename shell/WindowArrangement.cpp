@@ -96,6 +96,7 @@ void CInitFrame::RegisterWindowCommands()
             ShowMenu(3);
         OnUpdateSubgroupPane();
         OnUpdateFrameTitle();
+        m_Commands.UpdateStates();
     });
 }
 

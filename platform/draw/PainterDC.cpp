@@ -4,6 +4,7 @@
 #include "platform/draw/LineRaster.h"
 
 #include <QPagedPaintDevice>
+#include <QWidget>
 
 namespace platform {
 namespace {
@@ -214,5 +215,13 @@ PrinterDC::~PrinterDC() { PainterDC::End(); }
 bool PrinterDC::IsActive() const { return IsPainting(); }
 
 bool PrinterDC::NewPage() { return IsActive() && m_paged.newPage(); }
+
+WidgetDC::WidgetDC(QWidget* widget, QPoint origin) : PainterDC(Kind::Image, widget)
+{
+    if (Begin())
+        Translate(origin);
+}
+
+WidgetDC::~WidgetDC() { End(); }
 
 } // namespace platform

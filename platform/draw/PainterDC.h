@@ -7,6 +7,7 @@
 #include <QPainter>
 
 class QPagedPaintDevice;
+class QWidget;
 
 namespace platform {
 
@@ -35,6 +36,8 @@ protected:
     bool Begin();
     void End();
     bool IsPainting() const { return m_painter.isActive(); }
+    // Moves the origin of what is drawn from here on.
+    void Translate(QPoint offset) { m_painter.translate(offset); }
 
 private:
     QPainter* Painter();
@@ -63,6 +66,14 @@ public:
 
 private:
     QImage m_image;
+};
+
+// A widget in its paint event, with the origin at `origin` of the widget
+// (a scroll view's content origin); painting ends with the object.
+class WidgetDC : public PainterDC {
+public:
+    WidgetDC(QWidget* widget, QPoint origin);
+    ~WidgetDC() override;
 };
 
 // A printer or PDF page (QPrinter, QPdfWriter): device units are the
