@@ -260,26 +260,9 @@ void CSgrpView::PlaceFrame()
     if (frame && r[0] >= 0 && r[1] >= 0 && r[2] > 10 && r[3] > 10)
         frame->setGeometry(r[0], r[1], r[2], r[3]);
     if (frame && m_pApp->m_NextChildIconic == "M")
-        ApplyPlacement();
+        frame->SetWindowPlacement(PlacementFromLayout(m_pApp->m_NextChildPlacement));
     std::fill(std::begin(m_pApp->m_NextChildRect), std::end(m_pApp->m_NextChildRect), 0);
     m_pApp->m_NextChartType.clear();
-}
-
-// The layout's eleven numbers: length, flags, show command, minimized x
-// and y, maximized x and y, normal top, bottom, left, right.
-void CSgrpView::ApplyPlacement()
-{
-    int v[11];
-    for (int i = 0; i < 11; ++i)
-        v[i] = m_pApp->m_NextChildPlacement[i].toInt();
-    WindowPlacement p;
-    p.length = v[0];
-    p.flags = v[1];
-    p.showCmd = v[2];
-    p.minPosition = QPoint(v[3], v[4]);
-    p.maxPosition = QPoint(v[5], v[6]);
-    p.normalPosition = QRect(QPoint(v[9], v[7]), QPoint(v[10] - 1, v[8] - 1));
-    static_cast<CmyMDIChildWnd*>(parentWidget())->SetWindowPlacement(p);
 }
 
 void CSgrpView::OnUpdate(CView*, long)

@@ -143,7 +143,6 @@ private:
     void BuildFieldEdits();
     int LabelColumnWidth() const;
     void PlaceFrame();
-    void ApplyPlacement();
     // total, page and line sizes of the scroll bars, as a scroll view keeps them.
     void SetScrollSizes(QSize total, QSize page, QSize line);
     void UpdateScrollBars();
