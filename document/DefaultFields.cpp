@@ -1,6 +1,7 @@
 // The traceability fields a new Part file is offered, kept in the
 // [Default Fields] table of GLOBAL$$.QDZ.
 #include "document/GlobalFile.h"
+#include "document/DocumentSupport.h"
 #include "document/Quorindoc.h"
 #include "shell/QuorinApp.h"
 
@@ -19,29 +20,46 @@ QString FlagsOfMarks(const QString& marks)
     return kFlags.value(marks, ",PIR");
 }
 
+QString DefaultFieldInsert(const QString& line)
+{
+    const QString name = line.section('\t', 0, 0);
+    const QString type = line.section('\t', 1, 1);
+    const QString width = line.section('\t', 2, 2);
+    const QString marks = line.section('\t', 3);
+    return "INSERT INTO [Default Fields] ([Field Name],[Type],[Format])  VALUES ('" + CQuorinDoc::SqlQuoteText(name) +
+           "','" + CQuorinDoc::SqlQuoteText(type) + "','" + CQuorinDoc::SqlQuoteText(width + FlagsOfMarks(marks)) +
+           "')";
+}
+
 } // namespace
 
 // Replaces the default fields by the first `count` lines of
 // CQuorinApp::m_DefaultFieldsToSave ("name\ttype\twidth\tP\tI\tR", marks "x"
-// or empty). A count of -9001 asks for the characteristic editor instead,
-// which this build does not have yet: it answers FALSE and writes nothing.
+// or empty), all in one transaction: a statement that fails (reported by the
+// writer) leaves the previous list and answers FALSE. A count of -9001 asks
+// for the characteristic editor instead, which this build does not have yet:
+// it answers FALSE and writes nothing.
 bool CQuorinDoc::WriteDefaultFields(int count)
 {
     if (count == -9001)
         return false;
     if (!globaldb::Open(*this))
         return false;
-    ExecuteWriteSQL("Delete * from [Default Fields]");
-    const QString* lines = m_pApp->m_DefaultFieldsToSave;
-    for (int i = 0; i < std::min(count, 51); ++i) {
-        const QString& line = lines[i];
-        const QString name = line.section('\t', 0, 0);
-        const QString type = line.section('\t', 1, 1);
-        const QString width = line.section('\t', 2, 2);
-        const QString marks = line.section('\t', 3);
-        ExecuteWriteSQL("INSERT INTO [Default Fields] ([Field Name],[Type],[Format])  VALUES ('" + SqlQuoteText(name) +
-                        "','" + SqlQuoteText(type) + "','" + SqlQuoteText(width + FlagsOfMarks(marks)) + "')");
+    bool written = false;
+    try {
+        platform::db::Transaction transaction(m_Database);
+        written = ExecuteWriteSQL("Delete * from [Default Fields]");
+        const QString* lines = m_pApp->m_DefaultFieldsToSave;
+        for (int i = 0; written && i < std::min(count, 51); ++i)
+            written = ExecuteWriteSQL(DefaultFieldInsert(lines[i]));
+        if (written)
+            transaction.Commit();
+    } catch (const platform::db::DbException& e) {
+        written = false;
+        ReportDbError(QString("An error occurred trying to save the default fields.\n\nThe error was: \n\n\t'%1'.\n")
+                          .arg(docsupport::Description(e)),
+                      "Error writing the default field names");
     }
     ClosePartDatabase();
-    return true;
+    return written;
 }

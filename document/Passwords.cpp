@@ -173,9 +173,8 @@ QString PasswordsUpdate(const QString& supervisor, const QString& administrator)
 {
     for (const QString& password : {supervisor, administrator}) {
         if (password.contains(',')) {
-            platform::MessageBox(QString("A password may not contain a comma:\n\n'%1'\n\nPassword Changes Not Saved.")
-                                     .arg(password),
-                                 "Invalid Password", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+            platform::MessageBox("A password may not contain a comma.\n\nPassword Changes Not Saved.", "Invalid Password",
+                                 platform::MB_OK | platform::MB_ICONEXCLAMATION);
             return {};
         }
     }

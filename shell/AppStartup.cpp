@@ -5,6 +5,7 @@
 #include "document/Quorindoc.h"
 #include "charts/StationFiles.h"
 #include "document/TextFiles.h"
+#include "document/maintenance/MaintenancePassword.h"
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
 #include "platform/text/NumberText.h"
@@ -104,7 +105,7 @@ bool CQuorinApp::InitInstance()
     if (QFile::exists(master))
         DebugBox("Debug Quorin 18. Master$$ version is: " + QFileInfo(master).lastModified().toString("HH:mm"));
 
-    ApplyFolderOption(options);
+    ApplyFolderOption(m_SpecialOptions);
     LogStationOn(doc);
     m_MedianMode = options.contains("MEDIAN=1");
     std::fill(std::begin(m_NextChildRect), std::end(m_NextChildRect), 0);
@@ -112,7 +113,7 @@ bool CQuorinApp::InitInstance()
     ApplyCommandLine(line);
     TakeDateOrder();
 
-    m_LayoutToOpen = startup::OptionValueToComma(options, "LAYOUT=");
+    m_LayoutToOpen = startup::OptionValueToComma(m_SpecialOptions, "LAYOUT=");
     if (!m_LayoutToOpen.isEmpty()) {
         OpenStartupLayout();
         m_LayoutToOpen.clear();
@@ -193,12 +194,14 @@ bool CQuorinApp::ReadGlobalDatabase(CQuorinDoc& doc)
         AfxMessageBox("Error doing ReadGlobalPasswords.", MB_ICONSTOP);
         return false;
     }
+    // A file that cannot take its secret only has no maintenance password.
+    maintenance::EnsureSecret(global);
     return true;
 }
 
 void CQuorinApp::ApplyFolderOption(const QString& options)
 {
-    if (!options.contains("FOLDER="))
+    if (!options.contains("FOLDER=", Qt::CaseInsensitive))
         return;
     const QString folder = startup::OptionValueToComma(options, "FOLDER=");
     m_DataFolder = folder;

@@ -1,6 +1,8 @@
 #include "shell/ChangeUserLevelDlg.h"
 
+#include "document/GlobalFile.h"
 #include "document/Passwords.h"
+#include "document/maintenance/MaintenancePassword.h"
 #include "document/Quorindoc.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogTemplate.h"
@@ -85,7 +87,7 @@ void SavePasswordInfo(CQuorinApp& app, const CGenericInputDlg& editor)
     app.m_SupervisorPassword = supervisor;
     app.m_AdministratorPassword = administrator;
     app.m_FunctionLevels[0] = supervisor + "," + administrator;
-    platform::AfxMessageBox(QString("The New Passwords have been Saved: %1, %2").arg(supervisor, administrator));
+    platform::AfxMessageBox("The New Passwords have been Saved.");
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     for (int k = 1; k <= kEditedFunctions; ++k) {
@@ -197,8 +199,9 @@ void CInitFrame::OnChangeLevel()
             level = "2";
         break;
     case 2:
-        if (!entry.isEmpty() && (entry == app->m_AdministratorPassword ||
-                                 entry == shell::MaintenancePassword(platform::Clock::Instance().Now())))
+        if (!entry.isEmpty() &&
+            (entry == app->m_AdministratorPassword ||
+             maintenance::IsDayPassword(entry, globaldb::Path(app), platform::Clock::Instance().Now())))
             level = "3";
         break;
     default:

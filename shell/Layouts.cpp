@@ -1,8 +1,11 @@
 // The Layouts menu: a layout file (.LA2) holds one line per child window, from
 // the active one down the z-order, of 20 fields joined by ", " and ended by
 // CR LF: the Part file, characteristic and view of the window and where it
-// lies. Other stations read the same files, so the fields stay as they are.
+// lies. A folder, file or characteristic holding a comma is written in double
+// quotes right after the comma before it, the form the shared field splitter
+// keeps whole; files written without quotes read as before.
 #include "document/Quorindoc.h"
+#include "document/TextFiles.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/DesktopOpen.h"
 #include "platform/ui/Prompt.h"
@@ -22,6 +25,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <limits>
 
 namespace {
 
@@ -83,6 +87,27 @@ int CauseOf(const QFileDevice& file, const QString& path)
     if (file.error() == QFileDevice::ResourceError)
         return int(FileCause::DiskFull);
     return int(FileCauseFromErrno(errno ? errno : EACCES, path.toStdString()));
+}
+
+// Folder and file joined with "/"; a folder that already ends with a
+// separator ("/", or "\\" as older stations stored it) gets none.
+QString InLayoutFolder(const QString& folder, const QString& name)
+{
+    return folder.endsWith('/') || folder.endsWith('\\') ? folder + name : folder + "/" + name;
+}
+
+// The fields joined by ", "; a field that holds a comma goes in quotes that
+// follow its comma directly, so that the splitter reads it whole.
+QString JoinLayoutFields(const QStringList& fields)
+{
+    QString line;
+    for (const QString& field : fields) {
+        const bool quoted = field.contains(',');
+        if (!line.isEmpty())
+            line += quoted ? QStringLiteral(",") : QStringLiteral(", ");
+        line += quoted ? '"' + field + '"' : field;
+    }
+    return line;
 }
 
 // Fields 1-20 of one child window.
@@ -154,7 +179,7 @@ void CInitFrame::OnLayoutSave()
     }
     const QList<CmyMDIChildWnd*> children = ChildrenFromActive();
     for (CmyMDIChildWnd* child : children) {
-        const QByteArray line = (LayoutLine(child).join(QStringLiteral(", ")) + "\r\n").toLocal8Bit();
+        const QByteArray line = (JoinLayoutFields(LayoutLine(child)) + "\r\n").toLocal8Bit();
         errno = 0;
         if (file.write(line) != line.size())
             platform::AfxMessageBox(
@@ -184,14 +209,14 @@ void CInitFrame::OnLayoutOpen()
         if (LayoutMissing(path))
             return;
     }
-    const QString upper = path.toUpper();
-    SetAsideOpenWindows(upper);
-
+    // Only a layout that opened sets the open windows aside.
     CFieldFile file(PromptMessages());
     if (!file.OpenWithMessage(path.toStdString())) {
         platform::AfxMessageBox("Error opening Layout File: " + path);
         return;
     }
+    const QString upper = path.toUpper();
+    SetAsideOpenWindows(upper);
     const int entries = ReadLayoutEntries(file, upper);
     file.Close();
     if (entries == 0)
@@ -218,43 +243,34 @@ void CInitFrame::SetAsideOpenWindows(const QString& upperPath)
     }
 }
 
+// Each line ends at CR (a last line without one is not used); LF is skipped.
 int CInitFrame::ReadLayoutEntries(CFieldFile& file, const QString& upperPath)
 {
     CQuorinApp* app = QuorinApp();
     int entries = 0;
-    QStringList fields(1);
-    QByteArray current;
+    QByteArray line;
     std::string byte;
     while (file.ReadField(byte, CFieldFile::kOneByte)) {
         const char c = byte.empty() ? '\0' : byte[0];
         if (c == '\n')
             continue;
-        if (c == ',') {
-            fields.last() = QString::fromLocal8Bit(current);
-            current.clear();
-            fields << QString();
-            continue;
-        }
         if (c != '\r') {
-            current += c;
+            line += c;
             continue;
         }
-        fields.last() = QString::fromLocal8Bit(current);
-        current.clear();
-        if (OpenLayoutEntry(*app, fields, upperPath))
+        if (OpenLayoutEntry(*app, SplitFields(QString::fromLocal8Bit(line), std::numeric_limits<int>::max()),
+                            upperPath))
             ++entries;
-        fields = QStringList(1);
+        line.clear();
     }
     return entries;
 }
 
 bool CInitFrame::OpenLayoutEntry(CQuorinApp& app, QStringList fields, const QString& upperPath)
 {
-    const int found = int(fields.size());
+    const int found = std::max(1, int(fields.size()));
     while (fields.size() < kLayoutFields)
         fields << QString();
-    for (int i : {0, 1, 2, 3, 8})
-        fields[i] = fields[i].trimmed();
     fields[3] = fields[3].toUpper();
     fields[8] = fields[8].toUpper();
     if (found != kLayoutFields)
@@ -264,10 +280,10 @@ bool CInitFrame::OpenLayoutEntry(CQuorinApp& app, QStringList fields, const QStr
                                     .arg(fields[0], fields[1], fields[2], fields[3]));
     if (fields[0].isEmpty())
         return false;
-    m_PartFilePath = fields[0] + "\\" + fields[1];
+    m_PartFilePath = InLayoutFolder(fields[0], fields[1]);
     m_LayoutCharacteristic = fields[2];
     for (int i = 0; i < 4; ++i)
-        app.m_NextChildRect[i] = fields[4 + i].trimmed().toInt();
+        app.m_NextChildRect[i] = fields[4 + i].toInt();
     app.m_NextChartType = fields[3];
     app.m_NextChildIconic = fields[8];
     for (int i = 0; i < 11; ++i)
@@ -314,10 +330,7 @@ void CInitFrame::OnLayoutKey(const QString& nn)
     CQuorinApp* app = QuorinApp();
     if (!app || !app->m_SpecialOptions.toUpper().contains(QLatin1String("LAYOUTKEYS=1")))
         return;
-    QString folder = app->m_DataFolder;
-    if (!folder.endsWith('\\'))
-        folder += '\\';
-    app->m_LayoutToOpen = folder + "KEY_" + app->m_NodeId + "_" + nn + ".LA2";
+    app->m_LayoutToOpen = InLayoutFolder(app->m_DataFolder, "KEY_" + app->m_NodeId + "_" + nn + ".LA2");
     OnLayoutOpen();
     app->m_LayoutToOpen.clear();
 }

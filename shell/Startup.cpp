@@ -33,12 +33,12 @@ CommandLine ParseCommandLine(const QString& line)
     return c;
 }
 
-QString OptionValueToComma(const QString& upperOptions, const QString& keyword)
+QString OptionValueToComma(const QString& options, const QString& keyword)
 {
-    int at = upperOptions.indexOf(keyword);
+    int at = options.indexOf(keyword, 0, Qt::CaseInsensitive);
     if (at < 0)
         return {};
-    QString value = upperOptions.mid(at + keyword.size());
+    QString value = options.mid(at + keyword.size());
     int comma = value.indexOf(',');
     return comma >= 2 ? value.left(comma) : value;
 }

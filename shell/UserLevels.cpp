@@ -7,7 +7,6 @@
 
 #include <QMainWindow>
 
-#include <cstdint>
 #include <iterator>
 
 namespace {
@@ -34,13 +33,6 @@ QString UserLevelName(const QString& level)
 bool LevelAdmits(const QString& levels, const QString& level)
 {
     return level.size() == 1 && levels.contains(level);
-}
-
-QString MaintenancePassword(const platform::LocalTime& date)
-{
-    const auto day = std::uint32_t(date.year * 10000 + date.month * 100 + date.day);
-    const std::uint32_t mixed = (day ^ 0x5A17u) * 2654435761u;
-    return QString("QDZ%1").arg(mixed % 1000000u, 6, 10, QChar('0'));
 }
 
 } // namespace shell

@@ -3,8 +3,6 @@
 // System Administrator. Each protected function has a level list in the
 // Passwords table; the gate (CQuorinApp::CheckFunctionAllowed) lets it run at
 // a listed level, or once for a password that a listed level opens.
-#include "platform/os/Clock.h"
-
 #include <QString>
 
 namespace shell {
@@ -19,10 +17,5 @@ QString UserLevelName(const QString& level);
 // Whether the level list admits `level`: its digit anywhere in the text, so
 // "2,3", "23" and "3 2" all admit levels 2 and 3.
 bool LevelAdmits(const QString& levels, const QString& level);
-
-// The maintenance password of the day `date` (upper case): it opens level 3
-// beside the administrator password and changes every day. Never stored or
-// shown.
-QString MaintenancePassword(const platform::LocalTime& date);
 
 } // namespace shell

@@ -13,7 +13,9 @@ std::string UpperCased(std::string_view text)
     return upper;
 }
 
-OptionText::OptionText(std::string_view text) : m_upper(UpperCased(text)) {}
+// Upper-casing touches ASCII letters only, so positions in the copy are
+// positions in the typed text.
+OptionText::OptionText(std::string_view text) : m_typed(text), m_upper(UpperCased(text)) {}
 
 bool OptionText::Has(std::string_view keyword) const
 {
@@ -43,10 +45,10 @@ std::optional<std::string> OptionText::Text(const OptionKeyword& keyword) const
     if (start == std::string::npos)
         return std::nullopt;
     if (keyword.form == ValueForm::Chars)
-        return m_upper.substr(start, keyword.chars);
+        return m_typed.substr(start, keyword.chars);
     const char end = keyword.form == ValueForm::Bracketed ? ']' : ',';
     const std::size_t stop = m_upper.find(end, start);
-    return m_upper.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
+    return m_typed.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
 }
 
 int OptionText::LastOf(std::span<const OptionKeyword> family) const

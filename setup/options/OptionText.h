@@ -3,6 +3,7 @@
 // characteristic's [Special Inst] and [Math Formula] texts. Every reader
 // follows the same rules:
 // - the text is searched in an upper-cased copy, so keywords ignore case;
+//   values are handed over as typed;
 // - a keyword is on when it stands anywhere, also inside a longer word, a
 //   value of another keyword or the free text after "//SS=";
 // - a value follows the keyword in the form its entry in the vocabulary
@@ -50,9 +51,9 @@ public:
     // the first occurrence (0 when they hold none); nothing when the keyword
     // is absent or the number lies outside the keyword's range.
     std::optional<double> Number(const OptionKeyword& keyword) const;
-    // The value as text, as it stands in the upper-cased copy after the first
-    // occurrence: up to the next comma (ToComma) or "]" (Bracketed) or the
-    // end, or the `chars` characters (Chars); nothing when the keyword is
+    // The value as typed (letter case kept: it may name a file) after the
+    // first occurrence: up to the next comma (ToComma) or "]" (Bracketed) or
+    // the end, or the `chars` characters (Chars); nothing when the keyword is
     // absent.
     std::optional<std::string> Text(const OptionKeyword& keyword) const;
 
@@ -63,6 +64,7 @@ private:
     // Position just after the first occurrence, or npos.
     std::size_t After(std::string_view keyword) const;
 
+    std::string m_typed;
     std::string m_upper;
 };
 

@@ -103,8 +103,9 @@ Clause YearsClause(const QString& typed)
 
 Clause UserQueryClause(const QString& query)
 {
-    if (query.isEmpty())
-        return {" WHERE (\"NULL\")", "User Query"};
+    // An empty query selects every subgroup.
+    if (query.trimmed().isEmpty())
+        return {"", "User Query"};
     return {" WHERE ( " + query + " )", "User Query"};
 }
 

@@ -26,7 +26,7 @@ QString RewriteSqlDates(const QString& text)
     QString s = text.trimmed();
     qsizetype from = 0;
     for (;;) {
-        const qsizetype date = s.indexOf("DATE", from, Qt::CaseSensitive);
+        const qsizetype date = s.indexOf("DATE", from, Qt::CaseInsensitive);
         if (date < 0)
             break;
         const qsizetype open = s.indexOf('#', date + 4);

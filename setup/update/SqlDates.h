@@ -4,7 +4,7 @@
 
 // `text` trimmed, with "/" and the current year put into every literal of
 // month and day alone (#1/31#) that is the first literal after the word DATE
-// (upper case as written; "[Date]" is not matched). The year is written as
+// in any letter case ("[Date]", "[date]"). The year is written as
 // briefly as the engine still reads it as this year: 4 for 2004, 10 for
 // 2010, 2030 in full. An empty text comes back unchanged.
 QString RewriteSqlDates(const QString& text);

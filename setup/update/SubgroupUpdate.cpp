@@ -3,6 +3,7 @@
 #include "document/DocumentSupport.h"
 #include "document/Quorindoc.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/Prompt.h"
 #include "setup/update/SqlDates.h"
 #include "shell/GenericInputDlg.h"
@@ -13,15 +14,52 @@ constexpr int kUpdateTemplate = 157;
 constexpr int kCriterionEdit = 1038;
 constexpr int kSetEdit = 1040;
 
+QString WhereClause(const QString& criterion)
+{
+    return criterion.isEmpty() ? QString() : " WHERE (" + criterion + ")";
+}
+
+void ReportRefused(const QString& statement, const platform::db::DbException& e)
+{
+    const QString text = QString("An error occurred trying to Execute UPDATE using the following statement:\n\n\t'%1'\n\n"
+                                 "The error was: \n\n\t'%2'.\n")
+                             .arg(statement, docsupport::Description(e));
+    platform::MessageBox(text, "Error Updating Subgroups", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}
+
+// The subgroups the criterion selects, or -1 when the engine refuses it
+// (reported as the UPDATE itself would be).
+int CountSelected(CQuorinDoc& doc, const QString& criterion)
+{
+    const QString statement =
+        "SELECT Count(*) AS [Rows] FROM [" + StoredTableName(doc.m_CurrentChar) + "]" + WhereClause(criterion);
+    platform::db::Recordset count(doc.m_Database);
+    try {
+        count.Open(statement.toStdString());
+        return count.GetLong(0);
+    } catch (const platform::db::DbException& e) {
+        ReportRefused(statement, e);
+    } catch (const platform::db::DbMemoryException&) {
+        platform::AfxMessageBox("dao mem catch on record count");
+    }
+    return -1;
+}
+
+// A typed UPDATE may change every subgroup of the characteristic at once:
+// the user sees how many before it runs.
+bool ConfirmUpdate(int subgroups, const QString& key)
+{
+    const QString question =
+        QString("This Update will change %1 subgroups of '%2'.\n\nDo you want to make this change?").arg(subgroups).arg(key);
+    return platform::MessageBox(question, "Please confirm...", platform::MB_YESNO) == platform::IDYES;
+}
+
 void ExecuteUpdate(CQuorinDoc& doc, const QString& statement)
 {
     try {
         doc.m_Database.Execute(statement.toStdString());
     } catch (const platform::db::DbException& e) {
-        const QString text = QString("An error occurred trying to Execute UPDATE using the following statement:\n\n\t'%1'\n\n"
-                                     "The error was: \n\n\t'%2'.\n")
-                                 .arg(statement, docsupport::Description(e));
-        platform::MessageBox(text, "Error Updating Subgroups", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        ReportRefused(statement, e);
     } catch (const platform::db::DbMemoryException&) {
         platform::AfxMessageBox("dao mem catch on insert");
     }
@@ -31,10 +69,7 @@ void ExecuteUpdate(CQuorinDoc& doc, const QString& statement)
 
 QString SubgroupUpdateStatement(const QString& key, const QString& criterion, const QString& setList)
 {
-    QString statement = "UPDATE [" + StoredTableName(key) + "] SET " + setList;
-    if (!criterion.isEmpty())
-        statement += " WHERE (" + criterion + ")";
-    return statement;
+    return "UPDATE [" + StoredTableName(key) + "] SET " + setList + WhereClause(criterion);
 }
 
 void RunSubgroupUpdate(CQuorinDoc* doc)
@@ -49,6 +84,9 @@ void RunSubgroupUpdate(CQuorinDoc* doc)
     if (setList.isEmpty())
         return;
     const QString criterion = RewriteSqlDates(dlg.m_Slots[0].EditText);
+    const int subgroups = CountSelected(*doc, criterion);
+    if (subgroups < 0 || !ConfirmUpdate(subgroups, doc->m_CurrentChar))
+        return;
     ExecuteUpdate(*doc, SubgroupUpdateStatement(doc->m_CurrentChar, criterion, setList));
     doc->Read_DataTable("GetAll", doc->m_SelMostRecent ? -doc->m_MostRecentCount : 0, 1);
     doc->UpdateAllViews(nullptr, 0);

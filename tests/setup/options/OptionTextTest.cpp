@@ -70,15 +70,19 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"SGSIZE=26", kw::kSgSize, std::nullopt},
                       NumberCase{"", kw::kBlank, std::nullopt}));
 
+// Keywords are found in any case; values come back as typed: they name
+// files, notes and fields.
 TEST(OptionTextTest, TextValues)
 {
     const OptionText text("FOLDER=/srv/Parts, LAYOUT=shift1.la2");
-    EXPECT_EQ(text.Text(kw::kFolder), "/SRV/PARTS");
-    EXPECT_EQ(text.Text(kw::kLayout), "SHIFT1.LA2");
+    EXPECT_EQ(text.Text(kw::kFolder), "/srv/Parts");
+    EXPECT_EQ(text.Text(kw::kLayout), "shift1.la2");
+    EXPECT_EQ(OptionText("OOCLOG=/tmp/x/Line3.log").Text(kw::kOocLogName), "/tmp/x/Line3.log");
+    EXPECT_EQ(OptionText("propdate, ooclog=/tmp/x/Line3.log, hotwindow").Text(kw::kOocLogName), "/tmp/x/Line3.log");
     EXPECT_EQ(OptionText("COMMPARMS=1200,E,7,2 ,X").Text(kw::kCommParms), "1200,E,7,2");
-    EXPECT_EQ(OptionText("OOCNOTE=[Operator Note], AUTOQUERY=[[Lot]='A,B']").Text(kw::kOocNote), "OPERATOR NOTE");
+    EXPECT_EQ(OptionText("oocnote=[Operator Note], AUTOQUERY=[[Lot]='A,B']").Text(kw::kOocNote), "Operator Note");
     EXPECT_EQ(OptionText("AUTOQUERY=[[LOT]='A,B'").Text(kw::kAutoQuery), "[LOT");
-    EXPECT_EQ(OptionText("SAMPLE1=Width").Text(kw::kSample1), "WIDTH");
+    EXPECT_EQ(OptionText("SAMPLE1=Width").Text(kw::kSample1), "Width");
     EXPECT_FALSE(OptionText("SAMPLE1").Text(kw::kSample1).has_value());
 }
 

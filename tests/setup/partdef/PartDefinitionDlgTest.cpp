@@ -287,6 +287,25 @@ TEST_F(PartDefinitionDlg, SavingAsDefaultListsEveryLineAndRemembersFortyNine)
     EXPECT_EQ(rows.last(), (QStringList{"F49", "Text", "5,P"}));
 }
 
+// A site whose list refuses a name twice stands for any write that fails
+// part-way: the list saved before stays whole.
+TEST_F(PartDefinitionDlg, AFailedDefaultFieldWriteKeepsTheRememberedList)
+{
+    Run({"INSERT INTO [Default Fields] ([Field Name],[Type],[Format]) VALUES ('Shift','Text',' 3,PIR')",
+         "CREATE UNIQUE INDEX [OneName] ON [Default Fields] ([Field Name])"});
+    CPartDefinitionDlg dlg;
+    m_Prompts.Answer({IDOK, IDOK, IDOK, IDOK});
+    RunDialog(dlg, [](CPartDefinitionDlg& d) {
+        d.m_FieldsInFile->addItem("Heat\tNum.\t10\t\t\tx");
+        d.m_FieldsInFile->addItem("Heat\tText\t10\tx\t\t");
+        PressButton(&d, Dlg::kSaveAsDefaultId);
+        return PressAndResult(d, kIdCancel);
+    });
+    ASSERT_GE(m_Prompts.Shown().size(), 2);
+    EXPECT_EQ(m_Prompts.Shown().last().text, "Save Traceability Fields Failed.");
+    EXPECT_EQ(DefaultFieldRows(), (QList<QStringList>{{"Shift", "Text", " 3,PIR"}}));
+}
+
 TEST_F(PartDefinitionDlg, AFieldMadeInTheUserFieldsEditorJoinsBothLists)
 {
     CPartDefinitionDlg dlg;

@@ -173,7 +173,7 @@ TEST_F(SubgroupSelection, EachChoiceBecomesItsStatementAndTitle)
         {wednesday, Month(12, "2004"), " WHERE ( [Date] >= #12/01/2004# AND [Date] < #01/01/2005# )",
          "Month of 12-2004"},
         {wednesday, UserQuery("[Shift] = 'B'"), " WHERE ( [Shift] = 'B' )", "User Query"},
-        {wednesday, UserQuery(""), " WHERE (\"NULL\")", "User Query"},
+        {wednesday, UserQuery(""), "", "User Query"},
     };
     for (const StatementCase& c : cases) {
         SCOPED_TRACE(c.title.toStdString() + " " + c.where.toStdString());
@@ -325,7 +325,10 @@ TEST_F(SubgroupSelection, TheDocumentLoadsTheChosenSubgroups)
         {Month(12, "2003"), {"12/27/2003", "12/28/2003"}},
         {MostRecent(3), {"04/01/2004", "12/31/2004", "01/01/2005"}},
         {UserQuery("[Shift] = 'B'"), {"02/29/2004", "03/09/2004"}},
-        {UserQuery(""), {}},
+        {UserQuery(""),
+         {"12/27/2003", "12/28/2003", "01/03/2004", "01/04/2004", "02/28/2004", "02/29/2004", "03/06/2004",
+          "03/07/2004", "03/09/2004", "03/10/2004", "03/13/2004", "03/14/2004", "03/31/2004", "04/01/2004",
+          "12/31/2004", "01/01/2005"}},
     };
     for (const LoadCase& c : cases) {
         m_Doc.m_SelMostRecent = m_Doc.m_SelToday = m_Doc.m_SelYesterdayToday = m_Doc.m_SelYears =

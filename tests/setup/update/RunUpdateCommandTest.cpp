@@ -3,6 +3,7 @@
 #include "tests/shell/copy/ChartWindowFixture.h"
 
 #include "platform/ui/DialogTemplate.h"
+#include "tests/support/ScriptedPrompts.h"
 
 #include <QLineEdit>
 
@@ -20,6 +21,8 @@ TEST_F(ChartWindowFixture, RunAnUpdateChangesTheActiveChartsSubgroups)
     ASSERT_NE(doc, nullptr);
     ASSERT_EQ(doc->SgValue(11, 4), 10.4);
 
+    testing_support::ScriptedPrompts prompts;
+    prompts.Answer(platform::IDYES);
     ScriptedModals modals;
     modals.Then([](QDialog& d) {
         platform::Control<QLineEdit>(&d, 1038)->setText("[Time] = #8:12:00#");
@@ -30,6 +33,8 @@ TEST_F(ChartWindowFixture, RunAnUpdateChangesTheActiveChartsSubgroups)
     Settle();
 
     EXPECT_EQ(modals.Titles(), QStringList{"Fill in the Update fields and click OK"});
+    ASSERT_EQ(prompts.Shown().size(), 1);
+    EXPECT_EQ(prompts.Shown().first().caption, "Please confirm...");
     EXPECT_EQ(doc->SgValue(11, 4), 10.0);
     EXPECT_EQ(doc->m_NumSgs, 20);
 }

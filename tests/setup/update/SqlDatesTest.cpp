@@ -30,8 +30,9 @@ TEST(RewriteSqlDates, CompletesMonthAndDayLiteralsAfterDate)
         {2004, "[DATE] = #12/31/99#", "[DATE] = #12/31/99#"},
         {2004, "[DATE] = #1/1/04#", "[DATE] = #1/1/04#"},
         {2004, "[DATE] = #1/1/4#", "[DATE] = #1/1/4#"},
-        // Only the word in upper case, and only its first literal.
-        {2004, "[Date] = #1/31#", "[Date] = #1/31#"},
+        // The word in any letter case, and only its first literal.
+        {2004, "[Date] = #1/31#", "[Date] = #1/31/4#"},
+        {2026, "[date] = #12/31#", "[date] = #12/31/26#"},
         {2004, "[DATE] = #1/31# AND [TIME] > #8:00#", "[DATE] = #1/31/4# AND [TIME] > #8:00#"},
         {2004, "[TIME] > #8:00# AND [DATE] = #1/31#", "[TIME] > #8:00# AND [DATE] = #1/31/4#"},
         // A time as the first literal after DATE is no date to complete.

@@ -47,9 +47,12 @@ protected:
                                          count, 1));
     }
 
-    // The form filled with the two texts and ended with `button`.
-    void Run(const QString& criterion, const QString& setList, int button = kIdOk)
+    // The form filled with the two texts and ended with `button`; the
+    // question that follows a SET list is answered `answer`.
+    void Run(const QString& criterion, const QString& setList, int button = kIdOk, int answer = IDYES)
     {
+        if (button == kIdOk && !setList.trimmed().isEmpty())
+            m_Prompts.Answer(answer);
         ScriptedModals modals;
         modals.Then([&](QDialog& d) {
             Control<QLineEdit>(&d, 1038)->setText(criterion);
@@ -88,6 +91,13 @@ protected:
     QString m_Key;
 };
 
+QString Question(int subgroups, const QString& key = kKey)
+{
+    return QString("This Update will change %1 subgroups of '%2'.\n\nDo you want to make this change?")
+        .arg(subgroups)
+        .arg(key);
+}
+
 const QList<Sg> kShifts = {
     {"01/05/2004", "10", "A"}, {"01/06/2004", "11", "B"}, {"01/07/2004", "12", "A"}, {"01/08/2004", "13", "B"}};
 
@@ -97,7 +107,21 @@ TEST_F(SubgroupUpdate, ChangesOnlyTheSelectedSubgroupsAndShowsThemAgain)
     Run("[Shift] = 'B'", "[Sample 1] = [Sample 1] * 4");
     EXPECT_EQ(StoredSamples(), (QStringList{"10", "44", "12", "52"}));
     EXPECT_EQ(LoadedSamples(), (QStringList{"10", "44", "12", "52"}));
-    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    const PromptRecord& box = m_Prompts.Shown().first();
+    EXPECT_EQ(box.text, Question(2));
+    EXPECT_EQ(box.caption, "Please confirm...");
+    EXPECT_EQ(box.Buttons(), unsigned(MB_YESNO));
+}
+
+TEST_F(SubgroupUpdate, NoToTheQuestionChangesAndLoadsNothing)
+{
+    Store(kShifts);
+    RunSql(Path("P1.MDB"), {"UPDATE [Bore ---- Lathe] SET [Sample 1] = 99 WHERE ([Shift] = 'A')"});
+    Run("[Shift] = 'B'", "[Sample 1] = 0", kIdOk, IDNO);
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{Question(2)});
+    EXPECT_EQ(StoredSamples(), (QStringList{"99", "11", "99", "13"}));
+    EXPECT_EQ(LoadedSamples(), (QStringList{"10", "11", "12", "13"}));
 }
 
 TEST_F(SubgroupUpdate, AnEmptyOrBlankCriterionChangesEverySubgroup)
@@ -105,7 +129,9 @@ TEST_F(SubgroupUpdate, AnEmptyOrBlankCriterionChangesEverySubgroup)
     for (const QString& criterion : {QString(), QString("   ")}) {
         SCOPED_TRACE(criterion.toStdString());
         Store(kShifts);
+        m_Prompts.Clear();
         Run(criterion, "[Sample 1] = 7");
+        EXPECT_EQ(m_Prompts.Texts(), QStringList{Question(4)});
         EXPECT_EQ(StoredSamples(), (QStringList{"7", "7", "7", "7"}));
         EXPECT_EQ(LoadedSamples(), (QStringList{"7", "7", "7", "7"}));
         m_Doc.ClosePartDatabase();
@@ -127,7 +153,7 @@ TEST_F(SubgroupUpdate, ACharacteristicWithDotsInItsKeyIsUpdated)
     Store(kShifts, "Dia 1.5 ---- Grind.2");
     Run("[Shift] = 'A'", "[Sample 1] = 0");
     EXPECT_EQ(StoredSamples(), (QStringList{"0", "11", "0", "13"}));
-    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{Question(2, "Dia 1.5 ---- Grind.2")});
 }
 
 // #1/02# is the second of January in every date order of the application:
@@ -140,9 +166,10 @@ TEST_F(SubgroupUpdate, ShortDatesGetTheCurrentYearInEveryDateOrder)
         SCOPED_TRACE(dateStyle);
         m_App.m_DateStyle = dateStyle;
         Store(days);
-        Run("[DATE] = #1/02# OR [DATE] = #3/31#", "[Sample 1] = 9");
+        m_Prompts.Clear();
+        Run("[DATE] = #1/02# OR [date] = #3/31#", "[Sample 1] = 9");
         EXPECT_EQ(StoredSamples(), (QStringList{"1", "9", "3", "9"}));
-        EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+        EXPECT_EQ(m_Prompts.Texts(), QStringList{Question(2)});
         m_Doc.ClosePartDatabase();
         QFile::remove(Path("P1.MDB"));
     }
@@ -167,8 +194,12 @@ QString Refusal(const QString& path, const QString& statement)
 {
     db::Database file;
     file.Open(path.toStdString());
+    db::Recordset count(file);
     try {
-        file.Execute(statement.toStdString());
+        if (statement.startsWith("SELECT"))
+            count.Open(statement.toStdString());
+        else
+            file.Execute(statement.toStdString());
     } catch (const db::DbException& e) {
         return QString::fromStdString(e.Description());
     }
@@ -178,28 +209,44 @@ QString Refusal(const QString& path, const QString& statement)
 
 TEST_F(SubgroupUpdate, ARefusedStatementIsShownAndChangesNothing)
 {
+    // A criterion the engine refuses is shown before any question: its count
+    // cannot be taken. A refused SET list is shown after the Yes.
     struct Refused {
         QString criterion;
         QString setList;
+        bool criterionRefused;
     };
     const Refused cases[] = {
-        {"[Shift] = = 'B'", "[Sample 1] = 0"},
-        {"[Shift] = 'B'", "[Sample 1] = = 0"},
-        {"[Nothing Such] = 'B'", "[Sample 1] = 0"},
+        {"[Shift] = = 'B'", "[Sample 1] = 0", true},
+        {"[Shift] = 'B'", "[Sample 1] = = 0", false},
+        {"[Nothing Such] = 'B'", "[Sample 1] = 0", true},
         // A second statement never runs, nor does the first.
-        {"[Shift] = 'B'); DELETE * FROM [Bore ---- Lathe] WHERE (1 = 1", "[Sample 1] = 0"},
-        {"[Shift] = 'B'", "[Sample 1] = 0; DROP TABLE [Bore ---- Lathe]"},
+        {"[Shift] = 'B'); DELETE * FROM [Bore ---- Lathe] WHERE (1 = 1", "[Sample 1] = 0", true},
+        {"[Shift] = 'B'", "[Sample 1] = 0; DROP TABLE [Bore ---- Lathe]", false},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.criterion.toStdString() + " / " + c.setList.toStdString());
         Store(kShifts);
-        const QString statement = "UPDATE [Bore ---- Lathe] SET " + c.setList + " WHERE (" + c.criterion + ")";
+        const QString where = " WHERE (" + c.criterion + ")";
+        const QString statement = c.criterionRefused ? "SELECT Count(*) AS [Rows] FROM [Bore ---- Lathe]" + where
+                                                     : "UPDATE [Bore ---- Lathe] SET " + c.setList + where;
         const QString description = Refusal(Path("P1.MDB"), statement);
         m_Prompts.Clear();
-        m_Prompts.Answer(IDOK);
-        Run(c.criterion, c.setList);
-        ASSERT_EQ(m_Prompts.Shown().size(), 1);
-        const PromptRecord& box = m_Prompts.Shown().first();
+        if (c.criterionRefused)
+            m_Prompts.Answer(IDOK);
+        else
+            m_Prompts.Answer({IDYES, IDOK});
+        ScriptedModals modals;
+        modals.Then([&](QDialog& d) {
+            Control<QLineEdit>(&d, 1038)->setText(c.criterion);
+            Control<QLineEdit>(&d, 1040)->setText(c.setList);
+            return PressAndResult(d, kIdOk);
+        });
+        RunSubgroupUpdate(&m_Doc);
+        ASSERT_EQ(m_Prompts.Shown().size(), c.criterionRefused ? 1 : 2);
+        if (!c.criterionRefused)
+            EXPECT_EQ(m_Prompts.Shown().first().text, Question(2));
+        const PromptRecord& box = m_Prompts.Shown().last();
         EXPECT_EQ(box.text, "An error occurred trying to Execute UPDATE using the following statement:\n\n\t'" + statement +
                                 "'\n\nThe error was: \n\n\t'" + description + "'.\n");
         EXPECT_EQ(box.caption, kErrorCaption);

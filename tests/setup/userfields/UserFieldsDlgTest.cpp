@@ -226,6 +226,25 @@ TEST_F(UserFieldsDlg, AFailedDeleteKeepsTheLine)
     EXPECT_EQ(m_Prompts.Shown()[2].text, "Back from Delete, RETCODE FAILED!");
 }
 
+TEST_F(UserFieldsDlg, AFieldThatWasNotStoredIsNotHandedBack)
+{
+    AddUserField("Batch", "Text", "10");
+    CUserFieldsDlg dlg;
+    const int result = RunEditor(dlg, [&](CUserFieldsDlg& d) {
+        PressButton(&d, Dlg::kNewId);
+        Type(d, Dlg::kNameId, "Lot");
+        QFile::remove(m_Path);
+        m_Prompts.Answer({IDOK, IDOK});
+        PressButton(&d, kIdOk);
+        EXPECT_TRUE(d.result() == 0) << "the dialog stays";
+        EXPECT_EQ(Lines(d.m_UserFieldList), QStringList{"Batch\tText\t10"});
+        return PressAndResult(d, kIdCancel);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_FALSE(m_Prompts.Shown().isEmpty());
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Accessing the file GLOBAL$$.QDZ");
+}
+
 TEST_F(UserFieldsDlg, WithoutTheGlobalFileTheEditorEndsAtOnce)
 {
     QFile::remove(m_Path);

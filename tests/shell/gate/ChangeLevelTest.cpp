@@ -1,7 +1,7 @@
 // File > Change Level and Passwords: the level dialog, and at the System
 // Administrator level the editor of the passwords and level lists.
 #include "shell/Initfrm.h"
-#include "shell/UserLevels.h"
+#include "document/maintenance/MaintenancePassword.h"
 #include "tests/shell/gate/GateFixture.h"
 
 #include <QFile>
@@ -94,12 +94,23 @@ struct LevelChange {
     QString caption; // empty: "Invalid Password!" and the caption stays
 };
 
+// The password the program once derived from the date alone, the same at
+// every site: it must open nothing.
+QString DateOnlyPassword(std::uint32_t yyyymmdd)
+{
+    return QString("QDZ%1").arg(((yyyymmdd ^ 0x5A17u) * 2654435761u) % 1000000u, 6, 10, QChar('0'));
+}
+
 TEST_F(ChangeLevel, PasswordsOpenTheirLevels)
 {
     ScopedManualClock clock({2026, 3, 9, 10, 0, 0, 0});
-    const QString today = shell::MaintenancePassword({2026, 3, 9});
-    const QString yesterday = shell::MaintenancePassword({2026, 3, 8});
-    ASSERT_NE(today, yesterday);
+    ASSERT_TRUE(maintenance::EnsureSecret(m_Path));
+    const QByteArray secret = maintenance::ReadSecret(m_Path);
+    const QString today = maintenance::DayPassword(secret, {2026, 3, 9});
+    const QString tomorrow = maintenance::DayPassword(secret, {2026, 3, 10});
+    const QString elsewhere = maintenance::DayPassword(QByteArray(16, '\x5a'), {2026, 3, 9});
+    ASSERT_NE(today, tomorrow);
+    ASSERT_NE(today, elsewhere);
     const LevelChange cases[] = {
         {"user level needs no password", "3", kUserButton, "anything", "1", kTitle},
         {"supervisor password in any case", "1", kSupervisorButton, "BoSS", "2", kTitle + " - Level=Supervisor"},
@@ -111,7 +122,9 @@ TEST_F(ChangeLevel, PasswordsOpenTheirLevels)
          kTitle + " - Level=Supervisor"},
         {"the administrator password does not open level 2", "3", kSupervisorButton, "chief", "3", ""},
         {"the supervisor password does not open level 3", "1", kAdministratorButton, "boss", "1", ""},
-        {"yesterday's maintenance password", "1", kAdministratorButton, yesterday, "1", ""},
+        {"tomorrow's maintenance password", "1", kAdministratorButton, tomorrow, "1", ""},
+        {"another installation's password of the day", "1", kAdministratorButton, elsewhere, "1", ""},
+        {"the old password of the date alone", "1", kAdministratorButton, DateOnlyPassword(20260309), "1", ""},
         {"an empty password", "2", kAdministratorButton, "", "2", ""},
     };
     for (const LevelChange& c : cases) {
@@ -194,8 +207,9 @@ TEST_F(PasswordEditor, ShowsThePasswordsAndEveryListAndCancelWritesNothing)
         auto text = [&dialog](int id) { return FindControl(&dialog, id)->property("text").toString(); };
         EXPECT_EQ(text(1322), "BOSS");
         EXPECT_EQ(text(1323), "CHIEF");
-        EXPECT_EQ(Control<QLineEdit>(&dialog, 1322)->echoMode(), QLineEdit::Normal);
-        EXPECT_EQ(Control<QLineEdit>(&dialog, 1323)->echoMode(), QLineEdit::Normal);
+        // Someone behind the administrator sees no password.
+        EXPECT_EQ(Control<QLineEdit>(&dialog, 1322)->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(Control<QLineEdit>(&dialog, 1323)->echoMode(), QLineEdit::Password);
         EXPECT_EQ(text(1324), "1 View Global Pref");
         EXPECT_EQ(text(1325), "1,2,3");
         EXPECT_EQ(text(1328), "3 Delete Part File");
@@ -215,7 +229,7 @@ TEST_F(PasswordEditor, SavingWritesPasswordsListsAndTheNamesOfRows11To13)
 {
     m_Prompts.Answer(IDOK);
     Edit(SetAndOk({{1322, "newboss"}, {1323, "NewChief"}, {1329, "3"}, {1343, "2 3"}}));
-    EXPECT_EQ(m_Prompts.Texts(), QStringList{"The New Passwords have been Saved: NEWBOSS, NEWCHIEF"});
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{"The New Passwords have been Saved."});
 
     QList<QStringList> expected = m_Before;
     expected[0] = {"Passwords", "NEWBOSS,NEWCHIEF"};
@@ -264,7 +278,7 @@ TEST_F(PasswordEditor, BlankOrCommaPasswordsWriteNothing)
         {"blank administrator", "boss", "", "Blank passwords are not allowed"},
         {"blank supervisor", "", "chief", "Blank passwords are not allowed"},
         {"a comma", "bo,ss", "chief",
-         "A password may not contain a comma:\n\n'BO,SS'\n\nPassword Changes Not Saved."},
+         "A password may not contain a comma.\n\nPassword Changes Not Saved."},
     };
     for (const RefusedSave& c : cases) {
         SCOPED_TRACE(c.what);
@@ -309,7 +323,7 @@ TEST_F(PasswordEditor, ARowThatCannotBeWrittenKeepsItsList)
     m_Prompts.Answer({IDOK, IDOK});
     Edit(SetAndOk({{1333, "3"}, {1335, "2"}}));
     ASSERT_EQ(m_Prompts.Shown().size(), 2);
-    EXPECT_EQ(m_Prompts.Shown()[0].text, "The New Passwords have been Saved: BOSS, CHIEF");
+    EXPECT_EQ(m_Prompts.Shown()[0].text, "The New Passwords have been Saved.");
     EXPECT_EQ(m_Prompts.Shown()[1].caption, "Error Writing Global Passwords Table");
     EXPECT_TRUE(m_Prompts.Shown()[1].text.contains("WHERE Function='5 Delete Char     '"));
     EXPECT_EQ(Table()[5][1], "1,2,3");

@@ -195,7 +195,7 @@ TEST_F(LayoutsTest, OpeningAgainClosesItsOwnWindowsAndMinimizesTheOthers)
 
 TEST_F(LayoutsTest, AMissingPartFileIsNamedAndTheNextLineStillOpens)
 {
-    const QString missing = m_Dir.path() + "\\PN999";
+    const QString missing = m_Dir.filePath("PN999");
     Write("gone.LA2", Line(kKey, "X", QRect(10, 20, 300, 200)).replace("PN101", "PN999")
                           + Line(kOther, "X", QRect(5, 5, 200, 200)));
     m_Prompts.Answer(IDOK);
@@ -319,14 +319,50 @@ TEST_F(LayoutsTest, HotKeysOpenTheStationsKeyLayoutOnlyWhenSwitchedOn)
     EXPECT_TRUE(m_App.m_LayoutToOpen.isEmpty());
     EXPECT_EQ(m_Modals.Titles(), QStringList{});
 
-    // A key without its file: the reader's box, then the layout's.
-    m_Prompts.Answer({IDOK, IDOK});
-    ASSERT_TRUE(m_Frame.Commands().Trigger(11));
-    const QString path = m_Dir.path() + "\\KEY_7_08.LA2";
-    ASSERT_EQ(m_Prompts.Shown().size(), 2);
-    EXPECT_EQ(m_Prompts.Shown()[0].caption, "An error occurred opening the file...");
-    EXPECT_EQ(m_Prompts.Shown()[1].text, "Error opening Layout File: " + path);
-    EXPECT_TRUE(Windows().value(0).endsWith(" minimized"));
+    // A key without its file: the reader's box, then the layout's; the
+    // windows on the screen stay as they were.
+    OpenAt(kOther, "R", {QRect(0, 240, 400, 150)});
+    const QStringList before = Windows();
+    for (const QString& folder : {m_Dir.path(), m_Dir.path() + "/"}) {
+        SCOPED_TRACE(folder.toStdString());
+        m_App.m_DataFolder = folder;
+        m_Prompts.Clear();
+        m_Prompts.Answer({IDOK, IDOK});
+        ASSERT_TRUE(m_Frame.Commands().Trigger(11));
+        ASSERT_EQ(m_Prompts.Shown().size(), 2);
+        EXPECT_EQ(m_Prompts.Shown()[0].caption, "An error occurred opening the file...");
+        EXPECT_EQ(m_Prompts.Shown()[1].text, "Error opening Layout File: " + m_Dir.filePath("KEY_7_08.LA2"));
+        Settle();
+        EXPECT_EQ(Windows(), before);
+    }
+}
+
+// Older stations stored the folder with "\\" separators: it still reads.
+TEST_F(LayoutsTest, AFolderStoredWithBackslashesStillOpens)
+{
+    QByteArray line = Line(kKey, "X", QRect(10, 20, 300, 200));
+    line.replace(m_Dir.path().toUtf8(), QString(m_Dir.path()).replace('/', '\\').toUtf8());
+    Write("old.LA2", line);
+    Choose("old");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
+    EXPECT_EQ(Windows(), QStringList{"chart X " + kKey + " 10,20 300x200"});
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+}
+
+TEST_F(LayoutsTest, ACharacteristicWithACommaIsSavedInQuotesAndOpensAgain)
+{
+    const QString key = "Cut, rough ---- Lathe";
+    partfiles::AddCharacteristic(m_Part + ".MDB", partfiles::Characteristic(key));
+    OpenAt(key, "X", {QRect(10, 20, 300, 200)});
+    Choose("cut");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kSave));
+    EXPECT_EQ(Read("cut.LA2"), Line("\"" + key + "\"", "X", QRect(10, 20, 300, 200)).replace(", \"", ",\""));
+    CloseAll();
+
+    Choose("cut");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
+    EXPECT_EQ(Windows(), QStringList{"chart X " + key + " 10,20 300x200"});
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
 }
 
 // Stands in for the desktop: records the files it is asked to open.

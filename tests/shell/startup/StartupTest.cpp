@@ -1,5 +1,6 @@
 // Start-up and exit of the program in a working folder of its own.
 #include "document/Quorindoc.h"
+#include "document/maintenance/MaintenancePassword.h"
 #include "platform/db/Database.h"
 #include "platform/os/Clock.h"
 #include "shell/ChildFrame.h"
@@ -91,6 +92,23 @@ TEST_F(StartupTest, AFreshWorkingFolderStartsWithoutAnyBox)
     EXPECT_EQ(app.m_UserLevel, "1");
     EXPECT_TRUE(app.m_StartupDone);
     EXPECT_EQ(app.m_hFixedFont.family(), "Courier New");
+}
+
+TEST_F(StartupTest, TheWorkingFolderGetsItsSecretAtStartUpAndKeepsIt)
+{
+    ASSERT_TRUE(maintenance::ReadSecret(Path("GLOBAL$$.QDZ")).isEmpty());
+    QByteArray secret;
+    for (int start = 0; start < 2; ++start) {
+        ScriptedPrompts prompts;
+        TestApp app;
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_TRUE(prompts.Shown().isEmpty());
+        const QByteArray stored = maintenance::ReadSecret(Path("GLOBAL$$.QDZ"));
+        EXPECT_EQ(stored.size(), 16);
+        if (start == 0)
+            secret = stored;
+        EXPECT_EQ(stored, secret) << "start " << start;
+    }
 }
 
 TEST_F(StartupTest, AMissingGlobalDatabaseEndsTheProgramWhateverTheCase)
