@@ -90,7 +90,7 @@ void CSgrpView::OnDraw(platform::DeviceContext* dc)
         m_pToggle->setChecked(false);
         NewSubgroup();
     }
-    CInitFrame* frame = m_pApp ? qobject_cast<CInitFrame*>(m_pApp->m_pMainWnd) : nullptr;
+    CInitFrame* frame = MainFrame();
     if (auto* pad = frame ? dynamic_cast<CAttributePadLink*>(frame->m_pAttributePad) : nullptr)
         pad->TakeCharacteristicFile(&doc);
 

@@ -59,6 +59,8 @@ int FormatWidth(const QString& format)
 
 CSgrpView::CSgrpView(CQuorinDoc* doc) : CView(this), m_pQuorinDoc(doc), m_pApp(QuorinApp())
 {
+    if (m_pApp)
+        m_pMainFrame = qobject_cast<CInitFrame*>(m_pApp->m_pMainWnd);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -95,7 +97,7 @@ CSgrpView::~CSgrpView()
 
 CInitFrame* CSgrpView::MainFrame() const
 {
-    return m_pApp ? qobject_cast<CInitFrame*>(m_pApp->m_pMainWnd) : nullptr;
+    return m_pMainFrame;
 }
 
 QWidget* CSgrpView::Frame() const

@@ -165,6 +165,7 @@ private:
     QWidget* Frame() const;
 
     CQuorinApp* m_pApp = nullptr;
+    QPointer<CInitFrame> m_pMainFrame;
     QCheckBox* m_pToggle = nullptr;
     QCheckBox* m_pInvalidated = nullptr;
     QLabel* m_pPanel = nullptr;
