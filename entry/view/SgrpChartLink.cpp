@@ -17,6 +17,20 @@ bool IsProcessChart(const CQuorinChart* chart)
 
 } // namespace
 
+// The linked chart, when it shows this document, highlights subgroup
+// `number` (from 1, 0 none); `bringIntoView` has it scrolled there at its
+// next paint.
+void CSgrpView::MoveChartHighlight(int number, bool bringIntoView)
+{
+    CQuorinChart* chart = m_pApp ? m_pApp->m_pLinkedChart : nullptr;
+    if (!chart || chart->GetDocument() != m_pQuorinDoc)
+        return;
+    m_pApp->m_HighlightedSubgroup = number;
+    if (bringIntoView)
+        m_pApp->m_HighlightScrollPending = -1;
+    chart->Invalidate();
+}
+
 // A chart of another document lets go; the chart of this one highlights
 // the subgroup on show (nothing while a new one is entered, when the link
 // goes); with no link the process charts of this document take it up.

@@ -2,10 +2,8 @@
 // toggle that sets the form up for browsing or for changes.
 #include "entry/view/SgrpView.h"
 
-#include "charts/view/Quorinch.h"
 #include "document/Quorindoc.h"
 #include "entry/view/SubgroupFieldEdit.h"
-#include "shell/QuorinApp.h"
 
 #include <QCheckBox>
 #include <QMetaObject>
@@ -37,11 +35,7 @@ void CSgrpView::NewSubgroup()
         Button(1012)->hide();
         m_pToggle->setText(QStringLiteral("Enter New Subgroup"));
         ApplyFieldColours();
-        CQuorinChart* chart = m_pApp ? m_pApp->m_pLinkedChart : nullptr;
-        if (chart && chart->GetDocument() == m_pQuorinDoc) {
-            m_pApp->m_HighlightedSubgroup = 0;
-            chart->Invalidate();
-        }
+        MoveChartHighlight(0);
     }
     viewport()->update();
     if (m_bNewSubgroup && IsToggleChecked())
@@ -54,10 +48,7 @@ void CSgrpView::ToggleEditMode()
     viewport()->update();
     const bool checked = IsToggleChecked();
     if (checked && !m_bNewSubgroup) {
-        bool allowed = false;
-        if (m_pApp)
-            m_pApp->CheckFunctionAllowed(kEditSubgroupFunction, &allowed);
-        if (!allowed)
+        if (!FunctionAllowed(kEditSubgroupFunction))
             return PostAndPump(&CSgrpView::PrevSubgroup);
         std::fill(m_FieldAccepted.begin(), m_FieldAccepted.end(), 1);
     }
@@ -78,12 +69,6 @@ void CSgrpView::ToggleEditMode()
     AfterMove();
 }
 
-void CSgrpView::PostAndPump(void (CSgrpView::*handler)())
-{
-    QMetaObject::invokeMethod(this, [this, handler] { (this->*handler)(); }, Qt::QueuedConnection);
-    PumpMessages(0, true);
-}
-
 void CSgrpView::SetButtonCaptions(bool editing)
 {
     Button(1009)->setText(editing ? QStringLiteral("&Cancel") : QStringLiteral("<- &Prev"));
@@ -96,7 +81,7 @@ void CSgrpView::SetButtonCaptions(bool editing)
 void CSgrpView::EditSetup()
 {
     const CQuorinDoc& doc = *m_pQuorinDoc;
-    const QString options = m_pApp ? m_pApp->m_SpecialOptions.toUpper() : QString();
+    const QString options = UpperOptions();
     SetButtonCaptions(true);
     Button(1012)->setVisible(!m_bNewSubgroup && doc.m_NumSgs > 0);
     const bool lockStamp =

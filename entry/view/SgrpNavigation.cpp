@@ -4,11 +4,9 @@
 #include "entry/view/SgrpView.h"
 
 #include "charts/stats/ValueFormat.h"
-#include "charts/view/Quorinch.h"
 #include "document/Quorindoc.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/text/NumberText.h"
-#include "shell/QuorinApp.h"
 
 #include <QCheckBox>
 #include <QRegularExpression>
@@ -49,7 +47,7 @@ void CSgrpView::ShowSubgroup(int index)
 {
     const CQuorinDoc& doc = *m_pQuorinDoc;
     const bool none = doc.m_NumSgs == 0;
-    const QString options = m_pApp ? m_pApp->m_SpecialOptions.toUpper() : QString();
+    const QString options = UpperOptions();
     const QString numberFormat = NumberFormat(options);
     int textSlot = 0, valueSlot = 0;
     for (int i = 0; i < doc.m_NumFields; ++i) {
@@ -68,8 +66,7 @@ void CSgrpView::ShowSubgroup(int index)
                 TakeShownDate(t);
             } else if (type == "Date" && name == "Time") {
                 m_ShownTime = t;
-                if (m_pApp)
-                    m_pApp->FormatSubgroupTime(0, m_ShownTime, &t);
+                t = SubgroupTime(m_ShownTime);
             }
             if (edit)
                 edit->SetWindowText(t);
@@ -102,7 +99,7 @@ void CSgrpView::TakeShownDate(const QString& date)
     const int a = LeadingNumber(date.left(first));
     const int b = LeadingNumber(date.mid(first + 1, second - first - 1));
     const int c = LeadingNumber(date.mid(second + 1));
-    switch (m_pApp ? m_pApp->m_DateStyle : 0) {
+    switch (DateStyle()) {
     case 1:
         m_ShownDay = a, m_ShownMonth = b, m_ShownYear = c;
         break;
@@ -125,7 +122,7 @@ void CSgrpView::SaveSubgroup()
     const int next = m_CurrentSubgroup + 1;
     if (next < m_pQuorinDoc->m_NumSgs) {
         m_CurrentSubgroup = next;
-        MoveChartHighlight(next + 1);
+        MoveChartHighlight(next + 1, true);
     }
     viewport()->update();
     if (m_pQuorinDoc->m_NumSgs > 0)
@@ -148,25 +145,13 @@ void CSgrpView::PrevSubgroup()
     } else {
         if (m_CurrentSubgroup > 0) {
             --m_CurrentSubgroup;
-            MoveChartHighlight(m_CurrentSubgroup + 1);
+            MoveChartHighlight(m_CurrentSubgroup + 1, true);
         }
         viewport()->update();
     }
     if (m_pQuorinDoc->m_NumSgs > 0)
         ShowSubgroup(m_CurrentSubgroup);
     AfterMove();
-}
-
-// The linked chart of this document highlights subgroup `number` (from 1)
-// and brings it into view at its next paint.
-void CSgrpView::MoveChartHighlight(int number)
-{
-    CQuorinChart* chart = m_pApp ? m_pApp->m_pLinkedChart : nullptr;
-    if (!chart || chart->GetDocument() != m_pQuorinDoc)
-        return;
-    m_pApp->m_HighlightedSubgroup = number;
-    m_pApp->m_HighlightScrollPending = -1;
-    chart->Invalidate();
 }
 
 void CSgrpView::OnGotoFirstSubgroup()

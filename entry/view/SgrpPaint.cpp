@@ -9,7 +9,6 @@
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/draw/PainterDC.h"
 #include "shell/Initfrm.h"
-#include "shell/QuorinApp.h"
 
 #include <QCheckBox>
 #include <QScrollBar>
@@ -102,7 +101,7 @@ void CSgrpView::OnDraw(platform::DeviceContext* dc)
     m_ExtraRows = 0;
     const int d = std::max(dc->TextExtent(".", font).width(), 1);
     const QString sampleLabel = SampleLabel(doc.m_SpecialInst);
-    const int dateStyle = m_pApp ? m_pApp->m_DateStyle : 0;
+    const int dateStyle = DateStyle();
     const int r = RowHeight();
 
     for (int i = 0; i < doc.m_NumFields; ++i) {
@@ -133,12 +132,12 @@ void CSgrpView::OnDraw(platform::DeviceContext* dc)
     }
     ShowSubgroupStatistics(2, nullptr, nullptr);
     TextOutSimple("(Hint: Right Click to Resize)", 33, m_ButtonRowBottom + 25, platform::kBlack,
-                  platform::kTransparentBack, m_pApp ? m_pApp->m_ScreenFont : m_Font.family(), m_FontHeight, dc);
+                  platform::kTransparentBack, ScreenFont(), m_FontHeight, dc);
 }
 
 void CSgrpView::ApplyFieldColours()
 {
-    const QString options = m_pApp ? m_pApp->m_SpecialOptions.toUpper() : QString();
+    const QString options = UpperOptions();
     COLORREF text = kNavy, back = kSilver;
     if (m_pToggle->isChecked()) {
         back = platform::kWhite;

@@ -5,7 +5,6 @@
 #include "document/Quorindoc.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/text/NumberText.h"
-#include "shell/QuorinApp.h"
 
 // The statistics line takes no rows yet; the inspection panel is reserved
 // when the characteristic shows it.
@@ -13,7 +12,7 @@ void CSgrpView::ShowSubgroupStatistics(int mode, int* rows, int* panel)
 {
     if (mode != 1)
         return;
-    const QString options = m_pApp ? m_pApp->m_SpecialOptions.toUpper() : QString();
+    const QString options = UpperOptions();
     *rows = 0;
     *panel = !options.contains("TAB5INHIBIT") && m_pQuorinDoc->m_ShowFlags[13] ? 1 : 0;
 }

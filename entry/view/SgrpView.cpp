@@ -41,7 +41,7 @@ constexpr FontSize kFontSizes[] = {
 QFont EntryFont(const QString& face, int height, int width)
 {
     const platform::ResolvedFont* resolved =
-        platform::ResolveFont({face.isEmpty() ? QStringLiteral("Arial") : face, height, platform::FW_BOLD});
+        platform::ResolveFont({face, height, platform::FW_BOLD});
     QFont font = resolved ? resolved->font : QFont(face);
     font.setBold(true);
     const int natural = QFontMetrics(font).averageCharWidth();
@@ -65,13 +65,13 @@ CSgrpView::CSgrpView(CQuorinDoc* doc) : CView(this), m_pQuorinDoc(doc), m_pApp(Q
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(true);
-    const QString options = m_pApp ? m_pApp->m_SpecialOptions.toUpper() : QString();
+    const QString options = UpperOptions();
     for (const FontSize& size : kFontSizes)
         if (options.contains(size.keyword)) {
             m_FontHeight = size.height;
             m_FontWidth = size.width;
         }
-    m_Font = EntryFont(m_pApp ? m_pApp->m_ScreenFont : QString(), m_FontHeight, m_FontWidth);
+    m_Font = EntryFont(ScreenFont(), m_FontHeight, m_FontWidth);
 
     Ui::dlg133 form;
     form.setupUi(viewport());
@@ -265,6 +265,44 @@ void CSgrpView::PlaceFrame()
         frame->SetWindowPlacement(PlacementFromLayout(m_pApp->m_NextChildPlacement));
     std::fill(std::begin(m_pApp->m_NextChildRect), std::end(m_pApp->m_NextChildRect), 0);
     m_pApp->m_NextChartType.clear();
+}
+
+void CSgrpView::PostAndPump(void (CSgrpView::*handler)())
+{
+    QMetaObject::invokeMethod(this, [this, handler] { (this->*handler)(); }, Qt::QueuedConnection);
+    PumpMessages(0, true);
+}
+
+// What the form reads of the program's shared state.
+QString CSgrpView::UpperOptions() const
+{
+    return m_pApp ? m_pApp->m_SpecialOptions.toUpper() : QString();
+}
+
+int CSgrpView::DateStyle() const
+{
+    return m_pApp ? m_pApp->m_DateStyle : 0;
+}
+
+QString CSgrpView::ScreenFont() const
+{
+    return m_pApp && !m_pApp->m_ScreenFont.isEmpty() ? m_pApp->m_ScreenFont : QStringLiteral("Arial");
+}
+
+QString CSgrpView::SubgroupTime(const QString& time) const
+{
+    QString shown = time;
+    if (m_pApp)
+        m_pApp->FormatSubgroupTime(0, time, &shown);
+    return shown;
+}
+
+bool CSgrpView::FunctionAllowed(int function) const
+{
+    bool allowed = false;
+    if (m_pApp)
+        m_pApp->CheckFunctionAllowed(function, &allowed);
+    return allowed;
 }
 
 void CSgrpView::OnUpdate(CView*, long)

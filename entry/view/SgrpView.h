@@ -159,7 +159,13 @@ private:
     // posted command does.
     void PostAndPump(void (CSgrpView::*handler)());
     void TakeShownDate(const QString& date);
-    void MoveChartHighlight(int number);
+    void MoveChartHighlight(int number, bool bringIntoView = false);
+    // Shared state of the program as the form reads it.
+    QString UpperOptions() const;
+    int DateStyle() const;
+    QString ScreenFont() const;
+    QString SubgroupTime(const QString& time) const;
+    bool FunctionAllowed(int function) const;
     int RowHeight() const { return m_FontHeight * 3 / 2; }
     CInitFrame* MainFrame() const;
     QWidget* Frame() const;
