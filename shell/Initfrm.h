@@ -19,6 +19,7 @@ class CmyMDIChildWnd;
 class CQuorinDoc;
 class CQuorinApp;
 class CFieldFile;
+class CEditCommandView;
 namespace platform { class CPrintableView; }
 
 class CInitFrame : public QMainWindow {
@@ -254,6 +255,8 @@ private:
     void RemoveMenuItems(const QList<int>& ids);
     void InsertMenuItems(int beforeId, const QList<QPair<int, QString>>& items);
     QMenu* MenuHolding(int id) const;
+    // The active child's view when it takes Edit menu commands itself.
+    CEditCommandView* ActiveEditCommandView() const;
 
     platform::CommandTable m_Commands;
     QMdiArea* m_MdiArea = nullptr;

@@ -130,19 +130,8 @@ void CQuorinChart::PlaceFrame()
     if (frame && r[0] >= 0 && r[1] >= 0 && r[2] > 10 && r[3] > 10)
         frame->setGeometry(QRect(r[0], r[1], r[2], r[3]));
     m_ChartType = m_pApp->m_NextChartType;
-    if (frame && m_pApp->m_NextChildIconic == "M") {
-        int v[11];
-        for (int i = 0; i < 11; ++i)
-            v[i] = m_pApp->m_NextChildPlacement[i].toInt();
-        WindowPlacement p;
-        p.length = v[0];
-        p.flags = v[1];
-        p.showCmd = v[2];
-        p.minPosition = QPoint(v[3], v[4]);
-        p.maxPosition = QPoint(v[5], v[6]);
-        p.normalPosition = QRect(QPoint(v[9], v[7]), QPoint(v[10] - 1, v[8] - 1));
-        frame->SetWindowPlacement(p);
-    }
+    if (frame && m_pApp->m_NextChildIconic == "M")
+        frame->SetWindowPlacement(PlacementFromLayout(m_pApp->m_NextChildPlacement));
     std::fill(std::begin(m_pApp->m_NextChildRect), std::end(m_pApp->m_NextChildRect), 0);
     m_pApp->m_NextChartType.clear();
 }

@@ -4,6 +4,7 @@
 #include "platform/draw/LineRaster.h"
 
 #include <QPagedPaintDevice>
+#include <QWidget>
 
 namespace platform {
 namespace {
@@ -228,5 +229,13 @@ void PrinterDC::OffsetViewportOrg(int dx, int dy)
     if (QPainter* painter = Painter())
         painter->translate(dx, dy);
 }
+
+WidgetDC::WidgetDC(QWidget* widget, QPoint origin) : PainterDC(Kind::Image, widget)
+{
+    if (QPainter* painter = Painter())
+        painter->translate(origin);
+}
+
+WidgetDC::~WidgetDC() { End(); }
 
 } // namespace platform

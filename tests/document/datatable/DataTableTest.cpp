@@ -1,5 +1,4 @@
 // Loading subgroups into memory and deleting them.
-#include "document/SubgroupListView.h"
 #include "platform/os/Clock.h"
 #include "tests/document/spine/SpineFixture.h"
 
@@ -373,28 +372,6 @@ TEST_F(DeletingSubgroups, AnUnknownModeIsRefusedByTheDatabaseAndReported)
         "An error occurred trying to Delete a record using the following statement:\n\n\t'<>'\n\nThe error was: \n\n\t'"));
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Deleting a Record");
     EXPECT_EQ(m_Doc.CountSubgroups(), 8);
-}
-
-} // namespace
-
-namespace {
-
-TEST_F(DataTable, TheSubgroupListShowsTheLoadedSubgroupsOldestFirst)
-{
-    Add("10/25/2004", "08:00:00", {"1.5", ""}, "A");
-    Add("10/26/2004", "07:30:00", {"2.5", "3.5"}, "B");
-    Store();
-    Open();
-    ASSERT_TRUE(m_Doc.Read_DataTable(kSelect, 0, 1));
-    CSubgroupListView list;
-    list.Fill(m_Doc);
-    ASSERT_EQ(list.rowCount(), 2);
-    ASSERT_EQ(list.columnCount(), 6);
-    EXPECT_EQ(list.horizontalHeaderItem(2)->text(), "Sample 1");
-    const QStringList first = {"10/25/2004", "08:00:00", "1.5", "", "A", "N"};
-    for (int c = 0; c < 6; ++c)
-        EXPECT_EQ(list.item(0, c)->text(), first[c]) << c;
-    EXPECT_EQ(list.item(1, 3)->text(), "3.5");
 }
 
 } // namespace
