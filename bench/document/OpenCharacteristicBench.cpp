@@ -3,7 +3,7 @@
 // 8,000 newest subgroups.
 #include "bench/support/BenchPartFile.h"
 #include "document/Quorindoc.h"
-#include "shell/QuorinApp.h"
+#include "tests/support/ScopedAppState.h"
 
 #include <QDir>
 #include <benchmark/benchmark.h>
@@ -16,7 +16,7 @@ using benchfiles::kKey;
 void BM_OpenCharacteristic(benchmark::State& state)
 {
     const QString startFolder = QDir::currentPath();
-    CQuorinApp app;
+    testing_support::ScopedAppState app;
     app.m_DateFormat = "%m/%d/%Y";
     app.m_KenoviewMode = "DISABLED";
     const QString name = BenchPartFile() + "," + kKey;
@@ -35,7 +35,7 @@ BENCHMARK(BM_OpenCharacteristic)->Unit(benchmark::kMillisecond);
 void BM_LoadSubgroups(benchmark::State& state)
 {
     const QString startFolder = QDir::currentPath();
-    CQuorinApp app;
+    testing_support::ScopedAppState app;
     app.m_DateFormat = "%m/%d/%Y";
     app.m_KenoviewMode = "DISABLED";
     CQuorinDoc doc;
