@@ -64,12 +64,15 @@ PortSettingsDialog::PortSettingsDialog(int port, const CommSettings& settings, i
         ->setCurrentIndex(handshaking >= kHandshakeNone && handshaking <= kHandshakeHardware ? handshaking
                                                                                              : kHandshakeNone);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(ControlName(kIdOk));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(ControlName(kIdCancel));
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(ControlName(kIdOk));
+    ok->setDefault(true);
+    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)->setObjectName(ControlName(kIdCancel));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
+    setMinimumWidth(280);
     ConnectStandardButtons(*this);
 }
 
