@@ -8,10 +8,11 @@
 #include "platform/draw/DeviceContext.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <array>
 
-class CQuorinApp;
+struct AppState;
 struct GraphOwner;
 namespace stats { struct HistogramFit; }
 
@@ -39,10 +40,19 @@ public:
     void DrawPareto(platform::DeviceContext* dc);
     // The Pareto chart of the attribute categories in m_Values and m_Labels.
     void Pareto(platform::DeviceContext* dc);
+    // What the hit test reads of the plots as they were laid out and drawn.
+    struct PlotHitLayout {
+        int plotLeft = 0, plotRight = 0, pointSize = 0;
+        int perScreen = 0, shown = 0, firstShown = 1;
+        int upperTop = 0, upperBottom = 0, lowerTop = 0, lowerBottom = 0;
+    };
+    PlotHitLayout HitLayout() const;
     // The subgroup (from 1) drawn under a window point, 0 for none; a hit
     // becomes the application's highlighted subgroup. Mode 1 hands x back:
-    // the caller holds a subgroup number already.
+    // the caller holds a subgroup number already. Without a layout, the one
+    // of the last drawing, whatever it was drawn on.
     int SubgroupAtPoint(int x, int y, int mode);
+    int SubgroupAtPoint(int x, int y, int mode, const PlotHitLayout& layout);
 
     // Fields, set by the chart before each call unless marked otherwise.
     int m_Part = graph::kUpperChart;
@@ -100,7 +110,7 @@ public:
     int m_WorstStatus = 1;                       // Size, Sub1
     double m_Correlation = 0.0, m_RSquared = 0.0; // Sub1
     GraphOwner* m_pOwner = nullptr;
-    CQuorinApp* m_pApp = nullptr;
+    AppState* m_pApp = nullptr;
 
 private:
     struct ChartPass;
@@ -121,11 +131,15 @@ private:
     // The information panel under the plots (parts 0 and 3 to 7).
     class Panel;
     void DrawPanel(platform::DeviceContext* dc);
+    // The subgroups line's box as last drawn since the panel's frame.
+    QRect m_SubgroupsBox;
 
     // The control charts (parts 1 and 2).
     void DrawControlChart(platform::DeviceContext* dc);
     void PrepareChartPass(ChartPass& pass);
     void DrawTitle(platform::DeviceContext* dc) const;
+    // "No subgroups to chart" in the middle of the plot.
+    void DrawNothingToChart(platform::DeviceContext* target) const;
     void PlaceScrollBar() const;
     void PlotTarget(ChartPass& pass, platform::DeviceContext* dc);
     void DrawBackground(const ChartPass& pass) const;

@@ -6,9 +6,12 @@
 // surface; the paint event only copies the surface to the screen.
 #include "charts/graph/Graph.h"
 #include "charts/graph/GraphOwner.h"
+#include "charts/print/ChartPageParts.h"
+#include "charts/print/PrintLayout.h"
 #include "charts/stats/StatisticsBlock.h"
 #include "document/DocumentBase.h"
 #include "platform/draw/SurfaceView.h"
+#include "platform/print/PrintJob.h"
 #include "shell/DocTemplate.h"
 
 #include <QCursor>
@@ -17,15 +20,17 @@
 #include <memory>
 
 class CInitFrame;
-class CQuorinApp;
+struct AppState;
 class CQuorinCntrItem;
 class SubgroupInfoTarget;
+namespace chartview { struct PositionedSamples; }
 
 class CQuorinChart : public platform::SurfaceView,
                      public CView,
                      public CInitialUpdateView,
                      public CChartViewBase,
-                     public GraphOwner {
+                     public GraphOwner,
+                     public platform::CPrintableView {
 public:
     // Made by the chart template; the view joins `doc`.
     explicit CQuorinChart(CQuorinDoc* doc);
@@ -34,6 +39,8 @@ public:
     void OnInitialUpdate() override;
     // The whole repaint onto the surface; messages met wait for the paint's end.
     void OnDraw();
+    // The same repaint onto `dc` (a recording device in tests).
+    void OnDraw(platform::DeviceContext& dc);
     void OnUpdate(CView* sender, long hint) override;
 
     // "+" shows the subgroups from one further on, "-" from one further back.
@@ -63,11 +70,37 @@ public:
 
     const stats::StatisticsBlock& Statistics() const { return m_Stats; }
 
+    // Printing (ChartPrint.cpp): the job of this chart, one page at a time.
+    bool OnPreparePrinting(platform::CPrintInfo* info) override;
+    void OnBeginPrinting(platform::PrinterDC* dc, platform::CPrintInfo* info) override;
+    void OnPrint(platform::PrinterDC* dc, platform::CPrintInfo* info) override;
+    void OnEndPrinting(platform::PrinterDC* dc, platform::CPrintInfo* info) override;
+    // Title, headings, rules and border of the page being printed, with the
+    // statistics box on page 1 and the subgroup listing after it.
+    void PrintPageOutline(platform::DeviceContext* dc);
+
+    // Print state of the job and the layout of the page being printed.
+    bool m_Printing = false;
+    bool m_PrintPreview = false;
+    int m_PrintPage = 0;
+    int m_PrintPageCount = 0;
+    bool m_ShowPageNumbers = false;
+    chartprint::PrintLayout m_PrintLayout;
+    bool m_PrintBlankSheet = false;
+    bool m_PrintActionReport = false;
+    bool m_PrintLongReport = false;
+    int m_PrintHeaderLines = 10;
+    int m_PrintBlocksPerPage = 1;
+    int m_PrintSgPerPage = 1;
+    int m_LinesPerPage = 70;
+    // The parts of a page drawn by code of their own.
+    chartprint::ChartPageParts m_PrintParts;
+
     // The chart type the shell reads and writes; the engine reads the copy
     // GraphOwner::m_ChartType that each repaint takes.
     using CChartViewBase::m_ChartType;
 
-    CQuorinApp* m_pApp = nullptr;
+    AppState* m_pApp = nullptr;
     Graph m_Graph;
     int m_NumSgs = 0;
     int m_ChartWidth = 0;
@@ -114,9 +147,23 @@ private:
     void DrawHeaders(Drawing& d);
     void CopyCommonFields(int part);
     void FindScatterMate();
-    void HandOverMate(const QString& options);
+    void HandOverMate(const chartview::PositionedSamples& ours, const QString& options);
+
+    void TakeNotices();
+
+    struct PrintContext;
+    PrintContext Printing() const;
+    void PrintChartPage(platform::PrinterDC* dc, int page);
+    void PrintFurtherPage(platform::PrinterDC* dc, int page);
+    void PrintIncludedSubgroups(platform::DeviceContext* dc);
+    void PrintActionReportBox(platform::DeviceContext* dc);
+    void PrintDriverTestPage(platform::PrinterDC* dc);
 
     stats::StatisticsBlock m_Stats;
+    // The plots' layout of the last drawing on the screen, for the hit test.
+    Graph::PlotHitLayout m_ScreenPlots;
     bool m_RefreshDue = false;
     std::vector<stats::StatsNotice> m_PendingNotices;
+    int m_NoticedLoad = -1;          // the document's load whose notices were taken
+    platform::COLORREF m_HeaderColour = 0xC0C0C0; // the panel's colour at its last drawing
 };

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 class QPagedPaintDevice;
+class QWidget;
 
 namespace platform {
 
@@ -35,9 +36,10 @@ protected:
     bool Begin();
     void End();
     bool IsPainting() const { return m_painter.isActive(); }
+    // The painter, begun on an image at its first drawing; null when inactive.
+    QPainter* Painter();
 
 private:
-    QPainter* Painter();
     void ThinLine(int x1, int y1, int x2, int y2, const Pen& pen, DashWalker& dashes);
     void WideLines(const QPoint* points, int count, const Pen& pen);
     QFontMetrics MetricsOf(const ResolvedFont& font) const;
@@ -65,6 +67,14 @@ private:
     QImage m_image;
 };
 
+// A widget in its paint event, with the origin at `origin` of the widget
+// (a scroll view's content origin); painting ends with the object.
+class WidgetDC : public PainterDC {
+public:
+    WidgetDC(QWidget* widget, QPoint origin);
+    ~WidgetDC() override;
+};
+
 // A printer or PDF page (QPrinter, QPdfWriter): device units are the
 // device's dots; painting begins at construction and ends with End() or the
 // destructor.
@@ -74,8 +84,11 @@ public:
     ~PrinterDC() override;
 
     bool IsActive() const;
-    // Ends the page and starts the next.
+    // Ends the page and starts the next, with the origin back at the top
+    // left of the printable area.
     bool NewPage();
+    // Moves the origin of the page's coordinates by (dx, dy) device units.
+    void OffsetViewportOrg(int dx, int dy);
     void End() { PainterDC::End(); }
 
 private:

@@ -4,12 +4,11 @@
 #include "platform/draw/PainterDC.h"
 #include "platform/draw/RecordingDC.h"
 #include "tests/platform/draw/PixelTesting.h"
+#include "tests/support/PdfPages.h"
 
 #include <QFontInfo>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -86,7 +85,8 @@ TEST(Text, CourierNewIsFixedPitch)
 }
 
 // Ink of "Hg" lies in the cell below (x, y): capitals start near the top,
-// descenders end near the bottom; no antialiasing leaves only two colours.
+// descenders end near the bottom; the edges are smoothed between the text
+// colour and the ground, and no other colour appears.
 TEST(Text, IsPlacedByTheTopLeftOfItsCell)
 {
     ImageDC dc({120, 60}, kGrey);
@@ -99,7 +99,15 @@ TEST(Text, IsPlacedByTheTopLeftOfItsCell)
     EXPECT_LE(ink.top(), 10 + 8);
     EXPECT_GE(ink.bottom(), 10 + 30 - 6);
     EXPECT_LE(ink.left(), 20 + 4);
-    EXPECT_EQ(CountPixels(dc.Image(), kBlue) + CountPixels(dc.Image(), kGrey), 120 * 60);
+    int blended = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const COLORREF pixel = PixelAt(dc.Image(), x, y);
+            EXPECT_TRUE(IsBlendOf(pixel, kBlue, kGrey)) << x << "," << y;
+            blended += pixel != kBlue && pixel != kGrey;
+        }
+    EXPECT_GT(blended, 20);
+    EXPECT_GT(CountPixels(dc.Image(), kBlue), 100);
 }
 
 TEST(Text, OpaqueFillsTheCellTransparentLeavesTheBackground)
@@ -111,11 +119,13 @@ TEST(Text, OpaqueFillsTheCellTransparentLeavesTheBackground)
     const QRect cell(QPoint(5, 5), opaque.TextExtent("Sample 12", font));
 
     EXPECT_EQ(CountPixels(transparent.Image(), kYellow), 0);
-    EXPECT_EQ(CountPixels(transparent.Image(), kBlack) + CountPixels(transparent.Image(), kGrey), 100 * 30);
-    // Opaque: the cell is all yellow but for the same glyph pixels; outside it, grey.
-    EXPECT_EQ(CountPixels(opaque.Image(), kYellow, cell) + CountPixels(opaque.Image(), kBlack, cell),
-              cell.width() * cell.height());
-    EXPECT_EQ(CountPixels(opaque.Image(), kBlack), CountPixels(transparent.Image(), kBlack));
+    // Opaque: the cell is yellow under the glyphs, which blend into it, not
+    // into the grey; outside it, grey.
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            EXPECT_TRUE(IsBlendOf(PixelAt(opaque.Image(), x, y), kBlack, kYellow)) << x << "," << y;
+    EXPECT_GT(CountPixels(opaque.Image(), kYellow, cell), cell.width() * cell.height() / 2);
+    EXPECT_NEAR(InkPixels(opaque.Image(), kBlack, kYellow), InkPixels(transparent.Image(), kBlack, kGrey), 4);
     EXPECT_EQ(CountPixels(opaque.Image(), kGrey), 100 * 30 - cell.width() * cell.height());
 }
 
@@ -131,37 +141,12 @@ TEST(Text, BoldIsWiderAndHeavierInTheSameCell)
 }
 
 // pdftotext -bbox: (xMin, yMin, xMax, yMax) in points of the first word.
-struct WordBox {
-    QString word;
-    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-    int page = 0;
-};
-
-QList<WordBox> WordsOf(const QString& pdf)
-{
-    QProcess process;
-    process.start(PDFTOTEXT, {"-bbox", pdf, "-"});
-    if (!process.waitForFinished(30000))
-        return {};
-    QList<WordBox> words;
-    int page = 0;
-    static const QRegularExpression word(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n')) {
-        page += line.contains("<page ");
-        if (auto m = word.match(line); m.hasMatch())
-            words << WordBox{m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
-                             m.captured(3).toDouble(), m.captured(4).toDouble(), page};
-    }
-    return words;
-}
-
 class PdfPage : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (QString(PDFTOTEXT).endsWith("NOTFOUND"))
-            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+        if (!HasPdfTools())
+            GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are not installed";
         ASSERT_TRUE(dir.isValid());
         writer = std::make_unique<QPdfWriter>(path());
         writer->setResolution(300);
@@ -220,20 +205,10 @@ TEST_F(PdfPage, TextIsFoundWhereItWasPlaced)
 }
 
 // The page as a picture at 30 dpi: one pixel for every ten device units.
-QImage PageImage(const QString& pdf)
-{
-    const QString stem = pdf + "-picture";
-    QProcess process;
-    process.start(PDFTOPPM, {"-r", "30", "-png", "-singlefile", pdf, stem});
-    if (!process.waitForFinished(30000))
-        return {};
-    return QImage(stem + ".png").convertToFormat(QImage::Format_RGB32);
-}
+QImage PageImage(const QString& pdf) { return testing_support::PageImage(pdf, 30); }
 
 TEST_F(PdfPage, InversionLeavesThePageAsDrawn)
 {
-    if (QString(PDFTOPPM).endsWith("NOTFOUND"))
-        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
     {
         PrinterDC page(*writer);
         page.FillRect(0, 0, 600, 600, Brush::Solid(kBlack));
