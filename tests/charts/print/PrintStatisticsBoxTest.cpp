@@ -263,6 +263,26 @@ TEST_F(StatisticsBox, AScatterPlotsXSpecificationsStartAtOneColumn)
     }
 }
 
+// The vertical rules part the columns from the rule over the headings to
+// the rule under the box; the one inside "Capability" starts under it.
+TEST_F(StatisticsBox, VerticalRulesPartTheColumnsUnlessTheTableHas999Subgroups)
+{
+    for (int maxSGs : {0, 999}) {
+        m_In.maxSGs = maxSGs;
+        Print();
+        const QImage page = testing_support::PageImage(Pdf(), 300);
+        ASSERT_FALSE(page.isNull());
+        auto ink = [&](int x, double y) { return qGray(page.pixel(x + 75, int(y) + 75)) < 128; };
+        const auto& S = m_Layout.m_PrintRuleY;
+        const double headings = (S[2] + S[3]) / 2, figures = (S[3] + S[4]) / 2;
+        for (int i = 0; i < 6; ++i) {
+            const int x = m_Layout.m_PrintBoxX[std::size_t(i)];
+            EXPECT_EQ(ink(x, figures), maxSGs != 999) << "V" << i + 1 << " beside the figures";
+            EXPECT_EQ(ink(x, headings), maxSGs != 999 && i != 4) << "V" << i + 1 << " beside the headings";
+        }
+    }
+}
+
 TEST(DecimalTab, ComesFromTheWholeWidthAndPrecision)
 {
     const std::pair<const char*, int> cases[] = {{"%6.3f", 2}, {"%10.3f", 6}, {"%12.4f", 7}, {"%7.1f", 5}, {"%#6.2f", 3}};
