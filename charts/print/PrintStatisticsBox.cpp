@@ -5,7 +5,6 @@
 #include "setup/options/OptionKeywords.h"
 
 #include <QRegularExpression>
-#include <cmath>
 
 namespace chartprint {
 namespace {
@@ -80,7 +79,7 @@ QChar AttributeLetter(const QString& chartType)
 
 void DrawHeadings(const StatisticsBoxInput& in, const options::OptionText& options, const BoxPen& p, int W)
 {
-    const bool variableBox = !in.attribute && !in.scatter;
+    const bool variableBox = !in.attribute && !in.scatter; // distribution, capability, prediction
     p.Centred(in.scatter ? "Specifications (Y)" : "Specifications", 0, p.V(1), 9);
     if (in.process)
         p.Centred("Central Tendency", p.V(1), p.V(2), 9);
