@@ -86,18 +86,6 @@ void ReportOpenFailure(const QString& path, int cause, bool writing)
                          platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
-// Text up to the first NUL byte; UTF-8 unless the bytes are not valid UTF-8,
-// then Latin-1. A sequence cut at the end of the bytes read is not an error.
-QString DecodeText(QByteArray bytes)
-{
-    const qsizetype nul = bytes.indexOf('\0');
-    if (nul >= 0)
-        bytes.truncate(nul);
-    QStringDecoder utf8(QStringConverter::Utf8);
-    QString text = utf8.decode(bytes);
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
-}
-
 // Lines ended by a lone LF (files made on this platform) count as CR LF lines.
 QString NormaliseLineEnds(QString text)
 {
@@ -258,6 +246,16 @@ bool PrefixMatches(const QString& upperPath, const QString& prefix)
 }
 
 } // namespace
+
+QString DecodeText(QByteArray bytes)
+{
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString text = utf8.decode(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
 
 bool GP_Text_Read(const QString& path, int maxLines, bool quiet, QStringList& lines, int* pStatus)
 {

@@ -3,6 +3,7 @@
 // files, the station log, SCOPETAB.TXT, InitialPosition.txt ...), the field
 // splitter for their comma lines and the drive-prefix translation of paths.
 // Every failure is reported in a message box here; nothing throws.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,10 @@ enum TextFileCause : int {
     kCauseBadPath = 3,
     kCauseAccessDenied = 5,
 };
+
+// Text up to the first NUL byte; UTF-8 unless the bytes are not valid UTF-8,
+// then Latin-1. A sequence cut at the end of the bytes read is not an error.
+QString DecodeText(QByteArray bytes);
 
 // The n of GP_Text_Write that appends the first line at the end of the file.
 inline constexpr int kAppendLine = -99;

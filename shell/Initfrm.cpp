@@ -1,6 +1,7 @@
 #include "shell/Initfrm.h"
 
 #include "document/Quorindoc.h"
+#include "entry/pad/AttributePadDlg.h"
 #include "shell/ChildFrame.h"
 #include "shell/EditCommandView.h"
 #include "shell/MenuTables.h"
@@ -99,6 +100,8 @@ int CInitFrame::OnCreate()
     m_wndSubgroupBar->hide();
     m_wndWindowBar->hide();
     m_bToolbarsReady = true;
+    // Hidden until an entry window of an attribute characteristic attaches it.
+    m_pAttributePad = new CAttributePadDlg(this);
 
     ShowMenu(3);
     m_ChartKind = "?";

@@ -1,0 +1,402 @@
+#include "entry/pad/AttributePadDlg.h"
+
+#include "document/Quorindoc.h"
+#include "document/TextFiles.h"
+#include "entry/pad/AttributeButtonLayout.h"
+#include "entry/view/SgrpView.h"
+#include "platform/os/PathResolver.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/MultiLineEdit.h"
+#include "platform/ui/Prompt.h"
+#include "shell/ChildFrame.h"
+#include "shell/PartFileDialog.h"
+
+#include "ui_dlg2000.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+using namespace attributepad;
+
+const QString kOpenCaption = QStringLiteral("Opening the Attribute Description File...");
+const QString kDefaultExtension = QStringLiteral("ATT");
+constexpr int kPadIcon = 2;
+
+QString Resolved(const QString& path) { return QString::fromStdString(platform::ResolvePath(path.toStdString())); }
+
+} // namespace
+
+CAttributePadDlg::CAttributePadDlg(QWidget* parent) : QDialog(parent, Qt::Tool)
+{
+    Ui::dlg2000 ui;
+    ui.setupUi(this);
+    m_pClient = ui.client;
+    m_pEdit = ui.id2002;
+    platform::ConnectStandardButtons(*this);
+    BuildMenu();
+
+    m_hIcon = CmyMDIChildWnd::IconOf(kPadIcon);
+    setWindowIcon(m_hIcon);
+    setWindowTitle(QString());
+    SetFileEditItemsEnabled(false);
+}
+
+CAttributePadDlg::~CAttributePadDlg() = default;
+
+void CAttributePadDlg::BuildMenu()
+{
+    auto* bar = new QMenuBar(this);
+    layout()->setMenuBar(bar);
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    AddItem(file, ID_FILE_NEW, QStringLiteral("&New"), &CAttributePadDlg::OnFileNew);
+    AddItem(file, ID_FILE_OPEN, QStringLiteral("&Open..."), &CAttributePadDlg::OnFileOpen);
+    AddItem(file, ID_FILE_SAVE, QStringLiteral("&Save"), &CAttributePadDlg::OnFileSave);
+    AddItem(file, ID_FILE_SAVE_AS, QStringLiteral("Save &As..."), &CAttributePadDlg::OnFileSaveAs);
+    AddItem(file, ID_FILE_CLOSE, QStringLiteral("&Close"), &CAttributePadDlg::OnFileClose);
+
+    m_pEditMenu = bar->addMenu(QStringLiteral("&Edit"));
+    AddItem(m_pEditMenu, ID_EDIT_UNDO, QStringLiteral("Undo\tCtrl+Z"), nullptr);
+    AddItem(m_pEditMenu, ID_EDIT_CUT, QStringLiteral("Cu&t\tCtrl-X"), nullptr);
+    AddItem(m_pEditMenu, ID_EDIT_COPY, QStringLiteral("&Copy\tCtrl+C"), nullptr);
+    AddItem(m_pEditMenu, ID_EDIT_PASTE, QStringLiteral("&Paste\tCtrl+V"), nullptr);
+    AddItem(m_pEditMenu, ID_EDIT_DELETE, QStringLiteral("&Delete\tDel"), nullptr);
+    connect(MenuItem(ID_EDIT_UNDO), &QAction::triggered, m_pEdit, &QPlainTextEdit::undo);
+    connect(MenuItem(ID_EDIT_CUT), &QAction::triggered, m_pEdit, &QPlainTextEdit::cut);
+    connect(MenuItem(ID_EDIT_COPY), &QAction::triggered, m_pEdit, &QPlainTextEdit::copy);
+    connect(MenuItem(ID_EDIT_PASTE), &QAction::triggered, m_pEdit, &QPlainTextEdit::paste);
+    connect(MenuItem(ID_EDIT_DELETE), &QAction::triggered, m_pEdit,
+            [this] { m_pEdit->textCursor().removeSelectedText(); });
+
+    QMenu* mode = bar->addMenu(QStringLiteral("&Mode"));
+    AddItem(mode, ID_MODE_BUTTONS, QStringLiteral("&Subgroup Entry 'Button Mode'"), &CAttributePadDlg::SetButtonMode);
+    AddItem(mode, ID_MODE_FILE_EDIT, QStringLiteral("&Attribute Description 'File Edit' Mode"),
+            &CAttributePadDlg::OnFileEditMode);
+    AddItem(mode, ID_MODE_AUTO_DOCK, QStringLiteral("Auto-Dock next to Subgroup Window?"), &CAttributePadDlg::OnAutoDock);
+    for (int id : {ID_MODE_BUTTONS, ID_MODE_FILE_EDIT, ID_MODE_AUTO_DOCK})
+        MenuItem(id)->setCheckable(true);
+    MenuItem(ID_MODE_BUTTONS)->setChecked(true);
+    MenuItem(ID_MODE_AUTO_DOCK)->setChecked(true);
+}
+
+QAction* CAttributePadDlg::AddItem(QMenu* menu, int id, const QString& text, void (CAttributePadDlg::*handler)())
+{
+    QAction* action = menu->addAction(text);
+    action->setData(id);
+    if (handler)
+        connect(action, &QAction::triggered, this, handler);
+    m_MenuItems.insert(id, action);
+    return action;
+}
+
+QPushButton* CAttributePadDlg::Button(int id) const { return platform::Control<QPushButton>(m_pClient, id); }
+
+bool CAttributePadDlg::ButtonMode() const { return MenuItem(ID_MODE_BUTTONS)->isChecked(); }
+
+// --- Buttons ---
+
+void CAttributePadDlg::BuildAttributeButtons()
+{
+    for (QPushButton* button : m_pButtons)
+        delete button;
+    m_pButtons.clear();
+    m_nButtons = 0;
+
+    const QFontMetrics metrics(font());
+    const PadLayout layout = LayOutButtons(m_pEdit->toPlainText().split(u'\n'),
+                                           [&](const QString& label) { return metrics.horizontalAdvance(label); });
+    const bool visible = ButtonMode();
+    for (const PadButton& made : layout.buttons) {
+        auto* button = new QPushButton(made.label, m_pClient);
+        button->setObjectName(platform::ControlName(made.id));
+        button->setAutoDefault(false);
+        button->setGeometry(made.rect);
+        button->setVisible(visible);
+        connect(button, &QPushButton::clicked, this, [this, id = made.id] { OnCommand(id); });
+        m_pButtons.push_back(button);
+    }
+    m_nButtons = layout.descriptions;
+    resize(layout.windowSize);
+}
+
+void CAttributePadDlg::OnCommand(int id)
+{
+    // The stand-in "? No Buttons Defined ?" names no description.
+    const int index = id - kFirstButtonId;
+    if (index < 0 || index >= m_nButtons || !m_pView)
+        return;
+    m_pView->AddAttributeDescription(m_pButtons[index]->text());
+    FocusView();
+}
+
+QStringList CAttributePadDlg::ButtonCaptions() const
+{
+    QStringList captions;
+    for (int i = 0; i < m_nButtons; ++i)
+        captions << m_pButtons[i]->text();
+    return captions;
+}
+
+// --- The file ---
+
+bool CAttributePadDlg::LoadAttributeFile(const QString& path)
+{
+    const QString resolved = Resolved(path);
+    const QFileInfo info(resolved);
+    QFile file(resolved);
+    if (!info.exists()) {
+        platform::MessageBox(QStringLiteral("Unable to find the file: '%1'").arg(path), kOpenCaption);
+        return false;
+    }
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        platform::MessageBox(QStringLiteral("The file '%1' could not be opened, error code #%2.")
+                                 .arg(path, QString::number(kCauseAccessDenied)),
+                             kOpenCaption);
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < file.size()) {
+        platform::AfxMessageBox(QStringLiteral("Error, couldn't read the entire .ATT file"),
+                                platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return false;
+    }
+    m_pEdit->SetText(DecodeText(bytes));
+    m_pEdit->document()->setModified(false);
+    m_pEdit->moveCursor(QTextCursor::Start);
+    m_pEdit->ensureCursorVisible();
+    ShowFileName();
+    BuildAttributeButtons();
+    return true;
+}
+
+bool CAttributePadDlg::WriteAttributeFile()
+{
+    const QString resolved = Resolved(m_FilePath);
+    QFile file(resolved);
+    if (QFileInfo(resolved).isDir() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const int cause = QFileInfo(QFileInfo(resolved).absolutePath()).isDir() ? kCauseAccessDenied : kCauseBadPath;
+        platform::AfxMessageBox(QStringLiteral("The file could not be created, error code #%1.").arg(cause),
+                                platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return false;
+    }
+    m_Text = m_pEdit->Text();
+    const QByteArray bytes = m_Text.toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        platform::AfxMessageBox(QStringLiteral("Error number %1 occurred trying to write the file out.")
+                                    .arg(int(kCauseGeneric)),
+                                platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return false;
+    }
+    m_pEdit->document()->setModified(false);
+    return true;
+}
+
+void CAttributePadDlg::ShowFileName() { setWindowTitle(QFileInfo(m_FilePath).fileName()); }
+
+void CAttributePadDlg::OnFileSave()
+{
+    if (m_FilePath.isEmpty()) {
+        OnFileSaveAs();
+        return;
+    }
+    if (!WriteAttributeFile())
+        return;
+    ShowFileName();
+    m_pEdit->moveCursor(QTextCursor::Start);
+    MenuItem(ID_FILE_SAVE)->setEnabled(true);
+}
+
+void CAttributePadDlg::OnFileSaveAs()
+{
+    const QString text = m_pEdit->Text();
+    CPartFileDialog dialog(false, kDefaultExtension, m_FilePath, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                           QStringLiteral("Attribute Files (*.ATT)|*.att"), this);
+    if (dialog.DoModal() != platform::IDOK)
+        return;
+    m_FilePath = dialog.GetPathName();
+    m_pEdit->SetText(text);
+    OnFileSave();
+}
+
+void CAttributePadDlg::AskToSave()
+{
+    if (m_pEdit->document()->isModified()
+        && platform::MessageBox(QStringLiteral("The Attribute Description file has changed.  Do you wish to save it?"),
+                                QStringLiteral(" "), platform::MB_YESNO | platform::MB_ICONEXCLAMATION)
+               == platform::IDYES)
+        OnFileSaveAs();
+}
+
+void CAttributePadDlg::OnFileNew()
+{
+    AskToSave();
+    setWindowTitle(QString());
+    m_Text.clear();
+    m_FilePath.clear();
+    MenuItem(ID_FILE_SAVE)->setEnabled(false);
+    MenuItem(ID_FILE_SAVE_AS)->setEnabled(true);
+    m_pEdit->SetText(m_Text);
+    m_pEdit->document()->setModified(false);
+}
+
+void CAttributePadDlg::OnFileOpen()
+{
+    AskToSave();
+    CPartFileDialog dialog(true, kDefaultExtension, m_FilePath, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                           QStringLiteral("Attribute Files (*.ATT)|*.att||"), this);
+    if (dialog.DoModal() != platform::IDOK)
+        return;
+    m_FilePath = dialog.GetPathName();
+    LoadAttributeFile(m_FilePath);
+}
+
+void CAttributePadDlg::OnFileClose()
+{
+    AskToSave();
+    accept();
+}
+
+void CAttributePadDlg::accept()
+{
+    m_Text = m_pEdit->Text();
+    QDialog::accept();
+}
+
+// --- Modes ---
+
+void CAttributePadDlg::SetFileEditItemsEnabled(bool enabled)
+{
+    for (int id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_NEW})
+        MenuItem(id)->setEnabled(enabled);
+    m_pEditMenu->menuAction()->setEnabled(enabled);
+}
+
+void CAttributePadDlg::SetMode(bool buttons)
+{
+    MenuItem(ID_MODE_BUTTONS)->setChecked(buttons);
+    MenuItem(ID_MODE_FILE_EDIT)->setChecked(!buttons);
+    SetFileEditItemsEnabled(!buttons);
+}
+
+void CAttributePadDlg::SetButtonMode()
+{
+    SetMode(true);
+    m_pEdit->hide();
+    if (!m_pButtons.empty())
+        BuildAttributeButtons();
+}
+
+void CAttributePadDlg::OnFileEditMode()
+{
+    SetMode(false);
+    for (QPushButton* button : m_pButtons)
+        button->hide();
+    m_pEdit->moveCursor(QTextCursor::Start);
+    m_pEdit->resize(width() - 25, height() - 65);
+    m_pEdit->show();
+    m_pEdit->setFocus();
+}
+
+void CAttributePadDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (!ButtonMode()) {
+        m_pEdit->resize(m_pClient->width() - 25, m_pClient->height() - 20);
+        m_pEdit->show();
+    }
+}
+
+void CAttributePadDlg::OnAutoDock()
+{
+    // The item checks and unchecks itself.
+    if (MenuItem(ID_MODE_AUTO_DOCK)->isChecked())
+        DockBesideView();
+}
+
+// --- The entry form ---
+
+QString CAttributePadDlg::CurrentFile() const { return m_FilePath; }
+
+CSgrpView* CAttributePadDlg::AttachedView() const { return m_pView; }
+
+void CAttributePadDlg::TakeCharacteristicFile(CQuorinDoc* doc)
+{
+    // A shown pad keeps the file it shows, so that its Save cannot write
+    // one characteristic's descriptions into another's file.
+    if (!doc || isVisible() || doc->m_AttributeFlag != 1 || doc->m_Spare1 == m_FilePath)
+        return;
+    m_FilePath = platform::PathExists(doc->m_Spare1.toStdString()) ? doc->m_Spare1 : QString();
+}
+
+void CAttributePadDlg::AttachToView(CSgrpView* view)
+{
+    m_pView = view;
+    if (view)
+        TakeCharacteristicFile(view->m_pQuorinDoc);
+    if (isVisible() || m_FilePath.isEmpty())
+        return;
+    if (LoadAttributeFile(m_FilePath) && m_nButtons >= 1)
+        DockBesideView();
+}
+
+void CAttributePadDlg::DockBesideView()
+{
+    if (!MenuItem(ID_MODE_AUTO_DOCK)->isChecked())
+        return;
+    auto* frame = m_pView ? qobject_cast<QMdiSubWindow*>(m_pView->parentWidget()) : nullptr;
+    QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+    if (area) {
+        const QWidget* client = area->viewport();
+        const QRect frameRect(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+        const QRect clientRect(client->mapToGlobal(QPoint(0, 0)), client->size());
+        move(DockPosition(frameGeometry(), frameRect, clientRect));
+    }
+    show();
+}
+
+// --- The focus stays in the entry form ---
+
+void CAttributePadDlg::FocusView()
+{
+    if (!m_pView || !isVisible())
+        return;
+    QWidget* target = m_pView->focusWidget();
+    if (!target || !m_pView->isAncestorOf(target))
+        target = m_pView;
+    m_pView->activateWindow();
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+void CAttributePadDlg::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
+        FocusView();
+    QDialog::mouseReleaseEvent(event);
+}
+
+void CAttributePadDlg::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    // The window system moved the pad: the user dragged it by its caption.
+    if (event->spontaneous())
+        QTimer::singleShot(0, this, &CAttributePadDlg::FocusView);
+}
+
+bool CAttributePadDlg::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    // A click on the caption or a button activates the pad; the typing goes
+    // on in the entry form unless the file is being edited here.
+    if (event->type() == QEvent::WindowActivate && ButtonMode())
+        QTimer::singleShot(0, this, &CAttributePadDlg::FocusView);
+    return handled;
+}

@@ -1,0 +1,299 @@
+#include "entry/pad/AttributePadDlg.h"
+
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/MultiLineEdit.h"
+#include "shell/PartFileDialog.h"
+#include "tests/entry/view/EntryFormFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace entrytest;
+using platform::IDNO;
+using platform::IDOK;
+using platform::IDYES;
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class AttributePadTest : public EntryFormTest {
+protected:
+    AttributePadTest() { m_Pad = dynamic_cast<CAttributePadDlg*>(m_Frame.m_pAttributePad); }
+
+    QString File(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_Dir.filePath(name);
+        WriteFile(path, bytes);
+        return path;
+    }
+
+    // An attribute characteristic of two description pairs naming `att`.
+    CQuorinDoc* AttributeDoc(const QString& att)
+    {
+        const QList<FieldDef> fields = {{"Date", "Date", "10,IR"},   {"Time", "Date", "11,IR"},
+                                        {"# of pcs", "sample", "5"}, {"NC pcs", "sample", "5"},
+                                        {"Desc_#1", "text", "15"},   {"Count_#1", "sample", "5"},
+                                        {"Desc_#2", "text", "15"},   {"Count_#2", "sample", "5"},
+                                        {"Invalidated", "text", "1"}};
+        CQuorinDoc* doc = Doc(fields, {}, 1);
+        doc->m_SgSize = 2;
+        doc->m_Spare1 = att;
+        doc->m_FmtSamps = "%1.0f";
+        return doc;
+    }
+
+    void Press(const QString& label)
+    {
+        for (QPushButton* button : m_Pad->m_pButtons)
+            if (button->text() == label) {
+                button->click();
+                Settle();
+                return;
+            }
+        ADD_FAILURE() << "no button " << label.toStdString();
+    }
+
+    // The next file dialog gets `path` typed and OK pressed.
+    void Choose(const QString& path)
+    {
+        m_Modals.Then([path](QDialog& dialog) {
+            static_cast<QFileDialog&>(dialog).selectFile(path);
+            return testing_support::PressAndResult(dialog, platform::kIdOk);
+        });
+    }
+
+    // The user types `text` at the end of the edit's text.
+    void Type(const QString& text)
+    {
+        m_Pad->Edit()->moveCursor(QTextCursor::End);
+        m_Pad->Edit()->textCursor().insertText(text);
+    }
+
+    bool Enabled(int id) const { return m_Pad->MenuItem(id)->isEnabled(); }
+    bool Checked(int id) const { return m_Pad->MenuItem(id)->isChecked(); }
+
+    QTemporaryDir m_Dir;
+    CAttributePadDlg* m_Pad = nullptr;
+};
+
+TEST_F(AttributePadTest, TheFrameMakesTheHiddenPad)
+{
+    ASSERT_NE(m_Pad, nullptr);
+    EXPECT_FALSE(m_Pad->isVisible());
+    EXPECT_EQ(m_Pad->parentWidget(), &m_Frame);
+    EXPECT_EQ(m_Pad->windowTitle(), "");
+    EXPECT_EQ(QFontInfo(m_Pad->font()).family(), "Liberation Sans");
+    EXPECT_EQ(m_Pad->font().pointSize(), 8);
+    EXPECT_TRUE(Checked(CAttributePadDlg::ID_MODE_BUTTONS));
+    EXPECT_TRUE(Checked(CAttributePadDlg::ID_MODE_AUTO_DOCK));
+    const QList<QPair<int, QString>> items = {
+        {32774, "&New"}, {32771, "&Open..."}, {32772, "&Save"}, {32784, "Save &As..."}, {32773, "&Close"},
+        {32775, "Undo\tCtrl+Z"}, {32780, "Cu&t\tCtrl-X"}, {32777, "&Copy\tCtrl+C"}, {32778, "&Paste\tCtrl+V"},
+        {32779, "&Delete\tDel"}, {32781, "&Subgroup Entry 'Button Mode'"},
+        {32782, "&Attribute Description 'File Edit' Mode"}, {32783, "Auto-Dock next to Subgroup Window?"}};
+    for (const auto& [id, text] : items)
+        EXPECT_EQ(m_Pad->MenuItem(id)->text(), text) << id;
+}
+
+// The buttons are measured in the pad's own font.
+TEST_F(AttributePadTest, LoadingMakesOneButtonPerLabelInThePadsFont)
+{
+    m_Pad->m_FilePath = File("DEFECTS.ATT", "; kinds\r\nScratch\r\nDent\r\n-\r\nBurr on the left flank\r\n");
+    ASSERT_TRUE(m_Pad->LoadAttributeFile(m_Pad->m_FilePath));
+    const QFontMetrics metrics(m_Pad->font());
+    const int col0 = std::max(metrics.horizontalAdvance("Scratch"), metrics.horizontalAdvance("Dent"));
+    const int col1 = metrics.horizontalAdvance("Burr on the left ");
+    const QList<std::tuple<int, QString, QRect>> expected = {
+        {11000, "Scratch", QRect(7, 10, col0 + 8, 24)},
+        {11001, "Dent", QRect(7, 37, col0 + 8, 24)},
+        {11002, "Burr on the left ", QRect(col0 + 18 + 7, 10, col1 + 8, 24)}};
+    ASSERT_EQ(m_Pad->m_nButtons, 3);
+    for (const auto& [id, label, rect] : expected) {
+        QPushButton* button = m_Pad->Button(id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_EQ(button->text(), label);
+        EXPECT_EQ(button->geometry(), rect) << id;
+        EXPECT_EQ(button->parentWidget(), m_Pad->Client());
+    }
+    EXPECT_EQ(m_Pad->size(), QSize(col0 + 18 + col1 + 33, 27 * 3 + 24 + 10));
+    EXPECT_EQ(m_Pad->windowTitle(), "DEFECTS.ATT");
+    EXPECT_EQ(m_Pad->ButtonCaptions(), QStringList({"Scratch", "Dent", "Burr on the left "}));
+}
+
+TEST_F(AttributePadTest, ALatin1FileIsReadAsLatin1)
+{
+    m_Pad->m_FilePath = File("KRATZER.ATT", "Kratzer\r\nL\xe4ngsriss\r\n");
+    ASSERT_TRUE(m_Pad->LoadAttributeFile(m_Pad->m_FilePath));
+    EXPECT_EQ(m_Pad->ButtonCaptions(), QStringList({"Kratzer", QString::fromUtf8("L\u00e4ngsriss")}));
+}
+
+TEST_F(AttributePadTest, LoadFailuresSayWhyAndChangeNothing)
+{
+    const QString good = File("DEFECTS.ATT", "Scratch\r\nDent\r\n");
+    m_Pad->m_FilePath = good;
+    ASSERT_TRUE(m_Pad->LoadAttributeFile(good));
+    const QString missing = m_Dir.filePath("NONE.ATT");
+    const QString folder = m_Dir.filePath("FOLDER.ATT");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QList<QPair<QString, QString>> cases = {
+        {missing, QString("Unable to find the file: '%1'").arg(missing)},
+        {folder, QString("The file '%1' could not be opened, error code #5.").arg(folder)}};
+    for (const auto& [path, text] : cases) {
+        m_Prompts.Answer(IDOK);
+        EXPECT_FALSE(m_Pad->LoadAttributeFile(path));
+        ASSERT_EQ(m_Prompts.Shown().size(), 1);
+        EXPECT_EQ(m_Prompts.Shown()[0].text, text);
+        EXPECT_EQ(m_Prompts.Shown()[0].caption, "Opening the Attribute Description File...");
+        m_Prompts.Clear();
+        EXPECT_EQ(m_Pad->ButtonCaptions(), QStringList({"Scratch", "Dent"}));
+        EXPECT_EQ(m_Pad->Edit()->Text(), "Scratch\r\nDent\r\n");
+        EXPECT_EQ(m_Pad->windowTitle(), "DEFECTS.ATT");
+    }
+}
+
+TEST_F(AttributePadTest, SaveFailuresGiveTheirCause)
+{
+    const QString folder = m_Dir.filePath("FOLDER.ATT");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QList<QPair<QString, QString>> cases = {
+        {folder, "The file could not be created, error code #5."},
+        {m_Dir.filePath("NOFOLDER/DEFECTS.ATT"), "The file could not be created, error code #3."}};
+    m_Pad->OnFileEditMode();
+    m_Pad->Edit()->SetText("Scratch\r\n");
+    for (const auto& [path, text] : cases) {
+        m_Pad->m_FilePath = path;
+        m_Prompts.Answer(IDOK);
+        m_Pad->OnFileSave();
+        ASSERT_EQ(m_Prompts.Shown().size(), 1);
+        EXPECT_EQ(m_Prompts.Shown()[0].text, text);
+        EXPECT_EQ(m_Prompts.Shown()[0].caption, "Quorin");
+        m_Prompts.Clear();
+    }
+}
+
+TEST_F(AttributePadTest, SaveWritesTheEditedTextWithCrLfLines)
+{
+    const QString path = File("DEFECTS.ATT", "Scratch\r\n");
+    m_Pad->m_FilePath = path;
+    ASSERT_TRUE(m_Pad->LoadAttributeFile(path));
+    m_Pad->OnFileEditMode();
+    Type("Dent\n;\n");
+    m_Pad->MenuItem(CAttributePadDlg::ID_FILE_SAVE)->trigger();
+    EXPECT_EQ(ReadFile(path), "Scratch\r\nDent\r\n;\r\n");
+    EXPECT_FALSE(m_Pad->Edit()->document()->isModified());
+}
+
+TEST_F(AttributePadTest, AChangedTextAsksToSaveAndYesRunsSaveAs)
+{
+    const QString path = File("DEFECTS.ATT", "Scratch\r\n");
+    m_Pad->m_FilePath = path;
+    ASSERT_TRUE(m_Pad->LoadAttributeFile(path));
+    m_Pad->OnFileEditMode();
+    Type("Dent");
+    const QString other = m_Dir.filePath("OTHER.ATT");
+    m_Prompts.Answer(IDYES);
+    Choose(other);
+    m_Pad->MenuItem(CAttributePadDlg::ID_FILE_NEW)->trigger();
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].text, "The Attribute Description file has changed.  Do you wish to save it?");
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, " ");
+    EXPECT_EQ(m_Prompts.Shown()[0].Buttons(), platform::MB_YESNO);
+    EXPECT_EQ(m_Prompts.Shown()[0].Icon(), platform::MB_ICONEXCLAMATION);
+    EXPECT_EQ(ReadFile(other), "Scratch\r\nDent");
+    EXPECT_EQ(ReadFile(path), "Scratch\r\n");
+    // Then New empties the pad.
+    EXPECT_EQ(m_Pad->m_FilePath, "");
+    EXPECT_EQ(m_Pad->Edit()->Text(), "");
+    EXPECT_EQ(m_Pad->windowTitle(), "");
+    EXPECT_FALSE(Enabled(CAttributePadDlg::ID_FILE_SAVE));
+    EXPECT_TRUE(Enabled(CAttributePadDlg::ID_FILE_SAVE_AS));
+}
+
+TEST_F(AttributePadTest, NoAnswerNeededForAnUnchangedText)
+{
+    m_Pad->m_FilePath = File("DEFECTS.ATT", "Scratch\r\n");
+    ASSERT_TRUE(m_Pad->LoadAttributeFile(m_Pad->m_FilePath));
+    m_Pad->OnFileClose();
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+    EXPECT_FALSE(m_Pad->isVisible());
+}
+
+// Save without a file and Open with none set both ask for one.
+TEST_F(AttributePadTest, SaveAndOpenWithoutAFileAskForOne)
+{
+    m_Pad->OnFileEditMode();
+    Type("Dent");
+    const QString path = m_Dir.filePath("NEW.ATT");
+    Choose(path);
+    m_Pad->MenuItem(CAttributePadDlg::ID_FILE_SAVE)->trigger();
+    EXPECT_EQ(ReadFile(path), "Dent");
+    EXPECT_EQ(m_Pad->windowTitle(), "NEW.ATT");
+
+    m_Pad->OnFileNew();
+    Choose(path);
+    m_Pad->MenuItem(CAttributePadDlg::ID_FILE_OPEN)->trigger();
+    EXPECT_EQ(m_Modals.Pending(), 0);
+    EXPECT_EQ(m_Pad->m_FilePath, path);
+    EXPECT_EQ(m_Pad->Edit()->Text(), "Dent");
+    EXPECT_EQ(m_Pad->ButtonCaptions(), QStringList({"Dent"}));
+}
+
+TEST_F(AttributePadTest, ModesSwitchTheMenuAndWhatShows)
+{
+    m_Pad->m_FilePath = File("DEFECTS.ATT", "Scratch\r\nDent\r\n");
+    ASSERT_TRUE(m_Pad->LoadAttributeFile(m_Pad->m_FilePath));
+    m_Pad->show();
+    using Pad = CAttributePadDlg;
+    struct Step {
+        int command;
+        bool buttons;
+    };
+    for (const Step& step : {Step{Pad::ID_MODE_FILE_EDIT, false}, Step{Pad::ID_MODE_BUTTONS, true}}) {
+        SCOPED_TRACE(step.command);
+        m_Pad->MenuItem(step.command)->trigger();
+        EXPECT_EQ(Checked(Pad::ID_MODE_BUTTONS), step.buttons);
+        EXPECT_EQ(Checked(Pad::ID_MODE_FILE_EDIT), !step.buttons);
+        for (int id : {Pad::ID_FILE_SAVE, Pad::ID_FILE_SAVE_AS, Pad::ID_FILE_NEW})
+            EXPECT_EQ(Enabled(id), !step.buttons) << id;
+        EXPECT_EQ(m_Pad->EditMenu()->menuAction()->isEnabled(), !step.buttons);
+        EXPECT_TRUE(Enabled(Pad::ID_FILE_OPEN));
+        EXPECT_TRUE(Enabled(Pad::ID_FILE_CLOSE));
+        EXPECT_EQ(m_Pad->Edit()->isVisible(), !step.buttons);
+        EXPECT_EQ(m_Pad->Button(11000)->isVisible(), step.buttons);
+        EXPECT_EQ(m_Pad->Button(11001)->isVisible(), step.buttons);
+    }
+    // File Edit mode sizes the edit to the window less 25 by less 65 ...
+    m_Pad->OnFileEditMode();
+    EXPECT_EQ(m_Pad->Edit()->size(), m_Pad->size() - QSize(25, 65));
+    // ... and a new size to the client less 25 by less 20.
+    m_Pad->resize(300, 400);
+    EXPECT_EQ(m_Pad->Edit()->size(), m_Pad->Client()->size() - QSize(25, 20));
+}
+
+TEST_F(AttributePadTest, AutoDockTogglesItsCheck)
+{
+    const int id = CAttributePadDlg::ID_MODE_AUTO_DOCK;
+    m_Pad->MenuItem(id)->trigger();
+    EXPECT_FALSE(Checked(id));
+    m_Pad->MenuItem(id)->trigger();
+    EXPECT_TRUE(Checked(id));
+}
+
+} // namespace
