@@ -64,6 +64,7 @@ CQuorinChart::CQuorinChart(CQuorinDoc* doc)
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     AttachDocument(doc);
+    InstallPrintTables();
 }
 
 // The linked chart's highlight and the subgroup information window go with
