@@ -562,11 +562,14 @@ TEST_F(ChartPrintTest, ThePreviewOfTheSampleChartListsItsSubgroups)
     EXPECT_TRUE(Has("Date (m/d/y)", 2));
     EXPECT_TRUE(Has("Sample 1", 2));
     EXPECT_TRUE(Has("Operator", 2));
-    // The oldest subgroup first: its date, time, first sample and operator.
-    const QStringList first = {m_Doc->SgText(0, 0), m_Doc->SgText(0, 1).trimmed(), QString::asprintf("%.3f", m_Doc->SgValue(0, 0)),
-                               m_Doc->SgText(0, 3)};
-    for (const QString& text : first)
-        EXPECT_TRUE(Has(text, 2)) << text.toStdString() << "\n" << Texts(2).join('\n').toStdString();
+    // The oldest subgroup first, in the first column: its date, time,
+    // first sample and operator.
+    const int column = 2400 / 8;
+    for (const QString& text : {"11/02/2026", "08:00:00", "9.971", "J. Smith"}) {
+        const Placed cell = Phrase(text, 2).value_or(Placed{});
+        EXPECT_GE(cell.left, column) << text.toStdString() << "\n" << Texts(2).join('\n').toStdString();
+        EXPECT_LT(cell.left, column + 30) << text.toStdString();
+    }
 }
 
 // A chart whose Chart Options ask for the long report prints every page
