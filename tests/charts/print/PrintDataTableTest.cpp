@@ -278,4 +278,58 @@ TEST_F(Listing, PrintStatsAddsThePlottedValues)
     }
 }
 
+// Attribute data: five columns of 420 units; each count follows its
+// description on the description's row, at two thirds of the column or
+// after the text.
+TEST_F(Listing, AttributeCountsFollowTheirDescriptions)
+{
+    m_Doc.m_AttributeFlag = 1;
+    m_App.m_SpecialOptions = "PRINTSTATS";
+    Fields({{"Date", "Date", "10,IR"},
+            {"# of pcs", "number", "5,IR"},
+            {"Desc_#1", "text", "17,IR"},
+            {"Count_#1", "sample", "5,IR"},
+            {"Desc_#2", "text", "17,IR"},
+            {"Count_#2", "sample", "5,IR"}});
+    for (int i = 0; i < 6; ++i)
+        Subgroup({"10/25/2004", "SURFACE SCRATCHES", "Dent"}, {50.0, 2.0, 1.0});
+    m_Stats.m_UpperValues.assign(6, 0.06);
+    m_Stats.m_LowerValues.assign(6, -1.0);
+    Print({2}, [&](int page, const chartprint::PrintLayout& layout, platform::DeviceContext* dc) {
+        chartprint::SubgroupTableInput in;
+        in.layout = &layout;
+        in.font = "Arial";
+        in.page = page;
+        in.sgPerPage = 10;
+        in.numSgs = m_Doc.m_NumSgs;
+        in.chartLetter = 'P';
+        in.doc = &m_Doc;
+        in.stats = &m_Stats;
+        in.app = &m_App;
+        in.options = options::OptionText("PRINTSTATS");
+        chartprint::DrawSubgroupTable(in, dc);
+    });
+    EXPECT_EQ(RowWords(1, 10), (QStringList{"Subgroup", "#:", "1", "2", "3", "4", "5"}));
+    EXPECT_EQ(RowWords(1, 12, 0, 300), (QStringList{"Date", "(m/d/y)"}));
+    EXPECT_EQ(RowWords(1, 13, 0, 300), (QStringList{"#", "of", "pcs"}));
+    EXPECT_EQ(RowWords(1, 14, 0, 300), QStringList{"Desc_#1"});
+    EXPECT_EQ(RowWords(1, 15, 0, 300), QStringList{"Desc_#2"});
+    EXPECT_EQ(RowWords(1, 16, 0, 300), (QStringList{"Chart", "Value", "(P)"}));
+    const int column = 420;
+    EXPECT_EQ(RowWords(1, 13, 300, 300 + column), QStringList{"50.00"});
+    EXPECT_EQ(RowWords(1, 14, 300, 300 + column), (QStringList{"SURFACE", "SCRATCHES", "2.000000"}));
+    EXPECT_EQ(RowWords(1, 15, 300, 300 + column), (QStringList{"Dent", "1.000000"}));
+    // Five rows below the band row; the next band starts 5 + 3 rows down.
+    EXPECT_EQ(RowWords(1, 18), (QStringList{"Subgroup", "#:", "6"}));
+
+    platform::ImageDC measure({1, 1});
+    const int digit = measure.TextExtent("0", platform::Font{"Arial", 34}).width();
+    const Placed description = Phrase("SURFACE SCRATCHES").value_or(Placed{});
+    const Placed afterText = Phrase("2.000000").value_or(Placed{});
+    EXPECT_NEAR(afterText.left, description.right + digit, 4);
+    const Placed afterShort = Phrase("1.000000").value_or(Placed{});
+    EXPECT_NEAR(afterShort.left, 300 + 2 * column / 3, 2);
+    EXPECT_NEAR(Phrase("0.060000").value_or(Placed{}).left, afterShort.left, 2) << "under the last count";
+}
+
 } // namespace
