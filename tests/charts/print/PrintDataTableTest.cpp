@@ -254,9 +254,11 @@ TEST_F(Listing, PrintStatsAddsThePlottedValues)
     Fields({{"Sample 1", "sample", "10,IR"}});
     Subgroup({}, {10.0});
     Subgroup({}, {10.2});
+    Subgroup({}, {});
     m_Stats.m_SgSizeUsed = 1;
-    m_Stats.m_UpperValues = {10.0, 10.1};
-    m_Stats.m_LowerValues = {-1.0, 0.2};
+    // The third subgroup has no sample and so no point.
+    m_Stats.m_UpperValues = {10.0, 10.1, stats::kNoUpperPoint};
+    m_Stats.m_LowerValues = {-1.0, 0.2, -1.0};
     m_Doc.m_FmtCalcs = "%6.3f";
     const struct {
         const char* options;
@@ -273,7 +275,7 @@ TEST_F(Listing, PrintStatsAddsThePlottedValues)
         PrintListing({2});
         EXPECT_EQ(RowWords(1, 13, 0, 300), c.upperLabel);
         EXPECT_EQ(RowWords(1, 14, 0, 300), c.lowerLabel) << "standard deviations need two samples";
-        EXPECT_EQ(RowWords(1, 13, kColumn0, 2400), (QStringList{"10.000", "10.100"}));
+        EXPECT_EQ(RowWords(1, 13, kColumn0, 2400), (QStringList{"10.000", "10.100"})) << "no figure without a point";
         EXPECT_EQ(RowWords(1, 14, kColumn0, 2400), QStringList{"0.200"}) << "no range for the first";
     }
 }
