@@ -572,14 +572,14 @@ TEST_F(ChartPrintTest, ThePreviewOfTheSampleChartListsItsSubgroups)
     }
 }
 
-// A chart whose Chart Options ask for the long report prints every page
+// A chart whose Chart Options ask for the long report previews every page
 // as its table with the mini-charts.
-TEST_F(ChartPrintTest, TheLongReportPrintsEveryPageAsATable)
+TEST_F(ChartPrintTest, TheLongReportPreviewsEveryPageAsATable)
 {
     CQuorinChart* chart = OpenWith(41);
     ASSERT_NE(chart, nullptr);
     m_Doc->m_LongReport = true;
-    Print();
+    Preview();
     EXPECT_EQ(PdfPages(), 2);
     auto row = [](int k) { return int(k * 3087.0 / 70) + 63; };
     for (int page : {1, 2}) {
