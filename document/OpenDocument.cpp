@@ -96,3 +96,16 @@ bool CQuorinDoc::OnOpenDocument(const QString& name)
         host->StationChartOpened(*this);
     return true;
 }
+
+void CQuorinDoc::FollowRenamedCharacteristic(const QString& key)
+{
+    const QString oldKey = m_CurrentChar;
+    m_CurrentChar = key;
+    m_DataSQL.replace("[" + StoredTableName(oldKey) + "]", "[" + StoredTableName(key) + "]");
+    const QString name = GetPathName();
+    if (const qsizetype comma = name.indexOf(','); comma >= 0)
+        SetPathName(name.left(comma + 1) + key);
+    DocumentHost* host = TheDocumentHost();
+    if (host && m_pApp->m_KenoviewMode == "ENABLED")
+        host->StationChartRenamed(*this, oldKey);
+}

@@ -1,6 +1,6 @@
-// The characteristic editor in its create mode: the characteristic sheet,
-// then the new characteristic's subgroup table and description row written
-// into the Part file, and the offer to open it.
+// The characteristic editor: the characteristic sheet, then the
+// characteristic written into the Part file. A new one gets its subgroup
+// table and the offer to open it; an edited one is shown anew in its window.
 #include "document/CharPages.h"
 #include "document/DocumentSupport.h"
 #include "document/Quorindoc.h"
@@ -11,6 +11,7 @@
 #include "setup/charsheet/CNewCharRequiredPage.h"
 #include "setup/charsheet/CNewCharStartupPage.h"
 #include "setup/charsheet/CQDZPropertySheet.h"
+#include "shell/CharacteristicEditing.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
 #include "shell/QuorinApp.h"
@@ -62,32 +63,65 @@ bool CreateCharacteristic(CQuorinDoc& writer, CharacteristicPages& pages)
     }
 }
 
+// The characteristic of the pages written into the Part file `path`
+// through a document of its own: a new one (`oldKey` empty) with its
+// subgroup table, an edited one in place of `oldKey`. Each step runs only
+// when the one before succeeded, and reports its own failure.
+bool WriteCharacteristic(const QString& path, CharacteristicPages& pages, const QString& oldKey)
+{
+    const CNewCharRequired& required = pages.required;
+    CQuorinDoc writer;
+    writer.m_CurrentChar = required.m_CharName;
+    writer.m_SgSize = required.m_SubgroupSize;
+    writer.m_AttributeFlag = required.m_DataType;
+    writer.m_DeferredTable = oldKey;
+    if (!writer.OpenPartDatabase(QString("DSN=Quorin Part Files;DBQ=%1;FIL=RedISAM;").arg(path))) {
+        platform::AfxMessageBox("Error Doing Open in InitFrame", platform::MB_OK | platform::MB_ICONSTOP);
+        return false;
+    }
+    const auto describe = [&] {
+        return oldKey.isEmpty() ? CreateCharacteristic(writer, pages)
+                                : writer.WriteCharDescTable(&pages.required, &pages.optional, &pages.gage,
+                                                            &pages.format, &pages.misc);
+    };
+    const bool written = writer.Read_VarFieldTable() && describe() && writer.ReadCharDescTable(false);
+    writer.ClosePartDatabase();
+    return written;
+}
+
 } // namespace
 
 void CInitFrame::OnNewCharacteristic() { EditCharacteristicWizard(false, true); }
 
 void CInitFrame::EditCharacteristicWizard(bool partFromFile, bool create)
 {
-    if (!create)
-        return;
     CQuorinApp* app = QuorinApp();
     CharacteristicPages pages;
+    CQuorinDoc* edited = nullptr;
     QString caption = "Create a new Characteristic for this part";
-    if (!partFromFile) {
+    if (!create || !partFromFile) {
         CQuorinDoc* active = DocumentOf(ActiveChild());
         if (!active) {
             ReportNoActiveDocument();
             return;
         }
-        active->m_DeferredTable.clear();
-        caption = "Create a New Characteristic for Part: " + active->m_PartNumber;
+        if (create) {
+            active->m_DeferredTable.clear();
+            caption = "Create a New Characteristic for Part: " + active->m_PartNumber;
+        } else {
+            edited = active;
+            caption = chareditor::EditCaption(*edited);
+            chareditor::FillPages(*edited, pages.required, pages.optional, pages.gage, pages.format, pages.misc);
+        }
     }
     if (!RunCharacteristicSheet(caption, pages, app->m_SpecialOptions))
         return;
     CNewCharRequired& required = pages.required;
     required.m_CharName = required.m_CharName + " ---- " + required.m_DeptProcess;
+    if (edited)
+        chareditor::RenewGageSignup(*edited, pages.gage, app->m_SpecialOptions, app->CommGuests());
 
-    CQuorinDoc* active = partFromFile ? nullptr : DocumentOf(ActiveChild());
+    CQuorinDoc* active = edited ? edited : partFromFile ? nullptr : DocumentOf(ActiveChild());
     QString path = m_PartFilePath;
     if (!partFromFile) {
         path.clear();
@@ -96,21 +130,17 @@ void CInitFrame::EditCharacteristicWizard(bool partFromFile, bool create)
         else
             ReportNoActiveDocument();
     }
+    if (!WriteCharacteristic(path, pages, edited ? edited->m_CurrentChar : QString()))
+        return;
 
-    CQuorinDoc writer;
-    writer.m_CurrentChar = required.m_CharName;
-    writer.m_SgSize = required.m_SubgroupSize;
-    writer.m_AttributeFlag = required.m_DataType;
-    if (!writer.OpenPartDatabase(QString("DSN=Quorin Part Files;DBQ=%1;FIL=RedISAM;").arg(path))) {
-        platform::AfxMessageBox("Error Doing Open in InitFrame", platform::MB_OK | platform::MB_ICONSTOP);
+    if (edited) {
+        if (edited->m_CurrentChar != required.m_CharName)
+            RenameOpenDocument(*edited, required.m_CharName);
+        if (!chareditor::RereadKeepingChartChoices(*edited))
+            return;
+        edited->UpdateAllViews(nullptr);
         return;
     }
-    const bool written =
-        writer.Read_VarFieldTable() && CreateCharacteristic(writer, pages) && writer.ReadCharDescTable(false);
-    writer.ClosePartDatabase();
-    if (!written)
-        return;
-
     if (active) {
         if (!active->ReadCharDescTable(false))
             return;
