@@ -3,6 +3,7 @@
 #include "document/CharPages.h"
 #include "document/GageGuestList.h"
 #include "document/Quorindoc.h"
+#include "setup/charsheet/CharacteristicPages.h"
 #include "setup/options/OptionKeywords.h"
 
 #include <vector>
@@ -132,14 +133,13 @@ QString EditCaption(const CQuorinDoc& doc)
     return QString("Edit characteristic: '%1'").arg(doc.m_CurrentChar);
 }
 
-void FillPages(CQuorinDoc& doc, CNewCharRequired& required, CNewCharOptional& optional, CNewCharGage& gage,
-               CNewCharFormat& format, CNewCharStartup& misc)
+void FillPages(CQuorinDoc& doc, CharacteristicPages& pages)
 {
-    FillRequired(doc, required);
-    FillOptional(doc, optional);
-    FillGage(doc, gage);
-    FillFormat(doc, format);
-    FillMisc(doc, misc);
+    FillRequired(doc, pages.required);
+    FillOptional(doc, pages.optional);
+    FillGage(doc, pages.gage);
+    FillFormat(doc, pages.format);
+    FillMisc(doc, pages.misc);
 }
 
 void RenewGageSignup(CQuorinDoc& doc, const CNewCharGage& gage, const QString& specialOptions,

@@ -5,12 +5,9 @@
 // choices.
 #include <QString>
 
-class CNewCharFormat;
 class CNewCharGage;
-class CNewCharOptional;
-class CNewCharRequired;
-class CNewCharStartup;
 class CQuorinDoc;
+struct CharacteristicPages;
 class GageGuestList;
 
 namespace chareditor {
@@ -23,8 +20,7 @@ QString EditCaption(const CQuorinDoc& doc);
 // from the key, its subgroup size negated (fixed on the page), the port as
 // stored rather than the one COMM# chose, its show flags alternately as
 // entry-view and pop-up switches.
-void FillPages(CQuorinDoc& doc, CNewCharRequired& required, CNewCharOptional& optional, CNewCharGage& gage,
-               CNewCharFormat& format, CNewCharStartup& misc);
+void FillPages(CQuorinDoc& doc, CharacteristicPages& pages);
 
 // After the sheet's OK, only when Input Options was shown: `doc` signs out of
 // its port and up again on the page's port (COMM#n of `specialOptions`
