@@ -101,7 +101,8 @@ void CQuorinDoc::FollowRenamedCharacteristic(const QString& key)
 {
     const QString oldKey = m_CurrentChar;
     m_CurrentChar = key;
-    m_DataSQL.replace("[" + StoredTableName(oldKey) + "]", "[" + StoredTableName(key) + "]");
+    // The subgroup selection may have been upper-cased by its reader.
+    m_DataSQL.replace("[" + StoredTableName(oldKey) + "]", "[" + StoredTableName(key) + "]", Qt::CaseInsensitive);
     const QString name = GetPathName();
     if (const qsizetype comma = name.indexOf(','); comma >= 0)
         SetPathName(name.left(comma + 1) + key);
