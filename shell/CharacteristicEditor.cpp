@@ -88,6 +88,31 @@ bool WriteCharacteristic(const QString& path, CharacteristicPages& pages, const 
     return written;
 }
 
+// The sheet's caption, with the pages of an edited characteristic filled
+// from its document. `active` is the active window's document, nullptr for
+// a Part file named in a Part-file dialog.
+QString PrepareSheet(CQuorinDoc* active, bool create, CharacteristicPages& pages)
+{
+    if (!active)
+        return "Create a new Characteristic for this part";
+    if (create) {
+        active->m_DeferredTable.clear();
+        return "Create a New Characteristic for Part: " + active->m_PartNumber;
+    }
+    chareditor::FillPages(*active, pages);
+    return chareditor::EditCaption(*active);
+}
+
+// The window of the edited characteristic shows what was written, under
+// the written key.
+void ShowEditedCharacteristic(CInitFrame& frame, CQuorinDoc& doc, const QString& key)
+{
+    if (doc.m_CurrentChar != key)
+        frame.RenameOpenDocument(doc, key);
+    if (chareditor::RereadKeepingChartChoices(doc))
+        doc.UpdateAllViews(nullptr);
+}
+
 } // namespace
 
 void CInitFrame::OnNewCharacteristic() { EditCharacteristicWizard(false, true); }
@@ -95,25 +120,17 @@ void CInitFrame::OnNewCharacteristic() { EditCharacteristicWizard(false, true); 
 void CInitFrame::EditCharacteristicWizard(bool partFromFile, bool create)
 {
     CQuorinApp* app = QuorinApp();
-    CharacteristicPages pages;
-    CQuorinDoc* edited = nullptr;
-    QString caption = "Create a new Characteristic for this part";
+    CQuorinDoc* active = nullptr;
     if (!create || !partFromFile) {
-        CQuorinDoc* active = DocumentOf(ActiveChild());
+        active = DocumentOf(ActiveChild());
         if (!active) {
             ReportNoActiveDocument();
             return;
         }
-        if (create) {
-            active->m_DeferredTable.clear();
-            caption = "Create a New Characteristic for Part: " + active->m_PartNumber;
-        } else {
-            edited = active;
-            caption = chareditor::EditCaption(*edited);
-            chareditor::FillPages(*edited, pages);
-        }
     }
-    if (!RunCharacteristicSheet(caption, pages, app->m_SpecialOptions))
+    CQuorinDoc* edited = create ? nullptr : active;
+    CharacteristicPages pages;
+    if (!RunCharacteristicSheet(PrepareSheet(active, create, pages), pages, app->m_SpecialOptions))
         return;
     WarnOfGageEntryErrors(pages.gage);
     CNewCharRequired& required = pages.required;
@@ -121,7 +138,7 @@ void CInitFrame::EditCharacteristicWizard(bool partFromFile, bool create)
     if (edited)
         chareditor::RenewGageSignup(*edited, pages.gage, app->m_SpecialOptions, app->CommGuests());
 
-    CQuorinDoc* active = edited ? edited : partFromFile ? nullptr : DocumentOf(ActiveChild());
+    active = edited ? edited : partFromFile ? nullptr : DocumentOf(ActiveChild());
     QString path = m_PartFilePath;
     if (!partFromFile) {
         path.clear();
@@ -132,13 +149,8 @@ void CInitFrame::EditCharacteristicWizard(bool partFromFile, bool create)
     }
     if (!WriteCharacteristic(path, pages, edited ? edited->m_CurrentChar : QString()))
         return;
-
     if (edited) {
-        if (edited->m_CurrentChar != required.m_CharName)
-            RenameOpenDocument(*edited, required.m_CharName);
-        if (!chareditor::RereadKeepingChartChoices(*edited))
-            return;
-        edited->UpdateAllViews(nullptr);
+        ShowEditedCharacteristic(*this, *edited, required.m_CharName);
         return;
     }
     if (active) {
