@@ -5,10 +5,12 @@
 #include "tests/shell/partfile/PartFileCommandsFixture.h"
 
 #include "platform/draw/RecordingDC.h"
+#include "platform/ui/MultiLineEdit.h"
 #include "platform/ui/SpinButton.h"
 #include "setup/charsheet/CNewCharGagePage.h"
 #include "setup/charsheet/CNewCharOptionalPage.h"
 #include "setup/charsheet/CNewCharRequiredPage.h"
+#include "setup/charsheet/CNewCharStartupPage.h"
 #include "tests/platform/serial/PseudoTerminal.h"
 
 #include <QTabWidget>
@@ -19,6 +21,7 @@ namespace {
 
 using Required = CNewCharRequiredPage;
 using Gage = CNewCharGagePage;
+using Misc = CNewCharStartupPage;
 using testing_support::PseudoTerminal;
 using testing_support::ScopedCommDevice;
 
@@ -113,6 +116,50 @@ TEST_F(EditCharacteristic, ANewUslIsSavedAndTheChartShowsItsCpk)
     const QStringList after = DrawnTexts(chart);
     EXPECT_TRUE(after.contains("Cp =   1.357") && after.contains("Cpk =   0.775")) << after.join("|").toStdString();
     EXPECT_EQ(WindowTitles(), QStringList{"PN101,Bore ---- Lathe 3"});
+}
+
+struct ShownCase {
+    const char* key;
+    QString name;
+    QString dept;
+};
+
+TEST_F(EditCharacteristic, TheFivePagesShowTheStoredCharacteristicAndCancelWritesNothing)
+{
+    const ShownCase cases[] = {{"Bore ---- Lathe 3", "Bore", "Lathe 3"}, {"Bore", "Bore", ""}};
+    for (const ShownCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        MakePart({QString(c.key)});
+        // Min in the subgroup view and Median in the pop-up window.
+        partfiles::RunSql(m_Part + ".MDB", {"UPDATE [_QDZ2_Char Descriptions] SET "
+                                            "[Spare2] = '**10000001000000xxxxxxxxxx,0050,0080,0300,0200'"});
+        OpenChart(c.key);
+        QStringList shown;
+        m_Modals.Then([&](QDialog& d) {
+            shown << Edit(d, Required::kCharNameId)->text() << Edit(d, Required::kDeptProcessId)->text();
+            auto* tabs = d.findChild<QTabWidget*>();
+            for (int page = 1; page < tabs->count(); ++page)
+                tabs->setCurrentIndex(page);
+            shown << Control<platform::MultiLineEdit>(&d, CNewCharOptionalPage::kSpecialInstId)->Text()
+                  << Edit(d, Gage::kGageIdId)->text()
+                  << Edit(d, Gage::kFirstPositionId + 4)->text();
+            QStringList ticked;
+            for (int id = Misc::kFirstShowId; id < Misc::kFirstPopupId + 7; ++id)
+                if (auto* box = qobject_cast<QAbstractButton*>(FindControl(&d, id)); box && box->isChecked())
+                    ticked << QString::number(id);
+            shown << ticked.join(' ');
+            return PressAndResult(d, kIdCancel);
+        });
+        EXPECT_TRUE(m_Frame.Commands().Trigger(kEditCharacteristic));
+
+        const QString minAndMedian = QString("%1 %2").arg(Misc::kFirstShowId).arg(Misc::kFirstPopupId + 3);
+        EXPECT_EQ(shown, (QStringList{c.name, c.dept, "inst", "G1", "80", minAndMedian}));
+        EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+        EXPECT_EQ(Stored("Spare2", c.key), "**10000001000000xxxxxxxxxx,0050,0080,0300,0200");
+        m_Frame.MdiArea()->closeAllSubWindows();
+        Settle();
+        QFile::remove(m_Part + ".MDB");
+    }
 }
 
 // The window's chart choices as one line.
