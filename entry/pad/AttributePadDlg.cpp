@@ -13,6 +13,7 @@
 
 #include "ui_dlg2000.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -383,20 +384,17 @@ void CAttributePadDlg::mouseReleaseEvent(QMouseEvent* event)
     QDialog::mouseReleaseEvent(event);
 }
 
-void CAttributePadDlg::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    // The window system moved the pad: the user dragged it by its caption.
-    if (event->spontaneous())
-        QTimer::singleShot(0, this, &CAttributePadDlg::FocusView);
-}
-
 bool CAttributePadDlg::event(QEvent* event)
 {
     const bool handled = QDialog::event(event);
-    // A click on the caption or a button activates the pad; the typing goes
-    // on in the entry form unless the file is being edited here.
+    // A click on the caption, to move the pad or not, activates it without a
+    // mouse event of its own; the typing goes on in the entry form unless the file is being
+    // edited here. A click inside the pad (held button) or an open menu is
+    // left alone: the press or the menu's command decides.
     if (event->type() == QEvent::WindowActivate && ButtonMode())
-        QTimer::singleShot(0, this, &CAttributePadDlg::FocusView);
+        QTimer::singleShot(0, this, [this] {
+            if (QGuiApplication::mouseButtons() == Qt::NoButton && !QApplication::activePopupWidget())
+                FocusView();
+        });
     return handled;
 }
