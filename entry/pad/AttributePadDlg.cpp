@@ -174,7 +174,7 @@ bool CAttributePadDlg::LoadAttributeFile(const QString& path)
     m_pEdit->document()->setModified(false);
     m_pEdit->moveCursor(QTextCursor::Start);
     m_pEdit->ensureCursorVisible();
-    ShowFileName();
+    ShowFileName(path);
     BuildAttributeButtons();
     return true;
 }
@@ -201,7 +201,7 @@ bool CAttributePadDlg::WriteAttributeFile()
     return true;
 }
 
-void CAttributePadDlg::ShowFileName() { setWindowTitle(QFileInfo(m_FilePath).fileName()); }
+void CAttributePadDlg::ShowFileName(const QString& path) { setWindowTitle(QFileInfo(path).fileName()); }
 
 void CAttributePadDlg::OnFileSave()
 {
@@ -211,7 +211,7 @@ void CAttributePadDlg::OnFileSave()
     }
     if (!WriteAttributeFile())
         return;
-    ShowFileName();
+    ShowFileName(m_FilePath);
     m_pEdit->moveCursor(QTextCursor::Start);
     MenuItem(ID_FILE_SAVE)->setEnabled(true);
 }
@@ -256,8 +256,10 @@ void CAttributePadDlg::OnFileOpen()
                            QStringLiteral("Attribute Files (*.ATT)|*.att||"), this);
     if (dialog.DoModal() != platform::IDOK)
         return;
-    m_FilePath = dialog.GetPathName();
-    LoadAttributeFile(m_FilePath);
+    // A file that does not load leaves the pad on the file it shows.
+    const QString path = dialog.GetPathName();
+    if (LoadAttributeFile(path))
+        m_FilePath = path;
 }
 
 void CAttributePadDlg::OnFileClose()

@@ -96,7 +96,7 @@ private:
     void SetFileEditItemsEnabled(bool enabled);
     void SetMode(bool buttons);
     bool WriteAttributeFile();
-    void ShowFileName();
+    void ShowFileName(const QString& path);
     // The keyboard focus back in the attached entry form.
     void FocusView();
     bool ButtonMode() const;
