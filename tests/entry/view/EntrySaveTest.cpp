@@ -7,6 +7,8 @@
 #include "tests/document/spine/PartFiles.h"
 #include "tests/entry/view/EntryFormFixture.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,7 +30,7 @@ protected:
         m_App.m_DateFormat = "%d/%m/%Y";
         m_App.m_UserLevel = "1";
         m_App.m_FunctionLevels[8] = "1,2,3";
-        m_Part = m_Dir.filePath("PN101");
+        m_Part = s_Part = m_Dir.filePath("PN101");
         partfiles::CreatePartFile(Path(), "PN101");
         partfiles::Characteristic c(kKey);
         partfiles::AddCharacteristic(Path(), c);
@@ -36,6 +38,7 @@ protected:
     }
 
     QString Path() const { return m_Part + ".MDB"; }
+    static QString Path0() { return s_Part + ".MDB"; }
 
     CSgrpView* OpenForm()
     {
@@ -68,6 +71,8 @@ protected:
     {
         db::Database file;
         file.Open(Path().toStdString());
+        if (!file.HasTable(StoredTableName(kKey).toStdString()))
+            return {"no table"};
         db::Recordset rs(file);
         rs.Open(("SELECT * FROM [" + StoredTableName(kKey) + "] ORDER BY [Date], [Time]").toStdString());
         QStringList rows;
@@ -89,6 +94,7 @@ protected:
 
     QTemporaryDir m_Dir;
     QString m_Part;
+    static inline QString s_Part;
 };
 
 const QStringList kTyped = {"25/10/2004", "14:03", "1.5", "1.6", "+0001.70", "1.8", "1.9", "B"};
@@ -184,6 +190,128 @@ TEST_F(EntrySaveTest, TheGateRefusingEditKeepsBrowseMode)
     EXPECT_EQ(Mode(view), "browse");
     EXPECT_FALSE(view->FieldEdit(2)->isEnabled());
     EXPECT_EQ(Button(view, 1009)->text(), "<- &Prev");
+}
+
+// A statement the engine refuses: the boxes of the write, the statement
+// offered for copying, the rows as before, the form in its mode with its
+// values.
+TEST_F(EntrySaveTest, AFailedWriteLeavesRowsAndFormAsTheyWere)
+{
+    struct Case {
+        const char* what;
+        bool edit;
+        std::function<void(EntrySaveTest*)> spoil;
+        QStringList rowsAfter;
+        QString firstBox;
+    };
+    const QString updateMissing = "This Subgroup could not be updated: no stored Subgroup has this date and time any "
+                                  "more.\nAnother station may have changed or deleted it.";
+    const QStringList stored = {"25/10/2004 14:03:00 1 2 3 4 5 A N"};
+    const Case cases[] = {
+        {"an INSERT into a dropped table", false,
+         [](EntrySaveTest*) { partfiles::RunSql(Path0(), {"DROP TABLE [" + StoredTableName(kKey) + "]"}); },
+         {"no table"},
+         kRetry.arg("The database engine cannot find the input table or query '" + StoredTableName(kKey) +
+                    "'. Make sure it exists and that its name is spelled correctly.")},
+        {"a row deleted before its UPDATE", true,
+         [](EntrySaveTest*) { partfiles::RunSql(Path0(), {"DELETE FROM [" + StoredTableName(kKey) + "]"}); }, {},
+         updateMissing},
+        {"a read-only Part file", false, nullptr, stored,
+         kRetry.arg("Cannot update. Database or object is read-only: '" + Path0() + "'.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        partfiles::RunSql(Path(), {"DELETE FROM [" + StoredTableName(kKey) + "]",
+                                   partfiles::SubgroupInsert(kKey, "10/25/2004", "14:03:00", {"1", "2", "3", "4", "5"}, "A")});
+        if (!c.spoil && !c.edit)
+            QFile::setPermissions(Path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        CSgrpView* view = OpenForm();
+        ASSERT_NE(view, nullptr);
+        if (c.edit) {
+            Button(view, 1009)->click();
+            view->Toggle()->click();
+        }
+        const QString mode = Mode(view);
+        Fill(view, kTyped);
+        if (c.spoil)
+            c.spoil(this);
+        m_Prompts.Clear();
+        m_Prompts.Answer({IDOK, IDOK});
+        if (!c.edit)
+            m_Modals.Press(IDOK);
+        Button(view, 1006)->click();
+        EXPECT_EQ(m_Prompts.Texts().value(0), c.firstBox);
+        if (!c.edit)
+            EXPECT_EQ(m_Prompts.Shown().value(1).caption, "Error Inserting the data on the second try.");
+        else
+            EXPECT_EQ(m_Prompts.Shown().value(0).caption, "Unable to save this Subgroup...");
+        if (c.spoil || c.edit)
+            EXPECT_EQ(Rows(), c.rowsAfter);
+        else
+            EXPECT_EQ(Rows(), stored);
+        EXPECT_EQ(Mode(view), mode);
+        EXPECT_EQ(Texts(view), kTyped);
+        m_Frame.MdiArea()->closeAllSubWindows();
+        Settle();
+        QFile::setPermissions(Path(), QFile::ReadOwner | QFile::WriteOwner);
+        if (c.spoil && !c.edit)
+            partfiles::AddCharTable(Path(), kKey, 5);
+    }
+}
+
+// The fields from the 127th on go in a second statement; when the engine
+// refuses it, the first one's change is undone too.
+TEST_F(EntrySaveTest, ARefusedSecondUpdateStatementUndoesTheFirst)
+{
+    QList<partfiles::Field> many;
+    for (int i = 0; i < 125; ++i)
+        many.append({QString("T%1").arg(i), "text", "4,IR"});
+    m_Part = s_Part = m_Dir.filePath("PN102");
+    partfiles::CreatePartFile(Path(), "PN102", many);
+    partfiles::AddCharacteristic(Path(), partfiles::Characteristic(kKey), many);
+    const QString table = StoredTableName(kKey);
+    partfiles::RunSql(Path(), {"UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'X,SG'",
+                               "INSERT INTO [" + table + "] ([Date], [Time], [Sample 1], [Sample 2], [Sample 3], [Sample 4], "
+                               "[Sample 5], [T0], [T124]) VALUES (#10/25/2004#, #14:03:00#, 1, 2, 3, 4, 5, 'a', 'z')"});
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().toUtf8().constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, ("CREATE TRIGGER refuse BEFORE UPDATE OF T124 ON \"" + table +
+                                 "\" BEGIN SELECT RAISE(ABORT, 'refused'); END").toUtf8().constData(),
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    Button(view, 1009)->click();
+    view->Toggle()->click();
+    ASSERT_EQ(Mode(view), "edit");
+    view->FieldEdit(2)->SetWindowText("7.25");
+    view->FieldEdit(131)->SetWindowText("y");
+    m_Prompts.Answer({IDOK, IDOK});
+    m_Modals.Press(IDOK);
+    Button(view, 1006)->click();
+    ASSERT_EQ(m_Prompts.Shown().size(), 2) << qPrintable(m_Prompts.Texts().join("\n"));
+    EXPECT_EQ(m_Prompts.Shown()[1].caption, "Error Inserting the data on the second try.");
+    EXPECT_TRUE(m_Prompts.Texts()[1].contains("SET [T119]=Null")) << qPrintable(m_Prompts.Texts()[1]);
+    EXPECT_TRUE(Rows().value(0).startsWith("25/10/2004 14:03:00 1 2 3 4 5 a  ")) << qPrintable(Rows().value(0));
+    EXPECT_TRUE(Rows().value(0).endsWith(" z ")) << qPrintable(Rows().value(0));
+    EXPECT_EQ(Mode(view), "edit");
+    EXPECT_EQ(view->FieldEdit(2)->GetWindowText(), "7.25");
+
+    // Without the refusal both statements go in, and the box says so.
+    partfiles::RunSql(Path(), {});
+    ASSERT_EQ(sqlite3_open(Path().toUtf8().constData(), &raw), SQLITE_OK);
+    sqlite3_exec(raw, "DROP TRIGGER refuse", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    m_Prompts.Clear();
+    m_Prompts.Answer(IDOK);
+    Button(view, 1006)->click();
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{"This Subgroup was Updated in 2 parts\n\ndue to the large number of Fields."});
+    EXPECT_EQ(m_Prompts.Shown().value(0).caption, "Two-Part Update");
+    EXPECT_TRUE(Rows().value(0).startsWith("25/10/2004 14:03:00 7.25 2 3 4 5 a  ")) << qPrintable(Rows().value(0));
+    EXPECT_TRUE(Rows().value(0).endsWith(" y N")) << qPrintable(Rows().value(0));
+    EXPECT_EQ(Mode(view), "browse");
 }
 
 } // namespace
