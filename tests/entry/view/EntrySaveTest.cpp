@@ -314,4 +314,36 @@ TEST_F(EntrySaveTest, ARefusedSecondUpdateStatementUndoesTheFirst)
     EXPECT_EQ(Mode(view), "browse");
 }
 
+// Another station holds the Part file's write lock: the save reports it
+// after the busy wait and keeps New mode and the typed values; once the
+// lock goes, Save stores the row once.
+TEST_F(EntrySaveTest, AHeldWriteLockIsReportedAndTheSaveCanBeRepeated)
+{
+    db::Database::SetDefaultBusyTimeout(50);
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    Fill(view, kTyped);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    m_Prompts.Answer({IDOK, IDOK});
+    m_Modals.Press(IDOK);
+    Button(view, 1006)->click();
+    const QString locked = "Could not update; currently locked by another station: '" + Path() + "'.";
+    EXPECT_EQ(m_Prompts.Texts().value(0), kRetry.arg(locked));
+    EXPECT_TRUE(m_Prompts.Texts().value(1).endsWith("The error was: \n\n\t" + locked + "\n"))
+        << qPrintable(m_Prompts.Texts().value(1));
+    EXPECT_EQ(Mode(view), "new");
+    EXPECT_EQ(Texts(view), kTyped);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    m_Prompts.Clear();
+    Button(view, 1006)->click();
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << qPrintable(m_Prompts.Texts().join("\n"));
+    EXPECT_EQ(Rows(), QStringList{"25/10/2004 14:03:00 1.5 1.6 1.7 1.8 1.9 B N"});
+    EXPECT_EQ(Mode(view), "browse");
+    db::Database::SetDefaultBusyTimeout(10000);
+}
+
 } // namespace
