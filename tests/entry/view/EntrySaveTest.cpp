@@ -9,7 +9,11 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
+#include <csignal>
+#include <sys/resource.h>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -18,6 +22,7 @@ using namespace platform;
 namespace {
 
 const QString kKey = "DIAMETER ---- STAMPING";
+const char* const kChildVariable = "QUORIN_ENTRY_SAVE_CHILD";
 constexpr int kShift = 7;
 
 const QString kRetry = "The first write attempt failed. \n\nThe error was: \n\n\t%1\n\nClick OK to try again ...";
@@ -30,6 +35,11 @@ protected:
         m_App.m_DateFormat = "%d/%m/%Y";
         m_App.m_UserLevel = "1";
         m_App.m_FunctionLevels[8] = "1,2,3";
+        // A child process works on its parent's Part file.
+        if (const QString job = qEnvironmentVariable(kChildVariable); !job.isEmpty()) {
+            m_Part = s_Part = job.section('|', 0, 0);
+            return;
+        }
         m_Part = s_Part = m_Dir.filePath("PN101");
         partfiles::CreatePartFile(Path(), "PN101");
         partfiles::Characteristic c(kKey);
@@ -344,6 +354,95 @@ TEST_F(EntrySaveTest, AHeldWriteLockIsReportedAndTheSaveCanBeRepeated)
     EXPECT_EQ(Rows(), QStringList{"25/10/2004 14:03:00 1.5 1.6 1.7 1.8 1.9 B N"});
     EXPECT_EQ(Mode(view), "browse");
     db::Database::SetDefaultBusyTimeout(10000);
+}
+
+// ---- Other processes ---------------------------------------------------
+
+// The job of a child process: "<part>|save50" or "<part>|full".
+QString ChildJob()
+{
+    return qEnvironmentVariable(kChildVariable).section('|', 1);
+}
+
+// Runs this test binary again on `test` with `job` for the Part file of
+// `part`; true when the child's test passed.
+bool RunChild(const QString& part, const QString& job, const QString& test, QProcess* child)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kChildVariable, part + "|" + job);
+    child->setProcessEnvironment(env);
+    child->setProcessChannelMode(QProcess::ForwardedChannels);
+    child->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=EntrySaveTest." + test});
+    return child->waitForStarted();
+}
+
+TEST_F(EntrySaveTest, ChildSavesFiftySubgroupsAtOneTime)
+{
+    if (ChildJob() != "save50")
+        GTEST_SKIP() << "runs only as a child of TwoStationsSavingAtOnceStoreEveryRowOnce";
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    for (int i = 0; i < 50; ++i) {
+        Fill(view, kTyped);
+        Button(view, 1010)->click();
+        ASSERT_EQ(Mode(view), "new");
+    }
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << qPrintable(m_Prompts.Texts().join("\n"));
+}
+
+TEST_F(EntrySaveTest, TwoStationsSavingAtOnceStoreEveryRowOnce)
+{
+    if (!ChildJob().isEmpty())
+        GTEST_SKIP();
+    QProcess first, second;
+    ASSERT_TRUE(RunChild(m_Part, "save50", "ChildSavesFiftySubgroupsAtOneTime", &first));
+    ASSERT_TRUE(RunChild(m_Part, "save50", "ChildSavesFiftySubgroupsAtOneTime", &second));
+    for (QProcess* child : {&first, &second}) {
+        ASSERT_TRUE(child->waitForFinished(120000));
+        EXPECT_EQ(child->exitCode(), 0);
+    }
+    const QStringList rows = Rows();
+    QStringList expected;
+    for (int i = 0; i < 100; ++i)
+        expected << QString("25/10/2004 14:%1:%2 1.5 1.6 1.7 1.8 1.9 B N")
+                        .arg(3 + i / 60, 2, 10, QChar('0'))
+                        .arg(i % 60, 2, 10, QChar('0'));
+    EXPECT_EQ(rows, expected);
+}
+
+// Under a file-size limit below the Part file's pages the write runs out of
+// room: reported, nothing stored, the form as it was.
+TEST_F(EntrySaveTest, ChildRunsOutOfRoom)
+{
+    if (ChildJob() != "full")
+        GTEST_SKIP() << "runs only as a child of AWriteThatRunsOutOfRoomStoresNothing";
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    Fill(view, kTyped);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1024, 1024};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    m_Prompts.Answer({IDOK, IDOK});
+    m_Modals.Press(IDOK);
+    Button(view, 1006)->click();
+    ASSERT_EQ(m_Prompts.Shown().size(), 2) << qPrintable(m_Prompts.Texts().join("\n"));
+    const QString full = "Disk or network error on '" + Path() + "'.";
+    EXPECT_EQ(m_Prompts.Texts()[0], kRetry.arg(full));
+    EXPECT_EQ(m_Prompts.Shown()[1].caption, "Error Inserting the data on the second try.");
+    EXPECT_EQ(Mode(view), "new");
+    EXPECT_EQ(Texts(view), kTyped);
+}
+
+TEST_F(EntrySaveTest, AWriteThatRunsOutOfRoomStoresNothing)
+{
+    if (!ChildJob().isEmpty())
+        GTEST_SKIP();
+    partfiles::RunSql(Path(), {partfiles::SubgroupInsert(kKey, "10/24/2004", "07:00:00", {"1", "2", "3", "4", "5"}, "A")});
+    QProcess child;
+    ASSERT_TRUE(RunChild(m_Part, "full", "ChildRunsOutOfRoom", &child));
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_EQ(Rows(), QStringList{"24/10/2004 07:00:00 1 2 3 4 5 A N"});
 }
 
 } // namespace
