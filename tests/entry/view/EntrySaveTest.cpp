@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <csignal>
 #include <sys/resource.h>
@@ -29,6 +30,10 @@ const QString kRetry = "The first write attempt failed. \n\nThe error was: \n\n\
 
 class EntrySaveTest : public entrytest::EntryFormTest {
 protected:
+    // Opening a Part file moves into its folder; the next test starts where
+    // this one did.
+    ~EntrySaveTest() override { QDir::setCurrent(m_StartFolder); }
+
     EntrySaveTest()
     {
         m_App.m_DateStyle = 1;
@@ -102,6 +107,7 @@ protected:
         return view->m_bNewSubgroup ? "new" : "edit";
     }
 
+    QString m_StartFolder = QDir::currentPath();
     QTemporaryDir m_Dir;
     QString m_Part;
     static inline QString s_Part;
@@ -200,6 +206,71 @@ TEST_F(EntrySaveTest, TheGateRefusingEditKeepsBrowseMode)
     EXPECT_EQ(Mode(view), "browse");
     EXPECT_FALSE(view->FieldEdit(2)->isEnabled());
     EXPECT_EQ(Button(view, 1009)->text(), "<- &Prev");
+}
+
+// The alarm's hook runs once for each new subgroup that went in, with the
+// texts written; an edited or refused subgroup does not call it.
+TEST_F(EntrySaveTest, TheAlarmRunsOnlyForANewSubgroupThatWentIn)
+{
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    QStringList calls;
+    view->m_OutOfControlAlarm = [&calls](CQuorinDoc& doc, const entry::SavedSubgroup& saved) {
+        calls << saved.date + " " + saved.time + " " + saved.fields[2].text + " " + doc.m_InsertedTime +
+                     QString(" rows %1").arg(partfiles::RowCount(Path0(), kKey));
+    };
+    Fill(view, kTyped);
+    Button(view, 1010)->click();
+    Fill(view, kTyped);
+    Button(view, 1006)->click();
+    EXPECT_EQ(calls, (QStringList{"25/10/2004 14:03:00 1.5  rows 1", "25/10/2004 14:03:00 1.5 14:03:01 rows 2"}));
+
+    m_App.m_UserLevel = "1";
+    view->Toggle()->click();
+    ASSERT_EQ(Mode(view), "edit");
+    Button(view, 1006)->click();
+    Button(view, 1010)->click();
+    QStringList typed = kTyped;
+    typed[2] = "";
+    Fill(view, typed);
+    m_Prompts.Answer(IDOK);
+    Button(view, 1006)->click();
+    EXPECT_EQ(calls.size(), 2);
+    EXPECT_EQ(Rows().size(), 2);
+}
+
+// "Save ->" on the newest stored subgroup stores it and opens it again.
+TEST_F(EntrySaveTest, SaveAndGoOnFromTheNewestStoredSubgroupReopensIt)
+{
+    partfiles::RunSql(Path(), {partfiles::SubgroupInsert(kKey, "10/25/2004", "14:03:00", {"1", "2", "3", "4", "5"}, "A")});
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    Button(view, 1009)->click();
+    view->Toggle()->click();
+    view->FieldEdit(kShift)->SetWindowText("C");
+    Button(view, 1010)->click();
+    EXPECT_EQ(Rows(), QStringList{"25/10/2004 14:03:00 1 2 3 4 5 C N"});
+    EXPECT_EQ(Mode(view), "edit");
+    EXPECT_EQ(view->m_CurrentSubgroup, 0);
+    EXPECT_EQ(view->FieldEdit(kShift)->GetWindowText(), "C");
+}
+
+// STAMPWHENSAVED: a time left as it was stamped becomes the moment of
+// saving; a typed one stays.
+TEST_F(EntrySaveTest, StampWhenSavedTakesTheMomentOfSaving)
+{
+    m_App.m_SpecialOptions = "STAMPWHENSAVED";
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    QStringList typed = kTyped;
+    typed[0] = typed[1] = QString(); // left as stamped: 25/10/2004 08:00:00
+    Fill(view, typed);
+    m_Clock.Set({2004, 10, 26, 9, 15, 30, 0});
+    Button(view, 1010)->click();
+    Fill(view, kTyped);
+    Button(view, 1006)->click();
+    EXPECT_EQ(Rows(), (QStringList{"25/10/2004 14:03:00 1.5 1.6 1.7 1.8 1.9 B N",
+                                   "26/10/2004 09:15:30 1.5 1.6 1.7 1.8 1.9 B N"}));
 }
 
 // A statement the engine refuses: the boxes of the write, the statement
@@ -372,6 +443,7 @@ bool RunChild(const QString& part, const QString& job, const QString& test, QPro
     env.insert(kChildVariable, part + "|" + job);
     child->setProcessEnvironment(env);
     child->setProcessChannelMode(QProcess::ForwardedChannels);
+    child->setWorkingDirectory(QFileInfo(part).path());
     child->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=EntrySaveTest." + test});
     return child->waitForStarted();
 }
