@@ -70,6 +70,14 @@ void CSgrpView::NewSubgroup()
     AfterMove();
 }
 
+// The New posted for an empty table: a paint handled before it may have
+// started the new subgroup already, and a second New would save it.
+void CSgrpView::NewSubgroupIfBrowsing()
+{
+    if (!IsToggleChecked())
+        NewSubgroup();
+}
+
 void CSgrpView::OnSaveAndNew()
 {
     NewSubgroup();
@@ -98,7 +106,7 @@ void CSgrpView::ToggleEditMode()
     }
     if (!m_bNewSubgroup && m_pQuorinDoc->m_NumSgs == 0) {
         m_pToggle->setChecked(false);
-        return PostAndPump(&CSgrpView::NewSubgroup);
+        return PostAndPump(&CSgrpView::NewSubgroupIfBrowsing);
     }
     if (IsToggleChecked())
         EditSetup();

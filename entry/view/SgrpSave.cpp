@@ -122,7 +122,6 @@ bool CSgrpView::StoreSubgroup()
         if (!doc.ExecuteWriteSQL(composed.statements.value(0)))
             return false;
         doc.m_NewSgAdded = true;
-        ++doc.m_NumSgs;
         if (m_OutOfControlAlarm)
             m_OutOfControlAlarm(doc, {row.fields, composed.date, composed.time});
         return true;

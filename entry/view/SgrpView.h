@@ -173,6 +173,7 @@ private:
     void AskForToolbar();
     void EditSetup();
     void PrefillFields();
+    void NewSubgroupIfBrowsing();
     void BrowseSetup();
     // Next in browse mode.
     void StepToNextSubgroup();

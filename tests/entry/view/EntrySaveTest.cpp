@@ -273,6 +273,26 @@ TEST_F(EntrySaveTest, StampWhenSavedTakesTheMomentOfSaving)
                                    "26/10/2004 09:15:30 1.5 1.6 1.7 1.8 1.9 B N"}));
 }
 
+// The row went in but the reload fails: its box is shown and the form
+// still leaves New mode, so the subgroup cannot be stored twice.
+TEST_F(EntrySaveTest, AFailedReloadAfterTheInsertStillLeavesNewMode)
+{
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    view->m_pQuorinDoc->m_DataSQL = "SELECT * FROM [No Such Table]";
+    Fill(view, kTyped);
+    m_Prompts.Answer({IDOK, IDOK});
+    Button(view, 1006)->click();
+    ASSERT_FALSE(m_Prompts.Shown().isEmpty());
+    EXPECT_EQ(m_Prompts.Texts().last(), "Doing Read_DataTable, Got SQL Error: ") << qPrintable(m_Prompts.Texts().join("\n----\n"));
+    EXPECT_EQ(m_Prompts.Shown().last().Icon(), unsigned(MB_ICONSTOP));
+    EXPECT_EQ(Rows(), QStringList{"25/10/2004 14:03:00 1.5 1.6 1.7 1.8 1.9 B N"});
+    EXPECT_EQ(m_Prompts.Shown().size(), 2);
+    // A fresh subgroup: the stored one is not in the form any more.
+    EXPECT_EQ(Mode(view), "new");
+    EXPECT_EQ(Texts(view), (QStringList{"25/10/2004", "08:00:00", "", "", "", "", "", ""}));
+}
+
 // A statement the engine refuses: the boxes of the write, the statement
 // offered for copying, the rows as before, the form in its mode with its
 // values.
