@@ -98,7 +98,7 @@ Scan ScanFields(const SubgroupCheckInput& in)
             s.date = f.text;
         if (f.type == "Date" && f.name == "Time")
             s.time = f.text;
-        if ((f.type == "number" || f.type == "sample") && !trimmed.isEmpty() && !StrictNumber(trimmed) &&
+        if ((f.type == "number" || f.type == "sample") && !trimmed.isEmpty() && !platform::ReadStrictNumber(trimmed.toStdString()) &&
             s.badNumber < 0)
             s.badNumber = i;
         if (!in.attribute && f.type == "sample" && trimmed.isEmpty()) {
@@ -145,16 +145,6 @@ QString AttributeProblem(const Scan& s)
 }
 
 } // namespace
-
-std::optional<double> StrictNumber(const QString& text)
-{
-    const std::string trimmed = text.trimmed().toStdString();
-    std::size_t consumed = 0;
-    const double value = platform::ReadNumber(trimmed, &consumed);
-    if (trimmed.empty() || consumed != trimmed.size())
-        return std::nullopt;
-    return value;
-}
 
 std::optional<TimeParts> ReadTime(const QString& text)
 {

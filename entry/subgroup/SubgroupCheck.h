@@ -31,9 +31,6 @@ struct SubgroupCheckResult {
 
 SubgroupCheckResult CheckSubgroup(const SubgroupCheckInput& input);
 
-// The whole trimmed text read as one decimal number; nothing otherwise.
-std::optional<double> StrictNumber(const QString& text);
-
 // Hours, minutes and seconds of a time "h", "h:m" or "h:m:s" ("." for ":")
 // with an optional AM/PM; nothing when it has another form.
 struct TimeParts {

@@ -17,7 +17,7 @@ QString Quoted(const QString& text)
 // A number as the statement carries it: the shortest text of the value.
 QString NumberValue(const QString& text)
 {
-    const std::optional<double> value = StrictNumber(text);
+    const std::optional<double> value = platform::ReadStrictNumber(text.toStdString());
     if (!value)
         return QStringLiteral("Null");
     return QString::fromStdString(platform::FormatText("%.15g", *value));
