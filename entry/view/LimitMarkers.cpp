@@ -48,8 +48,9 @@ int LimitState(const QString& text, const CQuorinDoc& doc, int state)
 
 // A value shown after a mark such as "(U) " is judged by the number after
 // the mark. The arrow is drawn by the paint (from m_LimitMarker): outside a
-// paint, a changed arrow's place is painted at once, so that a field that
-// is left shows its arrow before the next key is handled.
+// paint, a changed arrow's place is marked for painting. It is not painted
+// at once, which would show a subgroup half filled in; the statistics line
+// that follows a field's change paints it with the line.
 void CSgrpView::DrawLimitMarker(int index, const QString& text, int* state)
 {
     const CQuorinDoc& doc = *m_pQuorinDoc;
@@ -74,7 +75,7 @@ void CSgrpView::DrawLimitMarker(int index, const QString& text, int* state)
             // The up arrow's shading reaches one pixel left of the box.
             const QPoint scroll(std::max(horizontalScrollBar()->value(), 0),
                                 std::max(verticalScrollBar()->value(), 0));
-            viewport()->repaint(QRect(x - 1, y - 5, 16, 11).translated(-scroll));
+            viewport()->update(QRect(x - 1, y - 5, 16, 11).translated(-scroll));
         }
         return;
     }

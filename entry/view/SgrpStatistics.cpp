@@ -93,7 +93,9 @@ void CSgrpView::ShowSubgroupStatistics(int mode, int* rows, int* panel)
         DrawStatisticsLine(*m_pPaintDC);
         return;
     }
-    // Outside a paint the line's rows are painted at once.
+    // Outside a paint the line's rows are painted at once, and with them
+    // the arrows that changed, so that a field that is left shows both
+    // before the next key is handled.
     CollectSamples();
     FillInspectionPanel();
     if (AnyEntryFlag(doc))

@@ -167,11 +167,12 @@ TEST_F(LimitMarkerTest, TheArrowsArePaintedBesideTheirFieldsInTheScrolledForm)
     EXPECT_EQ(erased.pixel(up.x() - 1, up.y() + 3) & 0xffffff, image.pixel(up.x() - 1, up.y() - 4) & 0xffffff);
 }
 
-// The arrow's place is painted before DrawLimitMarker returns, so a field
-// that is left shows its arrow before the next key.
-TEST_F(LimitMarkerTest, AChangedArrowIsPaintedAtOnce)
+// A field that is left is judged and the line drawn again: its arrow and
+// the line are on the screen before the next key is handled.
+TEST_F(LimitMarkerTest, AFieldThatIsLeftShowsItsArrowAtOnce)
 {
     CSgrpView* view = OpenEntry(LimitDoc(), {500, 400});
+    view->m_pQuorinDoc->m_ShowFlags[4] = 1;
     struct PaintWatch : QObject {
         QRegion painted;
         bool eventFilter(QObject*, QEvent* event) override
@@ -185,8 +186,11 @@ TEST_F(LimitMarkerTest, AChangedArrowIsPaintedAtOnce)
     view->FieldEdit(5)->SetWindowText("12");
     int state = 0;
     view->DrawLimitMarker(5, "12", &state);
+    view->ShowSubgroupStatistics(2, nullptr, nullptr);
     const QPoint p = ArrowPoint(view, 5, 2);
     EXPECT_TRUE(watch.painted.contains(QRect(p.x() - 1, p.y() - 4, 15, 9)));
+    const int line = view->Toggle()->y() - 7 * view->m_FontHeight / 4;
+    EXPECT_TRUE(watch.painted.contains(QRect(0, line, view->viewport()->width(), view->m_FontHeight)));
     view->viewport()->removeEventFilter(&watch);
 }
 

@@ -4,7 +4,9 @@
 #include "platform/draw/RecordingDC.h"
 #include "tests/entry/view/EntryFormFixture.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 
 namespace {
 
@@ -208,6 +210,43 @@ TEST_F(StatisticsLineTest, SamplesBeyondTheHundredthAreReportedAndLeftOut)
     m_Prompts.Answer({platform::IDOK, platform::IDOK});
     view->ShowSubgroupStatistics(2, nullptr, nullptr);
     EXPECT_EQ(m_Prompts.Texts(), QStringList({overflow, overflow, overflow, overflow}));
+}
+
+} // namespace
+
+namespace {
+
+// What the screen holds of the window now, without painting it again.
+QImage OnScreen(CSgrpView* view)
+{
+    const QPoint at = view->viewport()->mapToGlobal(QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, at.x(), at.y(), view->viewport()->width(), view->viewport()->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Next and Prev leave on the screen the line of the subgroup they show,
+// arrows that change on the way included.
+TEST_F(StatisticsLineTest, TheScreenShowsTheLineOfTheSubgroupShown)
+{
+    CQuorinDoc* doc = Doc(VariableFields(5), {{{"3/1/2004", "08:00:00"}, {10.0, 10.1, 9.0, 10.2, 10.3}},
+                                              {{"3/2/2004", "08:00:00"}, {10.0, 12.0, 10.4, 10.5, 10.6}}});
+    doc->m_LSL = 9.5;
+    doc->m_USL = 11;
+    for (int flag : {1, 3, 5, 7, 9, 11})
+        doc->m_ShowFlags[flag - 1] = 1;
+    CSgrpView* view = OpenEntry(doc, {600, 500});
+    for (int button : {1009, 1006, 1009}) {
+        Button(view, button)->click();
+        Settle();
+        const QImage screen = OnScreen(view);
+        const QImage fresh = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(screen.size(), fresh.size());
+        const int line = view->Toggle()->y() - 7 * view->m_FontHeight / 4;
+        const QRect band(0, line - 21, fresh.width(), view->m_FontHeight + 21);
+        EXPECT_EQ(screen.copy(band), fresh.copy(band)) << "after " << button;
+    }
 }
 
 } // namespace
