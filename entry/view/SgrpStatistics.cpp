@@ -93,9 +93,9 @@ void CSgrpView::ShowSubgroupStatistics(int mode, int* rows, int* panel)
         DrawStatisticsLine(*m_pPaintDC);
         return;
     }
-    // Outside a paint the line's rows are painted at once, and with them
-    // the arrows that changed, so that a field that is left shows both
-    // before the next key is handled.
+    // A field changed: too many samples are reported now, and the line's
+    // rows are painted at once, with the arrows that changed, so that a
+    // field that is left shows both before the next key is handled.
     CollectSamples();
     FillInspectionPanel();
     if (AnyEntryFlag(doc))
@@ -120,19 +120,18 @@ QStringList CSgrpView::CollectSamples()
         samples << (edit ? edit->GetWindowText().trimmed() : QString());
     }
     // A box shown from a paint would come back with every paint it causes:
-    // the paint reports only once, after it is over.
-    if (overflow > 0 && !(m_pPaintDC && m_bSampleOverflowPainted)) {
-        auto report = [overflow] {
-            for (int i = 0; i < overflow; ++i)
-                platform::AfxMessageBox("OVERFLOW SAMPLE[100] (a) - contact QDZ!");
-        };
-        if (m_pPaintDC) {
-            m_bSampleOverflowPainted = true;
-            QMetaObject::invokeMethod(this, report, Qt::QueuedConnection);
-        } else {
-            report();
-        }
-    }
+    // a paint reports only what was not reported before, after it is over.
+    if (overflow == 0 || (m_pPaintDC && m_bSampleOverflowReported))
+        return samples;
+    m_bSampleOverflowReported = true;
+    auto report = [overflow] {
+        for (int i = 0; i < overflow; ++i)
+            platform::AfxMessageBox("OVERFLOW SAMPLE[100] (a) - contact QDZ!");
+    };
+    if (m_pPaintDC)
+        QMetaObject::invokeMethod(this, report, Qt::QueuedConnection);
+    else
+        report();
     return samples;
 }
 

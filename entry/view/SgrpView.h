@@ -83,7 +83,8 @@ public:
     void ShowSubgroupStatistics(int mode, int* rows, int* panel);
     // Judges field `index` by `text` into *state (0 inside, 1 below, 2
     // above; "REDRAW" keeps *state), keeps it in m_LimitMarker and draws
-    // its arrow. Outside a paint the changed arrow is painted at once.
+    // its arrow. Outside a paint a changed arrow waits for the next paint,
+    // which the statistics line of a changed field makes at once.
     void DrawLimitMarker(int index, const QString& text, int* state);
     void RefreshLimitMarkers();
     // --- The chart link ---
@@ -137,8 +138,8 @@ public:
     int m_ButtonRowBottom = 1200;
     // The paint's device context while OnDraw runs (content coordinates).
     platform::DeviceContext* m_pPaintDC = nullptr;
-    // A paint has reported more than 100 sample fields.
-    bool m_bSampleOverflowPainted = false;
+    // More than 100 sample fields have been reported.
+    bool m_bSampleOverflowReported = false;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
