@@ -5,6 +5,7 @@
 
 #include "charts/stats/ValueFormat.h"
 #include "document/Quorindoc.h"
+#include "entry/view/FieldText.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/text/NumberText.h"
 
@@ -26,16 +27,6 @@ int LeadingNumber(const QString& text)
     return int(platform::ReadNumber(text.toStdString()));
 }
 
-// "%.2f", or "%.0f" .. "%.4f" by the last TRACEPLACES= present.
-QString NumberFormat(const QString& options)
-{
-    QString format = QStringLiteral("%.2f");
-    for (int places = 0; places <= 4; ++places)
-        if (options.contains(QStringLiteral("TRACEPLACES=%1").arg(places)))
-            format = QStringLiteral("%.%1f").arg(places);
-    return format;
-}
-
 QString Formatted(const QString& format, double value)
 {
     return QString::fromStdString(stats::FormatValue(format.toStdString(), value));
@@ -48,7 +39,7 @@ void CSgrpView::ShowSubgroup(int index)
     const CQuorinDoc& doc = *m_pQuorinDoc;
     const bool none = doc.m_NumSgs == 0;
     const QString options = UpperOptions();
-    const QString numberFormat = NumberFormat(options);
+    const QString numberFormat = entryfield::NumberFieldFormat(options);
     int textSlot = 0, valueSlot = 0;
     for (int i = 0; i < doc.m_NumFields; ++i) {
         const QString name = doc.m_FieldName.value(i);
