@@ -22,13 +22,18 @@ using formula::KeyboardSampleResult;
 using formula::UnreasonableAnswer;
 
 // The controls of the form's tab order are the tab stops among its
-// buttons and field edits that are enabled and shown.
+// buttons and field edits that are enabled and shown. The move starts at
+// the control that has the focus, or at `from` while the form's window is
+// not the active one.
 void CSgrpView::NextDlgCtl(QWidget* from, bool previous)
 {
     const auto isStop = [this](QWidget* w) {
         return viewport()->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
                w->isVisibleTo(viewport());
     };
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && viewport()->isAncestorOf(focused))
+        from = focused;
     QWidget* w = from;
     do
         w = previous ? w->previousInFocusChain() : w->nextInFocusChain();
