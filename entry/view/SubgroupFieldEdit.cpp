@@ -115,9 +115,14 @@ int CSubgroupFieldEdit::VirtualKey(const QKeyEvent* event)
     return vk::Other;
 }
 
-// Tab reaches the field's own key handling instead of Qt's focus chain.
+// Tab reaches the field's own key handling instead of Qt's focus chain, and
+// Esc reaches it before the main frame's shortcut of the same key.
 bool CSubgroupFieldEdit::event(QEvent* event)
 {
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
