@@ -261,6 +261,7 @@ TEST_F(FieldEditTest, NumbersAndTextsAreTidiedOnLeaving)
         {"", kLot, "", ""},
         {"", kBatch, "  batch 7  ", "batch 7"},
         {"", 1, "8:30am", "8:30am"},
+        {"ONKILLFOCUS=QUIT", kLot, "3.14159", "3.14159"},
     };
     for (const auto& c : cases) {
         m_App.m_SpecialOptions = c.options;
