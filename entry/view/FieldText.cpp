@@ -1,6 +1,6 @@
 #include "entry/view/FieldText.h"
 
-#include "charts/stats/ValueFormat.h"
+#include "entry/view/SgrpFormat.h"
 #include "platform/db/DateTime.h"
 #include "platform/text/NumberText.h"
 
@@ -56,19 +56,9 @@ CharVerdict FilterChar(FieldKind kind, const QString& text, QChar c)
     return CharVerdict::Drop;
 }
 
-QString NumberFieldFormat(const QString& upperOptions)
-{
-    QString format = QStringLiteral("%.2f");
-    for (int places = 0; places <= 4; ++places)
-        if (upperOptions.contains(QStringLiteral("TRACEPLACES=%1").arg(places)))
-            format = QStringLiteral("%.%1f").arg(places);
-    return format;
-}
-
 QString FormatNumberField(const QString& text, const QString& upperOptions)
 {
-    const double value = platform::ReadNumber(text.toStdString());
-    return QString::fromStdString(stats::FormatValue(NumberFieldFormat(upperOptions).toStdString(), value));
+    return sgrpformat::Formatted(sgrpformat::NumberFormat(upperOptions), platform::ReadNumber(text.toStdString()));
 }
 
 // The separator is "-" when the text has one after its first character,

@@ -26,9 +26,7 @@ enum class CharVerdict {
 // backspace is '\b'.
 CharVerdict FilterChar(FieldKind kind, const QString& text, QChar c);
 
-// "%.2f", or "%.0f" .. "%.4f" by the last TRACEPLACES= of `upperOptions`.
-QString NumberFieldFormat(const QString& upperOptions);
-// A typed number rewritten in that format.
+// A typed number rewritten in the format of "number" fields.
 QString FormatNumberField(const QString& text, const QString& upperOptions);
 
 // A date as typed, completed when it is left. The field named "Date" with

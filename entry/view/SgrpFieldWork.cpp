@@ -168,9 +168,3 @@ void CSgrpView::keyPressEvent(QKeyEvent* event)
 
 // Until the attribute counts are summed here, "NC pcs" keeps what was typed.
 void CSgrpView::AccumulateNcCounts() {}
-
-// Saving comes with the form's save-and-go-on: Save -> of a new subgroup.
-void CSgrpView::SaveTypedSubgroup()
-{
-    NewSubgroup();
-}

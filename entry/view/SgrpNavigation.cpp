@@ -3,9 +3,8 @@
 // linked chart's highlight following each move.
 #include "entry/view/SgrpView.h"
 
-#include "charts/stats/ValueFormat.h"
 #include "document/Quorindoc.h"
-#include "entry/view/FieldText.h"
+#include "entry/view/SgrpFormat.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/text/NumberText.h"
 
@@ -27,19 +26,17 @@ int LeadingNumber(const QString& text)
     return int(platform::ReadNumber(text.toStdString()));
 }
 
-QString Formatted(const QString& format, double value)
-{
-    return QString::fromStdString(stats::FormatValue(format.toStdString(), value));
-}
-
 } // namespace
+
+using sgrpformat::Formatted;
+using sgrpformat::NumberFormat;
 
 void CSgrpView::ShowSubgroup(int index)
 {
     const CQuorinDoc& doc = *m_pQuorinDoc;
     const bool none = doc.m_NumSgs == 0;
     const QString options = UpperOptions();
-    const QString numberFormat = entryfield::NumberFieldFormat(options);
+    const QString numberFormat = NumberFormat(options);
     int textSlot = 0, valueSlot = 0;
     for (int i = 0; i < doc.m_NumFields; ++i) {
         const QString name = doc.m_FieldName.value(i);
@@ -103,13 +100,8 @@ void CSgrpView::TakeShownDate(const QString& date)
     }
 }
 
-// Browse mode steps to the next stored subgroup; the other modes store the
-// subgroup, which comes with the saving.
-void CSgrpView::SaveSubgroup()
+void CSgrpView::StepToNextSubgroup()
 {
-    std::fill(m_LimitMarker.begin(), m_LimitMarker.end(), 0);
-    if (IsToggleChecked())
-        return;
     const int next = m_CurrentSubgroup + 1;
     if (next < m_pQuorinDoc->m_NumSgs) {
         m_CurrentSubgroup = next;
@@ -190,7 +182,7 @@ bool CSgrpView::OnEditCommand(int id)
         OnGotoPrevSubgroup();
         return true;
     case kSaveAndNext:
-        NewSubgroup();
+        OnSaveAndNew();
         return true;
     case kDeleteThis:
         Button(1012)->click();

@@ -359,7 +359,7 @@ void CSubgroupFieldEdit::AutoSave(int i)
         return;
     form->m_LastKey = 0;
     platform::PumpMessages(100, false);
-    form->SaveTypedSubgroup();
+    form->OnSaveAndNew();
 }
 
 void CSubgroupFieldEdit::insertFromMimeData(const QMimeData* source)

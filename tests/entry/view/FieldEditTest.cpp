@@ -134,22 +134,31 @@ TEST_F(FieldEditTest, TabMovesOnWithoutEnteringTheField)
 
 TEST_F(FieldEditTest, EnterMovesOnUnderSgenterTabAndPressesSaveOtherwise)
 {
+    const QString unfilled = "You didn't enter any data in 2 sample fields.\nAll sample fields must be filled out "
+                             "before saving this Subgroup.\n\nYou can press 'Cancel' if you don't want to save "
+                             "this Subgroup.";
     const struct {
         const char* options;
-        const char* focus;
         bool pressed;
-    } cases[] = {{"SGENTER=TAB", "Sample 2", false}, {"", "Sample 1", true}};
+        QString box;
+    } cases[] = {{"SGENTER=TAB", false, ""}, {"", true, unfilled}};
     for (const auto& c : cases) {
         m_App.m_SpecialOptions = c.options;
         CSgrpView* view = NewForm(Doc(MixedFields()));
         bool pressed = false;
         QObject::connect(Button(view, 1010), &QAbstractButton::clicked, [&] { pressed = true; });
+        m_Prompts.Clear();
+        if (c.pressed)
+            m_Prompts.Answer(platform::IDOK);
         Click(view, kSample1);
         Type("3");
         Key(Qt::Key_Return);
         EXPECT_EQ(pressed, c.pressed) << c.options;
-        EXPECT_EQ(FocusedName(view), c.focus) << c.options;
-        EXPECT_EQ(Text(view, kSample1), c.pressed ? "3" : "3.000") << c.options;
+        // Either way the focus is in Sample 2: moved on, or put there by the
+        // save that finds it empty.
+        EXPECT_EQ(FocusedName(view), "Sample 2") << c.options;
+        EXPECT_EQ(Text(view, kSample1), "3.000") << c.options;
+        EXPECT_EQ(m_Prompts.Texts(), c.box.isEmpty() ? QStringList() : QStringList{c.box}) << c.options;
         m_Frame.MdiArea()->closeAllSubWindows();
         Settle();
     }
@@ -267,6 +276,7 @@ TEST_F(FieldEditTest, NumbersAndTextsAreTidiedOnLeaving)
         m_App.m_SpecialOptions = c.options;
         CSgrpView* view = NewForm(Doc(MixedFields()));
         Click(view, c.field);
+        view->FieldEdit(c.field)->SetWindowText(QString());
         Type(c.typed);
         Key(Qt::Key_Tab);
         EXPECT_EQ(Text(view, c.field), c.shown) << c.options << " " << c.typed;
@@ -346,6 +356,7 @@ TEST_F(FieldEditTest, AFieldLeftForAnotherWindowKeepsItsTextAsTyped)
     for (const auto& c : cases) {
         QApplication::setActiveWindow(&m_Frame);
         Click(view, c.field);
+        view->FieldEdit(c.field)->SetWindowText(QString());
         Type(c.typed);
         QApplication::setActiveWindow(&other);
         EXPECT_EQ(Text(view, c.field), c.typed);
