@@ -101,8 +101,8 @@ int AppendOocLogLine(const std::string& path, const std::string& line)
         const off_t end = lseek(fd, 0, SEEK_END);
         if (!WriteAll(fd, line)) {
             cause = CauseOf(errno);
-            if (end >= 0 && ftruncate(fd, end) != 0)
-                cause = CauseOf(errno);
+            if (end >= 0)
+                (void)!ftruncate(fd, end);
         }
     }
     if (close(fd) != 0 && cause == kLogWritten)
