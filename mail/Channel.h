@@ -26,6 +26,12 @@ enum BlockIndex {
   kBlockLines = 10,
 };
 
+// The characters of an unfinished base64 group, kept from one line to the next.
+struct Base64Carry {
+  char Chars[4];
+  int32_t Count;
+};
+
 struct ZmxGlobalParams {
   int32_t PacingWait = 25;
   int32_t LinePacingWait = 0;
@@ -124,6 +130,8 @@ struct ZmxChannel {
   int32_t BoundaryLen[4];
   int32_t BoundaryCount;
   int32_t PartEncoding;
+  // Base64 characters of the current part not yet making a whole group.
+  Base64Carry PartCarry;
   int32_t VerifyResult;
   int32_t SavedCount;
   int32_t SavedTotal;

@@ -116,9 +116,29 @@ void SetLineWaits(ZmxChannel* ch, uint32_t now) {
   ch->WaitWritable = 1;
 }
 
-int SendLine(ZmxChannel* ch, const char* text) { return TarnSendLine(ch->Slot, text); }
-int SendText(ZmxChannel* ch, const char* text) { return TarnSendText(ch->Slot, text); }
-int SendBytes(ZmxChannel* ch, const char* data, int len) { return TarnSend(ch->Slot, data, len); }
+// The slot of the channel, its sends waiting no longer than a reply would.
+int SendSlot(ZmxChannel* ch) {
+  TarnSetOption(ch->Slot, kTarnOptSendWait, Params().ReplyWait);
+  return ch->Slot;
+}
+
+int SendLine(ZmxChannel* ch, const char* text) { return TarnSendLine(SendSlot(ch), text); }
+int SendText(ZmxChannel* ch, const char* text) { return TarnSendText(SendSlot(ch), text); }
+int SendBytes(ZmxChannel* ch, const char* data, int len) { return TarnSend(SendSlot(ch), data, len); }
+
+int SendFailure(ZmxChannel* ch, int sockCode, int code) {
+  return RecordError(ch, sockCode, sockCode == kTarnSendStalled ? ZMX_E_TIMED_OUT : code);
+}
+
+int SendLineOrFail(ZmxChannel* ch, const char* text) {
+  int r = SendLine(ch, text);
+  return r < 0 ? SendFailure(ch, r, ZMX_E_WRITE) : 0;
+}
+
+int SendBytesOrFail(ZmxChannel* ch, const char* data, int len) {
+  int r = SendBytes(ch, data, len);
+  return r < 0 ? SendFailure(ch, r, ZMX_E_WRITE) : 0;
+}
 int ChanWaitWritable(ZmxChannel* ch, int ms) { return TarnWaitWritable(ch->Slot, ms); }
 int ChanWaitReadable(ZmxChannel* ch, int ms) { return TarnWaitReadable(ch->Slot, ms); }
 

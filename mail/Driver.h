@@ -35,6 +35,12 @@ int AwaitSmtpReply(ZmxChannel* ch);
 int SendLine(ZmxChannel* ch, const char* text);
 int SendText(ZmxChannel* ch, const char* text);
 int SendBytes(ZmxChannel* ch, const char* data, int len);
+// Records a failed send: a send that found no room within the reply wait is
+// a timeout (-8), any other failure `code`.
+int SendFailure(ZmxChannel* ch, int sockCode, int code);
+// Sends, and on failure ends the step with -52 (or -8 for a stalled send).
+int SendLineOrFail(ZmxChannel* ch, const char* text);
+int SendBytesOrFail(ZmxChannel* ch, const char* data, int len);
 int ChanWaitWritable(ZmxChannel* ch, int ms);
 int ChanWaitReadable(ZmxChannel* ch, int ms);
 

@@ -13,9 +13,15 @@ const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz01
 const char kHexDigits[] = "0123456789ABCDEF";
 constexpr int kBytesPerLine = 57;
 
-int Base64Value(unsigned char c) {
+// The 6-bit value of an alphabet character, -1 for any other character.
+int AlphabetIndex(unsigned char c) {
   const char* p = c ? std::strchr(kAlphabet, c) : nullptr;
-  return p ? int(p - kAlphabet) : 0;
+  return p ? int(p - kAlphabet) : -1;
+}
+
+int Base64Value(unsigned char c) {
+  int v = AlphabetIndex(c);
+  return v < 0 ? 0 : v;
 }
 
 // Three bytes from four 6-bit values, as base64 and UU share it.
@@ -82,6 +88,38 @@ int Base64DecodeLine(const char* in, char* out, int n) {
     if (last[-1] == '=') --result;
   }
   return result;
+}
+
+int Base64DecodeStream(const char* in, int n, char* out, Base64Carry* carry) {
+  int written = 0;
+  for (int i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(in[i]);
+    if (c == '=') {
+      // Padding closes the group: what it holds so far gives its bytes.
+      written += Base64FinishStream(out + written, carry);
+      continue;
+    }
+    if (AlphabetIndex(c) < 0) continue;
+    carry->Chars[carry->Count++] = char(c);
+    if (carry->Count == 4) {
+      const char* g = carry->Chars;
+      PutGroup(out + written, Base64Value(g[0]), Base64Value(g[1]), Base64Value(g[2]), Base64Value(g[3]));
+      written += 3;
+      carry->Count = 0;
+    }
+  }
+  return written;
+}
+
+int Base64FinishStream(char* out, Base64Carry* carry) {
+  int have = carry->Count;
+  carry->Count = 0;
+  if (have < 2) return 0;
+  char bytes[3];
+  const char* g = carry->Chars;
+  PutGroup(bytes, Base64Value(g[0]), Base64Value(g[1]), have > 2 ? Base64Value(g[2]) : 0, 0);
+  std::memcpy(out, bytes, size_t(have - 1));
+  return have - 1;
 }
 
 }  // namespace zmx

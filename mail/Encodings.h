@@ -2,6 +2,8 @@
 // allocation. The exported encoders are declared in zmxmail.h.
 #pragma once
 
+#include "Channel.h"
+
 namespace zmx {
 
 // One base64 line of n bytes (at most 57) followed by CR LF, no NUL.
@@ -12,6 +14,14 @@ int Base64Line(const char* in, char* out, int n);
 int Base64OneLine(const char* in, int n, char* out);
 // Decodes n characters of complete groups of four; out needs 4 spare bytes.
 int Base64DecodeLine(const char* in, char* out, int n);
+// Decodes n characters of a base64 stream that may be cut anywhere: blanks,
+// line ends and other characters outside the alphabet are skipped, and an
+// unfinished group waits in `carry` for the next piece. Returns the bytes
+// written to out, at most 3 * (n + 3) / 4.
+int Base64DecodeStream(const char* in, int n, char* out, Base64Carry* carry);
+// The bytes of an unfinished group at the end of the stream (its '=' left
+// out by the sender); empties the carry.
+int Base64FinishStream(char* out, Base64Carry* carry);
 // Printable bytes are 32 to 126.
 int IsPrintable(int c);
 

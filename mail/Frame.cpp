@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,9 @@ namespace {
 const char kVersionText[] = "$VER 0364 BLD 0005 JUN03 ZMX$";
 constexpr char kGuardFront = 'U';
 constexpr char kGuardBack = 'z';
+// The payload starts this far into its allocation, so that a channel record
+// placed in a block is aligned; the front guard byte sits just before it.
+constexpr size_t kLead = alignof(std::max_align_t);
 
 struct Library {
   int ChannelCount = 0;
@@ -105,10 +109,10 @@ int BlockAlloc(int id, int size) {
   if (!b) return code;
   if (b->InUse) return kBlockInUse;
   if (size < 0) return kBlockNoMemory;
-  auto* data = static_cast<char*>(std::calloc(size_t(size) + 3, 1));
+  auto* data = static_cast<char*>(std::calloc(kLead + size_t(size) + 2, 1));
   if (!data) return kBlockNoMemory;
-  data[0] = kGuardFront;
-  data[size + 1] = kGuardBack;
+  data[kLead - 1] = kGuardFront;
+  data[kLead + size_t(size)] = kGuardBack;
   b->Data = data;
   b->Size = size;
   b->InUse = true;
@@ -118,7 +122,7 @@ int BlockAlloc(int id, int size) {
 char* BlockData(int id) {
   int code = 0;
   ZmxBlock* b = CheckedBlock(id, &code);
-  return (b && b->InUse && b->Data) ? b->Data + 1 : nullptr;
+  return (b && b->InUse && b->Data) ? b->Data + kLead : nullptr;
 }
 
 int BlockSize(int id) {
@@ -140,7 +144,7 @@ int BlockCheck(int id) {
   ZmxBlock* b = CheckedBlock(id, &code);
   if (!b) return code;
   if (!b->InUse || !b->Data || b->Size == 0) return kBlockFree;
-  if (b->Data[0] != kGuardFront || b->Data[b->Size + 1] != kGuardBack) return kBlockDamaged;
+  if (b->Data[kLead - 1] != kGuardFront || b->Data[kLead + size_t(b->Size)] != kGuardBack) return kBlockDamaged;
   return 1;
 }
 

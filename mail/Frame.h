@@ -19,7 +19,7 @@ constexpr int kBlockMismatch = -105;
 constexpr int kBlockDamaged = -106;
 
 struct ZmxBlock {
-  char* Data = nullptr;  // the allocation, starting with its guard byte
+  char* Data = nullptr;  // the allocation; its guard bytes surround the payload
   int32_t Size = 0;
   bool InUse = false;
   uint16_t Id = 0;

@@ -13,22 +13,22 @@ namespace zmx {
 
 namespace {
 
-struct Charset {
-  const char* prefix;
-  const char* qForm;
-  const char* bForm;
-  int removed;  // the prefix with its encoding letter and '?'
+// Character sets whose words are decoded; their bytes are kept as they are.
+const char* const kCharsets[] = {"iso-8859-1", "windows-1252", "big5"};
+// The encoded-word forms EncodedWordType looks for, in its order of preference.
+struct WordForms {
+  const char* q;
+  const char* b;
+};
+const WordForms kForms[] = {
+    {"=?iso-8859-1?q?", "=?iso-8859-1?b?"},
+    {"=?windows-1252?q?", "=?windows-1252?b?"},
+    {"=?big5?q?", "=?big5?b?"},
 };
 
-const Charset kCharsets[] = {
-    {"=?iso-8859-1?", "=?iso-8859-1?q?", "=?iso-8859-1?b?", 15},
-    {"=?windows-1252?", "=?windows-1252?q?", "=?windows-1252?b?", 17},
-    {"=?big5?", "=?big5?q?", "=?big5?b?", 9},
-};
-
-constexpr int kWordsPerLine = 3;
 constexpr int kAttachNameRoom = 128;
 constexpr int kPeekBytes = 5;
+constexpr int kCharsetRoom = 64;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineSpace(char c) { return IsBlank(c) || c == '\r' || c == '\n'; }
@@ -57,37 +57,69 @@ bool ReadLineAt(ZmxChannel* ch, int at) {
   return n > 0;
 }
 
-// The first decoded character set's prefix in `text`, tried in the table's order.
-char* FindPrefix(char* text, const Charset** found) {
-  for (const Charset& cs : kCharsets) {
-    if (char* at = FindText(text, cs.prefix)) {
-      *found = &cs;
-      return at;
-    }
-  }
-  return nullptr;
+// One encoded word "=?charset?Q|B?text?=" at `at`.
+struct EncodedWord {
+  bool known;      // a character set the library decodes
+  char letter;     // 'Q' or 'B'
+  const char* text;
+  int textLen;
+  const char* after;  // just behind the closing "?="
+};
+
+bool IsTokenChar(unsigned char c) { return c > ' ' && c < 127 && c != '?'; }
+
+bool KnownCharset(const char* name, int len) {
+  // A language may follow the name behind '*' (RFC 2231).
+  for (int i = 0; i < len; ++i)
+    if (name[i] == '*') len = i;
+  for (const char* known : kCharsets)
+    if (TextLength(known) == len && CompareNoCase(name, known, len)) return true;
+  return false;
 }
 
-// Replaces the b-encoded word at `word` (its text up to `end`, the "?=") by
-// its decoded bytes and the text after it, then blanks up to the length the
-// line had. Returns where the text after the word now starts.
-char* DecodeBase64Word(ZmxChannel* ch, char* word, char* end) {
-  int n = TextLength(word);
-  *end = '\0';
-  char* out = ch->WorkBuf;
-  int got = Base64DecodeLine(word, out, int(end - word));
-  const char* rest = end + 2;
-  int restLen = n - int(rest - word);
-  std::memcpy(out + got, rest, size_t(restLen));
-  int total = got + restLen;
-  if (restLen > 0 && total >= 2 && out[total - 2] == '\r' && out[total - 1] == '\n') total -= 2;
-  // The decoded text is never longer than its base64 text, so it fits in n - 2.
-  std::memcpy(word, out, size_t(total));
-  std::memset(word + total, ' ', size_t(n - 2 - total));
-  word[n - 2] = '\r';
-  word[n - 1] = '\n';
-  word[n] = '\0';
-  return word + got;
+bool ParseWord(const char* at, EncodedWord* w) {
+  if (at[0] != '=' || at[1] != '?') return false;
+  const char* charset = at + 2;
+  int len = 0;
+  while (IsTokenChar(static_cast<unsigned char>(charset[len])) && len <= kCharsetRoom) ++len;
+  if (len == 0 || len > kCharsetRoom || charset[len] != '?') return false;
+  char letter = char(charset[len + 1] & ~0x20);
+  if ((letter != 'Q' && letter != 'B') || charset[len + 2] != '?') return false;
+  const char* text = charset + len + 3;
+  const char* end = text;
+  while (IsTokenChar(static_cast<unsigned char>(*end))) ++end;
+  if (end[0] != '?' || end[1] != '=') return false;
+  *w = {KnownCharset(charset, len), letter, text, int(end - text), end + 2};
+  return true;
+}
+
+// The bytes of a word's text; never more than the text has characters.
+int DecodeWordText(const EncodedWord& w, char* out) {
+  if (w.letter == 'B') {
+    Base64Carry carry{};
+    int n = Base64DecodeStream(w.text, w.textLen, out, &carry);
+    return n + Base64FinishStream(out + n, &carry);
+  }
+  int n = 0;
+  for (int i = 0; i < w.textLen; ++i) {
+    char c = w.text[i];
+    if (c == '_') {
+      out[n++] = ' ';  // the q form writes a blank as an underscore
+    } else if (c == '=' && i + 2 < w.textLen && IsHexDigit(w.text[i + 1]) && IsHexDigit(w.text[i + 2])) {
+      out[n++] = char(HexValue(w.text + i + 1, 2));
+      i += 2;
+    } else {
+      out[n++] = c;
+    }
+  }
+  return n;
+}
+
+// Where a decodable word starts after only white space from `from`, or NULL.
+const char* NextAdjacentWord(const char* from) {
+  while (IsLineSpace(*from)) ++from;
+  EncodedWord w;
+  return ParseWord(from, &w) && w.known ? from : nullptr;
 }
 
 // Joins the line with the next one when its last character before the line
@@ -148,54 +180,48 @@ bool UsableFileName(const char* name) {
 }  // namespace
 
 int EncodedWordType(const char* text) {
-  for (const Charset& cs : kCharsets) {
-    if (FindText(text, cs.qForm)) return 1;
-    if (FindText(text, cs.bForm)) return 2;
+  for (const WordForms& f : kForms) {
+    if (FindText(text, f.q)) return 1;
+    if (FindText(text, f.b)) return 2;
   }
   return 0;
 }
 
-void DecodeEncodedWords(ZmxChannel* ch, bool base64) {
-  char* line = ch->ReplyBuf;
-  if (TextLength(line) < 4) return;
-  char* from = line + 4;
-  for (int k = 0; k < kWordsPerLine; ++k) {
-    const Charset* cs = nullptr;
-    char* word = FindPrefix(from, &cs);
-    if (!word) return;
-    char letter = word[TextLength(cs->prefix)];
-    CutChars(word, cs->removed);
-    char* end = FindText(word, "?=");
-    if (!end) return;
-    bool bForm = letter == 'b' || letter == 'B';
-    if (bForm && base64) {
-      from = DecodeBase64Word(ch, word, end);
+int DecodeWords(const char* in, char* out) {
+  int n = 0;
+  const char* p = in;
+  while (*p) {
+    EncodedWord w;
+    if (!ParseWord(p, &w) || !w.known) {
+      out[n++] = *p++;
       continue;
     }
-    // In the q form an underscore stands for a blank (RFC 2047).
-    for (char* p = word; p < end && (letter == 'q' || letter == 'Q'); ++p)
-      if (*p == '_') *p = ' ';
-    CutChars(end, 2);
-    from = end;
+    n += DecodeWordText(w, out + n);
+    p = w.after;
+    // White space between two encoded words only separates them.
+    if (const char* next = NextAdjacentWord(p)) p = next;
   }
+  out[n] = '\0';
+  return n;
+}
+
+void DecodeEncodedWords(ZmxChannel* ch) {
+  char* line = ch->ReplyBuf;
+  if (TextLength(line) < 4) return;
+  int n = DecodeWords(line + 4, ch->WorkBuf);
+  std::memcpy(line + 4, ch->WorkBuf, size_t(n) + 1);
 }
 
 bool DecodeFromSubject(ZmxChannel* ch) {
   char* line = ch->ReplyBuf;
   if (!CompareNoCase(line, "Subject:", 8) && !CompareNoCase(line, "From:", 5)) return false;
   LogText(ch, "[From/Subject]\n");
-  int type = EncodedWordType(line);
-  if (type == 0) return true;
-  LogText(ch, "[8859/1252]\r\n");
+  if (EncodedWordType(line) != 0) LogText(ch, "[8859/1252]\r\n");
+  // Every folded continuation belongs to the header and may hold words too.
   char ahead[kPeekBytes + 1];
-  if (PeekAhead(ch, ahead) > 1 && IsBlank(ahead[0])) JoinContinuation(ch);
-  if (type == 1) {
-    DecodeEncodedWords(ch, false);
-    CopyBounded(ch->WorkBuf, line, kBufSize);
-    QpDecodeLine(ch->WorkBuf, line);
-  } else {
-    DecodeEncodedWords(ch, true);
+  while (PeekAhead(ch, ahead) > 1 && IsBlank(ahead[0]) && JoinContinuation(ch)) {
   }
+  DecodeEncodedWords(ch);
   return true;
 }
 
@@ -220,13 +246,10 @@ bool ParsePartFileName(ZmxChannel* ch) {
   UnfoldParameterLine(ch);
   char* line = ch->ReplyBuf;
   if (TextLength(line) < 13) return false;
-  int type = EncodedWordType(line + 13);
-  if (type != 0) {
+  if (EncodedWordType(line + 13) != 0) {
     LogText(ch, "[iso-8859]\r\n");
     if (EndsInOpenWord(line)) JoinOn(ch, '=');
     LogFormat(ch, "[r:%s]\r\n", line);
-    DecodeEncodedWords(ch, false);
-    if (TextLength(line) < 13) return false;
   }
   const char* end = nullptr;
   const char* value = NameValue(line + 13, &end);
@@ -234,17 +257,10 @@ bool ParsePartFileName(ZmxChannel* ch) {
   char raw[kBufSize];
   CopyExact(raw, value, int(end - value));
   char decoded[kBufSize];
-  const char* name = raw;
-  if (type == 1) {
-    QpDecodeLine(raw, decoded);
-    name = decoded;
-  } else if (type == 2) {
-    decoded[Base64DecodeLine(raw, decoded, TextLength(raw))] = '\0';
-    name = decoded;
-  }
-  // Folders go after decoding too, so that an encoded path cannot lead the
+  DecodeWords(raw, decoded);
+  // Folders go after decoding, so that an encoded path cannot lead the
   // attachment out of its directory.
-  name = FileNamePart(name);
+  const char* name = FileNamePart(decoded);
   if (*name == '\\' || *name == '/' || *name == ':') ++name;  // a lone leading separator
   if (!UsableFileName(name)) return false;
   CopyText(ch->AttachName, name, kAttachNameRoom);

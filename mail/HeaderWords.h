@@ -13,11 +13,15 @@ namespace zmx {
 // it holds a b-encoded one (iso-8859-1 first, then windows-1252, then big5),
 // else 0. Words of other character sets are not decoded.
 int EncodedWordType(const char* text);
-// Strips the markers of up to three encoded words of ReplyBuf; with `base64`
-// b-encoded words are decoded in place, their line keeping its length.
-void DecodeEncodedWords(ZmxChannel* ch, bool base64);
-// True for a "Subject:" or "From:" line, after decoding its encoded words
-// (joining a folded continuation first); false for any other line.
+// Copies `in` to `out` with every encoded word of a decoded character set
+// replaced by its bytes; white space between two such words is dropped, all
+// other text stays as it is. `out` needs no more room than `in`. Returns the
+// bytes written before the NUL.
+int DecodeWords(const char* in, char* out);
+// Decodes the encoded words of ReplyBuf from its fifth character on.
+void DecodeEncodedWords(ZmxChannel* ch);
+// True for a "Subject:" or "From:" line, after joining its folded
+// continuations and decoding its encoded words; false for any other line.
 bool DecodeFromSubject(ZmxChannel* ch);
 // Appends the next received line behind ReplyBuf, both keeping their CR LF.
 bool JoinContinuation(ZmxChannel* ch);

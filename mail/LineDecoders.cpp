@@ -6,14 +6,6 @@
 
 namespace zmx {
 
-namespace {
-
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-}  // namespace
-
 int QpDecodeLine(const char* source, char* destination) {
   int j = 0;
   for (int i = 0; source[i]; ++i) {

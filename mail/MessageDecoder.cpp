@@ -137,6 +137,7 @@ bool IsBoundaryLine(ZmxChannel* ch) {
     ++ch->BoundaryCount;
     ch->MimeState = kMimePartHeaders;
     ch->PartEncoding = kEncodingNone;
+    ch->PartCarry.Count = 0;
     ch->InlineText = 0;
     ch->Rfc822Seen = 0;
     CopyText(ch->AttachName, "incoming.txt", kPathRoom);
@@ -328,15 +329,10 @@ int PartHeaderStep(ZmxChannel* ch) {
   return 0;
 }
 
-// The characters of a base64 line before its line end.
-int Base64Length(const char* line, int n) {
-  while (n > 0 && (line[n - 1] == '\r' || line[n - 1] == '\n' || line[n - 1] == ' ' || line[n - 1] == '\t')) --n;
-  return n;
-}
-
+// A base64 part is one stream: a group may run on into the next line.
 int DecodePartLine(ZmxChannel* ch, int n) {
   switch (ch->PartEncoding) {
-    case kEncodingBase64: return Base64DecodeLine(ch->ReplyBuf, ch->WorkBuf, Base64Length(ch->ReplyBuf, n));
+    case kEncodingBase64: return Base64DecodeStream(ch->ReplyBuf, n, ch->WorkBuf, &ch->PartCarry);
     case kEncodingQuoted: return QpDecodeLine(ch->ReplyBuf, ch->WorkBuf);
     default: std::memcpy(ch->WorkBuf, ch->ReplyBuf, size_t(n)); return n;
   }
@@ -367,6 +363,7 @@ void ResetDecoder(ZmxChannel* ch) {
   for (int i = 0; i < kBoundaries; ++i) ch->BoundaryLen[i] = 0;
   ch->BoundaryCount = ch->SavedCount = 0;
   ch->PartEncoding = kEncodingNone;
+  ch->PartCarry.Count = 0;
   ch->TopHeadersDone = ch->MimeVersionSeen = ch->InlineText = ch->Rfc822Seen = 0;
   ch->SavedList[0] = ch->AttachName[0] = ch->AttachPath[0] = '\0';
   if (ch->MimeState != kMimeRaw) ch->MimeState = kMimeStart;
@@ -418,6 +415,8 @@ int DecodeReceivedLine(ZmxChannel* ch, int n) {
 
 int SaveAttachmentNote(ZmxChannel* ch) {
   if (!AttachmentOpen(ch)) return 0;
+  // A last group whose padding the sender left out still belongs to the file.
+  if (int tail = Base64FinishStream(ch->WorkBuf, &ch->PartCarry)) WriteToDisk(ch->FileHandle, ch->WorkBuf, tail);
   CloseFile(&ch->FileHandle);
   char note[kPathRoom + 32];
   int n = std::snprintf(note, sizeof note, "[Attachment saved to %c%s%c]\r\n", '"', ch->AttachPath, '"');

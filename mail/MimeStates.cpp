@@ -26,10 +26,7 @@ constexpr int kBase64Block = 57;
 
 int Pacing() { return Params().PacingWait; }
 
-int Send(ZmxChannel* ch, const char* text) {
-  int r = SendLine(ch, text);
-  return r < 0 ? RecordError(ch, r, ZMX_E_WRITE) : 0;
-}
+int Send(ZmxChannel* ch, const char* text) { return SendLineOrFail(ch, text); }
 
 int SendFormat(ZmxChannel* ch, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int SendFormat(ZmxChannel* ch, const char* format, ...) {
@@ -40,10 +37,7 @@ int SendFormat(ZmxChannel* ch, const char* format, ...) {
   return Send(ch, ch->CmdBuf);
 }
 
-int SendRaw(ZmxChannel* ch, const char* data, int len) {
-  int r = SendBytes(ch, data, len);
-  return r < 0 ? RecordError(ch, r, ZMX_E_WRITE) : 0;
-}
+int SendRaw(ZmxChannel* ch, const char* data, int len) { return SendBytesOrFail(ch, data, len); }
 
 int Go(ZmxChannel* ch, int next) {
   ch->NextState = next;

@@ -38,7 +38,7 @@ int Go(ZmxChannel* ch, int next) {
 // Sends one command; a failure ends the step with `failCode`.
 int SendCommand(ZmxChannel* ch, const char* text, int failCode) {
   int r = SendLine(ch, text);
-  return r < 0 ? RecordError(ch, r, failCode) : 0;
+  return r < 0 ? SendFailure(ch, r, failCode) : 0;
 }
 
 // Formats the command into CmdBuf, sends it and sets the waits for its reply.
@@ -62,12 +62,13 @@ int AwaitPop3Reply(ZmxChannel* ch, int lookMs) {
   return ReadPop3Reply(ch);
 }
 
-// A reply whose -ERR only leaves the value of the operation at 0.
-int AwaitAnswer(ZmxChannel* ch, int* r) {
-  *r = AwaitPop3Reply(ch, kReplyLookMs);
-  if (*r == 1) return 1;
-  if (*r < 0 && *r != ZMX_E_POP3_ERROR) return RecordError(ch, 0, *r);
-  return 0;
+// The status line of STAT, LIST or DELE: 1 while nothing is there, 0 on
+// +OK, else the recorded error (-ERR is -63: a refused delete or count must
+// not read as a done one).
+int AwaitAnswer(ZmxChannel* ch) {
+  int r = AwaitPop3Reply(ch, kReplyLookMs);
+  if (r == 1) return 1;
+  return r < 0 ? RecordError(ch, 0, r) : 0;
 }
 
 // --- greeting and login ---------------------------------------------------
@@ -142,9 +143,8 @@ int S307Stat(ZmxChannel* ch, uint32_t now) {
 }
 
 int S308StatReply(ZmxChannel* ch, uint32_t) {
-  int r;
-  if (int e = AwaitAnswer(ch, &r)) return e < 0 ? e : 0;
-  if (r == 0) ch->MsgCount = DecimalValue(ch->ReplyBuf + 4);
+  if (int e = AwaitAnswer(ch)) return e < 0 ? e : 0;
+  ch->MsgCount = DecimalValue(ch->ReplyBuf + 4);
   return Go(ch, 0);
 }
 
@@ -153,8 +153,7 @@ int S315Delete(ZmxChannel* ch, uint32_t now) {
 }
 
 int S316DeleteReply(ZmxChannel* ch, uint32_t) {
-  int r;
-  if (int e = AwaitAnswer(ch, &r)) return e < 0 ? e : 0;
+  if (int e = AwaitAnswer(ch)) return e < 0 ? e : 0;
   return Go(ch, 0);
 }
 
@@ -165,9 +164,8 @@ int S317List(ZmxChannel* ch, uint32_t now) {
 
 // "+OK 2 320": the size follows the second blank.
 int S318ListReply(ZmxChannel* ch, uint32_t) {
-  int r;
-  if (int e = AwaitAnswer(ch, &r)) return e < 0 ? e : 0;
-  const char* blank = r == 0 ? FindChar(ch->ReplyBuf, ' ') : nullptr;
+  if (int e = AwaitAnswer(ch)) return e < 0 ? e : 0;
+  const char* blank = FindChar(ch->ReplyBuf, ' ');
   if (blank) blank = FindChar(blank + 1, ' ');
   if (blank) ch->MsgSize = DecimalValue(blank + 1);
   return Go(ch, 0);
@@ -307,7 +305,8 @@ int S310Retrieve(ZmxChannel* ch, uint32_t now) {
   bool fits = BuildMsgPath(ch);
   LogFormat(ch, "Email: Saving to '%s'\r\n", ch->WorkBuf);
   CloseFile(&ch->MsgFileHandle);
-  if (fits) ch->MsgFileHandle = open(ch->MsgPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A link at the name is refused: following it would overwrite its target.
+  if (fits) ch->MsgFileHandle = open(ch->MsgPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (ch->MsgFileHandle < 0) {
     ch->MsgFileHandle = -1;
     SetCreateErrorName(ch->WorkBuf);

@@ -22,16 +22,8 @@ constexpr int kGreetingWritableMs = 1000;
 
 int Pacing() { return Params().PacingWait; }
 
-// Sends one command line; a failure ends the step with -52.
-int SendCommand(ZmxChannel* ch, const char* text) {
-  int r = SendLine(ch, text);
-  return r < 0 ? RecordError(ch, r, ZMX_E_WRITE) : 0;
-}
-
-int SendRaw(ZmxChannel* ch, const char* data, int len) {
-  int r = SendBytes(ch, data, len);
-  return r < 0 ? RecordError(ch, r, ZMX_E_WRITE) : 0;
-}
+int SendCommand(ZmxChannel* ch, const char* text) { return SendLineOrFail(ch, text); }
+int SendRaw(ZmxChannel* ch, const char* data, int len) { return SendBytesOrFail(ch, data, len); }
 
 // The first '<' ... '>' of an entry that ends at `end` (NULL: the text's end).
 bool BracketedPart(const char* entry, const char* end, const char** lt, int* len) {

@@ -25,7 +25,7 @@ namespace {
 constexpr int kRingSize = 256;
 constexpr int kHostRoom = 128;
 // A send that the peer does not take for this long has failed.
-constexpr int kSendStallMs = 60000;
+constexpr int kSendStallMs = 60000;  // until the owner sets its own wait
 constexpr int kLingerSeconds = 5;
 const char kVersionText[] = "$VER 0109 BLD 0001 MAY03 TN$";
 
@@ -40,6 +40,7 @@ struct TarnSlot {
   int Head = 0;
   int Tail = 0;
   int TraceHandle = -1;
+  int SendWaitMs = kSendStallMs;
   char HostName[kHostRoom] = {};
   uint32_t RemoteIP = 0;
   uint16_t RemotePort = 0;
@@ -149,6 +150,7 @@ int TarnCreate() {
   s->Socket = fd;
   s->Open = 1;
   s->TraceHandle = -1;
+  s->SendWaitMs = kSendStallMs;
   return s->Index;
 }
 
@@ -325,7 +327,10 @@ int TarnSend(int slot, const char* buf, int len) {
   TarnSlot* s = SlotAt(slot);
   if (!s) return kTarnBadSlot;
   if (len < 1) return kTarnBadLength;
-  if (!Writable(s)) return kTarnGone;
+  // A full send buffer is a peer not taking data, not a closed connection.
+  short ready = s->Socket < 0 ? short(POLLERR) : PollOnce(s, POLLOUT, s->SendWaitMs);
+  if (ready & POLLERR) return kTarnGone;
+  if (!(ready & POLLOUT)) return kTarnSendStalled;
   int sent = 0;
   while (sent < len) {
     ssize_t n = send(s->Socket, buf + sent, size_t(len - sent), MSG_NOSIGNAL);
@@ -335,7 +340,7 @@ int TarnSend(int slot, const char* buf, int len) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) {
-      if (!(PollOnce(s, POLLOUT, kSendStallMs) & POLLOUT)) return -WinsockCode(ETIMEDOUT);
+      if (!(PollOnce(s, POLLOUT, s->SendWaitMs) & POLLOUT)) return kTarnSendStalled;
       continue;
     }
     return -WinsockCode(n < 0 ? errno : EPIPE);
@@ -377,8 +382,14 @@ int TarnRemoteAddress(int slot, char* buf, int len) {
 }
 
 int TarnSetOption(int slot, int option, int value) {
-  if (option != kTarnOptTrace) return kTarnBadOption;
-  if (TarnSlot* s = SlotAt(slot)) s->TraceHandle = value;
+  TarnSlot* s = SlotAt(slot);
+  if (option == kTarnOptTrace) {
+    if (s) s->TraceHandle = value;
+  } else if (option == kTarnOptSendWait) {
+    if (s) s->SendWaitMs = value < 0 ? 0 : value;
+  } else {
+    return kTarnBadOption;
+  }
   return kTarnDone;
 }
 

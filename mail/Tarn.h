@@ -20,9 +20,13 @@ constexpr int kTarnNotOpen = -1007;
 constexpr int kTarnHostTooLong = -1008;
 constexpr int kTarnNotResolved = -1009;
 constexpr int kTarnBadLength = -1010;
+// A send that found no room within its wait (WSAETIMEDOUT).
+constexpr int kTarnSendStalled = -10060;
 
 constexpr int kTarnSlots = 64;
 constexpr int kTarnOptTrace = 1001;
+// How long a send waits for room before it fails with kTarnSendStalled.
+constexpr int kTarnOptSendWait = 1002;
 constexpr int kTarnOptVersion = 1100;
 constexpr int kTarnOptBuild = 1101;
 constexpr int kTarnOptOpen = 1102;
@@ -51,7 +55,7 @@ int TarnSendText(int slot, const char* text);
 int TarnSendLine(int slot, const char* text);
 int TarnLocalAddress(int slot, char* buf, int len);
 int TarnRemoteAddress(int slot, char* buf, int len);
-// Option 1001 sets the trace file descriptor (-1 none).
+// Option 1001 sets the trace file descriptor (-1 none), 1002 the send wait in ms.
 int TarnSetOption(int slot, int option, int value);
 int TarnGetOption(int slot, int option);
 int TarnDrain(int slot);

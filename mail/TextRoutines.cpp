@@ -76,6 +76,8 @@ char* FindText(const char* text, const char* search) {
   return nullptr;
 }
 
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
 int HexValue(const char* text, int n) {
   int value = 0;
   for (int i = 0; i < n; ++i) {
@@ -98,7 +100,7 @@ const char* FileNamePart(const char* path) {
 
 int JoinPath(char* dst, int size, const char* folder, const char* name) {
   int len = TextLength(folder);
-  bool slash = len > 0 && folder[len - 1] == '/';
+  bool slash = len == 0 || folder[len - 1] == '/';
   return std::snprintf(dst, size_t(size), "%s%s%s", folder, slash ? "" : "/", name);
 }
 

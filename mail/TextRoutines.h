@@ -23,10 +23,12 @@ int IndexOfChar(const char* text, int c, int n);
 int CompareNoCase(const char* a, const char* b, int n);
 char* FindText(const char* text, const char* search);
 int HexValue(const char* text, int n);
+bool IsHexDigit(char c);
 // The file-name part after the last '\\', '/' or ':' (not the first character).
 const char* FileNamePart(const char* path);
 // The folder, a '/' unless it ends with one, and the name, cut to fit in size
-// bytes; returns the length of the whole path.
+// bytes; an empty folder is the current one, giving the name alone. Returns
+// the length of the whole path.
 int JoinPath(char* dst, int size, const char* folder, const char* name);
 
 }  // namespace zmx

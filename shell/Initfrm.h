@@ -65,6 +65,17 @@ public:
     // Edit > Run an Update to change Subgroups (command 32813; setup/update).
     void OnRunUpdate();
 
+    // File > Create a New Part File (command 32794; NewPartFile.cpp).
+    void OnNewPartFile();
+    // The characteristic editor (CharacteristicEditor.cpp): the characteristic
+    // sheet, then the characteristic written into the Part file named by
+    // m_PartFilePath (`partFromFile`) or into the active window's Part file.
+    // Only the create mode is built: `create` false does nothing yet.
+    void EditCharacteristicWizard(bool partFromFile, bool create);
+    // File > Create a New Characteristic (command 32796) in the active
+    // window's Part file.
+    void OnNewCharacteristic();
+
     // The main-frame timer and View All Stations (StationTimer.cpp).
     // Timer 2's tick: the station-log watch, the overview redraw and, with
     // FILETIMER=ON, the gage text file.

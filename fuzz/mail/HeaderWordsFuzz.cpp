@@ -1,7 +1,8 @@
 // libFuzzer target: any bytes as a received header or body line, with the
 // bytes of the following line waiting on the socket. Every decoder must keep
 // ReplyBuf, WorkBuf and AttachName terminated inside their fields and write
-// nothing beyond them. Run with -dict=fuzz/mail/header.dict.
+// nothing beyond them. Run with -dict=fuzz/mail/header.dict, starting from
+// the seeds in fuzz/mail/seeds/header.
 //
 // Input: byte 0 chooses the decoder (bits 0-2), the header put before the line
 // (bits 3-4) and whether filler makes the line fill the buffer (bit 5); byte 1
@@ -71,7 +72,7 @@ bool Intact(const char* field, int size) {
   return true;
 }
 
-// QpDecodeLine and the in-place edits on buffers of exactly the text's size,
+// QpDecodeLine, DecodeWords and the in-place edits on buffers of exactly the text's size,
 // so that the address sanitizer sees any step past them.
 void RunLineDecoders(const std::string& line, unsigned mode) {
   std::vector<char> source(line.c_str(), line.c_str() + line.size() + 1);
@@ -79,6 +80,9 @@ void RunLineDecoders(const std::string& line, unsigned mode) {
   int n = QpDecodeLine(source.data(), out.data());
   if (n < 0 || size_t(n) >= out.size() || out[size_t(n)] != '\0') Fail("QpDecodeLine result");
   EncodedWordType(source.data());
+  std::vector<char> words(source.size());
+  int w = DecodeWords(source.data(), words.data());
+  if (w < 0 || size_t(w) >= words.size() || words[size_t(w)] != '\0') Fail("DecodeWords result");
   CutChars(source.data(), int(mode >> 3));
   UnstuffLine(source.data(), TextLength(source.data()));
 }
@@ -86,8 +90,8 @@ void RunLineDecoders(const std::string& line, unsigned mode) {
 void RunChannelDecoder(ZmxChannel* ch, unsigned op) {
   switch (op) {
     case 0: DecodeFromSubject(ch); break;
-    case 1: DecodeEncodedWords(ch, false); break;
-    case 2: DecodeEncodedWords(ch, true); break;
+    case 1:
+    case 2: DecodeEncodedWords(ch); break;
     case 3: ParsePartFileName(ch); break;
     case 4: UnfoldParameterLine(ch); break;
     default: JoinContinuation(ch); break;

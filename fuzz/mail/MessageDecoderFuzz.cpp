@@ -5,7 +5,8 @@
 //
 // Input: byte 0 switches the naming and writing options (one bit each); the
 // rest is split into lines at LF, each cut to the 4095 bytes of a read. Run
-// with -dict=fuzz/mail/message.dict.
+// with -dict=fuzz/mail/message.dict, starting from the seeds in
+// fuzz/mail/seeds/message (multipart, nested, base64 in short and long lines).
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>

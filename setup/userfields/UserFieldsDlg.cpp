@@ -1,10 +1,10 @@
 #include "setup/userfields/UserFieldsDlg.h"
 
 #include "document/Quorindoc.h"
+#include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Prompt.h"
-#include "setup/userfields/IntegerField.h"
 #include "setup/userfields/TabStops.h"
 #include "shell/QuorinApp.h"
 
@@ -183,7 +183,7 @@ bool CUserFieldsDlg::DoDataExchange()
 {
     m_FieldName = Control<QLineEdit>(this, kNameId)->text();
     m_Type = Control<QComboBox>(this, kTypeId)->currentText();
-    const std::optional<int> size = setup::TakeInteger(Control<QLineEdit>(this, kSizeId), 0, 9999);
+    const std::optional<int> size = platform::TakeInteger(Control<QLineEdit>(this, kSizeId), 0, 9999);
     if (!size)
         return false;
     m_Size = *size;

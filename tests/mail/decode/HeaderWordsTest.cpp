@@ -22,8 +22,6 @@ class HeaderWordsTest : public mailtest::MailChannelTest {
     std::memcpy(ch_->ReplyBuf, text.c_str(), text.size() + 1);
   }
   std::string Line() const { return ch_->ReplyBuf; }
-  // The line's bytes up to `n`, NUL bytes included.
-  std::string Bytes(size_t n) const { return std::string(ch_->ReplyBuf, n); }
 
   // Connects the channel to the server and takes its first line as the
   // message decoder's line step does.
@@ -56,26 +54,36 @@ const SubjectCase kSubjectCases[] = {
     {"LowerCaseHexDigits", "Subject: =?ISO-8859-1?Q?caf=e9?=\r\n", true, "Subject: caf\xE9\r\n"},
     {"QUnderscoreIsABlank", "Subject: =?iso-8859-1?q?Hello_World?= keep_this\r\n", true,
      "Subject: Hello World keep_this\r\n"},
-    {"BWordKeepsTheLineLength", "Subject: =?windows-1252?b?Y2Fm6Q==?= ok\r\n", true,
-     "Subject: caf\xE9 ok      \r\n"},
-    {"QWordBesideABWordIsNotBase64", "Subject: =?windows-1252?b?Y2Fm6Q==?= =?big5?q?a_b?=\r\n", true,
-     "Subject: caf\xE9 a b      \r\n"},
+    {"BWordGivesItsBytesOnly", "Subject: =?windows-1252?b?Y2Fm6Q==?= ok\r\n", true, "Subject: caf\xE9 ok\r\n"},
+    {"AdjacentWordsAreJoined", "Subject: =?windows-1252?b?Y2Fm6Q==?= \t=?big5?q?a_b?=\r\n", true,
+     "Subject: caf\xE9" "a b\r\n"},
+    {"FiveWordsInThreeCharsetsWithPlainTextBetween",
+     "Subject: =?iso-8859-1?q?caf=E9?= =3D =?windows-1252?B?Y3LobWU=?= x=1b =?big5?Q?=A4=A4?= "
+     "=?ISO-8859-1?b?w6k=?= / =?windows-1252?q?na=EFve?= =?utf-8?q?caf=C3=A9?= end=\r\n",
+     true, "Subject: caf\xE9 =3D cr\xE8me x=1b \xA4\xA4\xC3\xA9 / na\xEFve =?utf-8?q?caf=C3=A9?= end=\r\n"},
+    {"FromWithABWordAndAnAddress", "From: =?iso-8859-1?B?SvZyZw==?= <j@plant.example>\r\n", true,
+     "From: J\xF6rg <j@plant.example>\r\n"},
     {"BigFiveFromLine", "From: =?big5?q?=A4=A4?= <chen@plant.example>\r\n", true,
      "From: \xA4\xA4 <chen@plant.example>\r\n"},
     {"TwoWordsOfTwoCharsets", "Subject: =?iso-8859-1?q?a=E9?= and =?windows-1252?q?b=E8?=\r\n", true,
      "Subject: a\xE9 and b\xE8\r\n"},
-    {"AtMostThreeWords",
+    {"EveryWordIsDecoded",
      "Subject: =?iso-8859-1?q?1?= =?iso-8859-1?q?2?= =?iso-8859-1?q?3?= =?iso-8859-1?q?4?= end\r\n", true,
-     "Subject: 1 2 3 =?iso-8859-1?q?4?= end\r\n"},
+     "Subject: 1234 end\r\n"},
+    {"OtherCharsetKeepsTheBlanksAroundIt", "Subject: =?iso-8859-1?q?a?= =?utf-8?q?b?= =?iso-8859-1?q?c?=\r\n", true,
+     "Subject: a =?utf-8?q?b?= c\r\n"},
     {"OtherCharsetStays", "Subject: =?utf-8?q?caf=C3=A9?=\r\n", true, "Subject: =?utf-8?q?caf=C3=A9?=\r\n"},
-    {"PlainSubjectStays", "Subject: Out of control at 10=30\r\n", true, "Subject: Out of control at 10=30\r\n"},
+    {"PlainSubjectStays", "Subject: Out of control at 10=30 =3D x=1b\r\n", true,
+     "Subject: Out of control at 10=30 =3D x=1b\r\n"},
     {"HeaderNameInOtherCase", "SUBJECT: =?iso-8859-1?q?=C4?=\r\n", true, "SUBJECT: \xC4\r\n"},
     {"OtherHeaderIsNotTouched", "To: =?iso-8859-1?q?caf=E9?= <a@b>\r\n", false,
      "To: =?iso-8859-1?q?caf=E9?= <a@b>\r\n"},
-    {"WordWithoutItsEnd", "Subject: =?iso-8859-1?q?caf=E9\r\n", true, "Subject: caf\xE9\r\n"},
-    {"PrefixAtTheEndOfTheLine", "Subject: x =?iso-8859-1?q?", true, "Subject: x "},
-    {"ShortBWordGivesBlanks", "Subject: =?iso-8859-1?b?QQ?=\r\n", true, "Subject:     \r\n"},
-    {"BWordWithoutLineEnd", "Subject: =?iso-8859-1?b?Y2Fm6Q==?=", true, "Subject: caf\xE9    \r\n"},
+    {"WordWithoutItsEndStays", "Subject: =?iso-8859-1?q?caf=E9\r\n", true, "Subject: =?iso-8859-1?q?caf=E9\r\n"},
+    {"PrefixAtTheEndOfTheLine", "Subject: x =?iso-8859-1?q?", true, "Subject: x =?iso-8859-1?q?"},
+    {"WordWithABlankInsideStays", "Subject: =?iso-8859-1?q?a b?=\r\n", true, "Subject: =?iso-8859-1?q?a b?=\r\n"},
+    {"BWordWithoutPadding", "Subject: =?iso-8859-1?b?QUI?=\r\n", true, "Subject: AB\r\n"},
+    {"BWordWithoutLineEnd", "Subject: =?iso-8859-1?b?Y2Fm6Q==?=", true, "Subject: caf\xE9"},
+    {"BadBase64GivesNothing", "Subject: =?iso-8859-1?b?!!!!?= x\r\n", true, "Subject:  x\r\n"},
 };
 
 class SubjectTest : public HeaderWordsTest, public ::testing::WithParamInterface<SubjectCase> {};
@@ -90,27 +98,16 @@ TEST_P(SubjectTest, DecodesTheLineInPlace) {
 INSTANTIATE_TEST_SUITE_P(Lines, SubjectTest, ::testing::ValuesIn(kSubjectCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(HeaderWordsTest, BadBase64GivesZeroBytesAndKeepsTheLineEnd) {
-  SetLine("Subject: =?iso-8859-1?b?!!!!?=\r\n");
-  EXPECT_TRUE(DecodeFromSubject(ch_));
-  EXPECT_EQ(Bytes(17), std::string("Subject: \0\0\0   \r\n", 17));
-  EXPECT_EQ(ch_->ReplyBuf[17], '\0');
-}
-
-TEST_F(HeaderWordsTest, StrippingWithoutDecodingLeavesTheEncodedText) {
-  SetLine("Subject: =?windows-1252?b?Y2Fm6Q==?= / =?big5?Q?a_b?=\r\n");
-  DecodeEncodedWords(ch_, false);
-  EXPECT_EQ(Line(), "Subject: Y2Fm6Q== / a b\r\n");
-}
-
 TEST_F(HeaderWordsTest, AWordFillingTheWholeBufferStaysInside) {
   std::string line = "Subject: =?iso-8859-1?b?" + std::string(kBufSize - 1 - 24 - 4, 'Q') + "?=\r\n";
   ASSERT_EQ(line.size(), size_t(kBufSize - 1));
   SetLine(line);
   EXPECT_TRUE(DecodeFromSubject(ch_));
-  int len = kBufSize - 1 - 15;
-  EXPECT_EQ(ch_->ReplyBuf[len], '\0');
-  EXPECT_EQ(Bytes(size_t(len)).substr(size_t(len) - 2), "\r\n");
+  // 8165 characters: 2041 groups of "QQQQ", the one left over gives nothing.
+  std::string group("A\x04\x10", 3);
+  std::string bytes;
+  for (int i = 0; i < 2041; ++i) bytes += group;
+  EXPECT_EQ(Line(), "Subject: " + bytes + "\r\n");
 }
 
 struct NameCase {
@@ -185,7 +182,8 @@ TEST_F(HeaderWordsTest, FoldedSubjectIsJoinedBeforeDecoding) {
   server.Send("Subject: =?iso-8859-1?q?caf=E9?=\r\n =?iso-8859-1?q?cr=E8me?=\r\nTo: a@b\r\n");
   ReadFirstLine(server);
   EXPECT_TRUE(DecodeFromSubject(ch_));
-  EXPECT_EQ(Line(), "Subject: caf\xE9\r\n cr\xE8me\r\n");
+  // White space between two encoded words, the fold included, is not text.
+  EXPECT_EQ(Line(), "Subject: caf\xE9" "cr\xE8me\r\n");
   EXPECT_EQ(NextLine(), "To: a@b\r\n");
   std::string log = mailtest::ReadFile(log_);
   EXPECT_NE(log.find("[From/Subject]\n[8859/1252]\r\n[Combined line follows]\n"
@@ -199,7 +197,7 @@ TEST_F(HeaderWordsTest, UnfoldedSubjectLeavesTheNextHeader) {
   server.Send("Subject: =?windows-1252?b?Y2Fm6Q==?=\r\nTo: a@b\r\n");
   ReadFirstLine(server);
   EXPECT_TRUE(DecodeFromSubject(ch_));
-  EXPECT_EQ(Line(), "Subject: caf\xE9      \r\n");
+  EXPECT_EQ(Line(), "Subject: caf\xE9\r\n");
   EXPECT_EQ(NextLine(), "To: a@b\r\n");
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -83,6 +85,9 @@ TEST_F(FrameTest, BlockCodes) {
   EXPECT_EQ(BlockAlloc(5, 10), 5);
   EXPECT_EQ(BlockData(5)[-1], 'U');
   EXPECT_EQ(BlockData(5)[10], 'z');
+  // Records live in blocks: the channel record, for one, must be aligned.
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(BlockData(5)) % alignof(std::max_align_t), 0u);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(ChannelAt(0)) % alignof(ZmxChannel), 0u);
   EXPECT_EQ(BlockFree(5), 1);
   EXPECT_EQ(BlockFree(5), kBlockFree);
   EXPECT_EQ(BlockCheck(5), kBlockFree);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <regex>
 #include <string>
@@ -117,6 +118,24 @@ TEST_F(ComposeTest, TheProgramsAlarmMessageByteForByte) {
   zmx::Params().PacingWait = 25;
   EXPECT_EQ(zmxClose(0), ZMX_WAITING);
   EXPECT_TRUE(server.WaitFor("QUIT\r\n"));
+}
+
+TEST_F(ComposeTest, ASendToAServerThatStopsReadingEndsWithinTheReplyWait) {
+  // More than the socket buffers of both ends hold.
+  std::string line = std::string(998, 'x') + "\n";
+  std::string text;
+  while (text.size() < 12u * 1024 * 1024) text += line;
+  std::string body = "@" + TempFile("compose_big.txt", text);
+  ScriptServer server;
+  server.Send("220 test\r\n").Reply("250 test\r\n").Reply("250 ok\r\n").Reply("250 ok\r\n");
+  server.Reply("354 go ahead\r\n").StopReading();
+  server.Start();
+  ASSERT_EQ(ConnectTo(server.Port()), 0);
+  zmxIntegerParam(0, ZMX_IP_REPLY_WAIT, 2000);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(zmxSendEmail(0, "<a@x.y>", "", "", "Big", body.c_str(), ""), ZMX_E_TIMED_OUT);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_EQ(zmxStatistics(0, ZMX_ST_SOCKET_CODE), -10060);
 }
 
 TEST_F(ComposeTest, APlainMessageHasNoMimeLines) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 
 #include "DovecotPeer.h"
+#include "MailSamples.h"
 #include "MailTestSupport.h"
+#include "SmtpPeer.h"
 
 using namespace mailtest;
 
@@ -26,6 +30,19 @@ class DovecotTest : public MailChannelTest {
     zmxIntegerParam(0, ZMX_IP_USE_APOP, apop ? 1 : 0);
     zmxIntegerParam(0, ZMX_IP_PORT_POP3, port);
     return zmxPop3Connect(0, "127.0.0.1", kUser, password);
+  }
+  // A fresh folder for one retrieval's files.
+  static std::string Folder(const std::string& name) {
+    std::string folder = TestFolder() + name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+  }
+  static std::map<std::string, std::string> FilesIn(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      files[entry.path().filename().string()] = ReadFile(entry.path().string());
+    return files;
   }
   // QUIT with its reply, so that the server has removed what was deleted.
   void Quit() {
@@ -88,6 +105,88 @@ TEST_F(DovecotTest, SavesAMessageDecodedWithItsAttachment) {
                                               "See the file.\r\n[Attachment saved to \"" + folder + "/limits.csv\"]\r\n");
   EXPECT_EQ(ReadFile(folder + "/limits.csv"), "UCL,12.5\n");
   std::filesystem::remove_all(folder);
+  Quit();
+}
+
+TEST_F(DovecotTest, MailboxMessagesAreSavedWholeAndTheirWordsDecoded) {
+  if (!DovecotPeer::Installed()) GTEST_SKIP() << "dovecot is not installed";
+  const std::vector<SampleFile> files = {{"cpk.pdf", "application/pdf", SamplePdf()},
+                                         {"samples.bin", "application/octet-stream", SampleBinary()}};
+  const std::string words =
+      "From: =?iso-8859-1?B?SvZyZw==?= <j@plant.example>\n"
+      "Subject: =?iso-8859-1?q?caf=E9?= =3D =?windows-1252?B?Y3LobWU=?= x=1b =?big5?Q?=A4=A4?= "
+      "=?ISO-8859-1?b?w6k=?= / =?windows-1252?q?na=EFve?=\n\nbody\n";
+  DovecotPeer peer(kUser, kPassword,
+                   {MessageWithFiles("w76", files, 76, false, "\n"), MessageWithFiles("w72", files, 72, false, "\n"),
+                    MessageWithFiles("w70", files, 70, false, "\n"), MessageWithFiles("blank", files, 72, true, "\n"),
+                    words});
+  ASSERT_GT(peer.Port(), 0) << "dovecot did not start: " << peer.Log();
+  ASSERT_EQ(Connect(peer.Port(), false), 0);
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE("message " + std::to_string(n));
+    std::string mail = Folder("dovecot-mail"), attach = Folder("dovecot-attach");
+    ASSERT_EQ(zmxGetEmailFile(0, n, "m.txt", mail.c_str(), attach.c_str()), 0);
+    EXPECT_EQ(FilesIn(attach), (std::map<std::string, std::string>{{"cpk.pdf", files[0].bytes},
+                                                                    {"samples.bin", files[1].bytes}}));
+  }
+  std::string mail = Folder("dovecot-mail");
+  ASSERT_EQ(zmxGetEmailFile(0, 5, "m.txt", mail.c_str(), mail.c_str()), 0);
+  EXPECT_EQ(ReadFile(mail + "/m.txt"), "From: J\xF6rg <j@plant.example>\r\n"
+                                       "Subject: caf\xE9 =3D cr\xE8me x=1b \xA4\xA4\xC3\xA9 / na\xEFve\r\n"
+                                       "\r\nbody\r\n");
+  Quit();
+}
+
+TEST_F(DovecotTest, RefusalsAreErrorsAndLinksAreNotFollowed) {
+  if (!DovecotPeer::Installed()) GTEST_SKIP() << "dovecot is not installed";
+  DovecotPeer peer(kUser, kPassword, {kFirst});
+  ASSERT_GT(peer.Port(), 0) << "dovecot did not start: " << peer.Log();
+  ASSERT_EQ(Connect(peer.Port(), false), 0);
+  char text[200];
+  EXPECT_EQ(zmxGetEmailSize(0, 9), ZMX_E_POP3_ERROR);
+  zmxErrorText(0, ZMX_E_POP3_ERROR, text, sizeof text);
+  EXPECT_EQ(std::string(text), "POP3 returned error. -ERR There's no message 9.\r\n");
+  EXPECT_EQ(zmxDeleteEmail(0, 9), ZMX_E_POP3_ERROR);
+
+  std::string folder = Folder("dovecot-link");
+  std::ofstream(folder + "/target.txt") << "keep";
+  std::filesystem::create_symlink(folder + "/target.txt", folder + "/m.txt");
+  EXPECT_EQ(zmxGetEmailFile(0, 1, "m.txt", folder.c_str(), folder.c_str()), ZMX_E_CANNOT_CREATE_FILE);
+  EXPECT_EQ(ReadFile(folder + "/target.txt"), "keep");
+
+  EXPECT_EQ(zmxDeleteEmail(0, 1), 0);
+  EXPECT_EQ(zmxDeleteEmail(0, 1), ZMX_E_POP3_ERROR);
+  Quit();
+}
+
+// The alarm path end to end: sent with an image and two attachments through
+// aiosmtpd, delivered to Dovecot's mailbox, retrieved and decoded.
+TEST_F(DovecotTest, ARoundTripGivesTheFilesThatWereSent) {
+  if (!DovecotPeer::Installed()) GTEST_SKIP() << "dovecot is not installed";
+  SmtpPeer smtp("alarm", "secret");
+  ASSERT_GT(smtp.Port(), 0) << "aiosmtpd did not start";
+  std::string out = Folder("roundtrip-out");
+  const std::map<std::string, std::string> sent = {
+      {"chart.gif", "GIF89a" + SampleBinary(3000)}, {"cpk.pdf", SamplePdf()}, {"samples.bin", SampleBinary()}};
+  for (const auto& [name, bytes] : sent) std::ofstream(out + "/" + name, std::ios::binary) << bytes;
+  zmxIntegerParam(0, ZMX_IP_PORT_SMTP, smtp.Port());
+  ASSERT_EQ(zmxSmtpConnect(0, "127.0.0.1", "Quality <alarm@plant.example>", ""), 0);
+  zmxIntegerParam(0, ZMX_IP_BODY_TYPE, ZMX_BODY_HTML);
+  std::string image = out + "/chart.gif";
+  std::string attachments = out + "/cpk.pdf;" + out + "/samples.bin";
+  ASSERT_EQ(zmxSendHTML(0, "<anna@plant.example>", "", "", "Out of control", "<img src=\"cid:message-root.1\">",
+                        image.c_str(), "", attachments.c_str()),
+            0);
+  zmxClose(0);
+  std::string message = std::regex_replace(smtp.Message(1), std::regex("\r\n"), "\n");
+  ASSERT_FALSE(message.empty());
+
+  DovecotPeer peer(kUser, kPassword, {message});
+  ASSERT_GT(peer.Port(), 0) << "dovecot did not start: " << peer.Log();
+  ASSERT_EQ(Connect(peer.Port(), false), 0);
+  std::string mail = Folder("roundtrip-mail"), attach = Folder("roundtrip-attach");
+  ASSERT_EQ(zmxGetEmailFile(0, 1, "m.txt", mail.c_str(), attach.c_str()), 0);
+  EXPECT_EQ(FilesIn(attach), sent);
   Quit();
 }
 

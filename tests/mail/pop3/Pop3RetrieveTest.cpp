@@ -68,9 +68,8 @@ TEST_F(Pop3RetrieveTest, AFileThatCannotBeCreatedIsNamedAndNothingIsSent) {
   Greet(server);
   ASSERT_EQ(Connect(server), 0);
   zmxIntegerParam(0, ZMX_IP_MIME_STATE, 1);
-  // An empty folder puts the name at the root.
   EXPECT_EQ(zmxGetEmailFile(0, 1, "zmx-no-such-folder/m.eml", "", folder_.c_str()), ZMX_E_CANNOT_CREATE_FILE);
-  EXPECT_EQ(ErrorText(ZMX_E_CANNOT_CREATE_FILE), "Cannot create file /zmx-no-such-folder/m.eml");
+  EXPECT_EQ(ErrorText(ZMX_E_CANNOT_CREATE_FILE), "Cannot create file zmx-no-such-folder/m.eml");
   std::string longName(120, 'n');
   EXPECT_EQ(zmxGetEmailFile(0, 1, longName.c_str(), folder_.c_str(), folder_.c_str()), ZMX_E_CANNOT_CREATE_FILE);
   EXPECT_FALSE(std::filesystem::exists(folder_ + "/" + longName.substr(0, 128 - folder_.size() - 1)));
@@ -103,6 +102,23 @@ TEST_F(Pop3RetrieveTest, AnAnswerCutShortOrRefusedIsAnError) {
     EXPECT_EQ(ch_->MsgFileHandle, -1) << c.name;
     zmxAbort(0);
   }
+}
+
+TEST_F(Pop3RetrieveTest, ALinkAtTheMessageFileNameIsNotFollowed) {
+  ScriptServer server;
+  Greet(server);
+  ASSERT_EQ(Connect(server), 0);
+  std::string target = folder_ + "/target.txt";
+  std::ofstream(target) << "keep";
+  std::filesystem::create_symlink(target, folder_ + "/m.eml");
+  for (int mimeState : {1, 0}) {
+    zmxIntegerParam(0, ZMX_IP_MIME_STATE, mimeState);
+    EXPECT_EQ(zmxGetEmailFile(0, 1, "m.eml", folder_.c_str(), folder_.c_str()), ZMX_E_CANNOT_CREATE_FILE);
+    EXPECT_EQ(ErrorText(ZMX_E_CANNOT_CREATE_FILE), "Cannot create file " + (folder_ + "/m.eml").substr(0, 50));
+    EXPECT_EQ(ReadFile(target), "keep");
+  }
+  zmxAbort(0);
+  EXPECT_EQ(AfterLogin(server.Finish()), "");
 }
 
 }  // namespace

@@ -87,19 +87,40 @@ TEST_F(Pop3SessionTest, CountSizeAndDelete) {
   Greet(server)
       .Reply("+OK 2 320\r\n")
       .Reply("+OK 2 4711\r\n")
-      .Reply("-ERR no such message\r\n")
-      .Reply("+OK message 1 deleted\r\n")
-      .Reply("-ERR message 1 already deleted\r\n")
-      .Reply("-ERR not now\r\n");
+      .Reply("+OK message 1 deleted\r\n");
   ASSERT_EQ(Connect(server), 0);
   EXPECT_EQ(zmxGetEmailCount(0), 2);
   EXPECT_EQ(zmxGetEmailSize(0, 2), 4711);
-  EXPECT_EQ(zmxGetEmailSize(0, 9), 0);
-  EXPECT_EQ(zmxDeleteEmail(0, 1), 0);
   EXPECT_EQ(zmxDeleteEmail(0, 1), 0);
   EXPECT_EQ(zmxStatistics(0, ZMX_ST_MESSAGE_COUNT), 2);  // as STAT left it
-  EXPECT_EQ(zmxGetEmailCount(0), 0);
-  EXPECT_EQ(AfterLogin(server.Received()), "STAT\r\nLIST 2\r\nLIST 9\r\nDELE 1\r\nDELE 1\r\nSTAT\r\n");
+  EXPECT_EQ(AfterLogin(server.Received()), "STAT\r\nLIST 2\r\nDELE 1\r\n");
+}
+
+// A refused count, size or delete must not read as an empty mailbox, an
+// empty message or a done delete.
+TEST_F(Pop3SessionTest, RefusedStatListAndDeleAreErrors) {
+  struct Case {
+    const char* name;
+    int (*call)();
+    std::string sent;
+  };
+  const Case cases[] = {
+      {"STAT", [] { return zmxGetEmailCount(0); }, "STAT\r\n"},
+      {"LIST", [] { return zmxGetEmailSize(0, 9); }, "LIST 9\r\n"},
+      {"DELE", [] { return zmxDeleteEmail(0, 1); }, "DELE 1\r\n"},
+  };
+  for (const Case& c : cases) {
+    ScriptServer server;
+    Greet(server).Reply("-ERR not now\r\n").Reply("+OK 3 900\r\n");
+    ASSERT_EQ(Connect(server), 0) << c.name;
+    EXPECT_EQ(c.call(), ZMX_E_POP3_ERROR) << c.name;
+    EXPECT_EQ(ErrorText(ZMX_E_POP3_ERROR), "POP3 returned error. -ERR not now\r\n") << c.name;
+    // The channel goes on: the next command is answered as usual.
+    EXPECT_EQ(zmxGetEmailCount(0), 3) << c.name;
+    EXPECT_EQ(AfterLogin(server.Received()), c.sent + "STAT\r\n") << c.name;
+    zmxAbort(0);
+    server.Finish();
+  }
 }
 
 TEST_F(Pop3SessionTest, TopFillsTheBufferWithTheAnswerDotUnstuffed) {

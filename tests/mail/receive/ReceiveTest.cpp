@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "MailSamples.h"
 #include "Pop3TestSupport.h"
 
 using namespace mailtest;
@@ -295,6 +296,55 @@ TEST_F(ReceiveTest, MessagesAreDecodedIntoTheirFiles) {
   }
 }
 
+// Mailers write base64 in lines of any length up to 76, and some put blanks
+// inside; the saved files are the files that were sent.
+TEST_F(ReceiveTest, Base64AttachmentsInAnyLineLengthAreSavedWhole) {
+  const std::vector<SampleFile> files = {{"cpk.pdf", "application/pdf", SamplePdf()},
+                                         {"samples.bin", "application/octet-stream", SampleBinary()}};
+  struct Layout {
+    size_t width;
+    bool blank;
+  };
+  for (Layout layout : {Layout{76, false}, Layout{72, false}, Layout{70, false}, Layout{72, true}}) {
+    SCOPED_TRACE("width " + std::to_string(layout.width) + (layout.blank ? " with a blank" : ""));
+    fs::remove_all(attachDir_);
+    fs::create_directories(attachDir_);
+    ASSERT_EQ(Retrieve(MessageWithFiles("Files", files, layout.width, layout.blank)), 0);
+    EXPECT_EQ(Attachments(), (Files{{"cpk.pdf", files[0].bytes}, {"samples.bin", files[1].bytes}}));
+    EXPECT_EQ(Message(), "From: Line 7 <line7@plant.example>\r\nSubject: Files\r\n\r\nFiles attached.\r\n" +
+                             Note("cpk.pdf") + "\r\n" + Note("samples.bin") + "\r\n");
+  }
+}
+
+// Only the encoded words are decoded; the text between them stays as sent.
+TEST_F(ReceiveTest, FromAndSubjectWordsAreDecodedExactly) {
+  ASSERT_EQ(Retrieve("From: =?iso-8859-1?B?SvZyZw==?= <j@plant.example>\r\n"
+                     "Subject: =?iso-8859-1?q?caf=E9?= =3D =?windows-1252?B?Y3LobWU=?= x=1b\r\n"
+                     " =?big5?Q?=A4=A4?= =?ISO-8859-1?b?w6k=?= / =?windows-1252?q?na=EFve?=\r\n"
+                     "\r\n"
+                     "body\r\n"),
+            0);
+  EXPECT_EQ(Message(), "From: J\xF6rg <j@plant.example>\r\n"
+                       "Subject: caf\xE9 =3D cr\xE8me x=1b\r\n \xA4\xA4\xC3\xA9 / na\xEFve\r\n"
+                       "\r\n"
+                       "body\r\n");
+}
+
+// Empty folders name the current folder, never the root.
+TEST_F(ReceiveTest, EmptyFoldersMeanTheCurrentFolder) {
+  std::string here = root_ + "/here";
+  fs::create_directories(here);
+  fs::path before = fs::current_path();
+  fs::current_path(here);
+  mailDir_ = attachDir_ = "";
+  int r = Retrieve(kMixed, "saved.txt");
+  fs::current_path(before);
+  ASSERT_EQ(r, 0);
+  EXPECT_EQ(FilesIn(here), (Files{{"saved.txt", "From: Line 7 <line7@plant.example>\r\nSubject: Cpk report\r\n\r\n"
+                                                 "The report is attached.\r\n[Attachment saved to \"cpk.pdf\"]\r\n"},
+                                   {"cpk.pdf", kPdf}}));
+}
+
 TEST_F(ReceiveTest, NumberedNamesCountOnFromTheGivenNumber) {
   zmxIntegerParam(0, ZMX_IP_NUMBERED_NAMES, 5);
   ASSERT_EQ(Retrieve(kMixed), 0);
@@ -414,9 +464,12 @@ TEST_F(ReceiveTest, MalformedMessagesAreReadWithinBounds) {
   Files files = Attachments();
   ASSERT_EQ(files.size(), 2u);
   // A line longer than the line buffer arrives in pieces of 4095 characters;
-  // each piece gives its whole groups of four.
-  EXPECT_EQ(files["big.bin"].size(), 3069u + 3069u + 606u);
-  EXPECT_EQ(files["cut.bin"], std::string("\x00\x01\x02\xff\x67\x61", 6));
+  // the part is one stream, so the pieces give 9000 / 4 groups.
+  std::string groups;
+  for (int i = 0; i < 2250; ++i) groups += std::string("A\x04\x10", 3);  // "QQQQ"
+  EXPECT_EQ(files["big.bin"], groups);
+  // The last group, its padding cut off with the message, still counts.
+  EXPECT_EQ(files["cut.bin"], std::string("\x00\x01\x02\xff\x67\x61\x66", 7));
   EXPECT_EQ(Message(), "Subject: Broken\r\n\r\n" + Note("big.bin") + "\r\n" + Note("cut.bin") + "\r\n");
   EXPECT_TRUE(LoggedInOrder({"[MIME boundary defined 128 (--" + std::string(126, 'b') + ")]",
                              "[alternate MIME boundary #3 defined 4 (--n3)]",

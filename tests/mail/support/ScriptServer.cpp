@@ -72,6 +72,11 @@ ScriptServer& ScriptServer::Pause(int ms) {
   return *this;
 }
 
+ScriptServer& ScriptServer::StopReading() {
+  steps_.push_back({Step::kStopReading, {}, 0});
+  return *this;
+}
+
 ScriptServer& ScriptServer::Close() {
   steps_.push_back({Step::kClose, {}, 0});
   return *this;
@@ -147,6 +152,14 @@ void ScriptServer::Run() {
       case Step::kPause: {
         auto start = Clock::now();
         while (open && !stop_ && !Expired(start, step.value)) open = ReadFor(1);
+        break;
+      }
+      case Step::kStopReading: {
+        int small = 4096;
+        setsockopt(connFd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        auto start = Clock::now();
+        while (!stop_ && !Expired(start, kIdleBoundMs)) poll(nullptr, 0, kSlice);
+        open = false;
         break;
       }
       case Step::kClose:

@@ -31,6 +31,9 @@ class ScriptServer {
   ScriptServer& ExpectTail(std::string tail);
   ScriptServer& Reply(std::string bytes) { return Expect(1).Send(std::move(bytes)); }
   ScriptServer& Pause(int ms);
+  // Reads nothing more, with a small receive buffer, until the server is
+  // destroyed: a peer that stops taking data.
+  ScriptServer& StopReading();
   ScriptServer& Close();
   void Start();
 
@@ -47,7 +50,7 @@ class ScriptServer {
 
  private:
   struct Step {
-    enum Kind { kSend, kExpect, kExpectTail, kPause, kClose } kind;
+    enum Kind { kSend, kExpect, kExpectTail, kPause, kStopReading, kClose } kind;
     std::vector<std::string> pieces;
     int value = 0;
   };

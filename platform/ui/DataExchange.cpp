@@ -1,0 +1,84 @@
+#include "platform/ui/DataExchange.h"
+
+#include "platform/text/NumberText.h"
+#include "platform/ui/Prompt.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <climits>
+
+namespace platform {
+namespace {
+
+// Shows the refusal and hands the edit back to the user.
+void Refuse(QLineEdit* edit, const QString& message)
+{
+    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    edit->setFocus();
+    edit->selectAll();
+}
+
+// The integer of the text, or nothing when the text is no integer or does
+// not fit an int.
+std::optional<int> ReadInteger(const QString& text)
+{
+    static const QRegularExpression kInteger(QStringLiteral("^\\s*[-+]?\\d+\\s*$"));
+    if (!kInteger.match(text).hasMatch())
+        return std::nullopt;
+    const double number = ReadNumber(text.toStdString());
+    if (number < INT_MIN || number > INT_MAX)
+        return std::nullopt;
+    return int(number);
+}
+
+} // namespace
+
+std::optional<int> TakeInteger(QLineEdit* edit)
+{
+    const std::optional<int> value = ReadInteger(edit->text());
+    if (!value)
+        Refuse(edit, QStringLiteral("Please enter an integer."));
+    return value;
+}
+
+std::optional<int> TakeInteger(QLineEdit* edit, int minimum, int maximum)
+{
+    const std::optional<int> value = TakeInteger(edit);
+    if (value && (*value < minimum || *value > maximum)) {
+        Refuse(edit, QStringLiteral("Please enter an integer between %1 and %2.").arg(minimum).arg(maximum));
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> TakeDouble(QLineEdit* edit)
+{
+    const std::string text = edit->text().toStdString();
+    std::size_t consumed = 0;
+    const double value = ReadNumber(text, &consumed);
+    const bool onlyBlanks = text.find_first_not_of(" \t", consumed) == std::string::npos;
+    if (consumed == 0 || !onlyBlanks) {
+        Refuse(edit, QStringLiteral("Please enter a number."));
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<QString> TakeText(QLineEdit* edit, int maxChars)
+{
+    const QString text = edit->text();
+    if (text.size() > maxChars) {
+        Refuse(edit, QStringLiteral("Please enter no more than %1 characters.").arg(maxChars));
+        return std::nullopt;
+    }
+    return text;
+}
+
+void ShowInteger(QLineEdit* edit, int value) { edit->setText(QString::number(value)); }
+
+void ShowDouble(QLineEdit* edit, double value)
+{
+    edit->setText(QString::fromStdString(FormatText("%.15g", value)));
+}
+
+} // namespace platform

@@ -1,0 +1,121 @@
+// File > Create a New Part File: a new Part file copied from the master file,
+// described by the part definition dialog, then its first characteristic.
+#include "document/Quorindoc.h"
+#include "platform/os/CopyFileWithMessage.h"
+#include "platform/os/PathResolver.h"
+#include "platform/ui/Prompt.h"
+#include "setup/options/OptionKeywords.h"
+#include "setup/partdef/PartDefinitionDlg.h"
+#include "shell/Initfrm.h"
+#include "shell/PartFileDialog.h"
+#include "shell/QuorinApp.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kCreateErrorCaption = "Error creating a Part File";
+
+// The file named in the dialog, with its extension; empty when the user
+// gave up. Names with a comma and names of existing files are refused and
+// the dialog comes again.
+QString ChooseNewPartFile(CInitFrame* frame)
+{
+    for (;;) {
+        // No default extension: a bare name gets ".MDB" below.
+        CPartFileDialog dialog(true, QString(), QString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER,
+                               "Vantrel Part Files (*.mdb)|*.mdb||", frame);
+        dialog.setWindowTitle("Enter the File Name for this new Part");
+        dialog.m_OkText = "Create";
+        if (dialog.DoModal() != platform::IDOK)
+            return {};
+        QString path = dialog.GetPathName();
+        frame->m_PartFilePath = path;
+        if (QFileInfo(path).fileName() == "*.mdb")
+            return {};
+        if (path.contains(',')) {
+            platform::AfxMessageBox("Error:  Your file name: '" + path + "' \n\nmay NOT contain COMMAs.\n\n" +
+                                    "\t     Please enter another name.");
+            continue;
+        }
+        if (!path.endsWith(".MDB", Qt::CaseInsensitive))
+            path += ".MDB";
+        frame->m_PartFilePath = path;
+        if (platform::PathExists(path.toStdString())) {
+            platform::AfxMessageBox("Error:  The file '" + path + "' already exists.\n\n" +
+                                    "\t     Please choose another name.");
+            continue;
+        }
+        return path;
+    }
+}
+
+// The file name without folder and extension; nothing for a file at the
+// top of the tree.
+QString ProposedPartNumber(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash > 1 ? path.mid(slash + 1).chopped(4) : QString();
+}
+
+// Writes the part description and the field lines into the copied file.
+// A failure removes the half-made file and says so.
+bool DescribeNewPartFile(const CPartDefinitionDlg& definition, const QString& path)
+{
+    CQuorinDoc doc;
+    doc.m_PartNumber = definition.m_PartNumber;
+    doc.m_PartDescription = definition.m_PartDescription;
+    doc.m_Revision = definition.m_Revision;
+    doc.m_CustomerCode = definition.m_CustomerCode;
+    doc.m_CustomerName = definition.m_CustomerName;
+    const char* failure = nullptr;
+    if (!doc.WritePartDescTable())
+        failure = "Error Writing PDTable in IF";
+    else if (!doc.WriteVarFieldTable())
+        failure = "Error Writing VFDTable in IF";
+    doc.ClosePartDatabase();
+    if (!failure)
+        return true;
+    platform::AfxMessageBox(failure, platform::MB_OK | platform::MB_ICONSTOP);
+    QFile::remove(QString::fromStdString(platform::ResolvePath(path.toStdString())));
+    platform::MessageBox("The part file '" + path + "' has not been created.", kCreateErrorCaption,
+                         platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    return false;
+}
+
+} // namespace
+
+void CInitFrame::OnNewPartFile()
+{
+    CQuorinApp* app = QuorinApp();
+    const QString path = ChooseNewPartFile(this);
+    if (path.isEmpty())
+        return;
+    app->m_NewPartFilePath = path;
+
+    const bool access2000 =
+        options::OptionText(app->m_SpecialOptions.toStdString()).Has(options::keywords::kAccessVer2000);
+    CPartDefinitionDlg definition(this);
+    definition.m_Title = QString("Create a New Part File           (compatibilty: Access ") +
+                         (access2000 ? "2000" : "97") + ")";
+    definition.m_PartNumber = ProposedPartNumber(path);
+    if (definition.DoModal() != platform::IDOK)
+        return;
+
+    const QString master = QString::fromStdString(platform::ResolvePath(
+        (app->m_WorkingFolder + (access2000 ? "/MR$$2000.QDZ" : "/MR$$97.QDZ")).toStdString()));
+    unsigned long error = 0;
+    QString errorText;
+    CopyFileWithMessage(master, path, &error, &errorText);
+    if (error != 0) {
+        platform::MessageBox(QString("The error '%1' occurred while copying the file:\n\n'%2'\n\nto:\n\n'%3'\n\n"
+                                     "The part file has not been created.")
+                                 .arg(errorText, master, path),
+                             kCreateErrorCaption);
+        return;
+    }
+    if (!DescribeNewPartFile(definition, path))
+        return;
+    EditCharacteristicWizard(true, true);
+}

@@ -1,0 +1,285 @@
+// Creating a Part file from the master file and characteristics in it, as a
+// user does it from the File menu: the dialogs in their order, the boxes,
+// and the rows and tables the Part file then holds.
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/DialogTemplate.h"
+#include "setup/charsheet/CNewCharRequiredPage.h"
+#include "setup/charsheet/CQDZPropertySheet.h"
+#include "setup/partdef/PartDefinitionDlg.h"
+#include "shell/PartFileDialog.h"
+#include "tests/document/spine/PartFiles.h"
+#include "tests/shell/windows/WindowsFixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+using namespace platform;
+using testing_support::PressAndResult;
+using Required = CNewCharRequiredPage;
+
+namespace {
+
+constexpr int kNewPartFile = 32794;
+constexpr int kNewCharacteristic = 32796;
+const QString kFileDialogTitle = "Enter the File Name for this new Part";
+const QString kOpenQuestion = "Do you wish to open this Part / Characteristic file now?";
+
+class NewPartFile : public WindowsFixture {
+protected:
+    NewPartFile()
+    {
+        m_App.m_WorkingFolder = m_Dir.path();
+        m_App.m_ScreenFont = "Arial";
+        m_App.m_KenoviewMode = "DISABLED";
+        for (const char* file : {"GLOBAL$$.QDZ", "MR$$97.QDZ", "MR$$2000.QDZ"})
+            EXPECT_TRUE(QFile::copy(QUORIN_BINARY_DIR "/defaults/" + QString(file), m_Dir.filePath(file)));
+    }
+    ~NewPartFile() override
+    {
+        m_Frame.MdiArea()->closeAllSubWindows();
+        Settle();
+    }
+
+    // The file dialog takes `name` and is left with its OK button.
+    void ChooseFile(const QString& name)
+    {
+        m_Modals.Then([name](QDialog& d) {
+            Control<QLineEdit>(&d, CPartFileDialog::kFileNameId)->setText(name);
+            return PressAndResult(d, kIdOk);
+        });
+    }
+    // The part definition dialog gets a description and is confirmed.
+    void DefinePart()
+    {
+        m_Modals.Then([](QDialog& d) {
+            Control<QLineEdit>(&d, CPartDefinitionDlg::kPartDescriptionId)->setText("Gear");
+            return PressAndResult(d, kIdOk);
+        });
+        m_Modals.Then([](QDialog& confirm) { return PressAndResult(confirm, kIdOk); });
+    }
+    // Required Info filled with a variable characteristic, then "All Done (Save)".
+    void FillRequiredInfo(const QString& name, const QString& dept)
+    {
+        m_Modals.Then([name, dept](QDialog& d) {
+            Control<QLineEdit>(&d, Required::kCharNameId)->setText(name);
+            Control<QLineEdit>(&d, Required::kDeptProcessId)->setText(dept);
+            Control<QLineEdit>(&d, Required::kUslId)->setText("10.5");
+            Control<QLineEdit>(&d, Required::kTargetId)->setText("10");
+            Control<QLineEdit>(&d, Required::kLslId)->setText("9.5");
+            Control<QAbstractButton>(&d, Required::kFirstViewId)->click(); // "XBar R"
+            return PressAndResult(d, kIdOk);
+        });
+    }
+
+    static QStringList Tables(const QString& path)
+    {
+        db::Database database;
+        database.Open(path.toStdString());
+        QStringList names;
+        for (const std::string& name : database.TableNames())
+            names << QString::fromStdString(name);
+        return names;
+    }
+    static QList<QStringList> Rows(const QString& path, const QString& select)
+    {
+        db::Database database;
+        database.Open(path.toStdString());
+        db::Recordset rs(database);
+        rs.Open(select.toStdString());
+        QList<QStringList> rows;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs.GetFieldCount(); ++i)
+                row << QString::fromStdString(rs.GetText(i));
+            rows << row;
+        }
+        return rows;
+    }
+    // The frame is active again once the dialogs are gone, as the window
+    // manager makes it.
+    QString ActiveDocumentName()
+    {
+        QApplication::setActiveWindow(&m_Frame);
+        Settle();
+        CQuorinDoc* doc = CInitFrame::DocumentOf(m_Frame.ActiveChild());
+        return doc ? doc->m_PartFilePath + "," + doc->m_CurrentChar : QString();
+    }
+
+    QTemporaryDir m_Dir;
+};
+
+TEST_F(NewPartFile, ANewPartFileGetsItsDescriptionAndFirstCharacteristicWhichThenOpens)
+{
+    const QString path = m_Dir.filePath("GEAR12.MDB");
+    ChooseFile(m_Dir.filePath("GEAR12"));
+    DefinePart();
+    FillRequiredInfo("Bore", "Grinding");
+    m_Prompts.Answer(IDYES);
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kNewPartFile));
+    Settle();
+
+    EXPECT_EQ(m_Modals.Titles(), (QStringList{kFileDialogTitle,
+                                              "Create a New Part File           (compatibilty: Access 97)",
+                                              "Are You Sure?", "Create a new Characteristic for this part"}));
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{kOpenQuestion});
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Please confirm...");
+    EXPECT_EQ(Rows(path, "SELECT [Part Number], [Description] FROM [_QDZ1_Part Description]"),
+              (QList<QStringList>{{"GEAR12", "Gear"}}));
+    EXPECT_EQ(Rows(path, "SELECT [Name] FROM [_QDZ3_Variable Field Descriptions]"),
+              (QList<QStringList>{{"Date"}, {"Time"}, {"Invalidated"}}));
+    EXPECT_EQ(Rows(path, "SELECT [Characteristic ---- Dept/Process], [Attribute/Variable], [Unilateral], [SG Size], "
+                         "[USL], [Target], [LSL], [StartupViewType], [FMTsamps_Left], [FMTsamps_Right], [ChOpt SD Type], "
+                         "[Spare2] FROM [_QDZ2_Char Descriptions]"),
+              (QList<QStringList>{{"Bore ---- Grinding", "V", "0", "5", "10.5", "10", "9.5", "X", "2", "3", "R/d2",
+                                   "**00000000000000xxxxxxxxxx,0050,0080,0300,0200"}}));
+    EXPECT_TRUE(Tables(path).contains("Bore ---- Grinding"));
+    EXPECT_EQ(ActiveDocumentName(), m_Dir.filePath("GEAR12") + ",Bore ---- Grinding");
+
+    // From its window a second characteristic joins the same Part file.
+    m_Prompts.Clear();
+    FillRequiredInfo("Bore", "Honing");
+    m_Prompts.Answer(IDNO);
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kNewCharacteristic));
+    Settle();
+    EXPECT_EQ(m_Modals.Titles().last(), "Create a New Characteristic for Part: GEAR12");
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{kOpenQuestion});
+    EXPECT_EQ(Rows(path, "SELECT [Characteristic ---- Dept/Process] FROM [_QDZ2_Char Descriptions] "
+                         "ORDER BY [Characteristic ---- Dept/Process]"),
+              (QList<QStringList>{{"Bore ---- Grinding"}, {"Bore ---- Honing"}}));
+    EXPECT_TRUE(Tables(path).contains("Bore ---- Honing"));
+}
+
+TEST_F(NewPartFile, ACommaOrAnExistingNameIsRefusedAndTheDialogComesAgain)
+{
+    partfiles::CreatePartFile(m_Dir.filePath("Gear.mdb"), "Gear");
+    ChooseFile(m_Dir.filePath("a,b"));
+    ChooseFile(m_Dir.filePath("GEAR"));
+    m_Modals.Press(kIdCancel);
+    m_Prompts.Answer({IDOK, IDOK});
+    m_Frame.OnNewPartFile();
+
+    EXPECT_EQ(m_Modals.Titles(), QStringList(3, kFileDialogTitle));
+    EXPECT_EQ(m_Prompts.Texts(),
+              (QStringList{"Error:  Your file name: '" + m_Dir.filePath("a,b") +
+                               "' \n\nmay NOT contain COMMAs.\n\n\t     Please enter another name.",
+                           "Error:  The file '" + m_Dir.filePath("GEAR.MDB") +
+                               "' already exists.\n\n\t     Please choose another name."}));
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, kAppName);
+    EXPECT_EQ(QDir(m_Dir.path()).entryList({"*.mdb", "*.MDB"}), QStringList{"Gear.mdb"});
+}
+
+TEST_F(NewPartFile, CancelInThePartDefinitionLeavesNoPartFile)
+{
+    ChooseFile(m_Dir.filePath("GEAR12"));
+    m_Modals.Press(kIdCancel);
+    m_Frame.OnNewPartFile();
+    EXPECT_EQ(m_Modals.Titles().size(), 2);
+    EXPECT_FALSE(QFile::exists(m_Dir.filePath("GEAR12.MDB")));
+    EXPECT_EQ(m_App.m_NewPartFilePath, m_Dir.filePath("GEAR12.MDB"));
+}
+
+TEST_F(NewPartFile, Access2000CopiesItsReadOnlyMasterIntoAWritablePartFile)
+{
+    const QString master = m_Dir.filePath("MR$$2000.QDZ");
+    partfiles::RunSql(master, {"CREATE TABLE [Made From 2000] ([X] SHORT)"});
+    QFile::setPermissions(master, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    m_App.m_SpecialOptions = "MEDIAN=1, AccessVer=2000, ";
+    ChooseFile(m_Dir.filePath("NEW.mdb"));
+    DefinePart();
+    m_Modals.Press(kIdCancel); // the sheet: the Part file stays, without characteristics
+    m_Frame.OnNewPartFile();
+
+    EXPECT_EQ(m_Modals.Titles()[1], "Create a New Part File           (compatibilty: Access 2000)");
+    const QString path = m_Dir.filePath("NEW.mdb");
+    EXPECT_TRUE(Tables(path).contains("Made From 2000"));
+    EXPECT_TRUE(QFile::permissions(path) & QFile::WriteOwner);
+    EXPECT_EQ(Rows(path, "SELECT [Part Number] FROM [_QDZ1_Part Description]"), QList<QStringList>{{"NEW"}});
+}
+
+TEST_F(NewPartFile, AFailingCopyShowsItsMessageAndCreatesNothing)
+{
+    ASSERT_TRUE(QFile::remove(m_Dir.filePath("MR$$97.QDZ")));
+    ChooseFile(m_Dir.filePath("GEAR12"));
+    DefinePart();
+    m_Prompts.Answer(IDOK);
+    m_Frame.OnNewPartFile();
+
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].text,
+              "The error 'File not found' occurred while copying the file:\n\n'" + m_Dir.filePath("MR$$97.QDZ") +
+                  "'\n\nto:\n\n'" + m_Dir.filePath("GEAR12.MDB") + "'\n\nThe part file has not been created.");
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error creating a Part File");
+    EXPECT_FALSE(QFile::exists(m_Dir.filePath("GEAR12.MDB")));
+}
+
+TEST_F(NewPartFile, AFailingPartDescriptionRemovesTheHalfMadeFileAndSaysSo)
+{
+    partfiles::RunSql(m_Dir.filePath("MR$$97.QDZ"), {"DROP TABLE [_QDZ1_Part Description]"});
+    ChooseFile(m_Dir.filePath("GEAR12"));
+    DefinePart();
+    m_Prompts.Answer({IDOK, IDOK, IDOK});
+    m_Frame.OnNewPartFile();
+
+    const QStringList texts = m_Prompts.Texts();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_TRUE(texts[0].startsWith("An error occurred trying to write the Part Description")) << texts[0].toStdString();
+    EXPECT_EQ(texts[1], "Error Writing PDTable in IF");
+    EXPECT_EQ(m_Prompts.Shown()[1].Icon(), unsigned(MB_ICONSTOP));
+    EXPECT_EQ(texts[2], "The part file '" + m_Dir.filePath("GEAR12.MDB") + "' has not been created.");
+    EXPECT_EQ(m_Prompts.Shown()[2].caption, "Error creating a Part File");
+    EXPECT_FALSE(QFile::exists(m_Dir.filePath("GEAR12.MDB")));
+    EXPECT_EQ(m_Modals.Titles().size(), 3); // no characteristic sheet
+}
+
+class NewCharacteristic : public NewPartFile {
+protected:
+    NewCharacteristic()
+    {
+        partfiles::CreatePartFile(m_Path, "PN7");
+        m_Frame.m_PartFilePath = m_Path;
+    }
+    QString m_Path = m_Dir.filePath("PN7.MDB");
+};
+
+TEST_F(NewCharacteristic, AKeyWithPointsGetsItsTableWithMiddleDotsAndOpensByItsName)
+{
+    FillRequiredInfo("O.D.", "Grinding");
+    m_Prompts.Answer(IDYES);
+    m_Frame.EditCharacteristicWizard(true, true);
+    Settle();
+
+    EXPECT_TRUE(Tables(m_Path).contains(QString::fromUtf8("O\u00B7D\u00B7 ---- Grinding")));
+    EXPECT_EQ(Rows(m_Path, "SELECT [Characteristic ---- Dept/Process] FROM [_QDZ2_Char Descriptions]"),
+              QList<QStringList>{{QString::fromUtf8("O\u00B7D\u00B7 ---- Grinding")}});
+    EXPECT_EQ(ActiveDocumentName(), m_Dir.filePath("PN7") + ",O.D. ---- Grinding");
+}
+
+TEST_F(NewCharacteristic, ARefusedDescriptionRowLeavesNoSubgroupTable)
+{
+    partfiles::RunSql(m_Path, {"DROP TABLE [_QDZ2_Char Descriptions]"});
+    FillRequiredInfo("Bore", "Grinding");
+    m_Prompts.Answer({IDOK, IDOK, IDOK});
+    m_Frame.EditCharacteristicWizard(true, true);
+
+    ASSERT_FALSE(m_Prompts.Shown().isEmpty());
+    EXPECT_TRUE(m_Prompts.Texts()[0].startsWith("An error occurred trying to write the Characteristic Description"))
+        << m_Prompts.Texts()[0].toStdString();
+    EXPECT_FALSE(m_Prompts.Texts().contains(kOpenQuestion));
+    EXPECT_FALSE(Tables(m_Path).contains("Bore ---- Grinding"));
+}
+
+TEST_F(NewCharacteristic, WithoutAWindowNothingIsCreated)
+{
+    m_Prompts.Answer(IDOK);
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kNewCharacteristic));
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{"Unable to find an active document"});
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "An unexpected error has occurred");
+    EXPECT_TRUE(m_Modals.Titles().isEmpty());
+    EXPECT_EQ(Tables(m_Path).filter("----").size(), 0);
+}
+
+} // namespace
