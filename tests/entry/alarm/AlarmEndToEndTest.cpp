@@ -16,12 +16,12 @@ TEST_F(AlarmEndToEnd, AHighSubgroupIsMailedToTheServerNamedWithItsPort)
 {
     SmtpPeer peer("alarm", "secret");
     ASSERT_GT(peer.Port(), 0) << "aiosmtpd did not start";
-    m_Settings.smtpServer = QString("127.0.0.1:%1").arg(peer.Port());
-    m_Settings.mailFrom = "spc@plant.example";
-    m_Settings.mailTo = "qa@plant.example";
-    m_Settings.mailCc = "(none)";
-    m_Settings.nodeId = "Line 2";
-    m_Settings.specialOptions = "OOCLOG";
+    m_App.m_SmtpServer = QString("127.0.0.1:%1").arg(peer.Port());
+    m_App.m_MailFrom = "spc@plant.example";
+    m_App.m_MailTo = "qa@plant.example";
+    m_App.m_MailCc = "(none)";
+    m_App.m_NodeId = "Line 2";
+    m_App.m_SpecialOptions = "OOCLOG";
     m_MailExports = &ooc::LibraryMailExports();
     Open();
     m_Doc.m_SpecialInst.clear();

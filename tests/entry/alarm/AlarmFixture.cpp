@@ -87,8 +87,8 @@ AlarmFixture::AlarmFixture()
     c.sgSize = 5;
     AddCharacteristic(Path("P1.MDB"), c,
                       {{"Shift", "text", "10,PIR"}, {"Batch", "number", "10,PIR"}, {"Note", "text", "40,IR"}});
-    m_Settings.workingFolder = m_Dir.path();
-    m_Settings.specialOptions = "OOCLOG";
+    m_App.m_WorkingFolder = m_Dir.path();
+    m_App.m_SpecialOptions = "OOCLOG";
 }
 
 AlarmFixture::~AlarmFixture() { testing_support::FailUnscriptedPrompts(); }
@@ -126,7 +126,7 @@ bool AlarmFixture::Save(const QStringList& texts, const QString& time)
     if (!m_Doc.ExecuteWriteSQL("INSERT INTO [" + StoredTableName(kKey) + "] (" + columns.join(", ") + ") VALUES (" +
                                values.join(", ") + ")"))
         return false;
-    m_QueryLoaded = ooc::AfterSubgroupInserted(m_Doc, {texts, texts[0], time}, m_Settings, *m_MailExports);
+    m_QueryLoaded = ooc::AfterSubgroupInserted(m_Doc, {texts, texts[0], time}, ooc::OocSettingsOf(m_App), *m_MailExports);
     return true;
 }
 

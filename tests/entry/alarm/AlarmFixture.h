@@ -47,7 +47,8 @@ protected:
     static QStringList Texts(const QString& date, const QString& time, const QStringList& samples,
                              const QString& shift = "A", const QString& batch = "7");
     // INSERTs the row as the save composes it and, when it went in, runs
-    // the alarm and the automatic query. False when the INSERT failed.
+    // the alarm and the automatic query with the application's settings.
+    // False when the INSERT failed.
     bool Save(const QStringList& texts, const QString& time);
     // [Note] of the rows, "date time=note", oldest first.
     QStringList Notes() const;
@@ -56,7 +57,6 @@ protected:
     platform::ScopedManualClock m_Clock{{2004, 10, 25, 14, 5, 0, 0}};
     testing_support::ScriptedModals m_Modals;
     CQuorinDoc m_Doc;
-    ooc::OocSettings m_Settings;
     RecordingMail m_Mail;
     ooc::MailExports* m_MailExports = &m_Mail;
     QStringList m_Calls;

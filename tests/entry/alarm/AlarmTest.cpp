@@ -78,7 +78,7 @@ TEST_F(Alarm, UnderDayMonthYearTheNoteFindsItsRowByTheStoredDate)
 {
     m_App.m_DateStyle = 1;
     m_App.m_DateFormat = "%d/%m/%Y";
-    m_Settings.dateStyle = 1;
+    
     // 5 October; the same digits month first are 10 May.
     partfiles::RunSql(Path("P1.MDB"), {partfiles::SubgroupInsert(kKey, "05/10/2004", "14:03:00", kInside, "A")
                                            .replace(", 'A', 'N')", ", 'A', 7, Null, 'N')")});
@@ -102,7 +102,7 @@ class AlarmSwitches : public AlarmFixture, public ::testing::WithParamInterface<
 TEST_P(AlarmSwitches, NoteAndLogLine)
 {
     const SwitchCase& c = GetParam();
-    m_Settings.specialOptions = c.options;
+    m_App.m_SpecialOptions = c.options;
     Open();
     m_Doc.m_SpecialInst = c.specialInst;
     if (c.note)
@@ -137,7 +137,7 @@ TEST_F(Alarm, InsideTheLimitsOrWithoutExtendedLimitsNothingHappens)
 
 TEST_F(Alarm, ALogThatCannotBeOpenedShowsItsCauseAndTheSaveGoesOn)
 {
-    m_Settings.specialOptions = "OOCLOG=" + m_Dir.path() + "/gone/line2.txt";
+    m_App.m_SpecialOptions = "OOCLOG=" + m_Dir.path() + "/gone/line2.txt";
     Open();
     m_Modals.Then(Typing("noted"));
     ASSERT_TRUE(Save(Texts("10/25/2004", "14:03:00", kHigh), "14:03:00"));
@@ -163,7 +163,7 @@ TEST_P(AutoQuery, SelectionOfTheNewSubgroupsValue)
     const QueryCase& c = GetParam();
     m_App.m_DateStyle = 1;
     m_App.m_DateFormat = "%d/%m/%Y";
-    m_Settings.dateStyle = 1;
+    
     partfiles::RunSql(Path("P1.MDB"),
                       {"INSERT INTO [" + kKey + "] VALUES (#10/24/2004#, #09:00:00#, 1.5, 1.5, 1.5, 1.5, 1.5, "
                                                 "'A''B', 12.5, Null, 'N')",

@@ -24,12 +24,12 @@ class MailCalls : public AlarmFixture {
 protected:
     void SetUp() override
     {
-        m_Settings.specialOptions = "FASTEXIT"; // no note, no log line
-        m_Settings.smtpServer = "mail.plant.example";
-        m_Settings.mailFrom = "spc@plant.example";
-        m_Settings.mailTo = "<qa@plant.example>";
-        m_Settings.mailCc = "lead@plant.example";
-        m_Settings.nodeId = "Line 2";
+        m_App.m_SpecialOptions = "FASTEXIT"; // no note, no log line
+        m_App.m_SmtpServer = "mail.plant.example";
+        m_App.m_MailFrom = "spc@plant.example";
+        m_App.m_MailTo = "<qa@plant.example>";
+        m_App.m_MailCc = "lead@plant.example";
+        m_App.m_NodeId = "Line 2";
         Open();
     }
     void SaveHigh() { ASSERT_TRUE(Save(Texts("10/25/2004", "14:03:00", kHigh), "14:03:00")); }
@@ -52,7 +52,7 @@ TEST_F(MailCalls, ASentMessageMakesTheCallsInOrder)
 
 TEST_F(MailCalls, ACcWithoutAtSendsNoCopy)
 {
-    m_Settings.mailCc = "(none)";
+    m_App.m_MailCc = "(none)";
     SaveHigh();
     ASSERT_EQ(m_Calls.size(), 9);
     EXPECT_EQ(m_Calls[5], "zmxSendHTML(0, \"<qa@plant.example>\", \"\", \"\", \"Email Alert From Vantrel\", html, "
@@ -61,7 +61,7 @@ TEST_F(MailCalls, ACcWithoutAtSendsNoCopy)
 
 TEST_F(MailCalls, ARelayPortIsSetBeforeTheConnect)
 {
-    m_Settings.smtpServer = "mail.plant.example:2525";
+    m_App.m_SmtpServer = "mail.plant.example:2525";
     SaveHigh();
     EXPECT_EQ(m_Calls.mid(0, 6), (QStringList{kAttach, kSetUp[0], kSetUp[1], kSetUp[2],
                                               "zmxIntegerParam(0, 15, 2525)", kConnect}));
@@ -77,7 +77,7 @@ TEST_F(MailCalls, AFailedAttachShowsItsBoxAndCallsNothingMore)
 TEST_F(MailCalls, AFailedConnectShowsItsBoxNamingTheServerThenReleases)
 {
     m_Mail.m_ConnectResult = -36;
-    m_Settings.specialOptions = "OOCLOG";
+    m_App.m_SpecialOptions = "OOCLOG";
     m_Doc.m_SpecialInst.clear();
     SaveHigh();
     EXPECT_EQ(m_Calls, (QStringList{kAttach, kSetUp[0], kSetUp[1], kSetUp[2], kConnect, "zmxErrorText(0, -36, 80)",
@@ -102,7 +102,7 @@ TEST_F(MailCalls, AServerWithoutADotSendsNothing)
 {
     for (const char* server : {"", "mailhost", "(none)"}) {
         m_Calls.clear();
-        m_Settings.smtpServer = server;
+        m_App.m_SmtpServer = server;
         ASSERT_TRUE(Save(Texts("10/25/2004", "14:03:00", kHigh), "14:03:00"));
         EXPECT_EQ(m_Calls, QStringList()) << server;
     }
