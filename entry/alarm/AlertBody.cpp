@@ -21,17 +21,45 @@ const char kOut[] = "<FONT COLOR=RED> <B> &nbsp; OUT! &nbsp; </B> </FONT>";
 const char kUnilateral[] = " Unilat.";
 const char kDeptSeparator[] = " ---- ";
 
+// The length of the UTF-8 sequence that `lead` starts, 0 for a byte that
+// starts none.
+int SequenceLength(unsigned char lead)
+{
+    if (lead >= 0xF0 && lead < 0xF5)
+        return 4;
+    if (lead >= 0xE0)
+        return lead < 0xF0 ? 3 : 0;
+    return lead >= 0xC2 ? 2 : 0;
+}
+
+// The body is declared us-ascii: the markup characters and every character
+// beyond ASCII go in as references.
 std::string Escaped(const std::string& text)
 {
     std::string escaped;
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
         switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        default: escaped += c;
+        case '&': escaped += "&amp;"; continue;
+        case '<': escaped += "&lt;"; continue;
+        case '>': escaped += "&gt;"; continue;
+        case '"': escaped += "&quot;"; continue;
         }
+        if (c < 0x80) {
+            escaped += char(c);
+            continue;
+        }
+        const int length = SequenceLength(c);
+        unsigned long code = c & (0x7F >> length);
+        int taken = 1;
+        while (taken < length && i + taken < text.size() && (text[i + taken] & 0xC0) == 0x80)
+            code = code << 6 | (text[i + taken++] & 0x3F);
+        if (length == 0 || taken < length) {
+            escaped += '?';
+            continue;
+        }
+        escaped += "&#" + std::to_string(code) + ';';
+        i += std::size_t(length - 1);
     }
     return escaped;
 }

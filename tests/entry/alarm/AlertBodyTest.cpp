@@ -67,4 +67,12 @@ TEST(AlertBody, ALowerOnlyCharacteristicShowsUnilateralUpperLimit)
     EXPECT_NE(body.find("<TD>Lower Spec Limit: </TD> <TD>2.0</TD>"), std::string::npos);
 }
 
+TEST(AlertBody, CharactersBeyondAsciiGoInAsReferences)
+{
+    ooc::AlertValues v;
+    v.partDescription = "Zahnrad \xC3\x98 12 \xE2\x80\x93 \xF0\x9F\x94\xA7 \xFF";
+    v.fmtSpecs = v.fmtCalcs = "%.1f";
+    EXPECT_NE(ooc::AlertEmailBody(v).find("<TD> Zahnrad &#216; 12 &#8211; &#128295; ? </TD>"), std::string::npos);
+}
+
 } // namespace
