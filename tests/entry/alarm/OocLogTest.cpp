@@ -73,6 +73,12 @@ TEST_F(LogFile, AMissingFolderIsCause3)
     EXPECT_EQ(ooc::AppendOocLogLine(Path("no-such-folder/ooclog.txt"), "a\r\n"), 3);
 }
 
+TEST_F(LogFile, AFolderThatRefusesNewFilesIsCause5)
+{
+    // sysfs refuses a new file to every user, root included.
+    EXPECT_EQ(ooc::AppendOocLogLine("/sys/ooclog.txt", "a\r\n"), 5);
+}
+
 TEST_F(LogFile, AFullDiskIsCause13AndLeavesNoPartOfTheLine)
 {
     ASSERT_EQ(symlink("/dev/full", Path("full.txt").c_str()), 0);
