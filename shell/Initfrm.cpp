@@ -84,6 +84,7 @@ int CInitFrame::OnCreate()
     CreateCommands();
     RegisterWindowCommands();
     RegisterCopyAndTextSizeCommands();
+    RegisterPrintCommands();
     RegisterLayoutCommands();
 
     m_wndToolBar = CreateToolBar("Toolbar");

@@ -18,6 +18,7 @@ class CmyMDIChildWnd;
 class CQuorinDoc;
 class CQuorinApp;
 class CFieldFile;
+namespace platform { class CPrintableView; }
 
 class CInitFrame : public QMainWindow {
     Q_OBJECT
@@ -164,6 +165,10 @@ public:
     void OnLayoutDelete();
     void OnLayoutKey(const QString& nn);
 
+    // File > Print, Print Preview, Print Setup (PrintCommands.cpp): the view
+    // of the active window that prints, or nullptr.
+    platform::CPrintableView* ActivePrintableView() const;
+
     // Edit > Copy and View > Text Size (CopyAndTextSize.cpp).
     // Puts a picture of the active view's client area on the clipboard.
     void CopyWindowToClipboard();
@@ -222,6 +227,7 @@ private:
     void MarkNewView(CmyMDIChildWnd* created, const QString& word);
     void RegisterRecentFileCommands();
     void RegisterCopyAndTextSizeCommands();
+    void RegisterPrintCommands();
     void RegisterLayoutCommands();
     void SetAsideOpenWindows(const QString& upperPath);
     int ReadLayoutEntries(CFieldFile& file, const QString& upperPath);

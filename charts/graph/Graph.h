@@ -39,10 +39,19 @@ public:
     void DrawPareto(platform::DeviceContext* dc);
     // The Pareto chart of the attribute categories in m_Values and m_Labels.
     void Pareto(platform::DeviceContext* dc);
+    // What the hit test reads of the plots as they were laid out and drawn.
+    struct PlotHitLayout {
+        int plotLeft = 0, plotRight = 0, pointSize = 0;
+        int perScreen = 0, shown = 0, firstShown = 1;
+        int upperTop = 0, upperBottom = 0, lowerTop = 0, lowerBottom = 0;
+    };
+    PlotHitLayout HitLayout() const;
     // The subgroup (from 1) drawn under a window point, 0 for none; a hit
     // becomes the application's highlighted subgroup. Mode 1 hands x back:
-    // the caller holds a subgroup number already.
+    // the caller holds a subgroup number already. Without a layout, the one
+    // of the last drawing, whatever it was drawn on.
     int SubgroupAtPoint(int x, int y, int mode);
+    int SubgroupAtPoint(int x, int y, int mode, const PlotHitLayout& layout);
 
     // Fields, set by the chart before each call unless marked otherwise.
     int m_Part = graph::kUpperChart;

@@ -6,27 +6,38 @@
 
 #include <algorithm>
 
+Graph::PlotHitLayout Graph::HitLayout() const
+{
+    return {m_PlotLeft, m_PlotRight, m_PointSize, m_PerScreen, m_Shown, m_FirstShown,
+            m_UpperBandTop, m_UpperBandBottom, m_LowerBandTop, m_LowerBandBottom};
+}
+
 int Graph::SubgroupAtPoint(int x, int y, int mode)
+{
+    return SubgroupAtPoint(x, y, mode, HitLayout());
+}
+
+int Graph::SubgroupAtPoint(int x, int y, int mode, const PlotHitLayout& l)
 {
     if (mode == 1)
         return x;
     m_pApp = QuorinApp();
-    const double left = m_PlotLeft + m_PointSize;
-    const double right = m_PlotRight - 1.5 * m_PointSize;
+    const double left = l.plotLeft + l.pointSize;
+    const double right = l.plotRight - 1.5 * l.pointSize;
     // One position across has no spacing of its own: it takes the plot's.
-    const double spacing = (right - left) / std::max(m_PerScreen - 1, 1);
+    const double spacing = (right - left) / std::max(l.perScreen - 1, 1);
     if (spacing <= 0.0)
         return 0;
     const int i = int((x - left) / spacing + 1.0 + 0.5);
-    if (i <= 0 || i > m_Shown || y < m_UpperBandTop)
+    if (i <= 0 || i > l.shown || y < l.upperTop)
         return 0;
     if (IsAttribute()) {
-        if (y > m_UpperBandBottom)
+        if (y > l.upperBottom)
             return 0;
-    } else if (y > m_LowerBandBottom || (y > m_UpperBandBottom && y < m_LowerBandTop)) {
+    } else if (y > l.lowerBottom || (y > l.upperBottom && y < l.lowerTop)) {
         return 0;
     }
-    const int subgroup = m_FirstShown + i - 1;
+    const int subgroup = l.firstShown + i - 1;
     if (m_pApp)
         m_pApp->m_HighlightedSubgroup = subgroup;
     return subgroup;

@@ -73,7 +73,7 @@ void CQuorinChart::ClickSubgroup(int x, int y)
     const bool highlighted = m_pApp->m_HighlightedSubgroup > 0;
     if (m_pApp->m_pLinkedChart == this)
         m_pApp->m_HighlightedSubgroup = 0;
-    const int hit = m_Graph.SubgroupAtPoint(x, y, 0);
+    const int hit = m_Graph.SubgroupAtPoint(x, y, 0, m_ScreenPlots);
     if (hit > 0) {
         CQuorinChart* linked = m_pApp->m_pLinkedChart;
         if (linked && linked != this)

@@ -443,6 +443,8 @@ void CQuorinChart::DrawChartPart(Drawing& d, int part)
     m_SgLCL = m_Stats.m_SgLCL;
     m_SubgroupMark.assign(m_Stats.m_SgFlagged.begin(), m_Stats.m_SgFlagged.end());
     g.Draw(d.dc);
+    if (!g.m_Printing)
+        m_ScreenPlots = g.HitLayout();
     d.status = std::max(d.status, g.m_Status);
 }
 

@@ -6,9 +6,12 @@
 // surface; the paint event only copies the surface to the screen.
 #include "charts/graph/Graph.h"
 #include "charts/graph/GraphOwner.h"
+#include "charts/print/ChartPageParts.h"
+#include "charts/print/PrintLayout.h"
 #include "charts/stats/StatisticsBlock.h"
 #include "document/DocumentBase.h"
 #include "platform/draw/SurfaceView.h"
+#include "platform/print/PrintJob.h"
 #include "shell/DocTemplate.h"
 
 #include <QCursor>
@@ -25,7 +28,8 @@ class CQuorinChart : public platform::SurfaceView,
                      public CView,
                      public CInitialUpdateView,
                      public CChartViewBase,
-                     public GraphOwner {
+                     public GraphOwner,
+                     public platform::CPrintableView {
 public:
     // Made by the chart template; the view joins `doc`.
     explicit CQuorinChart(CQuorinDoc* doc);
@@ -62,6 +66,32 @@ public:
     bool BlitChartBitmaps(platform::DeviceContext* dc);
 
     const stats::StatisticsBlock& Statistics() const { return m_Stats; }
+
+    // Printing (ChartPrint.cpp): the job of this chart, one page at a time.
+    bool OnPreparePrinting(platform::CPrintInfo* info) override;
+    void OnBeginPrinting(platform::PrinterDC* dc, platform::CPrintInfo* info) override;
+    void OnPrint(platform::PrinterDC* dc, platform::CPrintInfo* info) override;
+    void OnEndPrinting(platform::PrinterDC* dc, platform::CPrintInfo* info) override;
+    // Title, headings, rules and border of the page being printed, with the
+    // statistics box on page 1 and the subgroup listing after it.
+    void PrintPageOutline(platform::DeviceContext* dc);
+
+    // Print state of the job and the layout of the page being printed.
+    bool m_Printing = false;
+    bool m_PrintPreview = false;
+    int m_PrintPage = 0;
+    int m_PrintPageCount = 0;
+    bool m_ShowPageNumbers = false;
+    chartprint::PrintLayout m_PrintLayout;
+    bool m_PrintBlankSheet = false;
+    bool m_PrintActionReport = false;
+    bool m_PrintLongReport = false;
+    int m_PrintHeaderLines = 10;
+    int m_PrintBlocksPerPage = 1;
+    int m_PrintSgPerPage = 1;
+    int m_LinesPerPage = 70;
+    // The parts of a page drawn by code of their own.
+    chartprint::ChartPageParts m_PrintParts;
 
     // The chart type the shell reads and writes; the engine reads the copy
     // GraphOwner::m_ChartType that each repaint takes.
@@ -116,7 +146,17 @@ private:
     void FindScatterMate();
     void HandOverMate(const QString& options);
 
+    struct PrintContext;
+    PrintContext Printing() const;
+    void PrintChartPage(platform::PrinterDC* dc, int page);
+    void PrintFurtherPage(platform::PrinterDC* dc, int page);
+    void PrintIncludedSubgroups(platform::DeviceContext* dc);
+    void PrintActionReportBox(platform::DeviceContext* dc);
+    void PrintDriverTestPage(platform::PrinterDC* dc);
+
     stats::StatisticsBlock m_Stats;
+    // The plots' layout of the last drawing on the screen, for the hit test.
+    Graph::PlotHitLayout m_ScreenPlots;
     bool m_RefreshDue = false;
     std::vector<stats::StatsNotice> m_PendingNotices;
 };

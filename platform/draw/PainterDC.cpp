@@ -213,6 +213,18 @@ PrinterDC::~PrinterDC() { PainterDC::End(); }
 
 bool PrinterDC::IsActive() const { return IsPainting(); }
 
-bool PrinterDC::NewPage() { return IsActive() && m_paged.newPage(); }
+bool PrinterDC::NewPage()
+{
+    if (!IsActive() || !m_paged.newPage())
+        return false;
+    Painter()->resetTransform();
+    return true;
+}
+
+void PrinterDC::OffsetViewportOrg(int dx, int dy)
+{
+    if (QPainter* painter = Painter())
+        painter->translate(dx, dy);
+}
 
 } // namespace platform

@@ -35,9 +35,10 @@ protected:
     bool Begin();
     void End();
     bool IsPainting() const { return m_painter.isActive(); }
+    // The painter, begun on an image at its first drawing; null when inactive.
+    QPainter* Painter();
 
 private:
-    QPainter* Painter();
     void ThinLine(int x1, int y1, int x2, int y2, const Pen& pen, DashWalker& dashes);
     void WideLines(const QPoint* points, int count, const Pen& pen);
     QFontMetrics MetricsOf(const ResolvedFont& font) const;
@@ -74,8 +75,11 @@ public:
     ~PrinterDC() override;
 
     bool IsActive() const;
-    // Ends the page and starts the next.
+    // Ends the page and starts the next, with the origin back at the top
+    // left of the printable area.
     bool NewPage();
+    // Moves the origin of the page's coordinates by (dx, dy) device units.
+    void OffsetViewportOrg(int dx, int dy);
     void End() { PainterDC::End(); }
 
 private:

@@ -21,6 +21,8 @@ public:
     void Invalidate();
     // Draws the picture now and shows it at once.
     void RedrawNow();
+    // Whether the picture changed since it was last drawn.
+    bool NeedsDraw() const { return m_NeedsDraw; }
 
 protected:
     // Draws the whole picture on the surface.

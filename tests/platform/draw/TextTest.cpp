@@ -4,12 +4,11 @@
 #include "platform/draw/PainterDC.h"
 #include "platform/draw/RecordingDC.h"
 #include "tests/platform/draw/PixelTesting.h"
+#include "tests/support/PdfPages.h"
 
 #include <QFontInfo>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -131,37 +130,12 @@ TEST(Text, BoldIsWiderAndHeavierInTheSameCell)
 }
 
 // pdftotext -bbox: (xMin, yMin, xMax, yMax) in points of the first word.
-struct WordBox {
-    QString word;
-    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-    int page = 0;
-};
-
-QList<WordBox> WordsOf(const QString& pdf)
-{
-    QProcess process;
-    process.start(PDFTOTEXT, {"-bbox", pdf, "-"});
-    if (!process.waitForFinished(30000))
-        return {};
-    QList<WordBox> words;
-    int page = 0;
-    static const QRegularExpression word(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n')) {
-        page += line.contains("<page ");
-        if (auto m = word.match(line); m.hasMatch())
-            words << WordBox{m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
-                             m.captured(3).toDouble(), m.captured(4).toDouble(), page};
-    }
-    return words;
-}
-
 class PdfPage : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (QString(PDFTOTEXT).endsWith("NOTFOUND"))
-            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+        if (!HasPdfTools())
+            GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are not installed";
         ASSERT_TRUE(dir.isValid());
         writer = std::make_unique<QPdfWriter>(path());
         writer->setResolution(300);
@@ -220,20 +194,10 @@ TEST_F(PdfPage, TextIsFoundWhereItWasPlaced)
 }
 
 // The page as a picture at 30 dpi: one pixel for every ten device units.
-QImage PageImage(const QString& pdf)
-{
-    const QString stem = pdf + "-picture";
-    QProcess process;
-    process.start(PDFTOPPM, {"-r", "30", "-png", "-singlefile", pdf, stem});
-    if (!process.waitForFinished(30000))
-        return {};
-    return QImage(stem + ".png").convertToFormat(QImage::Format_RGB32);
-}
+QImage PageImage(const QString& pdf) { return testing_support::PageImage(pdf, 30); }
 
 TEST_F(PdfPage, InversionLeavesThePageAsDrawn)
 {
-    if (QString(PDFTOPPM).endsWith("NOTFOUND"))
-        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
     {
         PrinterDC page(*writer);
         page.FillRect(0, 0, 600, 600, Brush::Solid(kBlack));

@@ -1,0 +1,79 @@
+#include "charts/print/PrintJobPlan.h"
+
+#include "setup/options/OptionKeywords.h"
+
+#include <algorithm>
+
+namespace chartprint {
+
+namespace kw = options::keywords;
+
+bool IsProcessLetter(QChar letter)
+{
+    return QStringLiteral("XRPUNC").contains(letter.toUpper());
+}
+
+int LinesPerPage(const options::OptionText& options)
+{
+    const int lines = int(options.Number(kw::kLinesPerPage).value_or(70));
+    return lines < 50 || lines > 130 ? 70 : lines;
+}
+
+// A field marked R takes one line, and one more for each 17 characters of
+// width beyond the first 17, up to five lines.
+int LinesPerBlock(const QStringList& fieldFormats, bool attribute, int sgSizeUsed,
+                  const options::OptionText& options)
+{
+    int lines = 0;
+    for (const QString& format : fieldFormats) {
+        const qsizetype comma = format.indexOf(',');
+        if (comma < 0 || !format.mid(comma + 1).contains('R', Qt::CaseInsensitive))
+            continue;
+        const int width = format.left(comma).trimmed().toInt();
+        lines += 1;
+        for (int threshold : {17, 34, 51, 68})
+            lines += width > threshold;
+    }
+    if (options.Has(kw::kPrintStats))
+        lines += attribute ? 1 : 2;
+    if (attribute)
+        lines -= sgSizeUsed;
+    return std::max(lines, 1);
+}
+
+JobPlan PlanJob(const JobInput& in, const options::OptionText& options)
+{
+    JobPlan plan;
+    const bool process = IsProcessLetter(in.chartLetter);
+    plan.blankSheet = process && in.choices.blankSheet;
+    plan.actionReport = process && in.choices.action;
+    plan.longReport = process && in.choices.longReport;
+    plan.columnsPerBlock = in.attribute ? 5 : 10;
+    plan.linesPerPage = LinesPerPage(options);
+    plan.linesPerBlock = LinesPerBlock(in.fieldFormats, in.attribute, in.sgSizeUsed, options);
+    plan.blocksPerPage = std::max((plan.linesPerPage - plan.headerLines) / (plan.linesPerBlock + 3), 1);
+    plan.sgPerPage = std::max(plan.blocksPerPage * plan.columnsPerBlock, 1);
+
+    const int n = in.numSgs;
+    int pages = (n - 1 + plan.sgPerPage) / plan.sgPerPage + 1;
+    if (plan.blankSheet)
+        pages = 1;
+    if (plan.actionReport)
+        pages = 1;
+    if (plan.longReport)
+        pages = (std::max(0, n - 40) + 49) / 50 + 1;
+    if (in.histogramMode == 2)
+        pages = 1;
+    plan.pageCount = pages;
+    plan.previewPages = plan.blankSheet || plan.actionReport ? 1 : 2;
+    return plan;
+}
+
+bool ShowPageNumbers(const JobPlan& plan, bool preview, int fromPage, int toPage, int histogramMode)
+{
+    if (plan.blankSheet || plan.actionReport || histogramMode == 2)
+        return false;
+    return preview || fromPage > 1 || toPage > 1;
+}
+
+} // namespace chartprint

@@ -1,0 +1,62 @@
+#pragma once
+// What a print job of a chart prints: its report kind, the lines of a page,
+// how the subgroup listing of the pages after the first is cut into blocks,
+// and how many pages the job has. Fixed when the job is prepared.
+#include "setup/options/OptionText.h"
+
+#include <QChar>
+#include <QStringList>
+
+namespace chartprint {
+
+// The report choices of the characteristic's Chart Options; none set is the
+// standard report.
+struct ReportChoices {
+    bool blankSheet = false;
+    bool action = false;
+    bool longReport = false;
+};
+
+struct JobInput {
+    QChar chartLetter;          // first letter of the chart type
+    bool attribute = false;
+    ReportChoices choices;
+    QStringList fieldFormats;   // "width,flags" of each field
+    int sgSizeUsed = 0;
+    int numSgs = 0;             // subgroups in memory
+    int histogramMode = 0;      // 2: scatter plot
+};
+
+struct JobPlan {
+    bool blankSheet = false;
+    bool actionReport = false;
+    bool longReport = false;
+    int headerLines = 10;
+    int columnsPerBlock = 10;
+    int linesPerPage = 70;
+    int linesPerBlock = 1;
+    int blocksPerPage = 1;
+    int sgPerPage = 1;
+    int pageCount = 1;
+    int previewPages = 2;
+};
+
+// The control charts and the Rainbow chart: the only charts whose printouts
+// take the report choices.
+bool IsProcessLetter(QChar letter);
+
+// 70, or 50 to 130 by LINESPERPAGE=.
+int LinesPerPage(const options::OptionText& options);
+
+// Lines one block of the listing takes for its fields (not counting the
+// three of its frame).
+int LinesPerBlock(const QStringList& fieldFormats, bool attribute, int sgSizeUsed,
+                  const options::OptionText& options);
+
+JobPlan PlanJob(const JobInput& in, const options::OptionText& options);
+
+// Pages carry "Page n of m" in preview and when the dialog chose a page
+// above 1, never on a one-page report of its own kind.
+bool ShowPageNumbers(const JobPlan& plan, bool preview, int fromPage, int toPage, int histogramMode);
+
+} // namespace chartprint

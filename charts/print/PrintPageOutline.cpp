@@ -1,0 +1,200 @@
+#include "charts/print/PrintPageOutline.h"
+
+#include "charts/DrawingRoutines.h"
+#include "platform/draw/Colour.h"
+
+#include <algorithm>
+
+namespace chartprint {
+namespace {
+
+using platform::COLORREF;
+using platform::kTransparentBack;
+
+constexpr COLORREF kBlue = platform::RGB(0, 0, 255);
+constexpr COLORREF kRed = platform::RGB(255, 0, 0);
+const QString kKeyJoin = QStringLiteral(" ---- ");
+
+struct Page {
+    const OutlineInput& in;
+    const PrintLayout& l;
+    platform::DeviceContext* dc;
+    int heading = 0; // font height of the heading texts
+
+    int Width(const QString& text, int height) const
+    {
+        int cx = 0, cy = 0;
+        MeasureText(text, in.font, height, &cx, &cy, dc);
+        return cx;
+    }
+    void Text(const QString& text, int x, int row, int tab, COLORREF colour = 0) const
+    {
+        TextOut2(text, x, l.Row(row), tab, colour, kTransparentBack, in.font, heading, dc);
+    }
+};
+
+void DrawTitle(const Page& p)
+{
+    const int height = p.l.FontHeight(16);
+    int cx = 0, cy = 0;
+    MeasureText(p.in.reportTitle, p.in.font, height, &cx, &cy, p.dc);
+    TextOutSimple(p.in.reportTitle, p.l.W / 2 - cx / 2, int(p.l.m_PrintRuleY[0] - 1.2 * cy), 0, kTransparentBack,
+                  p.in.font, height, p.dc);
+}
+
+void DrawHeadings(const Page& p)
+{
+    const OutlineInput& in = p.in;
+    const int c1 = p.l.m_PrintColX[0], c2 = p.l.m_PrintColX[1], c3 = p.l.m_PrintColX[2];
+    p.Text("Customer Name: " + in.customerName, c1, 3, 14);
+    p.Text("Customer Code: " + in.customerCode, c2, 3, 14);
+    p.Text("Date of Report: " + in.today, c3, 3, 15);
+    if (in.showPageNumbers) {
+        const QString number = QString::asprintf("Page %d of %d", in.page, in.pageCount);
+        p.Text(number, p.l.W - p.Width("N", p.heading) - p.Width(number, p.heading), 3, 0);
+    }
+    p.Text("Part Number: " + in.partNumber, c1, 4, 12);
+    p.Text("Description: " + in.partDescription, c2, 4, 12);
+    if (in.scatter) {
+        p.Text("Characteristic (Y): " + CharacteristicOf(in.currentChar), c1, 5, 19);
+        p.Text("Characteristic (X): " + CharacteristicOf(in.xCharKey), c1, 6, 19);
+    } else {
+        p.Text("Characteristic: " + CharacteristicOf(in.currentChar), c1, 5, 15);
+        p.Text("Dept / Process: " + DeptProcessOf(in.currentChar), c1, 6, 15);
+    }
+    p.Text("Revision Level: " + in.revision, c2, 5, 15);
+}
+
+void DrawInspectionInfo(const Page& p)
+{
+    const int x = p.l.m_PrintColX[2] - p.Width("Date of Report:", p.heading);
+    const InspectionLines lines =
+        BreakInspectionInfo(p.in.inspectionInfo, x, p.l.W, [&p](const QString& text) { return p.Width(text, p.heading); });
+    for (int i = 0; i < 3; ++i)
+        p.Text(lines.line[i], x, 4 + i, 0);
+}
+
+void DrawSpecialInstructions(const Page& p)
+{
+    const int c1 = p.l.m_PrintColX[0];
+    p.Text("Special Instructions:", c1, 7, 21);
+    QString text = p.in.specialInst;
+    COLORREF colour = 0;
+    const QString upper = text.toUpper();
+    if (upper.startsWith("#BLUE,")) {
+        text = text.mid(6);
+        colour = kBlue;
+    } else if (upper.startsWith("#RED,")) {
+        text = text.mid(5);
+        colour = kRed;
+    }
+    p.Text(text, c1 + p.l.w, 7, 0, colour);
+}
+
+// A separator with its second, thinner line below (codes 101..198) or
+// above (201..298).
+void DrawSeparator(const Page& p, double ruleY, int code)
+{
+    const int y = int(ruleY);
+    const int right = p.l.W - 1;
+    int width = code;
+    int second = -1;
+    if (code > 100 && code < 199) {
+        width = code - 100;
+        second = y + width + 2 * width / 3;
+    } else if (code > 200 && code < 299) {
+        width = code - 200;
+        second = y - 2 * width / 3 - width - 1;
+    }
+    DrawLine(1, y, right, y, 0, width, platform::PS_SOLID, p.dc);
+    if (second >= 0)
+        DrawLine(1, second, right, second, 0, std::max(2, width / 3), platform::PS_SOLID, p.dc);
+}
+
+void DrawSeparators(const Page& p)
+{
+    int count = 2;
+    if (p.in.page == 1)
+        count = p.in.blankSheet && p.in.process ? 5 : 8;
+    for (int j = 0; j < count; ++j)
+        DrawSeparator(p, p.l.m_PrintRuleY[j], p.l.m_PrintRuleStyle[j]);
+}
+
+void DrawBorder(const Page& p, const PrintTrace& trace)
+{
+    trace.Inner("Start of Page Outline.");
+    const int pen = p.in.penBase + 1;
+    const int top = p.l.U, bottom = p.l.T - 5, right = p.l.W - 1;
+    DrawLine(1, top, right, top, 0, pen, platform::PS_SOLID, p.dc);
+    DrawLine(1, bottom, right, bottom, 0, pen, platform::PS_SOLID, p.dc);
+    DrawLine(1, top, 1, bottom, 0, pen, platform::PS_SOLID, p.dc);
+    DrawLine(right, top, right, bottom, 0, pen, platform::PS_SOLID, p.dc);
+    trace.Inner("..End of Page Outline.");
+}
+
+// The largest count, from `start` down by `step` once more, that keeps
+// `prefix` and that many characters of `text` from `from` within `right`.
+int FittingCount(const QString& prefix, const QString& text, int from, int start, int step, int x, int right,
+                 const std::function<int(const QString&)>& width)
+{
+    int count = start;
+    if (x + width(prefix + text.mid(from, count)) > right)
+        count = start - step;
+    if (x + width(prefix + text.mid(from, count)) > right)
+        count -= step;
+    return count;
+}
+
+// Backs the end of a line off to a blank, keeping at least 10 characters.
+int BreakAtWord(const QString& text, int from, int count)
+{
+    while (count > 10 && text.at(from + count - 1) != ' ' && text.at(from + count) != ' ')
+        --count;
+    return count;
+}
+
+} // namespace
+
+QString CharacteristicOf(const QString& key)
+{
+    const qsizetype at = key.indexOf(kKeyJoin);
+    return at <= 0 ? key : key.left(at);
+}
+
+QString DeptProcessOf(const QString& key)
+{
+    const qsizetype at = key.indexOf(kKeyJoin);
+    return at <= 0 ? key : key.mid(at + kKeyJoin.size());
+}
+
+InspectionLines BreakInspectionInfo(const QString& info, int x, int right,
+                                    const std::function<int(const QString&)>& width)
+{
+    const QString text = info + " " + QString(120, ' ');
+    const QString first = QStringLiteral("Insp. Info.: "), next = QStringLiteral("   ");
+    const int c1 = BreakAtWord(text, 0, FittingCount(first, text, 0, 25, 5, x, right, width));
+    const int c2 = BreakAtWord(text, c1, FittingCount(next, text, c1, 35, 7, x, right, width));
+    const int c3 = FittingCount(next, text, c1 + c2, 35, 7, x, right, width);
+    return {{first + text.left(c1), next + text.mid(c1, c2), next + text.mid(c1 + c2, c3)}};
+}
+
+void DrawPageOutline(const OutlineInput& in, const PrintTrace& trace, platform::DeviceContext* dc)
+{
+    Page p{in, *in.layout, dc};
+    p.heading = p.l.FontHeight(12);
+    DrawTitle(p);
+    DrawHeadings(p);
+    if (!in.scatter) {
+        DrawInspectionInfo(p);
+        DrawSpecialInstructions(p);
+    }
+    if (in.page == 1 && in.statisticsBox)
+        in.statisticsBox(dc);
+    DrawSeparators(p);
+    if (in.maxSGs != 999)
+        DrawBorder(p, trace);
+    if (in.page >= 2 && !in.longReport && in.subgroupTable)
+        in.subgroupTable(dc);
+}
+
+} // namespace chartprint

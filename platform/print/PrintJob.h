@@ -1,0 +1,66 @@
+#pragma once
+// The print architecture a view prints through, as the framework's
+// document/view printing runs it: the view prepares the job (page count,
+// the print dialog), then is called to begin, to print each page, and to
+// end. One printer object keeps the printer and paper chosen by Print Setup
+// and the print dialog for the jobs after.
+#include <QRect>
+
+class QPrinter;
+class QWidget;
+
+namespace platform {
+
+class PrinterDC;
+
+// What the framework tells the view about the job and the page being printed.
+struct CPrintInfo {
+    bool m_bPreview = false;
+    int m_nMinPage = 1;
+    int m_nMaxPage = 0xFFFF;
+    // The pages chosen, 1 to the page count unless the dialog names a range.
+    int m_nFromPage = 1;
+    int m_nToPage = 0xFFFF;
+    int m_nCurPage = 1;
+    // Pages the preview shows side by side: 1 or 2.
+    int m_nNumPreviewPages = 1;
+    // The printable area in device units, its origin at its top left.
+    QRect m_rectDraw;
+    QPrinter* m_pPrinter = nullptr;
+
+    void SetMaxPage(int pages) { m_nMaxPage = pages; }
+};
+
+// A view that prints: the four calls of a job in their order.
+class CPrintableView {
+public:
+    virtual ~CPrintableView() = default;
+    // Sets the page count and calls DoPreparePrinting; false stops the job.
+    virtual bool OnPreparePrinting(CPrintInfo* info) = 0;
+    // Around the pages of the job; `dc` is null (no page is open then).
+    virtual void OnBeginPrinting(PrinterDC* dc, CPrintInfo* info) = 0;
+    virtual void OnPrint(PrinterDC* dc, CPrintInfo* info) = 0;
+    virtual void OnEndPrinting(PrinterDC* dc, CPrintInfo* info) = 0;
+};
+
+// The program's printer, high resolution.
+QPrinter& ProgramPrinter();
+
+// The print dialog of a job (none in preview): false when the user cancels.
+// The range chosen lands in m_nFromPage..m_nToPage; "all pages" is 1 to
+// the page count.
+bool DoPreparePrinting(CPrintInfo* info, QWidget* parent);
+
+// Prints the chosen pages of a begun job on `printer`; false when the
+// printer cannot start (nothing is printed then).
+bool PrintPages(CPrintableView& view, CPrintInfo& info, QPrinter& printer);
+
+// File > Print: prepare (dialog, and whatever the view asks), then print.
+void OnFilePrint(CPrintableView& view);
+// File > Print Preview: prepare without a dialog and show the pages; the
+// preview's Print button closes it and prints as File > Print does.
+void OnFilePrintPreview(CPrintableView& view, QWidget* parent);
+// File > Print Setup: printer paper and margins for the jobs that follow.
+void OnFilePrintSetup(QWidget* parent);
+
+} // namespace platform

@@ -1,0 +1,550 @@
+// Printing a chart window: File > Print to a PDF file at 300 dpi on Letter
+// paper inside 0.25 in margins (2400 x 3150 device units), Print Preview,
+// read back with pdftotext -bbox and pdftoppm.
+#include "charts/graph/GraphScale.h"
+#include "tests/charts/view/ChartViewFixture.h"
+#include "tests/support/PdfPages.h"
+
+#include "platform/os/Clock.h"
+#include "platform/ui/DialogTemplate.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <map>
+#include <optional>
+
+namespace {
+
+using namespace chartviewtest;
+using testing_support::WordBox;
+
+constexpr int kPrint = 57607;
+constexpr int kPrintPreview = 57609;
+constexpr int kPasswordEdit = 1200;
+
+platform::COLORREF PixelAt(const QImage& image, int x, int y) { return platform::PixelToColorRef(image.pixel(x, y)); }
+
+// Red, blue or black where a pixel leans clearly to one, else white.
+platform::COLORREF HueAt(const QImage& image, int x, int y)
+{
+    const QColor c = image.pixelColor(x, y);
+    const int r = c.red(), g = c.green(), b = c.blue();
+    if (r - std::max(g, b) > 60)
+        return platform::RGB(255, 0, 0);
+    if (b - std::max(r, g) > 60)
+        return platform::RGB(0, 0, 255);
+    if (std::max({r, g, b}) < 128)
+        return platform::kBlack;
+    return platform::kWhite;
+}
+
+// Device units of a point on the page: 300 dpi less the 0.25 in margin.
+double Unit(double points) { return points * 300 / 72 - 75; }
+
+struct Placed {
+    QString text;
+    double left = 0, top = 0, right = 0;
+};
+
+class ChartPrintTest : public ChartViewTest {
+protected:
+    ChartPrintTest()
+    {
+        m_App.m_PrinterFont = "Arial";
+        m_App.m_ReportTitle = "Stamping 100% Inspection";
+        m_App.m_DateFormat = "%m/%d/%Y";
+        m_App.m_FunctionLevels[9] = "123";
+        m_App.m_UserLevel = "1";
+        QPrinter& printer = platform::ProgramPrinter();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(Pdf());
+        printer.setResolution(300);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
+    }
+
+    void SetUp() override
+    {
+        if (!testing_support::HasPdfTools())
+            GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are not installed";
+    }
+
+    QString Pdf() const { return m_Dir.filePath("job.pdf"); }
+
+    CQuorinChart* OpenWith(int subgroups)
+    {
+        AddSubgroups(kKey, subgroups, 0, kAllSubgroups);
+        CQuorinChart* chart = OpenCharacteristic();
+        if (m_Doc)
+            m_Doc->m_CustomerName = "Acme Tools";
+        return chart;
+    }
+
+    // File > Print; the print dialog chooses pages from..to (0: all).
+    void Print(int from = 0, int to = 0)
+    {
+        m_Modals.Then([from, to](QDialog& dialog) {
+            if (auto* print = qobject_cast<QPrintDialog*>(&dialog); print && from > 0)
+                print->printer()->setFromTo(from, to);
+            return int(QDialog::Accepted);
+        });
+        ASSERT_TRUE(m_Frame.Commands().Trigger(kPrint));
+    }
+
+    // File > Print Preview: the pages the preview shows, printed to the PDF.
+    void Preview(QPrintPreviewWidget::ViewMode* mode = nullptr)
+    {
+        m_Modals.Then([mode](QDialog& dialog) {
+            auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+            if (!preview)
+                return int(QDialog::Rejected);
+            if (mode)
+                *mode = preview->viewMode();
+            Q_EMIT preview->paintRequested(&platform::ProgramPrinter());
+            return int(QDialog::Rejected);
+        });
+        ASSERT_TRUE(m_Frame.Commands().Trigger(kPrintPreview));
+    }
+
+    // The printed lines of page `page`: words on one baseline joined by
+    // blanks, in device units.
+    QList<Placed> Lines(int page = 1) const
+    {
+        QList<Placed> lines;
+        for (const WordBox& w : testing_support::WordsOf(Pdf())) {
+            if (w.page != page)
+                continue;
+            if (!lines.isEmpty() && std::abs(Unit(w.yMin) - lines.back().top) < 2 && Unit(w.xMin) > lines.back().left &&
+                Unit(w.xMin) - lines.back().right < 25) {
+                lines.back().text += " " + w.word;
+                lines.back().right = Unit(w.xMax);
+                continue;
+            }
+            lines.push_back({w.word, Unit(w.xMin), Unit(w.yMin), Unit(w.xMax)});
+        }
+        return lines;
+    }
+
+    // The words of `text` printed one after the other on `page`, as one box.
+    std::optional<Placed> Phrase(const QString& text, int page = 1) const
+    {
+        const QStringList wanted = text.split(' ', Qt::SkipEmptyParts);
+        QList<WordBox> words;
+        for (const WordBox& w : testing_support::WordsOf(Pdf()))
+            if (w.page == page)
+                words << w;
+        for (qsizetype i = 0; i + wanted.size() <= words.size(); ++i) {
+            qsizetype k = 0;
+            while (k < wanted.size() && words[i + k].word == wanted[k])
+                ++k;
+            if (k == wanted.size())
+                return Placed{text, Unit(words[i].xMin), Unit(words[i].yMin), Unit(words[i + k - 1].xMax)};
+        }
+        return std::nullopt;
+    }
+    bool Has(const QString& text, int page = 1) const { return Phrase(text, page).has_value(); }
+
+    // The line that begins with `start`; fails the test when there is none.
+    Placed LineStarting(const QString& start, int page = 1) const
+    {
+        for (const Placed& line : Lines(page))
+            if (line.text.startsWith(start))
+                return line;
+        ADD_FAILURE() << "no line \"" << start.toStdString() << "\" on page " << page;
+        return {};
+    }
+
+    QStringList Texts(int page = 1) const
+    {
+        QStringList texts;
+        for (const Placed& line : Lines(page))
+            texts << line.text;
+        return texts;
+    }
+
+    int PdfPages() const
+    {
+        int pages = 0;
+        for (const WordBox& w : testing_support::WordsOf(Pdf()))
+            pages = std::max(pages, w.page);
+        return pages;
+    }
+
+    platform::ScopedManualClock m_Clock{{2004, 10, 26, 9, 30, 0, 0}};
+};
+
+TEST_F(ChartPrintTest, TheChartPageCarriesTitleHeadingsBorderAndIncludedSubgroups)
+{
+    CQuorinChart* chart = OpenWith(30);
+    ASSERT_NE(chart, nullptr);
+    Print();
+
+    // 2400 wide, font_conv 2400/700: headings 41 units high.
+    const Placed title = LineStarting("Stamping 100% Inspection");
+    EXPECT_NEAR((title.left + title.right) / 2, 1200, 3);
+    const Placed customer = LineStarting("Customer Name: Acme Tools");
+    // The label lies left of C1 = 0.18 W = 432, its value starts at C1
+    // after the blank that follows the colon.
+    const WordBox acme = [&] {
+        for (const WordBox& w : testing_support::WordsOf(Pdf()))
+            if (w.word == "Acme")
+                return w;
+        return WordBox{};
+    }();
+    EXPECT_GE(Unit(acme.xMin), 432);
+    EXPECT_LE(Unit(acme.xMin), 432 + 14);
+    EXPECT_LT(customer.left, 432);
+    EXPECT_TRUE(Has("Date of Report: 10/26/2004"));
+    EXPECT_TRUE(Has("Characteristic: DIAMETER"));
+    EXPECT_TRUE(Has("Dept / Process: STAMPING"));
+    EXPECT_TRUE(Has("Subgroups Included In Report:"));
+    EXPECT_TRUE(Has(QString("Subgroups: %1 - %2").arg(chart->m_FirstShown).arg(chart->m_LastShown)));
+    EXPECT_TRUE(Has("Number of subgroups included in calculations: 30"));
+    EXPECT_TRUE(Has("Number of invalidated subgroups: 0"));
+    EXPECT_EQ(PdfPages(), 2) << "the chart page and the page of the subgroup listing";
+    EXPECT_TRUE(Has("Page 1 of 2"));
+    EXPECT_TRUE(Has("Page 2 of 2", 2));
+
+    // The border, two units wide, runs down the left edge from the top band.
+    const QImage page = testing_support::PageImage(Pdf(), 300);
+    ASSERT_FALSE(page.isNull());
+    const int left = 75 + 1, top = 75 + 63, bottom = 75 + 3150 - 5;
+    for (int y : {top + 10, (top + bottom) / 2, bottom - 10})
+        EXPECT_EQ(PixelAt(page, left, y), platform::kBlack) << y;
+    EXPECT_EQ(PixelAt(page, left + 6, (top + bottom) / 2), platform::kWhite);
+}
+
+TEST_F(ChartPrintTest, PagesTwoToThreeCarryTheirNumbersOneLetterFromTheRightEdge)
+{
+    CQuorinChart* chart = OpenWith(100);
+    ASSERT_NE(chart, nullptr);
+    Print(2, 3);
+
+    ASSERT_EQ(chart->m_PrintPageCount, 3);
+    EXPECT_EQ(PdfPages(), 2);
+    const Placed number = Phrase("Page 2 of 3", 1).value_or(Placed{});
+    platform::ImageDC measure({1, 1});
+    const int letter = measure.TextExtent("N", platform::Font{"Arial", 41}).width();
+    EXPECT_NEAR(number.right, 2400 - letter, 4);
+    EXPECT_TRUE(Has("Page 3 of 3", 2));
+    EXPECT_FALSE(Has("Subgroups Included In Report:", 1));
+    EXPECT_TRUE(Has("Stamping 100% Inspection", 2));
+}
+
+TEST_F(ChartPrintTest, ThePreviewShowsPageNumbersOnFacingPages)
+{
+    ASSERT_NE(OpenWith(3), nullptr);
+    QPrintPreviewWidget::ViewMode mode = QPrintPreviewWidget::SinglePageView;
+    Preview(&mode);
+    EXPECT_EQ(mode, QPrintPreviewWidget::FacingPagesView);
+    EXPECT_TRUE(Has("Page 1 of 2"));
+
+    m_Doc->m_ActionReport = true;
+    Preview(&mode);
+    EXPECT_EQ(mode, QPrintPreviewWidget::SinglePageView);
+    EXPECT_FALSE(Has("Page 1 of 1"));
+    EXPECT_TRUE(Has("Action Report"));
+}
+
+// A one-page job printed whole has no page numbers.
+TEST_F(ChartPrintTest, AOnePageJobPrintedWholeHasNoPageNumber)
+{
+    ASSERT_NE(OpenWith(3), nullptr);
+    m_Doc->m_BlankSheetReport = true;
+    Print();
+    EXPECT_EQ(PdfPages(), 1);
+    EXPECT_FALSE(Has("Page 1 of 1"));
+    EXPECT_FALSE(Has("Subgroups Included In Report:")) << "the blank form stands there";
+}
+
+TEST_F(ChartPrintTest, PrintAtUserLevelAsksForThePasswordAndPreviewDoesNot)
+{
+    ASSERT_NE(OpenWith(3), nullptr);
+    m_App.m_FunctionLevels[9] = "23";
+    m_Modals.Then([](QDialog&) { return int(QDialog::Accepted); }).Press(2);
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kPrint));
+    EXPECT_EQ(m_Modals.Pending(), 0);
+    EXPECT_EQ(m_Modals.Titles().size(), 2) << "the print dialog, then the password";
+    EXPECT_FALSE(QFile::exists(Pdf()));
+
+    m_App.m_SupervisorPassword = "BOSS";
+    m_Modals.Then([](QDialog&) { return int(QDialog::Accepted); })
+        .Then([](QDialog& dialog) {
+            if (auto* edit = platform::Control<QLineEdit>(&dialog, kPasswordEdit))
+                edit->setText("boss");
+            return testing_support::PressAndResult(dialog, platform::kIdOk);
+        });
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kPrint));
+    EXPECT_TRUE(QFile::exists(Pdf()));
+    QFile::remove(Pdf());
+
+    Preview();
+    EXPECT_EQ(m_Modals.Pending(), 0);
+    EXPECT_TRUE(Has("Stamping 100% Inspection"));
+}
+
+TEST_F(ChartPrintTest, CancellingThePrintDialogPrintsNothing)
+{
+    ASSERT_NE(OpenWith(3), nullptr);
+    m_Modals.Then([](QDialog&) { return int(QDialog::Rejected); });
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kPrint));
+    EXPECT_FALSE(QFile::exists(Pdf()));
+}
+
+TEST_F(ChartPrintTest, PrintCommandsNeedAChartWindow)
+{
+    platform::CommandTable& commands = m_Frame.Commands();
+    commands.UpdateStates();
+    EXPECT_FALSE(commands.Action(kPrint)->isEnabled());
+    EXPECT_FALSE(commands.Action(kPrintPreview)->isEnabled());
+    EXPECT_TRUE(commands.Action(57606)->isEnabled());
+    ASSERT_NE(OpenWith(3), nullptr);
+    commands.UpdateStates();
+    EXPECT_TRUE(commands.Action(kPrint)->isEnabled());
+    EXPECT_TRUE(commands.Action(kPrintPreview)->isEnabled());
+}
+
+// The Action Report box stands right, from row 26 to row 68; its texts on
+// their rows inside it.
+TEST_F(ChartPrintTest, TheActionReportTextsStandOnTheirRowsInsideTheBox)
+{
+    ASSERT_NE(OpenWith(3), nullptr);
+    m_Doc->m_ActionReport = true;
+    Print();
+    const int xa = int(0.63 * 2400), xb = int(0.66 * 2400), xd = int(0.98 * 2400);
+    auto row = [](int k) { return int(k * 3087.0 / 70) + 63; };
+    const std::pair<int, const char*> rows[] = {
+        {27, "If the chart on the left shows an"},
+        {28, "out of control condition, please report on:"},
+        {29, "1) Determination of Cause"},
+        {30, "2) Corrective Action Taken"},
+        {64, "Submitted by:"},
+        {66, "Supervisor:"},
+    };
+    for (const auto& [k, text] : rows) {
+        const Placed line = LineStarting(text);
+        EXPECT_NEAR(line.top, row(k), 4) << text;
+        EXPECT_GE(line.left, xb - 1) << text;
+        EXPECT_LT(line.right, xd) << text;
+    }
+    const Placed title = LineStarting("Action Report");
+    EXPECT_GT(title.left, xa);
+    EXPECT_NEAR(title.top, row(25), 4);
+
+    const QImage page = testing_support::PageImage(Pdf(), 300);
+    ASSERT_FALSE(page.isNull());
+    const int midY = 75 + row(45);
+    EXPECT_EQ(PixelAt(page, 75 + xa + 1, midY), platform::kBlack) << "the border";
+    EXPECT_EQ(PixelAt(page, 75 + (xb + xd) / 2, midY), platform::kWhite) << "room to write";
+    EXPECT_EQ(PixelAt(page, 75 + xa - 5, midY), platform::kWhite) << "left of the box";
+}
+
+TEST_F(ChartPrintTest, AUserQueryIsCutAfter105Characters)
+{
+    ASSERT_NE(OpenWith(3), nullptr);
+    const QString longQuery = "[Shift]='A' AND " + QString(94, 'x');
+    ASSERT_EQ(longQuery.size(), 110);
+    struct Case {
+        QString title, query, printed;
+    } cases[] = {
+        {"User Query", longQuery, "User Query Selection: " + longQuery.left(105) + " ..."},
+        {"Auto Query 3", longQuery.left(109), "User Query Selection: " + longQuery.left(109)},
+        {"Most recent 25 SGs", longQuery, "Query Selection: Most recent 25 SGs"},
+    };
+    for (const Case& c : cases) {
+        m_Doc->m_SelectionTitle = c.title;
+        m_Doc->m_Query = c.query;
+        Print();
+        EXPECT_TRUE(Has(c.printed)) << c.title.toStdString() << "\n" << Texts().join('\n').toStdString();
+    }
+}
+
+TEST_F(ChartPrintTest, InspectionInformationBreaksAtAWord)
+{
+    ASSERT_NE(OpenWith(3), nullptr);
+    const QString word30 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234";
+    struct Case {
+        const char* what;
+        QString info;
+        QStringList lines;
+    } cases[] = {
+        {"empty", "", {"Insp. Info.:"}},
+        {"a short text", "Check each part", {"Insp. Info.: Check each part"}},
+        {"one long word is cut after 10", word30, {"Insp. Info.: ABCDEFGHIJ", "KLMNOPQRSTUVWXYZ1234"}},
+        {"a word that would be cut moves down", "Gauge all parts on the hour bench",
+         {"Insp. Info.: Gauge all parts on the", "hour bench"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Doc->m_InspectionInfo = c.info;
+        Print();
+        const Placed first = LineStarting(c.lines[0]);
+        EXPECT_EQ(first.text, c.lines[0]);
+        const int x = 1967 - platform::ImageDC({1, 1}).TextExtent("Date of Report:", platform::Font{"Arial", 41}).width();
+        EXPECT_NEAR(first.left, x, 3);
+        if (c.lines.size() > 1)
+            EXPECT_TRUE(Has(c.lines[1])) << Texts().join('\n').toStdString();
+    }
+}
+
+TEST_F(ChartPrintTest, SpecialInstructionsInRedOrBlue)
+{
+    ASSERT_NE(OpenWith(3), nullptr);
+    struct Case {
+        const char* inst;
+        const char* printed;
+        platform::COLORREF colour;
+    } cases[] = {
+        {"#red,Keep dry", "Keep dry", platform::RGB(255, 0, 0)},
+        {"#BLUE,#RED,Keep dry", "#RED,Keep dry", platform::RGB(0, 0, 255)},
+        {"Keep dry", "Keep dry", platform::kBlack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inst);
+        m_Doc->m_SpecialInst = c.inst;
+        Print();
+        const Placed line = LineStarting("Special Instructions:");
+        EXPECT_EQ(line.text, QString("Special Instructions: ") + c.printed);
+        const QImage page = testing_support::PageImage(Pdf(), 300);
+        ASSERT_FALSE(page.isNull());
+        // The pixels of the instruction text right of its label, by hue;
+        // the rest is the white page.
+        std::map<platform::COLORREF, int> hues;
+        for (int y = int(line.top) + 75; y < int(line.top) + 75 + 41; ++y)
+            for (int x = 432 + 75 + 20; x < int(line.right) + 75; ++x)
+                if (const platform::COLORREF hue = HueAt(page, x, y); hue != platform::kWhite)
+                    ++hues[hue];
+        EXPECT_GT(hues[c.colour], 100);
+        EXPECT_EQ(hues.size(), 1u);
+    }
+}
+
+// A clock that keeps each pause with the status text shown at it.
+class PausesClock : public platform::ScopedManualClock {
+public:
+    explicit PausesClock(CInitFrame& frame) : m_Frame(frame) {}
+    void Sleep(int ms) override
+    {
+        pauses << QString("%1 %2").arg(m_Frame.MessageText()).arg(ms);
+        ManualClock::Sleep(ms);
+    }
+    QStringList pauses;
+
+private:
+    CInitFrame& m_Frame;
+};
+
+TEST_F(ChartPrintTest, PrintDelayPausesAndShowsEachStep)
+{
+    ASSERT_NE(OpenWith(3), nullptr);
+    m_Doc->m_ActionReport = true; // one page
+    m_Frame.SetMessageText("Ready");
+    const QStringList shown = {"Start of OnPreparePrinting.", "..End of OnPreparePrinting.",
+                               "Start of OnBeginPrinting.",  "..End of OnBeginPrinting.",
+                               "Start of OnPrint.",          "Start of Page 1 Header.",
+                               "Start of Page Outline.",     "..End of Page Outline.",
+                               "..End of Page 1 Header.",    "..End of OnPrint.",
+                               "Start of OnEndPrinting.",    "..End of OnEndPrinting."};
+    auto pausesOf = [&](const char* options) {
+        m_App.m_SpecialOptions = options;
+        PausesClock clock(m_Frame);
+        Print();
+        return clock.pauses;
+    };
+    EXPECT_EQ(pausesOf("PRINTDELAY=0500"), QStringList(8, "Ready 500"));
+
+    QStringList withShow;
+    for (const QString& text : shown)
+        withShow << text + " 300";
+    EXPECT_EQ(pausesOf("PRINTDELAY=SHOW"), withShow);
+
+    // NONE: the steps of the job show without pausing; the inner steps of
+    // a page still pause.
+    EXPECT_EQ(pausesOf("PRINTDELAY=SHOW,PRINTDELAY=NONE"),
+              QStringList({"Start of Page 1 Header. 300", "Start of Page Outline. 300", "..End of Page Outline. 300",
+                           "..End of Page 1 Header. 300"}));
+    EXPECT_EQ(m_Frame.MessageText(), "..End of OnEndPrinting.");
+    EXPECT_EQ(pausesOf(""), QStringList());
+}
+
+TEST_F(ChartPrintTest, PrintDelaySizeShowsThePaperAndPrtDrvTestPrintsTheTestPage)
+{
+    ASSERT_NE(OpenWith(3), nullptr);
+    m_App.m_SpecialOptions = "PRINTDELAY=SIZE, PRTDRVTEST";
+    m_Doc->m_ActionReport = true;
+    m_Prompts.Answer(platform::IDOK);
+    Print();
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{"Paper Size from CPrintInfo (Quorinch). \n\nWide = 2400\n\nTall = 3150"});
+    EXPECT_TRUE(Has("Print Driver Test:"));
+    EXPECT_TRUE(Has("Paper size (active drawing area) = 2400 pixels wide x 3150 pixels tall."));
+    EXPECT_TRUE(Has("Font = Arial, Font Size (nominal) = 16.000000"));
+    EXPECT_FALSE(Has("Stamping 100% Inspection"));
+}
+
+TEST_F(ChartPrintTest, PaperSizeLineAndLeftOffset)
+{
+    ASSERT_NE(OpenWith(3), nullptr);
+    m_App.m_SpecialOptions = "PAPERLEFT=0100";
+    m_Doc->m_SpecialInst = "PAPER SIZE";
+    m_Doc->m_ActionReport = true;
+    Print();
+    const Placed size = LineStarting("Font = Arial, Paper size = 2300 pixels wide x 3150 pixels tall.");
+    EXPECT_LT(size.top, 63);
+    const Placed title = LineStarting("Stamping 100% Inspection");
+    EXPECT_NEAR((title.left + title.right) / 2, 100 + 1150, 3);
+}
+
+// Statistics computed anew before a job when the subgroups were read again
+// after the last paint, or the chart was never painted.
+TEST_F(ChartPrintTest, AStaleChartPrintsTheFiguresOfItsSubgroups)
+{
+    ASSERT_NE(OpenWith(30), nullptr);
+    Sql("DELETE * FROM [" + kKey + "] WHERE [Time] > #00:20:00#");
+    ASSERT_TRUE(m_Doc->Read_DataTable(m_Doc->m_DataSQL, 0, 1));
+    m_Doc->UpdateAllViews(nullptr);
+    Print();
+    EXPECT_TRUE(Has("Number of subgroups included in calculations: 20"));
+
+    CmyMDIChildWnd* hidden = m_Frame.CreateChildFrame(&m_ChartTemplate, m_Doc);
+    ASSERT_NE(hidden, nullptr);
+    m_Frame.InitialUpdateFrame(hidden, false);
+    auto* never = dynamic_cast<CQuorinChart*>(hidden->widget());
+    ASSERT_NE(never, nullptr);
+    m_Modals.Then([](QDialog&) { return int(QDialog::Accepted); });
+    platform::OnFilePrint(*never);
+    EXPECT_TRUE(Has("Number of subgroups included in calculations: 20"));
+    EXPECT_TRUE(Has(QString("Subgroups: %1 - %2").arg(never->m_FirstShown).arg(never->m_LastShown)));
+    EXPECT_GT(never->m_LastShown, 0);
+}
+
+// The engine drawn on paper, as the printed charts draw it, leaves the
+// chart's clicks where they were.
+TEST_F(ChartPrintTest, AClickAfterAPrintJobPicksTheSameSubgroup)
+{
+    AddSubgroups(kKey, 20, 7, kAllSubgroups);
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    const int x = PointColumn(chart, kRed);
+    ASSERT_GE(x, 0);
+    const QPoint at(x, chart->m_PlotImageRect[0].center().y());
+    chart->SelectSubgroup(0, at.x(), at.y());
+    ASSERT_EQ(m_App.m_HighlightedSubgroup, 7);
+
+    chart->m_PrintParts.charts = [chart](platform::DeviceContext* dc) {
+        Graph& g = chart->m_Graph;
+        g.m_Printing = true;
+        g.m_Part = graph::kUpperChart;
+        g.Draw(dc);
+    };
+    Print();
+    chart->m_PrintParts.charts = nullptr;
+    m_App.m_HighlightedSubgroup = 0;
+    chart->SelectSubgroup(0, at.x(), at.y());
+    EXPECT_EQ(m_App.m_HighlightedSubgroup, 7);
+}
+
+} // namespace
