@@ -1,5 +1,6 @@
 #include "charts/StationFiles.h"
 
+#include "document/Quorindoc.h"
 #include "document/SharedFileLock.h"
 #include "document/TextFiles.h"
 #include "platform/os/Clock.h"
@@ -81,6 +82,11 @@ QString PartFileKey(const QString& fileName)
     const QString upper = fileName.toUpper();
     const qsizetype at = upper.indexOf(QStringLiteral(".MDB"));
     return at > 0 ? upper.left(at) : upper;
+}
+
+StationChart StationChartOf(const CQuorinDoc& doc)
+{
+    return {doc.m_Folder, doc.m_FileName, doc.m_PartNumber, doc.m_CurrentChar};
 }
 
 void StationChartOpened(const StationSettings& settings, const StationChart& chart,

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class CQuorinDoc;
+
 // Name of a station's file: the node ID with * ? / \ > < " , : ; | made "_",
 // and ".txt".
 QString StationFileName(const QString& nodeId);
@@ -28,6 +30,9 @@ StationPartField SplitPartField(const QString& field);
 // The Part file name as lines are matched and opened: upper case, cut before
 // ".MDB" when that follows its first character.
 QString PartFileKey(const QString& fileName);
+
+// The station line of an open document.
+StationChart StationChartOf(const CQuorinDoc& doc);
 
 // A chart was opened (ENABLED stations): appends its line unless the overview
 // opened it; clears openedFromOverview.

@@ -1,7 +1,9 @@
 #pragma once
 // What the station files and the station log need of this station: the
 // overview settings read from SCOPETAB.TXT at start-up and the station's
-// log-on time. The application object hands its members over in this form.
+// log-on time, as the shared state holds them.
+#include "document/AppState.h"
+
 #include <QString>
 
 inline const QString kModeDisabled = QStringLiteral("DISABLED");
@@ -17,6 +19,12 @@ struct StationSettings {
     QString startTime = QStringLiteral("NEVER"); // log-on time, "NEVER" before it
     QString workingFolder;
 };
+
+inline StationSettings StationOf(const AppState& app)
+{
+    return {app.m_KenoviewMode, app.m_NodeId,    app.m_LogFolder,    app.m_DriveTable,
+            app.m_StationFile,  app.m_StartTime, app.m_WorkingFolder};
+}
 
 // The document a station line stands for.
 struct StationChart {

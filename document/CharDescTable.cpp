@@ -2,15 +2,15 @@
 // [_QDZ2_Char Descriptions] and their subgroup tables.
 #include "document/Quorindoc.h"
 
+#include "document/AppState.h"
 #include "document/CharPages.h"
+#include "document/DocumentHost.h"
 #include "document/DocumentSupport.h"
 #include "platform/db/DateTime.h"
 #include "platform/os/Clock.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/Prompt.h"
-#include "document/MainFrameLink.h"
 #include "setup/options/OptionKeywords.h"
-#include "shell/QuorinApp.h"
 
 #include <QDir>
 
@@ -92,8 +92,8 @@ static void ReadDescriptionRow(CQuorinDoc& d, const QString& options)
         platform::AfxMessageBox("Error, Illegal value for Variable/Attribute Flag detected in QuorinDoc ~ 2010");
 
     // The chart kind "?" makes the next toolbar switch redraw the toolbar.
-    if (CInitFrame* frame = MainFrame(d.m_pApp))
-        frame->m_ChartKind = "?";
+    if (DocumentHost* host = TheDocumentHost())
+        host->ForgetFrameChartKind();
 
     d.m_Unilateral = rs.GetShort(2);
     d.m_SgSize = rs.GetShort(3);

@@ -1,10 +1,10 @@
 #include "document/CharPages.h"
 
-#include "shell/QuorinApp.h"
+#include "document/AppState.h"
 
 CNewCharRequired::CNewCharRequired()
 {
-    if (const CQuorinApp* app = QuorinApp())
+    if (const AppState* app = &SharedState())
         m_AttFile = app->m_WorkingFolder + "/example.att";
 }
 

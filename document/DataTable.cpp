@@ -2,12 +2,13 @@
 // first, and deleting subgroups.
 #include "document/Quorindoc.h"
 
+#include "document/AppState.h"
 #include "document/DocumentSupport.h"
 #include "platform/db/DateTime.h"
 #include "platform/os/Clock.h"
 #include "platform/text/NumberText.h"
+#include "platform/ui/AppWindow.h"
 #include "platform/ui/Prompt.h"
-#include "shell/QuorinApp.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -187,7 +188,7 @@ bool CQuorinDoc::Read_DataTable(const QString& sql, int count, int startingRec)
     const platform::LocalTime now = platform::Clock::Instance().Now();
     s.replace("[DATE]=TODAY", QString::asprintf("[DATE]=#%02d/%02d/%04d#", now.month, now.day, now.year));
     if (docsupport::HasOption(m_pApp, "SHOWSQLREADDATATABLE"))
-        m_pApp->SetStatusText("SQL: " + s + ".   ");
+        platform::SetStatusText("SQL: " + s + ".   ");
     WaitCursor wait;
 
     const bool getAll = sql == "GetAll";
@@ -268,6 +269,7 @@ bool CQuorinDoc::Read_DataTable(const QString& sql, int count, int startingRec)
 // Rows deleted by another station since they were counted are simply missing.
 bool CQuorinDoc::LoadRows(int want, int startingRec)
 {
+    ++m_LoadCount;
     m_SgText.assign(std::size_t(want + 1) * m_NumTextFields, QString());
     m_SgValues.assign(std::size_t(want + 1) * m_NumSamples, 0.0);
     m_DataArraysAllocated = true;
@@ -367,7 +369,7 @@ bool CQuorinDoc::DeleteSubgroups(const QString& date, const QString& time, const
         break;
     }
     if (docsupport::HasOption(m_pApp, "SHOWSQLDELETESG"))
-        m_pApp->SetStatusText(docsupport::StatusSql(statement));
+        platform::SetStatusText(docsupport::StatusSql(statement));
     try {
         m_Database.Execute(statement.toStdString());
         return true;

@@ -1,9 +1,9 @@
 // The traceability fields a new Part file is offered, kept in the
 // [Default Fields] table of GLOBAL$$.QDZ.
-#include "document/GlobalFile.h"
+#include "document/AppState.h"
 #include "document/DocumentSupport.h"
+#include "document/GlobalFile.h"
 #include "document/Quorindoc.h"
-#include "shell/QuorinApp.h"
 
 #include <QHash>
 
@@ -34,7 +34,7 @@ QString DefaultFieldInsert(const QString& line)
 } // namespace
 
 // Replaces the default fields by the first `count` lines of
-// CQuorinApp::m_DefaultFieldsToSave ("name\ttype\twidth\tP\tI\tR", marks "x"
+// AppState::m_DefaultFieldsToSave ("name\ttype\twidth\tP\tI\tR", marks "x"
 // or empty), all in one transaction: a statement that fails (reported by the
 // writer) leaves the previous list and answers FALSE. A count of -9001 asks
 // for the characteristic editor instead, which this build does not have yet:

@@ -1,18 +1,18 @@
 #include "document/DocumentSupport.h"
 
+#include "document/AppState.h"
 #include "document/Quorindoc.h"
-#include "shell/QuorinApp.h"
 
 #include <cfenv>
 
 namespace docsupport {
 
-QString Options(const CQuorinApp* app)
+QString Options(const AppState* app)
 {
     return app->m_SpecialOptions.toUpper();
 }
 
-bool HasOption(const CQuorinApp* app, const char* keyword)
+bool HasOption(const AppState* app, const char* keyword)
 {
     return Options(app).contains(QLatin1String(keyword));
 }
@@ -38,7 +38,7 @@ QString Padded(const QString& text)
     return quoted.isEmpty() ? QStringLiteral(" ") : quoted;
 }
 
-void ClearFloatStatus(const CQuorinApp* app)
+void ClearFloatStatus(const AppState* app)
 {
     if (!HasOption(app, "NOCLEAR87"))
         std::feclearexcept(FE_ALL_EXCEPT);

@@ -2,7 +2,7 @@
 // Small routines shared by the document's database operations.
 #include <QString>
 
-class CQuorinApp;
+struct AppState;
 
 namespace platform::db {
 class DbException;
@@ -12,8 +12,8 @@ class Recordset;
 namespace docsupport {
 
 // The special options, upper-cased for keyword tests.
-QString Options(const CQuorinApp* app);
-bool HasOption(const CQuorinApp* app, const char* keyword);
+QString Options(const AppState* app);
+bool HasOption(const AppState* app, const char* keyword);
 
 // The engine's description of a failure, for the boxes.
 QString Description(const platform::db::DbException& e);
@@ -27,7 +27,7 @@ QString Text(const platform::db::Recordset& rs, const char* name);
 QString Padded(const QString& text);
 
 // Clears the floating-point status flags unless the options hold NOCLEAR87.
-void ClearFloatStatus(const CQuorinApp* app);
+void ClearFloatStatus(const AppState* app);
 
 // "SQL: " + the first 18 characters + " ... " + the last 55 + ".   ", for
 // the status bar.

@@ -3,11 +3,11 @@
 // Every operation opens and closes the file itself.
 #include "document/Quorindoc.h"
 
+#include "document/AppState.h"
 #include "document/DocumentSupport.h"
 #include "document/GlobalFile.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
-#include "shell/QuorinApp.h"
 
 #include <QListWidget>
 
@@ -23,7 +23,7 @@ namespace {
 // The one text column of the preferences that the old 8-column layout has.
 constexpr int kOptionsColumnSize = 255;
 
-QString AppOpenFailure(const CQuorinApp* app)
+QString AppOpenFailure(const AppState* app)
 {
     return "Error Doing Open on " + app->m_WorkingFolder + "/GLOBAL$$";
 }
@@ -51,12 +51,12 @@ const AddedColumn kAddedColumns[] = {
 
 namespace globaldb {
 
-QString Path(const CQuorinApp* app)
+QString Path(const AppState* app)
 {
     return app->m_WorkingFolder + '/' + kFileName;
 }
 
-QString Connect(const CQuorinApp* app)
+QString Connect(const AppState* app)
 {
     return "DSN=Quorin Part Files;DBQ=" + Path(app) + ";FIL=RedISAM;";
 }
@@ -71,9 +71,9 @@ bool OpenFile(CQuorinDoc& doc, const QString& openFailure)
 
 bool Open(CQuorinDoc& doc, const QString& openFailure)
 {
-    CQuorinApp* app = doc.m_pApp;
+    AppState* app = doc.m_pApp;
     if (!platform::PathExists(Path(app).toStdString())) {
-        app->ReportSystemFileError(kFileName);
+        ReportSystemFileError(kFileName);
         return false;
     }
     return OpenFile(doc, openFailure);
@@ -100,7 +100,7 @@ bool CQuorinDoc::ReadGlobalPreferences()
 {
     if (!globaldb::OpenFile(*this))
         return false;
-    CQuorinApp& app = *m_pApp;
+    AppState& app = *m_pApp;
     if (!OpenDocRecordset("SELECT COUNT(*) as RECS FROM [Global Preferences]"))
         return false;
     const int rows = m_Recordset.GetLong(0);
@@ -178,7 +178,7 @@ void CQuorinDoc::WriteGlobalPreferences()
 {
     if (!m_DbOpen && !globaldb::Open(*this))
         return;
-    const CQuorinApp& app = *m_pApp;
+    const AppState& app = *m_pApp;
     // [Special Options] is a text column of the older layout: it takes what
     // fits, and [System Options], which the reader takes last, the whole text.
     auto text = [](const QString& value) { return "'" + Padded(value) + "'"; };
@@ -242,32 +242,32 @@ bool CQuorinDoc::ReadDefaultFields(int* count)
     return true;
 }
 
-// Runs one writing statement on GLOBAL$$.QDZ; false when it failed (the
-// failure has been shown).
-bool CQuorinApp::ExecuteGlobalSQL(const QString& statement)
+namespace globaldb {
+
+bool ExecuteGlobalSQL(const QString& statement)
 {
     CQuorinDoc doc;
-    if (!globaldb::Open(doc, AppOpenFailure(this)))
+    if (!Open(doc, AppOpenFailure(doc.m_pApp)))
         return false;
     return doc.ExecuteWriteSQL(statement);
 }
 
-bool CQuorinApp::ReadUserDefinedDescTable(QListWidget* list, const QString& style)
+bool ReadUserDefinedDescTable(QListWidget* list, const QString& style)
 {
     CQuorinDoc doc;
-    if (!globaldb::Open(doc, AppOpenFailure(this)))
+    if (!Open(doc, AppOpenFailure(doc.m_pApp)))
         return false;
     if (doc.OpenDocRecordset("SELECT * FROM [User Definable Fields] ORDER BY [Field Name],[Type]"))
         doc.FillListFromRecordset(list, style);
     return true;
 }
 
-void CQuorinApp::ReportSystemFileError(const QString& fileName)
+void ReportSystemFileError(const QString& fileName)
 {
-    if (fileName != globaldb::kFileName)
+    if (fileName != kFileName)
         return;
     platform::MessageBox(
-        "Unable to open the Vantrel for Windows system file: \n\n\t" + m_WorkingFolder +
+        "Unable to open the Vantrel for Windows system file: \n\n\t" + SharedState().m_WorkingFolder +
             "/GLOBAL$$.QDZ\n\n"
             "This is probably due to setting the 'Startup Directory' to a\ndifferent directory than where Vantrel for "
             "Windows is installed.\n\nFor example:  If you installed Vantrel for Window in C:\\Quorin, then\nthat "
@@ -275,3 +275,5 @@ void CQuorinApp::ReportSystemFileError(const QString& fileName)
             "Defined Field at this time...",
         "Error Accessing the file GLOBAL$$.QDZ", platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
+
+} // namespace globaldb

@@ -2,11 +2,13 @@
 // the subgroups of the chosen selection, the gage sign-up and the station line.
 #include "document/Quorindoc.h"
 
+#include "document/AppState.h"
+#include "document/DocumentHost.h"
 #include "document/DocumentSupport.h"
+#include "document/GageGuestList.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
 #include "setup/options/OptionKeywords.h"
-#include "shell/QuorinApp.h"
 
 #include <QDir>
 
@@ -82,13 +84,15 @@ bool CQuorinDoc::OnOpenDocument(const QString& name)
     const options::OptionText specialOptions(m_pApp->m_SpecialOptions.toStdString());
     if (const auto port = specialOptions.Number(options::keywords::kCommPort); port && m_CommPort > 0)
         m_CommPort = int(*port);
-    m_pApp->CommGuests().CommSignup(this, m_CommPort, m_CommParms, m_CommHandshaking, m_GageID,
-                                    m_GageIDPos, int(m_GageID.size()), m_GageSPos, m_GageSBytes,
-                                    m_MinGageRecLen, m_MaxGageRecLen, m_MathFormula);
+    DocumentHost* host = TheDocumentHost();
+    if (host)
+        host->CommGuests().CommSignup(this, m_CommPort, m_CommParms, m_CommHandshaking, m_GageID, m_GageIDPos,
+                                      int(m_GageID.size()), m_GageSPos, m_GageSBytes, m_MinGageRecLen,
+                                      m_MaxGageRecLen, m_MathFormula);
     m_JustOpened = true;
     m_CommSignedUp = true;
 
-    if (m_pApp->m_KenoviewMode == "ENABLED")
-        m_pApp->StationChartOpened(*this);
+    if (host && m_pApp->m_KenoviewMode == "ENABLED")
+        host->StationChartOpened(*this);
     return true;
 }

@@ -2,12 +2,14 @@
 // characteristic tables, selecting, counting and writing.
 #include "document/Quorindoc.h"
 
+#include "document/AppState.h"
+#include "document/DocumentHost.h"
 #include "document/DocumentSupport.h"
 #include "platform/os/PathResolver.h"
 #include "platform/sound/Sound.h"
 #include "platform/text/NumberText.h"
+#include "platform/ui/AppWindow.h"
 #include "platform/ui/Prompt.h"
-#include "shell/QuorinApp.h"
 
 using platform::db::DbException;
 using platform::db::DbMemoryException;
@@ -214,7 +216,7 @@ bool CQuorinDoc::ExecuteWriteSQL(const QString& sql)
 {
     docsupport::ClearFloatStatus(m_pApp);
     if (docsupport::HasOption(m_pApp, "SHOWSQLWRITEDATATABLE"))
-        m_pApp->SetStatusText(docsupport::StatusSql(sql));
+        platform::SetStatusText(docsupport::StatusSql(sql));
     QString statement = sql;
     m_InsertedTime.clear();
     constexpr int kMaxTries = 100;
@@ -269,7 +271,8 @@ void CQuorinDoc::ReportWriteFailure(const QString& statement, const QString& des
                          .arg(docsupport::DisplayStatement(statement), description);
     platform::MessageBox(m_DaoErrorText, "Error Inserting the data on the second try.",
                          platform::MB_OK | platform::MB_ICONEXCLAMATION);
-    m_pApp->ShowStatementForCopy(statement);
+    if (DocumentHost* host = TheDocumentHost())
+        host->ShowStatementForCopy(statement);
 }
 
 QString CQuorinDoc::SqlQuoteText(const QString& text)

@@ -3,11 +3,11 @@
 // file, and the field list of the current characteristic built from it.
 #include "document/Quorindoc.h"
 
+#include "document/AppState.h"
+#include "document/DocumentHost.h"
 #include "document/DocumentSupport.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Prompt.h"
-#include "document/MainFrameLink.h"
-#include "shell/QuorinApp.h"
 
 #include <QListWidget>
 
@@ -47,8 +47,8 @@ static bool OpenFramePartFile(CQuorinDoc& doc, const char* failText)
 {
     if (doc.m_DbOpen)
         return true;
-    const CInitFrame* frame = MainFrame(doc.m_pApp);
-    const QString path = frame ? frame->m_PartFilePath : QString();
+    const DocumentHost* host = TheDocumentHost();
+    const QString path = host ? host->FramePartFilePath() : QString();
     if (doc.OpenPartDatabase(QString("DSN=Quorin Part Files;DBQ=%1;FIL=RedISAM;").arg(path)))
         return true;
     platform::AfxMessageBox(failText, platform::MB_OK | platform::MB_ICONSTOP);
@@ -227,7 +227,7 @@ bool CQuorinDoc::Read_VarFieldTable()
     return true;
 }
 
-// The lines of CQuorinApp::m_FieldList ("name\ttype\tformat", the part
+// The lines of AppState::m_FieldList ("name\ttype\tformat", the part
 // definition's display words allowed) become the stored rows, Invalidated
 // last. The old rows go only when every new one is in.
 bool CQuorinDoc::WriteVarFieldTable()

@@ -2,13 +2,13 @@
 // level and the levels allowed to run each numbered function.
 #include "document/Passwords.h"
 
+#include "document/AppState.h"
 #include "document/DocumentSupport.h"
 #include "document/GlobalFile.h"
 #include "document/PasswordDefaults.h"
 #include "document/Quorindoc.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
-#include "shell/QuorinApp.h"
 
 using platform::db::DbException;
 using platform::db::DbMemoryException;
@@ -74,7 +74,7 @@ bool EnsurePasswordsTable(CQuorinDoc& doc, const QString& path)
 // the password row, the k-th after it function k.
 bool CQuorinDoc::ReadGlobalPasswords()
 {
-    CQuorinApp& app = *m_pApp;
+    AppState& app = *m_pApp;
     const QString path = globaldb::Path(&app);
     if (!EnsurePasswordsTable(*this, path))
         return false;
@@ -120,7 +120,7 @@ bool CQuorinDoc::ReadGlobalPasswords()
 }
 
 // The password row first, then one row per protected function.
-void CQuorinDoc::ReadPasswordRows(CQuorinApp& app, int rows)
+void CQuorinDoc::ReadPasswordRows(AppState& app, int rows)
 {
     for (int row = 0; row < rows && !m_Recordset.IsEOF(); ++row, m_Recordset.MoveNext()) {
         const QString function = Text(m_Recordset, 0), levels = Text(m_Recordset, 1);

@@ -1,8 +1,10 @@
 // Construction, closing and destruction of the document.
 #include "document/Quorindoc.h"
 
+#include "document/AppState.h"
+#include "document/DocumentHost.h"
+#include "document/GageGuestList.h"
 #include "platform/ui/Prompt.h"
-#include "shell/QuorinApp.h"
 
 QString StoredTableName(const QString& key)
 {
@@ -16,10 +18,7 @@ QString DisplayTableName(const QString& stored)
     return name.replace(kStoredDot, u'.');
 }
 
-CQuorinDoc::CQuorinDoc() : m_pApp(QuorinApp()), m_Recordset(m_Database)
-{
-    Q_ASSERT(m_pApp);
-}
+CQuorinDoc::CQuorinDoc() : m_pApp(&SharedState()), m_Recordset(m_Database) {}
 
 CQuorinDoc::~CQuorinDoc()
 {
@@ -29,8 +28,9 @@ CQuorinDoc::~CQuorinDoc()
         // A chart whose Part file has no Part number still wrote its lines
         // when it opened, so they go too.
         const bool chartDocument = !m_PartNumber.isEmpty() || !m_FileName.isEmpty();
-        if (chartDocument && m_pApp->m_KenoviewMode == "ENABLED")
-            m_pApp->StationChartClosed(*this);
+        DocumentHost* host = TheDocumentHost();
+        if (host && chartDocument && m_pApp->m_KenoviewMode == "ENABLED")
+            host->StationChartClosed(*this);
     } catch (...) {
         // Nothing may leave a destructor; the operations report their own failures.
     }
@@ -46,7 +46,8 @@ void CQuorinDoc::ClosePartDatabase()
     m_Recordset.Close();
     m_Database.Close();
     if (m_CommSignedUp) {
-        m_pApp->CommGuests().CommSignout(this, m_CommPort);
+        if (DocumentHost* host = TheDocumentHost())
+            host->CommGuests().CommSignout(this, m_CommPort);
         m_CommSignedUp = false;
     }
     FreeDataArrays();

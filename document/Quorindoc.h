@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <vector>
 
-class CQuorinApp;
+struct AppState;
 class CNewCharRequired;
 class CNewCharOptional;
 class CNewCharGage;
@@ -113,8 +113,10 @@ public:
 
     // ---------------------------------------------------------------
     // Bookkeeping.
-    CQuorinApp* m_pApp = nullptr;
+    AppState* m_pApp = nullptr;
     int m_NumSgsRead = 0;
+    // Counts the loads of the subgroups, so that views tell one from another.
+    int m_LoadCount = 0;
     bool m_DbOpen = false;
     bool m_CommSignedUp = false;
     bool m_DataArraysAllocated = false;
@@ -308,7 +310,7 @@ private:
     // The number of columns of a table of GLOBAL$$.QDZ, or -1 after the
     // message with the file closed.
     int GlobalTableColumns(const char* table);
-    void ReadPasswordRows(CQuorinApp& app, int rows);
+    void ReadPasswordRows(AppState& app, int rows);
     void ReportDbError(const QString& text, const QString& caption);
     bool ShowSelectionWarning(const QString& text);
     bool LoadRows(int want, int startingRec);

@@ -33,6 +33,6 @@ bool CQuorinApp::SaveAllModified()
                        QString::number(r.height())});
     }
     // The station file is emptied only now that the exit is certain.
-    ClearStationFile(Station());
+    ClearStationFile(StationOf(*this));
     return true;
 }

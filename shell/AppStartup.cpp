@@ -2,8 +2,9 @@
 // window. Returns false when the program is to end.
 #include "shell/QuorinApp.h"
 
-#include "document/Quorindoc.h"
 #include "charts/StationFiles.h"
+#include "document/GlobalFile.h"
+#include "document/Quorindoc.h"
 #include "document/TextFiles.h"
 #include "document/maintenance/MaintenancePassword.h"
 #include "platform/os/Clock.h"
@@ -13,6 +14,8 @@
 #include "setup/station/AppScopeTab.h"
 #include "shell/Initfrm.h"
 #include "shell/PartFileDialog.h"
+#include "shell/ShellCommands.h"
+#include "shell/partfile/PartFileSupport.h"
 #include "shell/Startup.h"
 
 #include <QCoreApplication>
@@ -153,13 +156,8 @@ void CQuorinApp::ConnectPartFileDialog(CInitFrame* frame)
             listing.names = doc.m_CharTableNames.mid(0, doc.m_NumCharTables);
             return listing;
         }
-        try {
-            db::Database probe;
-            probe.Open(ResolvePath(path.toStdString()));
-        } catch (const db::DbException& e) {
-            if (e.Number() == db::JetError::kUnrecognizedFormat)
-                listing.status = CharacteristicListing::Status::NotADatabase;
-        }
+        if (partfile::IsNoDatabase(path))
+            listing.status = CharacteristicListing::Status::NotADatabase;
         return listing;
     };
     services.checkFunctionAllowed = [this](int function) {
@@ -175,7 +173,7 @@ bool CQuorinApp::ReadGlobalDatabase(CQuorinDoc& doc)
 {
     const QString global = InFolder(m_WorkingFolder, "GLOBAL$$.QDZ");
     if (!QFile::exists(global)) {
-        ReportSystemFileError("GLOBAL$$.QDZ");
+        globaldb::ReportSystemFileError("GLOBAL$$.QDZ");
         return false;
     }
     // Read-only is the file's own mark (no write permission for its owner),
@@ -219,7 +217,7 @@ void CQuorinApp::LogStationOn(CQuorinDoc& doc)
     m_StartTime = QString::fromStdString(FormatText("%02d/%02d/%04d %02d:%02d:%02d", now.month, now.day,
                                                     now.year, now.hour, now.minute, now.second));
     doc.UpdateKenoviewLOG(m_KenoviewMode == "ENABLED" ? "Running" : "Manager");
-    ClearStationFile(Station());
+    ClearStationFile(StationOf(*this));
 }
 
 void CQuorinApp::ApplyCommandLine(const startup::CommandLine& line)
@@ -264,12 +262,12 @@ void CQuorinApp::GlideToInitialPosition()
     // The stored size is the outer size, frame included.
     const QSize frame = window->frameGeometry().size() - window->size();
     window->resize(target.size() - frame);
-    PumpMessages(200, true);
+    platform::PumpMessages(200, true);
     const int dx = (target.left() - start.x()) / 30;
     const int dy = (target.top() - start.y()) / 30;
     for (int i = 0; i < 30; ++i) {
         window->move(start.x() + i * dx, start.y() + i * dy);
-        PumpMessages(10, true);
+        platform::PumpMessages(10, true);
     }
     window->move(target.topLeft());
     window->resize(target.size() - frame);

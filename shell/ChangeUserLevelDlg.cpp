@@ -1,5 +1,6 @@
 #include "shell/ChangeUserLevelDlg.h"
 
+#include "document/AppState.h"
 #include "document/GlobalFile.h"
 #include "document/Passwords.h"
 #include "document/maintenance/MaintenancePassword.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/Prompt.h"
 #include "shell/GenericInputDlg.h"
 #include "shell/Initfrm.h"
-#include "shell/QuorinApp.h"
 #include "shell/UserLevels.h"
 
 #include <QGuiApplication>
@@ -49,7 +49,7 @@ constexpr std::array<RowName, 3> kRowNames = {
 constexpr const char* kFrameTitle = "Vantrel for Windows";
 
 // The editor's slots: the two passwords, then slot k + 1 for function k.
-void FillEditor(CGenericInputDlg& editor, const CQuorinApp& app)
+void FillEditor(CGenericInputDlg& editor, const UserLevels& app)
 {
     editor.m_Caption = "Edit Password Info ...";
     editor.m_Slots[0].EditId = kSupervisorEdit;
@@ -68,7 +68,7 @@ void FillEditor(CGenericInputDlg& editor, const CQuorinApp& app)
 // Writes the edited passwords, level lists and row names, each kept in the
 // application only once it is written. The passwords go first: when they
 // cannot be written nothing else is.
-void SavePasswordInfo(CQuorinApp& app, const CGenericInputDlg& editor)
+void SavePasswordInfo(UserLevels& app, const CGenericInputDlg& editor)
 {
     const QString supervisor = editor.m_Slots[0].EditText.toUpper();
     const QString administrator = editor.m_Slots[1].EditText.toUpper();
@@ -126,8 +126,7 @@ int CChangeUserLevelDlg::DoModal()
 void CChangeUserLevelDlg::OnInitDialog()
 {
     DoDataExchange(false);
-    const CQuorinApp* app = QuorinApp();
-    const QString level = app ? app->m_UserLevel : QString();
+    const QString level = SharedState().m_UserLevel;
     Control<QLabel>(this, kCurrentLevelStatic)
         ->setText(QString("You are currently at Level: %1").arg(shell::UserLevelName(level)));
     QWidget* editButton = platform::FindControl(this, kEditPasswordInfoButton);
@@ -158,13 +157,11 @@ void CChangeUserLevelDlg::DoDataExchange(bool save)
 
 void CChangeUserLevelDlg::OnEditPasswordInfo()
 {
-    CQuorinApp* app = QuorinApp();
-    if (!app)
-        return;
+    AppState& app = SharedState();
     CGenericInputDlg editor(kEditorTemplate, this);
-    FillEditor(editor, *app);
+    FillEditor(editor, app);
     if (editor.DoModal() == platform::IDOK)
-        SavePasswordInfo(*app, editor);
+        SavePasswordInfo(app, editor);
 }
 
 void CChangeUserLevelDlg::accept()
@@ -181,9 +178,7 @@ void CChangeUserLevelDlg::reject() { done(platform::kIdCancel); }
 // (level 3 also the maintenance password of the day); level 1 needs none.
 void CInitFrame::OnChangeLevel()
 {
-    CQuorinApp* app = QuorinApp();
-    if (!app)
-        return;
+    AppState* app = &SharedState();
     CChangeUserLevelDlg dialog(this);
     dialog.m_LevelChoice = app->m_UserLevel == "2" ? 1 : app->m_UserLevel == "3" ? 2 : 0;
     if (dialog.DoModal() != platform::IDOK)

@@ -218,3 +218,18 @@ void CmyMDIChildWnd::resizeEvent(QResizeEvent* event)
     QMdiSubWindow::resizeEvent(event);
     KeepNormalRect();
 }
+
+WindowPlacement PlacementFromLayout(const QString numbers[11])
+{
+    int v[11];
+    for (int i = 0; i < 11; ++i)
+        v[i] = numbers[i].toInt();
+    WindowPlacement p;
+    p.length = v[0];
+    p.flags = v[1];
+    p.showCmd = v[2];
+    p.minPosition = QPoint(v[3], v[4]);
+    p.maxPosition = QPoint(v[5], v[6]);
+    p.normalPosition = QRect(QPoint(v[9], v[7]), QPoint(v[10] - 1, v[8] - 1));
+    return p;
+}

@@ -47,6 +47,11 @@ struct WindowPlacement {
     QRect normalPosition;
 };
 
+// A placement as a layout file keeps it: eleven numbers in the order length,
+// flags, show command, minimized x and y, maximized x and y, normal top,
+// bottom, left and right.
+WindowPlacement PlacementFromLayout(const QString numbers[11]);
+
 class CmyMDIChildWnd : public QMdiSubWindow {
     Q_OBJECT
 public:

@@ -1,9 +1,8 @@
 #pragma once
 // Stands in for the framework's document templates: each of the five knows
 // which kind of view it makes for a document and which menu the main frame
-// shows while one of its windows is active. The views register how they are
-// made; until a kind is registered, a placeholder view of that kind names the
-// document and tells the main frame what a view of that kind tells it.
+// shows while one of its windows is active. A registered maker (tests) stands
+// in for the view of its kind.
 #include <QString>
 #include <functional>
 

@@ -2,6 +2,7 @@
 
 #include "document/Quorindoc.h"
 #include "shell/ChildFrame.h"
+#include "shell/EditCommandView.h"
 #include "shell/MenuTables.h"
 #include "shell/QuorinApp.h"
 #include "shell/SplashWnd.h"
@@ -86,6 +87,7 @@ int CInitFrame::OnCreate()
     RegisterCopyAndTextSizeCommands();
     RegisterPrintCommands();
     RegisterLayoutCommands();
+    RegisterPartFileCommands();
 
     m_wndToolBar = CreateToolBar("Toolbar");
     LoadButtonSet(m_wndToolBar, shell::MainButtonSet());
@@ -162,6 +164,24 @@ void CInitFrame::CreateCommands()
         if (CQuorinApp* app = QuorinApp())
             app->OnAppAbout();
     });
+    // Go to Subgroup, Save and Delete belong to the entry view in front.
+    for (int id : {32800, 32801, 32802, 32803, 32808, 32809, 32810}) {
+        m_Commands.SetHandler(id, [this, id] {
+            if (auto* view = ActiveEditCommandView())
+                view->OnEditCommand(id);
+        });
+        m_Commands.SetEnableHook(id, [this, id] {
+            bool enabled = false;
+            const auto* view = ActiveEditCommandView();
+            return view && view->OnUpdateEditCommand(id, &enabled) && enabled;
+        });
+    }
+}
+
+CEditCommandView* CInitFrame::ActiveEditCommandView() const
+{
+    CmyMDIChildWnd* child = ActiveChild();
+    return child ? dynamic_cast<CEditCommandView*>(child->widget()) : nullptr;
 }
 
 QToolBar* CInitFrame::CreateToolBar(const QString& name)

@@ -2,6 +2,7 @@
 // The program's one main window: an MDI frame whose children are the chart,
 // subgroup entry and overview windows. It owns the toolbars, the status bar,
 // the menus with their command table, and counts the open children by kind.
+#include "platform/ui/AppWindow.h"
 #include "platform/ui/CommandTable.h"
 #include "shell/DocTemplate.h"
 
@@ -18,6 +19,7 @@ class CmyMDIChildWnd;
 class CQuorinDoc;
 class CQuorinApp;
 class CFieldFile;
+class CEditCommandView;
 namespace platform { class CPrintableView; }
 
 class CInitFrame : public QMainWindow {
@@ -165,6 +167,19 @@ public:
     void OnLayoutDelete();
     void OnLayoutKey(const QString& nn);
 
+    // Part-file and document commands (partfile/): File > Open, Close the
+    // current Part File, Delete a Part File, Change Identification, Delete a
+    // Characteristic from a Part; Redraw all Views, Edit the current Part
+    // Info and Enter Histogram Notes on the active window's document.
+    void RegisterPartFileCommands();
+    void OnOpenPartFile();
+    void OnClosePartFile();
+    void OnDeletePartFile();
+    void OnChangeIdentification();
+    void OnDeleteCharacteristic();
+    // The document of the active chart or entry window, or nullptr.
+    CQuorinDoc* ActiveDocument() const;
+
     // File > Print, Print Preview, Print Setup (PrintCommands.cpp): the view
     // of the active window that prints, or nullptr.
     platform::CPrintableView* ActivePrintableView() const;
@@ -240,6 +255,8 @@ private:
     void RemoveMenuItems(const QList<int>& ids);
     void InsertMenuItems(int beforeId, const QList<QPair<int, QString>>& items);
     QMenu* MenuHolding(int id) const;
+    // The active child's view when it takes Edit menu commands itself.
+    CEditCommandView* ActiveEditCommandView() const;
 
     platform::CommandTable m_Commands;
     QMdiArea* m_MdiArea = nullptr;
@@ -248,3 +265,9 @@ private:
     QTimer* m_Timer = nullptr;
     int m_ShownMenu = 0;
 };
+
+// The main frame, as the window that owns boxes (nullptr before it is built).
+inline CInitFrame* TheMainFrame()
+{
+    return qobject_cast<CInitFrame*>(platform::BoxOwner());
+}

@@ -6,6 +6,7 @@
 // keeps whole; files written without quotes read as before.
 #include "document/Quorindoc.h"
 #include "document/TextFiles.h"
+#include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/DesktopOpen.h"
 #include "platform/ui/Prompt.h"
@@ -16,6 +17,7 @@
 #include "shell/Initfrm.h"
 #include "shell/PartFileDialog.h"
 #include "shell/QuorinApp.h"
+#include "shell/ShellCommands.h"
 #include "shell/UserLevels.h"
 
 #include <QFile>
@@ -37,7 +39,7 @@ bool Allowed(int function)
 {
     bool allowed = true;
     if (CQuorinApp* app = QuorinApp())
-        app->CheckFunctionAllowed(function, &allowed);
+        CheckFunctionAllowed(function, &allowed);
     return allowed;
 }
 
@@ -239,7 +241,7 @@ void CInitFrame::SetAsideOpenWindows(const QString& upperPath)
             placement.showCmd = SW_SHOWMINIMIZED;
             child->SetWindowPlacement(placement);
         }
-        PumpMessages(660, true);
+        platform::PumpMessages(660, true);
     }
 }
 

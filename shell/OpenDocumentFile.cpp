@@ -5,10 +5,12 @@
 
 #include "document/Quorindoc.h"
 #include "document/TextFiles.h"
+#include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
+#include "shell/ShellCommands.h"
 
 #include <QMdiArea>
 
@@ -69,6 +71,12 @@ bool CQuorinApp::OpenDocumentFile(const QString& documentName)
     return OpenDocumentByName(documentName) != nullptr;
 }
 
+bool OpenDocumentFile(const QString& documentName)
+{
+    CQuorinApp* app = QuorinApp();
+    return app && app->OpenDocumentFile(documentName);
+}
+
 CQuorinDoc* CQuorinApp::OpenDocumentByName(const QString& name)
 {
     auto* frame = qobject_cast<CInitFrame*>(m_pMainWnd);
@@ -116,7 +124,7 @@ CQuorinDoc* CQuorinApp::OpenDocumentByName(const QString& name)
         startup = letter = m_NextChartType;
         m_NewViewWord = letter;
         if (CQuorinDoc* open = FindOpenDocument(frame, children, partPath, key)) {
-            PumpMessages(0, true);
+            platform::PumpMessages(0, true);
             const ViewOfLetter view = ViewForLetter(letter);
             frame->OpenViewWindow(view.kind == CMultiDocTemplate::Kind::Chart ? m_pChartTemplate : m_pEntryTemplate,
                                   view.kind, view.word, true);
@@ -127,7 +135,7 @@ CQuorinDoc* CQuorinApp::OpenDocumentByName(const QString& name)
     CQuorinDoc* doc = nullptr;
     if (ViewForLetter(letter).kind == CMultiDocTemplate::Kind::Chart) {
         doc = frame->OpenDocumentWithTemplate(m_pChartTemplate, name);
-        PumpMessages(10, true);
+        platform::PumpMessages(10, true);
         if (doc && startup.indexOf(",SG", 1) > 0)
             frame->OpenViewWindow(m_pEntryTemplate, CMultiDocTemplate::Kind::Entry, "ENTER", true);
     } else {

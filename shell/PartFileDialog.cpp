@@ -1,11 +1,10 @@
 #include "shell/PartFileDialog.h"
 
-#include "platform/os/PathResolver.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Prompt.h"
-#include "shell/FileErrorReport.h"
 #include "shell/GenericInputDlg.h"
+#include "shell/partfile/PartFileSupport.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -183,10 +182,5 @@ void CPartFileDialog::OfferToDelete(const QString& base, const QString& reason)
     const auto& gate = Services().services.checkFunctionAllowed;
     if (gate && !gate(kDeletePartFileFunction))
         return;
-    if (!shell::DeleteFileReporting(base + QStringLiteral(".mdb")))
-        return;
-    // The lock file stays only while a station holds the database open.
-    QString lockFile = base + QStringLiteral(".ldb");
-    if (platform::PathExists(lockFile.toStdString()))
-        shell::DeleteFileReporting(lockFile);
+    partfile::DeletePartFile(base + QStringLiteral(".mdb"), false);
 }

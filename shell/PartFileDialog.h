@@ -3,6 +3,8 @@
 // file to open or delete carry the button "View the Characteristics in this
 // Part File...", which lists the characteristics of the file typed or
 // clicked, and offers to delete a file that is no Part file at all.
+#include "shell/UserLevels.h"
+
 #include <QFileDialog>
 #include <QStringList>
 
@@ -48,7 +50,7 @@ public:
     static constexpr int kViewCharacteristicsId = 20001;
     static constexpr int kFileNameId = 1152;
     // The protected function that deleting a Part file asks the gate for.
-    static constexpr int kDeletePartFileFunction = 3;
+    static constexpr int kDeletePartFileFunction = shell::kDeletePartFileFunction;
 
     // `filter` is in the design's form "Description|pattern|...||". With
     // OFN_ENABLETEMPLATE the dialog carries the characteristics button.

@@ -13,6 +13,7 @@
 #include "shell/ChildFrame.h"
 #include "shell/GenericInputDlg.h"
 #include "shell/QuorinApp.h"
+#include "shell/ShellCommands.h"
 
 #include <QMdiArea>
 #include <QTimer>
@@ -47,7 +48,7 @@ int OverviewTicks(const QString& refreshSeconds)
 void CheckStationLog(const CQuorinApp& app)
 {
     QStringList lines;
-    if (!GP_Text_Read(StationLogPath(app.Station()), kStationLogLines, false, lines))
+    if (!GP_Text_Read(StationLogPath(StationOf(app)), kStationLogLines, false, lines))
         return;
     for (const QString& line : lines) {
         const QStringList fields = SplitFields(line, 4);
@@ -101,10 +102,10 @@ void CInitFrame::OnViewAllStations()
         return;
     }
     bool allowed = false;
-    app->CheckFunctionAllowed(kViewAllStationsFunction, &allowed);
+    CheckFunctionAllowed(kViewAllStationsFunction, &allowed);
     if (!allowed)
         return;
-    const QString logPath = StationLogPath(app->Station());
+    const QString logPath = StationLogPath(StationOf(*app));
     QStringList lines;
     int status = kCauseNone;
     if (GP_Text_Read(logPath, kOverviewLogLines, false, lines, &status)) {

@@ -1,9 +1,11 @@
 // User levels, the maintenance password and the password gate.
 #include "shell/UserLevels.h"
 
+#include "platform/ui/AppWindow.h"
 #include "platform/ui/Prompt.h"
 #include "shell/GenericInputDlg.h"
 #include "shell/QuorinApp.h"
+#include "shell/ShellCommands.h"
 
 #include <QMainWindow>
 
@@ -40,20 +42,21 @@ bool LevelAdmits(const QString& levels, const QString& level)
 // Passes at once when the user's level is on the function's list; otherwise
 // a password that a listed level opens lets this one action go ahead. The
 // level itself stays as it is.
-void CQuorinApp::CheckFunctionAllowed(int function, bool* allowed)
+void CheckFunctionAllowed(int function, bool* allowed)
 {
+    const UserLevels& app = SharedState();
     *allowed = false;
     const bool layoutText = function == shell::kOpenLayoutTextFunction;
     // Entry 0 holds the passwords, not a list; a number outside the table has
     // no list either, and no password can pass it.
-    const bool listed = function >= 1 && function < int(std::size(m_FunctionLevels));
-    const QString levels = listed ? m_FunctionLevels[function] : QString();
-    if (!layoutText && shell::LevelAdmits(levels, m_UserLevel)) {
+    const bool listed = function >= 1 && function < int(std::size(app.m_FunctionLevels));
+    const QString levels = listed ? app.m_FunctionLevels[function] : QString();
+    if (!layoutText && shell::LevelAdmits(levels, app.m_UserLevel)) {
         *allowed = true;
         return;
     }
 
-    CGenericInputDlg prompt(kPromptTemplate, m_pMainWnd);
+    CGenericInputDlg prompt(kPromptTemplate, platform::BoxOwner());
     GenericInputSlot& slot = prompt.m_Slots[0];
     slot.LabelId = kPromptLabelId;
     slot.LabelText = QString("Function %1 is not allowed at this level.\nHowever, you may override this "
@@ -67,8 +70,8 @@ void CQuorinApp::CheckFunctionAllowed(int function, bool* allowed)
     const QString entry = slot.EditText.toUpper();
     const bool supervisorOpens = !layoutText && shell::LevelAdmits(levels, "2");
     const bool administratorOpens = layoutText || shell::LevelAdmits(levels, "3");
-    if (!entry.isEmpty() && ((supervisorOpens && entry == m_SupervisorPassword) ||
-                             (administratorOpens && entry == m_AdministratorPassword))) {
+    if (!entry.isEmpty() && ((supervisorOpens && entry == app.m_SupervisorPassword) ||
+                             (administratorOpens && entry == app.m_AdministratorPassword))) {
         *allowed = true;
         return;
     }

@@ -1,11 +1,16 @@
 #pragma once
 // User levels and the protected functions: "1" User, "2" Supervisor, "3"
 // System Administrator. Each protected function has a level list in the
-// Passwords table; the gate (CQuorinApp::CheckFunctionAllowed) lets it run at
+// Passwords table; the gate (CheckFunctionAllowed, shell/ShellCommands.h) lets it run at
 // a listed level, or once for a password that a listed level opens.
 #include <QString>
 
 namespace shell {
+
+// Protected functions of the Part-file and document commands.
+inline constexpr int kDeletePartFileFunction = 3;
+inline constexpr int kEditPartFileFunction = 4;
+inline constexpr int kDeleteCharFunction = 5;
 
 // Opening a text file from the Open Layout dialog: no row and no list of its
 // own; only the administrator password opens it, at every level.

@@ -90,10 +90,13 @@ void CInitFrame::RegisterWindowCommands()
     // The active child's template names the menu; with no child left the
     // frame's own menu returns.
     connect(m_MdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-        if (auto* child = qobject_cast<CmyMDIChildWnd*>(sub))
+        if (auto* child = qobject_cast<CmyMDIChildWnd*>(sub)) {
             ShowMenu(child->Template() ? child->Template()->ResourceId() : 129);
-        else if (m_MdiArea->subWindowList().isEmpty())
+            // The commands the window in front takes follow it.
+            m_Commands.UpdateStates();
+        } else if (m_MdiArea->subWindowList().isEmpty()) {
             ShowMenu(3);
+        }
         OnUpdateSubgroupPane();
         OnUpdateFrameTitle();
     });

@@ -4,7 +4,7 @@
 // after a step through the subgroups.
 #include "charts/view/Quorinch.h"
 #include "document/Quorindoc.h"
-#include "shell/QuorinApp.h"
+#include "tests/support/ScopedAppState.h"
 
 #include <QStringList>
 #include <benchmark/benchmark.h>
@@ -50,7 +50,7 @@ void FillDocument(CQuorinDoc& doc, int chartWidth)
 }
 
 struct ChartRig {
-    CQuorinApp app;
+    testing_support::ScopedAppState app;
     CQuorinDoc doc;
     CQuorinChart* chart;
 

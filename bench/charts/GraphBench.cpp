@@ -4,7 +4,7 @@
 #include "charts/graph/GraphOwner.h"
 #include "document/Quorindoc.h"
 #include "platform/draw/PainterDC.h"
-#include "shell/QuorinApp.h"
+#include "tests/support/ScopedAppState.h"
 
 #include <QScrollBar>
 #include <QWidget>
@@ -17,7 +17,7 @@ namespace {
 constexpr int kSubgroups = 8000;
 
 struct ChartRig {
-    CQuorinApp app;
+    testing_support::ScopedAppState app;
     CQuorinDoc doc;
     QWidget window;
     GraphOwner owner;

@@ -2,8 +2,8 @@
 // and 3 text fields: the Part file, its descriptions and the load of the
 // 8,000 newest subgroups.
 #include "document/Quorindoc.h"
-#include "shell/QuorinApp.h"
 #include "tests/document/spine/PartFiles.h"
+#include "tests/support/ScopedAppState.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -45,7 +45,7 @@ const QString& BenchPartFile()
 void BM_OpenCharacteristic(benchmark::State& state)
 {
     const QString startFolder = QDir::currentPath();
-    CQuorinApp app;
+    testing_support::ScopedAppState app;
     app.m_DateFormat = "%m/%d/%Y";
     app.m_KenoviewMode = "DISABLED";
     const QString name = BenchPartFile() + "," + kKey;
@@ -64,7 +64,7 @@ BENCHMARK(BM_OpenCharacteristic)->Unit(benchmark::kMillisecond);
 void BM_LoadSubgroups(benchmark::State& state)
 {
     const QString startFolder = QDir::currentPath();
-    CQuorinApp app;
+    testing_support::ScopedAppState app;
     app.m_DateFormat = "%m/%d/%Y";
     app.m_KenoviewMode = "DISABLED";
     CQuorinDoc doc;

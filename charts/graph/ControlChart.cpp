@@ -6,12 +6,12 @@
 
 #include "charts/DrawingRoutines.h"
 #include "charts/graph/GraphOwner.h"
+#include "document/AppState.h"
 #include "document/Quorindoc.h"
 #include "platform/draw/DrawingMessages.h"
 #include "platform/text/NumberText.h"
 #include "setup/options/OptionKeywords.h"
 #include "setup/options/OptionText.h"
-#include "shell/QuorinApp.h"
 
 #include <QScrollBar>
 #include <QWidget>
@@ -71,8 +71,7 @@ void Graph::DrawControlChart(DeviceContext* dc)
 {
     ChartPass pass;
     PrepareChartPass(pass);
-    if (m_Part == graph::kUpperChart)
-        DrawTitle(dc);
+    DrawTitle(dc);
     if (m_Part == graph::kUpperChart && !m_Printing)
         PlaceScrollBar();
     PlotTarget(pass, dc);
@@ -83,6 +82,14 @@ void Graph::DrawControlChart(DeviceContext* dc)
                 m_PanelColour, ChartPass::kGrey, -1, 0, dc);
     }
     Trace("TAG 8 of Graph::Sub1.");
+    if (m_Count <= 0) {
+        // Nothing to plot: no limits, no scale, no status to report.
+        if (m_Part == graph::kUpperChart) {
+            m_Status = 0;
+            DrawNothingToChart(pass.target);
+        }
+        return;
+    }
     DrawRuns(pass);
     Trace("TAG 9 of Graph::Sub1.");
     if (m_Part == graph::kUpperChart)
@@ -177,6 +184,17 @@ void Graph::DrawTitle(DeviceContext* dc) const
     MeasureText(m_Text, Font(), h, &tw, &th, dc);
     TextOutSimple(m_Text, (m_PlotLeft + m_PlotRight) / 2 - tw / 2, m_PlotTop - th - 1, TextColour(),
                   platform::kTransparentBack, Font(), h, dc);
+}
+
+void Graph::DrawNothingToChart(DeviceContext* target) const
+{
+    const QString text = QStringLiteral("No subgroups to chart");
+    const int h = TextHeight(20, 20, 6, 18);
+    int tw = 0, th = 0;
+    MeasureText(text, Font(), h, &tw, &th, target);
+    TextOutSimple(text, (m_PlotLeft + m_PlotRight) / 2 - tw / 2 - m_OriginX,
+                  (m_PlotTop + m_PlotBottom) / 2 - th / 2 - m_OriginY, TextColour(), platform::kTransparentBack, Font(),
+                  h, target);
 }
 
 void Graph::PlaceScrollBar() const

@@ -2,17 +2,18 @@
 
 #include "charts/DrawingRoutines.h"
 #include "charts/graph/GraphOwner.h"
+#include "document/AppState.h"
 #include "document/Quorindoc.h"
 #include "platform/os/Clock.h"
+#include "platform/ui/AppWindow.h"
 #include "setup/options/OptionKeywords.h"
 #include "setup/options/OptionText.h"
-#include "shell/QuorinApp.h"
 
 #include <QWidget>
 #include <algorithm>
 #include <cfenv>
 
-Graph::Graph() : m_pApp(QuorinApp()) {}
+Graph::Graph() : m_pApp(&SharedState()) {}
 
 Graph::~Graph() = default;
 
@@ -50,7 +51,7 @@ void Graph::Trace(const char* milestone) const
         return;
     if (!options::OptionText(SpecialOptions().toStdString()).Has(options::keywords::kPrintDelayMode[0]))
         return;
-    m_pApp->SetStatusText(QString::fromLatin1(milestone));
+    platform::SetStatusText(QString::fromLatin1(milestone));
     platform::Clock::Instance().Sleep(300);
 }
 
@@ -64,7 +65,7 @@ int Graph::TextHeight(int hDiv, int wDiv, int floor, int printK) const
 // The layout follows the window (or the paper), not the device context.
 void Graph::Size(platform::DeviceContext*)
 {
-    m_pApp = QuorinApp();
+    m_pApp = &SharedState();
     const options::OptionText opts(SpecialOptions().toStdString());
     if (opts.Has(options::keywords::kPrintFpClear) && !opts.Has("NOCLEAR87"))
         std::feclearexcept(FE_ALL_EXCEPT);
@@ -197,7 +198,7 @@ void Graph::InvalidateUpperArea() const
 
 void Graph::Sub1(platform::DeviceContext* dc)
 {
-    m_pApp = QuorinApp();
+    m_pApp = &SharedState();
     Trace("Start of Graph::Sub1.");
     if (m_Part == graph::kUpperChart || m_Part == graph::kLowerChart)
         DrawControlChart(dc);

@@ -8,10 +8,11 @@
 #include "platform/draw/DeviceContext.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <array>
 
-class CQuorinApp;
+struct AppState;
 struct GraphOwner;
 namespace stats { struct HistogramFit; }
 
@@ -109,7 +110,7 @@ public:
     int m_WorstStatus = 1;                       // Size, Sub1
     double m_Correlation = 0.0, m_RSquared = 0.0; // Sub1
     GraphOwner* m_pOwner = nullptr;
-    CQuorinApp* m_pApp = nullptr;
+    AppState* m_pApp = nullptr;
 
 private:
     struct ChartPass;
@@ -130,11 +131,15 @@ private:
     // The information panel under the plots (parts 0 and 3 to 7).
     class Panel;
     void DrawPanel(platform::DeviceContext* dc);
+    // The subgroups line's box as last drawn since the panel's frame.
+    QRect m_SubgroupsBox;
 
     // The control charts (parts 1 and 2).
     void DrawControlChart(platform::DeviceContext* dc);
     void PrepareChartPass(ChartPass& pass);
     void DrawTitle(platform::DeviceContext* dc) const;
+    // "No subgroups to chart" in the middle of the plot.
+    void DrawNothingToChart(platform::DeviceContext* target) const;
     void PlaceScrollBar() const;
     void PlotTarget(ChartPass& pass, platform::DeviceContext* dc);
     void DrawBackground(const ChartPass& pass) const;

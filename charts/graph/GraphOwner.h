@@ -48,11 +48,14 @@ struct GraphOwner {
 
     // The histogram page: its clickable mode caption and the histogram's
     // goodness-of-fit sum, written back; the scatter plot's second
-    // characteristic (its values and tolerance limits), found for this repaint.
+    // characteristic, found for this repaint: its values, each beside the
+    // value of the histogram page's list it pairs with (no value where none
+    // does), its count of samples, and its tolerance limits.
     QRect m_HotRect;
     double m_ChiSquared = 0.0;
     bool m_MateFound = false;
     std::vector<double> m_MateValues;
+    int m_MateSampleCount = 0;
     double m_MateUSL = 0.0, m_MateTarget = 0.0, m_MateLSL = 0.0;
     double m_MateTolerance = 0.0;          // as the chart's: -1.0 no upper, -2.0 no lower limit
 };

@@ -132,6 +132,13 @@ inline int PositionX(int firstPointX, int i, double xStep)
     return firstPointX + PixelOffset(i * xStep);
 }
 
+// The top of the information panel under the plots: trunc(0.8 x height)
+// below the area's top, the fraction in single precision.
+inline int PanelTop(int areaTop, int height)
+{
+    return areaTop + int(double(0.8f) * height);
+}
+
 // Text heights on the screen: trunc(max(floor, min(H / hDiv, W / wDiv)) x
 // scale); on paper trunc(min(paperWide / 700, paperTall / 900) x k).
 int ScreenTextHeight(int width, int height, int hDiv, int wDiv, int floor, double textScale);

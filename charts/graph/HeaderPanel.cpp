@@ -6,6 +6,7 @@
 
 #include "charts/DrawingRoutines.h"
 #include "charts/graph/GraphOwner.h"
+#include "charts/graph/HistogramPage.h"
 #include "charts/stats/ValueFormat.h"
 #include "document/Quorindoc.h"
 #include "setup/options/OptionKeywords.h"
@@ -71,7 +72,11 @@ public:
     Panel(const Graph& graph, DeviceContext* dc);
 
     void DrawFrame() const;
-    void DrawHeaderLine(const HeaderLine& line) const;
+    // The subgroups line returns what it covers: its label and the box under
+    // its value, shadow included.
+    QRect DrawHeaderLine(const HeaderLine& line) const;
+    // Panel colour over a box of an earlier subgroups line.
+    void Erase(const QRect& box) const;
     void DrawStatistics() const;
 
 private:
@@ -121,12 +126,17 @@ int Graph::Panel::Width(const QString& text, int height) const
 void Graph::Panel::DrawFrame() const
 {
     const int w = m_g.m_AreaWidth, h = m_g.m_AreaHeight;
-    DrawBox(m_g.m_AreaLeft + Single(0.03f, w), m_g.m_AreaTop + Single(0.8f, h), m_g.m_AreaLeft + Single(0.97f, w),
+    DrawBox(m_g.m_AreaLeft + Single(0.03f, w), graph::PanelTop(m_g.m_AreaTop, h), m_g.m_AreaLeft + Single(0.97f, w),
             m_g.m_AreaTop + Single(0.98f, h), m_g.m_ShadowDepth, m_g.m_PanelColour, kShadow, 0, 0, m_dc);
 }
 
+void Graph::Panel::Erase(const QRect& box) const
+{
+    FillBox(box.left(), box.top(), box.right(), box.bottom(), m_g.m_PanelColour, m_dc);
+}
+
 // Label and value are one text whose label's colon ends at x0.
-void Graph::Panel::DrawHeaderLine(const HeaderLine& line) const
+QRect Graph::Panel::DrawHeaderLine(const HeaderLine& line) const
 {
     const int w = m_g.m_AreaWidth;
     const int x0 = m_g.m_AreaLeft + int(0.18 * w);
@@ -145,6 +155,7 @@ void Graph::Panel::DrawHeaderLine(const HeaderLine& line) const
     const int tab = int(label.size()) - 1;
     const int y = RowY(line.part - graph::kCustomerLine);
 
+    QRect box;
     if (line.part == graph::kSubgroupsLine) {
         const int room = int(0.6 * w);
         const int valueWidth = Width(value, height);
@@ -152,10 +163,16 @@ void Graph::Panel::DrawHeaderLine(const HeaderLine& line) const
             height = std::max(1, int(height * (0.6 * w) / valueWidth));
         // The value stands on a framed box of the panel's colour.
         const int valueX = x0 - Width(label.left(tab), height) + Width(label, height);
-        DrawBox(valueX - 2, y, valueX + Width(value, height) + 2, y + height, std::max(1, m_g.m_ShadowDepth / 2),
-                m_g.m_PanelColour, kShadow, 0, 0, m_dc);
+        const int depth = std::max(1, m_g.m_ShadowDepth / 2);
+        const QPoint topLeft(valueX - 2, y), bottomRight(valueX + Width(value, height) + 2, y + height);
+        DrawBox(topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y(), depth, m_g.m_PanelColour, kShadow, 0, 0,
+                m_dc);
+        // The label with it: text drawn twice would come out heavier.
+        const int textLeft = x0 - Width(label.left(tab), height);
+        box = QRect(topLeft, bottomRight + QPoint(depth, depth)) | QRect(textLeft, y, valueX - textLeft, height + 1);
     }
     TextOut2(label + value, x0, y, tab, m_colour, platform::kTransparentBack, m_face, height, m_dc);
+    return box;
 }
 
 void Graph::Panel::FitCharacteristic(const HeaderLine& line, const QString& value, QString& label,
@@ -172,8 +189,11 @@ void Graph::Panel::FitCharacteristic(const HeaderLine& line, const QString& valu
 QStringList Graph::Panel::StatisticsRows() const
 {
     if (m_g.m_pOwner && m_g.m_pOwner->m_HistogramMode == 2)
-        return {Format("Corr Coeff: %7.4f", m_g.m_Correlation), Format("R-Squared: %7.4f", m_g.m_RSquared)};
+        return {QStringLiteral("Corr Coeff: ") + histogram_page::CorrelationText(m_g.m_Correlation),
+                QStringLiteral("R-Squared: ") + histogram_page::CorrelationText(m_g.m_RSquared)};
     const CQuorinDoc* doc = m_g.m_pOwner ? m_g.m_pOwner->m_pDoc : nullptr;
+    // Without subgroups there is no figure to give: the labels stand alone.
+    const bool none = m_g.m_Count <= 0;
     if (m_g.IsAttribute()) {
         auto count = [](double v) { return Format("%#6.2f", v).trimmed(); };
         const QChar kind = m_g.m_Text.isEmpty() ? QChar() : m_g.m_Text.front();
@@ -182,18 +202,21 @@ QStringList Graph::Panel::StatisticsRows() const
                 QStringLiteral("N.C. pieces = ") + count(m_g.m_NcPieces),
                 QStringLiteral("# of pieces = ") + count(m_g.m_Pieces),
                 QStringLiteral("Capability = ")
-                    + (counts ? Format("%#6.2f", m_g.m_Cpk) : Format("%#6.2f %%", m_g.m_Cpk * 100.0))};
+                    + (none     ? QString()
+                       : counts ? Format("%#6.2f", m_g.m_Cpk)
+                                : Format("%#6.2f %%", m_g.m_Cpk * 100.0))};
     }
     const std::string calcs = doc && !doc->m_FmtCalcs.isEmpty() ? doc->m_FmtCalcs.toStdString() : "%6.3f";
     QString sdType = m_g.m_SigmaByRange ? QStringLiteral("SD type = R/d2") : QStringLiteral("SD type = RMS");
     if (doc && options::OptionText(m_g.SpecialOptions().toStdString()).Has(options::keywords::kDumpD2))
         sdType += Format(" D2 = %f", doc->m_D2);
     const bool performance = doc && doc->m_SdRms;
-    return {QStringLiteral("Std Dev = ") + QString::fromStdString(stats::FormatValue(calcs, m_g.m_Sigma)) + u' ',
+    auto figure = [none](const QString& text) { return none ? QString() : text; };
+    return {QStringLiteral("Std Dev = ") + figure(QString::fromStdString(stats::FormatValue(calcs, m_g.m_Sigma)) + u' '),
             sdType,
             (performance ? QStringLiteral("Pp = ") : QStringLiteral("Cp = "))
-                + (m_g.m_SpecKind < 0.0 ? QStringLiteral("Unilat.") : Format("%7.3f", m_g.m_Cp)),
-            (performance ? QStringLiteral("Ppk = ") : QStringLiteral("Cpk = ")) + Format("%7.3f", m_g.m_Cpk)};
+                + figure(m_g.m_SpecKind < 0.0 ? QStringLiteral("Unilat.") : Format("%7.3f", m_g.m_Cp)),
+            (performance ? QStringLiteral("Ppk = ") : QStringLiteral("Cpk = ")) + figure(Format("%7.3f", m_g.m_Cpk))};
 }
 
 // Each row ends 2 pixels inside the panel's right edge.
@@ -211,10 +234,18 @@ void Graph::DrawPanel(DeviceContext* dc)
     if (m_Small)
         return;
     const Panel panel(*this, dc);
-    if (m_Part == graph::kHeaderFrame)
+    if (m_Part == graph::kHeaderFrame) {
         panel.DrawFrame();
-    else if (m_Part == graph::kStatisticsBox)
+        m_SubgroupsBox = {};
+    } else if (m_Part == graph::kStatisticsBox) {
         panel.DrawStatistics();
-    else
+    } else if (m_Part == graph::kSubgroupsLine) {
+        // Drawn again without the panel (a step through the subgroups):
+        // the old line, whose box may be wider, goes first.
+        if (!m_SubgroupsBox.isNull())
+            panel.Erase(m_SubgroupsBox);
+        m_SubgroupsBox = panel.DrawHeaderLine(kHeaderLines[m_Part - graph::kCustomerLine]);
+    } else {
         panel.DrawHeaderLine(kHeaderLines[m_Part - graph::kCustomerLine]);
+    }
 }

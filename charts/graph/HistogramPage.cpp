@@ -9,11 +9,12 @@
 #include "charts/graph/GraphOwner.h"
 #include "charts/stats/HistogramFit.h"
 #include "charts/stats/ValueFormat.h"
+#include "document/AppState.h"
 #include "document/Quorindoc.h"
 #include "platform/draw/DrawingMessages.h"
-#include "shell/QuorinApp.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 using platform::COLORREF;
@@ -39,6 +40,13 @@ std::vector<double> PresentValues(const double* values, int count)
 QString Formatted(const QString& format, double value)
 {
     return QString::fromStdString(stats::FormatValue(format.toStdString(), value)).trimmed();
+}
+
+QString CorrelationText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("undefined");
+    return QString::fromStdString(stats::FormatValue("%7.4f", value));
 }
 
 } // namespace histogram_page
@@ -122,6 +130,10 @@ void Graph::DrawHistogramPage(DeviceContext* dc)
         DrawScatterPlot(dc);
         return;
     }
+    if (values.empty()) {
+        DrawNothingToChart(dc);
+        return;
+    }
     if (m_pOwner)
         m_pOwner->m_ChiSquared = fit.chiSquared;
     if (mode == kQuartiles) {
@@ -164,45 +176,29 @@ int Graph::PageBorderStyle() const
     return 0;
 }
 
+namespace {
+
+// One row of the page's tables: a label over its value, and the value's
+// marker bar unless the limit is missing.
+struct TableRow {
+    QString label;
+    bool marked;
+    double value;
+    QString text;
+};
+
+} // namespace
+
 void Graph::DrawSpecTables(DeviceContext* dc)
 {
-    const int headingHeight = TextHeight(24, 32, 6, 14);
-    const int h = TextHeight(24, 32, 6, 12);
-    const COLORREF colour = TextColour();
-    const int columns[2] = {m_LabelX, m_Label2X};
-    const QString headings[2] = {QStringLiteral("Specs"), QStringLiteral("Distrib")};
-    for (int c = 0; c < 2; ++c) {
-        int tw = 0, th = 0;
-        MeasureText(headings[c], Font(), headingHeight, &tw, &th, dc);
-        const int y = m_PlotTop - th - m_PointGap - 3;
-        TextOutSimple(headings[c], columns[c], y, 0, platform::kTransparentBack, Font(), headingHeight, dc);
-        const int lineY = y + th + m_PointGap / 2 + 1;
-        DrawLine(columns[c], lineY, columns[c] + tw, lineY, 0, std::max(m_PointGap, 1), 0, dc);
-    }
-
-    auto y = [this](double v) { return graph::ValueY(m_BaseY, v, m_Min, m_YScale); };
     const double mean = m_MeanLine;
     const double hi = mean + m_SigmaMultiple * m_Sigma, lo = mean - m_SigmaMultiple * m_Sigma;
     const bool hasUsl = m_SpecKind != graph::kNoUpperSpec;
     const bool hasTarget = m_SpecKind > 0.0 || m_Target != 0.0;
     const bool hasLsl = m_SpecKind != graph::kNoLowerSpec;
-    const int middle = (m_PlotTop + m_PlotBottom) / 2;
-    int tw = 0, th = 0;
-    MeasureText(QStringLiteral("Mean: "), Font(), h, &tw, &th, dc);
-    m_LabelRowY = {hasUsl ? y(m_USL) : middle - 1, hasTarget ? y(m_Target) : middle, hasLsl ? y(m_LSL) : middle + 1};
-    m_DistRowY = {y(hi), y(mean), y(lo)};
-    SpreadRows(m_LabelRowY, th, m_PlotTop, m_PlotBottom);
-    SpreadRows(m_DistRowY, th, m_PlotTop, m_PlotBottom);
-
     const QString format = LimitFormat(*this, false);
     const QString unilateral = QStringLiteral("Unilat.");
-    struct Row {
-        QString label;
-        bool marked;   // the value has a marker bar
-        double value;
-        QString text;
-    };
-    const Row rows[6] = {
+    const TableRow rows[6] = {
         {QStringLiteral("Usl:"), hasUsl, m_USL, hasUsl ? Formatted(format, m_USL) : unilateral},
         {QStringLiteral("Target:"), hasTarget, m_Target,
          m_SpecKind < 0.0 && m_Target == 0.0 ? unilateral : Formatted(format, m_Target)},
@@ -211,18 +207,71 @@ void Graph::DrawSpecTables(DeviceContext* dc)
         {QStringLiteral("Mean: "), true, mean, Formatted(format, mean)},
         {QString::asprintf("-%d sigma: ", m_SigmaMultiple), true, lo, Formatted(format, lo)},
     };
+    const QString headings[2] = {QStringLiteral("Specs"), QStringLiteral("Distrib")};
+
+    // The columns stand at their places unless their texts would run out of
+    // the window: then they move left, as far as the plot lets them, and
+    // after that the text grows smaller.
+    const int designed = TextHeight(24, 32, 6, 12);
+    const int designedHeading = TextHeight(24, 32, 6, 14);
+    int h = designed, headingHeight = designedHeading;
+    int columns[2] = {m_LabelX, m_Label2X};
+    auto width = [&](const QString& text, int height) {
+        int cx = 0;
+        MeasureText(text, Font(), height, &cx, nullptr, dc);
+        return cx;
+    };
+    auto widest = [&](int c) {
+        int w = width(headings[c], headingHeight);
+        for (int r = 3 * c; r < 3 * c + 3; ++r)
+            w = std::max({w, width(rows[r].label, h), width(rows[r].text, h)});
+        return w;
+    };
+    for (;;) {
+        const int gap = std::max(h / 2, 2);
+        columns[1] = std::min(m_Label2X, m_AreaLeft + m_AreaWidth - gap - widest(1));
+        columns[0] = std::min(m_LabelX, columns[1] - gap - widest(0));
+        if (columns[0] >= m_PlotRight + m_ShadowDepth + gap || h <= 6)
+            break;
+        --h;
+        headingHeight = std::max(6, designedHeading * h / designed);
+    }
+
+    int tw = 0, th = 0;
+    for (int c = 0; c < 2; ++c) {
+        MeasureText(headings[c], Font(), headingHeight, &tw, &th, dc);
+        const int y = m_PlotTop - th - m_PointGap - 3;
+        TextOutSimple(headings[c], columns[c], y, 0, platform::kTransparentBack, Font(), headingHeight, dc);
+        const int lineY = y + th + m_PointGap / 2 + 1;
+        DrawLine(columns[c], lineY, columns[c] + tw, lineY, 0, std::max(m_PointGap, 1), 0, dc);
+    }
+
+    auto y = [this](double v) { return graph::ValueY(m_BaseY, v, m_Min, m_YScale); };
+    const int middle = (m_PlotTop + m_PlotBottom) / 2;
+    MeasureText(QStringLiteral("Mean: "), Font(), h, &tw, &th, dc);
+    m_LabelRowY = {hasUsl ? y(m_USL) : middle - 1, hasTarget ? y(m_Target) : middle, hasLsl ? y(m_LSL) : middle + 1};
+    m_DistRowY = {y(hi), y(mean), y(lo)};
+    SpreadRows(m_LabelRowY, th, m_PlotTop, m_PlotBottom);
+    SpreadRows(m_DistRowY, th, m_PlotTop, m_PlotBottom);
+
+    // Every bar ends before the first column, so that none runs through the
+    // tolerance figures; the texts come last, on the page's white, over the
+    // leader lines.
     const int barLeft = m_PlotLeft + 2 + int(0.01 * (m_PlotRight - m_PlotLeft));
+    const int barRight = columns[0] - 4;
+    auto rowY = [&](int r) { return r < 3 ? m_LabelRowY[r] : m_DistRowY[r - 3]; };
     for (int r = 0; r < 6; ++r) {
-        const Row& row = rows[r];
-        const int column = columns[r / 3];
-        const int rowY = r < 3 ? m_LabelRowY[r] : m_DistRowY[r - 3];
-        TextOutSimple(row.label, column, rowY - th, colour, platform::kTransparentBack, Font(), h, dc);
-        TextOutSimple(row.text, column, rowY, colour, platform::kTransparentBack, Font(), h, dc);
-        const int vy = y(row.value);
-        if (!row.marked || vy < m_PlotTop || vy > m_PlotBottom)
+        const int vy = y(rows[r].value);
+        if (!rows[r].marked || vy < m_PlotTop || vy > m_PlotBottom)
             continue;
-        DrawBar3D(barLeft, vy, column - 4, vy, r < 3 ? kSpecColour : kDistColour, m_LimitBarWidth, 0, dc);
-        DrawLine(column - 1, rowY, column - 4, vy, m_GuideColour, m_LineWidth, 0, dc);
+        DrawBar3D(barLeft, vy, barRight, vy, r < 3 ? kSpecColour : kDistColour, m_LimitBarWidth, 0, dc);
+        DrawLine(columns[r / 3] - 1, rowY(r), barRight, vy, m_GuideColour, m_LineWidth, 0, dc);
+    }
+    const COLORREF colour = TextColour();
+    for (int r = 0; r < 6; ++r) {
+        const int column = columns[r / 3];
+        TextOutSimple(rows[r].label, column, rowY(r) - th, colour, platform::kWhite, Font(), h, dc);
+        TextOutSimple(rows[r].text, column, rowY(r), colour, platform::kWhite, Font(), h, dc);
     }
 }
 

@@ -25,4 +25,8 @@ std::vector<double> PresentValues(const double* values, int count);
 // A value through a printf format, trimmed.
 QString Formatted(const QString& format, double value);
 
+// The scatter plot's r or r² in "%7.4f", or "undefined" when it has none
+// (NaN: one side does not vary).
+QString CorrelationText(double value);
+
 } // namespace histogram_page

@@ -6,10 +6,10 @@
 #include "charts/DrawingRoutines.h"
 #include "charts/graph/GraphOwner.h"
 #include "charts/stats/ValueFormat.h"
+#include "document/AppState.h"
 #include "document/Quorindoc.h"
 #include "setup/options/OptionKeywords.h"
 #include "setup/options/OptionText.h"
-#include "shell/QuorinApp.h"
 
 #include <QScrollBar>
 #include <algorithm>
@@ -67,7 +67,7 @@ void Graph::DrawPareto(DeviceContext* dc)
 
 void Graph::Pareto(DeviceContext* dc)
 {
-    m_pApp = QuorinApp();
+    m_pApp = &SharedState();
     const COLORREF textColour = TextColour();
     int topN = kDefaultRows;
     const int asked = int(options::OptionText(SpecialOptions().toStdString())

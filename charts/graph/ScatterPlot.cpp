@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 using namespace histogram_page;
@@ -59,11 +60,11 @@ struct Pair {
     double x, y;
 };
 
-// The least-squares line of y on x and the correlation r; no line when x
-// does not vary, r 0 when either does not.
+// The least-squares line of y on x and the correlation r. When either side
+// does not vary, r is undefined (NaN) and there is no line.
 struct Regression {
     bool line = false;
-    double slope = 0.0, intercept = 0.0, r = 0.0;
+    double slope = 0.0, intercept = 0.0, r = std::numeric_limits<double>::quiet_NaN();
 
     explicit Regression(const std::vector<Pair>& pairs)
     {
@@ -82,9 +83,11 @@ struct Regression {
             syy += (p.y - my) * (p.y - my);
             sxy += (p.x - mx) * (p.y - my);
         }
-        r = sxx > 0.0 && syy > 0.0 ? sxy / std::sqrt(sxx * syy) : 0.0;
-        line = pairs.size() >= 2 && sxx > 0.0;
-        slope = line ? sxy / sxx : 0.0;
+        line = sxx > 0.0 && syy > 0.0;
+        if (!line)
+            return;
+        r = sxy / std::sqrt(sxx * syy);
+        slope = sxy / sxx;
         intercept = my - slope * mx;
     }
 };
@@ -109,7 +112,8 @@ void Graph::DrawScatterPlot(DeviceContext* dc)
 
     // The title over the plot.
     const int titleHeight = TextHeight(20, 20, 6, 18);
-    const QString title = int(owner.m_MateValues.size()) != m_Shown
+    const std::vector<double> xs = PresentValues(m_Values.data(), shown);
+    const QString title = owner.m_MateSampleCount != int(xs.size())
                               ? QStringLiteral("Scatter Plot - Warning: # of Samples Differ")
                               : QStringLiteral("Scatter Plot");
     int tw = 0, th = 0;
@@ -119,7 +123,6 @@ void Graph::DrawScatterPlot(DeviceContext* dc)
 
     const SpecLimits limits(m_USL, m_LSL, m_SpecKind);
     const SpecLimits mateLimits(owner.m_MateUSL, owner.m_MateLSL, owner.m_MateTolerance);
-    const std::vector<double> xs = PresentValues(m_Values.data(), shown);
     const std::vector<double> ys = PresentValues(owner.m_MateValues.data(), int(owner.m_MateValues.size()));
     const Axis across(xs, limits, m_PlotRight - m_PlotLeft);
     const Axis up(ys, mateLimits, m_PlotBottom - m_PlotTop);
@@ -189,7 +192,7 @@ void Graph::DrawScatterPlot(DeviceContext* dc)
     // The least-squares line of y on x across the plot, and r.
     const Regression fit(drawn);
     m_Correlation = fit.r;
-    m_RSquared = fit.r * fit.r;
+    m_RSquared = fit.r * fit.r; // NaN with r
     if (fit.line) {
         std::vector<QPoint> line;
         for (int x = m_PlotLeft; x <= m_PlotRight; ++x) {
@@ -214,5 +217,6 @@ void Graph::DrawScatterPlot(DeviceContext* dc)
     };
     caption(m_Text2);
     if (m_Printing)
-        caption(QString::asprintf("Correlation Coefficient (r): %7.4f  R-Squared: %7.4f", m_Correlation, m_RSquared));
+        caption(QStringLiteral("Correlation Coefficient (r): %1  R-Squared: %2")
+                    .arg(CorrelationText(m_Correlation), CorrelationText(m_RSquared)));
 }

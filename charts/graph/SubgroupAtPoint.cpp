@@ -2,7 +2,7 @@
 // on, from the layout of the last upper and lower plots drawn.
 #include "charts/graph/Graph.h"
 
-#include "shell/QuorinApp.h"
+#include "document/AppState.h"
 
 #include <algorithm>
 
@@ -21,7 +21,7 @@ int Graph::SubgroupAtPoint(int x, int y, int mode, const PlotHitLayout& l)
 {
     if (mode == 1)
         return x;
-    m_pApp = QuorinApp();
+    m_pApp = &SharedState();
     const double left = l.plotLeft + l.pointSize;
     const double right = l.plotRight - 1.5 * l.pointSize;
     // One position across has no spacing of its own: it takes the plot's.

@@ -7,10 +7,11 @@
 #include "charts/overview/VtrDudud.h"
 
 #include "charts/StationFiles.h"
+#include "document/AppState.h"
 #include "document/TextFiles.h"
 #include "platform/sound/Sound.h"
 #include "platform/ui/Prompt.h"
-#include "shell/QuorinApp.h"
+#include "shell/ShellCommands.h"
 
 #include <QMouseEvent>
 
@@ -33,12 +34,12 @@ bool InRefreshSpot(const QPoint& p)
 // Opens a chart of a station line as a Rainbow chart that adds no line to
 // this station's own file. The folder is translated with this station's
 // drive table. A chart that does not open has said why.
-void OpenChart(CQuorinApp& app, const QString& folder, const QString& partFile, const QString& key)
+void OpenChart(AppState& app, const QString& folder, const QString& partFile, const QString& key)
 {
     const QString path = MapDrivePath(folder, app.m_DriveTable) + u'/' + partFile;
     app.m_NextChartType = QStringLiteral("R");
     app.m_OpenedFromOverview = true;
-    app.OpenDocumentFile(path + u',' + key);
+    OpenDocumentFile(path + u',' + key);
     app.m_NextChartType.clear();
     // A chart that failed to open, or was open already, has not taken the
     // flag; left set it would keep the next chart the user opens off the file.
@@ -165,7 +166,7 @@ void CVtrDudud::OpenEveryChart(int station)
     if (MessageBox(question, kOpenCaption, kQuestion) != IDYES)
         return;
     // Opening pumps messages, and with them the timer's redraws: work on a copy.
-    CQuorinApp& app = *m_pApp;
+    AppState& app = *m_pApp;
     for (const QString& line : QStringList(m_StationLines)) {
         const QStringList fields = SplitFields(line, 4);
         OpenChart(app, fields.value(0), PartFileKey(SplitPartField(fields.value(1)).fileName), fields.value(2));

@@ -3,6 +3,7 @@
 #include "charts/DrawingRoutines.h"
 #include "charts/StationFiles.h"
 #include "charts/StationLog.h"
+#include "document/AppState.h"
 #include "document/Quorindoc.h"
 #include "document/TextFiles.h"
 #include "platform/draw/DrawingMessages.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/Prompt.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
-#include "shell/QuorinApp.h"
 
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -118,10 +118,10 @@ struct CVtrDudud::Drawing {
 };
 
 CVtrDudud::CVtrDudud(CQuorinDoc* doc)
-    : platform::SurfaceView(kBufferFill), CView(this), m_pApp(QuorinApp()), m_pDoc(doc)
+    : platform::SurfaceView(kBufferFill), CView(this), m_pApp(&SharedState()), m_pDoc(doc)
 {
     if (m_pApp)
-        m_pMainFrame = qobject_cast<CInitFrame*>(m_pApp->m_pMainWnd);
+        m_pMainFrame = TheMainFrame();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     AttachDocument(doc);
@@ -250,7 +250,7 @@ void CVtrDudud::ReadStationList()
     }
     m_StationCount = 0;
     m_LogLines.clear();
-    const QString path = StationLogPath(m_pApp->Station());
+    const QString path = StationLogPath(StationOf(*m_pApp));
     QStringList lines;
     int cause = kCauseNone;
     if (!GP_Text_Read(path, kMaxLines, true, lines, &cause)) {
@@ -269,7 +269,7 @@ void CVtrDudud::ReadStationList()
 
 QString CVtrDudud::StationPath(const QString& nodeId) const
 {
-    StationSettings station = m_pApp->Station();
+    StationSettings station = StationOf(*m_pApp);
     station.stationFile = StationFileName(nodeId);
     return StationFilePath(station);
 }

@@ -19,7 +19,7 @@
 #include <memory>
 
 class CInitFrame;
-class CQuorinApp;
+struct AppState;
 class CQuorinDoc;
 
 namespace platform {
@@ -47,7 +47,7 @@ public:
     // under it, after asking; the refresh spot of the title redraws.
     void OpenStationCharts(const QPoint& point);
 
-    CQuorinApp* m_pApp = nullptr;
+    AppState* m_pApp = nullptr;
     CQuorinDoc* m_pDoc = nullptr;
     QPointer<CInitFrame> m_pMainFrame;
     platform::COLORREF m_RunningColor = 0xFFE0C0;

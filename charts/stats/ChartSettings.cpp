@@ -45,6 +45,7 @@ ChartSettings ReadChartSettings(const StatisticsInput& in)
         s.maxCategories = static_cast<int>(*limit);
     s.chartLetter = in.m_ChartType.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(in.m_ChartType[0])));
     s.processFamily = std::string_view("XRPUNC").find(s.chartLetter) != std::string_view::npos;
+    s.histogramPage = s.chartLetter == 'H';
     return s;
 }
 

@@ -18,6 +18,7 @@ struct ChartSettings {
     int maxCategories = 150;            // MAXATTR= when above 20 and at most 500
     char chartLetter = 'X';
     bool processFamily = true;          // X, R, P, U, N, C draw control limits
+    bool histogramPage = false;         // H: centre lines without control limits
 };
 
 ChartSettings ReadChartSettings(const StatisticsInput& in);

@@ -36,6 +36,14 @@ void CheckLimitSizes(StatisticsBlock& b)
 
 } // namespace
 
+bool IsSubgroupPassNotice(const StatsNotice& notice)
+{
+    for (const char* text : {kNoSamplesNotice, kSizesNotice, kPBarNotice})
+        if (notice.m_Text == text)
+            return true;
+    return false;
+}
+
 StatisticsBlock ComputeStatistics(const StatisticsInput& in)
 {
     ChartSettings settings = ReadChartSettings(in);

@@ -17,4 +17,8 @@ inline constexpr const char* kUclrNotice = "Possible uclr problem (quorinch b)."
 // painting.
 StatisticsBlock ComputeStatistics(const StatisticsInput& in);
 
+// A notice of the subgroup pass: it speaks of the subgroups loaded, not of
+// one repaint of them.
+bool IsSubgroupPassNotice(const StatsNotice& notice);
+
 } // namespace stats

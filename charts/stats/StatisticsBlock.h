@@ -45,6 +45,9 @@ struct StatisticsBlock {
 
     // Every present sample of every valid subgroup (displayed values).
     std::vector<double> m_AllSamples;
+    // Variable data: m_SgSizeUsed displayed samples of each subgroup (valid
+    // or not) by their position in it, kMissingValue where one is missing.
+    std::vector<double> m_SampleSlots;
     int m_NumValidSamples = 0;
     int m_NumOutOfSpecSamples = 0;
     int m_NumValidSgs = 0, m_NumInvalidSgs = 0;

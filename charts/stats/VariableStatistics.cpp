@@ -56,10 +56,18 @@ public:
         if (m_s.processFamily) {
             UpperLimits(f);
             LowerLimits(f);
+        } else if (m_s.histogramPage) {
+            // The page centres its scale and curve on the process mean.
+            m_b.m_CentreLine = m_b.m_GrandCentre;
+            m_b.m_CentreLineR = m_b.m_MeanRange;
         }
+        KeepSampleSlots();
     }
 
 private:
+    // Every subgroup's samples by position, for the pages that read them so.
+    void KeepSampleSlots() { m_b.m_SampleSlots = std::move(m_samples); }
+
     void ReadSubgroup(int sg)
     {
         bool valid = !m_layout.Invalidated(sg);

@@ -9,13 +9,15 @@
 #include "charts/print/PrintJobPlan.h"
 #include "charts/print/PrintPageOutline.h"
 #include "charts/print/PrintTrace.h"
+#include "document/AppState.h"
 #include "document/Quorindoc.h"
 #include "platform/db/DateTime.h"
 #include "platform/draw/PainterDC.h"
 #include "platform/os/Clock.h"
+#include "platform/ui/AppWindow.h"
 #include "platform/ui/Prompt.h"
 #include "setup/options/OptionKeywords.h"
-#include "shell/QuorinApp.h"
+#include "shell/ShellCommands.h"
 
 namespace {
 
@@ -45,11 +47,7 @@ struct CQuorinChart::PrintContext {
 CQuorinChart::PrintContext CQuorinChart::Printing() const
 {
     const options::OptionText options((m_pApp ? m_pApp->m_SpecialOptions : QString()).toStdString());
-    CQuorinApp* app = m_pApp;
-    auto status = [app](const QString& text) {
-        if (app)
-            app->SetStatusText(text);
-    };
+    auto status = [](const QString& text) { platform::SetStatusText(text); };
     return {options, m_pApp ? m_pApp->m_PrinterFont : QStringLiteral("Arial"), chartprint::PrintTrace(options, status)};
 }
 
@@ -82,8 +80,7 @@ bool CQuorinChart::OnPreparePrinting(platform::CPrintInfo* info)
     const bool result = platform::DoPreparePrinting(info, this);
     if (result && !info->m_bPreview) {
         bool allowed = false;
-        if (m_pApp)
-            m_pApp->CheckFunctionAllowed(kPrintFunction, &allowed);
+        CheckFunctionAllowed(kPrintFunction, &allowed);
         if (!allowed)
             return false;
     }

@@ -5,10 +5,10 @@
 
 #include "charts/view/SubgroupDetail.h"
 #include "charts/view/SubgroupInfo.h"
+#include "document/AppState.h"
 #include "document/Quorindoc.h"
 #include "platform/ui/Prompt.h"
 #include "shell/Initfrm.h"
-#include "shell/QuorinApp.h"
 
 #include <QMdiArea>
 #include <QMouseEvent>

@@ -5,15 +5,16 @@
 #include "charts/view/ChartInput.h"
 #include "charts/view/ChartScroll.h"
 #include "charts/view/ChartTitles.h"
+#include "charts/view/SamplePositions.h"
 #include "charts/view/SubgroupInfo.h"
 #include "charts/view/SubgroupWindow.h"
+#include "document/AppState.h"
 #include "document/Quorindoc.h"
 #include "platform/draw/DrawingMessages.h"
 #include "platform/draw/Surface.h"
 #include "platform/ui/Prompt.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
-#include "shell/QuorinApp.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -29,8 +30,9 @@ constexpr int kScrollMax = 4000;
 constexpr COLORREF kChartFrame = 0xC0C0C0;
 constexpr COLORREF kHistogramFrame = 0xFF0000; // blue
 // The header colour by the worst status of the charts: in control, warning,
-// out of control.
+// out of control; neutral when no chart had a point to judge.
 constexpr COLORREF kStatusColour[] = {0x008000, 0x00FFFF, 0x0000FF};
+constexpr COLORREF kNeutralHeader = 0xC0C0C0;
 
 bool IsProcessLetter(QChar c)
 {
@@ -47,17 +49,17 @@ struct CQuorinChart::Drawing {
     bool attribute = false;
     chartview::TitleInput titles;
     int status = 0;       // worst status level of the charts, 0 none drawn
-    COLORREF headerColour = kStatusColour[0];
+    COLORREF headerColour = kNeutralHeader;
 };
 
 CQuorinChart::CQuorinChart(CQuorinDoc* doc)
-    : CView(this), m_pApp(QuorinApp())
+    : CView(this), m_pApp(&SharedState())
 {
     m_pChart = this;
     m_pWindow = this;
     GraphOwner::m_pDoc = doc;
     if (m_pApp)
-        m_pMainFrame = qobject_cast<CInitFrame*>(m_pApp->m_pMainWnd);
+        m_pMainFrame = TheMainFrame();
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -128,19 +130,8 @@ void CQuorinChart::PlaceFrame()
     if (frame && r[0] >= 0 && r[1] >= 0 && r[2] > 10 && r[3] > 10)
         frame->setGeometry(QRect(r[0], r[1], r[2], r[3]));
     m_ChartType = m_pApp->m_NextChartType;
-    if (frame && m_pApp->m_NextChildIconic == "M") {
-        int v[11];
-        for (int i = 0; i < 11; ++i)
-            v[i] = m_pApp->m_NextChildPlacement[i].toInt();
-        WindowPlacement p;
-        p.length = v[0];
-        p.flags = v[1];
-        p.showCmd = v[2];
-        p.minPosition = QPoint(v[3], v[4]);
-        p.maxPosition = QPoint(v[5], v[6]);
-        p.normalPosition = QRect(QPoint(v[9], v[7]), QPoint(v[10] - 1, v[8] - 1));
-        frame->SetWindowPlacement(p);
-    }
+    if (frame && m_pApp->m_NextChildIconic == "M")
+        frame->SetWindowPlacement(PlacementFromLayout(m_pApp->m_NextChildPlacement));
     std::fill(std::begin(m_pApp->m_NextChildRect), std::end(m_pApp->m_NextChildRect), 0);
     m_pApp->m_NextChartType.clear();
 }
@@ -302,6 +293,11 @@ void CQuorinChart::FloatingPointCheck(const char* where) const
 
 void CQuorinChart::OnDraw()
 {
+    OnDraw(Surface()->Dc());
+}
+
+void CQuorinChart::OnDraw(platform::DeviceContext& dc)
+{
     Drawing d;
     d.options = m_pApp ? m_pApp->m_SpecialOptions.toUpper() : QString();
     if (!d.options.contains("NOCLEAR87"))
@@ -336,24 +332,40 @@ void CQuorinChart::OnDraw()
     if (m_RefreshDue)
         RefreshStation();
 
-    platform::ImageDC& surface = Surface()->Dc();
-    d.dc = &surface;
-    if (!quick)
-        surface.Clear(platform::kWhite);
+    d.dc = &dc;
+    // A step draws the charts again but not the panel under them: only the
+    // charts' part is cleared, so that no text is drawn over itself.
+    const int cleared = quick && !m_Graph.m_Small ? graph::PanelTop(0, height()) : height();
+    dc.FillRect(0, 0, width(), cleared, platform::Brush::Solid(platform::kWhite));
     d.titles = {d.letter, d.attribute, m_Stats.m_SgSizeUsed, m_Stats.m_MovingWindow, m_pDoc->m_PickSample,
                 m_pApp && m_pApp->m_MedianMode, m_Stats.m_SizeChangeSg > 0, m_HistogramMode, d.options};
     if (process)
         DrawCharts(d);
     else if (d.letter == 'H')
         DrawHistogramPage(d);
-    if (!quick)
+    if (!quick) {
+        m_HeaderColour = d.headerColour;
         DrawHeaders(d);
+    }
     CopyCommonFields(graph::kSubgroupsLine);
+    m_Graph.m_PanelColour = m_HeaderColour;
     m_Graph.m_Text = chartview::SubgroupsLine(m_NumSgs, m_FirstShown, m_LastShown, m_pDoc->m_SelectionTitle);
     m_Graph.DrawUnscaled(d.dc);
 
-    m_PendingNotices = m_Stats.m_Notices;
+    TakeNotices();
     FloatingPointCheck("OnDraw");
+}
+
+// The subgroup pass speaks of the subgroups loaded: its notices come once
+// after each load, not again with every repaint of the same subgroups.
+void CQuorinChart::TakeNotices()
+{
+    const bool newLoad = m_NoticedLoad != m_pDoc->m_LoadCount;
+    m_NoticedLoad = m_pDoc->m_LoadCount;
+    m_PendingNotices.clear();
+    for (const stats::StatsNotice& notice : m_Stats.m_Notices)
+        if (newLoad || !stats::IsSubgroupPassNotice(notice))
+            m_PendingNotices.push_back(notice);
 }
 
 void CQuorinChart::ChooseWindow(bool process)
@@ -385,7 +397,7 @@ void CQuorinChart::ChooseWindow(bool process)
 void CQuorinChart::RefreshStation()
 {
     m_RefreshDue = false;
-    StationRefresh(m_pApp->Station(),
+    StationRefresh(StationOf(*m_pApp),
                    {m_pDoc->m_Folder, m_pDoc->m_FileName, m_pDoc->m_PartNumber, m_pDoc->m_CurrentChar},
                    m_Stats.m_Cpk);
 }
@@ -425,6 +437,7 @@ void CQuorinChart::DrawChartPart(Drawing& d, int part)
     g.m_AutoScale = scale.m_ScaleAuto;
     g.m_Min = scale.m_ScaleLow;
     g.m_Step = scale.m_ScaleStep;
+    g.m_GridLines = m_pDoc->m_ChartDefaults[upper ? 0 : 1];
     g.m_MeanLine = upper ? m_Stats.m_GrandCentre : m_Stats.m_MeanRange;
     g.m_UCL = upper ? m_Stats.m_UCL : m_Stats.m_UCLR;
     g.m_CL = upper ? m_Stats.m_CentreLine : m_Stats.m_CentreLineR;
@@ -474,27 +487,32 @@ void CQuorinChart::DrawCharts(Drawing& d)
                               : 0.0;
     if (!(d.attribute && pareto > 10))
         BlitChartBitmaps(d.dc);
-    d.headerColour = kStatusColour[std::clamp(d.status, 1, 3) - 1];
+    if (d.status > 0)
+        d.headerColour = kStatusColour[std::min(d.status, 3) - 1];
 }
 
 void CQuorinChart::DrawHistogramPage(Drawing& d)
 {
     CopyCommonFields(graph::kHistogramPage);
     Graph& g = m_Graph;
-    const int n = std::min<int>(int(m_Stats.m_AllSamples.size()), Graph::kMaxSubgroups);
-    std::copy_n(m_Stats.m_AllSamples.begin(), n, g.m_Values.begin());
+    // By position in the subgroup, so that the quartile page finds each
+    // sample number in its column.
+    const chartview::PositionedSamples samples = chartview::ValidSamplesByPosition(*m_pDoc, m_Stats);
+    const int n = std::min<int>(int(samples.values.size()), Graph::kMaxSubgroups);
+    std::copy_n(samples.values.begin(), n, g.m_Values.begin());
     g.m_Shown = n;
+    g.m_GridLines = m_pDoc->m_ChartDefaults[3];
     g.m_AutoScale = m_Stats.m_HistogramScale.m_ScaleAuto;
     g.m_Min = m_Stats.m_HistogramScale.m_ScaleLow;
     g.m_Step = m_Stats.m_HistogramScale.m_ScaleStep;
     g.m_MeanLine = m_Stats.m_GrandCentre;
     g.m_UCL = m_Stats.m_UCL;
-    g.m_CL = m_Stats.m_CentreLine;
+    g.m_CL = m_Stats.m_GrandCentre;
     g.m_LCL = m_Stats.m_LCL;
     g.m_PanelColour = kChartFrame;
     g.m_Text = chartview::HistogramPageTitle(d.titles);
     if (m_HistogramMode == 2)
-        HandOverMate(m_pApp ? m_pApp->m_SpecialOptions : QString());
+        HandOverMate(samples, m_pApp ? m_pApp->m_SpecialOptions : QString());
     g.Draw(d.dc);
     d.headerColour = kHistogramFrame;
 }

@@ -20,9 +20,10 @@
 #include <memory>
 
 class CInitFrame;
-class CQuorinApp;
+struct AppState;
 class CQuorinCntrItem;
 class SubgroupInfoTarget;
+namespace chartview { struct PositionedSamples; }
 
 class CQuorinChart : public platform::SurfaceView,
                      public CView,
@@ -38,6 +39,8 @@ public:
     void OnInitialUpdate() override;
     // The whole repaint onto the surface; messages met wait for the paint's end.
     void OnDraw();
+    // The same repaint onto `dc` (a recording device in tests).
+    void OnDraw(platform::DeviceContext& dc);
     void OnUpdate(CView* sender, long hint) override;
 
     // "+" shows the subgroups from one further on, "-" from one further back.
@@ -97,7 +100,7 @@ public:
     // GraphOwner::m_ChartType that each repaint takes.
     using CChartViewBase::m_ChartType;
 
-    CQuorinApp* m_pApp = nullptr;
+    AppState* m_pApp = nullptr;
     Graph m_Graph;
     int m_NumSgs = 0;
     int m_ChartWidth = 0;
@@ -144,7 +147,9 @@ private:
     void DrawHeaders(Drawing& d);
     void CopyCommonFields(int part);
     void FindScatterMate();
-    void HandOverMate(const QString& options);
+    void HandOverMate(const chartview::PositionedSamples& ours, const QString& options);
+
+    void TakeNotices();
 
     struct PrintContext;
     PrintContext Printing() const;
@@ -159,4 +164,6 @@ private:
     Graph::PlotHitLayout m_ScreenPlots;
     bool m_RefreshDue = false;
     std::vector<stats::StatsNotice> m_PendingNotices;
+    int m_NoticedLoad = -1;          // the document's load whose notices were taken
+    platform::COLORREF m_HeaderColour = 0xC0C0C0; // the panel's colour at its last drawing
 };

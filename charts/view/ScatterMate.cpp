@@ -3,10 +3,11 @@
 #include "charts/stats/ChartStatistics.h"
 #include "charts/view/ChartInput.h"
 #include "charts/view/Quorinch.h"
+#include "charts/view/SamplePositions.h"
+#include "document/AppState.h"
 #include "document/Quorindoc.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
-#include "shell/QuorinApp.h"
 
 namespace chartview {
 
@@ -63,18 +64,21 @@ void CQuorinChart::FindScatterMate()
     }
 }
 
-// The mate's sample values and tolerance limits, computed from its document as
-// its histogram page would; the caption names the two axes.
-void CQuorinChart::HandOverMate(const QString& options)
+// The mate's samples beside this characteristic's, paired by subgroup date
+// and time and position, and its tolerance limits, computed from its document
+// as its histogram page would; the caption names the two axes.
+void CQuorinChart::HandOverMate(const chartview::PositionedSamples& ours, const QString& options)
 {
     m_MateValues.clear();
+    m_MateSampleCount = 0;
     m_Graph.m_Text2.clear();
     if (!m_MateFound)
         return;
     chartview::ChartInput input;
     chartview::FillChartInput(*m_pMateDoc, 'H', options, m_pApp && m_pApp->m_MedianMode, input);
     const stats::StatisticsBlock mate = stats::ComputeStatistics(input.in);
-    m_MateValues = mate.m_AllSamples;
+    m_MateValues = chartview::PairedMateSlots(ours, chartview::ValidSamplesByPosition(*m_pMateDoc, mate));
+    m_MateSampleCount = mate.m_NumValidSamples;
     m_MateUSL = mate.m_USL;
     m_MateTarget = mate.m_Target;
     m_MateLSL = mate.m_LSL;

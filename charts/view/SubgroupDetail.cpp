@@ -2,10 +2,10 @@
 
 #include "charts/stats/SubgroupStatistics.h"
 #include "charts/stats/ValueFormat.h"
+#include "document/AppState.h"
 #include "document/Quorindoc.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/Prompt.h"
-#include "shell/QuorinApp.h"
 
 #include <QStringList>
 #include <vector>
@@ -85,7 +85,7 @@ void AddStatistics(Panel& panel, const CQuorinDoc& doc, const std::vector<std::s
 
 } // namespace
 
-SubgroupPanel BuildSubgroupPanel(const CQuorinDoc& doc, int number, const CQuorinApp& app)
+SubgroupPanel BuildSubgroupPanel(const CQuorinDoc& doc, int number, const AppState& app)
 {
     Panel panel;
     const int s = number - 1;
@@ -128,7 +128,7 @@ SubgroupPanel BuildSubgroupPanel(const CQuorinDoc& doc, int number, const CQuori
             if (marked && type == "Date") {
                 QString shown = text(textSlot);
                 if (name == "Time")
-                    app.FormatSubgroupTime(1, shown, &shown);
+                    FormatSubgroupTime(app, 1, shown, &shown);
                 panel.Add(DateTitle(name, app.m_DateStyle), shown);
             } else if (marked && attribute && name.contains("Desc_#")) {
                 panel.out.titles += text(textSlot) + ":\n";

@@ -5,7 +5,7 @@
 #include <QRect>
 #include <QString>
 
-class CQuorinApp;
+struct AppState;
 class CQuorinDoc;
 
 namespace chartview {
@@ -18,7 +18,7 @@ struct SubgroupPanel {
 
 // The panel of subgroup `number` (1-based, oldest first) of `doc`; the
 // application gives the date style, the special options and the time form.
-SubgroupPanel BuildSubgroupPanel(const CQuorinDoc& doc, int number, const CQuorinApp& app);
+SubgroupPanel BuildSubgroupPanel(const CQuorinDoc& doc, int number, const AppState& app);
 
 // Where the window of `size` goes beside the chart window `chart` within
 // `client` (the area that holds the chart's frame), in screen coordinates:

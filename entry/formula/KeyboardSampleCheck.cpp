@@ -1,12 +1,12 @@
 #include "entry/formula/KeyboardSampleCheck.h"
 
 #include "charts/stats/ValueFormat.h"
+#include "document/AppState.h"
 #include "document/Quorindoc.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/Prompt.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
-#include "shell/QuorinApp.h"
 
 #include <cmath>
 
@@ -58,8 +58,7 @@ double FormOperands::TaggedSample(std::string_view key)
 
 QList<const CQuorinDoc*> FormOperands::DocumentsOfWindows()
 {
-    CQuorinApp* app = QuorinApp();
-    auto* frame = app ? qobject_cast<CInitFrame*>(app->m_pMainWnd) : nullptr;
+    CInitFrame* frame = TheMainFrame();
     if (!frame)
         return {};
     const int count = frame->CountChildWindows();

@@ -1,5 +1,6 @@
 #include "entry/gage/CommManagerDlg.h"
 
+#include "document/AppState.h"
 #include "document/Quorindoc.h"
 #include "entry/gage/GageRecordHost.h"
 #include "platform/os/Clock.h"
@@ -7,7 +8,6 @@
 #include "platform/serial/SerialDevice.h"
 #include "platform/ui/Prompt.h"
 #include "setup/options/OptionKeywords.h"
-#include "shell/QuorinApp.h"
 
 #include <QFile>
 
@@ -113,7 +113,7 @@ void CCommManagerDlg::CommSignup(CQuorinDoc* doc, int port, const QString& parms
 // Port 7 reads FILEDATA.TXT from its first line again; an old file may go.
 void CCommManagerDlg::ResetFileDataSource()
 {
-    CQuorinApp* app = QuorinApp();
+    AppState* app = &SharedState();
     const std::string path = (app->m_WorkingFolder + "/FILEDATA.TXT").toStdString();
     if (PathExists(path)
         && MessageBox("Port 7 will read from FILEDATA.TXT. \n\nDo you want to delete the existing FILEDATA.TXT file?",
@@ -203,12 +203,12 @@ bool CCommManagerDlg::OpenSerialPort(CQuorinDoc* doc, int port, const QString& p
 
 void CCommManagerDlg::AfterOpening(int port)
 {
-    CQuorinApp* app = QuorinApp();
+    AppState* app = &SharedState();
     app->m_CommSuspended = false;
     const options::OptionText specialOptions(app->m_SpecialOptions.toStdString());
     if (specialOptions.Has(options::keywords::kCommDelay[0])) {
         app->m_CommSuspended = true;
-        PumpMessages(2000, true);
+        platform::PumpMessages(2000, true);
         app->m_CommSuspended = false;
     }
     // Stays suspended: the record handling asks the user to resume.

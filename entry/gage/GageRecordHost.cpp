@@ -1,16 +1,18 @@
 #include "entry/gage/GageRecordHost.h"
 
 #include "charts/DrawingRoutines.h"
+#include "document/AppState.h"
 #include "document/Quorindoc.h"
 #include "document/TextFiles.h"
 #include "entry/gage/CommManagerDlg.h"
 #include "entry/gage/GageDelivery.h"
+#include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
+#include "platform/ui/AppWindow.h"
 #include "platform/ui/Prompt.h"
 #include "setup/options/OptionKeywords.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
-#include "shell/QuorinApp.h"
 
 #include <QFile>
 
@@ -26,13 +28,12 @@ QString FromUtf8(const std::string& text) { return QString::fromStdString(text);
 
 std::string SpecialOptions()
 {
-    CQuorinApp* app = QuorinApp();
-    return app ? app->m_SpecialOptions.toStdString() : std::string();
+    return SharedState().m_SpecialOptions.toStdString();
 }
 
 QString FileDataPath()
 {
-    return QString::fromStdString(ResolvePath((QuorinApp()->m_WorkingFolder + "/FILEDATA.TXT").toStdString()));
+    return QString::fromStdString(ResolvePath((SharedState().m_WorkingFolder + "/FILEDATA.TXT").toStdString()));
 }
 
 } // namespace
@@ -74,7 +75,7 @@ gage::Text GageRecordHost::SerialRead(int port)
 // so that no reading is lost before a form can take it.
 bool GageRecordHost::FileDataWindowOpen()
 {
-    auto* frame = qobject_cast<CInitFrame*>(QuorinApp()->m_pMainWnd);
+    CInitFrame* frame = TheMainFrame();
     if (!frame)
         return false;
     const int count = frame->CountChildWindows();
@@ -90,7 +91,7 @@ gage::Text GageRecordHost::NextFileDataLine()
 {
     if (!FileDataWindowOpen())
         return {};
-    CQuorinApp* app = QuorinApp();
+    AppState* app = &SharedState();
     const QString path = FileDataPath();
     if (!m_FileLines) {
         if (!QFile::exists(path))
@@ -116,14 +117,14 @@ gage::Text GageRecordHost::NextFileDataLine()
 
 bool GageRecordHost::Suspended()
 {
-    return QuorinApp()->m_CommSuspended;
+    return SharedState().m_CommSuspended;
 }
 
 void GageRecordHost::Resume(int port)
 {
     AfxMessageBox("Comm input is temporarily suspended.\n\n       Click [OK] to resume.");
-    QuorinApp()->m_CommSuspended = false;
-    PumpMessages(2000, true);
+    SharedState().m_CommSuspended = false;
+    platform::PumpMessages(2000, true);
     m_Manager.CommFlushInput(port);
 }
 
@@ -139,8 +140,8 @@ void GageRecordHost::Echo(const std::string& line)
 
 void GageRecordHost::WrongLength(const std::string& text)
 {
-    QuorinApp()->SetStatusText(FromUtf8(text));
-    PumpMessages(500, true);
+    platform::SetStatusText(FromUtf8(text));
+    platform::PumpMessages(500, true);
 }
 
 void GageRecordHost::OverflowBox(const std::string& text)

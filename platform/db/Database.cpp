@@ -102,6 +102,7 @@ private:
 namespace {
 
 constexpr int kApplicationId = 0x51524E31;  // "QRN1": a database file made by this program
+int g_defaultBusyTimeoutMs = 10000;
 
 bool FileExists(const std::string& path, bool& isEmpty, bool& isDirectory)
 {
@@ -114,7 +115,9 @@ bool FileExists(const std::string& path, bool& isEmpty, bool& isDirectory)
 
 } // namespace
 
-Database::Database() = default;
+Database::Database() : m_busyTimeoutMs(g_defaultBusyTimeoutMs) {}
+
+void Database::SetDefaultBusyTimeout(int ms) { g_defaultBusyTimeoutMs = ms; }
 
 Database::~Database() { Close(); }
 

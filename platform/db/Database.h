@@ -40,6 +40,8 @@ public:
 
     // Milliseconds a statement waits for another station's lock (default 10000).
     void SetBusyTimeout(int ms);
+    // The wait of every database opened from now on (tests shorten it).
+    static void SetDefaultBusyTimeout(int ms);
     // The order in which quoted date texts put into Date/Time columns are read
     // and dates read as text are written (default month/day/year).
     void SetDateOrder(DateOrder order) { m_dateOrder = order; }
@@ -89,7 +91,7 @@ private:
     sqlite3* m_db = nullptr;
     std::string m_path;
     DateOrder m_dateOrder = DateOrder::MonthDayYear;
-    int m_busyTimeoutMs = 10000;
+    int m_busyTimeoutMs;
     int m_transDepth = 0;
     std::unique_ptr<Schema> m_schema;
 };

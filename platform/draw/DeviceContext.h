@@ -50,7 +50,7 @@ struct Brush {
 };
 
 // A font by face name and cell height (ascent + descent, as a positive GDI
-// height), with a weight; kerning off, no antialiasing.
+// height), with a weight; kerning off, drawn antialiased.
 struct Font {
     QString face;
     int height = 0;

@@ -25,7 +25,7 @@ QFont MakeFont(const QString& face, int pixelSize, int weight)
     font.setPixelSize(pixelSize);
     font.setWeight(QFont::Weight(weight));
     font.setKerning(false); // GDI does not kern; decimal tabs measure prefixes
-    font.setStyleStrategy(QFont::NoAntialias);
+    font.setStyleStrategy(QFont::PreferAntialias);
     return font;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/draw/LineRaster.h"
 
 #include <QPagedPaintDevice>
+#include <QWidget>
 
 namespace platform {
 namespace {
@@ -36,8 +37,10 @@ bool PainterDC::Begin()
         return true;
     if (m_device->width() < 1 || m_device->height() < 1 || !m_painter.begin(m_device))
         return false;
+    // Lines, boxes and points stay pixel-exact; text is smoothed so that a
+    // small label keeps its decimal point.
     m_painter.setRenderHint(QPainter::Antialiasing, false);
-    m_painter.setRenderHint(QPainter::TextAntialiasing, false);
+    m_painter.setRenderHint(QPainter::TextAntialiasing, true);
     return true;
 }
 
@@ -226,5 +229,13 @@ void PrinterDC::OffsetViewportOrg(int dx, int dy)
     if (QPainter* painter = Painter())
         painter->translate(dx, dy);
 }
+
+WidgetDC::WidgetDC(QWidget* widget, QPoint origin) : PainterDC(Kind::Image, widget)
+{
+    if (QPainter* painter = Painter())
+        painter->translate(origin);
+}
+
+WidgetDC::~WidgetDC() { End(); }
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 class QPagedPaintDevice;
+class QWidget;
 
 namespace platform {
 
@@ -64,6 +65,14 @@ public:
 
 private:
     QImage m_image;
+};
+
+// A widget in its paint event, with the origin at `origin` of the widget
+// (a scroll view's content origin); painting ends with the object.
+class WidgetDC : public PainterDC {
+public:
+    WidgetDC(QWidget* widget, QPoint origin);
+    ~WidgetDC() override;
 };
 
 // A printer or PDF page (QPrinter, QPdfWriter): device units are the

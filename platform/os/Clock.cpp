@@ -69,6 +69,14 @@ void Clock::PumpEvents()
         Pump()();
 }
 
+void PumpMessages(int milliseconds, bool dispatch)
+{
+    if (dispatch)
+        Clock::PumpEvents();
+    if (milliseconds > 0)
+        Clock::Instance().Sleep(milliseconds);
+}
+
 ManualClock::ManualClock(LocalTime start) { Set(start); }
 
 LocalTime ManualClock::Now()

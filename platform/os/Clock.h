@@ -32,6 +32,10 @@ public:
     static void PumpEvents();
 };
 
+// Dispatches the queued events when `dispatch` is set, then waits
+// `milliseconds` on the clock in use when that is above 0.
+void PumpMessages(int milliseconds, bool dispatch);
+
 // A clock for tests: time stands still until set or advanced, and Sleep
 // advances it at once after processing the queued events.
 class ManualClock : public Clock {

@@ -26,4 +26,21 @@ void ConnectStandardButtons(QDialog& dialog)
         QObject::connect(cancel, &QAbstractButton::clicked, &dialog, [&dialog] { dialog.done(kIdCancel); });
 }
 
+void CenterInParent(QWidget* window)
+{
+    QWidget* parent = window->parentWidget();
+    if (!parent)
+        return;
+    const QRect own = window->frameGeometry();
+    const QPoint parentOrigin = parent->mapToGlobal(QPoint(0, 0));
+    int left = parentOrigin.x() + (parent->width() - own.width()) / 2;
+    int top = parentOrigin.y() + (parent->height() - own.height()) / 2;
+    if (left < 0)
+        left = 0;
+    if (top < 0)
+        top = 0;
+    window->move(left, top);
+    window->update();
+}
+
 } // namespace platform

@@ -31,4 +31,8 @@ bool PressButton(const QWidget* parent, int id);
 // with the design's results IDOK and IDCANCEL.
 void ConnectStandardButtons(QDialog& dialog);
 
+// Centres `window` over its parent's client area, never left of or above the
+// screen's origin.
+void CenterInParent(QWidget* window);
+
 } // namespace platform

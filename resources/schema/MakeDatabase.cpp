@@ -2,10 +2,11 @@
 // program's own database layer, so the file carries the declared Jet types
 // the layer reads back (Date/Time, Yes/No, text sizes).
 //
-//   quorin_make_db OUTPUT SCRIPT [--passwords]
+//   quorin_make_db OUTPUT SCRIPT [SCRIPT...] [--passwords]
 //
-// The script holds one statement per ";" at the end of a line; lines that
-// begin with "--" are comments. --passwords adds the default Passwords table.
+// The scripts run in order; each holds one statement per ";" at the end of a
+// line; lines that begin with "--" are comments. --passwords adds the
+// default Passwords table.
 // The output is written under a temporary name and renamed when complete.
 #include "document/PasswordDefaults.h"
 #include "platform/db/Database.h"
@@ -65,11 +66,15 @@ void Run(platform::db::Database& db, const std::string& statement)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3 || (argc == 4 && std::string(argv[3]) != "--passwords") || argc > 4) {
-        std::cerr << "usage: quorin_make_db OUTPUT SCRIPT [--passwords]\n";
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const bool passwordTable = !args.empty() && args.back() == "--passwords";
+    if (passwordTable)
+        args.pop_back();
+    if (args.size() < 2) {
+        std::cerr << "usage: quorin_make_db OUTPUT SCRIPT [SCRIPT...] [--passwords]\n";
         return 2;
     }
-    const std::filesystem::path output = argv[1];
+    const std::filesystem::path output = args[0];
     const std::filesystem::path partial = output.string() + ".partial";
     try {
         std::filesystem::remove(partial);
@@ -77,9 +82,10 @@ int main(int argc, char** argv)
         {
             platform::db::Database db;
             db.Create(partial.string());
-            for (const std::string& statement : ReadStatements(argv[2]))
-                Run(db, statement);
-            if (argc == 4) {
+            for (std::size_t script = 1; script < args.size(); ++script)
+                for (const std::string& statement : ReadStatements(args[script]))
+                    Run(db, statement);
+            if (passwordTable) {
                 Run(db, passwords::kCreateTable);
                 for (const std::string& statement : passwords::DefaultRowStatements())
                     Run(db, statement);

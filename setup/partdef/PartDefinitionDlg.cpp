@@ -1,6 +1,7 @@
 #include "setup/partdef/PartDefinitionDlg.h"
 
-#include "document/MainFrameLink.h"
+#include "document/AppState.h"
+#include "document/GlobalFile.h"
 #include "document/Quorindoc.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ModalRunner.h"
@@ -9,7 +10,7 @@
 #include "setup/userfields/TabStops.h"
 #include "setup/userfields/UserFieldsDlg.h"
 #include "shell/GenericInputDlg.h"
-#include "shell/QuorinApp.h"
+#include "shell/Initfrm.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -56,7 +57,7 @@ QStringList Lines(const QListWidget* list)
 // The document of the main frame's active window: the open Part file.
 CQuorinDoc* ActiveDocument()
 {
-    const CInitFrame* frame = MainFrame(QuorinApp());
+    const CInitFrame* frame = TheMainFrame();
     return frame ? CInitFrame::DocumentOf(frame->ActiveChild()) : nullptr;
 }
 
@@ -121,7 +122,7 @@ bool CPartDefinitionDlg::OnInitDialog()
 {
     DoDataExchange(false);
     platform::FindControl(this, kCloneId)->setEnabled(true);
-    CenterInParent(this);
+    platform::CenterInParent(this);
     if (!m_Title.isEmpty())
         setWindowTitle(m_Title);
     m_FieldsInFile->clear();
@@ -142,14 +143,13 @@ bool CPartDefinitionDlg::OnInitDialog()
 bool CPartDefinitionDlg::FillFieldsToChoose()
 {
     m_FieldsToChoose->clear();
-    CQuorinApp* app = QuorinApp();
     for (QListWidget* list : {m_FieldsToChoose, m_FieldsInFile})
-        list->setFont(app->m_hFixedFont);
+        list->setFont(SharedState().m_hFixedFont);
     setup::SetTabStops(m_FieldsToChoose, {76, 96, 128, 136, 144});
     setup::SetTabStops(m_FieldsInFile, {76, 96, 108, 116, 124});
     for (const char* line : kBuiltInFields)
         m_FieldsToChoose->addItem(QString::fromUtf8(line));
-    if (!app->ReadUserDefinedDescTable(m_FieldsToChoose, QStringLiteral("No Leading Tab"))) {
+    if (!globaldb::ReadUserDefinedDescTable(m_FieldsToChoose, QStringLiteral("No Leading Tab"))) {
         platform::AfxMessageBox(QStringLiteral("Error reading the User Defined Fields (GLOBAL$$.QDZ)"),
                                 platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return false;
@@ -190,7 +190,7 @@ void CPartDefinitionDlg::FillFromDefaultFields()
         return;
     }
     for (int i = 0; i < count; ++i)
-        AddToFile(partdef::ListLine(QuorinApp()->m_DefaultFields[i]));
+        AddToFile(partdef::ListLine(SharedState().m_DefaultFields[i]));
 }
 
 // A second field of the same name would give the characteristic tables two
@@ -289,11 +289,12 @@ void CPartDefinitionDlg::SetFieldFlag()
         item->setText(item->text().section('\t', 0, 2) + marks);
 }
 
+// Reads only the description: it runs while the edits are being filled, when
+// taking them all back would empty the texts not filled yet.
 void CPartDefinitionDlg::UpdateOKButton()
 {
-    DoDataExchange(true);
-    platform::FindControl(this, platform::kIdOk)
-        ->setEnabled(!m_PartDescription.isEmpty() && m_FieldsInFile->count() >= 1);
+    const bool described = !Control<QLineEdit>(this, kPartDescriptionId)->text().isEmpty();
+    platform::FindControl(this, platform::kIdOk)->setEnabled(described && m_FieldsInFile->count() >= 1);
     if (EditMode())
         for (int id : {kFieldsToChooseId, kAddId, kRemoveId})
             platform::FindControl(this, id)->setEnabled(false);
@@ -341,7 +342,7 @@ void CPartDefinitionDlg::OnSaveAsDefault()
         if (!line.startsWith(QLatin1String("Date\tDate\t")) && !line.startsWith(QLatin1String("Time\tDate\t")) &&
             !IsRequiredLine(line))
             remembered << line;
-    CQuorinApp* app = QuorinApp();
+    AppState* app = &SharedState();
     const int count = std::min<int>(int(remembered.size()), kMaxDefaultFields);
     for (int i = 0; i < count; ++i)
         app->m_DefaultFieldsToSave[i] = remembered[i];
@@ -378,7 +379,7 @@ void CPartDefinitionDlg::OnOK()
     if (confirm.DoModal() != platform::kIdOk)
         return;
     DoDataExchange(true);
-    CQuorinApp* app = QuorinApp();
+    AppState* app = &SharedState();
     app->m_FieldList.clear();
     for (const QString& line : Lines(m_FieldsInFile))
         app->m_FieldList << partdef::StoredLine(line);

@@ -3,7 +3,7 @@
 // identification and its traceability fields. The New Part File command
 // runs it before it creates the file; Edit Part Info runs it in edit mode
 // (a title beginning with "Edit") on the Part file of the active window.
-// After OK the five texts hold the entries and CQuorinApp::m_FieldList the
+// After OK the five texts hold the entries and AppState::m_FieldList the
 // field lines; in edit mode the open document's field table has been
 // rewritten already.
 #include <QDialog>

@@ -1,9 +1,9 @@
 #include "setup/selection/SubgroupSelect.h"
 
+#include "document/AppState.h"
 #include "document/Quorindoc.h"
 #include "platform/os/Clock.h"
 #include "setup/selection/SelectionDates.h"
-#include "shell/QuorinApp.h"
 
 #include <functional>
 

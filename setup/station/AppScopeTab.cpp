@@ -1,26 +1,26 @@
 #include "setup/station/AppScopeTab.h"
 
 #include "charts/StationFiles.h"
+#include "document/AppState.h"
 #include "document/TextFiles.h"
 #include "platform/os/PathResolver.h"
 #include "setup/station/ScopeTab.h"
-#include "shell/QuorinApp.h"
 
 namespace {
 
 // The file as it is spelt in the folder, whatever the case of its letters.
-QString ScopeTabPath(const CQuorinApp& app)
+QString ScopeTabPath(const AppState& app)
 {
     return QString::fromStdString(platform::ResolvePath((app.m_WorkingFolder + "/" + kScopeTabName).toStdString()));
 }
 
-ScopeTab ScopeTabOf(const CQuorinApp& app)
+ScopeTab ScopeTabOf(const AppState& app)
 {
     return {app.m_KenoviewMode, app.m_NodeId,     app.m_LogLocation, app.m_RefreshSeconds, app.m_DriveTable,
             app.m_SmtpServer,   app.m_MailFrom,   app.m_MailTo,      app.m_MailCc};
 }
 
-void StoreValues(const ScopeTab& settings, CQuorinApp& app)
+void StoreValues(const ScopeTab& settings, AppState& app)
 {
     app.m_NodeId = settings.nodeId;
     app.m_LogLocation = settings.logLocation;
@@ -34,7 +34,7 @@ void StoreValues(const ScopeTab& settings, CQuorinApp& app)
 
 } // namespace
 
-bool LoadScopeTab(CQuorinApp& app)
+bool LoadScopeTab(AppState& app)
 {
     ScopeTab settings;
     const ScopeTabRead read = ReadScopeTab(ScopeTabPath(app), settings);
@@ -47,7 +47,7 @@ bool LoadScopeTab(CQuorinApp& app)
     return true;
 }
 
-bool SaveScopeTab(CQuorinApp& app)
+bool SaveScopeTab(AppState& app)
 {
     ScopeTab settings = ScopeTabOf(app);
     const bool written = WriteScopeTab(ScopeTabPath(app), settings);

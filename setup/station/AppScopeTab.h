@@ -2,14 +2,14 @@
 // SCOPETAB.TXT and the application object: start-up reads the file into the
 // application's overview and e-mail values; saving the global preferences
 // writes them back.
-class CQuorinApp;
+struct AppState;
 
 // Reads SCOPETAB.TXT of the working folder into the application, with the
 // log folder and the station file name derived from it. False when the
 // program is to end; a message box has said why.
-bool LoadScopeTab(CQuorinApp& app);
+bool LoadScopeTab(AppState& app);
 
 // Writes the application's values to SCOPETAB.TXT of the working folder; the
 // values as written (substitutes of empty ones among them) go back into the
 // application. False when nothing was written; a message box has said why.
-bool SaveScopeTab(CQuorinApp& app);
+bool SaveScopeTab(AppState& app);

@@ -1,12 +1,13 @@
 #include "setup/userfields/UserFieldsDlg.h"
 
+#include "document/AppState.h"
+#include "document/GlobalFile.h"
 #include "document/Quorindoc.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Prompt.h"
 #include "setup/userfields/TabStops.h"
-#include "shell/QuorinApp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,15 +57,13 @@ int CUserFieldsDlg::DoModal()
 
 bool CUserFieldsDlg::OnInitDialog()
 {
-    CQuorinApp* app = QuorinApp();
-    if (app)
-        m_UserFieldList->setFont(app->m_hFixedFont);
+    m_UserFieldList->setFont(SharedState().m_hFixedFont);
     EnableEntry(false);
     setup::SetTabStops(m_UserFieldList, {74, 94, 118, 132, 148});
     Control<QComboBox>(this, kTypeId)->setCurrentText(QStringLiteral("Text"));
     Control<QLineEdit>(this, kSizeId)->setText(QStringLiteral("10"));
     m_UserFieldList->clear();
-    if (!app || !app->ReadUserDefinedDescTable(m_UserFieldList, QStringLiteral("No Leading Tab")))
+    if (!globaldb::ReadUserDefinedDescTable(m_UserFieldList, QStringLiteral("No Leading Tab")))
         return false;
     EnableControl(platform::kIdOk, false);
     EnableControl(kDeleteId, false);
@@ -170,7 +169,7 @@ void CUserFieldsDlg::OnDeleteField()
         return;
     const QString statement = QStringLiteral("DELETE FROM [User Definable Fields] WHERE ([Field Name]='%1')")
                                   .arg(CQuorinDoc::SqlQuoteText(name));
-    if (QuorinApp()->ExecuteGlobalSQL(statement)) {
+    if (globaldb::ExecuteGlobalSQL(statement)) {
         if (m_LastSel == m_UserFieldList->row(line))
             m_LastSel = -1;
         delete line;
@@ -220,7 +219,7 @@ void CUserFieldsDlg::OnOK()
     m_FieldName = m_FieldName.trimmed();
     // A field that was not stored (the executor has said why) is not handed
     // to the caller: the dialog stays, its list as it was.
-    if (!QuorinApp()->ExecuteGlobalSQL(
+    if (!globaldb::ExecuteGlobalSQL(
             QStringLiteral("INSERT INTO [User Definable Fields] ([Field Name],[Type],[Format]) VALUES ('%1','%2','%3%4')")
                 .arg(CQuorinDoc::SqlQuoteText(m_FieldName), m_Type, QString::number(m_Size), FlagText())))
         return;

@@ -79,8 +79,7 @@ TEST(TextOutSimple, Height10014IsA14UnitBoldText)
     const QRect boldInk = InkBounds(bold.Image(), kGrey), normalInk = InkBounds(normal.Image(), kGrey);
     EXPECT_TRUE(QRect(10, 12, 200, 14).contains(boldInk));
     EXPECT_GT(boldInk.width(), normalInk.width());
-    EXPECT_GT(CountPixels(bold.Image(), kBlack), CountPixels(normal.Image(), kBlack) * 5 / 4);
-    EXPECT_EQ(CountPixels(bold.Image(), kBlack) + CountPixels(bold.Image(), kGrey), 200 * 40);
+    EXPECT_GT(InkPixels(bold.Image(), kBlack, kGrey), InkPixels(normal.Image(), kBlack, kGrey) * 5 / 4);
 }
 
 TEST(TextOutSimple, TransparentKeepsTheGroundOpaqueFillsTheCell)
@@ -90,13 +89,37 @@ TEST(TextOutSimple, TransparentKeepsTheGroundOpaqueFillsTheCell)
     TextOutSimple("Clear BG", 4, 6, kBlack, kYellow, "Arial", 16, &opaque);
     int cx = 0, cy = 0;
     MeasureText("Clear BG", "Arial", 16, &cx, &cy, &opaque);
-    QImage expected = transparent.Snapshot();
-    for (int y = 6; y < 6 + cy; ++y)
-        for (int x = 4; x < 4 + cx; ++x)
-            if (PixelAt(expected, x, y) == kGrey)
-                Paint(expected, x, y, x, y, kYellow);
-    EXPECT_EQ(Differences(opaque.Image(), expected), "");
+    // The same glyphs, on yellow in the cell and on grey outside it.
+    const QRect cell(4, 6, cx, cy);
+    EXPECT_EQ(CountPixels(opaque.Image(), kGrey), 160 * 30 - cx * cy);
+    EXPECT_EQ(CountPixels(opaque.Image(), kGrey, cell), 0);
+    EXPECT_NEAR(InkPixels(opaque.Image(), kBlack, kYellow, cell), InkPixels(transparent.Image(), kBlack, kGrey), 4);
+    EXPECT_GT(InkPixels(transparent.Image(), kBlack, kGrey, cell), 40);
     EXPECT_EQ(CountPixels(transparent.Image(), kYellow), 0);
+}
+
+// A value label at the smallest heights the charts write (6 for the
+// histogram page's tables, 7 for the value axes) keeps its decimal point:
+// ink of the text colour, a fifth of the way from the ground at least,
+// between the "9" and the "8".
+TEST(TextOutSimple, SmallValueLabelsKeepTheirDecimalPoint)
+{
+    constexpr COLORREF kBlue = RGB(0, 0, 0xFF);
+    for (int height : {6, 7, 12}) {
+        ImageDC dc({60, 20}, kWhite);
+        TextOutSimple("9.840", 4, 4, kBlue, kTransparentBack, "Arial", height, &dc);
+        int nine = 0, point = 0, cy = 0;
+        MeasureText("9", "Arial", height, &nine, &cy, &dc);
+        MeasureText("9.", "Arial", height, &point, &cy, &dc);
+        ASSERT_GT(point, nine) << height;
+        const QRect between(4 + nine, 4, point - nine, cy);
+        int ink = 0;
+        for (int y = between.top(); y <= between.bottom(); ++y)
+            for (int x = between.left(); x <= between.right(); ++x)
+                ink += PixelAt(dc.Image(), x, y) != kWhite && IsBlendOf(PixelAt(dc.Image(), x, y), kBlue, kWhite)
+                       && (PixelAt(dc.Image(), x, y) & 0xFF) <= 0xCC;
+        EXPECT_GT(ink, 0) << "height " << height;
+    }
 }
 
 TEST(TextOut2, WithoutAHeightSaysTheFontCannotBeMade)
@@ -134,7 +157,7 @@ TEST(DrawingRoutines, NoDeviceContextDrawsOnTheActiveView)
     FillBox(5, 5, 6, 6, kYellow, nullptr);
     TextOutSimple("Sample", 20, 20, kBlack, kTransparentBack, "Arial", 14, nullptr);
     EXPECT_EQ(PixelAt(surface.Dc().Image(), 6, 6), kYellow);
-    EXPECT_GT(CountPixels(surface.Dc().Image(), kBlack, QRect(20, 20, 60, 14)), 20);
+    EXPECT_GT(InkPixels(surface.Dc().Image(), kBlack, kWhite, QRect(20, 20, 60, 14)), 20);
 }
 
 TEST(MeasureText, TakesTheHeightAsItIsBoldOrNot)

@@ -16,10 +16,11 @@ namespace {
 using platform::COLORREF;
 using platform::DrawItem;
 using platform::RecordingDC;
+using testing_support::InkPixels;
 using testing_support::PixelAt;
 
 constexpr COLORREF kGreen = 0x00FF00, kRed = 0x0000FF, kYellow = 0x00FFFF, kExcluded = 0xFF8264,
-                   kOrange = 0x0080FF, kCyan = 0xFFFF00, kPlotGrey = 0xC0C0C0;
+                   kOrange = 0x0080FF, kCyan = 0xFFFF00, kPlotGrey = 0xC0C0C0, kBlueText = 0xFF0000;
 
 std::vector<double> Alternating(int n, double low = 9.5, double high = 10.5)
 {
@@ -561,15 +562,30 @@ TEST_F(AttributeChart, PpmChartWritesWholeNumbers)
         EXPECT_NE(dc.FindText(QString::fromLatin1(text)), nullptr) << text;
 }
 
-TEST_F(GraphTest, ChartWithoutSubgroupsDrawsFrameLimitsAndAxis)
+// Without subgroups the frame and the title stand, the plot says why it is
+// empty, and there are no limits, scale or status to show.
+TEST_F(GraphTest, ChartWithoutSubgroupsSaysSoInItsFrame)
 {
     SetValues({});
     m_Graph.m_Shown = 0;
     m_Graph.m_FirstShown = 1;
+    m_Graph.m_Text = QStringLiteral("Averages");
     const QImage image = DrawOnScreen();
-    EXPECT_EQ(m_Graph.m_Status, 1);
+    EXPECT_EQ(m_Graph.m_Status, 0);
     EXPECT_EQ(PixelAt(image, m_Graph.m_PlotLeft - 1, 200), platform::kBlack);
-    EXPECT_EQ(PixelAt(image, 400, 200), kPlotGrey);
+    EXPECT_EQ(PixelAt(image, m_Graph.m_PlotLeft + 5, 200), kPlotGrey);
+    // The notice is written into the plot's picture, in the middle.
+    const QRect middle(m_Graph.m_PlotLeft, (m_Graph.m_PlotTop + m_Graph.m_PlotBottom) / 2 - 10,
+                       m_Graph.m_PlotRight - m_Graph.m_PlotLeft, 20);
+    EXPECT_GT(InkPixels(image, kBlueText, kPlotGrey, middle), 50);
+
+    RecordingDC dc({1024, 768});
+    DrawRecorded(dc);
+    EXPECT_NE(dc.FindText(QStringLiteral("Averages")), nullptr);
+    QStringList texts;
+    for (const DrawItem& t : dc.Texts())
+        texts << t.text;
+    EXPECT_EQ(texts, QStringList{"Averages"}) << texts.join("|").toStdString();
 }
 
 TEST_F(GraphTest, OosBlackPaintsMarkedPointsBlack)

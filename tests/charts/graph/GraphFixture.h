@@ -4,10 +4,11 @@
 // chart of 40 subgroups, the newest 25 shown, limits 7 / 10 / 13.
 #include "charts/graph/Graph.h"
 #include "charts/graph/GraphOwner.h"
+#include "document/AppState.h"
 #include "document/Quorindoc.h"
 #include "platform/draw/PainterDC.h"
 #include "platform/draw/RecordingDC.h"
-#include "shell/QuorinApp.h"
+#include "platform/ui/AppWindow.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QImage>
@@ -16,10 +17,24 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-// The application object with its status bar pane read back.
-class StatusRecordingApp : public CQuorinApp {
+// The shared state, and a main window whose status bar pane is read back.
+class StatusRecordingApp : public AppState, public platform::AppWindow {
 public:
+    StatusRecordingApp()
+    {
+        InstallSharedState(this);
+        platform::InstallAppWindow(this);
+    }
+    ~StatusRecordingApp() override
+    {
+        InstallSharedState(nullptr);
+        platform::InstallAppWindow(nullptr);
+    }
+    StatusRecordingApp(const StatusRecordingApp&) = delete;
+    StatusRecordingApp& operator=(const StatusRecordingApp&) = delete;
+
     void SetStatusText(const QString& text) override { m_StatusTexts << text; }
+    QWidget* BoxOwner() const override { return nullptr; }
     QStringList m_StatusTexts;
 };
 

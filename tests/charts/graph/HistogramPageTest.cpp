@@ -203,19 +203,23 @@ TEST_F(HistogramPageTest, TablesListToleranceAndDistribution)
     const DrawItem* distrib = dc.FindText(QStringLiteral("Distrib"));
     ASSERT_NE(heading, nullptr);
     ASSERT_NE(distrib, nullptr);
-    EXPECT_EQ(heading->Position().x(), m_Graph.m_LabelX);
-    EXPECT_EQ(distrib->Position().x(), m_Graph.m_Label2X);
+    // The columns keep to the window: right of the plot, the second one
+    // ending inside the window.
+    const int specsX = heading->Position().x(), distribX = distrib->Position().x();
+    EXPECT_GT(specsX, m_Graph.m_PlotRight);
+    EXPECT_LE(specsX, m_Graph.m_LabelX);
+    EXPECT_LE(distribX, m_Graph.m_Label2X);
     EXPECT_LT(heading->rect.bottom(), m_Graph.m_PlotTop);
     EXPECT_EQ(heading->colour, 0u);
 
     struct Row { const char* label; const char* value; int x; int y; };
     const Row rows[] = {
-        {"Usl:", "13.000", m_Graph.m_LabelX, Y(13)},
-        {"Target:", "10.000", m_Graph.m_LabelX, Y(10)},
-        {"Lsl:", "7.000", m_Graph.m_LabelX, Y(7)},
-        {"+3 sigma: ", "12.400", m_Graph.m_Label2X, Y(12.4)},
-        {"Mean: ", "10.000", m_Graph.m_Label2X, Y(10)},
-        {"-3 sigma: ", "7.600", m_Graph.m_Label2X, Y(7.6)},
+        {"Usl:", "13.000", specsX, Y(13)},
+        {"Target:", "10.000", specsX, Y(10)},
+        {"Lsl:", "7.000", specsX, Y(7)},
+        {"+3 sigma: ", "12.400", distribX, Y(12.4)},
+        {"Mean: ", "10.000", distribX, Y(10)},
+        {"-3 sigma: ", "7.600", distribX, Y(7.6)},
     };
     const QList<DrawItem> texts = dc.Texts();
     for (const Row& r : rows) {
@@ -229,6 +233,7 @@ TEST_F(HistogramPageTest, TablesListToleranceAndDistribution)
             return t.text == QString::fromLatin1(r.value) && t.Position() == QPoint(r.x, r.y);
         });
         EXPECT_TRUE(found) << r.value;
+        EXPECT_LE(label->rect.right(), r.x == specsX ? distribX : 1024) << r.label;
     }
     EXPECT_EQ(m_Graph.m_LabelRowY, (std::array<int, 3>{Y(13), Y(10), Y(7)}));
     EXPECT_EQ(m_Graph.m_DistRowY, (std::array<int, 3>{Y(12.4), Y(10), Y(7.6)}));
@@ -240,7 +245,42 @@ TEST_F(HistogramPageTest, TablesListToleranceAndDistribution)
     EXPECT_EQ(PixelAt(image, x, Y(13)), kSpecBar);
     EXPECT_EQ(PixelAt(image, x, Y(7)), kSpecBar);
     EXPECT_EQ(PixelAt(image, x, Y(12.4)), 0x0000FFu);
-    EXPECT_EQ(PixelAt(image, m_Graph.m_LabelX - 10, Y(13)), kSpecBar);
+    EXPECT_EQ(PixelAt(image, specsX - 10, Y(13)), kSpecBar);
+}
+
+// At the size of a new chart window and of one of three tiled across a
+// 1280 x 1024 screen, both tables stay in the window, clear of the plot and
+// of each other, and no marker bar runs through a label or a figure.
+TEST_F(HistogramPageTest, TablesStayInSmallWindowsAndClearOfTheBars)
+{
+    m_Graph.m_Sigma = 0.8;
+    SetSamples({9, 10, 10, 11, 10.5, 9.5});
+    for (const QSize size : {QSize(405, 285), QSize(426, 870)}) {
+        m_Window.resize(size);
+        RecordingDC dc(size);
+        m_Graph.Draw(&dc);
+        const QImage image = DrawPage(size);
+        const DrawItem* heading = dc.FindText(QStringLiteral("Distrib"));
+        ASSERT_NE(heading, nullptr);
+        const int distribX = heading->Position().x();
+        QStringList checked;
+        for (const DrawItem& t : dc.Texts()) {
+            if (t.Position().x() <= m_Graph.m_PlotRight || t.Position().y() < m_Graph.m_PlotTop - 40)
+                continue;
+            checked << t.text;
+            EXPECT_LE(t.rect.right(), size.width() - 1) << t.text.toStdString() << " at " << size.width();
+            if (t.Position().x() < distribX)
+                EXPECT_LT(t.rect.right(), distribX) << t.text.toStdString();
+            for (int y = t.rect.top(); y <= t.rect.bottom(); ++y)
+                for (int x = t.rect.left(); x <= t.rect.right(); ++x) {
+                    const COLORREF pixel = PixelAt(image, x, y);
+                    ASSERT_TRUE(pixel != kSpecBar && pixel != 0x0000FFu)
+                        << t.text.toStdString() << " struck at " << x << "," << y << " in " << size.width();
+                }
+        }
+        for (const char* text : {"Specs", "Usl:", "13.000", "Lsl:", "+3 sigma: ", "-3 sigma: ", "12.400"})
+            EXPECT_TRUE(checked.contains(QString::fromLatin1(text))) << text << " at " << size.width();
+    }
 }
 
 TEST_F(HistogramPageTest, CloseRowsArePushedThreeTextHeightsApart)
@@ -395,14 +435,20 @@ TEST_F(HistogramPageTest, AllValuesEqualFillOneClass)
     EXPECT_NEAR(m_Owner.m_ChiSquared, 72.0, 1e-9);
 }
 
-TEST_F(HistogramPageTest, PageWithoutSamplesShowsTheTarget)
+// Nothing to count: the page says so in its frame and draws no tables,
+// classes or scale.
+TEST_F(HistogramPageTest, PageWithoutSamplesSaysSo)
 {
     SetSamples({});
     RecordingDC dc({1024, 768});
     m_Graph.Draw(&dc);
-    EXPECT_EQ(m_Graph.m_MeanLine, 10.0);
-    EXPECT_NE(dc.FindText(QStringLiteral("Mean: ")), nullptr);
-    EXPECT_NE(dc.FindText(QStringLiteral("(each point = 1 sample)")), nullptr);
+    const DrawItem* notice = dc.FindText(QStringLiteral("No subgroups to chart"));
+    ASSERT_NE(notice, nullptr);
+    const QRect plot(QPoint(m_Graph.m_PlotLeft, m_Graph.m_PlotTop), QPoint(m_Graph.m_PlotRight, m_Graph.m_PlotBottom));
+    EXPECT_TRUE(plot.contains(notice->rect));
+    EXPECT_NE(dc.FindText(QStringLiteral("Histogram")), nullptr);
+    for (const char* absent : {"Mean: ", "Specs", "(each point = 1 sample)"})
+        EXPECT_EQ(dc.FindText(QString::fromLatin1(absent)), nullptr) << absent;
     EXPECT_EQ(m_Owner.m_ChiSquared, 0.0);
     for (const DrawItem& f : dc.ItemsOf(DrawItem::Kind::Fill))
         EXPECT_NE(f.colour, kInside);
@@ -594,6 +640,7 @@ protected:
         m_Owner.m_MateTolerance = 6.0;
         SetSamples({10, 10, 6, 14});
         m_Owner.m_MateValues = {20, 20, 18, 22};
+        m_Owner.m_MateSampleCount = 4;
     }
 };
 
@@ -659,9 +706,27 @@ TEST_F(ScatterPlotTest, LabelsTitleAndCoincidingPairs)
         EXPECT_FALSE(t.text.startsWith(QStringLiteral("Correlation"))) << t.text.toStdString();
 }
 
+// A tolerance with an upper limit only holds a stand-in far below for its
+// lower one; neither axis reaches for it, so the pairs spread over the plot.
+TEST_F(ScatterPlotTest, UpperLimitsOnlyKeepTheAxesToTheData)
+{
+    m_Graph.m_SpecKind = graph::kNoLowerSpec;
+    m_Graph.m_LSL = -1000000000.0;
+    m_Owner.m_MateTolerance = graph::kNoLowerSpec;
+    m_Owner.m_MateLSL = -1000000000.0;
+    RecordingDC dc({1024, 768});
+    m_Graph.Draw(&dc);
+    QRect spread;
+    for (const DrawItem& f : dc.ItemsOf(DrawItem::Kind::Fill))
+        if (f.colour == kMateWithin || f.colour == kMateOutside)
+            spread |= QRect(f.rect.center(), QSize(1, 1));
+    EXPECT_GT(spread.width(), (m_Graph.m_PlotRight - m_Graph.m_PlotLeft) / 3);
+    EXPECT_GT(spread.height(), (m_Graph.m_PlotBottom - m_Graph.m_PlotTop) / 3);
+}
+
 TEST_F(ScatterPlotTest, DifferentCountsWarnInTheTitle)
 {
-    m_Owner.m_MateValues.push_back(21.0);
+    m_Owner.m_MateSampleCount = 5;
     RecordingDC dc({1024, 768});
     m_Graph.Draw(&dc);
     EXPECT_NE(dc.FindText(QStringLiteral("Scatter Plot - Warning: # of Samples Differ")), nullptr);

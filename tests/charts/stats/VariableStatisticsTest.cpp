@@ -151,6 +151,8 @@ TEST(MedianChartTest, HistogramPageKeepsTheMeanAndDrawsNoLimits)
     in.m_ChartType = "H";
     StatisticsBlock b = ComputeStatistics(in);
     EXPECT_NEAR(b.m_GrandCentre, 10.092857142857142, kTol);
+    // The page centres on the mean of the samples.
+    EXPECT_EQ(b.m_CentreLine, b.m_GrandCentre);
     EXPECT_EQ(b.m_UCL, 0.0);
     EXPECT_EQ(b.m_UCLR, 0.0);
     EXPECT_NEAR(b.m_Cpk, 1.17223015873016, 1e-11);

@@ -2,9 +2,11 @@
 // program: the scatter plot against a second open characteristic, the
 // Rainbow chart and the Pareto chart of an attribute chart.
 #include "document/Quorindoc.h"
+#include "platform/draw/RecordingDC.h"
 #include "tests/charts/view/ChartViewFixture.h"
 
 #include <QSet>
+#include <functional>
 
 namespace {
 
@@ -99,6 +101,86 @@ TEST_F(ChartKindsTest, TheScatterPlotPlotsThePairsWithItsMate)
     EXPECT_TRUE(chart->m_MateFound);
     EXPECT_GT(TitleWidth(chart), 2 * plain);
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+// A characteristic of one subgroup of five a minute at `minutes`, sample k
+// of the subgroup at minute t being value(t, k).
+class ScatterPairsTest : public ChartKindsTest {
+protected:
+    CQuorinChart* OpenWith(const QString& key, const std::vector<int>& minutes,
+                           const std::function<double(int, int)>& value, const QString& viewType,
+                           const QString& formula)
+    {
+        partfiles::Characteristic c(key);
+        c.style = kAllSubgroups;
+        partfiles::AddCharacteristic(m_Part + ".MDB", c);
+        QStringList inserts;
+        for (int t : minutes) {
+            QStringList samples;
+            for (int k = 0; k < 5; ++k)
+                samples << QString::number(value(t, k), 'f', 4);
+            inserts << partfiles::SubgroupInsert(key, "10/25/2004", QString::asprintf("08:%02d:00", t), samples, "A");
+        }
+        partfiles::RunSql(m_Part + ".MDB", inserts);
+        Sql(QString("UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = '%1', [Math Formula] = '%2' "
+                    "WHERE [Characteristic ---- Dept/Process] = '%3'")
+                .arg(viewType, formula, StoredTableName(key)));
+        return OpenCharacteristic(key);
+    }
+
+    static std::vector<int> Minutes(int count, int skipped = -1)
+    {
+        std::vector<int> minutes;
+        for (int t = 0; t < count; ++t)
+            if (t != skipped)
+                minutes.push_back(t);
+        return minutes;
+    }
+
+    static double Ours(int t, int k) { return 10.0 + 0.1 * t + 0.01 * k; }
+
+    std::unique_ptr<platform::RecordingDC> Scatter(CQuorinChart* chart)
+    {
+        ShowScatter(chart);
+        auto dc = std::make_unique<platform::RecordingDC>(chart->size());
+        chart->OnDraw(*dc);
+        return dc;
+    }
+};
+
+// The mate lacks the subgroup of 08:07: the others still pair by their
+// date and time, so the exact relation of the two shows as r = 1.
+TEST_F(ScatterPairsTest, AMateLackingASubgroupPairsTheRestByDateAndTime)
+{
+    ASSERT_NE(OpenWith(kMate, Minutes(20, 7), [](int t, int k) { return 2.0 * Ours(t, k) + 1.0; }, "XBAR", "#PABC"),
+              nullptr);
+    CQuorinChart* chart = OpenWith(kKey, Minutes(20), Ours, "HIST", "#SWabc");
+    ASSERT_NE(chart, nullptr);
+    const auto dc = Scatter(chart);
+    EXPECT_TRUE(chart->m_MateFound);
+    EXPECT_NEAR(chart->m_Graph.m_Correlation, 1.0, 1e-9);
+    EXPECT_NE(dc->FindText(QStringLiteral("Corr Coeff:  1.0000")), nullptr);
+    EXPECT_NE(dc->FindText(QStringLiteral("Scatter Plot - Warning: # of Samples Differ")), nullptr);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+}
+
+// A mate that never varies has no correlation with anything: r and r² are
+// undefined and no regression line crosses the plot.
+TEST_F(ScatterPairsTest, AConstantMateGivesNoCorrelationAndNoLine)
+{
+    ASSERT_NE(OpenWith(kMate, Minutes(20), [](int, int) { return 20.0; }, "XBAR", "#PABC"), nullptr);
+    CQuorinChart* chart = OpenWith(kKey, Minutes(20), Ours, "HIST", "#SWabc");
+    ASSERT_NE(chart, nullptr);
+    const auto dc = Scatter(chart);
+    EXPECT_NE(dc->FindText(QStringLiteral("Corr Coeff: undefined")), nullptr);
+    EXPECT_NE(dc->FindText(QStringLiteral("R-Squared: undefined")), nullptr);
+    const Graph& g = chart->m_Graph;
+    for (const platform::DrawItem& line : dc->ItemsOf(platform::DrawItem::Kind::Line)) {
+        const QPoint a = line.points.front(), b = line.points.back();
+        const bool across = std::abs(b.x() - a.x()) > (g.m_PlotRight - g.m_PlotLeft) / 2
+                            && a.y() > g.m_PlotTop && a.y() < g.m_PlotBottom;
+        EXPECT_FALSE(across && line.colour == platform::kBlack) << a.x() << "," << a.y() << " " << b.x();
+    }
 }
 
 TEST_F(ChartKindsTest, WithoutAMateTheScatterPageSaysSoOncePerRepaint)
@@ -245,6 +327,27 @@ TEST_F(ChartKindsTest, TheParetoChartGetsTheCategoriesLargestFirst)
     EXPECT_EQ(g.m_TotalNc, 12.0);
     EXPECT_EQ(g.m_NcPieces, 12.0);
     EXPECT_EQ(g.m_Pieces, 200.0);
+}
+
+// The P chart carries its title, unless PARETO= above 10 gives its room to
+// a tall Pareto chart, which keeps its own.
+TEST_F(ChartKindsTest, TheAttributeChartsTitleGivesWayToATallPareto)
+{
+    AddSubgroups(kKey, 3, 0, kAllSubgroups);
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    SetAttributeSubgroups(*m_Doc, {{"Scratch", 2}, {"Dent", 5}, {"Scratch", 4}});
+    chart->m_ChartType = "P";
+    for (const auto& [options, titled] : {std::pair{"", true}, std::pair{"PARETO=20", false}}) {
+        m_App.m_SpecialOptions = options;
+        platform::RecordingDC dc(chart->size());
+        chart->OnDraw(dc);
+        EXPECT_EQ(dc.FindText(QStringLiteral("P Chart (% non-conforming)")) != nullptr, titled) << options;
+        const QList<platform::DrawItem> texts = dc.Texts();
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                [](const platform::DrawItem& t) { return t.text.startsWith("Pareto Chart"); }))
+            << options;
+    }
 }
 
 } // namespace

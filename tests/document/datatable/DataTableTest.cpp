@@ -1,6 +1,4 @@
 // Loading subgroups into memory and deleting them.
-#include "document/SubgroupListView.h"
-#include "shell/Initfrm.h"
 #include "platform/os/Clock.h"
 #include "tests/document/spine/SpineFixture.h"
 
@@ -352,20 +350,17 @@ TEST_F(DeletingSubgroups, TheDateIsReadMonthFirstUnderEveryDateOrder)
 
 TEST_F(DeletingSubgroups, TheStatementsAreShownInTheStatusBarWhenAsked)
 {
-    CInitFrame frame;
-    ASSERT_EQ(frame.OnCreate(), 0);
-    m_App.m_pMainWnd = &frame;
     m_App.m_SpecialOptions = "x, showsqlreaddatatable, y";
     const QString select = "SELECT * FROM [" + kKey + "] WHERE [Time]=#08:00:00# ORDER BY [Date] DESC,[Time] DESC";
     ASSERT_TRUE(m_Doc.Read_DataTable(select, 0, 1));
-    EXPECT_EQ(frame.MessageText(), "SQL: SELECT * FROM [BORE ---- LATHE] WHERE [TIME] LIKE #08:00:00# "
+    ASSERT_FALSE(m_App.m_StatusTexts.isEmpty());
+    EXPECT_EQ(m_App.m_StatusTexts.last(), "SQL: SELECT * FROM [BORE ---- LATHE] WHERE [TIME] LIKE #08:00:00# "
                                    "ORDER BY [DATE] DESC,[TIME] DESC.   ");
 
     m_App.m_SpecialOptions = "SHOWSQLDELETESG";
     ASSERT_TRUE(m_Doc.DeleteSubgroups("3/7/2004", "08:00:00", "", "", 3));
     const QString statement = "DELETE * FROM [" + kKey + "] WHERE ( Year(Date) = 2004)";
-    EXPECT_EQ(frame.MessageText(), "SQL: " + statement.left(18) + " ... " + statement.right(55) + ".   ");
-    m_App.m_pMainWnd = nullptr;
+    EXPECT_EQ(m_App.m_StatusTexts.last(), "SQL: " + statement.left(18) + " ... " + statement.right(55) + ".   ");
 }
 
 TEST_F(DeletingSubgroups, AnUnknownModeIsRefusedByTheDatabaseAndReported)
@@ -377,28 +372,6 @@ TEST_F(DeletingSubgroups, AnUnknownModeIsRefusedByTheDatabaseAndReported)
         "An error occurred trying to Delete a record using the following statement:\n\n\t'<>'\n\nThe error was: \n\n\t'"));
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Deleting a Record");
     EXPECT_EQ(m_Doc.CountSubgroups(), 8);
-}
-
-} // namespace
-
-namespace {
-
-TEST_F(DataTable, TheSubgroupListShowsTheLoadedSubgroupsOldestFirst)
-{
-    Add("10/25/2004", "08:00:00", {"1.5", ""}, "A");
-    Add("10/26/2004", "07:30:00", {"2.5", "3.5"}, "B");
-    Store();
-    Open();
-    ASSERT_TRUE(m_Doc.Read_DataTable(kSelect, 0, 1));
-    CSubgroupListView list;
-    list.Fill(m_Doc);
-    ASSERT_EQ(list.rowCount(), 2);
-    ASSERT_EQ(list.columnCount(), 6);
-    EXPECT_EQ(list.horizontalHeaderItem(2)->text(), "Sample 1");
-    const QStringList first = {"10/25/2004", "08:00:00", "1.5", "", "A", "N"};
-    for (int c = 0; c < 6; ++c)
-        EXPECT_EQ(list.item(0, c)->text(), first[c]) << c;
-    EXPECT_EQ(list.item(1, 3)->text(), "3.5");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Preferences, default fields and user fields of GLOBAL$$.QDZ.
 #include "tests/document/global/GlobalFixture.h"
 
+#include "document/GlobalFile.h"
+
 #include <QListWidget>
 #include <QProcess>
 #include <functional>
@@ -20,7 +22,7 @@ protected:
     // What the preferences reader leaves in the application.
     QStringList Preferences() const
     {
-        const CQuorinApp& a = m_App;
+        const AppState& a = m_App;
         return {a.m_ReportTitle,
                 a.m_ScreenFont,
                 a.m_PrinterFont,
@@ -258,12 +260,12 @@ TEST_F(GlobalDatabase, ReadingManyDefaultFieldsStopsAtTheArray)
 TEST_F(GlobalDatabase, UserFieldsAreAddedAndListedSorted)
 {
     CopyDefaultGlobal();
-    EXPECT_TRUE(m_App.ExecuteGlobalSQL(
+    EXPECT_TRUE(globaldb::ExecuteGlobalSQL(
         "INSERT INTO [User Definable Fields] ([Field Name],[Type],[Format]) VALUES ('Shift','Text','10,PIR')"));
-    EXPECT_TRUE(m_App.ExecuteGlobalSQL(
+    EXPECT_TRUE(globaldb::ExecuteGlobalSQL(
         "INSERT INTO [User Definable Fields] ([Field Name],[Type],[Format]) VALUES ('Lot','Text','5,P')"));
     QListWidget list;
-    EXPECT_TRUE(m_App.ReadUserDefinedDescTable(&list, "No Leading Tab"));
+    EXPECT_TRUE(globaldb::ReadUserDefinedDescTable(&list, "No Leading Tab"));
     ASSERT_EQ(list.count(), 2);
     EXPECT_EQ(list.item(0)->text(), "Lot\tText\t5,P");
     EXPECT_EQ(list.item(1)->text(), "Shift\tText\t10,PIR");
@@ -274,7 +276,7 @@ TEST_F(GlobalDatabase, RefusedGlobalStatementIsReportedAndFails)
 {
     CopyDefaultGlobal();
     m_Prompts.Answer({IDOK, IDOK});
-    EXPECT_FALSE(m_App.ExecuteGlobalSQL("INSERT INTO [No Such Table] ([A]) VALUES ('x')"));
+    EXPECT_FALSE(globaldb::ExecuteGlobalSQL("INSERT INTO [No Such Table] ([A]) VALUES ('x')"));
     ASSERT_EQ(m_Prompts.Shown().size(), 2);
     EXPECT_EQ(m_Prompts.Shown()[1].caption, "Error Inserting the data on the second try.");
 }
@@ -295,8 +297,8 @@ TEST_F(GlobalDatabase, AFileThatIsNoDatabaseIsReportedAfterTheEnginesMessage)
         QString message;
     } operations[] = {
         {"ReadDefaultFields", [&] { CQuorinDoc doc; return doc.ReadDefaultFields(&count); }, documentFailure},
-        {"ExecuteGlobalSQL", [&] { return m_App.ExecuteGlobalSQL("DELETE * FROM [Default Fields]"); }, appFailure},
-        {"ReadUserDefinedDescTable", [&] { return m_App.ReadUserDefinedDescTable(&list, "No Tabs"); }, appFailure},
+        {"ExecuteGlobalSQL", [&] { return globaldb::ExecuteGlobalSQL("DELETE * FROM [Default Fields]"); }, appFailure},
+        {"ReadUserDefinedDescTable", [&] { return globaldb::ReadUserDefinedDescTable(&list, "No Tabs"); }, appFailure},
     };
     for (const auto& op : operations) {
         SCOPED_TRACE(op.name);
@@ -326,8 +328,8 @@ TEST_F(GlobalDatabase, MissingFileIsReportedByEveryOperation)
     } operations[] = {
         {"ReadDefaultFields", [&] { CQuorinDoc doc; return doc.ReadDefaultFields(&count); }},
         {"WriteDefaultFields", [&] { CQuorinDoc doc; return doc.WriteDefaultFields(2); }},
-        {"ExecuteGlobalSQL", [&] { return m_App.ExecuteGlobalSQL("DELETE * FROM [Default Fields]"); }},
-        {"ReadUserDefinedDescTable", [&] { return m_App.ReadUserDefinedDescTable(&list, "No Tabs"); }},
+        {"ExecuteGlobalSQL", [&] { return globaldb::ExecuteGlobalSQL("DELETE * FROM [Default Fields]"); }},
+        {"ReadUserDefinedDescTable", [&] { return globaldb::ReadUserDefinedDescTable(&list, "No Tabs"); }},
         {"WriteGlobalPreferences", [&] { CQuorinDoc doc; doc.WriteGlobalPreferences(); return doc.m_DbOpen; }},
     };
     for (const auto& op : operations) {
@@ -352,8 +354,8 @@ TEST_F(GlobalDatabase, MissingFileIsReportedByEveryOperation)
 
     m_Prompts.Clear();
     m_Prompts.Answer(IDOK);
-    m_App.ReportSystemFileError("OTHER.QDZ"); // only GLOBAL$$.QDZ is reported
-    m_App.ReportSystemFileError("GLOBAL$$.QDZ");
+    globaldb::ReportSystemFileError("OTHER.QDZ"); // only GLOBAL$$.QDZ is reported
+    globaldb::ReportSystemFileError("GLOBAL$$.QDZ");
     ASSERT_EQ(m_Prompts.Shown().size(), 1);
     EXPECT_EQ(m_Prompts.Shown()[0].text, systemFileError);
 }

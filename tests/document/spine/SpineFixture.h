@@ -3,7 +3,6 @@
 // every test of the document.
 #include "document/Quorindoc.h"
 #include "platform/os/PathResolver.h"
-#include "shell/QuorinApp.h"
 #include "tests/document/spine/PartFiles.h"
 #include "tests/document/support/GageRecordingApp.h"
 #include "tests/support/ScriptedModals.h"

@@ -5,10 +5,6 @@
 #include "platform/sound/Sound.h"
 #include "platform/ui/DialogTemplate.h"
 
-#include "shell/Initfrm.h"
-
-#include <QPlainTextEdit>
-
 using namespace platform;
 using namespace partfiles;
 
@@ -88,17 +84,11 @@ TEST_F(WriteSql, AHundredTriesFindTheNextFreeSecondOrTheWriteIsReportedAsFailed)
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 
     // With that second taken too, the hundredth try fails as well.
-    testing_support::ScriptedModals modals;
-    QString shownSql;
-    modals.Then([&](QDialog& dialog) {
-        shownSql = Control<QPlainTextEdit>(&dialog, 1305)->toPlainText();
-        return int(kIdOk);
-    });
     m_Prompts.Answer(IDOK);
     EXPECT_FALSE(m_Doc.ExecuteWriteSQL(Insert("07:00:00", "3.5")));
     ASSERT_EQ(m_Prompts.Shown().size(), 1);
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Inserting the data on the second try.");
-    EXPECT_EQ(shownSql, Insert("07:01:39", "3.5"));
+    EXPECT_EQ(m_App.m_Copied, QStringList{Insert("07:01:39", "3.5")});
     EXPECT_EQ(RowCount(Path("P1.MDB"), kKey), 100);
 }
 
@@ -147,14 +137,6 @@ TEST_F(WriteSql, AnyOtherFailureIsTriedAgainThenReportedWithTheStatement)
     // Longer than 80 characters, so that the shown statement is folded.
     const QString sql = "INSERT INTO [No Such Table] ([Date],[Time],[Sample 1]) VALUES (#10/25/2004#,#08:00:00#,12.25)";
     ASSERT_GT(sql.size(), 81);
-    QString shownSql;
-    testing_support::ScriptedModals modals;
-    modals.Then([&](QDialog& dialog) {
-        EXPECT_EQ(dialog.windowTitle(), "Database Error");
-        EXPECT_EQ(FindControl(&dialog, 1304)->property("text").toString(), "SQL (may be copied to the clipboard) :");
-        shownSql = Control<QPlainTextEdit>(&dialog, 1305)->toPlainText();
-        return int(kIdOk);
-    });
     m_Prompts.Answer({IDOK, IDOK});
 
     EXPECT_FALSE(m_Doc.ExecuteWriteSQL(sql));
@@ -171,19 +153,17 @@ TEST_F(WriteSql, AnyOtherFailureIsTriedAgainThenReportedWithTheStatement)
                                              folded + "\n\nThe error was: \n\n\t" + description + "\n");
     EXPECT_EQ(m_Prompts.Shown()[1].caption, "Error Inserting the data on the second try.");
     EXPECT_EQ(m_Prompts.Shown()[1].Icon(), unsigned(MB_ICONEXCLAMATION));
-    EXPECT_EQ(shownSql, sql);
+    // The statement goes to the "Database Error" dialog for copying.
+    EXPECT_EQ(m_App.m_Copied, QStringList{sql});
 }
 
 TEST_F(WriteSql, TheStatementIsShownInTheStatusBarWhenAsked)
 {
-    CInitFrame frame;
-    ASSERT_EQ(frame.OnCreate(), 0);
-    m_App.m_pMainWnd = &frame;
     m_App.m_SpecialOptions = "x, showsqlwritedatatable, y";
     const QString sql = Insert("08:00:00");
     EXPECT_TRUE(m_Doc.ExecuteWriteSQL(sql));
-    EXPECT_EQ(frame.MessageText(), "SQL: " + sql.left(18) + " ... " + sql.right(55) + ".   ");
-    m_App.m_pMainWnd = nullptr;
+    ASSERT_FALSE(m_App.m_StatusTexts.isEmpty());
+    EXPECT_EQ(m_App.m_StatusTexts.last(), "SQL: " + sql.left(18) + " ... " + sql.right(55) + ".   ");
 }
 
 } // namespace

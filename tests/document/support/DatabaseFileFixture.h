@@ -3,7 +3,6 @@
 // direct access to the rows of one database file in it (m_Path, laid out by
 // the fixture deriving from this one).
 #include "document/Quorindoc.h"
-#include "shell/QuorinApp.h"
 #include "tests/document/support/GageRecordingApp.h"
 #include "tests/support/ScriptedPrompts.h"
 
@@ -11,14 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace document_test {
-
-// Statements the write-error dialog would offer for copying.
-class TestApp : public GageRecordingApp {
-public:
-    void ShowStatementForCopy(const QString& sql) override { m_Copied << sql; }
-    void SetStatusText(const QString&) override {}
-    QStringList m_Copied;
-};
 
 class DatabaseFileFixture : public ::testing::Test {
 protected:
@@ -48,7 +39,7 @@ protected:
         return rows;
     }
 
-    TestApp m_App;
+    GageRecordingApp m_App;
     QTemporaryDir m_Dir;
     QString m_Path;
     testing_support::ScriptedPrompts m_Prompts;

@@ -1,10 +1,17 @@
 #pragma once
-// The application object with a gage manager that only records the sign-ups
-// and sign-outs of the documents, so document tests open no serial port.
+// The application as the documents see it, without the shell: the shared
+// state, a gage manager that only records the sign-ups and sign-outs of the
+// documents (so document tests open no serial port), the station file lines
+// of chart documents, the status bar pane read back and the statements
+// offered for copying.
+#include "charts/StationFiles.h"
+#include "document/AppState.h"
+#include "document/DocumentHost.h"
 #include "document/GageGuestList.h"
-#include "shell/QuorinApp.h"
+#include "platform/ui/AppWindow.h"
 
 #include <QList>
+#include <QStringList>
 
 // One sign-up or sign-out as it was asked for.
 struct GageGuestCall {
@@ -38,9 +45,42 @@ public:
     QList<GageGuestCall> m_Calls;
 };
 
-class GageRecordingApp : public CQuorinApp {
+class GageRecordingApp : public AppState, public DocumentHost, public platform::AppWindow {
 public:
+    GageRecordingApp()
+    {
+        InstallSharedState(this);
+        InstallDocumentHost(this);
+        platform::InstallAppWindow(this);
+    }
+    ~GageRecordingApp() override
+    {
+        InstallSharedState(nullptr);
+        InstallDocumentHost(nullptr);
+        platform::InstallAppWindow(nullptr);
+    }
+    GageRecordingApp(const GageRecordingApp&) = delete;
+    GageRecordingApp& operator=(const GageRecordingApp&) = delete;
+
     GageGuestList& CommGuests() override { return m_CommManager; }
-    // Hides the application's own manager from the tests.
+    void StationChartOpened(const CQuorinDoc& doc) override
+    {
+        ::StationChartOpened(StationOf(*this), StationChartOf(doc), m_OpenedFromOverview);
+    }
+    void StationChartClosed(const CQuorinDoc& doc) override
+    {
+        ::StationChartClosed(StationOf(*this), StationChartOf(doc));
+    }
+    void ShowStatementForCopy(const QString& sql) override { m_Copied << sql; }
+    QString FramePartFilePath() const override { return m_FramePartFilePath; }
+    void ForgetFrameChartKind() override { m_FrameChartKind = "?"; }
+    void SetStatusText(const QString& text) override { m_StatusTexts << text; }
+    QWidget* BoxOwner() const override { return m_pMainWnd; }
+
     GageManagerStandIn m_CommManager;
+    QStringList m_Copied;
+    QStringList m_StatusTexts;
+    QString m_FramePartFilePath;
+    QString m_FrameChartKind;
+    QWidget* m_pMainWnd = nullptr;
 };

@@ -3,7 +3,7 @@
 #include "document/Quorindoc.h"
 #include "entry/gage/CommManagerDlg.h"
 #include "platform/os/Clock.h"
-#include "shell/QuorinApp.h"
+#include "tests/document/support/GageRecordingApp.h"
 #include "tests/platform/serial/PseudoTerminal.h"
 #include "tests/support/ScriptedPrompts.h"
 
@@ -30,7 +30,7 @@ class WatchingClock : public ScopedManualClock {
 public:
     void Sleep(int ms) override
     {
-        m_Waits << std::pair(ms, QuorinApp()->m_CommSuspended);
+        m_Waits << std::pair(ms, SharedState().m_CommSuspended);
         ScopedManualClock::Sleep(ms);
     }
     QList<std::pair<int, bool>> m_Waits;
@@ -85,8 +85,8 @@ protected:
     QTemporaryDir m_Dir;
     PseudoTerminal m_Gage;
     ScopedCommDevice m_Device{2, m_Gage.Path()};
-    CQuorinApp m_App;
-    CCommManagerDlg& m_Manager = m_App.m_CommManager;
+    GageRecordingApp m_App;
+    CCommManagerDlg m_Manager;
     std::vector<std::unique_ptr<CQuorinDoc>> m_Docs;
 };
 

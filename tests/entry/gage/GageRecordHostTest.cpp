@@ -6,7 +6,7 @@
 #include "platform/os/Clock.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
-#include "shell/QuorinApp.h"
+#include "tests/document/support/GageRecordingApp.h"
 #include "tests/platform/serial/PseudoTerminal.h"
 #include "tests/support/ScriptedPrompts.h"
 
@@ -88,8 +88,8 @@ protected:
     testing_support::ScriptedPrompts m_Prompts;
     ScopedManualClock m_Clock;
     QTemporaryDir m_Dir;
-    CQuorinApp m_App;
-    CCommManagerDlg& m_Manager = m_App.m_CommManager;
+    GageRecordingApp m_App;
+    CCommManagerDlg m_Manager;
     RecordingDelivery m_Delivery;
     CQuorinDoc m_Doc;
     CInitFrame m_Frame;

@@ -4,6 +4,8 @@
 #include "platform/draw/Colour.h"
 
 #include <QImage>
+#include <algorithm>
+#include <cstdlib>
 #include <QString>
 #include <QStringList>
 
@@ -59,6 +61,40 @@ inline int CountPixels(const QImage& image, platform::COLORREF colour, QRect are
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             count += image.valid(x, y) && PixelAt(image, x, y) == colour;
+    return count;
+}
+
+// Whether each channel of `pixel` lies between those of `a` and `b`: a
+// pixel of antialiased text in `a` on the ground `b`.
+inline bool IsBlendOf(platform::COLORREF pixel, platform::COLORREF a, platform::COLORREF b)
+{
+    for (int shift : {0, 8, 16}) {
+        const int p = (pixel >> shift) & 0xFF, x = (a >> shift) & 0xFF, y = (b >> shift) & 0xFF;
+        if (p < std::min(x, y) || p > std::max(x, y))
+            return false;
+    }
+    return true;
+}
+
+// Pixels of `area` at least halfway from `ground` to `ink` in every channel
+// that differs: the body of antialiased text in `ink`.
+inline int InkPixels(const QImage& image, platform::COLORREF ink, platform::COLORREF ground, QRect area = {})
+{
+    if (area.isNull())
+        area = image.rect();
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (!image.valid(x, y))
+                continue;
+            const platform::COLORREF pixel = PixelAt(image, x, y);
+            bool inked = IsBlendOf(pixel, ink, ground);
+            for (int shift : {0, 8, 16}) {
+                const int p = (pixel >> shift) & 0xFF, i = (ink >> shift) & 0xFF, g = (ground >> shift) & 0xFF;
+                inked = inked && 2 * std::abs(p - g) >= std::abs(i - g);
+            }
+            count += inked;
+        }
     return count;
 }
 

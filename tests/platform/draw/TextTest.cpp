@@ -85,7 +85,8 @@ TEST(Text, CourierNewIsFixedPitch)
 }
 
 // Ink of "Hg" lies in the cell below (x, y): capitals start near the top,
-// descenders end near the bottom; no antialiasing leaves only two colours.
+// descenders end near the bottom; the edges are smoothed between the text
+// colour and the ground, and no other colour appears.
 TEST(Text, IsPlacedByTheTopLeftOfItsCell)
 {
     ImageDC dc({120, 60}, kGrey);
@@ -98,7 +99,15 @@ TEST(Text, IsPlacedByTheTopLeftOfItsCell)
     EXPECT_LE(ink.top(), 10 + 8);
     EXPECT_GE(ink.bottom(), 10 + 30 - 6);
     EXPECT_LE(ink.left(), 20 + 4);
-    EXPECT_EQ(CountPixels(dc.Image(), kBlue) + CountPixels(dc.Image(), kGrey), 120 * 60);
+    int blended = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const COLORREF pixel = PixelAt(dc.Image(), x, y);
+            EXPECT_TRUE(IsBlendOf(pixel, kBlue, kGrey)) << x << "," << y;
+            blended += pixel != kBlue && pixel != kGrey;
+        }
+    EXPECT_GT(blended, 20);
+    EXPECT_GT(CountPixels(dc.Image(), kBlue), 100);
 }
 
 TEST(Text, OpaqueFillsTheCellTransparentLeavesTheBackground)
@@ -110,11 +119,13 @@ TEST(Text, OpaqueFillsTheCellTransparentLeavesTheBackground)
     const QRect cell(QPoint(5, 5), opaque.TextExtent("Sample 12", font));
 
     EXPECT_EQ(CountPixels(transparent.Image(), kYellow), 0);
-    EXPECT_EQ(CountPixels(transparent.Image(), kBlack) + CountPixels(transparent.Image(), kGrey), 100 * 30);
-    // Opaque: the cell is all yellow but for the same glyph pixels; outside it, grey.
-    EXPECT_EQ(CountPixels(opaque.Image(), kYellow, cell) + CountPixels(opaque.Image(), kBlack, cell),
-              cell.width() * cell.height());
-    EXPECT_EQ(CountPixels(opaque.Image(), kBlack), CountPixels(transparent.Image(), kBlack));
+    // Opaque: the cell is yellow under the glyphs, which blend into it, not
+    // into the grey; outside it, grey.
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            EXPECT_TRUE(IsBlendOf(PixelAt(opaque.Image(), x, y), kBlack, kYellow)) << x << "," << y;
+    EXPECT_GT(CountPixels(opaque.Image(), kYellow, cell), cell.width() * cell.height() / 2);
+    EXPECT_NEAR(InkPixels(opaque.Image(), kBlack, kYellow), InkPixels(transparent.Image(), kBlack, kGrey), 4);
     EXPECT_EQ(CountPixels(opaque.Image(), kGrey), 100 * 30 - cell.width() * cell.height());
 }
 

@@ -372,7 +372,6 @@ protected:
     {
         m_Part = m_Dir.filePath("GEAR.MDB");
         partfiles::CreatePartFile(m_Part, "GEAR", {{"Shift", "text", " 3,PIR"}, {"Heat", "number", "10,R"}});
-        m_App.m_pEntryTemplate = &m_EntryTemplate;
         m_App.m_pMainWnd = &m_Frame;
         m_Frame.OnCreate();
         CQuorinDoc& doc = m_Docs.emplace_back();

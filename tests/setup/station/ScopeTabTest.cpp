@@ -1,8 +1,8 @@
 // SCOPETAB.TXT: the bytes written, the values read back, the boxes of a file
 // that cannot be used, and the application values on both ways.
+#include "document/AppState.h"
 #include "setup/station/AppScopeTab.h"
 #include "setup/station/ScopeTab.h"
-#include "shell/QuorinApp.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QDir>
@@ -23,7 +23,7 @@ QStringList Values(const ScopeTab& s)
             s.smtpServer,   s.mailFrom, s.mailTo,      s.mailCc};
 }
 
-QStringList AppValues(const CQuorinApp& app)
+QStringList AppValues(const AppState& app)
 {
     return {app.m_KenoviewMode, app.m_NodeId,   app.m_LogLocation, app.m_RefreshSeconds, app.m_DriveTable,
             app.m_SmtpServer,   app.m_MailFrom, app.m_MailTo,      app.m_MailCc};
@@ -43,13 +43,6 @@ const QString kNoSettingsText =
     "Its first line must name the overview mode (ENABLED, MANAGER or DISABLED), the next lines the node ID, "
     "the station log folder, the refresh period, the drive table and the e-mail settings.\n\n"
     "Correct or remove the file, then start the program again.";
-
-// An application object that never logged on to a station log, so that its
-// end leaves none behind.
-class OffLineApp : public CQuorinApp {
-public:
-    ~OffLineApp() override { m_KenoviewMode = "DISABLED"; }
-};
 
 class ScopeTabTest : public ::testing::Test {
 protected:
@@ -319,7 +312,7 @@ TEST_F(ScopeTabTest, TheApplicationReadsItsValuesAndDerivesTheStationLogPlaces)
 {
     WriteBytes(kFullBytes, "scopetab.txt");
     ScriptedPrompts prompts;
-    OffLineApp app;
+    AppState app;
     app.m_WorkingFolder = folder.path();
     ASSERT_TRUE(LoadScopeTab(app));
     EXPECT_EQ(AppValues(app), Values(FullSettings()));
@@ -341,7 +334,7 @@ TEST_F(ScopeTabTest, SavingWritesTheApplicationValuesAndTakesBackTheSubstitutes)
     const QStringList saved = {"ENABLED", "Grinding Dept", "(none)",         "99",    "(none)",
                                "(none)",  "(none)",        "qa@example.com", "(none)"};
     {
-        OffLineApp app;
+        AppState app;
         app.m_WorkingFolder = folder.path();
         app.m_KenoviewMode = "ENABLED";
         app.m_NodeId = "Grinding Dept";
@@ -352,7 +345,7 @@ TEST_F(ScopeTabTest, SavingWritesTheApplicationValuesAndTakesBackTheSubstitutes)
                                          "qa@example.com\r\n(none)\r\n");
         EXPECT_EQ(AppValues(app), saved);
     }
-    OffLineApp next;
+    AppState next;
     next.m_WorkingFolder = folder.path();
     ASSERT_TRUE(LoadScopeTab(next));
     EXPECT_EQ(AppValues(next), saved);

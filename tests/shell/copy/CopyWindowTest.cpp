@@ -69,8 +69,9 @@ TEST_F(CopyWindowTest, PutsThePictureOfTheChartOnTheClipboard)
     const QImage copied = ClipboardPicture();
     EXPECT_EQ(copied.size(), chart->size());
     const QImage surface = Picture(chart);
-    // The information panel under the charts is red: a range is out of control.
-    EXPECT_EQ(copied.pixel(30, copied.height() - 20), qRgb(255, 0, 0));
+    // The information panel under the charts is red: a range is out of
+    // control. Its first text row starts 0.81 of the height down.
+    EXPECT_EQ(copied.pixel(copied.width() / 2, int(0.8 * copied.height()) + 2), qRgb(255, 0, 0));
     EXPECT_EQ(copied, surface);
     EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
 }

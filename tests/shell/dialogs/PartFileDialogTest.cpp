@@ -201,7 +201,7 @@ TEST_F(PartFileDialogTest, APartFileThatCannotBeUsedMayBeDeletedPastThePasswordG
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Touch("P1.mdb");
-        Touch("P1.ldb");
+        Touch("P1.mdb-journal");
         m_Prompts.Clear();
         m_GateAsked.clear();
         m_Listing = {c.status, {}};
@@ -222,7 +222,7 @@ TEST_F(PartFileDialogTest, APartFileThatCannotBeUsedMayBeDeletedPastThePasswordG
         }
         EXPECT_EQ(m_GateAsked, c.answer == IDYES ? QList<int>{3} : QList<int>{});
         EXPECT_EQ(QFile::exists(Path("P1.mdb")), !c.deleted);
-        EXPECT_EQ(QFile::exists(Path("P1.ldb")), !c.deleted);
+        EXPECT_EQ(QFile::exists(Path("P1.mdb-journal")), !c.deleted);
     }
 }
 

@@ -1,7 +1,8 @@
 // File > Change Level and Passwords: the level dialog, and at the System
 // Administrator level the editor of the passwords and level lists.
-#include "shell/Initfrm.h"
 #include "document/maintenance/MaintenancePassword.h"
+#include "shell/Initfrm.h"
+#include "shell/ShellCommands.h"
 #include "tests/shell/gate/GateFixture.h"
 
 #include <QFile>
@@ -251,7 +252,7 @@ TEST_F(PasswordEditor, SavingWritesPasswordsListsAndTheNamesOfRows11To13)
     m_App.m_UserLevel = "1";
     m_Modals.Then(TypeAndOk(1200, "newchief"));
     bool allowed = false;
-    m_App.CheckFunctionAllowed(3, &allowed);
+    CheckFunctionAllowed(3, &allowed);
     EXPECT_TRUE(allowed);
 }
 

@@ -1,6 +1,7 @@
 // The password gate: a function whose level list holds the user's level
 // runs at once; any other asks for a password that lifts the restriction for
 // this one action.
+#include "shell/ShellCommands.h"
 #include "shell/UserLevels.h"
 #include "tests/shell/gate/GateFixture.h"
 
@@ -22,7 +23,7 @@ protected:
     bool Ask(int function)
     {
         bool allowed = true;
-        m_App.CheckFunctionAllowed(function, &allowed);
+        CheckFunctionAllowed(function, &allowed);
         return allowed;
     }
 };

@@ -213,7 +213,7 @@ TEST_F(StationTimerTest, TheGageTextFileIsPolledOnlyWithFileTimerOn)
     m_App.m_KenoviewMode = "DISABLED";
     RecordingDelivery delivery;
     m_App.m_CommManager.SetGageDelivery(&delivery);
-    CQuorinDoc* doc = NewDoc();
+    CQuorinDoc* doc = NewEntryDoc();
     doc->m_CommPort = 7;
     m_App.m_CommManager.CommSignup(doc, 7, "", 0, "G1", 1, 2, 4, 5, 0, 0, "");
     ASSERT_TRUE(Open(doc, &m_EntryTemplate));

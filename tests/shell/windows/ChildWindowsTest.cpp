@@ -70,7 +70,7 @@ TEST_F(ChildWindowsTest, NewWindowsTakeTheirWordAsChartTypeIconAndCheckMark)
         {32900, "P", 220, {32772, 32775}},    {32903, "C", 223, {32772, 32778}},
         {32798, "<no chart>", 128, {32783, 32778}},  // "EDIT" leaves the P..C marks
     };
-    CQuorinDoc* doc = NewDoc();
+    CQuorinDoc* doc = NewEntryDoc();
     OpenChart(doc);
     Settle();
     // As the command leaves them, before the new view's activation asks for
@@ -91,7 +91,7 @@ TEST_F(ChildWindowsTest, NewWindowsTakeTheirWordAsChartTypeIconAndCheckMark)
 
 TEST_F(ChildWindowsTest, ANewPChartWindowOpensBesideAnOpenPChart)
 {
-    CQuorinDoc* doc = NewDoc(1, "P");
+    CQuorinDoc* doc = NewEntryDoc(1, "P");
     OpenChart(doc);
     ASSERT_TRUE(Trigger(32900));
     ASSERT_TRUE(Trigger(32900));
@@ -101,7 +101,7 @@ TEST_F(ChildWindowsTest, ANewPChartWindowOpensBesideAnOpenPChart)
 
 TEST_F(ChildWindowsTest, ViewAsHistogramBringsBackTheOpenHistogram)
 {
-    CQuorinDoc* doc = NewDoc();
+    CQuorinDoc* doc = NewEntryDoc();
     OpenChart(doc);
     ASSERT_TRUE(Trigger(32797));
     CmyMDIChildWnd* histogram = m_Frame.ActiveChild();
@@ -122,7 +122,7 @@ TEST_F(ChildWindowsTest, ViewAsHistogramBringsBackTheOpenHistogram)
 
 TEST_F(ChildWindowsTest, ViewAsDataEntryBringsBackTheOpenEntryWindow)
 {
-    CQuorinDoc* doc = NewDoc();
+    CQuorinDoc* doc = NewEntryDoc();
     OpenChart(doc);
     ASSERT_TRUE(Trigger(32798));
     CmyMDIChildWnd* entry = m_Frame.ActiveChild();
@@ -135,7 +135,7 @@ TEST_F(ChildWindowsTest, ViewAsDataEntryBringsBackTheOpenEntryWindow)
 
 TEST_F(ChildWindowsTest, ViewAsXbarOnAttributeDataReplacesTheWindowWithoutMarks)
 {
-    CQuorinDoc* doc = NewDoc(1, "P");
+    CQuorinDoc* doc = NewEntryDoc(1, "P");
     CmyMDIChildWnd* old = OpenChart(doc);
     m_Frame.Commands().Action(32775)->setChecked(true);
 
@@ -158,7 +158,7 @@ TEST_F(ChildWindowsTest, ConvertingKeepsTheWindowPlacementAndRecord)
         int showCmd;
     } cases[] = {{"normal", SW_SHOWNORMAL}, {"minimized", SW_SHOWMINIMIZED}, {"maximized", SW_SHOWMAXIMIZED}};
     for (const auto& c : cases) {
-        CQuorinDoc* doc = NewDoc();
+        CQuorinDoc* doc = NewEntryDoc();
         CmyMDIChildWnd* old = OpenChart(doc);
         old->m_Record.m_Flag = 7;
         old->setGeometry(40, 30, 300, 200);
@@ -194,7 +194,7 @@ TEST_F(ChildWindowsTest, AChartWindowTextTakesAColonAfterThePartNumber)
         {"PN101,A,B ---- C", "PN101: A,B ---- C"},
     };
     for (const auto& c : cases) {
-        CQuorinDoc* doc = NewDoc();
+        CQuorinDoc* doc = NewEntryDoc();
         doc->SetTitle(c.title);
         OpenChart(doc);
         ASSERT_TRUE(Trigger(32773));
@@ -202,7 +202,7 @@ TEST_F(ChildWindowsTest, AChartWindowTextTakesAColonAfterThePartNumber)
         EXPECT_EQ(m_Frame.ActiveChild()->windowTitle(), c.shown);
     }
     // Only charts with a chart word take it.
-    CQuorinDoc* doc = NewDoc();
+    CQuorinDoc* doc = NewEntryDoc();
     doc->SetTitle("PN7,KEY");
     OpenChart(doc);
     ASSERT_TRUE(Trigger(32774));
@@ -211,7 +211,7 @@ TEST_F(ChildWindowsTest, AChartWindowTextTakesAColonAfterThePartNumber)
 
 TEST_F(ChildWindowsTest, AViewThatCannotBeMadeLeavesTheOldWindow)
 {
-    CQuorinDoc* doc = NewDoc();
+    CQuorinDoc* doc = NewEntryDoc();
     CmyMDIChildWnd* old = OpenChart(doc);
     CMultiDocTemplate::RegisterViewMaker(Kind::Entry, [](CQuorinDoc*) { return nullptr; });
     const bool done = Trigger(32783);
@@ -224,7 +224,7 @@ TEST_F(ChildWindowsTest, AViewThatCannotBeMadeLeavesTheOldWindow)
 
 TEST_F(ChildWindowsTest, EnterMarksTheDocumentJustOpened)
 {
-    CQuorinDoc* doc = NewDoc();
+    CQuorinDoc* doc = NewEntryDoc();
     OpenChart(doc);
     m_Frame.OpenViewWindow(&m_EntryTemplate, Kind::Entry, "ENTER", true);
     EXPECT_TRUE(doc->m_JustOpened);
@@ -236,7 +236,7 @@ TEST_F(ChildWindowsTest, EnterMarksTheDocumentJustOpened)
 
 TEST_F(ChildWindowsTest, KeepChildRectHoldsTheNormalRectangleUntilEnd)
 {
-    CQuorinDoc* doc = NewDoc();
+    CQuorinDoc* doc = NewEntryDoc();
     CmyMDIChildWnd* child = OpenChart(doc);
     child->setGeometry(12, 34, 200, 100);
     child->showMinimized();
@@ -252,9 +252,9 @@ TEST_F(ChildWindowsTest, KeepChildRectHoldsTheNormalRectangleUntilEnd)
 TEST_F(ChildWindowsTest, TheMenuFollowsTheActiveWindowsTemplate)
 {
     EXPECT_EQ(m_Frame.ShownMenu(), 3);
-    CmyMDIChildWnd* chart = OpenChart(NewDoc());
+    CmyMDIChildWnd* chart = OpenChart(NewEntryDoc());
     EXPECT_EQ(m_Frame.ShownMenu(), 129);
-    CmyMDIChildWnd* overview = Open(NewDoc(), &m_DududTemplate);
+    CmyMDIChildWnd* overview = Open(NewEntryDoc(), &m_DududTemplate);
     EXPECT_EQ(m_Frame.ShownMenu(), 3);
     m_Frame.MdiArea()->setActiveSubWindow(chart);
     EXPECT_EQ(m_Frame.ShownMenu(), 129);
@@ -276,7 +276,7 @@ TEST_F(ChildWindowsTest, TheToolbarFollowsTheWindowInFront)
                 ids << action->data().toInt();
         return ids;
     };
-    CmyMDIChildWnd* variable = OpenChart(NewDoc(0, "X"));
+    CmyMDIChildWnd* variable = OpenChart(NewEntryDoc(0, "X"));
     Settle();
     EXPECT_EQ(m_Frame.ToolbarIds(m_Frame.m_wndToolBar), shell::VariableButtonSet());
     EXPECT_TRUE(m_Frame.m_wndWindowBar->isVisible());
@@ -284,7 +284,7 @@ TEST_F(ChildWindowsTest, TheToolbarFollowsTheWindowInFront)
     EXPECT_EQ(viewMenu().mid(2, 4), (QList<int>{32772, 32819, 32771, 32783}));
     EXPECT_EQ(Checked(), QList<int>{32772});
 
-    OpenChart(NewDoc(1, "C"));
+    OpenChart(NewEntryDoc(1, "C"));
     Settle();
     EXPECT_EQ(m_Frame.ToolbarIds(m_Frame.m_wndToolBar), shell::AttributeButtonSet());
     EXPECT_EQ(viewMenu().mid(2, 5), (QList<int>{32775, 32776, 32777, 32778, 32783}));
@@ -298,7 +298,7 @@ TEST_F(ChildWindowsTest, TheToolbarFollowsTheWindowInFront)
     EXPECT_EQ(m_Frame.ToolbarIds(m_Frame.m_wndToolBar), shell::VariableButtonSet());
     EXPECT_EQ(Checked(), QList<int>{32772});
 
-    Open(NewDoc(), &m_DududTemplate);
+    Open(NewEntryDoc(), &m_DududTemplate);
     Settle();
     EXPECT_EQ(m_Frame.ToolbarIds(m_Frame.m_wndToolBar), shell::MainButtonSet());
     EXPECT_EQ(m_Frame.m_ChartKind, "S");
@@ -313,10 +313,10 @@ TEST_F(ChildWindowsTest, TheToolbarFollowsTheWindowInFront)
 // A second attribute chart keeps the attribute toolbar of the first.
 TEST_F(ChildWindowsTest, AnotherAttributeChartKeepsTheAttributeToolbar)
 {
-    OpenChart(NewDoc(1, "P"));
+    OpenChart(NewEntryDoc(1, "P"));
     Settle();
     ASSERT_EQ(m_Frame.ToolbarIds(m_Frame.m_wndToolBar), shell::AttributeButtonSet());
-    OpenChart(NewDoc(1, "C"));
+    OpenChart(NewEntryDoc(1, "C"));
     Settle();
     EXPECT_EQ(m_Frame.ToolbarIds(m_Frame.m_wndToolBar), shell::AttributeButtonSet());
     EXPECT_EQ(Checked(), QList<int>{32778});
@@ -326,9 +326,9 @@ TEST_F(ChildWindowsTest, AnotherAttributeChartKeepsTheAttributeToolbar)
 // window in brackets.
 TEST_F(ChildWindowsTest, TheCaptionNamesTheActiveDocument)
 {
-    CQuorinDoc* first = NewDoc();
+    CQuorinDoc* first = NewEntryDoc();
     first->SetTitle("PN101,WIDTH ---- PRESS");
-    CQuorinDoc* second = NewDoc();
+    CQuorinDoc* second = NewEntryDoc();
     second->SetTitle("PN102,BORE ---- LATHE");
     CmyMDIChildWnd* one = OpenChart(first);
     OpenChart(second);
@@ -352,7 +352,7 @@ public:
 
 TEST_F(ChildWindowsTest, TheSubgroupPaneShowsTheSubgroupOfTheEntryViewInFront)
 {
-    CQuorinDoc* doc = NewDoc();
+    CQuorinDoc* doc = NewEntryDoc();
     doc->m_TotalSgs = 25;
     auto* view = new EntryView(doc);
     view->m_bNewSubgroup = true;

@@ -1,11 +1,13 @@
 // Opening a characteristic by its document name: the name checks, the
 // start-up view, a document already open, the start message and the
 // recent-file list.
-#include "document/SubgroupListView.h"
+#include "entry/view/SgrpView.h"
+#include "entry/view/SubgroupFieldEdit.h"
 #include "platform/os/Clock.h"
 #include "tests/document/spine/PartFiles.h"
 #include "tests/shell/windows/WindowsFixture.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -143,33 +145,19 @@ TEST_F(OpenByNameTest, TheStartUpViewChoosesTheFirstWindows)
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
-TEST_F(OpenByNameTest, TheEntryWindowListsTheSubgroupsAndFollowsTheDocument)
+TEST_F(OpenByNameTest, ACharacteristicOpenedWithItsEntryWindowStartsANewSubgroup)
 {
     m_App.m_DateFormat = "%m/%d/%Y";
     AddChar(kKey, "X,SG");
     partfiles::RunSql(m_Part + ".MDB",
-                      {partfiles::SubgroupInsert(kKey, "10/26/2004", "07:30:00", {"2", "2", "2", "2", "2"}, "B"),
-                       partfiles::SubgroupInsert(kKey, "10/25/2004", "08:00:00", {"1", "", "1", "1", "1"}, "A")});
-    CQuorinDoc* doc = m_App.OpenDocumentByName(Name());
-    ASSERT_NE(doc, nullptr);
-    // The chart window draws its chart; the entry window lists the subgroups.
-    const QList<CSubgroupListView*> lists = m_Frame.MdiArea()->findChildren<CSubgroupListView*>();
-    ASSERT_EQ(lists.size(), 1);
-    for (CSubgroupListView* list : lists) {
-        ASSERT_EQ(list->rowCount(), 2);
-        EXPECT_EQ(list->item(0, 0)->text(), "10/25/2004");
-        EXPECT_EQ(list->item(0, 3)->text(), "");
-        EXPECT_EQ(list->item(1, 7)->text(), "B");
-    }
-
-    partfiles::RunSql(m_Part + ".MDB",
-                      {partfiles::SubgroupInsert(kKey, "10/27/2004", "06:00:00", {"3", "3", "3", "3", "3"}, "C")});
-    ASSERT_TRUE(doc->Read_DataTable("GetAll", 0, 1));
-    doc->UpdateAllViews(nullptr);
-    for (CSubgroupListView* list : lists) {
-        ASSERT_EQ(list->rowCount(), 3);
-        EXPECT_EQ(list->item(2, 7)->text(), "C");
-    }
+                      {partfiles::SubgroupInsert(kKey, "10/26/2004", "07:30:00", {"2", "2", "2", "2", "2"}, "B")});
+    ASSERT_NE(m_App.OpenDocumentByName(Name()), nullptr);
+    const QList<CSgrpView*> views = m_Frame.MdiArea()->findChildren<CSgrpView*>();
+    ASSERT_EQ(views.size(), 1);
+    EXPECT_EQ(views[0]->Toggle()->text(), "Enter New Subgroup");
+    EXPECT_TRUE(views[0]->Toggle()->isChecked());
+    EXPECT_EQ(views[0]->FieldEdit(7)->GetWindowText(), "");
+    EXPECT_TRUE(views[0]->FieldEdit(7)->isEnabled());
 }
 
 TEST_F(OpenByNameTest, AttributeDataAskedForAsXbarOpensAsAPChart)

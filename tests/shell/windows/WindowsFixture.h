@@ -44,7 +44,8 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // A document that is not read from a file, of five samples per subgroup.
+    // A document that is not read from a file, of five samples per subgroup
+    // and no subgroups.
     CQuorinDoc* NewDoc(int attributeFlag = 0, const QString& startup = "X")
     {
         CQuorinDoc& doc = m_Docs.emplace_back();
@@ -52,6 +53,20 @@ protected:
         doc.m_AttributeFlag = attributeFlag;
         doc.m_StartupViewType = startup;
         return &doc;
+    }
+
+    // The same with the field list of such a characteristic, for windows
+    // that show its fields.
+    CQuorinDoc* NewEntryDoc(int attributeFlag = 0, const QString& startup = "X")
+    {
+        CQuorinDoc* doc = NewDoc(attributeFlag, startup);
+        doc->m_FieldName = {"Date", "Time", "Sample 1", "Sample 2", "Sample 3", "Sample 4", "Sample 5", "Invalidated"};
+        doc->m_FieldType = {"Date", "Date", "sample", "sample", "sample", "sample", "sample", "text"};
+        doc->m_FieldFormat = QStringList(8, "10,IR");
+        doc->m_NumFields = 8;
+        doc->m_NumTextFields = 3;
+        doc->m_NumSamples = 5;
+        return doc;
     }
 
     // A further window of `doc` made by `pTemplate`, shown and active.

@@ -2,12 +2,15 @@
 // the message pump and the centring of dialogs.
 #include "document/Quorindoc.h"
 #include "platform/os/Clock.h"
+#include "platform/ui/DialogTemplate.h"
 #include "shell/QuorinApp.h"
+#include "tests/support/ScriptedModals.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -19,10 +22,30 @@ TEST(QuorinAppObject, IsReachableWhileItLives)
     {
         CQuorinApp app;
         EXPECT_EQ(QuorinApp(), &app);
+        EXPECT_EQ(&SharedState(), &app);
         CQuorinDoc doc;
         EXPECT_EQ(doc.m_pApp, &app);
     }
     EXPECT_EQ(QuorinApp(), nullptr);
+}
+
+TEST(QuorinAppObject, AFailedStatementIsOfferedForCopyingInTheDatabaseErrorDialog)
+{
+    CQuorinApp app;
+    ASSERT_EQ(TheDocumentHost(), &app);
+    const QString sql = "INSERT INTO [No Such Table] ([Date],[Time]) VALUES (#10/25/2004#,#08:00:00#)";
+    QString title, label, shown;
+    testing_support::ScriptedModals modals;
+    modals.Then([&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        label = platform::FindControl(&dialog, 1304)->property("text").toString();
+        shown = platform::Control<QPlainTextEdit>(&dialog, 1305)->toPlainText();
+        return int(platform::kIdOk);
+    });
+    TheDocumentHost()->ShowStatementForCopy(sql);
+    EXPECT_EQ(title, "Database Error");
+    EXPECT_EQ(label, "SQL (may be copied to the clipboard) :");
+    EXPECT_EQ(shown, sql);
 }
 
 struct TimeCase {
@@ -49,7 +72,7 @@ TEST(QuorinAppObject, SubgroupTimesAreTrimmedAndShownOnTheTwelveHourClockWhenAsk
     for (const TimeCase& c : cases) {
         app.m_SpecialOptions = c.options;
         QString shown = "old";
-        app.FormatSubgroupTime(1, c.time, &shown);
+        FormatSubgroupTime(app, 1, c.time, &shown);
         EXPECT_EQ(shown, c.shown) << c.options << " / '" << c.time << "'";
     }
 }
@@ -62,16 +85,16 @@ TEST(QuorinAppObject, PumpMessagesDispatchesThenWaitsOnTheClock)
     auto post = [&] { QMetaObject::invokeMethod(qApp, [&] { ++dispatched; }, Qt::QueuedConnection); };
 
     post();
-    PumpMessages(0, false);
+    platform::PumpMessages(0, false);
     EXPECT_EQ(dispatched, 0);
     EXPECT_EQ(clock.TickMs(), 0);
 
-    PumpMessages(-5, true);
+    platform::PumpMessages(-5, true);
     EXPECT_EQ(dispatched, 1);
     EXPECT_EQ(clock.TickMs(), 0);
 
     post();
-    PumpMessages(250, true);
+    platform::PumpMessages(250, true);
     EXPECT_EQ(dispatched, 2);
     EXPECT_EQ(clock.TickMs(), 250);
 }
@@ -83,7 +106,7 @@ TEST(QuorinAppObject, CenterInParentCentresOverTheParentButNeverBeforeTheOrigin)
     parent.show();
     QDialog dialog(&parent);
     dialog.resize(200, 100);
-    CenterInParent(&dialog);
+    platform::CenterInParent(&dialog);
     const QPoint origin = parent.mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(dialog.frameGeometry().topLeft(),
               QPoint(origin.x() + (400 - dialog.frameGeometry().width()) / 2,
@@ -91,7 +114,7 @@ TEST(QuorinAppObject, CenterInParentCentresOverTheParentButNeverBeforeTheOrigin)
 
     parent.setGeometry(0, 0, 200, 200);
     dialog.resize(900, 700);
-    CenterInParent(&dialog);
+    platform::CenterInParent(&dialog);
     EXPECT_EQ(dialog.frameGeometry().topLeft(), QPoint(0, 0));
 }
 

@@ -1,0 +1,74 @@
+// Opening the entry window of a characteristic of 250 fields: the field
+// edits built, the form laid out and placed, the newest subgroup shown.
+#include "document/Quorindoc.h"
+#include "entry/view/SgrpView.h"
+#include "shell/ChildFrame.h"
+#include "shell/Initfrm.h"
+#include "shell/QuorinApp.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMdiArea>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kFields = 250;
+
+// Date, Time, 100 samples, 147 traceability fields of mixed widths,
+// Invalidated; two stored subgroups.
+void FillDocument(CQuorinDoc& doc)
+{
+    doc.m_DbOpen = true;
+    doc.m_FmtSamps = "%6.3f";
+    doc.m_FieldName = {"Date", "Time"};
+    doc.m_FieldType = {"Date", "Date"};
+    doc.m_FieldFormat = {"10,IR", "11,IR"};
+    for (int i = 1; i <= 100; ++i) {
+        doc.m_FieldName << QString("Sample %1").arg(i);
+        doc.m_FieldType << "sample";
+        doc.m_FieldFormat << "10,IR";
+    }
+    for (int i = 1; i <= kFields - 103; ++i) {
+        doc.m_FieldName << QString("Trace %1").arg(i);
+        doc.m_FieldType << (i % 3 ? "text" : "number");
+        doc.m_FieldFormat << QString("%1,P").arg(10 + (i % 5) * 10);
+    }
+    doc.m_FieldName << "Invalidated";
+    doc.m_FieldType << "text";
+    doc.m_FieldFormat << "1";
+    doc.m_NumFields = kFields;
+    for (const QString& type : doc.m_FieldType)
+        (type == "sample" || type == "number" ? doc.m_NumSamples : doc.m_NumTextFields)++;
+    doc.m_NumSgs = 2;
+    doc.m_SgText.assign(std::size_t(2 * doc.m_NumTextFields), QStringLiteral("batch"));
+    doc.m_SgValues.assign(std::size_t(2 * doc.m_NumSamples), 10.125);
+}
+
+void BM_OpenEntryForm250Fields(benchmark::State& state)
+{
+    CQuorinApp app;
+    CMultiDocTemplate entry{CMultiDocTemplate::Kind::Entry, 129};
+    CInitFrame frame;
+    app.m_ScreenFont = "Arial";
+    app.m_pEntryTemplate = &entry;
+    app.m_pMainWnd = &frame;
+    frame.OnCreate();
+    frame.resize(1280, 1000);
+    frame.show();
+    CQuorinDoc doc;
+    FillDocument(doc);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        CmyMDIChildWnd* child = frame.CreateChildFrame(&entry, &doc);
+        frame.InitialUpdateFrame(child, true);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        frame.MdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenEntryForm250Fields)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,15 @@
+#pragma once
+// What the entry form asks of the main frame's attribute button pad: the
+// pad stands in the frame's m_pAttributePad and takes these calls when it
+// is one of these.
+class CQuorinDoc;
+
+class CAttributePadLink {
+public:
+    virtual ~CAttributePadLink() = default;
+    // The pad shows its description buttons.
+    virtual void SetButtonMode() = 0;
+    // The pad loads the characteristic's description file when it is not
+    // the one it shows.
+    virtual void TakeCharacteristicFile(CQuorinDoc* doc) = 0;
+};

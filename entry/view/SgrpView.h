@@ -1,0 +1,181 @@
+#pragma once
+// The data-entry window of one characteristic: a form of one labelled edit
+// per subgroup field, built from the document's field list, with the mode
+// toggle and the buttons of form 133 underneath. It shows one stored
+// subgroup at a time (browse mode), or a subgroup being entered (new mode),
+// or a stored one open for changes (edit mode); the mode is the pair of
+// toggle 1011's check and m_bNewSubgroup.
+//
+// The form lays itself out at every size change and draws its labels in the
+// paint event; the field edits and buttons are children of its viewport.
+#include "document/DocumentBase.h"
+#include "shell/DocTemplate.h"
+#include "shell/EditCommandView.h"
+
+#include <QAbstractScrollArea>
+#include <QFont>
+#include <QPointer>
+#include <vector>
+
+class CInitFrame;
+struct AppState;
+class CQuorinDoc;
+class CSubgroupFieldEdit;
+class QAbstractButton;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace platform {
+class DeviceContext;
+}
+
+class CSgrpView : public QAbstractScrollArea,
+                  public CView,
+                  public CInitialUpdateView,
+                  public CSgrpViewBase,
+                  public CEditCommandView {
+    Q_OBJECT
+public:
+    // Made by the entry template; the view joins `doc`.
+    explicit CSgrpView(CQuorinDoc* doc);
+    ~CSgrpView() override;
+
+    // Builds the field edits, places the frame and enters the first mode.
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* sender, long hint) override;
+
+    // --- Layout, painting, colours (SgrpLayout.cpp, SgrpPaint.cpp) ---
+    // Lays the form out for a client of cx x cy; `minimized` stops it.
+    void OnSize(bool minimized, int cx, int cy);
+    // Labels, dot leaders and the resize hint, in the paint event.
+    void OnDraw(platform::DeviceContext* dc);
+    // Sizes the frame to the form within the MDI client.
+    void OnRButtonDown();
+    // The text and background colour of the field edits in the mode shown.
+    void ApplyFieldColours();
+
+    // --- Modes (SgrpModes.cpp) ---
+    void NewSubgroup();
+    void ToggleEditMode();
+
+    // --- Navigation (SgrpNavigation.cpp) ---
+    // Fills the fields from stored subgroup `index` (0 the oldest).
+    void ShowSubgroup(int index);
+    // Next in browse mode; the saving of the other modes comes with them.
+    void SaveSubgroup();
+    // Prev in browse mode, Cancel in the others.
+    void PrevSubgroup();
+    void OnGotoFirstSubgroup();
+    void OnGotoLastSubgroup();
+    void OnGotoNextSubgroup();
+    void OnGotoPrevSubgroup();
+    bool OnUpdateGotoFirstSubgroup() const;
+    bool OnUpdateGotoLastSubgroup() const;
+    bool OnUpdateEditModeCommands() const;
+    // The Edit menu's subgroup commands routed to this view.
+    bool OnEditCommand(int id) override;
+    bool OnUpdateEditCommand(int id, bool* enabled) const override;
+
+    // --- Work of the statistics line, the chart link and the pad ---
+    // Mode 1: the rows the statistics line takes (*rows statistics, *panel
+    // 1 when the inspection panel shows); mode 2 draws it.
+    void ShowSubgroupStatistics(int mode, int* rows, int* panel);
+    void DrawLimitMarker(int index, const QString& text, int* state);
+    void RefreshLimitMarkers();
+    void SyncChartHighlight();
+
+    // --- Controls ---
+    CSubgroupFieldEdit* FieldEdit(int index) const;
+    QCheckBox* Toggle() const { return m_pToggle; }
+    QAbstractButton* Button(int id) const;
+    bool IsToggleChecked() const;
+
+    // --- State (names of the design) ---
+    CQuorinDoc* m_pQuorinDoc = nullptr;
+    std::vector<CSubgroupFieldEdit*> m_pFieldEdits; // by field index; none for "Invalidated"
+    QFont m_Font;
+    int m_FontHeight = 14;
+    int m_FontWidth = 7;
+    bool m_bSaveAndContinue = false;
+    bool m_bActive = false;
+    bool m_bTakingSample = false;
+    int m_LastKey = 0;
+    bool m_bFieldHasFocus = false;
+    QString m_FocusText;
+    int m_FocusedField = 0;
+    std::vector<int> m_FieldAccepted; // by field index
+    std::vector<int> m_LimitMarker;   // by field index
+    bool m_bAccumulateNc = false;
+    QString m_NcPcsOnFocus;
+    QString m_NewTimeStamp;
+    QString m_ShownDate;
+    QString m_ShownTime;
+    int m_ShownMonth = 0;
+    int m_ShownDay = 0;
+    int m_ShownYear = 0;
+
+    // Layout, in pixels.
+    int m_TopMargin = 7;
+    int m_LabelX = 1;
+    int m_EditX = 2;
+    int m_LabelColumnWidth = 0;
+    int m_EditColumnWidth = 0;
+    int m_SampleEditWidth = 0;
+    int m_LabelRows = 0;
+    int m_ExtraRows = 0;
+    int m_TopOffset = 0;
+    int m_ButtonRowWidth = 0;
+    int m_ButtonBlockHeight = 0;
+    bool m_bButtonBlockMeasured = false;
+    int m_NeededFrameWidth = 10;
+    int m_NeededFrameHeight = 10;
+    int m_ButtonRowBottom = 1200;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    // Builds the edit of every field and the column widths.
+    void BuildFieldEdits();
+    int LabelColumnWidth() const;
+    void PlaceFrame();
+    // total, page and line sizes of the scroll bars, as a scroll view keeps them.
+    void SetScrollSizes(QSize total, QSize page, QSize line);
+    void UpdateScrollBars();
+    void RelayOut();
+    void ConnectControls();
+    // The mode changed or the subgroup moved: the status pane and the
+    // enabling of the menu's commands follow.
+    void AfterMove();
+    void AskForToolbar();
+    void EditSetup();
+    void BrowseSetup();
+    void SetButtonCaptions(bool editing);
+    // Runs `handler` once the events queued before it are handled, as a
+    // posted command does.
+    void PostAndPump(void (CSgrpView::*handler)());
+    void TakeShownDate(const QString& date);
+    void MoveChartHighlight(int number, bool bringIntoView = false);
+    // Shared state of the program as the form reads it.
+    QString UpperOptions() const;
+    int DateStyle() const;
+    QString ScreenFont() const;
+    QString SubgroupTime(const QString& time) const;
+    bool FunctionAllowed(int function) const;
+    int RowHeight() const { return m_FontHeight * 3 / 2; }
+    CInitFrame* MainFrame() const;
+    QWidget* Frame() const;
+
+    AppState* m_pApp = nullptr;
+    QPointer<CInitFrame> m_pMainFrame;
+    QCheckBox* m_pToggle = nullptr;
+    QCheckBox* m_pInvalidated = nullptr;
+    QLabel* m_pPanel = nullptr;
+    QSize m_ScrollTotal{10, 10};
+    QSize m_ScrollPage{10, 10};
+    QSize m_ScrollLine{10, 10};
+};

@@ -1,0 +1,162 @@
+#include "shell/partfile/PartFileSupport.h"
+
+#include "document/Quorindoc.h"
+#include "platform/db/Database.h"
+#include "platform/os/PathResolver.h"
+#include "platform/ui/Prompt.h"
+#include "shell/CharacteristicChooserDlg.h"
+#include "shell/ChildFrame.h"
+#include "shell/FileErrorReport.h"
+#include "shell/Initfrm.h"
+#include "shell/PartFileDialog.h"
+#include "shell/QuorinApp.h"
+#include "shell/ShellCommands.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QOperatingSystemVersion>
+
+namespace partfile {
+
+namespace {
+
+// The chooser's view of a temporary document's characteristic list.
+class DocumentCharTables : public CharTableNameList {
+public:
+    explicit DocumentCharTables(CQuorinDoc& doc) : m_Doc(doc) {}
+    QString PartFilePath() const override { return m_Doc.m_PartFilePath; }
+    QStringList CharTableNames() const override { return m_Doc.m_CharTableNames.mid(0, m_Doc.m_NumCharTables); }
+    void SetCharTableNames(const QStringList& names) override
+    {
+        m_Doc.m_CharTableNames = names;
+        m_Doc.m_NumCharTables = int(names.size());
+    }
+
+private:
+    CQuorinDoc& m_Doc;
+};
+
+QString WithoutExtension(const QString& path)
+{
+    return path.endsWith(QLatin1String(".MDB"), Qt::CaseInsensitive) ? path.chopped(4) : path;
+}
+
+} // namespace
+
+QString ConnectString(const QString& path)
+{
+    return QStringLiteral("DSN=Quorin Part Files;DBQ=") + path + QStringLiteral(";FIL=RedISAM;");
+}
+
+QString ChoosePartFile(CInitFrame& frame, const QString& title, const QString& okText, bool withCharacteristics)
+{
+    unsigned flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    if (withCharacteristics)
+        flags |= OFN_ENABLETEMPLATE;
+    if (QOperatingSystemVersion::current().majorVersion() >= 4)
+        flags |= OFN_EXPLORER;
+    CPartFileDialog dialog(true, QStringLiteral("mdb"), QString(), flags,
+                           QStringLiteral("Vantrel Part Files (*.mdb)|*.mdb||"), &frame);
+    dialog.setWindowTitle(title);
+    dialog.m_OkText = okText;
+    if (dialog.DoModal() != platform::IDOK)
+        return {};
+    frame.m_PartFilePath = dialog.GetPathName();
+    if (QFileInfo(frame.m_PartFilePath).fileName().compare(QLatin1String("*.mdb"), Qt::CaseInsensitive) == 0)
+        return {};
+    return frame.m_PartFilePath;
+}
+
+void ReportPartFileNotFound(const QString& path)
+{
+    platform::MessageBox(
+        QStringLiteral("Sorry, unable to find the Part File '%1'.\n\nPlease choose a different part.").arg(path),
+        QStringLiteral("The file was not found"), platform::MB_ICONEXCLAMATION);
+}
+
+bool FunctionAllowed(int function)
+{
+    bool allowed = false;
+    CheckFunctionAllowed(function, &allowed);
+    return allowed;
+}
+
+bool SamePartFile(const QString& a, const QString& b)
+{
+    return QFileInfo(WithoutExtension(a)).absoluteFilePath().compare(QFileInfo(WithoutExtension(b)).absoluteFilePath(),
+                                                                     Qt::CaseInsensitive)
+           == 0;
+}
+
+QList<CmyMDIChildWnd*> WindowsOf(CInitFrame& frame, const QString& partPath, const QString& key)
+{
+    QList<CmyMDIChildWnd*> windows;
+    for (CmyMDIChildWnd* child : frame.ChildrenFromActive()) {
+        const CQuorinDoc* doc = CInitFrame::DocumentOf(child);
+        if (!doc || child->ViewKind() == ChildViewKind::Overview || !SamePartFile(doc->m_PartFilePath, partPath))
+            continue;
+        if (key.isEmpty() || doc->m_CurrentChar.compare(key, Qt::CaseInsensitive) == 0)
+            windows << child;
+    }
+    return windows;
+}
+
+bool CloseWindowsFirst(CInitFrame& frame, const QString& partPath, const QString& key)
+{
+    const QList<CmyMDIChildWnd*> windows = WindowsOf(frame, partPath, key);
+    if (windows.isEmpty())
+        return true;
+    const bool named = partPath.endsWith(QLatin1String(".MDB"), Qt::CaseInsensitive);
+    const QString file = named ? partPath : partPath + QStringLiteral(".mdb");
+    const QString what = key.isEmpty() ? QStringLiteral("The Part File:\n\n") + file
+                                       : QStringLiteral("The Characteristic:\n\n") + key;
+    const QString text = what + QStringLiteral("\n\nis shown in open windows.\n\n"
+                                               "Do you wish to close those windows and delete it?");
+    if (platform::MessageBox(text, QStringLiteral("Please confirm..."), platform::MB_YESNO) != platform::IDYES)
+        return false;
+    for (CmyMDIChildWnd* child : windows)
+        frame.DestroyChild(child);
+    // The documents go with their windows now, and close the file before it is touched.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
+}
+
+bool DeletePartFile(const QString& path, bool noteJournal)
+{
+    const QString journal = QString::fromStdString(platform::ResolvePath(path.toStdString())) + "-journal";
+    if (!shell::DeleteFileReporting(path))
+        return false;
+    if (!QFileInfo::exists(journal) || QFile::remove(journal))
+        return true;
+    if (noteJournal)
+        platform::MessageBox(QStringLiteral("The LDB file was not deleted."), QStringLiteral("Note:"),
+                             platform::MB_ICONEXCLAMATION);
+    else
+        shell::DeleteFileReporting(journal);
+    return true;
+}
+
+bool IsNoDatabase(const QString& path)
+{
+    try {
+        platform::db::Database probe;
+        // A file held by another station answers at once: it is a database.
+        probe.SetBusyTimeout(0);
+        probe.Open(platform::ResolvePath(path.toStdString()));
+    } catch (const platform::db::DbException& e) {
+        return e.Number() == platform::db::JetError::kUnrecognizedFormat;
+    }
+    return false;
+}
+
+bool ChooseCharacteristics(CQuorinDoc& doc, QWidget* parent)
+{
+    DocumentCharTables names(doc);
+    CCharacteristicChooserDlg chooser(parent);
+    chooser.m_bMultiSelect = true;
+    chooser.m_pDoc = &names;
+    return chooser.DoModal() == platform::IDOK;
+}
+
+} // namespace partfile

@@ -1,0 +1,59 @@
+#pragma once
+// What the Part-file and characteristic commands share: the Part-file
+// dialog as they show it, the windows open on a file or characteristic,
+// the deletion of a Part file with its journal, and a temporary document's
+// characteristic list as the chooser takes it.
+#include <QList>
+#include <QString>
+
+class CInitFrame;
+class CmyMDIChildWnd;
+class CQuorinDoc;
+class QWidget;
+
+namespace partfile {
+
+// The connect string through which a document opens the Part file `path`.
+QString ConnectString(const QString& path);
+
+// The Part-file dialog of a command: its title and OK text, with the
+// characteristics button when `withCharacteristics`. The chosen path, also
+// left in the frame's m_PartFilePath; empty when the user cancelled or
+// chose only the pattern "*.mdb".
+QString ChoosePartFile(CInitFrame& frame, const QString& title, const QString& okText, bool withCharacteristics);
+
+// The box of a Part file that is not there.
+void ReportPartFileNotFound(const QString& path);
+
+// The password gate for protected function `function`.
+bool FunctionAllowed(int function);
+
+// Whether two paths name the same Part file, with or without extension and
+// whatever the letter case.
+bool SamePartFile(const QString& a, const QString& b);
+
+// The windows whose document shows the Part file `partPath` or, with a
+// `key`, that characteristic of it.
+QList<CmyMDIChildWnd*> WindowsOf(CInitFrame& frame, const QString& partPath, const QString& key = {});
+
+// A file or characteristic about to be deleted must not stay open in a
+// window: when windows show it the user is asked to close them. False when
+// they stay open; otherwise their documents have closed the file.
+bool CloseWindowsFirst(CInitFrame& frame, const QString& partPath, const QString& key = {});
+
+// Deletes the Part file `path` (with its extension) and the rollback
+// journal the database engine keeps beside it while a write is unfinished.
+// A Part file that stays is reported and gives false. A journal that stays
+// is reported the same way, or with `noteJournal` in a note of its own.
+bool DeletePartFile(const QString& path, bool noteJournal);
+
+// True when `path` is a file but no database at all (not one that another
+// station holds or that is damaged).
+bool IsNoDatabase(const QString& path);
+
+// Shows the chooser on the characteristics listed by the temporary
+// document `doc`, several to be chosen. False on Cancel; otherwise the
+// document's list holds the names chosen, possibly none.
+bool ChooseCharacteristics(CQuorinDoc& doc, QWidget* parent);
+
+} // namespace partfile

@@ -1,0 +1,194 @@
+#include "shell/partfile/RenameCharacteristic.h"
+
+#include "document/Quorindoc.h"
+#include "platform/db/Database.h"
+#include "platform/os/PathResolver.h"
+#include "platform/ui/Prompt.h"
+#include "shell/GenericInputDlg.h"
+#include "shell/QuorinApp.h"
+
+using platform::MB_ICONEXCLAMATION;
+namespace db = platform::db;
+
+namespace partfile {
+
+namespace {
+
+constexpr int kRenameTemplate = 2008;
+constexpr int kCharacteristicLabel = 1290;
+constexpr int kCharacteristicEdit = 1289;
+constexpr int kDeptLabel = 1291;
+constexpr int kDeptEdit = 1288;
+
+const QString kFailureText = QStringLiteral(
+    "An error occurred trying to %1 the following Data File:\n\n\t'%2'\n\nPlease check that the file exists and "
+    "isn't corrupted and try again. The error was: \n\n'%3'.\n");
+const QString kRepairText = QStringLiteral("Database Repair using Microsoft Access may be necessary.");
+
+bool HasInvalidCharacters(const QString& text)
+{
+    for (QChar c : QStringLiteral("`'!:[]"))
+        if (text.contains(c))
+            return true;
+    return text.contains(QLatin1String("----"));
+}
+
+void WarnIfTooLong(const QString& what, const QString& text, int maximum)
+{
+    if (text.size() > maximum)
+        platform::MessageBox(QStringLiteral("%1 is too long at %2 characters.\n\nMaximum = %3.")
+                                 .arg(what)
+                                 .arg(text.size())
+                                 .arg(maximum),
+                             QStringLiteral("Entry Too Long"), MB_ICONEXCLAMATION);
+}
+
+bool RefuseInvalid(const QString& what, const QString& text)
+{
+    if (!HasInvalidCharacters(text))
+        return false;
+    platform::MessageBox(QStringLiteral("You entered an invalid character in the %1.\nYou are not allowed to use:    "
+                                        "` ' ! : [ ] \nor include four dashes (----) in a row.")
+                             .arg(what),
+                         QStringLiteral("Invalid characters entered..."), MB_ICONEXCLAMATION);
+    return true;
+}
+
+// The new key from the entries, or an empty text after the boxes that say
+// why the entries cannot stand.
+QString CheckedKey(const QString& characteristic, const QString& deptProcess)
+{
+    WarnIfTooLong(QStringLiteral("Characteristic"), characteristic, kMaxCharacteristic);
+    WarnIfTooLong(QStringLiteral("Dept/Process"), deptProcess, kMaxDeptProcess);
+    const bool invalidCharacteristic = RefuseInvalid(QStringLiteral("Characteristic"), characteristic);
+    const bool invalidDept = RefuseInvalid(QStringLiteral("Dept / Process"), deptProcess);
+    if (invalidCharacteristic || invalidDept)
+        return {};
+    QString key = characteristic + QStringLiteral(" ---- ") + deptProcess;
+    // A table name may not end in ".".
+    if (key.endsWith(u'.'))
+        key += u'_';
+    if (key.size() > kMaxKey) {
+        platform::MessageBox(QStringLiteral("Table Name is too long at %1 characters.\n\nMaximum = %2.")
+                                 .arg(key.size())
+                                 .arg(kMaxKey),
+                             QStringLiteral("New Name is Too Long"));
+        return {};
+    }
+    return key;
+}
+
+// The new key the user settles on, or an empty text when the user cancels.
+QString AskNewKey(const QString& characteristic, const QString& deptProcess, QWidget* parent)
+{
+    QString newCharacteristic = characteristic;
+    QString newDept = deptProcess;
+    for (;;) {
+        CGenericInputDlg dlg(kRenameTemplate, parent);
+        dlg.m_Slots[0] = {kCharacteristicLabel, characteristic, kCharacteristicEdit, newCharacteristic};
+        dlg.m_Slots[1] = {kDeptLabel, deptProcess, kDeptEdit, newDept};
+        if (dlg.DoModal() != platform::IDOK)
+            return {};
+        newCharacteristic = dlg.m_Slots[0].EditText;
+        newDept = dlg.m_Slots[1].EditText;
+        const QString key = CheckedKey(newCharacteristic, newDept);
+        if (!key.isEmpty())
+            return key;
+    }
+}
+
+void ReportFailure(const QString& action, const QString& caption, const QString& partPath,
+                   const db::DbException& e)
+{
+    platform::MessageBox(kFailureText.arg(action, partPath, QString::fromStdString(e.Description())), caption,
+                         MB_ICONEXCLAMATION);
+    platform::MessageBox(kRepairText, caption, MB_ICONEXCLAMATION);
+}
+
+// The table and its description row move to the new key together, or
+// neither does.
+bool RenameInFile(db::Database& file, const QString& partPath, const QString& oldStored, const QString& newStored)
+{
+    db::Transaction transaction(file);
+    try {
+        file.RenameTable(oldStored.toStdString(), newStored.toStdString());
+    } catch (const db::DbException& e) {
+        platform::AfxMessageBox(QString::fromStdString(e.Description()), MB_ICONEXCLAMATION);
+        return false;
+    }
+    const QString update = QStringLiteral("UPDATE [_QDZ2_Char Descriptions]  SET   [Characteristic ---- Dept/Process] = '")
+                           + CQuorinDoc::SqlQuoteText(newStored)
+                           + QStringLiteral("'  WHERE [Characteristic ---- Dept/Process] = '")
+                           + CQuorinDoc::SqlQuoteText(oldStored) + QStringLiteral("' ");
+    try {
+        file.Execute(update.toStdString());
+        transaction.Commit();
+    } catch (const db::DbException& e) {
+        ReportFailure(QStringLiteral("update"), QStringLiteral("Error Updating the Part File"), partPath, e);
+        return false;
+    }
+    return true;
+}
+
+// A check of the engine kept for support: with TEST:ALTERTABLE in the
+// special options a column is added to the renamed table.
+void AlterTableCheck(db::Database& file, const QString& partPath, const QString& newStored)
+{
+    const CQuorinApp* app = QuorinApp();
+    if (!app || !app->m_SpecialOptions.toUpper().contains(QLatin1String("TEST:ALTERTABLE")))
+        return;
+    try {
+        file.Execute(
+            QStringLiteral("ALTER TABLE [%1] ADD COLUMN xxx Text(25) AFTER TIME").arg(newStored).toStdString());
+    } catch (const db::DbException& e) {
+        ReportFailure(QStringLiteral("ALTERTABLE"), QStringLiteral("Error ALTERTABLE the Part File"), partPath, e);
+    }
+}
+
+} // namespace
+
+bool SplitKey(const QString& key, QString* characteristic, QString* deptProcess)
+{
+    const qsizetype dashes = key.indexOf(QLatin1String(" ----"), 1);
+    if (dashes < 0)
+        return false;
+    *characteristic = key.left(dashes);
+    *deptProcess = key.mid(dashes + 6);
+    return true;
+}
+
+void RenameCharacteristic(const QString& partPath, const QString& oldKey, QWidget* parent)
+{
+    QString characteristic, deptProcess;
+    if (!SplitKey(oldKey, &characteristic, &deptProcess)) {
+        platform::AfxMessageBox(QStringLiteral("ERROR! Invalid format. Dashes '----' not found."));
+        return;
+    }
+    const QString newKey = AskNewKey(characteristic, deptProcess, parent);
+    if (newKey.isEmpty())
+        return;
+    const QString oldStored = StoredTableName(oldKey);
+    const QString newStored = StoredTableName(newKey);
+    if (newStored == oldStored)
+        return;
+
+    db::Database file;
+    try {
+        file.Open(platform::ResolvePath((partPath + QStringLiteral(".MDB")).toStdString()));
+    } catch (const db::DbException& e) {
+        platform::MessageBox(kFailureText.arg(QStringLiteral("open"), partPath, QString::fromStdString(e.Description())),
+                             QStringLiteral("Error Opening the Part File"), MB_ICONEXCLAMATION);
+        return;
+    } catch (const db::DbMemoryException&) {
+        platform::AfxMessageBox(QStringLiteral("dao mem catch on open"));
+        return;
+    }
+    try {
+        if (RenameInFile(file, partPath, oldStored, newStored))
+            AlterTableCheck(file, partPath, newStored);
+    } catch (const db::DbMemoryException&) {
+        platform::AfxMessageBox(QStringLiteral("dao mem catch on open"));
+    }
+}
+
+} // namespace partfile

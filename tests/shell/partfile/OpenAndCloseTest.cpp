@@ -1,0 +1,116 @@
+// File > Open an existing Part File: the Part-file dialog, the chooser and a
+// window for each characteristic chosen; Close the current Part File.
+#include "tests/shell/partfile/PartFileCommandsFixture.h"
+
+namespace partfile_test {
+namespace {
+
+class OpenPartFile : public PartFileCommandsFixture {};
+
+TEST_F(OpenPartFile, EachChosenCharacteristicOpensInAWindowOfItsOwn)
+{
+    const QString part = MakePart("PN101", {"Bore ---- Lathe 3", "Width.2 ---- Mill", "Depth ---- Mill"});
+    ChooseToOpen("PN101");
+    ChooseCharacteristics(part, {"Bore ---- Lathe 3", "Depth ---- Mill", "Width.2 ---- Mill"},
+                          {"Bore ---- Lathe 3", "Width.2 ---- Mill"});
+    EXPECT_TRUE(m_Frame.Commands().Trigger(57601));
+
+    EXPECT_EQ(m_Modals.Pending(), 0);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+    EXPECT_EQ(WindowTitles(), (QStringList{"PN101,Width.2 ---- Mill", "PN101,Bore ---- Lathe 3"}));
+    QStringList names;
+    for (CmyMDIChildWnd* child : m_Frame.ChildrenFromActive())
+        names << CInitFrame::DocumentOf(child)->GetPathName();
+    EXPECT_EQ(names, (QStringList{part + ",Width.2 ---- Mill", part + ",Bore ---- Lathe 3"}));
+    EXPECT_EQ(m_Frame.m_PartFilePath, part);
+}
+
+TEST_F(OpenPartFile, TheSamplePartFileOpensAsAVariableAndAnAttributeChart)
+{
+    ASSERT_TRUE(QFile::copy(QUORIN_BINARY_DIR "/defaults/SAMPLE.MDB", Path("SAMPLE.MDB")));
+    const QString diameter = "Diameter ---- Turning";
+    const QString defects = "Surface Defects ---- Final Inspection";
+    ChooseToOpen("SAMPLE.MDB");
+    ChooseCharacteristics(Path("SAMPLE"), {diameter, defects}, {diameter, defects});
+    m_Frame.OnOpenPartFile();
+    Settle();
+
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+    EXPECT_EQ(WindowTitles(), (QStringList{"SAMPLE," + defects, "SAMPLE," + diameter}));
+    QStringList charts;
+    for (CmyMDIChildWnd* child : m_Frame.ChildrenFromActive()) {
+        const auto* chart = dynamic_cast<const CQuorinChart*>(child->widget());
+        ASSERT_NE(chart, nullptr);
+        const CQuorinDoc* doc = CInitFrame::DocumentOf(child);
+        charts << QString("%1 %2 of %3, %4 subgroups")
+                      .arg(chart->m_ChartType)
+                      .arg(doc->m_AttributeFlag ? "attribute" : "variable")
+                      .arg(doc->m_SgSize)
+                      .arg(doc->m_NumSgs);
+    }
+    EXPECT_EQ(charts, (QStringList{"P attribute of 4, 60 subgroups", "X variable of 5, 60 subgroups"}));
+}
+
+TEST_F(OpenPartFile, NothingChosenOrNothingToChooseOpensNothing)
+{
+    const struct {
+        const char* what;
+        QStringList keys;
+        QStringList lines;
+    } cases[] = {
+        {"nothing chosen", {"Bore ---- Lathe 3"}, {"Bore ---- Lathe 3"}},
+        {"no characteristics", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString part = MakePart(QString("P%1").arg(c.keys.size()), c.keys);
+        ChooseToOpen(QFileInfo(part).fileName() + ".mdb");
+        ChooseCharacteristics(part, c.lines, {});
+        m_Frame.OnOpenPartFile();
+        EXPECT_EQ(m_Modals.Pending(), 0);
+        EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+        EXPECT_TRUE(m_Frame.MdiArea()->subWindowList().isEmpty());
+    }
+}
+
+TEST_F(OpenPartFile, AMissingFileIsNamedAndNothingOpens)
+{
+    m_Prompts.Answer(IDOK);
+    ChooseToOpen("PN999.mdb");
+    m_Frame.OnOpenPartFile();
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].text,
+              "Sorry, unable to find the Part File '" + Path("PN999.mdb") + "'.\n\nPlease choose a different part.");
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "The file was not found");
+    EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
+    EXPECT_TRUE(m_Frame.MdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(OpenPartFile, CancelInTheFileDialogEndsTheCommand)
+{
+    MakePart("PN101", {"Bore ---- Lathe 3"});
+    m_Modals.Press(kIdCancel);
+    m_Frame.OnOpenPartFile();
+    EXPECT_EQ(m_Modals.Pending(), 0);
+    EXPECT_TRUE(m_Frame.MdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(OpenPartFile, CloseThePartFileLeavesOtherFilesAndTheOverview)
+{
+    const QString first = MakePart("PN101", {"Bore ---- Lathe 3", "Depth ---- Mill"});
+    const QString second = MakePart("PN202", {"Bore ---- Lathe 3"});
+    Open(NewDoc(), &m_DududTemplate);
+    const QString overviewTitle = m_Frame.ActiveChild()->windowTitle();
+    ASSERT_TRUE(m_App.OpenDocumentFile(second + ",Bore ---- Lathe 3"));
+    ASSERT_TRUE(m_App.OpenDocumentFile(first + ",Bore ---- Lathe 3"));
+    ASSERT_TRUE(m_App.OpenDocumentFile(first + ",Depth ---- Mill"));
+    m_Frame.MdiArea()->setActiveSubWindow(m_Frame.ChildrenFromActive()[1]);
+    ASSERT_EQ(m_Frame.ActiveChild()->windowTitle(), "PN101,Bore ---- Lathe 3");
+
+    EXPECT_TRUE(m_Frame.Commands().Trigger(32830));
+    Settle();
+    EXPECT_EQ(WindowTitles(), (QStringList{"PN202,Bore ---- Lathe 3", overviewTitle}));
+}
+
+} // namespace
+} // namespace partfile_test

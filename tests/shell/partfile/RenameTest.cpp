@@ -1,0 +1,152 @@
+// Change Identification: a characteristic's table and description row take
+// the new name and dept/process together, after the entries are checked.
+#include "tests/shell/partfile/PartFileCommandsFixture.h"
+
+namespace partfile_test {
+namespace {
+
+const QString kOld = "Bore ---- Lathe 3";
+const QString kForbidden =
+    "You entered an invalid character in the %1.\nYou are not allowed to use:    ` ' ! : [ ] \nor include four "
+    "dashes (----) in a row.";
+
+class ChangeIdentification : public PartFileCommandsFixture {
+protected:
+    // Runs the command on PN101 with `kOld` chosen; the rename dialog gets
+    // each pair of entries in turn and is cancelled after the last.
+    void Rename(const QList<QPair<QString, QString>>& entries, bool cancelLast = false)
+    {
+        ChooseFile("PN101", "Select the Part File that you wish to Open ...", "Open");
+        ChooseCharacteristics(m_Part, {kOld}, {kOld});
+        for (const auto& [characteristic, dept] : entries)
+            m_Modals.Then([=](QDialog& d) {
+                EXPECT_EQ(d.windowTitle(), "Edit the Char / Dept ...");
+                EXPECT_EQ(Control<QLabel>(&d, 1290)->text(), "Bore");
+                EXPECT_EQ(Control<QLabel>(&d, 1291)->text(), "Lathe 3");
+                Control<QLineEdit>(&d, 1289)->setText(characteristic);
+                Control<QLineEdit>(&d, 1288)->setText(dept);
+                return PressAndResult(d, kIdOk);
+            });
+        if (cancelLast)
+            m_Modals.Press(kIdCancel);
+        EXPECT_TRUE(m_Frame.Commands().Trigger(32867));
+        EXPECT_EQ(m_Modals.Pending(), 0);
+        EXPECT_EQ(m_Frame.m_RenameMode, 0);
+    }
+
+    void ExpectStoredUnder(const QString& stored)
+    {
+        EXPECT_EQ(TableNames(m_Part), QStringList{stored});
+        EXPECT_EQ(DescriptionKeys(m_Part), QStringList{stored});
+        EXPECT_EQ(partfiles::RowCount(m_Part + ".MDB", DisplayTableName(stored)), 5);
+    }
+
+    QString m_Part = MakePart("PN101", {kOld});
+};
+
+TEST_F(ChangeIdentification, TheTableAndItsRowTakeTheNewKeyInStoredForm)
+{
+    const QChar dot(0x00B7);
+    const struct {
+        QString characteristic, dept, stored;
+    } cases[] = {
+        {"Bore.1", "Lathe 3", "Bore" + QString(dot) + "1 ---- Lathe 3"},
+        {"Bore", "Lathe 3.", "Bore ---- Lathe 3" + QString(dot) + "_"},
+        {"Bore 2", "Lathe 3", "Bore 2 ---- Lathe 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        QFile::remove(m_Part + ".MDB");
+        m_Part = MakePart("PN101", {kOld});
+        Rename({{c.characteristic, c.dept}});
+        EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+        ExpectStoredUnder(c.stored);
+    }
+}
+
+TEST_F(ChangeIdentification, ALongNameIsOnlyWarnedAboutWhileTheKeyFits)
+{
+    const QString name = "Outer bearing seat diameter 12";  // 30 characters
+    m_Prompts.Answer(IDOK);
+    Rename({{name, "Lathe 3"}});
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].text, "Characteristic is too long at 30 characters.\n\nMaximum = 25.");
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Entry Too Long");
+    EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
+    ExpectStoredUnder(StoredTableName(name + " ---- Lathe 3"));
+}
+
+TEST_F(ChangeIdentification, AKeyLongerThanFiftyOneCharactersIsRefusedAndTheDialogComesBack)
+{
+    const QString name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";  // 26
+    const QString dept = "Final inspection bay";        // 20
+    m_Prompts.Answer({IDOK, IDOK});
+    Rename({{name, dept}}, true);
+    ASSERT_EQ(m_Prompts.Shown().size(), 2);
+    EXPECT_EQ(m_Prompts.Shown()[0].text, "Characteristic is too long at 26 characters.\n\nMaximum = 25.");
+    EXPECT_EQ(m_Prompts.Shown()[1].text, "Table Name is too long at 52 characters.\n\nMaximum = 51.");
+    EXPECT_EQ(m_Prompts.Shown()[1].caption, "New Name is Too Long");
+    ExpectStoredUnder(kOld);
+}
+
+TEST_F(ChangeIdentification, EachForbiddenCharacterIsRefusedUntilTheEntriesPass)
+{
+    QList<QPair<QString, QString>> entries;
+    QStringList boxes;
+    for (const QString bad : {"`", "'", "!", ":", "[", "]", "----"}) {
+        entries.append(qMakePair("Bore" + bad, QString("Lathe 3")));
+        boxes << kForbidden.arg("Characteristic");
+        entries.append(qMakePair(QString("Bore"), "Lathe" + bad));
+        boxes << kForbidden.arg("Dept / Process");
+    }
+    entries.append(qMakePair(QString("Bore 2"), QString("Lathe 3")));
+    for (int i = 0; i < boxes.size(); ++i)
+        m_Prompts.Answer(IDOK);
+    Rename(entries);
+    EXPECT_EQ(m_Prompts.Texts(), boxes);
+    for (const auto& box : m_Prompts.Shown())
+        EXPECT_EQ(box.caption, "Invalid characters entered...");
+    ExpectStoredUnder("Bore 2 ---- Lathe 3");
+}
+
+TEST_F(ChangeIdentification, AFailingUpdateLeavesTableAndRowUnderTheOldKey)
+{
+    // A description row left behind without its table takes the new key.
+    partfiles::RunSql(m_Part + ".MDB",
+                      {"CREATE UNIQUE INDEX Keys ON [_QDZ2_Char Descriptions] ([Characteristic ---- Dept/Process])",
+                       "INSERT INTO [_QDZ2_Char Descriptions] ([Characteristic ---- Dept/Process]) VALUES "
+                       "('Bore 2 ---- Lathe 3')"});
+    m_Prompts.Answer({IDOK, IDOK});
+    Rename({{"Bore 2", "Lathe 3"}});
+    ASSERT_EQ(m_Prompts.Shown().size(), 2);
+    EXPECT_TRUE(m_Prompts.Shown()[0].text.startsWith("An error occurred trying to update the following Data File:\n\n\t'"
+                                                     + m_Part + "'\n\nPlease check"));
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Updating the Part File");
+    EXPECT_EQ(m_Prompts.Shown()[1].text, "Database Repair using Microsoft Access may be necessary.");
+    EXPECT_EQ(m_Prompts.Shown()[1].caption, "Error Updating the Part File");
+    EXPECT_EQ(TableNames(m_Part), QStringList{kOld});
+    EXPECT_EQ(DescriptionKeys(m_Part), (QStringList{kOld, "Bore 2 ---- Lathe 3"}));
+}
+
+TEST_F(ChangeIdentification, NothingChosenRenamesNothing)
+{
+    MakePart("PN202", {"Alpha ---- Mill", kOld});
+    ChooseFile("PN202", "Select the Part File that you wish to Open ...", "Open");
+    ChooseCharacteristics(Path("PN202"), {"Alpha ---- Mill", kOld}, {});
+    m_Frame.OnChangeIdentification();
+    EXPECT_EQ(m_Modals.Pending(), 0);
+    EXPECT_EQ(TableNames(Path("PN202")), (QStringList{"Alpha ---- Mill", kOld}));
+    EXPECT_EQ(m_Frame.m_RenameMode, 0);
+}
+
+TEST_F(ChangeIdentification, OpenListsTheNewName)
+{
+    Rename({{"Bore.1", "Lathe 3"}});
+    ChooseToOpen("PN101");
+    ChooseCharacteristics(m_Part, {"Bore.1 ---- Lathe 3"}, {"Bore.1 ---- Lathe 3"});
+    m_Frame.OnOpenPartFile();
+    EXPECT_EQ(WindowTitles(), QStringList{"PN101,Bore.1 ---- Lathe 3"});
+}
+
+} // namespace
+} // namespace partfile_test
