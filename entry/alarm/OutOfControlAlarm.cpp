@@ -1,11 +1,11 @@
 #include "entry/alarm/OutOfControlAlarm.h"
 
+#include "document/AppState.h"
 #include "document/Quorindoc.h"
 #include "entry/alarm/OocParts.h"
 #include "platform/sound/Sound.h"
 #include "platform/ui/Prompt.h"
 #include "setup/options/OptionKeywords.h"
-#include "shell/QuorinApp.h"
 
 #include <string>
 #include <vector>
@@ -54,7 +54,7 @@ void OutOfControlAlarm(CQuorinDoc& doc, const SavedSubgroup& saved, const QStrin
 
 } // namespace
 
-OocSettings OocSettingsOf(const CQuorinApp& app)
+OocSettings OocSettingsOf(const AppState& app)
 {
     return {app.m_SpecialOptions, app.m_WorkingFolder, app.m_DriveTable, app.m_DateStyle, app.m_SmtpServer,
             app.m_MailFrom, app.m_MailTo, app.m_MailCc, app.m_NodeId};

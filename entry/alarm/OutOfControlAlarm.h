@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-class CQuorinApp;
+struct AppState;
 class CQuorinDoc;
 
 namespace ooc {
@@ -25,7 +25,8 @@ struct OocSettings {
     QString nodeId;        // the station name
 };
 
-OocSettings OocSettingsOf(const CQuorinApp& app);
+// The settings as the shared state holds them.
+OocSettings OocSettingsOf(const AppState& app);
 
 // The new row as the save wrote it.
 struct SavedSubgroup {
