@@ -7,24 +7,13 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Prompt.h"
-#include "setup/charsheet/CNewCharFormatPage.h"
-#include "setup/charsheet/CNewCharRequiredPage.h"
-#include "setup/charsheet/CNewCharStartupPage.h"
 #include "setup/charsheet/CQDZPropertySheet.h"
+#include "setup/charsheet/CharacteristicPages.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
 #include "shell/QuorinApp.h"
 
 namespace {
-
-// The five page records of one characteristic.
-struct CharacteristicPages {
-    CNewCharRequired required;
-    CNewCharOptional optional;
-    CNewCharGage gage;
-    CNewCharFormat format;
-    CNewCharStartup misc;
-};
 
 void ReportNoActiveDocument()
 {
@@ -32,16 +21,26 @@ void ReportNoActiveDocument()
                          platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
-// Shows the sheet; true after "All Done (Save)". The pages not built yet
-// keep their records' defaults.
+// Shows the sheet; true after "All Done (Save)".
 bool RunCharacteristicSheet(const QString& caption, CharacteristicPages& pages, const QString& specialOptions)
 {
     CQDZPropertySheet sheet(caption, nullptr, 0);
-    sheet.AddPage(new CNewCharRequiredPage(pages.required, specialOptions));
-    sheet.AddPage(new CNewCharFormatPage(pages.format));
-    sheet.AddPage(new CNewCharStartupPage(pages.misc));
-    pages.required.m_pFormatPage = &pages.format;
+    AddCharacteristicPages(sheet, pages, specialOptions);
     return sheet.DoModal() == platform::IDOK;
+}
+
+// A gage ID that a gage record will hardly match; the characteristic is
+// saved all the same.
+void WarnOfGageEntryErrors(const CNewCharGage& gage)
+{
+    const unsigned flags = platform::MB_OK | platform::MB_ICONEXCLAMATION;
+    if (gage.m_GageID.startsWith(' '))
+        platform::MessageBox("Warning:  'Gage ID' (Input Options) starts with a blank.", "Possible entry error ...",
+                             flags);
+    if (!gage.m_GageID.isEmpty() && gage.m_GageIDPos == 0)
+        platform::MessageBox("Warning:  'Position of Gage ID' (Input Options) should not be zero if a GageID is "
+                             "specified.",
+                             "Possible entry error ...", flags);
 }
 
 // The subgroup table and the description row of a new characteristic, in
@@ -84,6 +83,7 @@ void CInitFrame::EditCharacteristicWizard(bool partFromFile, bool create)
     }
     if (!RunCharacteristicSheet(caption, pages, app->m_SpecialOptions))
         return;
+    WarnOfGageEntryErrors(pages.gage);
     CNewCharRequired& required = pages.required;
     required.m_CharName = required.m_CharName + " ---- " + required.m_DeptProcess;
 

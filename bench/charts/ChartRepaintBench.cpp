@@ -6,6 +6,8 @@
 #include "document/Quorindoc.h"
 #include "tests/support/ScopedAppState.h"
 
+#include <QBuffer>
+#include <QPdfWriter>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -94,5 +96,34 @@ void BM_ChartStepRepaint8000(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(BM_ChartStepRepaint8000)->Unit(benchmark::kMillisecond);
+
+// Page 1 of a standard print job to a PDF at 300 dpi on Letter: the header,
+// the statistics box and both charts; range(0) subgroups across the chart.
+void BM_PrintPageOne8000(benchmark::State& state)
+{
+    ChartRig rig(int(state.range(0)));
+    rig.app.m_PrinterFont = "Arial";
+    rig.chart->OnDraw();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&pdf);
+            writer.setResolution(300);
+            writer.setPageSize(QPageSize(QPageSize::Letter));
+            writer.setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
+            platform::PrinterDC dc(writer);
+            platform::CPrintInfo info;
+            info.m_rectDraw = QRect(0, 0, 2400, 3150);
+            rig.chart->OnPrint(&dc, &info);
+        }
+        bytes = std::size_t(pdf.size());
+    }
+    if (bytes < 10000)
+        state.SkipWithError("the page came out empty");
+    state.counters["pdf_bytes"] = double(bytes);
+}
+BENCHMARK(BM_PrintPageOne8000)->Arg(25)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -78,4 +78,12 @@ std::optional<CommSettings> ParseCommSettings(std::string_view text)
     return CommSettings{*baud, *parity, *dataBits, *stopBits};
 }
 
+std::string FormatCommSettings(const CommSettings& settings)
+{
+    static constexpr char kParityLetters[] = {'N', 'E', 'O', 'M', 'S'};
+    static constexpr const char* kStopBits[] = {"1", "1.5", "2"};
+    return std::to_string(settings.baudRate) + ',' + kParityLetters[int(settings.parity)] + ',' +
+           std::to_string(settings.dataBits) + ',' + kStopBits[int(settings.stopBits)];
+}
+
 } // namespace platform

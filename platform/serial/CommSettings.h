@@ -4,6 +4,7 @@
 // "4800,E,7,2". The parity letter is one of N, E, O, M, S in either case;
 // stop bits are 1, 1.5 or 2; blanks around a field are ignored.
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -22,5 +23,8 @@ struct CommSettings {
 
 // The settings of `text`, or nothing when it is not a valid settings text.
 std::optional<CommSettings> ParseCommSettings(std::string_view text);
+
+// The settings text of `settings`: "4800,E,7,1", "300,M,5,1.5".
+std::string FormatCommSettings(const CommSettings& settings);
 
 } // namespace platform

@@ -1,22 +1,49 @@
 #include "platform/ui/DataExchange.h"
 
 #include "platform/text/NumberText.h"
+#include "platform/ui/MultiLineEdit.h"
 #include "platform/ui/Prompt.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QValidator>
 #include <climits>
 
 namespace platform {
 namespace {
 
 // Shows the refusal and hands the edit back to the user.
-void Refuse(QLineEdit* edit, const QString& message)
+template <typename Edit>
+void Refuse(Edit* edit, const QString& message)
 {
     AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
     edit->setFocus();
     edit->selectAll();
 }
+
+template <typename Edit>
+std::optional<QString> TakeLimited(Edit* edit, const QString& text, int maxChars)
+{
+    if (text.size() > maxChars) {
+        Refuse(edit, QStringLiteral("Please enter no more than %1 characters.").arg(maxChars));
+        return std::nullopt;
+    }
+    return text;
+}
+
+// A line edit undoes a typed change that makes its text invalid, but takes
+// any text the program sets.
+class MaxCharsValidator : public QValidator {
+public:
+    MaxCharsValidator(int maxChars, QObject* parent) : QValidator(parent), m_maxChars(maxChars) {}
+    State validate(QString& input, int&) const override
+    {
+        return input.size() <= m_maxChars ? Acceptable : Invalid;
+    }
+
+private:
+    int m_maxChars;
+};
 
 // The integer of the text, or nothing when the text is no integer or does
 // not fit an int.
@@ -66,13 +93,15 @@ std::optional<double> TakeDouble(QLineEdit* edit)
 
 std::optional<QString> TakeText(QLineEdit* edit, int maxChars)
 {
-    const QString text = edit->text();
-    if (text.size() > maxChars) {
-        Refuse(edit, QStringLiteral("Please enter no more than %1 characters.").arg(maxChars));
-        return std::nullopt;
-    }
-    return text;
+    return TakeLimited(edit, edit->text(), maxChars);
 }
+
+std::optional<QString> TakeText(MultiLineEdit* edit, int maxChars)
+{
+    return TakeLimited(edit, edit->Text(), maxChars);
+}
+
+void LimitText(QLineEdit* edit, int maxChars) { edit->setValidator(new MaxCharsValidator(maxChars, edit)); }
 
 void ShowInteger(QLineEdit* edit, int value) { edit->setText(QString::number(value)); }
 

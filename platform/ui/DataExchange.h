@@ -10,6 +10,8 @@ class QLineEdit;
 
 namespace platform {
 
+class MultiLineEdit;
+
 // A whole number; "Please enter an integer." for any other text.
 std::optional<int> TakeInteger(QLineEdit* edit);
 // A whole number within minimum..maximum; out of range "Please enter an
@@ -21,6 +23,12 @@ std::optional<double> TakeDouble(QLineEdit* edit);
 // The text when it has at most `maxChars` characters; "Please enter no more
 // than %1 characters." otherwise.
 std::optional<QString> TakeText(QLineEdit* edit, int maxChars);
+std::optional<QString> TakeText(MultiLineEdit* edit, int maxChars);
+
+// Lets the user type no more than `maxChars` characters into the edit. Unlike
+// a maximum length, a longer text set by the program is shown whole, and
+// TakeText then refuses it.
+void LimitText(QLineEdit* edit, int maxChars);
 
 void ShowInteger(QLineEdit* edit, int value);
 // 15 significant digits, in the C locale.

@@ -1,13 +1,12 @@
 #include "setup/charsheet/CNewCharRequiredPage.h"
 
-#include "platform/os/PathResolver.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Prompt.h"
 #include "setup/charsheet/CQDZPropertySheet.h"
+#include "setup/charsheet/ExistingFileChooser.h"
 #include "setup/options/OptionKeywords.h"
-#include "shell/PartFileDialog.h"
 
 #include <QFocusEvent>
 #include <QLabel>
@@ -258,21 +257,9 @@ void CNewCharRequiredPage::OnBrowseAttFile()
 {
     if (!StoreValues())
         return;
-    CPartFileDialog dialog(true, "att", "EXAMPLE.ATT", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                           "Attribute Desc Files (.ATT)|*.ATT||", this);
-    dialog.setWindowTitle("Select the Attribute Desc. File for Subgroup data entry");
-    dialog.m_OkText = "Select";
-    if (dialog.DoModal() != platform::IDOK)
-        return;
-    const QString path = dialog.GetPathName();
-    if (path.contains("*.ATT"))
-        return;
-    if (platform::PathExists(path.toStdString()))
-        Edit(kAttFileId)->setText(path);
-    else
-        platform::MessageBox(QString("Sorry, unable to find the .ATT File '%1'.\n\nPlease choose a different file.")
-                                 .arg(path),
-                             "The file was not found", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    ChooseExistingFile(this, Edit(kAttFileId),
+                       {"att", "EXAMPLE.ATT", "*.ATT", "Attribute Desc Files (.ATT)|*.ATT||",
+                        "Select the Attribute Desc. File for Subgroup data entry", ".ATT File"});
 }
 
 // The caret goes after the last character of a name, nothing selected, as

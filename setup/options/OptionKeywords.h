@@ -16,6 +16,10 @@ constexpr OptionKeyword Chars(std::string_view text, std::size_t chars, double l
     return {text, ValueForm::Chars, chars, low, high};
 }
 constexpr OptionKeyword ToComma(std::string_view text) { return {text, ValueForm::ToComma}; }
+constexpr OptionKeyword Fields(std::string_view text, std::size_t count)
+{
+    return {text, ValueForm::Fields, count};
+}
 constexpr OptionKeyword Bracketed(std::string_view text) { return {text, ValueForm::Bracketed}; }
 
 // --- Start-up, files and the main window ---
@@ -79,7 +83,8 @@ inline constexpr OptionKeyword kOocLogName = ToComma("OOCLOG=");
 
 // --- Gage input ---
 inline constexpr OptionKeyword kCommPort = Chars("COMM#", 1);
-inline constexpr OptionKeyword kCommParms = Chars("COMMPARMS=", 10);
+// Baud rate, parity, data bits and stop bits: "COMMPARMS=19200,N,8,1".
+inline constexpr OptionKeyword kCommParms = Fields("COMMPARMS=", 4);
 inline constexpr std::array kCommDelay = {Switch("COMMDELAY=2"), Switch("COMMDELAY=OK")};
 inline constexpr OptionKeyword kHotWindow = Switch("HOTWINDOW");
 inline constexpr OptionKeyword kHotCom1 = Switch("HOTCOM1");

@@ -46,9 +46,22 @@ std::optional<std::string> OptionText::Text(const OptionKeyword& keyword) const
         return std::nullopt;
     if (keyword.form == ValueForm::Chars)
         return m_typed.substr(start, keyword.chars);
+    if (keyword.form == ValueForm::Fields)
+        return FieldsAt(start, keyword.chars);
     const char end = keyword.form == ValueForm::Bracketed ? ']' : ',';
     const std::size_t stop = m_upper.find(end, start);
     return m_typed.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
+}
+
+std::string OptionText::FieldsAt(std::size_t start, std::size_t count) const
+{
+    std::size_t stop = start;
+    for (std::size_t field = 0; field < count && stop != std::string::npos; ++field)
+        stop = m_typed.find(',', field == 0 ? stop : stop + 1);
+    std::string value = m_typed.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
+    const std::size_t first = value.find_first_not_of(' ');
+    const std::size_t last = value.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
 }
 
 int OptionText::LastOf(std::span<const OptionKeyword> family) const

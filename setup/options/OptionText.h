@@ -8,7 +8,8 @@
 //   value of another keyword or the free text after "//SS=";
 // - a value follows the keyword in the form its entry in the vocabulary
 //   names (OptionKeywords.h): a number read from a fixed count of characters,
-//   the text up to the next comma, or the text between "=[" and "]";
+//   the text up to the next comma, a fixed count of comma-separated fields,
+//   or the text between "=[" and "]";
 // - of a keyword family the member tested last wins;
 // - an absent keyword means the default behaviour, decided by the caller.
 // No Qt: the statistics and the formula cores read options through it too.
@@ -23,6 +24,7 @@ enum class ValueForm {
     None,      // a switch: present or not
     Chars,     // `chars` characters right after the keyword, mostly a number
     ToComma,   // the text after the keyword up to the next comma or the end
+    Fields,    // `chars` comma-separated fields after the keyword, such as "9600,N,8,1"
     Bracketed, // the keyword ends with "[": the text up to the next "]"
 };
 
@@ -30,7 +32,7 @@ enum class ValueForm {
 struct OptionKeyword {
     std::string_view text;
     ValueForm form = ValueForm::None;
-    std::size_t chars = 0;
+    std::size_t chars = 0; // characters (Chars) or fields (Fields) of the value
     // Chars only: values outside low..high are ignored (no range when equal).
     double low = 0.0;
     double high = 0.0;
@@ -53,14 +55,16 @@ public:
     std::optional<double> Number(const OptionKeyword& keyword) const;
     // The value as typed (letter case kept: it may name a file) after the
     // first occurrence: up to the next comma (ToComma) or "]" (Bracketed) or
-    // the end, or the `chars` characters (Chars); nothing when the keyword is
-    // absent.
+    // the end, the `chars` characters (Chars), or the `chars` fields without
+    // the blanks at either end (Fields); nothing when the keyword is absent.
     std::optional<std::string> Text(const OptionKeyword& keyword) const;
 
     // The index of the last member of `family` that the text holds, or -1.
     int LastOf(std::span<const OptionKeyword> family) const;
 
 private:
+    // The text of `count` comma-separated fields from `start`, trimmed.
+    std::string FieldsAt(std::size_t start, std::size_t count) const;
     // Position just after the first occurrence, or npos.
     std::size_t After(std::string_view keyword) const;
 

@@ -41,4 +41,19 @@ TEST(CommSettings, MalformedTextsAreRefused)
         EXPECT_FALSE(ParseCommSettings(text).has_value()) << '"' << text << '"';
 }
 
+// The text written back reads as the same settings, in the stored form.
+TEST(CommSettings, SettingsAreWrittenAsTheyAreRead)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"4800,e,7,1", "4800,E,7,1"},       {" 19200 , N , 8 , 2 ", "19200,N,8,2"},
+        {"300,m,5,1.5", "300,M,5,1.5"},     {"115200,o,6,1", "115200,O,6,1"},
+        {"1200,S,8,1", "1200,S,8,1"},
+    };
+    for (const auto& [text, written] : cases) {
+        const auto parsed = ParseCommSettings(text);
+        ASSERT_TRUE(parsed.has_value()) << text;
+        EXPECT_EQ(FormatCommSettings(*parsed), written) << text;
+    }
+}
+
 } // namespace

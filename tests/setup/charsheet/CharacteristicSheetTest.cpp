@@ -1,15 +1,10 @@
 // The characteristic sheet with its Required Info, Formats and Misc. Options
 // pages as a user works them: what OK allows, what the pages refuse with
 // which boxes, and the values they leave in the page records.
-#include "setup/charsheet/CNewCharFormatPage.h"
-#include "setup/charsheet/CNewCharRequiredPage.h"
 #include "setup/charsheet/CNewCharStartupPage.h"
-#include "setup/charsheet/CQDZPropertySheet.h"
-#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/SpinButton.h"
 #include "shell/PartFileDialog.h"
-#include "tests/support/ScriptedModals.h"
-#include "tests/support/ScriptedPrompts.h"
+#include "tests/setup/charsheet/SheetFixture.h"
 
 #include <QFile>
 #include <QLabel>
@@ -19,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
+using namespace charsheet_test;
 using testing_support::PressAndResult;
 using testing_support::ScriptedModals;
 using testing_support::ScriptedPrompts;
@@ -32,11 +28,6 @@ const QString kCharText = "You entered an invalid character in the Characteristi
 const QString kDeptText = "You entered an invalid character in the Dept / Process.\nYou are not allowed to use:    ` ' ! : [ ] \n"
                           "or include four dashes (----) in a row.";
 
-QLineEdit* Edit(const QWidget* sheet, int id) { return Control<QLineEdit>(sheet, id); }
-void Type(const QWidget* sheet, int id, const QString& text) { Edit(sheet, id)->setText(text); }
-QAbstractButton* Button(const QWidget* sheet, int id) { return Control<QAbstractButton>(sheet, id); }
-bool Enabled(const QWidget* sheet, int id) { return FindControl(sheet, id)->isEnabled(); }
-
 QStringList FormatTexts(const QWidget* sheet)
 {
     QStringList texts;
@@ -44,38 +35,6 @@ QStringList FormatTexts(const QWidget* sheet)
         texts << Edit(sheet, CNewCharFormatPage::kFirstEditId + 2 * i)->text();
     return texts;
 }
-
-class CharacteristicSheet : public ::testing::Test {
-protected:
-    // Runs the sheet as the editor builds it; `work` gets it on screen.
-    int Run(std::function<int(CQDZPropertySheet&)> work, const QString& caption = "Create a new Characteristic for this part")
-    {
-        CQDZPropertySheet sheet(caption);
-        sheet.AddPage(new CNewCharRequiredPage(m_Required, m_SpecialOptions));
-        sheet.AddPage(new CNewCharFormatPage(m_Format));
-        sheet.AddPage(new CNewCharStartupPage(m_Misc));
-        m_Required.m_pFormatPage = &m_Format;
-        m_Modals.Then([&sheet, work](QDialog&) { return work(sheet); });
-        return sheet.DoModal();
-    }
-
-    // Names and limits that pass; the size stays as shown.
-    static void FillValid(CQDZPropertySheet& s)
-    {
-        Type(&s, Required::kCharNameId, "Bore");
-        Type(&s, Required::kDeptProcessId, "Grinding");
-        Type(&s, Required::kUslId, "10");
-        Type(&s, Required::kTargetId, "5");
-        Type(&s, Required::kLslId, "0");
-    }
-
-    CNewCharRequired m_Required;
-    CNewCharFormat m_Format;
-    CNewCharStartup m_Misc;
-    QString m_SpecialOptions;
-    ScriptedModals m_Modals;
-    ScriptedPrompts m_Prompts;
-};
 
 TEST_F(CharacteristicSheet, AllDoneFollowsTheRequiredFields)
 {
@@ -133,7 +92,7 @@ TEST_F(CharacteristicSheet, SpecificationsAreCheckedByToleranceType)
             Type(&s, Required::kUslId, c.usl);
             Type(&s, Required::kTargetId, c.target);
             Type(&s, Required::kLslId, c.lsl);
-            EXPECT_EQ(s.SetActivePage(1), c.passes);
+            EXPECT_EQ(s.SetActivePage(kOptionalPage), c.passes);
             return PressAndResult(s, kIdCancel);
         });
         ASSERT_EQ(prompts.Shown().size(), c.passes ? 0 : 1);
@@ -251,7 +210,7 @@ TEST_F(CharacteristicSheet, SwitchingToVariableReplacesAnAttributeViewBySubgroup
         EXPECT_FALSE(Enabled(&s, Required::kFirstViewId + 4));
         EXPECT_FALSE(Enabled(&s, Required::kAttFileId));
         FillValid(s);
-        EXPECT_TRUE(s.SetActivePage(1));
+        EXPECT_TRUE(s.SetActivePage(kFormatsPage));
         EXPECT_EQ(FormatTexts(&s), (QStringList{"2", "3", "2", "3", "2", "4", "2", "3"}));
         return PressAndResult(s, kIdCancel);
     });
@@ -291,14 +250,14 @@ TEST_F(CharacteristicSheet, FormatsOfANewCharacteristicAndOfOneStoredWithout)
 {
     Run([](CQDZPropertySheet& s) {
         FillValid(s);
-        s.SetActivePage(1);
+        s.SetActivePage(kFormatsPage);
         EXPECT_EQ(FormatTexts(&s), (QStringList{"2", "3", "2", "3", "2", "4", "2", "3"}));
         return PressAndResult(s, kIdCancel);
     });
     m_Format = {0, 0, 0, 0, 0, 0, 0, 0};
     Run([this](CQDZPropertySheet& s) {
         FillValid(s);
-        s.SetActivePage(1);
+        s.SetActivePage(kFormatsPage);
         // The sample decimals are the ones the Required Info page set for variable data.
         EXPECT_EQ(FormatTexts(&s), (QStringList{"2", "3", "2", "3", "2", "4", "2", "3"}));
         return PressAndResult(s, kIdOk);
@@ -314,7 +273,7 @@ TEST_F(CharacteristicSheet, StoredZeroFormatsOfAnEditedCharacteristicOpenAs23And
     m_Required.m_DeptProcess = "Grinding";
     m_Required.m_SubgroupSize = -5;
     Run([](CQDZPropertySheet& s) {
-        s.SetActivePage(1);
+        s.SetActivePage(kFormatsPage);
         EXPECT_EQ(FormatTexts(&s), (QStringList{"2", "3", "2", "3", "2", "4", "2", "0"}));
         return PressAndResult(s, kIdOk);
     }, "Edit characteristic: 'Bore ---- Grinding'");
@@ -332,14 +291,14 @@ TEST_F(CharacteristicSheet, AFormatEditTakesAnyIntegerButItsArrowsStayWithin0To9
     m_Prompts.Answer(IDOK);
     Run([](CQDZPropertySheet& s) {
         FillValid(s);
-        s.SetActivePage(1);
+        s.SetActivePage(kFormatsPage);
         QLineEdit* scaleLeft = Edit(&s, CNewCharFormatPage::kFirstEditId);
         auto* arrows = Control<SpinButton>(&s, CNewCharFormatPage::kFirstEditId + 1);
         scaleLeft->setText("9");
         arrows->Step(1);
         EXPECT_EQ(scaleLeft->text(), "9");
         scaleLeft->setText("x");
-        EXPECT_FALSE(s.SetActivePage(2));
+        EXPECT_FALSE(s.SetActivePage(kMiscPage));
         scaleLeft->setText("12");
         return PressAndResult(s, kIdOk);
     });
@@ -351,7 +310,7 @@ TEST_F(CharacteristicSheet, MiscOptionsGiveTheirSpare2Text)
 {
     Run([](CQDZPropertySheet& s) {
         FillValid(s);
-        s.SetActivePage(2);
+        s.SetActivePage(kMiscPage);
         EXPECT_FALSE(Enabled(&s, CNewCharStartupPage::kFirstPopupId + 6));
         Button(&s, CNewCharStartupPage::kFirstShowId + 3)->click();  // Median
         Button(&s, CNewCharStartupPage::kFirstPopupId + 4)->click(); // pop-up Range

@@ -79,11 +79,27 @@ TEST(OptionTextTest, TextValues)
     EXPECT_EQ(text.Text(kw::kLayout), "shift1.la2");
     EXPECT_EQ(OptionText("OOCLOG=/tmp/x/Line3.log").Text(kw::kOocLogName), "/tmp/x/Line3.log");
     EXPECT_EQ(OptionText("propdate, ooclog=/tmp/x/Line3.log, hotwindow").Text(kw::kOocLogName), "/tmp/x/Line3.log");
-    EXPECT_EQ(OptionText("COMMPARMS=1200,E,7,2 ,X").Text(kw::kCommParms), "1200,E,7,2");
     EXPECT_EQ(OptionText("oocnote=[Operator Note], AUTOQUERY=[[Lot]='A,B']").Text(kw::kOocNote), "Operator Note");
     EXPECT_EQ(OptionText("AUTOQUERY=[[LOT]='A,B'").Text(kw::kAutoQuery), "[LOT");
     EXPECT_EQ(OptionText("SAMPLE1=Width").Text(kw::kSample1), "Width");
     EXPECT_FALSE(OptionText("SAMPLE1").Text(kw::kSample1).has_value());
+}
+
+// Port settings are four fields, whatever their width: a longer baud rate
+// keeps its stop bits, and the next keyword is not taken in.
+TEST(OptionTextTest, CommParmsTakesFourFields)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"COMMPARMS=4800,E,7,1", "4800,E,7,1"},
+        {"FASTEXIT, COMMPARMS=19200,N,8,1, MEDIAN=1", "19200,N,8,1"},
+        {"commparms=115200,e,7,2", "115200,e,7,2"},
+        {"COMMPARMS=1200,E,7,2 ,X", "1200,E,7,2"},
+        {"COMMPARMS= 9600, N, 8, 1.5, HOTWINDOW", "9600, N, 8, 1.5"},
+        {"COMMPARMS=9600,N", "9600,N"},
+    };
+    for (const auto& [options, value] : cases)
+        EXPECT_EQ(OptionText(options).Text(kw::kCommParms), value) << options;
+    EXPECT_FALSE(OptionText("COMM#2").Text(kw::kCommParms).has_value());
 }
 
 } // namespace

@@ -4,22 +4,38 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/serial/PortSettingsDialog.h"
+#include "platform/ui/MultiLineEdit.h"
+#include "platform/ui/SpinButton.h"
+#include "setup/charsheet/CNewCharFormatPage.h"
+#include "setup/charsheet/CNewCharGagePage.h"
+#include "setup/charsheet/CNewCharOptionalPage.h"
 #include "setup/charsheet/CNewCharRequiredPage.h"
+#include "setup/charsheet/CNewCharStartupPage.h"
 #include "setup/charsheet/CQDZPropertySheet.h"
 #include "setup/partdef/PartDefinitionDlg.h"
 #include "shell/PartFileDialog.h"
 #include "tests/document/spine/PartFiles.h"
+#include "tests/platform/serial/PseudoTerminal.h"
 #include "tests/shell/windows/WindowsFixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 using namespace platform;
 using testing_support::PressAndResult;
 using Required = CNewCharRequiredPage;
+using Optional = CNewCharOptionalPage;
+using Gage = CNewCharGagePage;
+using testing_support::PseudoTerminal;
+using testing_support::ScopedCommDevice;
 
 namespace {
 
@@ -64,16 +80,24 @@ protected:
     // Required Info filled with a variable characteristic, then "All Done (Save)".
     void FillRequiredInfo(const QString& name, const QString& dept)
     {
-        m_Modals.Then([name, dept](QDialog& d) {
+        FillSheet(name, dept, [](QDialog&) {});
+    }
+    // Required Info filled as above, `more` on the other pages, then "All Done (Save)".
+    void FillSheet(const QString& name, const QString& dept, std::function<void(QDialog&)> more)
+    {
+        m_Modals.Then([name, dept, more](QDialog& d) {
             Control<QLineEdit>(&d, Required::kCharNameId)->setText(name);
             Control<QLineEdit>(&d, Required::kDeptProcessId)->setText(dept);
             Control<QLineEdit>(&d, Required::kUslId)->setText("10.5");
             Control<QLineEdit>(&d, Required::kTargetId)->setText("10");
             Control<QLineEdit>(&d, Required::kLslId)->setText("9.5");
             Control<QAbstractButton>(&d, Required::kFirstViewId)->click(); // "XBar R"
+            more(d);
             return PressAndResult(d, kIdOk);
         });
     }
+    // The user clicks the tab of page `index`.
+    static void ClickTab(QDialog& sheet, int index) { sheet.findChild<QTabWidget*>()->setCurrentIndex(index); }
 
     static QStringList Tables(const QString& path)
     {
@@ -280,6 +304,188 @@ TEST_F(NewCharacteristic, WithoutAWindowNothingIsCreated)
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "An unexpected error has occurred");
     EXPECT_TRUE(m_Modals.Titles().isEmpty());
     EXPECT_EQ(Tables(m_Path).filter("----").size(), 0);
+}
+
+enum PageIndex { kRequiredPage, kOptionalPage, kInputPage, kFormatsPage, kMiscPage };
+
+void ClickPortUp(QDialog& sheet) { Control<SpinButton>(&sheet, Gage::kPortSpinId)->findChildren<QToolButton*>()[0]->click(); }
+QPushButton* Parameters(QDialog& sheet) { return Control<QPushButton>(&sheet, Gage::kCommParametersId); }
+
+TEST_F(NewCharacteristic, FivePagesAndThePortSettingsChosenOnInputOptionsAreSaved)
+{
+    PseudoTerminal terminal;
+    ScopedCommDevice port1(1, terminal.Path());
+    FillSheet("Bore", "Grinding", [this](QDialog& d) {
+        auto* tabs = d.findChild<QTabWidget*>();
+        QStringList titles;
+        for (int i = 0; i < tabs->count(); ++i)
+            titles << tabs->tabText(i);
+        EXPECT_EQ(titles, (QStringList{"Required Info", "Optional Info", "Input Options", "Formats", "Misc. Options"}));
+        ClickTab(d, kInputPage);
+        EXPECT_EQ(tabs->currentIndex(), kInputPage);
+        EXPECT_FALSE(Parameters(d)->isEnabled());
+        ClickPortUp(d);
+        ASSERT_TRUE(Parameters(d)->isEnabled());
+        m_Modals.Then([](QDialog& settings) {
+            using Port = PortSettingsDialog;
+            Control<QComboBox>(&settings, Port::kBaudRateId)->setCurrentText("4800");
+            Control<QComboBox>(&settings, Port::kParityId)->setCurrentText("Even");
+            Control<QComboBox>(&settings, Port::kDataBitsId)->setCurrentText("7");
+            Control<QComboBox>(&settings, Port::kStopBitsId)->setCurrentText("1");
+            Control<QComboBox>(&settings, Port::kHandshakingId)->setCurrentText("Xon / Xoff");
+            return PressAndResult(settings, kIdOk);
+        });
+        Parameters(d)->click();
+        EXPECT_EQ(Parameters(d)->text(), "4800,E,7,1,sw");
+    });
+    m_Prompts.Answer(IDNO);
+    m_Frame.EditCharacteristicWizard(true, true);
+
+    EXPECT_EQ(m_Modals.Titles(), (QStringList{"Create a new Characteristic for this part", "Port 1 Settings"}));
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{kOpenQuestion});
+    EXPECT_EQ(Rows(m_Path, "SELECT [Comm Port], [Comm Handshaking], [Comm Parms] FROM [_QDZ2_Char Descriptions]"),
+              (QList<QStringList>{{"1", "1", "4800,E,7,1"}}));
+}
+
+struct GageIdCase {
+    const char* name;
+    const char* gageId;
+    const char* position;
+    QStringList warnings;
+};
+
+const QString kBlankWarning = "Warning:  'Gage ID' (Input Options) starts with a blank.";
+const QString kPositionWarning =
+    "Warning:  'Position of Gage ID' (Input Options) should not be zero if a GageID is specified.";
+
+TEST_F(NewCharacteristic, AGageIdStartingWithABlankOrWithoutPositionIsWarnedOfAndSavedAllTheSame)
+{
+    const GageIdCase cases[] = {
+        {"A", " G1", "5", {kBlankWarning}},
+        {"B", "G1", "0", {kPositionWarning}},
+        {"C", " G1", "0", {kBlankWarning, kPositionWarning}},
+        {"D", "", "0", {}},
+    };
+    for (const GageIdCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Prompts.Clear();
+        FillSheet(c.name, "Grinding", [&c](QDialog& d) {
+            ClickTab(d, kInputPage);
+            Control<QLineEdit>(&d, Gage::kGageIdId)->setText(c.gageId);
+            Control<QLineEdit>(&d, Gage::kFirstPositionId)->setText(c.position);
+        });
+        for (int i = 0; i < c.warnings.size(); ++i)
+            m_Prompts.Answer(IDOK);
+        m_Prompts.Answer(IDNO);
+        m_Frame.EditCharacteristicWizard(true, true);
+
+        const QList<PromptRecord>& shown = m_Prompts.Shown();
+        ASSERT_EQ(shown.size(), c.warnings.size() + 1);
+        for (int i = 0; i < c.warnings.size(); ++i) {
+            EXPECT_EQ(shown[i].text, c.warnings[i]);
+            EXPECT_EQ(shown[i].caption, "Possible entry error ...");
+            EXPECT_EQ(shown[i].Icon(), unsigned(MB_ICONEXCLAMATION));
+        }
+        EXPECT_EQ(shown.last().text, kOpenQuestion);
+        EXPECT_EQ(Rows(m_Path, QString("SELECT [Gage-ID], [Gage-IDPos] FROM [_QDZ2_Char Descriptions] WHERE "
+                                       "[Characteristic ---- Dept/Process] = '%1 ---- Grinding'")
+                                   .arg(c.name)),
+                  (QList<QStringList>{{c.gageId, c.position}}));
+    }
+}
+
+struct ApplyCase {
+    const char* name;
+    bool ticked;
+    const char* stored;
+};
+
+TEST_F(NewCharacteristic, ApplyToGageInputTickedIsStoredAsMinusOne)
+{
+    const ApplyCase cases[] = {{"Ticked", true, "-1"}, {"Unticked", false, "0"}};
+    for (const ApplyCase& c : cases) {
+        FillSheet(c.name, "Grinding", [&c](QDialog& d) {
+            ClickTab(d, kInputPage);
+            if (c.ticked)
+                Control<QAbstractButton>(&d, Gage::kApplyToGageId)->click();
+        });
+        m_Prompts.Answer(IDNO);
+        m_Frame.EditCharacteristicWizard(true, true);
+        EXPECT_EQ(Rows(m_Path, QString("SELECT [ApplyToGage] FROM [_QDZ2_Char Descriptions] WHERE "
+                                       "[Characteristic ---- Dept/Process] = '%1 ---- Grinding'")
+                                   .arg(c.name)),
+                  QList<QStringList>{{c.stored}})
+            << c.name;
+    }
+}
+
+// Every page filled through its controls; the document reads back what was filled.
+TEST_F(NewCharacteristic, FiveFilledPagesAreReadBackAsFilled)
+{
+    FillSheet("Width", "Cut", [](QDialog& d) {
+        Control<QAbstractButton>(&d, Required::kRmsId)->click();
+        Control<QLineEdit>(&d, Required::kSubgroupSizeId)->setText("4");
+        ClickTab(d, kOptionalPage);
+        Control<MultiLineEdit>(&d, Optional::kSpecialInstId)->setPlainText("Use gage 7\nSD=RMS");
+        Control<MultiLineEdit>(&d, Optional::kInspectionInfoId)->setPlainText("Check twice");
+        Control<QLineEdit>(&d, Optional::kCadFilenameId)->setText("/pics/width.jpg");
+        Control<QAbstractButton>(&d, Optional::kAutoSaveId)->click();
+        Control<QAbstractButton>(&d, Optional::kModifiedLimitsId)->click();
+        Control<QLineEdit>(&d, Optional::kAutoModId)->setText("0.75");
+        Control<QLineEdit>(&d, Optional::kMaxSGsId)->setText("500");
+        const QStringList limits = {"10.6", "9.4", "0.5", "0.01", "9", "0.1", "0.05", "8.5", "0.25"};
+        for (int i = 0; i < limits.size(); ++i)
+            Control<QLineEdit>(&d, Optional::kFirstLimitId + i)->setText(limits[i]);
+        Control<QComboBox>(&d, Optional::kHistogramSigmasId)->setCurrentText("5");
+        Control<QComboBox>(&d, Optional::kMAWSId)->setCurrentText("5");
+        ClickTab(d, kInputPage);
+        for (int i = 0; i < 3; ++i)
+            ClickPortUp(d);
+        Control<QLineEdit>(&d, Gage::kGageIdId)->setText("G7");
+        const QStringList positions = {"2", "11", "6", "20", "40"};
+        for (int i = 0; i < positions.size(); ++i)
+            Control<QLineEdit>(&d, Gage::kFirstPositionId + i)->setText(positions[i]);
+        Control<QLineEdit>(&d, Gage::kMathFormulaId)->setText("X*2");
+        Control<QAbstractButton>(&d, Gage::kApplyToGageId)->click();
+        Control<QAbstractButton>(&d, Gage::kApplyToKeyboardId)->click();
+        Control<QLineEdit>(&d, Gage::kKBSamplePrefixId)->setText("K");
+        ClickTab(d, kFormatsPage);
+        Control<QLineEdit>(&d, CNewCharFormatPage::kFirstEditId)->setText("3");
+        Control<QLineEdit>(&d, CNewCharFormatPage::kFirstEditId + 14)->setText("2");
+        ClickTab(d, kMiscPage);
+        Control<QAbstractButton>(&d, CNewCharStartupPage::kFirstShowId + 3)->click();  // Median
+        Control<QAbstractButton>(&d, CNewCharStartupPage::kFirstPopupId + 4)->click(); // pop-up Range
+    });
+    m_Prompts.Answer(IDNO);
+    m_Frame.EditCharacteristicWizard(true, true);
+
+    CQuorinDoc doc;
+    ASSERT_TRUE(doc.OpenPartDatabase(partfiles::Connect(m_Path)));
+    doc.m_CurrentChar = "Width ---- Cut";
+    ASSERT_TRUE(doc.ReadCharDescTable(false));
+    const auto n = [](double value) { return QString::number(value, 'g', 15); };
+    const QStringList read = {
+        "size=" + n(doc.m_SgSize), "USL=" + n(doc.m_USL), "view=" + doc.m_StartupViewType,
+        "instructions=" + doc.m_SpecialInst, "inspection=" + doc.m_InspectionInfo, "drawing=" + doc.m_CadFilename,
+        "autosave=" + n(doc.m_AutoSave), "modified=" + n(doc.m_ModifiedLimits), "automod=" + n(doc.m_AutoMod),
+        "maxsgs=" + n(doc.m_MaxSGs),
+        "limits=" + QStringList{n(doc.m_UCLx), n(doc.m_LCLx), n(doc.m_UCLr), n(doc.m_LCLr), n(doc.m_VSXL),
+                                n(doc.m_VSXI), n(doc.m_VSRI), n(doc.m_VSHL), n(doc.m_VSHI)}.join(' '),
+        "sigmas=" + n(doc.m_HistogramSigmas), "maws=" + n(doc.m_MAWS), "port=" + n(doc.m_CommPort),
+        "parms=" + doc.m_CommParms + "," + n(doc.m_CommHandshaking), "gageid=" + doc.m_GageID,
+        "positions=" + QStringList{n(doc.m_GageIDPos), n(doc.m_GageSPos), n(doc.m_GageSBytes),
+                                   n(doc.m_MinGageRecLen), n(doc.m_MaxGageRecLen)}.join(' '),
+        "formula=" + doc.m_MathFormula, "apply=" + n(doc.m_ApplyToGage) + n(doc.m_ApplyToKeyboard),
+        "prefix=" + doc.m_KBSamplePrefix, "scale=" + n(doc.m_FmtScaleLeft), "samples=" + n(doc.m_FmtSampsRight),
+        "spare2=" + doc.m_Spare2};
+    const QStringList expected = {
+        "size=4", "USL=10.5", "view=X", "instructions=Use gage 7\r\nSD=RMS", "inspection=Check twice",
+        "drawing=/pics/width.jpg", "autosave=1", "modified=1", "automod=0.75", "maxsgs=500",
+        "limits=10.6 9.4 0.5 0.01 9 0.1 0.05 8.5 0.25", "sigmas=3", "maws=4", "port=3", "parms=9600,N,8,1,2",
+        "gageid=G7", "positions=2 11 6 20 40", "formula=X*2", "apply=11", "prefix=K", "scale=3", "samples=2",
+        "spare2=**00000010010000xxxxxxxxxx,0050,0080,0300,0200"};
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(Rows(m_Path, "SELECT [ChOpt SD Type] FROM [_QDZ2_Char Descriptions]"), QList<QStringList>{{"RMS"}});
 }
 
 } // namespace

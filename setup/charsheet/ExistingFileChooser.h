@@ -1,0 +1,20 @@
+#pragma once
+// The file choosers beside the file names of the characteristic pages: the
+// chosen file is shown in the page's edit when it exists; a missing one is
+// named in a box and the edit keeps its text.
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+struct ExistingFileChoice {
+    QString defExt;
+    QString fileName;   // the name proposed
+    QString wildcard;   // a chosen path holding it chooses nothing
+    QString filter;     // in the file dialog's "Description|pattern|...||" form
+    QString title;
+    QString fileKind;   // "Drawing File" in "Sorry, unable to find the Drawing File '%s'. ..."
+};
+
+// Runs the file dialog owned by `page`; the chosen file goes into `edit`.
+void ChooseExistingFile(QWidget* page, QLineEdit* edit, const ExistingFileChoice& choice);
