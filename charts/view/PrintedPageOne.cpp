@@ -4,6 +4,7 @@
 #include "charts/print/BlankDataSheet.h"
 #include "charts/print/PrintStatisticsBox.h"
 #include "charts/print/PrintTrace.h"
+#include "charts/view/ChartPrintContext.h"
 #include "charts/view/ChartTitles.h"
 #include "charts/view/Quorinch.h"
 #include "charts/view/SamplePositions.h"
@@ -39,7 +40,7 @@ struct PrintedState {
 
 QChar LetterOf(const CQuorinChart& c)
 {
-    return c.m_ChartType.isEmpty() ? QChar('X') : c.m_ChartType.at(0).toUpper();
+    return ChartLetterOf(c.m_ChartType);
 }
 
 bool IsProcess(QChar letter) { return QStringLiteral("XRPUNC").contains(letter); }

@@ -66,6 +66,7 @@ CQuorinChart::CQuorinChart(CQuorinDoc* doc)
     setAttribute(Qt::WA_OpaquePaintEvent);
     chartview::AttachPageOneParts(*this);
     AttachDocument(doc);
+    InstallPrintTables();
 }
 
 // The linked chart's highlight and the subgroup information window go with

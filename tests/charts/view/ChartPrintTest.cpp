@@ -403,4 +403,51 @@ TEST_F(ChartPrintTest, AClickAfterAPrintJobPicksTheSameSubgroup)
     EXPECT_EQ(m_App.m_HighlightedSubgroup, 7);
 }
 
+// The sample Part file's chart previews its listing pages after page 1.
+TEST_F(ChartPrintTest, ThePreviewOfTheSampleChartListsItsSubgroups)
+{
+    ASSERT_TRUE(QFile::copy(QUORIN_BINARY_DIR "/defaults/SAMPLE.MDB", m_Dir.filePath("SAMPLE.MDB")));
+    m_Doc = m_App.OpenDocumentByName(m_Dir.filePath("SAMPLE") + ",Diameter ---- Turning");
+    ASSERT_NE(m_Doc, nullptr);
+    Settle();
+    Preview();
+    ASSERT_GE(PdfPages(), 2);
+    const Placed head = LineStarting("Subgroup #:", 2);
+    const int firstBand = int(10 * 3087.0 / 70) + 63;
+    EXPECT_NEAR(head.top, firstBand, 4);
+    EXPECT_TRUE(Has("Date (m/d/y)", 2));
+    EXPECT_TRUE(Has("Sample 1", 2));
+    EXPECT_TRUE(Has("Operator", 2));
+    // The oldest subgroup first, in the first column: its date, time,
+    // first sample and operator.
+    const int column = 2400 / 8;
+    for (const QString& text : {"11/02/2026", "08:00:00", "9.971", "J. Smith"}) {
+        const Placed cell = Phrase(text, 2).value_or(Placed{});
+        EXPECT_GE(cell.left, column) << text.toStdString() << "\n" << Texts(2).join('\n').toStdString();
+        EXPECT_LT(cell.left, column + 30) << text.toStdString();
+    }
+}
+
+// A chart whose Chart Options ask for the long report previews every page
+// as its table with the mini-charts.
+TEST_F(ChartPrintTest, TheLongReportPreviewsEveryPageAsATable)
+{
+    CQuorinChart* chart = OpenWith(41);
+    ASSERT_NE(chart, nullptr);
+    m_Doc->m_LongReport = true;
+    Preview();
+    EXPECT_EQ(PdfPages(), 2);
+    auto row = [](int k) { return int(k * 3087.0 / 70) + 63; };
+    for (int page : {1, 2}) {
+        EXPECT_TRUE(Has("Ranges", page));
+        EXPECT_TRUE(Has("Averages", page));
+        EXPECT_TRUE(Has(QString("Page %1 of 2").arg(page), page));
+    }
+    EXPECT_TRUE(Has("Subgroups: 1 - 41"));
+    EXPECT_NEAR(LineStarting("SG", 2).top, row(16), 4);
+    EXPECT_NEAR(LineStarting("41", 2).top, row(17), 4);
+    EXPECT_NEAR(Phrase("00:41:00", 2).value_or(Placed{}).top, row(17), 4);
+    EXPECT_FALSE(Has("Subgroup #:", 2));
+}
+
 } // namespace
