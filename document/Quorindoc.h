@@ -57,6 +57,10 @@ public:
     // --- Opening a characteristic (OpenDocument.cpp) ---
     // `name` is the Part file path, a comma and the characteristic key.
     bool OnOpenDocument(const QString& name) override;
+    // The characteristic was renamed to `key` in its Part file: the document's
+    // key, its subgroup selection, its name and its station line follow, so
+    // that later reads and writes go to the renamed table.
+    void FollowRenamedCharacteristic(const QString& key);
 
     // --- Part-file database access (PartDatabase.cpp) ---
     // `connect` is "DSN=...;DBQ=<path>;FIL=...;"; an empty one is refused.
@@ -65,6 +69,10 @@ public:
     bool OpenDocRecordset(const QString& sql);
     int CountSubgroups();
     bool ExecuteWriteSQL(const QString& sql);
+    // Runs `statements` through ExecuteWriteSQL all or nothing: the first that
+    // fails, or one that changes no row (*changedNothing set, no box), rolls
+    // back those before it. A held write lock is reported as a failed write.
+    bool ExecuteWriteSQLTogether(const QStringList& statements, bool* changedNothing);
     // "|" becomes "/" and every apostrophe is doubled.
     static QString SqlQuoteText(const QString& text);
 
@@ -300,6 +308,8 @@ public:
     // The time a duplicate-key INSERT was finally sent with ("%02d:%02d:%02d"),
     // empty when the statement went in unchanged.
     QString m_InsertedTime;
+    // Rows the last statement of ExecuteWriteSQL changed (0 when it failed).
+    int m_RowsWritten = 0;
 
     // Database.
     platform::db::Database m_Database;
