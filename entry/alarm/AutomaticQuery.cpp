@@ -35,19 +35,19 @@ QString ConditionValue(const QString& type, const QString& text, int dateStyle)
 
 } // namespace
 
-bool AutomaticQuery(CQuorinDoc& doc, const QStringList& texts, int dateStyle)
+bool AutomaticQuery(CQuorinDoc& doc, const std::vector<entry::SubgroupField>& fields, int dateStyle)
 {
     const QString key = QueryKey(doc.m_SpecialInst);
     if (key.isEmpty())
         return true;
-    int field = -1;
-    for (int i = 0; i < doc.m_NumFields && i < texts.size(); ++i)
-        if ('[' + QString::fromStdString(options::UpperCased(doc.m_FieldName[i].toStdString())) + ']' == key)
-            field = i;
-    if (field < 0)
+    const entry::SubgroupField* field = nullptr;
+    for (const entry::SubgroupField& f : fields)
+        if ('[' + QString::fromStdString(options::UpperCased(f.name.toStdString())) + ']' == key)
+            field = &f;
+    if (!field)
         return true;
-    const QString value = texts[field];
-    const QString conditionValue = ConditionValue(doc.m_FieldType[field].toUpper(), value, dateStyle);
+    const QString value = field->text;
+    const QString conditionValue = ConditionValue(field->type.toUpper(), value, dateStyle);
     if (conditionValue.isEmpty())
         return true;
 

@@ -22,10 +22,10 @@ QString OocLogPath(const OocSettings& settings)
     return QString::fromStdString(platform::ResolvePath(path.toStdString()));
 }
 
-void WriteOocLogLine(const CQuorinDoc& doc, const SavedSubgroup& saved, const QString& reason,
+void WriteOocLogLine(const CQuorinDoc& doc, const entry::SavedSubgroup& saved, const QString& reason,
                      const QString& note, const OocSettings& settings)
 {
-    const OocLogEntry entry{saved.dateText.toStdString(), saved.timeText.toStdString(), reason.toStdString(),
+    const OocLogEntry entry{saved.date.toStdString(), saved.time.toStdString(), reason.toStdString(),
                             doc.m_PartNumber.toStdString(), doc.m_CurrentChar.toStdString(),
                             doc.m_PartFilePath.toStdString(), note.toStdString()};
     const int cause = AppendOocLogLine(OocLogPath(settings).toStdString(), OocLogLine(entry));

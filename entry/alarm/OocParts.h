@@ -15,11 +15,11 @@ void OutOfControlEmail(const CQuorinDoc& doc, const OocResult& result, const Ooc
 
 // Asks for the note until one is given and writes it into the new row;
 // gives the note for the log line.
-QString OutOfControlNote(CQuorinDoc& doc, const SavedSubgroup& saved, const QString& rowTime,
+QString OutOfControlNote(CQuorinDoc& doc, const entry::SavedSubgroup& saved, const QString& rowTime,
                          const QString& reason, const OocSettings& settings);
 
 // Appends the alarm's line to the out-of-control log.
-void WriteOocLogLine(const CQuorinDoc& doc, const SavedSubgroup& saved, const QString& reason,
+void WriteOocLogLine(const CQuorinDoc& doc, const entry::SavedSubgroup& saved, const QString& reason,
                      const QString& note, const OocSettings& settings);
 
 // The path of the out-of-control log.
@@ -32,6 +32,6 @@ QString RowKeyDate(const QString& text, int dateStyle);
 // Narrows the document's selection to the subgroups sharing the new
 // subgroup's value of the AUTOQUERY=[...] field; false when that selection
 // could not be loaded.
-bool AutomaticQuery(CQuorinDoc& doc, const QStringList& texts, int dateStyle);
+bool AutomaticQuery(CQuorinDoc& doc, const std::vector<entry::SubgroupField>& fields, int dateStyle);
 
 } // namespace ooc

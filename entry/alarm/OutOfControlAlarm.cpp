@@ -16,25 +16,25 @@ namespace {
 constexpr int kMaxSamples = 100;
 
 // The trimmed texts of the sample fields, in field order.
-std::vector<std::string> SampleTexts(const CQuorinDoc& doc, const QStringList& texts)
+std::vector<std::string> SampleTexts(const std::vector<entry::SubgroupField>& fields)
 {
     std::vector<std::string> samples;
-    for (int i = 0; i < doc.m_NumFields && i < texts.size(); ++i) {
-        if (!doc.m_FieldName[i].startsWith(QLatin1String("Sample")) || doc.m_FieldType[i] != QLatin1String("sample"))
+    for (const entry::SubgroupField& f : fields) {
+        if (!f.name.startsWith(QLatin1String("Sample")) || f.type != QLatin1String("sample"))
             continue;
         if (int(samples.size()) == kMaxSamples) {
             platform::AfxMessageBox("OVERFLOW SAMPLE[100] (b) - contact QDZ!");
             continue;
         }
-        samples.push_back(texts[i].trimmed().toStdString());
+        samples.push_back(f.text.trimmed().toStdString());
     }
     return samples;
 }
 
-void OutOfControlAlarm(CQuorinDoc& doc, const SavedSubgroup& saved, const QString& rowTime,
+void OutOfControlAlarm(CQuorinDoc& doc, const entry::SavedSubgroup& saved, const QString& rowTime,
                        const OocSettings& settings, MailExports& mail)
 {
-    const std::vector<std::string> samples = SampleTexts(doc, saved.texts);
+    const std::vector<std::string> samples = SampleTexts(saved.fields);
     const OocResult result = TestSubgroup(
         samples, {doc.m_SgSize, doc.m_SdRms, doc.m_FmtSamps.toStdString(), doc.m_FmtCalcs.toStdString()},
         {doc.m_UCLx, doc.m_LCLx, doc.m_UCLr, doc.m_LCLr});
@@ -60,14 +60,14 @@ OocSettings OocSettingsOf(const AppState& app)
             app.m_MailFrom, app.m_MailTo, app.m_MailCc, app.m_NodeId};
 }
 
-bool AfterSubgroupInserted(CQuorinDoc& doc, const SavedSubgroup& saved, const OocSettings& settings,
+bool AfterSubgroupInserted(CQuorinDoc& doc, const entry::SavedSubgroup& saved, const OocSettings& settings,
                            MailExports& mail)
 {
     // The note's own statement clears the document's record of the INSERT.
-    const QString rowTime = doc.m_InsertedTime.isEmpty() ? saved.timeText : doc.m_InsertedTime;
+    const QString rowTime = doc.m_InsertedTime.isEmpty() ? saved.time : doc.m_InsertedTime;
     if (doc.m_LimitsExtended)
         OutOfControlAlarm(doc, saved, rowTime, settings, mail);
-    return AutomaticQuery(doc, saved.texts, settings.dateStyle);
+    return AutomaticQuery(doc, saved.fields, settings.dateStyle);
 }
 
 } // namespace ooc

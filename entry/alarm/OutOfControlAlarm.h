@@ -3,6 +3,7 @@
 // out-of-control test and alarm (sound, e-mail, note, log line) when the
 // characteristic's limits are the extended ones, then the automatic query.
 #include "entry/alarm/MailExports.h"
+#include "entry/subgroup/SubgroupStatement.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,18 +29,11 @@ struct OocSettings {
 // The settings as the shared state holds them.
 OocSettings OocSettingsOf(const AppState& app);
 
-// The new row as the save wrote it.
-struct SavedSubgroup {
-    QStringList texts;     // the form's field texts, in the document's field order
-    QString dateText;      // the Date field's text (re-stamped when saved with the clock)
-    QString timeText;      // the time written, hh:mm:ss
-};
-
 // Runs after the INSERT of a new subgroup went in; reads the time the row
 // was finally stored under from the document's m_InsertedTime. Returns
 // false when the automatic query could not load its selection: the save
 // ends there, after the box.
-bool AfterSubgroupInserted(CQuorinDoc& doc, const SavedSubgroup& saved, const OocSettings& settings,
+bool AfterSubgroupInserted(CQuorinDoc& doc, const entry::SavedSubgroup& saved, const OocSettings& settings,
                            MailExports& mail = LibraryMailExports());
 
 } // namespace ooc

@@ -56,17 +56,17 @@ QString RowKeyDate(const QString& text, int dateStyle)
     return QString::asprintf("%d/%d/%d", value->month, value->day, value->year);
 }
 
-QString OutOfControlNote(CQuorinDoc& doc, const SavedSubgroup& saved, const QString& rowTime,
+QString OutOfControlNote(CQuorinDoc& doc, const entry::SavedSubgroup& saved, const QString& rowTime,
                          const QString& reason, const OocSettings& settings)
 {
     const QString field = NoteField(doc.m_SpecialInst);
     platform::MessageBox("This subgroup is outside the Extended Control Limits,\n\nbecause of . . . .  " + reason,
                          "Out Of Control Notification ...", platform::MB_OK | platform::MB_ICONEXCLAMATION);
     const QString note = AskForNote(field);
-    const QString date = RowKeyDate(saved.dateText, settings.dateStyle);
+    const QString date = RowKeyDate(saved.date, settings.dateStyle);
     doc.ExecuteWriteSQL("UPDATE DISTINCTROW[" + StoredTableName(doc.m_CurrentChar) + "] SET [" + field + "]='" +
                         CQuorinDoc::SqlQuoteText(note) + "'  WHERE [Date] = #" +
-                        (date.isEmpty() ? saved.dateText : date) + "# AND [Time] = #" + rowTime + "#");
+                        (date.isEmpty() ? saved.date : date) + "# AND [Time] = #" + rowTime + "#");
     return note;
 }
 

@@ -126,7 +126,10 @@ bool AlarmFixture::Save(const QStringList& texts, const QString& time)
     if (!m_Doc.ExecuteWriteSQL("INSERT INTO [" + StoredTableName(kKey) + "] (" + columns.join(", ") + ") VALUES (" +
                                values.join(", ") + ")"))
         return false;
-    m_QueryLoaded = ooc::AfterSubgroupInserted(m_Doc, {texts, texts[0], time}, ooc::OocSettingsOf(m_App), *m_MailExports);
+    entry::SavedSubgroup saved{{}, texts[0], time};
+    for (int i = 0; i < m_Doc.m_NumFields; ++i)
+        saved.fields.push_back({m_Doc.m_FieldName[i], m_Doc.m_FieldType[i], texts[i]});
+    m_QueryLoaded = ooc::AfterSubgroupInserted(m_Doc, saved, ooc::OocSettingsOf(m_App), *m_MailExports);
     return true;
 }
 
