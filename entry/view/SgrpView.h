@@ -76,8 +76,10 @@ public:
     // Run after a new subgroup went into the Part file (its INSERT
     // succeeded), with the document, the texts written and, in the
     // document's m_InsertedTime, a time moved on to make the row unique:
-    // the out-of-control alarm and the automatic query.
-    std::function<void(CQuorinDoc& doc, const entry::SavedSubgroup& saved)> m_OutOfControlAlarm;
+    // the out-of-control alarm and the automatic query. False when the
+    // automatic query could not load its selection: it has said so, and the
+    // save does not load the subgroups again.
+    std::function<bool(CQuorinDoc& doc, const entry::SavedSubgroup& saved)> m_OutOfControlAlarm;
 
     // --- Navigation (SgrpNavigation.cpp) ---
     // Fills the fields from stored subgroup `index` (0 the oldest).
@@ -108,6 +110,23 @@ public:
     void RefreshLimitMarkers();
     // --- The chart link ---
     void SyncChartHighlight();
+
+    // --- The field edits at work (SgrpFieldWork.cpp) ---
+    // Moves the focus from `from` to the next (or previous) control of the
+    // form's tab order; the focus handlers run before it returns.
+    void NextDlgCtl(QWidget* from, bool previous);
+    // Leaving sample field `index`: its value checked, formatted and shown;
+    // false when the field's leaving steps end here.
+    bool CheckTypedSample(int index);
+    // Scrolls the form in short steps until field `index` is in view.
+    void ScrollToField(int index);
+    // The text of traceability field `index` into the same-named field of
+    // every entry window of this Part file.
+    void CopyTraceField(int index);
+    // Esc: the field gets back the text it had when it got the focus.
+    void RestoreFocusText(CSubgroupFieldEdit* edit);
+    // "NC pcs" as the sum of the counts.
+    void AccumulateNcCounts();
 
     // --- Controls ---
     CSubgroupFieldEdit* FieldEdit(int index) const;
@@ -165,6 +184,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Enter outside a push button presses button 1010, as a form's
+    // default button.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Builds the edit of every field and the column widths.
@@ -186,7 +208,9 @@ private:
     void BrowseSetup();
     // Next in browse mode.
     void StepToNextSubgroup();
-    bool StoreSubgroup();
+    // `selectionLoaded` turns false when the automatic query of a new
+    // subgroup could not load its selection.
+    bool StoreSubgroup(bool* selectionLoaded);
     // A time stamped at New and left alone becomes the moment of saving.
     void StampWhenSaved(std::vector<entry::SubgroupField>* fields, const QString& options) const;
     // The view's current field texts, in field order.
@@ -201,6 +225,7 @@ private:
     // Shared state of the program as the form reads it.
     QString UpperOptions() const;
     int DateStyle() const;
+    QString DateFormat() const;
     QString ScreenFont() const;
     QString SubgroupTime(const QString& time) const;
     bool FunctionAllowed(int function) const;
@@ -218,6 +243,9 @@ private:
     QStringList CollectSamples();
     CInitFrame* MainFrame() const;
     QWidget* Frame() const;
+
+    // The field edits read and keep their state in the form.
+    friend class CSubgroupFieldEdit;
 
     AppState* m_pApp = nullptr;
     QPointer<CInitFrame> m_pMainFrame;
