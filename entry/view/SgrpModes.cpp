@@ -43,6 +43,12 @@ void CSgrpView::NewSubgroup()
     AfterMove();
 }
 
+void CSgrpView::CancelEdit()
+{
+    if (IsToggleChecked())
+        PrevSubgroup();
+}
+
 void CSgrpView::ToggleEditMode()
 {
     viewport()->update();

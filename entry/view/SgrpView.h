@@ -11,6 +11,7 @@
 #include "document/DocumentBase.h"
 #include "shell/DocTemplate.h"
 #include "shell/EditCommandView.h"
+#include "shell/EditCopyView.h"
 
 #include <QAbstractScrollArea>
 #include <QFont>
@@ -34,7 +35,8 @@ class CSgrpView : public QAbstractScrollArea,
                   public CView,
                   public CInitialUpdateView,
                   public CSgrpViewBase,
-                  public CEditCommandView {
+                  public CEditCommandView,
+                  public CEditCopyView {
     Q_OBJECT
 public:
     // Made by the entry template; the view joins `doc`.
@@ -58,6 +60,8 @@ public:
     // --- Modes (SgrpModes.cpp) ---
     void NewSubgroup();
     void ToggleEditMode();
+    // Cancel when a subgroup is open for changes or being entered.
+    void CancelEdit();
 
     // --- Navigation (SgrpNavigation.cpp) ---
     // Fills the fields from stored subgroup `index` (0 the oldest).
@@ -84,6 +88,35 @@ public:
     void DrawLimitMarker(int index, const QString& text, int* state);
     void RefreshLimitMarkers();
     void SyncChartHighlight();
+
+    // --- In front and behind (SgrpActivation.cpp) ---
+    // Title, active flag, chart link, toolbar and attribute pad.
+    void OnActivateView(bool activate);
+    // The main frame's toolbar for data entry; posted by the activation.
+    int OnRefreshToolbar();
+
+    // --- Attribute descriptions (SgrpAttributes.cpp) ---
+    // Enters or counts one description; "~INIT~" before it places it with
+    // count 0.
+    void AddAttributeDescription(QString text);
+    // "NC pcs" = the sum of the counts, while it follows them.
+    void AccumulateNcCounts();
+
+    // --- Clipboard (SgrpClipboard.cpp): the focused field's text ---
+    void OnEditCopy() override;
+    void OnEditCut();
+    void OnEditPaste();
+    bool OnUpdateEditCopy() const;
+    bool OnUpdateEditPaste() const;
+    // Copy, Cut and Paste as commands of the Edit menu; false for others.
+    bool OnClipboardCommand(int id);
+    bool OnUpdateClipboardCommand(int id, bool* enabled) const;
+
+    // --- Deleting (SgrpDelete.cpp) ---
+    // The subgroup on show, or all of its day, month or year.
+    void DeleteSubgroup();
+    // A stored subgroup has been shown, so there is one to delete.
+    bool HasShownSubgroup() const;
 
     // --- Controls ---
     CSubgroupFieldEdit* FieldEdit(int index) const;
@@ -137,6 +170,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // The clipboard keys of the field edits.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Builds the edit of every field and the column widths.
@@ -151,7 +187,13 @@ private:
     // The mode changed or the subgroup moved: the status pane and the
     // enabling of the menu's commands follow.
     void AfterMove();
-    void AskForToolbar();
+    // The field edit with the keyboard focus, or nullptr.
+    CSubgroupFieldEdit* FocusedField() const;
+    // What of `text` the field takes when typed between `before` and `after`.
+    QString TypedText(const CSubgroupFieldEdit* field, const QString& before, const QString& text,
+                      const QString& after) const;
+    // A count or total in the sample format.
+    QString SampleText(double value) const;
     void EditSetup();
     void BrowseSetup();
     void SetButtonCaptions(bool editing);
