@@ -1,4 +1,4 @@
-# make run    prepare the working folder, build and start Quorin
+# make run    build the program alone, prepare the working folder, start Quorin
 # make test   build and run every test
 # make bench  build and run the benchmarks
 # make fuzz   build the fuzz targets with clang (see fuzz/)
@@ -9,7 +9,7 @@ JOBS      ?= $(shell nproc)
 export CCACHE_BASEDIR   := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all bootstrap configure build run test bench fuzz clean
+.PHONY: all bootstrap configure build program run test bench fuzz clean
 
 all: build
 
@@ -24,7 +24,15 @@ configure: bootstrap $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program, the mail library and the working folder's default files:
+# what `make run` needs, without the tests and benchmarks.
+program: configure
+	cmake --build $(BUILD) -j $(JOBS) --target quorin_program
+
+# Without a display there is nothing to show: say so before building.
+run:
+	@scripts/run-quorin --check-display
+	@$(MAKE) --no-print-directory program
 	@scripts/run-quorin $(BUILD)/app/quorin
 
 test: build

@@ -1,4 +1,5 @@
 // Quorin: statistical process control on the shop floor.
+#include "charts/view/Quorinch.h"
 #include "platform/ui/PlatformInit.h"
 #include "shell/QuorinApp.h"
 #include "shell/SplashWnd.h"
@@ -6,6 +7,32 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+// Ends the program once the first chart window has painted: the whole road
+// from launch to a drawn chart, for the benchmarks. The chart may paint while
+// start-up still runs, before the event loop could be told to quit.
+class ExitAfterFirstChart : public QObject {
+public:
+    bool Painted() const { return m_Painted; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_Painted && event->type() == QEvent::Paint && dynamic_cast<CQuorinChart*>(watched)) {
+            m_Painted = true;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return false;
+    }
+
+private:
+    bool m_Painted = false;
+};
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -21,6 +48,9 @@ int main(int argc, char* argv[])
         }
 
     CSplashWnd::EnableSplashScreen(true);
+    ExitAfterFirstChart exitAfterFirstChart;
+    if (qEnvironmentVariableIsSet("QUORIN_EXIT_AFTER_FIRST_CHART"))
+        qapp.installEventFilter(&exitAfterFirstChart);
 
     // The application object lives inside main(), so that its station
     // log-off at destruction still has the windows.
@@ -33,7 +63,7 @@ int main(int argc, char* argv[])
     }
     if (qEnvironmentVariableIsSet("QUORIN_EXIT_AFTER_START"))
         return 0;
-    int status = qapp.exec();
+    int status = exitAfterFirstChart.Painted() ? 0 : qapp.exec();
     delete app.m_pMainWnd;
     app.m_pMainWnd = nullptr;
     return status;

@@ -124,7 +124,7 @@ bool IsBoxStyle(int style)
     return (style >= -1 && style <= 2) || IsBorderedStyle(style) || style > 1000;
 }
 
-bool IsBoxExStyle(int style) { return (style >= -1 && style <= 2) || (style >= 102 && style <= 109); }
+bool IsBoxExStyle(int style) { return (style >= -1 && style <= 2) || IsBorderedStyle(style); }
 
 int FontWeightOf(int height) { return height > kBoldOffset ? FW_EXTRABOLD : FW_NORMAL; }
 int FontHeightOf(int height) { return height > kBoldOffset ? height - kBoldOffset : height; }

@@ -80,40 +80,6 @@ void DrawPanelLine(platform::DeviceContext& dc, const QString& text, int top, in
     TextOutSimple(text, x, top + 1, platform::kWhite, platform::kTransparentBack, kPanelFace, kPanelTextHeight, &dc);
 }
 
-// Copies the picture in growing steps from the top left corner, pacing the
-// steps so that the whole wipe takes about kWipeSeconds. Returns the corner
-// reached, from where the rest is copied at once.
-QPoint WipeIn(platform::DeviceContext& dc, const QImage& bitmap, const std::function<void()>& present)
-{
-    platform::Clock& clock = platform::Clock::Instance();
-    const int width = bitmap.width(), height = bitmap.height();
-    int x = 0, step = 2, count = 0, previousX = 0, previousY = 0;
-    const std::int64_t start = clock.TickMs();
-    while (x < width) {
-        ++count;
-        const int y = int(std::int64_t(height) * x / width);
-        dc.CopyImage(previousX, 0, x - previousX, y, bitmap, previousX, 0);
-        dc.CopyImage(0, previousY, x, y - previousY, bitmap, 0, previousY);
-        previousX = x;
-        previousY = y;
-        present();
-        const double elapsed = double(clock.TickMs() - start) / 1000.0;
-        const int left = std::max(width - x, 1) / step;
-        if (left > 0) {
-            double per = (kWipeSeconds - elapsed) / left;
-            if (per < 0)
-                per = 0.0001;
-            const double average = elapsed / count;
-            if (count >= 3 && left >= 6)
-                step = per < average ? step + int(average / per) : std::max(step - 1, 1);
-            if (per > average)
-                clock.Sleep(int((per - average) * 1000));
-        }
-        x += step;
-    }
-    return {previousX, previousY};
-}
-
 // What the About box learns of the display, and the SHOWVIDEO report.
 void NoteDisplay(const QString& options)
 {
@@ -132,6 +98,42 @@ void NoteDisplay(const QString& options)
 }
 
 } // namespace
+
+PanelWipe::PanelWipe(const QImage& bitmap)
+    : m_Bitmap(bitmap), m_Start(platform::Clock::Instance().TickMs())
+{
+}
+
+bool PanelWipe::Done() const
+{
+    return m_X >= m_Bitmap.width();
+}
+
+int PanelWipe::Step(platform::DeviceContext& dc, const std::function<void()>& present)
+{
+    const int width = m_Bitmap.width(), height = m_Bitmap.height();
+    ++m_Count;
+    const int y = int(std::int64_t(height) * m_X / width);
+    dc.CopyImage(m_Reached.x(), 0, m_X - m_Reached.x(), y, m_Bitmap, m_Reached.x(), 0);
+    dc.CopyImage(0, m_Reached.y(), m_X, y - m_Reached.y(), m_Bitmap, 0, m_Reached.y());
+    m_Reached = {m_X, y};
+    present();
+    const double elapsed = double(platform::Clock::Instance().TickMs() - m_Start) / 1000.0;
+    const int left = std::max(width - m_X, 1) / m_Step;
+    int pause = 0;
+    if (left > 0) {
+        double per = (kWipeSeconds - elapsed) / left;
+        if (per < 0)
+            per = 0.0001;
+        const double average = elapsed / m_Count;
+        if (m_Count >= 3 && left >= 6)
+            m_Step = per < average ? m_Step + int(average / per) : std::max(m_Step - 1, 1);
+        if (per > average)
+            pause = int((per - average) * 1000);
+    }
+    m_X += m_Step;
+    return pause;
+}
 
 int DisplayColourBits()
 {
@@ -183,9 +185,22 @@ void PaintSplashPanel(platform::DeviceContext& dc, const QImage& bitmap, bool* f
         platform::MessageBox("CreateCompDC failed!", QString(), platform::MB_ICONEXCLAMATION);
         return;
     }
+    QPoint reached;
+    if (*firstPaint) {
+        PanelWipe wipe(bitmap);
+        while (!wipe.Done())
+            if (const int pause = wipe.Step(dc, present))
+                platform::Clock::Instance().Sleep(pause);
+        reached = wipe.Reached();
+    }
+    FinishSplashPanel(dc, bitmap, reached, firstPaint, mode, present);
+}
+
+void FinishSplashPanel(platform::DeviceContext& dc, const QImage& bitmap, QPoint reached, bool* firstPaint,
+                       PanelMode mode, const std::function<void()>& present)
+{
     platform::Clock& clock = platform::Clock::Instance();
     const bool first = *firstPaint;
-    const QPoint reached = first ? WipeIn(dc, bitmap, present) : QPoint();
     const int width = bitmap.width(), height = bitmap.height();
     dc.CopyImage(reached.x(), 0, width - reached.x(), height, bitmap, reached.x(), 0);
     dc.CopyImage(0, reached.y(), width, height - reached.y(), bitmap, 0, reached.y());

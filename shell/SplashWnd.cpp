@@ -40,8 +40,8 @@ void CSplashWnd::ShowSplashScreen(QWidget* parent)
         delete splash;
         return;
     }
-    // The wipe runs once the event loop turns, so that it does not hold up
-    // the rest of start-up.
+    // The wipe starts once the event loop turns and goes on from timer
+    // ticks, so that it does not hold up the rest of start-up.
     QTimer::singleShot(0, splash, &CSplashWnd::OnPaint);
 }
 
@@ -85,8 +85,27 @@ void CSplashWnd::OnTimer()
 
 void CSplashWnd::OnPaint()
 {
-    shell::PaintSplashPanel(m_Surface->Dc(), m_Bitmap, &m_FirstPaint, shell::PanelMode::Splash,
-                            [this] { repaint(); });
+    if (!m_FirstPaint) {
+        shell::PaintSplashPanel(m_Surface->Dc(), m_Bitmap, &m_FirstPaint, shell::PanelMode::Splash,
+                                [this] { repaint(); });
+        return;
+    }
+    m_Wipe = std::make_unique<shell::PanelWipe>(m_Bitmap);
+    WipeStep();
+}
+
+// One step of the first paint's wipe; the pause before the next is a timer,
+// not a wait, so start-up is not held up by the picture.
+void CSplashWnd::WipeStep()
+{
+    const auto present = [this] { repaint(); };
+    if (!m_Wipe->Done()) {
+        QTimer::singleShot(m_Wipe->Step(m_Surface->Dc(), present), this, &CSplashWnd::WipeStep);
+        return;
+    }
+    shell::FinishSplashPanel(m_Surface->Dc(), m_Bitmap, m_Wipe->Reached(), &m_FirstPaint, shell::PanelMode::Splash,
+                             present);
+    m_Wipe.reset();
 }
 
 void CSplashWnd::paintEvent(QPaintEvent* event)

@@ -6,9 +6,13 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 
 namespace platform {
 class Surface;
+}
+namespace shell {
+class PanelWipe;
 }
 
 class CSplashWnd : public QWidget {
@@ -28,6 +32,8 @@ public:
     void OnTimer();
     // Paints the panel; the first paint wipes the picture in.
     void OnPaint();
+    // Whether the first paint's wipe is still under way.
+    bool Wiping() const { return m_Wipe != nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,10 +41,12 @@ protected:
 
 private:
     CSplashWnd();
+    void WipeStep();
 
     QImage m_Bitmap;
     bool m_FirstPaint = true;
     platform::Surface* m_Surface = nullptr;
+    std::unique_ptr<shell::PanelWipe> m_Wipe;  // the first paint's wipe while it runs
     QTimer m_Timer;
 
     static inline bool s_Enabled = false;

@@ -1,5 +1,5 @@
 // One repaint's statistics over a full load of subgroups (8000, the most a
-// chart holds).
+// chart holds), for every kind of chart.
 #include "charts/stats/ChartStatistics.h"
 
 #include <benchmark/benchmark.h>
@@ -94,35 +94,69 @@ void BM_StatisticsMovingAverage(benchmark::State& state)
 }
 BENCHMARK(BM_StatisticsMovingAverage)->Unit(benchmark::kMillisecond);
 
-void BM_StatisticsPChart(benchmark::State& state)
+void BM_StatisticsIndividuals(benchmark::State& state)
 {
+    VariableLoad load(1);
+    Run(state, load.Input());
+}
+BENCHMARK(BM_StatisticsIndividuals)->Unit(benchmark::kMillisecond);
+
+void BM_StatisticsRainbow(benchmark::State& state)
+{
+    VariableLoad load(6);
+    stats::StatisticsInput in = load.Input();
+    in.m_ChartType = "R";
+    Run(state, in);
+}
+BENCHMARK(BM_StatisticsRainbow)->Unit(benchmark::kMillisecond);
+
+// An attribute characteristic: pieces, non-conforming pieces and two
+// defect categories per subgroup.
+struct AttributeLoad {
+    static constexpr int kRecLen = 11 + 21 + 21 + 2;
     std::vector<stats::StatsField> fields{{"Date", "Date", "10,"}, {"# of pcs", "sample", "7,"},
         {"NC pcs", "sample", "7,"}, {"Desc_#1", "text", "20,"}, {"Count_#1", "sample", "7,"},
         {"Desc_#2", "text", "20,"}, {"Count_#2", "sample", "7,"}, {"Invalidated", "text", "1,"}};
-    const int recLen = 11 + 21 + 21 + 2;
     std::vector<double> values;
-    std::vector<char> text(static_cast<std::size_t>(kSubgroups) * recLen, '\0');
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> count(0, 5);
-    const char* names[] = {"Scratch", "Dent", "Crack", "Burr", "Stain", "Chip"};
-    for (int i = 0; i < kSubgroups; ++i) {
-        values.insert(values.end(), {50.0, double(count(random)), double(count(random)), double(count(random))});
-        std::string a = names[count(random)], b = names[count(random)];
-        std::copy(a.begin(), a.end(), text.begin() + i * recLen + 11);
-        std::copy(b.begin(), b.end(), text.begin() + i * recLen + 32);
+    std::vector<char> text = std::vector<char>(static_cast<std::size_t>(kSubgroups) * kRecLen, '\0');
+
+    AttributeLoad()
+    {
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int> count(0, 5);
+        const char* names[] = {"Scratch", "Dent", "Crack", "Burr", "Stain", "Chip"};
+        for (int i = 0; i < kSubgroups; ++i) {
+            values.insert(values.end(), {50.0, double(count(random)), double(count(random)), double(count(random))});
+            std::string a = names[count(random)], b = names[count(random)];
+            std::copy(a.begin(), a.end(), text.begin() + i * kRecLen + 11);
+            std::copy(b.begin(), b.end(), text.begin() + i * kRecLen + 32);
+        }
     }
-    stats::StatisticsInput in;
-    in.m_NumSgs = kSubgroups;
-    in.m_Fields = fields;
-    in.m_SgValues = values;
-    in.m_NumSamples = 4;
-    in.m_SgText = text;
-    in.m_TextRecLen = recLen;
-    in.m_SgSize = 2;
-    in.m_AttributeFlag = 1;
-    in.m_ChartType = "P";
-    Run(state, in);
+
+    stats::StatisticsInput Input(const char* chartType) const
+    {
+        stats::StatisticsInput in;
+        in.m_NumSgs = kSubgroups;
+        in.m_Fields = fields;
+        in.m_SgValues = values;
+        in.m_NumSamples = 4;
+        in.m_SgText = text;
+        in.m_TextRecLen = kRecLen;
+        in.m_SgSize = 2;
+        in.m_AttributeFlag = 1;
+        in.m_ChartType = chartType;
+        return in;
+    }
+};
+
+void BM_StatisticsAttribute(benchmark::State& state, const char* chartType)
+{
+    AttributeLoad load;
+    Run(state, load.Input(chartType));
 }
-BENCHMARK(BM_StatisticsPChart)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StatisticsAttribute, PChart, "P")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StatisticsAttribute, NPChart, "N")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StatisticsAttribute, UChart, "U")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StatisticsAttribute, CChart, "C")->Unit(benchmark::kMillisecond);
 
 } // namespace

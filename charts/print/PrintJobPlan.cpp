@@ -19,21 +19,32 @@ int LinesPerPage(const options::OptionText& options)
     return lines < 50 || lines > 130 ? 70 : lines;
 }
 
-// A field marked R takes one line, and one more for each 17 characters of
-// width beyond the first 17, up to five lines.
+int FieldWidth(const QString& format)
+{
+    return format.section(',', 0, 0).trimmed().toInt();
+}
+
+bool MarkedForReport(const QString& format)
+{
+    const qsizetype comma = format.indexOf(',');
+    return comma >= 0 && format.mid(comma + 1).contains('R', Qt::CaseInsensitive);
+}
+
+int LinesOfWidth(int width)
+{
+    int lines = 1;
+    for (int threshold : {17, 34, 51, 68})
+        lines += width > threshold;
+    return lines;
+}
+
 int LinesPerBlock(const QStringList& fieldFormats, bool attribute, int sgSizeUsed,
                   const options::OptionText& options)
 {
     int lines = 0;
-    for (const QString& format : fieldFormats) {
-        const qsizetype comma = format.indexOf(',');
-        if (comma < 0 || !format.mid(comma + 1).contains('R', Qt::CaseInsensitive))
-            continue;
-        const int width = format.left(comma).trimmed().toInt();
-        lines += 1;
-        for (int threshold : {17, 34, 51, 68})
-            lines += width > threshold;
-    }
+    for (const QString& format : fieldFormats)
+        if (MarkedForReport(format))
+            lines += LinesOfWidth(FieldWidth(format));
     if (options.Has(kw::kPrintStats))
         lines += attribute ? 1 : 2;
     if (attribute)

@@ -48,6 +48,14 @@ bool IsProcessLetter(QChar letter);
 // 70, or 50 to 130 by LINESPERPAGE=.
 int LinesPerPage(const options::OptionText& options);
 
+// A field's width: the leading number of its format "width,flags".
+int FieldWidth(const QString& format);
+// The flags of the format mark the field for the printed subgroup listing.
+bool MarkedForReport(const QString& format);
+// Lines a listed field of `width` takes: one, and one more for each of 17,
+// 34, 51 and 68 characters that it exceeds.
+int LinesOfWidth(int width);
+
 // Lines one block of the listing takes for its fields (not counting the
 // three of its frame).
 int LinesPerBlock(const QStringList& fieldFormats, bool attribute, int sgSizeUsed,

@@ -33,6 +33,59 @@ double CentralShare(double z)
     return 0.5 - f * (a1 * t - a2 * t * t + a3 * t * t * t);
 }
 
+// NaN sorts last, so a stray one cannot break the ordering.
+constexpr auto SortsNanLast = [](double x, double y) { return x < y || (std::isnan(y) && !std::isnan(x)); };
+
+// A copy of the values to reorder: a subgroup's few samples on the stack,
+// only long lists on the heap.
+class Scratch {
+public:
+    explicit Scratch(std::span<const double> values) : m_Size(values.size())
+    {
+        if (m_Size > kOnStack) {
+            m_Heap.resize(m_Size);
+            m_Data = m_Heap.data();
+        }
+        std::copy(values.begin(), values.end(), m_Data);
+    }
+    double* begin() { return m_Data; }
+    double* end() { return m_Data + m_Size; }
+
+private:
+    static constexpr std::size_t kOnStack = 64;
+    double m_Stack[kOnStack];
+    std::vector<double> m_Heap;
+    double* m_Data = m_Stack;
+    std::size_t m_Size;
+};
+
+// Mean, range and sum of squares of the values present (at least one).
+void SpreadOf(std::span<const double> present, double* mean, double* range, double* sumSq)
+{
+    double sum = 0.0;
+    *sumSq = 0.0;
+    for (double v : present) {
+        sum += v;
+        *sumSq += v * v;
+    }
+    auto [lo, hi] = std::minmax_element(present.begin(), present.end());
+    *mean = sum / present.size();
+    *range = *hi - *lo;
+}
+
+// Range / d2, or the root mean square deviation; 0 for subgroups of one.
+double SigmaOf(const SubgroupStatsFormat& format, int count, double mean, double range, double sumSq)
+{
+    if (format.m_SgSize <= 1)
+        return 0.0;
+    if (!format.m_SdRms)
+        return range / SubgroupStatsD2(format.m_SgSize);
+    if (count < 2)
+        return 0.0;
+    double s2 = (sumSq - count * mean * mean) / (count - 1);
+    return s2 > 0.0 ? std::sqrt(s2) : 0.0;
+}
+
 } // namespace
 
 SubgroupStatsFigures ComputeSubgroupStats(const SubgroupStatsFormat& format,
@@ -40,34 +93,36 @@ SubgroupStatsFigures ComputeSubgroupStats(const SubgroupStatsFormat& format,
 {
     std::size_t size = std::min<std::size_t>(std::max(format.m_SgSize, 0), samples.size());
     std::vector<double> kept;
-    double sum = 0.0, sumSq = 0.0;
-    for (std::size_t i = 0; i < size; ++i) {
-        if (IsBlank(samples[i]))
-            continue;
-        double v = platform::ReadNumber(samples[i]);
-        kept.push_back(v);
-        sum += v;
-        sumSq += v * v;
-    }
+    kept.reserve(size);
+    for (std::size_t i = 0; i < size; ++i)
+        if (!IsBlank(samples[i]))
+            kept.push_back(platform::ReadNumber(samples[i]));
+    return ComputeSubgroupFigures(format, kept);
+}
+
+SubgroupStatsFigures ComputeSubgroupFigures(const SubgroupStatsFormat& format, std::span<const double> present)
+{
     SubgroupStatsFigures f;
-    f.count = static_cast<int>(kept.size());
+    f.count = static_cast<int>(present.size());
     if (f.count == 0)
         return f;
-    auto [lo, hi] = std::minmax_element(kept.begin(), kept.end());
+    double sumSq = 0.0;
+    SpreadOf(present, &f.mean, &f.range, &sumSq);
+    auto [lo, hi] = std::minmax_element(present.begin(), present.end());
     f.min = *lo;
     f.max = *hi;
-    f.mean = sum / f.count;
-    f.range = f.max - f.min;
-    f.median = MedianQuartiles(kept).median;
-    if (format.m_SgSize > 1) {
-        if (!format.m_SdRms) {
-            f.sigma = f.range / SubgroupStatsD2(format.m_SgSize);
-        } else if (f.count >= 2) {
-            double s2 = (sumSq - f.count * f.mean * f.mean) / (f.count - 1);
-            f.sigma = s2 > 0.0 ? std::sqrt(s2) : 0.0;
-        }
-    }
+    f.median = Median(present);
+    f.sigma = SigmaOf(format, f.count, f.mean, f.range, sumSq);
     return f;
+}
+
+double SubgroupSigma(const SubgroupStatsFormat& format, std::span<const double> present)
+{
+    if (present.empty())
+        return 0.0;
+    double mean = 0.0, range = 0.0, sumSq = 0.0;
+    SpreadOf(present, &mean, &range, &sumSq);
+    return SigmaOf(format, static_cast<int>(present.size()), mean, range, sumSq);
 }
 
 SubgroupStatsTexts FormatSubgroupStats(const SubgroupStatsFormat& format,
@@ -114,11 +169,10 @@ Quartiles MedianQuartiles(std::span<const double> values)
         double m = n == 1 ? values[0] : (values[1] + values[0]) * 0.5;
         return {m, m, m};
     }
-    std::vector<double> b(values.begin(), values.end());
-    // NaN sorts last, so a stray one cannot break the ordering.
-    std::sort(b.begin(), b.end(), [](double x, double y) { return x < y || (std::isnan(y) && !std::isnan(x)); });
+    Scratch b(values);
+    std::sort(b.begin(), b.end(), SortsNanLast);
     // 1-based positions as the rule states them.
-    auto at = [&b](std::size_t pos) { return b[pos - 1]; };
+    auto at = [&b](std::size_t pos) { return b.begin()[pos - 1]; };
     Quartiles q;
     q.median = n % 2 ? at((n + 1) / 2) : (at((n + 2) / 2) + at(n / 2)) * 0.5;
     std::size_t k = (n + 1) / 4;
@@ -126,6 +180,19 @@ Quartiles MedianQuartiles(std::span<const double> values)
     q.q1 = (at(k + 1) + at(k)) * 0.5;
     q.q3 = (at(m + 1) + at(m)) * 0.5;
     return q;
+}
+
+double Median(std::span<const double> values)
+{
+    std::size_t n = values.size();
+    if (n <= 2)
+        return MedianQuartiles(values).median;
+    Scratch b(values);
+    double* upper = b.begin() + n / 2;  // 1-based position n/2 + 1
+    std::nth_element(b.begin(), upper, b.end(), SortsNanLast);
+    if (n % 2)
+        return *upper;
+    return (*upper + *std::max_element(b.begin(), upper, SortsNanLast)) * 0.5;
 }
 
 } // namespace stats

@@ -27,6 +27,10 @@ struct SubgroupStatsFigures {
 
 SubgroupStatsFigures ComputeSubgroupStats(const SubgroupStatsFormat& format,
                                           std::span<const std::string> samples);
+// The same over the values present, already read, in sample order.
+SubgroupStatsFigures ComputeSubgroupFigures(const SubgroupStatsFormat& format, std::span<const double> present);
+// Only the sigma of those figures.
+double SubgroupSigma(const SubgroupStatsFormat& format, std::span<const double> present);
 
 // Reads the first m_SgSize sample texts; a text that is blank after trimming
 // is absent, any other counts with atof's value (0 for "abc"). With no value
@@ -59,5 +63,7 @@ struct Quartiles {
 // of the sorted values, q1 the mean of the 1-based positions (n+1)/4 and
 // (n+1)/4 + 1, q3 of 3n/4 and 3n/4 + 1 (integer divisions). No value: zeros.
 Quartiles MedianQuartiles(std::span<const double> values);
+// MedianQuartiles(values).median, by selection instead of a full sort.
+double Median(std::span<const double> values);
 
 } // namespace stats

@@ -2,6 +2,7 @@
 
 #include "platform/text/NumberText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -35,7 +36,39 @@ bool IsOneFloatConversion(const std::string& format)
     return conversions == 1;
 }
 
+// The precision of a format that is a fixed conversion and nothing else,
+// or -1.
+int FixedPlaces(const std::string& format)
+{
+    std::size_t i = 0;
+    if (i >= format.size() || format[i++] != '%')
+        return -1;
+    while (i < format.size() && std::strchr("-+ #0", format[i]))
+        ++i;
+    while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])))
+        ++i;
+    int places = 6;
+    if (i < format.size() && format[i] == '.') {
+        places = 0;
+        for (++i; i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])); ++i)
+            places = std::min(places * 10 + (format[i] - '0'), 1000);
+    }
+    if (i < format.size() && format[i] == 'l')
+        ++i;
+    bool fixed = i + 1 == format.size() && (format[i] == 'f' || format[i] == 'F');
+    return fixed ? places : -1;
+}
+
 } // namespace
+
+FormattedRounding::FormattedRounding(const std::string& format) : m_Format(format), m_Places(FixedPlaces(format)) {}
+
+double FormattedRounding::operator()(double value) const
+{
+    if (m_Places >= 0)
+        return platform::RoundAsPrinted(value, m_Places);
+    return platform::ReadNumber(FormatValue(m_Format, value));
+}
 
 std::string FormatValue(const std::string& format, double value)
 {

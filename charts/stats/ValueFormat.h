@@ -9,4 +9,17 @@ namespace stats {
 // not handed to printf; "%f" stands in for it.
 std::string FormatValue(const std::string& format, double value);
 
+// The number read back from FormatValue(format, value), for many values of
+// one format. A format that is one fixed conversion alone ("%7.3f") rounds
+// without text; any other goes through the text.
+class FormattedRounding {
+public:
+    explicit FormattedRounding(const std::string& format);
+    double operator()(double value) const;
+
+private:
+    std::string m_Format;
+    int m_Places = -1;  // -1: through the text
+};
+
 } // namespace stats

@@ -154,7 +154,7 @@ private:
         lower = *hi - *lo;
         std::span<const double> ordered(present.data(), std::min(present.size(), kMaxOrderedSamples));
         if (m_in.m_MedianMode)
-            upper = MedianQuartiles(ordered).median;
+            upper = Median(ordered);
         if (m_stdDevChart)
             lower = SubgroupSigma(slots);
         bool valid = m_b.m_SgValid[sg];
@@ -169,17 +169,18 @@ private:
         }
     }
 
-    // The subgroup's sigma as the subgroup statistics routine shows it:
-    // samples handed over as "%f" texts, the result rounded to the
-    // calculation format.
-    double SubgroupSigma(const double* slots) const
+    // The subgroup's sigma as the subgroup statistics routine shows it: the
+    // samples rounded as their "%f" texts read back, the result rounded to
+    // the calculation format.
+    double SubgroupSigma(const double* slots)
     {
-        std::vector<std::string> texts(std::min<std::size_t>(m_used, kMaxOrderedSamples));
-        for (std::size_t j = 0; j < texts.size(); ++j)
+        std::size_t size = std::min<std::size_t>({static_cast<std::size_t>(m_used), kMaxOrderedSamples,
+                                                  static_cast<std::size_t>(std::max(m_in.m_SgSize, 0))});
+        m_printed.clear();
+        for (std::size_t j = 0; j < size; ++j)
             if (slots[j] != kMissingValue)
-                texts[j] = platform::FormatText("%f", slots[j]);
-        SubgroupStatsFormat format{m_in.m_SgSize, m_in.m_SdRms, m_in.m_FmtSamps, m_in.m_FmtCalcs};
-        return platform::ReadNumber(FormatValue(m_in.m_FmtCalcs, ComputeSubgroupStats(format, texts).sigma));
+                m_printed.push_back(platform::RoundAsPrinted(slots[j], 6));
+        return m_roundCalcs(stats::SubgroupSigma(m_sigmaFormat, m_printed));
     }
 
     void MovingWindow(int sg, double raw)
@@ -291,9 +292,9 @@ private:
             m_b.m_LCL = m_b.m_Tolerance == -2.0 ? 0.0 : m_b.m_LSL + k;
             m_b.m_CentreLine = (m_b.m_UCL + m_b.m_LCL) / 2.0;
         } else if (MedianLimits()) {
-            m_b.m_GrandCentre = MedianQuartiles(m_centreValues).median;
+            m_b.m_GrandCentre = Median(m_centreValues);
             if (!m_rangeValues.empty())
-                m_b.m_MeanRange = MedianQuartiles(m_rangeValues).median;
+                m_b.m_MeanRange = Median(m_rangeValues);
             double a2 = LookupMedianFactors(m_used).A2;
             m_b.m_CentreLine = m_b.m_GrandCentre;
             m_b.m_UCL = m_b.m_GrandCentre + a2 * m_b.m_MeanRange;
@@ -334,6 +335,9 @@ private:
 
     std::vector<double> m_samples;  // m_used displayed samples per subgroup
     std::vector<double> m_present;  // scratch: one subgroup's present samples
+    std::vector<double> m_printed;  // scratch: the same as their texts read back
+    SubgroupStatsFormat m_sigmaFormat{m_in.m_SgSize, m_in.m_SdRms, m_in.m_FmtSamps, m_in.m_FmtCalcs};
+    FormattedRounding m_roundCalcs{m_in.m_FmtCalcs};
     double m_sum = 0.0, m_sumSq = 0.0;
     int m_count = 0;                // present samples of valid subgroups
     int m_nMax = 0;

@@ -4,6 +4,7 @@
 // print-driver test page. The statistics it prints are those of the view's
 // last drawing on the screen, drawn anew first when they are stale.
 #include "charts/view/Quorinch.h"
+#include "charts/view/ChartPrintContext.h"
 
 #include "charts/DrawingRoutines.h"
 #include "charts/print/PrintJobPlan.h"
@@ -29,20 +30,7 @@ constexpr int kPrintFunction = 9;
 constexpr int kPrinterPenBase = 1001;
 const QString kTypicalText = QStringLiteral("Typical Text Size 33 Chars SDType");
 
-QChar LetterOf(const QString& chartType)
-{
-    return chartType.isEmpty() ? QChar('X') : chartType.at(0).toUpper();
-}
-
 } // namespace
-
-// What a print job reads of the shared state: the options, the printer font
-// and the status bar.
-struct CQuorinChart::PrintContext {
-    options::OptionText options;
-    QString font;
-    chartprint::PrintTrace trace;
-};
 
 CQuorinChart::PrintContext CQuorinChart::Printing() const
 {
@@ -58,7 +46,7 @@ bool CQuorinChart::OnPreparePrinting(platform::CPrintInfo* info)
     const PrintContext job = Printing();
     job.trace.Step("Start of OnPreparePrinting.");
     chartprint::JobInput in;
-    in.chartLetter = LetterOf(m_ChartType);
+    in.chartLetter = ChartLetterOf(m_ChartType);
     in.attribute = m_pDoc->m_AttributeFlag != 0;
     in.choices = {m_pDoc->m_BlankSheetReport, m_pDoc->m_ActionReport, m_pDoc->m_LongReport};
     in.fieldFormats = m_pDoc->m_FieldFormat.mid(0, m_pDoc->m_NumFields);
@@ -126,7 +114,7 @@ void CQuorinChart::OnPrint(platform::PrinterDC* dc, platform::CPrintInfo* info)
     in.linesPerPage = m_LinesPerPage;
     in.page = info->m_nCurPage;
     in.attribute = m_pDoc->m_AttributeFlag != 0;
-    in.chartLetter = LetterOf(m_ChartType);
+    in.chartLetter = ChartLetterOf(m_ChartType);
     in.typicalTextWidth = [&](int height) {
         int cx = 0, cy = 0;
         MeasureText(kTypicalText, job.font, height, &cx, &cy, dc);
@@ -214,7 +202,7 @@ void CQuorinChart::PrintPageOutline(platform::DeviceContext* dc)
     in.inspectionInfo = m_pDoc->m_InspectionInfo;
     in.specialInst = m_pDoc->m_SpecialInst;
     in.maxSGs = m_pDoc->m_MaxSGs;
-    in.process = chartprint::IsProcessLetter(LetterOf(m_ChartType));
+    in.process = chartprint::IsProcessLetter(ChartLetterOf(m_ChartType));
     in.scatter = m_HistogramMode == 2;
     in.xCharKey = m_pMateDoc ? m_pMateDoc->m_CurrentChar : QString();
     in.blankSheet = m_PrintBlankSheet;

@@ -5,6 +5,7 @@
 #include "charts/view/ChartInput.h"
 #include "charts/view/ChartScroll.h"
 #include "charts/view/ChartTitles.h"
+#include "charts/view/PrintedPageOne.h"
 #include "charts/view/SamplePositions.h"
 #include "charts/view/SubgroupInfo.h"
 #include "charts/view/SubgroupWindow.h"
@@ -64,7 +65,9 @@ CQuorinChart::CQuorinChart(CQuorinDoc* doc)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    chartview::AttachPageOneParts(*this);
     AttachDocument(doc);
+    InstallPrintTables();
 }
 
 // The linked chart's highlight and the subgroup information window go with
@@ -290,6 +293,8 @@ void CQuorinChart::OnDraw(platform::DeviceContext& dc)
     if (!d.options.contains("NOCLEAR87"))
         std::feclearexcept(FE_ALL_EXCEPT);
     FindScatterMate();
+    // The histogram drawing leaves its chi-squared here for the printed page.
+    m_ChiSquared = 0.0;
     const bool quick = std::exchange(m_QuickRedraw, false);
     d.letter = m_ChartType.isEmpty() ? QChar('X') : m_ChartType.at(0).toUpper();
     GraphOwner::m_ChartType = QString(d.letter);

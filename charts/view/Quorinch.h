@@ -158,6 +158,8 @@ private:
     void PrintIncludedSubgroups(platform::DeviceContext* dc);
     void PrintActionReportBox(platform::DeviceContext* dc);
     void PrintDriverTestPage(platform::PrinterDC* dc);
+    // The subgroup listing and the long report's table into m_PrintParts.
+    void InstallPrintTables();
 
     stats::StatisticsBlock m_Stats;
     // The plots' layout of the last drawing on the screen, for the hit test.

@@ -1,6 +1,7 @@
 #include "platform/text/NumberText.h"
 
 #include <cctype>
+#include <cmath>
 #include <charconv>
 #include <clocale>
 #include <cstdarg>
@@ -135,7 +136,37 @@ void FormatOne(std::string& out, const std::string& conversion, char conv, char 
         out.append(buf, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buf - 1));
 }
 
+// The printed round trip of `value`, through the text.
+double RoundThroughText(double value, int places)
+{
+    return ReadNumber(FormatText("%.*f", places, value));
+}
+
 } // namespace
+
+double RoundAsPrinted(double value, int places)
+{
+    // value * 10^places is rounded to the nearest integer directly when it
+    // lies clearly away from a half: the product's error and the distance
+    // between the double and its shortest decimal form (which FormatText
+    // rounds) are both far below the margin. Near a half, for large or
+    // non-finite values, and for many places, the text decides.
+    static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12,
+                                        1e13, 1e14, 1e15};
+    if (places < 0 || places > 15 || !std::isfinite(value))
+        return RoundThroughText(value, places);
+    const double scale = kScale[places];
+    const double scaled = value * scale;
+    const double magnitude = std::fabs(scaled);
+    if (!(magnitude < 0x1p50))
+        return RoundThroughText(value, places);
+    const double margin = magnitude * 0x1p-48 + 0x1p-1000;
+    const double fraction = scaled - std::floor(scaled);
+    if (std::fabs(fraction - 0.5) <= margin)
+        return RoundThroughText(value, places);
+    const double whole = std::round(scaled);
+    return whole == 0.0 ? std::copysign(0.0, value) : whole / scale;
+}
 
 double ReadNumber(std::string_view text, std::size_t* consumed)
 {

@@ -18,4 +18,9 @@ double ReadNumber(std::string_view text, std::size_t* consumed = nullptr);
 // shortest decimal form, so 2.675 with "%.2f" gives "2.68" as the user typed it.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The number that FormatText("%.<places>f") writes and ReadNumber reads back,
+// bit for bit (signed zeros, infinities read back as 0), without the text:
+// statistics round every sample this way, as the display does.
+double RoundAsPrinted(double value, int places);
+
 } // namespace platform

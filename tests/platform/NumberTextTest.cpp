@@ -1,7 +1,12 @@
 #include "platform/text/NumberText.h"
 #include "tests/platform/CommaLocale.h"
 
+#include <bit>
 #include <clocale>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 #include <gtest/gtest.h>
 
@@ -72,4 +77,58 @@ TEST(FormatText, FormatsInTheCLocaleAndRoundsTiesAway)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.got, c.expected);
+}
+
+namespace {
+
+// The text round trip that RoundAsPrinted stands in for.
+double ThroughText(double value, int places)
+{
+    return ReadNumber(FormatText("%.*f", places, value));
+}
+
+::testing::AssertionResult SameBits(double value, int places)
+{
+    double expected = ThroughText(value, places);
+    double got = platform::RoundAsPrinted(value, places);
+    if (std::memcmp(&expected, &got, sizeof got) == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << FormatText("%.17g", value) << " to " << places << " places: text gives "
+                                         << FormatText("%.17g", expected) << ", rounding gives "
+                                         << FormatText("%.17g", got);
+}
+
+} // namespace
+
+TEST(RoundAsPrinted, EqualsThePrintedRoundTripBitForBitOnAMillionRandomValues)
+{
+    std::mt19937_64 random(20261212);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-12, 12);
+    std::uniform_int_distribution<std::uint64_t> bits;
+    std::uniform_int_distribution<int> millionths(-20000000, 20000000);
+    int failures = 0;
+    for (int i = 0; i < 1000000 && failures < 10; ++i) {
+        // Every fourth a random bit pattern, every fourth a decimal half at
+        // the sixth place, the rest spread over 24 decades.
+        double value = i % 4 == 3   ? std::bit_cast<double>(bits(random))
+                       : i % 4 == 2 ? (millionths(random) + 0.5) / 1e6
+                                    : mantissa(random) * std::pow(10.0, exponent(random));
+        if (!SameBits(value, 6)) {
+            ADD_FAILURE() << SameBits(value, 6).message();
+            ++failures;
+        }
+    }
+}
+
+TEST(RoundAsPrinted, EqualsThePrintedRoundTripOnHalvesExtremesAndZeros)
+{
+    const double values[] = {0.0, -0.0, 0.0000005, -0.0000005, 0.0000015, 1.0000005, -1.0000005, 2.5e-7,
+        -2.5e-7, 4.9999999e-7, 10.1234565, 12345.6789125, 999999.9999995, 1e-7, -1e-7, 1e-300, -1e-300,
+        4.9e-324, 1e300, -1e300, 1.7976931348623157e308, 123456789.1234565, 8.6e9, 1e15, 0.1, 0.7, 2.675,
+        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN()};
+    for (double value : values)
+        for (int places : {0, 2, 3, 6, 9, 15, 16})
+            EXPECT_TRUE(SameBits(value, places));
 }

@@ -161,19 +161,27 @@ struct TwoBoxes {
     }
 };
 
+// The bordered styles 102 to 112 fill inside a black border of style - 100
+// units, as DrawBox does.
 TEST(DrawBoxEx, EveryShadowLiesUnderEveryBox)
 {
-    TwoBoxes boxes;
-    ImageDC dc({60, 40});
-    boxes.Draw(104, &dc);
-    QImage expected = Canvas(60, 40);
-    for (int i : {0, 1})
-        Paint(expected, boxes.left[i] + 6, boxes.top[i] + 6, boxes.right[i] + 6, boxes.bottom[i] + 6, kShadow);
-    for (int i : {0, 1}) {
-        Paint(expected, boxes.left[i], boxes.top[i], boxes.right[i], boxes.bottom[i], kBlack);
-        Paint(expected, boxes.left[i] + 4, boxes.top[i] + 4, boxes.right[i] - 4, boxes.bottom[i] - 4, boxes.colour[i]);
+    for (int style : {104, 110, 112}) {
+        ScriptedPrompts prompts;
+        TwoBoxes boxes;
+        ImageDC dc({60, 40});
+        boxes.Draw(style, &dc);
+        const int w = style - 100;
+        QImage expected = Canvas(60, 40);
+        for (int i : {0, 1})
+            Paint(expected, boxes.left[i] + 6, boxes.top[i] + 6, boxes.right[i] + 6, boxes.bottom[i] + 6, kShadow);
+        for (int i : {0, 1}) {
+            Paint(expected, boxes.left[i], boxes.top[i], boxes.right[i], boxes.bottom[i], kBlack);
+            Paint(expected, boxes.left[i] + w, boxes.top[i] + w, boxes.right[i] - w, boxes.bottom[i] - w,
+                  boxes.colour[i]);
+        }
+        EXPECT_EQ(Differences(dc.Image(), expected), "") << style;
+        EXPECT_TRUE(prompts.Texts().isEmpty()) << style;
     }
-    EXPECT_EQ(Differences(dc.Image(), expected), "");
 }
 
 TEST(DrawBoxEx, SolidBorderGrowsWithTheDepth)
@@ -210,7 +218,7 @@ TEST(DrawBoxEx, OutlinesStayOneUnitWide)
 
 TEST(DrawBoxEx, StyleWithoutABrushDrawsNothingAndSaysSo)
 {
-    for (int style : {110, 112, 1003}) {
+    for (int style : {101, 113, 1003}) {
         ScriptedPrompts prompts;
         prompts.Answer(IDOK);
         TwoBoxes boxes;

@@ -1,9 +1,6 @@
-// Printing a chart window: File > Print to a PDF file at 300 dpi on Letter
-// paper inside 0.25 in margins (2400 x 3150 device units), Print Preview,
-// read back with pdftotext -bbox and pdftoppm.
+// Printing a chart window: the print job, its pages and their header.
 #include "charts/graph/GraphScale.h"
-#include "tests/charts/view/ChartViewFixture.h"
-#include "tests/support/PdfPages.h"
+#include "tests/charts/view/ChartPrintFixture.h"
 
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogTemplate.h"
@@ -19,163 +16,6 @@
 namespace {
 
 using namespace chartviewtest;
-using testing_support::WordBox;
-
-constexpr int kPrint = 57607;
-constexpr int kPrintPreview = 57609;
-constexpr int kPasswordEdit = 1200;
-
-platform::COLORREF PixelAt(const QImage& image, int x, int y) { return platform::PixelToColorRef(image.pixel(x, y)); }
-
-// Red, blue or black where a pixel leans clearly to one, else white.
-platform::COLORREF HueAt(const QImage& image, int x, int y)
-{
-    const QColor c = image.pixelColor(x, y);
-    const int r = c.red(), g = c.green(), b = c.blue();
-    if (r - std::max(g, b) > 60)
-        return platform::RGB(255, 0, 0);
-    if (b - std::max(r, g) > 60)
-        return platform::RGB(0, 0, 255);
-    if (std::max({r, g, b}) < 128)
-        return platform::kBlack;
-    return platform::kWhite;
-}
-
-// Device units of a point on the page: 300 dpi less the 0.25 in margin.
-double Unit(double points) { return points * 300 / 72 - 75; }
-
-struct Placed {
-    QString text;
-    double left = 0, top = 0, right = 0;
-};
-
-class ChartPrintTest : public ChartViewTest {
-protected:
-    ChartPrintTest()
-    {
-        m_App.m_PrinterFont = "Arial";
-        m_App.m_ReportTitle = "Stamping 100% Inspection";
-        m_App.m_DateFormat = "%m/%d/%Y";
-        m_App.m_FunctionLevels[9] = "123";
-        m_App.m_UserLevel = "1";
-        QPrinter& printer = platform::ProgramPrinter();
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(Pdf());
-        printer.setResolution(300);
-        printer.setPageSize(QPageSize(QPageSize::Letter));
-        printer.setPageOrientation(QPageLayout::Portrait);
-        printer.setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
-    }
-
-    void SetUp() override
-    {
-        if (!testing_support::HasPdfTools())
-            GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are not installed";
-    }
-
-    QString Pdf() const { return m_Dir.filePath("job.pdf"); }
-
-    CQuorinChart* OpenWith(int subgroups)
-    {
-        AddSubgroups(kKey, subgroups, 0, kAllSubgroups);
-        CQuorinChart* chart = OpenCharacteristic();
-        if (m_Doc)
-            m_Doc->m_CustomerName = "Acme Tools";
-        return chart;
-    }
-
-    // File > Print; the print dialog chooses pages from..to (0: all).
-    void Print(int from = 0, int to = 0)
-    {
-        m_Modals.Then([from, to](QDialog& dialog) {
-            if (auto* print = qobject_cast<QPrintDialog*>(&dialog); print && from > 0)
-                print->printer()->setFromTo(from, to);
-            return int(QDialog::Accepted);
-        });
-        ASSERT_TRUE(m_Frame.Commands().Trigger(kPrint));
-    }
-
-    // File > Print Preview: the pages the preview shows, printed to the PDF.
-    void Preview(QPrintPreviewWidget::ViewMode* mode = nullptr)
-    {
-        m_Modals.Then([mode](QDialog& dialog) {
-            auto* preview = dialog.findChild<QPrintPreviewWidget*>();
-            if (!preview)
-                return int(QDialog::Rejected);
-            if (mode)
-                *mode = preview->viewMode();
-            Q_EMIT preview->paintRequested(&platform::ProgramPrinter());
-            return int(QDialog::Rejected);
-        });
-        ASSERT_TRUE(m_Frame.Commands().Trigger(kPrintPreview));
-    }
-
-    // The printed lines of page `page`: words on one baseline joined by
-    // blanks, in device units.
-    QList<Placed> Lines(int page = 1) const
-    {
-        QList<Placed> lines;
-        for (const WordBox& w : testing_support::WordsOf(Pdf())) {
-            if (w.page != page)
-                continue;
-            if (!lines.isEmpty() && std::abs(Unit(w.yMin) - lines.back().top) < 2 && Unit(w.xMin) > lines.back().left &&
-                Unit(w.xMin) - lines.back().right < 25) {
-                lines.back().text += " " + w.word;
-                lines.back().right = Unit(w.xMax);
-                continue;
-            }
-            lines.push_back({w.word, Unit(w.xMin), Unit(w.yMin), Unit(w.xMax)});
-        }
-        return lines;
-    }
-
-    // The words of `text` printed one after the other on `page`, as one box.
-    std::optional<Placed> Phrase(const QString& text, int page = 1) const
-    {
-        const QStringList wanted = text.split(' ', Qt::SkipEmptyParts);
-        QList<WordBox> words;
-        for (const WordBox& w : testing_support::WordsOf(Pdf()))
-            if (w.page == page)
-                words << w;
-        for (qsizetype i = 0; i + wanted.size() <= words.size(); ++i) {
-            qsizetype k = 0;
-            while (k < wanted.size() && words[i + k].word == wanted[k])
-                ++k;
-            if (k == wanted.size())
-                return Placed{text, Unit(words[i].xMin), Unit(words[i].yMin), Unit(words[i + k - 1].xMax)};
-        }
-        return std::nullopt;
-    }
-    bool Has(const QString& text, int page = 1) const { return Phrase(text, page).has_value(); }
-
-    // The line that begins with `start`; fails the test when there is none.
-    Placed LineStarting(const QString& start, int page = 1) const
-    {
-        for (const Placed& line : Lines(page))
-            if (line.text.startsWith(start))
-                return line;
-        ADD_FAILURE() << "no line \"" << start.toStdString() << "\" on page " << page;
-        return {};
-    }
-
-    QStringList Texts(int page = 1) const
-    {
-        QStringList texts;
-        for (const Placed& line : Lines(page))
-            texts << line.text;
-        return texts;
-    }
-
-    int PdfPages() const
-    {
-        int pages = 0;
-        for (const WordBox& w : testing_support::WordsOf(Pdf()))
-            pages = std::max(pages, w.page);
-        return pages;
-    }
-
-    platform::ScopedManualClock m_Clock{{2004, 10, 26, 9, 30, 0, 0}};
-};
 
 TEST_F(ChartPrintTest, TheChartPageCarriesTitleHeadingsBorderAndIncludedSubgroups)
 {
@@ -438,35 +278,51 @@ private:
     CInitFrame& m_Frame;
 };
 
+// The drawing engine's own steps while it draws one chart.
+QStringList EngineSteps()
+{
+    QStringList steps{"Start of Graph::Size."};
+    for (const char* tag : {"a", "b", "c", "d", "e", "f", "1", "2", "3", "4", "5", "6"})
+        steps << QString("TAG %1 of Graph::Size.").arg(tag);
+    steps << "..End of Graph::Size." << "Start of Graph::Sub1.";
+    for (const char* tag : {"7", "8", "9", "A", "B"})
+        steps << QString("TAG %1 of Graph::Sub1.").arg(tag);
+    return steps << "..End of Graph::Sub1.";
+}
+
 TEST_F(ChartPrintTest, PrintDelayPausesAndShowsEachStep)
 {
     ASSERT_NE(OpenWith(3), nullptr);
     m_Doc->m_ActionReport = true; // one page
     m_Frame.SetMessageText("Ready");
-    const QStringList shown = {"Start of OnPreparePrinting.", "..End of OnPreparePrinting.",
-                               "Start of OnBeginPrinting.",  "..End of OnBeginPrinting.",
-                               "Start of OnPrint.",          "Start of Page 1 Header.",
-                               "Start of Page Outline.",     "..End of Page Outline.",
-                               "..End of Page 1 Header.",    "..End of OnPrint.",
-                               "Start of OnEndPrinting.",    "..End of OnEndPrinting."};
+    const QStringList header = {"Start of Page 1 Header.", "Start of Page Outline.", "..End of Page Outline.",
+                                "..End of Page 1 Header."};
+    const QStringList charts = QStringList{"Start of Graph.XBar."} + EngineSteps()
+                               + QStringList{"..End of Graph.XBar.", "Start of Graph.Range."} + EngineSteps()
+                               + QStringList{"Start of Graph.Range."};
+    const QStringList shown = QStringList{"Start of OnPreparePrinting.", "..End of OnPreparePrinting.",
+                                          "Start of OnBeginPrinting.", "..End of OnBeginPrinting.",
+                                          "Start of OnPrint."}
+                              + header + charts
+                              + QStringList{"..End of OnPrint.", "Start of OnEndPrinting.", "..End of OnEndPrinting."};
     auto pausesOf = [&](const char* options) {
         m_App.m_SpecialOptions = options;
         PausesClock clock(m_Frame);
         Print();
         return clock.pauses;
     };
+    auto paused = [](const QStringList& texts) {
+        QStringList p;
+        for (const QString& text : texts)
+            p << text + " 300";
+        return p;
+    };
     EXPECT_EQ(pausesOf("PRINTDELAY=0500"), QStringList(8, "Ready 500"));
-
-    QStringList withShow;
-    for (const QString& text : shown)
-        withShow << text + " 300";
-    EXPECT_EQ(pausesOf("PRINTDELAY=SHOW"), withShow);
+    EXPECT_EQ(pausesOf("PRINTDELAY=SHOW"), paused(shown));
 
     // NONE: the steps of the job show without pausing; the inner steps of
     // a page still pause.
-    EXPECT_EQ(pausesOf("PRINTDELAY=SHOW,PRINTDELAY=NONE"),
-              QStringList({"Start of Page 1 Header. 300", "Start of Page Outline. 300", "..End of Page Outline. 300",
-                           "..End of Page 1 Header. 300"}));
+    EXPECT_EQ(pausesOf("PRINTDELAY=SHOW,PRINTDELAY=NONE"), paused(header + charts));
     EXPECT_EQ(m_Frame.MessageText(), "..End of OnEndPrinting.");
     EXPECT_EQ(pausesOf(""), QStringList());
 }
@@ -545,6 +401,53 @@ TEST_F(ChartPrintTest, AClickAfterAPrintJobPicksTheSameSubgroup)
     m_App.m_HighlightedSubgroup = 0;
     chart->SelectSubgroup(0, at.x(), at.y());
     EXPECT_EQ(m_App.m_HighlightedSubgroup, 7);
+}
+
+// The sample Part file's chart previews its listing pages after page 1.
+TEST_F(ChartPrintTest, ThePreviewOfTheSampleChartListsItsSubgroups)
+{
+    ASSERT_TRUE(QFile::copy(QUORIN_BINARY_DIR "/defaults/SAMPLE.MDB", m_Dir.filePath("SAMPLE.MDB")));
+    m_Doc = m_App.OpenDocumentByName(m_Dir.filePath("SAMPLE") + ",Diameter ---- Turning");
+    ASSERT_NE(m_Doc, nullptr);
+    Settle();
+    Preview();
+    ASSERT_GE(PdfPages(), 2);
+    const Placed head = LineStarting("Subgroup #:", 2);
+    const int firstBand = int(10 * 3087.0 / 70) + 63;
+    EXPECT_NEAR(head.top, firstBand, 4);
+    EXPECT_TRUE(Has("Date (m/d/y)", 2));
+    EXPECT_TRUE(Has("Sample 1", 2));
+    EXPECT_TRUE(Has("Operator", 2));
+    // The oldest subgroup first, in the first column: its date, time,
+    // first sample and operator.
+    const int column = 2400 / 8;
+    for (const QString& text : {"11/02/2026", "08:00:00", "9.971", "J. Smith"}) {
+        const Placed cell = Phrase(text, 2).value_or(Placed{});
+        EXPECT_GE(cell.left, column) << text.toStdString() << "\n" << Texts(2).join('\n').toStdString();
+        EXPECT_LT(cell.left, column + 30) << text.toStdString();
+    }
+}
+
+// A chart whose Chart Options ask for the long report previews every page
+// as its table with the mini-charts.
+TEST_F(ChartPrintTest, TheLongReportPreviewsEveryPageAsATable)
+{
+    CQuorinChart* chart = OpenWith(41);
+    ASSERT_NE(chart, nullptr);
+    m_Doc->m_LongReport = true;
+    Preview();
+    EXPECT_EQ(PdfPages(), 2);
+    auto row = [](int k) { return int(k * 3087.0 / 70) + 63; };
+    for (int page : {1, 2}) {
+        EXPECT_TRUE(Has("Ranges", page));
+        EXPECT_TRUE(Has("Averages", page));
+        EXPECT_TRUE(Has(QString("Page %1 of 2").arg(page), page));
+    }
+    EXPECT_TRUE(Has("Subgroups: 1 - 41"));
+    EXPECT_NEAR(LineStarting("SG", 2).top, row(16), 4);
+    EXPECT_NEAR(LineStarting("41", 2).top, row(17), 4);
+    EXPECT_NEAR(Phrase("00:41:00", 2).value_or(Placed{}).top, row(17), 4);
+    EXPECT_FALSE(Has("Subgroup #:", 2));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // chart view's tests: the Part file, its subgroups, the window and its
 // picture.
 #include "charts/view/Quorinch.h"
+#include "document/Quorindoc.h"
 #include "platform/draw/Colour.h"
 #include "platform/draw/Surface.h"
 #include "tests/document/spine/PartFiles.h"
@@ -105,5 +106,25 @@ protected:
     QString m_Part;
     CQuorinDoc* m_Doc = nullptr;
 };
+
+// Subgroups of attribute data: 50 pieces, the nonconforming pieces and one
+// described count each.
+inline void SetAttributeSubgroups(CQuorinDoc& doc, const std::vector<std::pair<QString, double>>& counts)
+{
+    doc.m_FieldName = {"Date", "Time", "# of pcs", "NC pcs", "Desc_#1", "Count_#1", "Invalidated"};
+    doc.m_FieldType = {"Date", "Date", "sample", "sample", "text", "sample", "text"};
+    doc.m_FieldFormat = {"10,I", "11,I", "5,I", "5,I", "20,I", "5,I", "1,R"};
+    doc.m_NumFields = 7;
+    doc.m_NumTextFields = 4;
+    doc.m_NumSamples = 3;
+    doc.m_AttributeFlag = 1;
+    doc.m_SgText.clear();
+    doc.m_SgValues.clear();
+    for (const auto& [description, count] : counts) {
+        doc.m_SgText.insert(doc.m_SgText.end(), {"10/25/2004", "10:00:00", description, "N"});
+        doc.m_SgValues.insert(doc.m_SgValues.end(), {50.0, count, count});
+    }
+    doc.m_NumSgs = int(counts.size());
+}
 
 } // namespace chartviewtest

@@ -151,6 +151,21 @@ TEST_F(AboutSplashTest, TheSplashBeepsUntilStartUpIsDoneThenCloses)
     EXPECT_EQ(platform::SoundRequests().size(), 2);
 }
 
+TEST_F(AboutSplashTest, TheWipeGoesOnFromTimerTicksWhileStartUpRuns)
+{
+    CSplashWnd::EnableSplashScreen(true);
+    CSplashWnd::ShowSplashScreen(&m_Frame);
+    CSplashWnd* splash = CSplashWnd::Instance();
+    ASSERT_NE(splash, nullptr);
+    // One turn of the event loop starts the wipe and comes back before it
+    // is done: the rest of start-up is not held up by the picture.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(splash->Wiping());
+    // The wipe starts at the top-left corner: the far corner is still black.
+    const QImage started = splash->grab().toImage();
+    EXPECT_EQ(started.pixelColor(started.width() - 2, started.height() - 2), QColor(Qt::black));
+}
+
 TEST_F(AboutSplashTest, AKeyOrAClickHidesTheSplashAndStillArrives)
 {
     const QList<QEvent::Type> presses = {QEvent::KeyPress, QEvent::MouseButtonPress};
