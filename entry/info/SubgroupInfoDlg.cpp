@@ -90,7 +90,7 @@ void CSubgroupInfoDlg::OnCtlColor()
 void CSubgroupInfoDlg::ShowPanel(const chartview::SubgroupPanel& panel, const QRect& chart, const QRect& client)
 {
     const bool wasVisible = isVisible();
-    const QPoint notedPos = wasVisible ? pos() : QPoint(0, 0);
+    const QPoint notedPos = wasVisible ? geometry().topLeft() : QPoint(0, 0);
     const int notedHeight = wasVisible ? height() : 0;
     hide();
     CInitFrame* frame = MainFrame();
