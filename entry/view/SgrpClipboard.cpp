@@ -3,6 +3,7 @@
 // the field's length; the text after the selection is kept whole.
 #include "entry/view/SgrpView.h"
 
+#include "document/Quorindoc.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Prompt.h"
@@ -76,6 +77,23 @@ int ClipboardCommand(const QKeyEvent* event)
     return 0;
 }
 
+// Whether a field of `type` and `name` holding `text` takes `c` when typed.
+bool Accepts(const QString& type, const QString& name, const QString& text, QChar c)
+{
+    if (type == "sample" || type == "number") {
+        if (c == '+' || c == '-')
+            return !text.contains('+') && !text.contains('-');
+        if (c == '.')
+            return !text.contains('.');
+        return c.isDigit();
+    }
+    if (name == "Time")
+        return c.isDigit() || QStringLiteral("apmAPM:.").contains(c);
+    if (type == "Date")
+        return c.isDigit() || c == '/' || c == '-';
+    return type == "text" && c != '\t' && c != '\r' && c != '\n';
+}
+
 } // namespace
 
 CSubgroupFieldEdit* CSgrpView::FocusedField() const
@@ -115,7 +133,7 @@ void CSgrpView::OnEditCut()
 void CSgrpView::OnEditPaste()
 {
     CSubgroupFieldEdit* field = FocusedField();
-    if (!m_bFieldHasFocus || !field || !platform::OpenClipboard())
+    if (!field || !platform::OpenClipboard())
         return;
     if (platform::ClipboardHasText()) {
         const Selection s = Split(field);
@@ -126,21 +144,24 @@ void CSgrpView::OnEditPaste()
     platform::CloseClipboard();
 }
 
-bool CSgrpView::OnUpdateEditCopy() const { return m_bFieldHasFocus; }
+bool CSgrpView::OnUpdateEditCopy() const { return FocusedField() != nullptr; }
 
-bool CSgrpView::OnUpdateEditPaste() const { return m_bFieldHasFocus && platform::ClipboardHasText(); }
+bool CSgrpView::OnUpdateEditPaste() const { return FocusedField() && platform::ClipboardHasText(); }
 
 // What of `text` a field holding `before` and `after` takes when it is
 // typed between them.
 QString CSgrpView::TypedText(const CSubgroupFieldEdit* field, const QString& before, const QString& text,
                              const QString& after) const
 {
+    const int index = field->FieldIndex();
+    const QString type = m_pQuorinDoc->m_FieldType.value(index);
+    const QString name = m_pQuorinDoc->m_FieldName.value(index);
     const int room = std::max(field->TextLimit() - int(before.size() + after.size()), 0);
     QString taken;
     for (QChar c : text) {
         if (taken.size() >= room)
             break;
-        if (c != '\r' && c != '\n' && c != '\t')
+        if (Accepts(type, name, before + taken + after, c))
             taken += c;
     }
     return taken;
