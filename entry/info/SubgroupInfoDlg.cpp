@@ -20,6 +20,13 @@ constexpr QRgb kViewEditText = 0xFF008000; // dark green
 
 QRect InClient(const QWidget* control) { return control->geometry(); }
 
+// The height `lines` lines of text take in `label`, as it draws them.
+int LinesHeight(const QLabel* label, int lines)
+{
+    const QString text = QStringLiteral("X\n").repeated(std::max(lines, 1) - 1) + "X";
+    return label->fontMetrics().boundingRect(QRect(0, 0, 10000, 10000), int(label->alignment()), text).height();
+}
+
 void ColourText(QWidget* control, QRgb colour)
 {
     QPalette palette = control->palette();
@@ -85,8 +92,8 @@ void CSubgroupInfoDlg::OnCtlColor()
     ColourText(platform::FindControl(this, 1013), kViewEditText);
 }
 
-// Each line of the panel needs a line of the titles' font; the statics grow
-// by that, the buttons move down by it.
+// The statics grow by the height the panel's further lines take in the
+// titles' font, so that every line shows; the buttons move down by as much.
 void CSubgroupInfoDlg::ShowPanel(const chartview::SubgroupPanel& panel, const QRect& chart, const QRect& client)
 {
     const bool wasVisible = isVisible();
@@ -96,7 +103,7 @@ void CSubgroupInfoDlg::ShowPanel(const chartview::SubgroupPanel& panel, const QR
     CInitFrame* frame = MainFrame();
     if (!frame)
         return;
-    const int extra = (std::max(panel.count, 1) - 1) * m_pTitles->fontMetrics().lineSpacing();
+    const int extra = LinesHeight(m_pTitles, panel.count) - LinesHeight(m_pTitles, 1);
     const QSize size(frame->m_InfoWindowRect.width(), frame->m_InfoWindowRect.height() + extra);
     setGeometry(QRect(notedPos, size));
     if (!wasVisible || notedHeight != size.height()) {
@@ -175,6 +182,8 @@ bool CSubgroupInfoDlg::ShowInEntryViews(CQuorinDoc* doc, int number)
         if (child->isMinimized())
             child->showNormal();
     }
+    if (CInitFrame* frame = MainFrame())
+        frame->OnUpdateSubgroupPane();
     return found;
 }
 
