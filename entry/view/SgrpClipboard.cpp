@@ -4,6 +4,7 @@
 #include "entry/view/SgrpView.h"
 
 #include "document/Quorindoc.h"
+#include "entry/view/FieldText.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Prompt.h"
@@ -77,23 +78,6 @@ int ClipboardCommand(const QKeyEvent* event)
     return 0;
 }
 
-// Whether a field of `type` and `name` holding `text` takes `c` when typed.
-bool Accepts(const QString& type, const QString& name, const QString& text, QChar c)
-{
-    if (type == "sample" || type == "number") {
-        if (c == '+' || c == '-')
-            return !text.contains('+') && !text.contains('-');
-        if (c == '.')
-            return !text.contains('.');
-        return c.isDigit();
-    }
-    if (name == "Time")
-        return c.isDigit() || QStringLiteral("apmAPM:.").contains(c);
-    if (type == "Date")
-        return c.isDigit() || c == '/' || c == '-';
-    return type == "text" && c != '\t' && c != '\r' && c != '\n';
-}
-
 } // namespace
 
 CSubgroupFieldEdit* CSgrpView::FocusedField() const
@@ -154,14 +138,16 @@ QString CSgrpView::TypedText(const CSubgroupFieldEdit* field, const QString& bef
                              const QString& after) const
 {
     const int index = field->FieldIndex();
-    const QString type = m_pQuorinDoc->m_FieldType.value(index);
-    const QString name = m_pQuorinDoc->m_FieldName.value(index);
+    const entryfield::FieldKind kind =
+        entryfield::KindOf(m_pQuorinDoc->m_FieldType.value(index), m_pQuorinDoc->m_FieldName.value(index));
     const int room = std::max(field->TextLimit() - int(before.size() + after.size()), 0);
     QString taken;
     for (QChar c : text) {
         if (taken.size() >= room)
             break;
-        if (Accepts(type, name, before + taken + after, c))
+        // Control characters are keys, not text, when typed.
+        if (c.category() != QChar::Other_Control &&
+            entryfield::FilterChar(kind, before + taken + after, c) == entryfield::CharVerdict::Insert)
             taken += c;
     }
     return taken;

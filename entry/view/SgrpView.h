@@ -9,6 +9,7 @@
 // The form lays itself out at every size change and draws its labels in the
 // paint event; the field edits and buttons are children of its viewport.
 #include "document/DocumentBase.h"
+#include "platform/draw/DeviceContext.h"
 #include "shell/DocTemplate.h"
 #include "shell/EditCommandView.h"
 #include "shell/EditCopyView.h"
@@ -16,6 +17,8 @@
 #include <QAbstractScrollArea>
 #include <QFont>
 #include <QPointer>
+#include <QRect>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -31,10 +34,6 @@ class QAbstractButton;
 class QCheckBox;
 class QLabel;
 class QPushButton;
-
-namespace platform {
-class DeviceContext;
-}
 
 class CSgrpView : public QAbstractScrollArea,
                   public CView,
@@ -98,12 +97,18 @@ public:
     bool OnEditCommand(int id) override;
     bool OnUpdateEditCommand(int id, bool* enabled) const override;
 
-    // --- Work of the statistics line, the chart link and the pad ---
+    // --- Statistics line and limit arrows (SgrpStatistics.cpp, LimitMarkers.cpp) ---
     // Mode 1: the rows the statistics line takes (*rows statistics, *panel
-    // 1 when the inspection panel shows); mode 2 draws it.
+    // 1 when the inspection panel shows); mode 2 draws it and fills the
+    // inspection panel.
     void ShowSubgroupStatistics(int mode, int* rows, int* panel);
+    // Judges field `index` by `text` into *state (0 inside, 1 below, 2
+    // above; "REDRAW" keeps *state), keeps it in m_LimitMarker and draws
+    // its arrow. Outside a paint a changed arrow waits for the next paint,
+    // which the statistics line of a changed field makes at once.
     void DrawLimitMarker(int index, const QString& text, int* state);
     void RefreshLimitMarkers();
+    // --- The chart link ---
     void SyncChartHighlight();
 
     // --- In front and behind (SgrpActivation.cpp) ---
@@ -134,6 +139,21 @@ public:
     void DeleteSubgroup();
     // A stored subgroup has been shown, so there is one to delete.
     bool HasShownSubgroup() const;
+
+    // --- The field edits at work (SgrpFieldWork.cpp) ---
+    // Moves the focus from `from` to the next (or previous) control of the
+    // form's tab order; the focus handlers run before it returns.
+    void NextDlgCtl(QWidget* from, bool previous);
+    // Leaving sample field `index`: its value checked, formatted and shown;
+    // false when the field's leaving steps end here.
+    bool CheckTypedSample(int index);
+    // Scrolls the form in short steps until field `index` is in view.
+    void ScrollToField(int index);
+    // The text of traceability field `index` into the same-named field of
+    // every entry window of this Part file.
+    void CopyTraceField(int index);
+    // Esc: the field gets back the text it had when it got the focus.
+    void RestoreFocusText(CSubgroupFieldEdit* edit);
 
     // --- Controls ---
     CSubgroupFieldEdit* FieldEdit(int index) const;
@@ -181,6 +201,10 @@ public:
     int m_NeededFrameWidth = 10;
     int m_NeededFrameHeight = 10;
     int m_ButtonRowBottom = 1200;
+    // The paint's device context while OnDraw runs (content coordinates).
+    platform::DeviceContext* m_pPaintDC = nullptr;
+    // More than 100 sample fields have been reported.
+    bool m_bSampleOverflowReported = false;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -190,6 +214,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     // The clipboard keys of the field edits.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Enter outside a push button presses button 1010, as a form's
+    // default button.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Builds the edit of every field and the column widths.
@@ -232,12 +259,27 @@ private:
     // Shared state of the program as the form reads it.
     QString UpperOptions() const;
     int DateStyle() const;
+    QString DateFormat() const;
     QString ScreenFont() const;
     QString SubgroupTime(const QString& time) const;
     bool FunctionAllowed(int function) const;
     int RowHeight() const { return m_FontHeight * 3 / 2; }
+    // The data-entry font as the form draws its texts.
+    platform::Font DrawingFont() const;
+    // The system's button-face colour, and the form's text colour on it:
+    // navy, or white on a dark blue face.
+    platform::COLORREF ButtonFaceColour() const;
+    platform::COLORREF FormTextColour() const;
+    // The statistics line's texts and the rows above the toggle it takes.
+    void DrawStatisticsLine(platform::DeviceContext& dc);
+    QRect StatisticsBand() const;
+    void FillInspectionPanel();
+    QStringList CollectSamples();
     CInitFrame* MainFrame() const;
     QWidget* Frame() const;
+
+    // The field edits read and keep their state in the form.
+    friend class CSubgroupFieldEdit;
 
     AppState* m_pApp = nullptr;
     QPointer<CInitFrame> m_pMainFrame;
