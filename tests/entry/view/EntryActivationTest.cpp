@@ -166,6 +166,17 @@ protected:
         return texts;
     }
 
+    // Field `index` gets the focus, `text` and loses the focus again.
+    void TypeInto(CSgrpView* view, int index, const QString& text)
+    {
+        m_Frame.activateWindow();
+        view->FieldEdit(index)->setFocus();
+        Settle();
+        view->FieldEdit(index)->SetWindowText(text);
+        view->FieldEdit(2)->setFocus();
+        Settle();
+    }
+
     FakePad m_Pad;
 };
 
@@ -185,13 +196,12 @@ TEST_F(AttributeEntryTest, ADescriptionEnteredThreeTimesIsCountedInItsSlot)
         view->AddAttributeDescription("Scratch");
     EXPECT_EQ(Slots(view), (QStringList{"3", "Burr", "0", "Scratch", "3", "Dent", "0"}));
     // The user's own "NC pcs" stops the sum; emptied, the sum comes back.
-    view->FieldEdit(3)->SetWindowText("5");
-    view->m_bAccumulateNc = false;
+    TypeInto(view, 3, "5");
     view->AddAttributeDescription("Dent");
     EXPECT_EQ(Slots(view), (QStringList{"5", "Burr", "0", "Scratch", "3", "Dent", "1"}));
-    view->m_bAccumulateNc = true;
+    TypeInto(view, 3, "");
     view->AddAttributeDescription("Dent");
-    EXPECT_EQ(Slots(view)[0], "5");
+    EXPECT_EQ(Slots(view), (QStringList{"5", "Burr", "0", "Scratch", "3", "Dent", "2"}));
 }
 
 TEST_F(AttributeEntryTest, ANewDescriptionTakesASlotCountedDownToZeroOrFindsNoRoom)
