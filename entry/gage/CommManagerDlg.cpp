@@ -10,6 +10,7 @@
 #include "setup/options/OptionKeywords.h"
 
 #include <QFile>
+#include <utility>
 
 using namespace platform;
 
@@ -125,7 +126,7 @@ void CCommManagerDlg::ResetFileDataSource()
         if (!file.remove())
             AfxMessageBox("FILEDATA.TXT could not be deleted.\n\n" + file.errorString());
     }
-    app->m_FileDataLine = 0;
+    m_RecordHost->ResetFileData();
 }
 
 void CCommManagerDlg::AddGuest(const CommGuest& guest)
@@ -193,8 +194,11 @@ bool CCommManagerDlg::OpenSerialPort(CQuorinDoc* doc, int port, const QString& p
         AfxMessageBox(QString::asprintf("Comm port %d did not open properly at %s", port, Utf8(parms).constData()));
     if (setDtr)
         ctrl.SetDTREnable(true);
+    // The pause lets events through: the record handling stays out of it,
+    // for what waited before the gage was ours is not a reading.
+    const bool busy = std::exchange(m_Busy, true);
     Clock::Instance().Sleep(kPortPauseMs);
-    // What waited before the gage was ours is not a reading.
+    m_Busy = busy;
     ctrl.SetInputLen(1);
     for (int k = ctrl.GetInBufferCount(); k > 0; --k)
         ctrl.GetInput();
