@@ -162,6 +162,31 @@ void StationChartClosed(const StationSettings& settings, const StationChart& cha
         GP_Text_Write(path, int(lines.size()), lines);
 }
 
+void StationChartRenamed(const StationSettings& settings, const StationChart& chart, const QString& oldKey)
+{
+    if (settings.kenoviewMode != kModeEnabled)
+        return;
+    StationChart before = chart;
+    before.currentChar = oldKey;
+    const QString folderKey = FolderKey(settings, before);
+    const QString path = StationFilePath(settings);
+    SharedFileLock lock(path);
+    QStringList lines;
+    if (!ReadAllTextLines(path, false, lines))
+        return;
+    bool changed = false;
+    for (QString& line : lines) {
+        QStringList fields = SplitFields(line, 6);
+        if (!Belongs(fields, folderKey, before))
+            continue;
+        fields[2] = chart.currentChar;
+        line = StationLine(fields);
+        changed = true;
+    }
+    if (changed)
+        GP_Text_Write(path, int(lines.size()), lines);
+}
+
 void ClearStationFile(const StationSettings& settings)
 {
     if (settings.kenoviewMode == kModeDisabled)

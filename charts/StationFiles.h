@@ -43,6 +43,9 @@ void StationChartOpened(const StationSettings& settings, const StationChart& cha
 void StationRefresh(const StationSettings& settings, const StationChart& chart, double cpk);
 // The chart's document closed (ENABLED stations): its lines are emptied.
 void StationChartClosed(const StationSettings& settings, const StationChart& chart);
+// The chart's characteristic was renamed from `oldKey` to chart.currentChar
+// (ENABLED stations): its lines take the new key and keep the rest.
+void StationChartRenamed(const StationSettings& settings, const StationChart& chart, const QString& oldKey);
 // Start-up and exit (every mode but DISABLED): the file is rewritten as one
 // empty line, listing no chart.
 void ClearStationFile(const StationSettings& settings);

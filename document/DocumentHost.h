@@ -15,6 +15,8 @@ public:
     virtual GageGuestList& CommGuests() = 0;
     virtual void StationChartOpened(const CQuorinDoc& doc) = 0;
     virtual void StationChartClosed(const CQuorinDoc& doc) = 0;
+    // The chart's characteristic, shown as `oldKey` so far, has the document's key now.
+    virtual void StationChartRenamed(const CQuorinDoc& doc, const QString& oldKey) = 0;
     virtual void ShowStatementForCopy(const QString& sql) = 0;
     // The Part file the main frame names as current (empty without a frame).
     virtual QString FramePartFilePath() const = 0;

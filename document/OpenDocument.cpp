@@ -96,3 +96,17 @@ bool CQuorinDoc::OnOpenDocument(const QString& name)
         host->StationChartOpened(*this);
     return true;
 }
+
+void CQuorinDoc::FollowRenamedCharacteristic(const QString& key)
+{
+    const QString oldKey = m_CurrentChar;
+    m_CurrentChar = key;
+    // The subgroup selection may have been upper-cased by its reader.
+    m_DataSQL.replace("[" + StoredTableName(oldKey) + "]", "[" + StoredTableName(key) + "]", Qt::CaseInsensitive);
+    const QString name = GetPathName();
+    if (const qsizetype comma = name.indexOf(','); comma >= 0)
+        SetPathName(name.left(comma + 1) + key);
+    DocumentHost* host = TheDocumentHost();
+    if (host && m_pApp->m_KenoviewMode == "ENABLED")
+        host->StationChartRenamed(*this, oldKey);
+}

@@ -57,6 +57,10 @@ public:
     // --- Opening a characteristic (OpenDocument.cpp) ---
     // `name` is the Part file path, a comma and the characteristic key.
     bool OnOpenDocument(const QString& name) override;
+    // The characteristic was renamed to `key` in its Part file: the document's
+    // key, its subgroup selection, its name and its station line follow, so
+    // that later reads and writes go to the renamed table.
+    void FollowRenamedCharacteristic(const QString& key);
 
     // --- Part-file database access (PartDatabase.cpp) ---
     // `connect` is "DSN=...;DBQ=<path>;FIL=...;"; an empty one is refused.

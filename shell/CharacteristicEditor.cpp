@@ -1,6 +1,6 @@
-// The characteristic editor in its create mode: the characteristic sheet,
-// then the new characteristic's subgroup table and description row written
-// into the Part file, and the offer to open it.
+// The characteristic editor: the characteristic sheet, then the
+// characteristic written into the Part file. A new one gets its subgroup
+// table and the offer to open it; an edited one is shown anew in its window.
 #include "document/CharPages.h"
 #include "document/DocumentSupport.h"
 #include "document/Quorindoc.h"
@@ -9,6 +9,7 @@
 #include "platform/ui/Prompt.h"
 #include "setup/charsheet/CQDZPropertySheet.h"
 #include "setup/charsheet/CharacteristicPages.h"
+#include "shell/CharacteristicEditing.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
 #include "shell/QuorinApp.h"
@@ -61,33 +62,83 @@ bool CreateCharacteristic(CQuorinDoc& writer, CharacteristicPages& pages)
     }
 }
 
+// The characteristic of the pages written into the Part file `path`
+// through a document of its own: a new one (`oldKey` empty) with its
+// subgroup table, an edited one in place of `oldKey`. Each step runs only
+// when the one before succeeded, and reports its own failure.
+bool WriteCharacteristic(const QString& path, CharacteristicPages& pages, const QString& oldKey)
+{
+    const CNewCharRequired& required = pages.required;
+    CQuorinDoc writer;
+    writer.m_CurrentChar = required.m_CharName;
+    writer.m_SgSize = required.m_SubgroupSize;
+    writer.m_AttributeFlag = required.m_DataType;
+    writer.m_DeferredTable = oldKey;
+    if (!writer.OpenPartDatabase(QString("DSN=Quorin Part Files;DBQ=%1;FIL=RedISAM;").arg(path))) {
+        platform::AfxMessageBox("Error Doing Open in InitFrame", platform::MB_OK | platform::MB_ICONSTOP);
+        return false;
+    }
+    const auto describe = [&] {
+        return oldKey.isEmpty() ? CreateCharacteristic(writer, pages)
+                                : writer.WriteCharDescTable(&pages.required, &pages.optional, &pages.gage,
+                                                            &pages.format, &pages.misc);
+    };
+    const bool written = writer.Read_VarFieldTable() && describe() && writer.ReadCharDescTable(false);
+    writer.ClosePartDatabase();
+    return written;
+}
+
+// The sheet's caption, with the pages of an edited characteristic filled
+// from its document. `active` is the active window's document, nullptr for
+// a Part file named in a Part-file dialog.
+QString PrepareSheet(CQuorinDoc* active, bool create, CharacteristicPages& pages)
+{
+    if (!active)
+        return "Create a new Characteristic for this part";
+    if (create) {
+        active->m_DeferredTable.clear();
+        return "Create a New Characteristic for Part: " + active->m_PartNumber;
+    }
+    chareditor::FillPages(*active, pages);
+    return chareditor::EditCaption(*active);
+}
+
+// The window of the edited characteristic shows what was written, under
+// the written key.
+void ShowEditedCharacteristic(CInitFrame& frame, CQuorinDoc& doc, const QString& key)
+{
+    if (doc.m_CurrentChar != key)
+        frame.RenameOpenDocument(doc, key);
+    if (chareditor::RereadKeepingChartChoices(doc))
+        doc.UpdateAllViews(nullptr);
+}
+
 } // namespace
 
 void CInitFrame::OnNewCharacteristic() { EditCharacteristicWizard(false, true); }
 
 void CInitFrame::EditCharacteristicWizard(bool partFromFile, bool create)
 {
-    if (!create)
-        return;
     CQuorinApp* app = QuorinApp();
-    CharacteristicPages pages;
-    QString caption = "Create a new Characteristic for this part";
-    if (!partFromFile) {
-        CQuorinDoc* active = DocumentOf(ActiveChild());
+    CQuorinDoc* active = nullptr;
+    if (!create || !partFromFile) {
+        active = DocumentOf(ActiveChild());
         if (!active) {
             ReportNoActiveDocument();
             return;
         }
-        active->m_DeferredTable.clear();
-        caption = "Create a New Characteristic for Part: " + active->m_PartNumber;
     }
-    if (!RunCharacteristicSheet(caption, pages, app->m_SpecialOptions))
+    CQuorinDoc* edited = create ? nullptr : active;
+    CharacteristicPages pages;
+    if (!RunCharacteristicSheet(PrepareSheet(active, create, pages), pages, app->m_SpecialOptions))
         return;
     WarnOfGageEntryErrors(pages.gage);
     CNewCharRequired& required = pages.required;
     required.m_CharName = required.m_CharName + " ---- " + required.m_DeptProcess;
+    if (edited)
+        chareditor::RenewGageSignup(*edited, pages.gage, app->m_SpecialOptions, app->CommGuests());
 
-    CQuorinDoc* active = partFromFile ? nullptr : DocumentOf(ActiveChild());
+    active = edited ? edited : partFromFile ? nullptr : DocumentOf(ActiveChild());
     QString path = m_PartFilePath;
     if (!partFromFile) {
         path.clear();
@@ -96,21 +147,12 @@ void CInitFrame::EditCharacteristicWizard(bool partFromFile, bool create)
         else
             ReportNoActiveDocument();
     }
-
-    CQuorinDoc writer;
-    writer.m_CurrentChar = required.m_CharName;
-    writer.m_SgSize = required.m_SubgroupSize;
-    writer.m_AttributeFlag = required.m_DataType;
-    if (!writer.OpenPartDatabase(QString("DSN=Quorin Part Files;DBQ=%1;FIL=RedISAM;").arg(path))) {
-        platform::AfxMessageBox("Error Doing Open in InitFrame", platform::MB_OK | platform::MB_ICONSTOP);
+    if (!WriteCharacteristic(path, pages, edited ? edited->m_CurrentChar : QString()))
+        return;
+    if (edited) {
+        ShowEditedCharacteristic(*this, *edited, required.m_CharName);
         return;
     }
-    const bool written =
-        writer.Read_VarFieldTable() && CreateCharacteristic(writer, pages) && writer.ReadCharDescTable(false);
-    writer.ClosePartDatabase();
-    if (!written)
-        return;
-
     if (active) {
         if (!active->ReadCharDescTable(false))
             return;

@@ -181,6 +181,12 @@ CQuorinDoc* CInitFrame::OpenDocumentWithTemplate(CMultiDocTemplate* pTemplate, c
     return doc;
 }
 
+void CInitFrame::RenameOpenDocument(CQuorinDoc& doc, const QString& key)
+{
+    doc.FollowRenamedCharacteristic(key);
+    doc.SetTitle(TitleOf(doc.GetPathName()));
+}
+
 void CInitFrame::OpenViewWindow(CMultiDocTemplate* pTemplate, CMultiDocTemplate::Kind viewClass, QString word,
                                 bool bNewWindow)
 {

@@ -73,7 +73,8 @@ public:
     // The characteristic editor (CharacteristicEditor.cpp): the characteristic
     // sheet, then the characteristic written into the Part file named by
     // m_PartFilePath (`partFromFile`) or into the active window's Part file.
-    // Only the create mode is built: `create` false does nothing yet.
+    // `create` false edits the active window's characteristic: its window
+    // shows the result, under the new key when the key changed.
     void EditCharacteristicWizard(bool partFromFile, bool create);
     // File > Create a New Characteristic (command 32796) in the active
     // window's Part file.
@@ -97,6 +98,9 @@ public:
     // document reads its Part file and gets a window of the template's view;
     // nullptr when the document did not open (it has said why).
     CQuorinDoc* OpenDocumentWithTemplate(CMultiDocTemplate* pTemplate, const QString& name);
+    // The open document's characteristic now has the key `key` in its Part
+    // file: the document, its name and the titles of its windows take it.
+    void RenameOpenDocument(CQuorinDoc& doc, const QString& key);
     // A new, still hidden child frame with a new view of `doc`; nullptr when
     // the view could not be made.
     CmyMDIChildWnd* CreateChildFrame(CMultiDocTemplate* pTemplate, CQuorinDoc* doc);

@@ -53,6 +53,11 @@ void CQuorinApp::StationChartClosed(const CQuorinDoc& doc)
     ::StationChartClosed(StationOf(*this), StationChartOf(doc));
 }
 
+void CQuorinApp::StationChartRenamed(const CQuorinDoc& doc, const QString& oldKey)
+{
+    ::StationChartRenamed(StationOf(*this), StationChartOf(doc), oldKey);
+}
+
 // The station log is written with this station's settings; logging off
 // stamps the log-off time as the station's start time.
 int CQuorinDoc::UpdateKenoviewLOG(const QString& stationState)

@@ -79,9 +79,11 @@ public:
     // The gage manager as documents sign up with it.
     GageGuestList& CommGuests() override;
     // The station file's line of a chart document: appended when it opens
-    // (unless the overview opened it), emptied when it closes.
+    // (unless the overview opened it), emptied when it closes, given the new
+    // key when its characteristic is renamed.
     void StationChartOpened(const CQuorinDoc& doc) override;
     void StationChartClosed(const CQuorinDoc& doc) override;
+    void StationChartRenamed(const CQuorinDoc& doc, const QString& oldKey) override;
     QString FramePartFilePath() const override;
     void ForgetFrameChartKind() override;
 

@@ -11,6 +11,7 @@ namespace shell {
 inline constexpr int kDeletePartFileFunction = 3;
 inline constexpr int kEditPartFileFunction = 4;
 inline constexpr int kDeleteCharFunction = 5;
+inline constexpr int kEditCharFunction = 6;
 
 // Opening a text file from the Open Layout dialog: no row and no list of its
 // own; only the administrator password opens it, at every level.

@@ -34,8 +34,10 @@ SubgroupWindow ChooseSubgroupWindow(const SubgroupWindowInput& in)
         }
         w.firstShown = std::max(w.firstShown, 1);
     } else if (in.mostRecent) {
+        // The page covers the newest subgroups it shows: counting the first
+        // from the chart width as well would run the last past the end.
         w.numShown = std::min(m, n);
-        w.firstShown = std::max(1, n - std::min(m, width) + 1);
+        w.firstShown = std::max(1, n - w.numShown + 1);
     } else if (in.process) {
         if (w.firstShown == -1) {
             w.firstShown = std::max(1, n - width + 1);

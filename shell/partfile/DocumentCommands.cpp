@@ -32,6 +32,12 @@ void CopyPartTexts(const CQuorinDoc& from, CQuorinDoc& to)
 
 void OnRedrawAllViews(CQuorinDoc& doc) { doc.UpdateAllViews(nullptr); }
 
+void OnEditCharacteristic(CInitFrame& frame)
+{
+    if (FunctionAllowed(shell::kEditCharFunction))
+        frame.EditCharacteristicWizard(false, false);
+}
+
 void OnEditPartInfo(CInitFrame& frame, CQuorinDoc& doc)
 {
     if (!FunctionAllowed(shell::kEditPartFileFunction))

@@ -1,7 +1,7 @@
 #pragma once
 // The commands of a chart or entry window that act on its document: redraw
-// its views, edit the Part information, enter the notes of the printed
-// histogram report.
+// its views, edit the characteristic or the Part information, enter the
+// notes of the printed histogram report.
 class CInitFrame;
 class CQuorinDoc;
 class QWidget;
@@ -10,6 +10,10 @@ namespace partfile {
 
 // Window > Redraw all Views: every view of the document draws anew.
 void OnRedrawAllViews(CQuorinDoc& doc);
+
+// Edit > Edit the current Characteristic: the characteristic editor on the
+// active window's characteristic, behind the gate.
+void OnEditCharacteristic(CInitFrame& frame);
 
 // Edit > Edit the current Part Info: the part definition dialog in its edit
 // mode, behind the gate. OK writes the part description row; every window

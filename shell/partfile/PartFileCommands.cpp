@@ -33,6 +33,10 @@ void CInitFrame::RegisterPartFileCommands()
         if (CQuorinDoc* doc = ActiveDocument())
             OnRedrawAllViews(*doc);
     });
+    m_Commands.SetHandler(32816, [this] {
+        if (ActiveDocument())
+            OnEditCharacteristic(*this);
+    });
     m_Commands.SetHandler(32815, [this] {
         if (CQuorinDoc* doc = ActiveDocument())
             OnEditPartInfo(*this, *doc);
@@ -66,13 +70,20 @@ void CInitFrame::OnOpenPartFile()
     m_PartFilePath = path.chopped(4);
 
     QStringList chosen;
+    bool createOne = false;
     {
         CQuorinDoc doc;
         doc.m_PartFilePath = m_PartFilePath;
-        if (!doc.OpenPartDatabase(ConnectString(m_PartFilePath)) || !doc.ListCharTables()
-            || !ChooseCharacteristics(doc, this))
+        if (!doc.OpenPartDatabase(ConnectString(m_PartFilePath)) || !doc.ListCharTables())
+            return;
+        createOne = doc.m_NumCharTables == 0 && OfferFirstCharacteristic(doc);
+        if (!createOne && !ChooseCharacteristics(doc, this))
             return;
         chosen = doc.m_CharTableNames.mid(0, doc.m_NumCharTables);
+    }
+    if (createOne) {
+        EditCharacteristicWizard(true, true);
+        return;
     }
 
     if (m_RenameMode == 1) {

@@ -1,5 +1,6 @@
 #include "shell/partfile/PartFileSupport.h"
 
+#include "document/AppState.h"
 #include "document/Quorindoc.h"
 #include "platform/db/Database.h"
 #include "platform/os/PathResolver.h"
@@ -148,6 +149,27 @@ bool IsNoDatabase(const QString& path)
         return e.Number() == platform::db::JetError::kUnrecognizedFormat;
     }
     return false;
+}
+
+bool OfferFirstCharacteristic(CQuorinDoc& doc)
+{
+    const QString question = QStringLiteral("There are no Characteristics in this Part File.\n\n")
+                             + QStringLiteral("Do you wish to create one now?\n\n");
+    if (platform::MessageBox(question, QStringLiteral("Please confirm..."), platform::MB_YESNO) != platform::IDYES)
+        return false;
+    // The field list of a variable characteristic of one sample, less that
+    // sample and Invalidated.
+    doc.m_AttributeFlag = 0;
+    doc.m_SgSize = 1;
+    if (!doc.Read_VarFieldTable())
+        return false;
+    QStringList& fields = doc.m_pApp->m_FieldList;
+    for (int i = 0; i < doc.m_SgSize; ++i)
+        if (fields.size() > 2 && fields[2].contains(QLatin1String("\tsample\t")))
+            fields.removeAt(2);
+    if (!fields.isEmpty())
+        fields.removeLast();
+    return true;
 }
 
 bool ChooseCharacteristics(CQuorinDoc& doc, QWidget* parent)

@@ -51,6 +51,13 @@ bool DeletePartFile(const QString& path, bool noteJournal);
 // station holds or that is damaged).
 bool IsNoDatabase(const QString& path);
 
+// Asks whether the Part file of `doc`, which has no characteristic, gets
+// one now. Yes leaves the Part file's own fields (Date, Time and its
+// traceability fields) in the application's field list, ready for the
+// characteristic editor: true. No, or a field list that could not be read
+// (it has said why): false.
+bool OfferFirstCharacteristic(CQuorinDoc& doc);
+
 // Shows the chooser on the characteristics listed by the temporary
 // document `doc`, several to be chosen. False on Cancel; otherwise the
 // document's list holds the names chosen, possibly none.

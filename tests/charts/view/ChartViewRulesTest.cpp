@@ -25,6 +25,8 @@ TEST(SubgroupWindow, FollowsTheSubgroupChoiceAndTheChartKind)
         {"a scrolled position stays", {100, 30, 25, false, true, 12}, 12, 30, false},
         {"none at all", {0, 30, 25, false, true, -1}, 1, 0, true},
         {"histogram page, most recent", {100, 30, 25, true, false, 40}, 76, 25, false},
+        {"histogram page, most recent 100 of 60, 30 across", {60, 30, 100, true, false, 40}, 1, 60, false},
+        {"histogram page, most recent 50 of 100, 30 across", {100, 30, 50, true, false, 40}, 51, 50, false},
         {"histogram page, all", {100, 30, 25, false, false, 40}, 1, 100, false},
     };
     for (const auto& c : cases) {

@@ -71,6 +71,10 @@ public:
     {
         ::StationChartClosed(StationOf(*this), StationChartOf(doc));
     }
+    void StationChartRenamed(const CQuorinDoc& doc, const QString& oldKey) override
+    {
+        ::StationChartRenamed(StationOf(*this), StationChartOf(doc), oldKey);
+    }
     void ShowStatementForCopy(const QString& sql) override { m_Copied << sql; }
     QString FramePartFilePath() const override { return m_FramePartFilePath; }
     void ForgetFrameChartKind() override { m_FrameChartKind = "?"; }

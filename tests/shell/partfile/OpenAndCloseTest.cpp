@@ -2,6 +2,8 @@
 // window for each characteristic chosen; Close the current Part File.
 #include "tests/shell/partfile/PartFileCommandsFixture.h"
 
+#include "setup/charsheet/CNewCharRequiredPage.h"
+
 namespace partfile_test {
 namespace {
 
@@ -51,26 +53,66 @@ TEST_F(OpenPartFile, TheSamplePartFileOpensAsAVariableAndAnAttributeChart)
     EXPECT_EQ(charts, (QStringList{"P attribute of 4, 60 subgroups", "X variable of 5, 60 subgroups"}));
 }
 
+const QString kCreateOneQuestion =
+    "There are no Characteristics in this Part File.\n\nDo you wish to create one now?\n\n";
+
 TEST_F(OpenPartFile, NothingChosenOrNothingToChooseOpensNothing)
 {
     const struct {
         const char* what;
         QStringList keys;
         QStringList lines;
+        QStringList asked;
     } cases[] = {
-        {"nothing chosen", {"Bore ---- Lathe 3"}, {"Bore ---- Lathe 3"}},
-        {"no characteristics", {}, {}},
+        {"nothing chosen", {"Bore ---- Lathe 3"}, {"Bore ---- Lathe 3"}, {}},
+        {"no characteristics, none created", {}, {}, {kCreateOneQuestion}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        m_Prompts.Clear();
+        m_Prompts.Answer(IDNO);
         const QString part = MakePart(QString("P%1").arg(c.keys.size()), c.keys);
         ChooseToOpen(QFileInfo(part).fileName() + ".mdb");
         ChooseCharacteristics(part, c.lines, {});
         m_Frame.OnOpenPartFile();
         EXPECT_EQ(m_Modals.Pending(), 0);
-        EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+        EXPECT_EQ(m_Prompts.Texts(), c.asked);
         EXPECT_TRUE(m_Frame.MdiArea()->subWindowList().isEmpty());
     }
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Please confirm...");
+    EXPECT_EQ(m_Prompts.Shown()[0].Buttons(), unsigned(MB_YESNO));
+}
+
+TEST_F(OpenPartFile, APartFileWithoutCharacteristicsOffersTheEditorOnItsOwnFields)
+{
+    const QString part = Path("PN303");
+    partfiles::CreatePartFile(part + ".MDB", "PN303", {{"Operator", "text", "12,PIR"}, {"Lot", "number", "8,P"}});
+    ChooseToOpen("PN303.mdb");
+    m_Prompts.Answer({IDYES, IDYES});
+    QStringList fieldsShown;
+    m_Modals.Then([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Create a new Characteristic for this part");
+        fieldsShown = m_App.m_FieldList;
+        Control<QLineEdit>(&d, CNewCharRequiredPage::kCharNameId)->setText("Bore");
+        Control<QLineEdit>(&d, CNewCharRequiredPage::kDeptProcessId)->setText("Lathe 3");
+        for (int id : {CNewCharRequiredPage::kUslId, CNewCharRequiredPage::kTargetId, CNewCharRequiredPage::kLslId})
+            Control<QLineEdit>(&d, id)->setText("10");
+        Control<QAbstractButton>(&d, CNewCharRequiredPage::kFirstViewId)->click();
+        return PressAndResult(d, kIdOk);
+    });
+    EXPECT_TRUE(m_Frame.Commands().Trigger(57601));
+    Settle();
+
+    EXPECT_EQ(m_Modals.Pending(), 0);
+    EXPECT_EQ(m_Prompts.Texts(),
+              (QStringList{kCreateOneQuestion, "Do you wish to open this Part / Characteristic file now?"}));
+    EXPECT_EQ(fieldsShown, (QStringList{"Date\tDate\t10,IR", "Time\tDate\t11,IR", "Operator\ttext\t12,PIR",
+                                        "Lot\tnumber\t8,P"}));
+    EXPECT_EQ(TableNames(part), QStringList{"Bore ---- Lathe 3"});
+    EXPECT_EQ(Columns(part, "Bore ---- Lathe 3"),
+              (QStringList{"Date", "Time", "Sample 1", "Sample 2", "Sample 3", "Sample 4", "Sample 5", "Operator",
+                           "Lot", "Invalidated"}));
+    EXPECT_EQ(WindowTitles(), QStringList{"PN303,Bore ---- Lathe 3"});
 }
 
 TEST_F(OpenPartFile, AMissingFileIsNamedAndNothingOpens)

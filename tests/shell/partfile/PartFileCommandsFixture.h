@@ -146,6 +146,17 @@ protected:
         return names;
     }
 
+    // The column names of a table, in order.
+    static QStringList Columns(const QString& path, const QString& table)
+    {
+        db::Database file;
+        file.Open((path + ".MDB").toStdString());
+        QStringList names;
+        for (const db::ColumnDef& column : file.Columns(table.toStdString()))
+            names << QString::fromStdString(column.name);
+        return names;
+    }
+
     // The keys of the description rows, as stored.
     static QStringList DescriptionKeys(const QString& path)
     {
