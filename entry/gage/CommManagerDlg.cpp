@@ -62,6 +62,12 @@ void CCommManagerDlg::CommProcess(int port, const QString& text)
         m_RecordHandling(port, text);
 }
 
+bool CCommManagerDlg::RecordTraceBox(const QString& text)
+{
+    return MessageBox(text, "Comm Process. TRACE=1, Set TRACE=0 to cancel", MB_OKCANCEL | MB_ICONINFORMATION | MB_TASKMODAL)
+        != IDCANCEL;
+}
+
 void CCommManagerDlg::Trace(const char* caption, const QString& text)
 {
     if (m_Trace && MessageBox(text, caption, MB_OKCANCEL | MB_ICONINFORMATION | MB_TASKMODAL) == IDCANCEL)

@@ -18,7 +18,6 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* kTraceCaption = "Comm Process. TRACE=1, Set TRACE=0 to cancel";
 // FILEDATA.TXT while its lines are taken under FILEDATADONE=DELETE.
 constexpr const char* kFileDataTaking = "FILEDATA.TAKING";
 
@@ -127,7 +126,7 @@ void GageRecordHost::Resume(int port)
 
 bool GageRecordHost::TraceBox(const std::string& text)
 {
-    return MessageBox(FromUtf8(text), kTraceCaption, MB_OKCANCEL | MB_ICONINFORMATION | MB_TASKMODAL) != IDCANCEL;
+    return CCommManagerDlg::RecordTraceBox(FromUtf8(text));
 }
 
 void GageRecordHost::Echo(const std::string& line)

@@ -82,6 +82,13 @@ public:
     // 1 when the inspection panel shows); mode 2 draws it.
     void ShowSubgroupStatistics(int mode, int* rows, int* panel);
     void DrawLimitMarker(int index, const QString& text, int* state);
+
+    // --- Gage readings (SgrpGageSample.cpp) ---
+    // One reading into the new subgroup: a number into the next blank
+    // sample, a traceability text into `fieldName`. *chained is 1 when the
+    // reading brought another entry window to the top.
+    void TakeGageSample(double value, const QString& text, bool formulaApplied, bool reasonable,
+                        bool traceability, const QString& fieldName, const QString& fieldText, int* chained);
     void RefreshLimitMarkers();
     void SyncChartHighlight();
 
@@ -139,6 +146,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // Parts of TakeGageSample (SgrpGageSample.cpp).
+    void TakeIntoForm(double value, const QString& text, bool formulaApplied, bool reasonable, bool traceability,
+                      const QString& fieldName, const QString& fieldText);
+    void ShowUnreasonableBriefly(CSubgroupFieldEdit& edit, const QString& formatted);
+    void SaveFullSubgroup();
+    bool ChainToTaggedWindow();
     // Builds the edit of every field and the column widths.
     void BuildFieldEdits();
     int LabelColumnWidth() const;
