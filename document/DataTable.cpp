@@ -111,12 +111,7 @@ bool IsNotEqualsText(const QString& where)
 
 QString FourDigitYear(const QString& twoDigits)
 {
-    const int year = int(platform::ReadNumber(twoDigits.toStdString()));
-    if (year >= 80 && year <= 99)
-        return QString::asprintf("19%d", year);
-    if (year >= 0 && year <= 9)
-        return QString::asprintf("200%d", year);
-    return QString::asprintf("20%d", year);
+    return QString::number(docsupport::FourDigitYear(int(platform::ReadNumber(twoDigits.toStdString()))));
 }
 
 // A date formatted with a two-digit year gets the century.

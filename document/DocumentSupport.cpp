@@ -12,6 +12,11 @@ QString Options(const AppState* app)
     return app->m_SpecialOptions.toUpper();
 }
 
+int FourDigitYear(int twoDigitYear)
+{
+    return (twoDigitYear >= 80 && twoDigitYear <= 99 ? 1900 : 2000) + twoDigitYear;
+}
+
 bool HasOption(const AppState* app, const char* keyword)
 {
     return Options(app).contains(QLatin1String(keyword));

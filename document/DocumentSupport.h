@@ -37,4 +37,8 @@ QString StatusSql(const QString& sql);
 // position is a non-zero multiple of 80 + ">".
 QString DisplayStatement(const QString& sql);
 
+// The century of a two-digit year as the loaded dates get it: 80 to 99 are
+// 19yy, the others 20yy.
+int FourDigitYear(int twoDigitYear);
+
 } // namespace docsupport

@@ -219,12 +219,13 @@ bool CQuorinDoc::ExecuteWriteSQL(const QString& sql)
         platform::SetStatusText(docsupport::StatusSql(sql));
     QString statement = sql;
     m_InsertedTime.clear();
+    m_RowsWritten = 0;
     constexpr int kMaxTries = 100;
     try {
         QString description;
         for (int pass = 1;; ++pass) {
             try {
-                m_Database.Execute(statement.toStdString());
+                m_RowsWritten = m_Database.Execute(statement.toStdString());
                 return true;
             } catch (const DbException& e) {
                 description = Description(e);
@@ -257,10 +258,34 @@ bool CQuorinDoc::RetryWrite(const QString& statement, const QString& description
                          "Error");
     docsupport::ClearFloatStatus(m_pApp);
     try {
-        m_Database.Execute(statement.toStdString());
+        m_RowsWritten = m_Database.Execute(statement.toStdString());
         return true;
     } catch (const DbException& e) {
         ReportWriteFailure(statement, Description(e));
+    }
+    return false;
+}
+
+bool CQuorinDoc::ExecuteWriteSQLTogether(const QStringList& statements, bool* changedNothing)
+{
+    *changedNothing = false;
+    try {
+        db::Transaction transaction(m_Database);
+        for (const QString& statement : statements) {
+            if (!ExecuteWriteSQL(statement))
+                return false;
+            if (m_RowsWritten == 0) {
+                *changedNothing = true;
+                return false;
+            }
+        }
+        transaction.Commit();
+        return true;
+    } catch (const DbException& e) {
+        m_RowsWritten = 0;
+        ReportWriteFailure(statements.value(0), Description(e));
+    } catch (const DbMemoryException&) {
+        platform::AfxMessageBox("dao mem catch on insert");
     }
     return false;
 }

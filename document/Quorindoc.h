@@ -69,6 +69,10 @@ public:
     bool OpenDocRecordset(const QString& sql);
     int CountSubgroups();
     bool ExecuteWriteSQL(const QString& sql);
+    // Runs `statements` through ExecuteWriteSQL all or nothing: the first that
+    // fails, or one that changes no row (*changedNothing set, no box), rolls
+    // back those before it. A held write lock is reported as a failed write.
+    bool ExecuteWriteSQLTogether(const QStringList& statements, bool* changedNothing);
     // "|" becomes "/" and every apostrophe is doubled.
     static QString SqlQuoteText(const QString& text);
 
@@ -304,6 +308,8 @@ public:
     // The time a duplicate-key INSERT was finally sent with ("%02d:%02d:%02d"),
     // empty when the statement went in unchanged.
     QString m_InsertedTime;
+    // Rows the last statement of ExecuteWriteSQL changed (0 when it failed).
+    int m_RowsWritten = 0;
 
     // Database.
     platform::db::Database m_Database;

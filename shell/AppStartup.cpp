@@ -114,8 +114,9 @@ bool CQuorinApp::InitInstance()
     m_MedianMode = options.contains("MEDIAN=1");
     std::fill(std::begin(m_NextChildRect), std::end(m_NextChildRect), 0);
     m_NextChartType.clear();
-    ApplyCommandLine(line);
+    // Documents opened from the command line load their dates in this order.
     TakeDateOrder();
+    ApplyCommandLine(line);
 
     m_LayoutToOpen = startup::OptionValueToComma(m_SpecialOptions, "LAYOUT=");
     if (!m_LayoutToOpen.isEmpty()) {

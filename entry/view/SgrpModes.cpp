@@ -3,7 +3,11 @@
 #include "entry/view/SgrpView.h"
 
 #include "document/Quorindoc.h"
+#include "entry/view/SgrpFormat.h"
 #include "entry/view/SubgroupFieldEdit.h"
+#include "document/AppState.h"
+#include "platform/db/DateTime.h"
+#include "platform/os/Clock.h"
 
 #include <QCheckBox>
 #include <QMetaObject>
@@ -15,8 +19,10 @@ constexpr int kEditSubgroupFunction = 8;
 
 } // namespace
 
-// From browse mode the form enters new mode; storing the subgroup of the
-// other modes and going on to the next comes with the saving.
+// From browse mode the form enters new mode; from the others it stores the
+// subgroup and goes on: to a fresh new subgroup after a new one, to the next
+// stored subgroup (behind the gate again) after an edited one. A subgroup
+// that was not stored keeps the form as it is.
 void CSgrpView::NewSubgroup()
 {
     std::fill(m_LimitMarker.begin(), m_LimitMarker.end(), 0);
@@ -36,11 +42,51 @@ void CSgrpView::NewSubgroup()
         m_pToggle->setText(QStringLiteral("Enter New Subgroup"));
         ApplyFieldColours();
         MoveChartHighlight(0);
+    } else {
+        const bool wasNew = m_bNewSubgroup;
+        m_bSaveAndContinue = true;
+        const bool stored = SaveSubgroup();
+        m_bSaveAndContinue = false;
+        if (!stored) {
+            viewport()->update();
+            return;
+        }
+        if (m_CurrentSubgroup + 1 < doc.m_NumSgs) {
+            ++m_CurrentSubgroup;
+            if (m_pApp->m_HighlightedSubgroup > 0 && m_pApp->m_HighlightedSubgroup < doc.m_NumSgs)
+                MoveChartHighlight(m_pApp->m_HighlightedSubgroup + 1);
+        }
+        ShowSubgroup(m_CurrentSubgroup);
+        m_pToggle->setChecked(!wasNew);
+        if (wasNew) {
+            NewSubgroup();
+            return;
+        }
+        ToggleEditMode();
     }
     viewport()->update();
     if (m_bNewSubgroup && IsToggleChecked())
         std::fill(m_FieldAccepted.begin(), m_FieldAccepted.end(), 0);
     AfterMove();
+}
+
+// The New posted for an empty table: a paint handled before it may have
+// started the new subgroup already, and a second New would save it.
+void CSgrpView::NewSubgroupIfBrowsing()
+{
+    if (!IsToggleChecked())
+        NewSubgroup();
+}
+
+void CSgrpView::OnSaveAndNew()
+{
+    NewSubgroup();
+}
+
+void CSgrpView::CancelEdit()
+{
+    if (IsToggleChecked())
+        PrevSubgroup();
 }
 
 void CSgrpView::ToggleEditMode()
@@ -60,7 +106,7 @@ void CSgrpView::ToggleEditMode()
     }
     if (!m_bNewSubgroup && m_pQuorinDoc->m_NumSgs == 0) {
         m_pToggle->setChecked(false);
-        return PostAndPump(&CSgrpView::NewSubgroup);
+        return PostAndPump(&CSgrpView::NewSubgroupIfBrowsing);
     }
     if (IsToggleChecked())
         EditSetup();
@@ -95,17 +141,69 @@ void CSgrpView::EditSetup()
         const bool locked = (lockStamp && (name == "Date" || name == "Time")) ||
                             (grayDescriptions && name.startsWith("Desc_#"));
         edit->setEnabled(!locked);
-        if (m_bNewSubgroup)
-            edit->SetWindowText(QString());
     }
     m_pInvalidated->setEnabled(true);
-    if (m_bNewSubgroup)
-        m_pInvalidated->setChecked(false);
+    PrefillFields();
     ApplyFieldColours();
     if (CSubgroupFieldEdit* focus = FieldEdit(doc.m_NumFields >= 4 ? 2 : 0)) {
         focus->setFocus();
         focus->moveCursor(QTextCursor::End);
         focus->ensureCursorVisible();
+    }
+}
+
+// A new subgroup starts empty but for the fields carried from the newest
+// stored one (format flag P, counting up when the name ends with "+") and
+// the keyboard prefix of the samples; an empty Date and Time take the
+// moment the form was set up.
+void CSgrpView::PrefillFields()
+{
+    const CQuorinDoc& doc = *m_pQuorinDoc;
+    const QString options = UpperOptions();
+    const QString specialInst = doc.m_SpecialInst.toUpper();
+    const QString numberFormat = sgrpformat::NumberFormat(options);
+    const platform::LocalTime now = platform::Clock::Instance().Now();
+    const platform::db::DateTime moment{now.year, now.month, now.day, now.hour, now.minute, now.second};
+    const QString today = QString::fromStdString(platform::db::FormatDateTime(moment, m_pApp->m_DateFormat.toStdString()));
+    const int newest = doc.m_NumSgs - 1;
+    int textSlot = 0, valueSlot = 0;
+    for (int i = 0; i < doc.m_NumFields; ++i) {
+        const QString name = doc.m_FieldName.value(i);
+        const QString type = doc.m_FieldType.value(i);
+        const bool textLike = type == "text" || type == "Date";
+        const bool numeric = type == "number" || type == "sample";
+        QString carried;
+        if (newest >= 0 && textLike)
+            carried = doc.SgText(newest, textSlot);
+        if (newest >= 0 && numeric && doc.SgValue(newest, valueSlot) != CQuorinDoc::kMissingValue) {
+            const double value = doc.SgValue(newest, valueSlot) + (name.endsWith('+') ? 1 : 0);
+            carried = sgrpformat::Formatted(type == "number" ? numberFormat : doc.m_FmtSamps, value);
+        }
+        textSlot += textLike;
+        valueSlot += numeric;
+        if (m_bNewSubgroup && name == "Invalidated")
+            m_pInvalidated->setChecked(false);
+        CSubgroupFieldEdit* edit = FieldEdit(i);
+        if (!edit)
+            continue;
+        if (m_bNewSubgroup) {
+            QString text;
+            if (type == "sample" && !doc.m_KBSamplePrefix.isEmpty())
+                text = doc.m_KBSamplePrefix;
+            if (doc.m_FieldFormat.value(i).contains('P'))
+                text = name.startsWith("Desc_#") && specialInst.contains("BLANKNC") ? QString() : carried;
+            edit->SetWindowText(text);
+        }
+        if (doc.m_AutoDateTime && name == "Date" && edit->toPlainText().isEmpty())
+            edit->SetWindowText(today);
+        if (doc.m_AutoDateTime && name == "Time" && edit->toPlainText().isEmpty() && !options.contains("AUTOTIME=OFF")) {
+            m_NewTimeStamp = QString::fromStdString(
+                platform::db::FormatDateTime(moment, options.contains("SGTIME=AMPM") ? "%I:%M:%S %p" : "%H:%M:%S"));
+            edit->SetWindowText(m_NewTimeStamp);
+        }
+        if (m_bNewSubgroup && name == "Date" && i == 0 &&
+            (specialInst.contains("PROPDATE") || options.contains("PROPDATE")))
+            edit->SetWindowText(carried);
     }
 }
 

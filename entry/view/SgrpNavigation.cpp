@@ -3,8 +3,8 @@
 // linked chart's highlight following each move.
 #include "entry/view/SgrpView.h"
 
-#include "charts/stats/ValueFormat.h"
 #include "document/Quorindoc.h"
+#include "entry/view/SgrpFormat.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/text/NumberText.h"
 
@@ -26,22 +26,10 @@ int LeadingNumber(const QString& text)
     return int(platform::ReadNumber(text.toStdString()));
 }
 
-// "%.2f", or "%.0f" .. "%.4f" by the last TRACEPLACES= present.
-QString NumberFormat(const QString& options)
-{
-    QString format = QStringLiteral("%.2f");
-    for (int places = 0; places <= 4; ++places)
-        if (options.contains(QStringLiteral("TRACEPLACES=%1").arg(places)))
-            format = QStringLiteral("%.%1f").arg(places);
-    return format;
-}
-
-QString Formatted(const QString& format, double value)
-{
-    return QString::fromStdString(stats::FormatValue(format.toStdString(), value));
-}
-
 } // namespace
+
+using sgrpformat::Formatted;
+using sgrpformat::NumberFormat;
 
 void CSgrpView::ShowSubgroup(int index)
 {
@@ -112,13 +100,8 @@ void CSgrpView::TakeShownDate(const QString& date)
     }
 }
 
-// Browse mode steps to the next stored subgroup; the other modes store the
-// subgroup, which comes with the saving.
-void CSgrpView::SaveSubgroup()
+void CSgrpView::StepToNextSubgroup()
 {
-    std::fill(m_LimitMarker.begin(), m_LimitMarker.end(), 0);
-    if (IsToggleChecked())
-        return;
     const int next = m_CurrentSubgroup + 1;
     if (next < m_pQuorinDoc->m_NumSgs) {
         m_CurrentSubgroup = next;
@@ -199,7 +182,7 @@ bool CSgrpView::OnEditCommand(int id)
         OnGotoPrevSubgroup();
         return true;
     case kSaveAndNext:
-        NewSubgroup();
+        OnSaveAndNew();
         return true;
     case kDeleteThis:
         Button(1012)->click();

@@ -15,10 +15,15 @@
 #include <QAbstractScrollArea>
 #include <QFont>
 #include <QPointer>
+#include <functional>
 #include <vector>
 
 class CInitFrame;
 struct AppState;
+namespace entry {
+struct SavedSubgroup;
+struct SubgroupField;
+} // namespace entry
 class CQuorinDoc;
 class CSubgroupFieldEdit;
 class QAbstractButton;
@@ -58,12 +63,26 @@ public:
     // --- Modes (SgrpModes.cpp) ---
     void NewSubgroup();
     void ToggleEditMode();
+    // Cancel when a subgroup is open for changes or being entered.
+    void CancelEdit();
+    void OnSaveAndNew();
+
+    // --- Validation and saving (SgrpSave.cpp) ---
+    // Checks the field texts; a problem is shown in a box and its field
+    // takes the focus. True when the subgroup may be stored.
+    bool ValidateSubgroup();
+    // Browse mode: Next. Edit and new mode: stores the subgroup; true when
+    // it went into the Part file.
+    bool SaveSubgroup();
+    // Run after a new subgroup went into the Part file (its INSERT
+    // succeeded), with the document, the texts written and, in the
+    // document's m_InsertedTime, a time moved on to make the row unique:
+    // the out-of-control alarm and the automatic query.
+    std::function<void(CQuorinDoc& doc, const entry::SavedSubgroup& saved)> m_OutOfControlAlarm;
 
     // --- Navigation (SgrpNavigation.cpp) ---
     // Fills the fields from stored subgroup `index` (0 the oldest).
     void ShowSubgroup(int index);
-    // Next in browse mode; the saving of the other modes comes with them.
-    void SaveSubgroup();
     // Prev in browse mode, Cancel in the others.
     void PrevSubgroup();
     void OnGotoFirstSubgroup();
@@ -166,7 +185,17 @@ private:
     void AfterMove();
     void AskForToolbar();
     void EditSetup();
+    void PrefillFields();
+    void NewSubgroupIfBrowsing();
     void BrowseSetup();
+    // Next in browse mode.
+    void StepToNextSubgroup();
+    bool StoreSubgroup();
+    // A time stamped at New and left alone becomes the moment of saving.
+    void StampWhenSaved(std::vector<entry::SubgroupField>* fields, const QString& options) const;
+    // The view's current field texts, in field order.
+    std::vector<entry::SubgroupField> FieldTexts() const;
+    void FocusField(int index);
     void SetButtonCaptions(bool editing);
     // Runs `handler` once the events queued before it are handled, as a
     // posted command does.

@@ -104,12 +104,14 @@ namespace {
 constexpr int kApplicationId = 0x51524E31;  // "QRN1": a database file made by this program
 int g_defaultBusyTimeoutMs = 10000;
 
-bool FileExists(const std::string& path, bool& isEmpty, bool& isDirectory)
+bool FileExists(const std::string& path, bool& isEmpty, bool& isDirectory, bool& isReadOnly)
 {
     struct stat st{};
     if (::stat(path.c_str(), &st) != 0) return false;
     isDirectory = S_ISDIR(st.st_mode);
     isEmpty = st.st_size == 0;
+    // Marked read-only for its owner: never written, whoever runs the program.
+    isReadOnly = (st.st_mode & S_IWUSR) == 0;
     return true;
 }
 
@@ -124,22 +126,22 @@ Database::~Database() { Close(); }
 void Database::Open(const std::string& path)
 {
     Close();
-    bool empty = false, directory = false;
-    if (path.empty() || !FileExists(path, empty, directory))
+    bool empty = false, directory = false, readOnly = false;
+    if (path.empty() || !FileExists(path, empty, directory, readOnly))
         throw DbException(JetError::kFileNotFound, "Could not find file '" + path + "'.");
     if (directory)
         throw DbException(JetError::kCannotOpenFile, "The database engine cannot open the file '" + path +
                                                          "': it is a folder.");
     // The engine takes an empty file for an empty database; it is none.
     if (empty) throw DbException(JetError::kUnrecognizedFormat, "Unrecognized database format '" + path + "'.");
-    OpenFile(path, SQLITE_OPEN_READWRITE);
+    OpenFile(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
 }
 
 void Database::Create(const std::string& path)
 {
     Close();
-    bool empty = false, directory = false;
-    if (FileExists(path, empty, directory))
+    bool empty = false, directory = false, readOnly = false;
+    if (FileExists(path, empty, directory, readOnly))
         throw DbException(JetError::kDatabaseExists, "Database '" + path + "' already exists.");
     OpenFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     try {

@@ -213,4 +213,18 @@ std::string FormatText(const char* format, ...)
     return out;
 }
 
+std::optional<double> ReadStrictNumber(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    std::size_t consumed = 0;
+    const double value = ReadNumber(text, &consumed);
+    if (text.empty() || consumed != text.size())
+        return std::nullopt;
+    return value;
+}
+
 } // namespace platform

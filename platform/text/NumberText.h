@@ -1,6 +1,7 @@
 #pragma once
 // The one way numbers are read from and written to text: files, fields, SQL
 // and the wire. Both ignore the user's locale (the decimal point is always ".").
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,11 @@ namespace platform {
 // no hexadecimal, no "inf" or "nan". Gives 0 when no number starts the text.
 // `consumed`, when given, receives the number of characters read (0 for none).
 double ReadNumber(std::string_view text, std::size_t* consumed = nullptr);
+
+// The whole text, blanks around it aside, read as one number by ReadNumber's
+// rules; nothing for an empty text or one with anything else in it ("5-",
+// "a)10.2").
+std::optional<double> ReadStrictNumber(std::string_view text);
 
 // printf-style formatting in the C locale ("%6.3f", "%d", "%#6.2f", "%s" ...).
 // Fixed-point conversions round a tie half away from zero on the number's

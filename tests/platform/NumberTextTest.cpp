@@ -132,3 +132,18 @@ TEST(RoundAsPrinted, EqualsThePrintedRoundTripOnHalvesExtremesAndZeros)
         for (int places : {0, 2, 3, 6, 9, 15, 16})
             EXPECT_TRUE(SameBits(value, places));
 }
+
+TEST(ReadStrictNumber, TakesOnlyATextThatIsOneNumber)
+{
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {" +0012.5 ", 12.5}, {"-1e2", -100.0}, {".5", 0.5}, {"7", 7.0},
+        {"", std::nullopt},  {"  ", std::nullopt}, {"5-", std::nullopt}, {"a)10.2", std::nullopt},
+        {"1,5", std::nullopt}, {"1.5 2", std::nullopt}, {"-", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::ReadStrictNumber(c.text), c.value) << c.text;
+}

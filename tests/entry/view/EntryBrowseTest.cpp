@@ -71,7 +71,7 @@ TEST_F(EntryFormTest, ShowingASubgroupReadsItsDateByTheDateOrderAndItsTimeByTheC
     }
 }
 
-TEST_F(EntryFormTest, AnEmptyTableOpensANewSubgroupWithEmptyFields)
+TEST_F(EntryFormTest, AnEmptyTableOpensANewSubgroupWithOnlyTheMomentFilledIn)
 {
     CSgrpView* view = OpenEntry(Doc(VariableFields(3)));
     EXPECT_TRUE(view->Toggle()->isChecked());
@@ -80,7 +80,7 @@ TEST_F(EntryFormTest, AnEmptyTableOpensANewSubgroupWithEmptyFields)
     EXPECT_EQ(Button(view, 1006)->text(), "Sa&ve");
     EXPECT_EQ(Button(view, 1010)->text(), "&Save ->");
     EXPECT_FALSE(Button(view, 1012)->isVisible());
-    EXPECT_EQ(FieldTexts(view, 5), QStringList(5, ""));
+    EXPECT_EQ(FieldTexts(view, 5), QStringList({"10/25/2004", "08:00:00", "", "", ""}));
     EXPECT_TRUE(view->FieldEdit(2)->isEnabled());
     EXPECT_FALSE(view->Toggle()->parentWidget()->findChild<QCheckBox*>("id1037")->isChecked());
     EXPECT_TRUE(view->m_bNewSubgroup);

@@ -3,6 +3,7 @@
 // and options are set by the test before the window opens.
 #include "entry/view/SgrpView.h"
 #include "entry/view/SubgroupFieldEdit.h"
+#include "platform/os/Clock.h"
 #include "tests/shell/windows/WindowsFixture.h"
 
 #include <QAbstractButton>
@@ -84,6 +85,8 @@ protected:
     }
 
     static QAbstractButton* Button(CSgrpView* view, int id) { return view->Button(id); }
+
+    platform::ScopedManualClock m_Clock{{2004, 10, 25, 8, 0, 0, 0}};
 
     // Subgroups of five samples on consecutive days of March 2004.
     static QList<StoredSubgroup> Days(int count)

@@ -62,6 +62,7 @@ TEST_F(EntryFormTest, EachFieldEditTakesItsSizeRowsEdgeAndLimitFromFormatAndFont
         EXPECT_EQ(edit->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn, c.scroll) << qPrintable(what);
         EXPECT_EQ(edit->frameShadow() == QFrame::Sunken, c.edge) << qPrintable(what);
         // Typing past the limit keeps the first characters; Return adds no line.
+        edit->clear(); // an empty Date or Time starts with the moment
         edit->setFocus();
         Type(edit, QString(c.limit + 4, '7'));
         Press(edit, Qt::Key_Return);

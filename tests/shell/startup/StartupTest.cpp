@@ -577,3 +577,27 @@ TEST_F(StartupTest, TheFolderSwitchChangesTheCurrentFolder)
     EXPECT_EQ(prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
     EXPECT_EQ(QDir::currentPath(), folder.path());
 }
+
+// A characteristic named on the command line loads its dates in the date
+// order of this station, so its form and its UPDATE keys get them.
+TEST_F(StartupTest, ACharacteristicOpenedFromTheCommandLineLoadsItsDates)
+{
+    const QString key = "DIAMETER ---- STAMPING";
+    partfiles::CreatePartFile(Path("PN101.MDB"), "PN101");
+    partfiles::AddCharacteristic(Path("PN101.MDB"), partfiles::Characteristic(key));
+    partfiles::RunSql(Path("PN101.MDB"),
+                      {partfiles::SubgroupInsert(key, "10/25/2004", "07:30:00", {"1", "2", "3", "4", "5"}, "A")});
+    ScriptedPrompts prompts;
+    TestApp app;
+    app.m_lpCmdLine = "/FILE=PN101;DIAMETER;STAMPING;";
+    ASSERT_TRUE(app.InitInstance());
+    auto* frame = static_cast<CInitFrame*>(app.m_pMainWnd);
+    ASSERT_FALSE(frame->MdiArea()->subWindowList().isEmpty()) << qPrintable(prompts.Texts().join("\n"));
+    CQuorinDoc* doc = CInitFrame::DocumentOf(qobject_cast<CmyMDIChildWnd*>(frame->MdiArea()->subWindowList()[0]));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->m_NumSgs, 1);
+    EXPECT_EQ(QStringList({doc->SgText(0, 0), doc->SgText(0, 1)}),
+              QStringList({QString::fromStdString(db::FormatDateTime({2004, 10, 25}, app.m_DateFormat.toStdString())),
+                           "07:30:00"}));
+    EXPECT_FALSE(app.m_DateFormat.isEmpty());
+}

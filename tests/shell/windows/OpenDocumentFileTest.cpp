@@ -156,7 +156,8 @@ TEST_F(OpenByNameTest, ACharacteristicOpenedWithItsEntryWindowStartsANewSubgroup
     ASSERT_EQ(views.size(), 1);
     EXPECT_EQ(views[0]->Toggle()->text(), "Enter New Subgroup");
     EXPECT_TRUE(views[0]->Toggle()->isChecked());
-    EXPECT_EQ(views[0]->FieldEdit(7)->GetWindowText(), "");
+    // Shift (format flag P) carries the newest stored subgroup's value.
+    EXPECT_EQ(views[0]->FieldEdit(7)->GetWindowText(), "B");
     EXPECT_TRUE(views[0]->FieldEdit(7)->isEnabled());
 }
 

@@ -1,0 +1,98 @@
+#include "entry/subgroup/SubgroupStatement.h"
+
+#include "document/DocumentSupport.h"
+#include "document/Quorindoc.h"
+#include "platform/text/NumberText.h"
+
+#include <QRegularExpression>
+
+namespace entry {
+namespace {
+
+QString Quoted(const QString& text)
+{
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+// A number as the statement carries it: the shortest text of the value.
+QString NumberValue(const QString& text)
+{
+    const std::optional<double> value = platform::ReadStrictNumber(text.toStdString());
+    if (!value)
+        return QStringLiteral("Null");
+    return QString::fromStdString(platform::FormatText("%.15g", *value));
+}
+
+QString Value(const SubgroupField& f, const SubgroupRow& row, SubgroupStatements* out)
+{
+    if (f.type == "Date" && f.name == "Time") {
+        out->time = NormalisedTime(f.text);
+        return Quoted(out->time);
+    }
+    if (f.type == "Date") {
+        const QString date = f.name == "Date" ? DateWithCentury(f.text, row.dateStyle) : f.text;
+        if (f.name == "Date")
+            out->date = date;
+        return date.size() < 3 ? QStringLiteral("Null") : Quoted(date);
+    }
+    if (f.name == "Invalidated")
+        return Quoted(row.invalidated ? QStringLiteral("Y") : QStringLiteral("N"));
+    if (f.type == "number" || f.type == "sample")
+        return NumberValue(f.text);
+    return f.text.isEmpty() ? QStringLiteral("Null") : Quoted(CQuorinDoc::SqlQuoteText(f.text));
+}
+
+} // namespace
+
+QString NormalisedTime(const QString& time)
+{
+    const TimeParts t = ReadTime(time).value_or(TimeParts{});
+    return QString::asprintf("%02d:%02d:%02d", t.hour, t.minute, t.second);
+}
+
+QString DateWithCentury(const QString& date, int dateStyle)
+{
+    static const QRegularExpression parts(QStringLiteral(R"(^(\s*\d+)([/-])(\d+)([/-])(\d+)(\s*)$)"));
+    const QRegularExpressionMatch m = parts.match(date);
+    const int yearPart = dateStyle == 2 ? 1 : 5;
+    if (!m.hasMatch() || m.captured(yearPart).trimmed().size() > 2)
+        return date;
+    const QString year = QString::number(docsupport::FourDigitYear(m.captured(yearPart).trimmed().toInt()));
+    QString completed;
+    for (int i = 1; i <= 6; ++i)
+        completed += i == yearPart ? year : m.captured(i);
+    return completed;
+}
+
+SubgroupStatements ComposeSubgroupStatements(const SubgroupRow& row)
+{
+    SubgroupStatements out;
+    const QString table = StoredTableName(row.table);
+    if (row.newSubgroup) {
+        QStringList columns, values;
+        for (const SubgroupField& f : row.fields) {
+            columns << QLatin1Char('[') + f.name + QLatin1Char(']');
+            values << Value(f, row, &out);
+        }
+        out.statements << QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                              .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+        return out;
+    }
+    QStringList lists[2];
+    for (int i = 0; i < int(row.fields.size()); ++i) {
+        const SubgroupField& f = row.fields[i];
+        lists[i < kFirstUpdateFields ? 0 : 1] << QStringLiteral("[%1]=%2").arg(f.name, Value(f, row, &out));
+    }
+    const QString where = QStringLiteral(" WHERE (([Date] LIKE #%1/%2/%3#) AND ([Time] LIKE #%4#))")
+                              .arg(row.keyMonth)
+                              .arg(row.keyDay)
+                              .arg(row.keyYear)
+                              .arg(row.keyTime);
+    for (const QStringList& list : lists)
+        if (!list.isEmpty())
+            out.statements << QStringLiteral("UPDATE DISTINCTROW[%1] SET ").arg(table) +
+                                  list.join(QStringLiteral(", ")) + where;
+    return out;
+}
+
+} // namespace entry

@@ -1,0 +1,142 @@
+// Storing the subgroup of the form: the check of its fields, the row
+// written into the characteristic's table, the reload and the way back to
+// browsing. A save that stores nothing leaves the form as it was.
+#include "entry/view/SgrpView.h"
+
+#include "document/AppState.h"
+#include "document/Quorindoc.h"
+#include "entry/subgroup/SubgroupCheck.h"
+#include "entry/subgroup/SubgroupStatement.h"
+#include "entry/view/SubgroupFieldEdit.h"
+#include "platform/db/DateTime.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/Prompt.h"
+
+#include <QCheckBox>
+
+namespace {
+
+const QString kUnableToSave = QStringLiteral("Unable to save this Subgroup...");
+
+} // namespace
+
+std::vector<entry::SubgroupField> CSgrpView::FieldTexts() const
+{
+    const CQuorinDoc& doc = *m_pQuorinDoc;
+    std::vector<entry::SubgroupField> fields;
+    for (int i = 0; i < doc.m_NumFields; ++i) {
+        const CSubgroupFieldEdit* edit = FieldEdit(i);
+        fields.push_back({doc.m_FieldName.value(i), doc.m_FieldType.value(i),
+                          edit ? edit->toPlainText() : QString()});
+    }
+    return fields;
+}
+
+void CSgrpView::FocusField(int index)
+{
+    if (CSubgroupFieldEdit* edit = FieldEdit(index)) {
+        edit->setFocus();
+        edit->moveCursor(QTextCursor::End);
+        edit->ensureCursorVisible();
+    }
+}
+
+bool CSgrpView::ValidateSubgroup()
+{
+    const CQuorinDoc& doc = *m_pQuorinDoc;
+    const entry::SubgroupCheckResult result = entry::CheckSubgroup(
+        {FieldTexts(), doc.m_AttributeFlag == 1, doc.m_SgSize, doc.m_MathFormula, DateStyle()});
+    if (result.message.isEmpty())
+        return true;
+    platform::MessageBox(result.message, kUnableToSave, platform::MB_OK);
+    FocusField(result.field);
+    return result.mayStore;
+}
+
+bool CSgrpView::SaveSubgroup()
+{
+    std::fill(m_LimitMarker.begin(), m_LimitMarker.end(), 0);
+    if (!IsToggleChecked()) {
+        StepToNextSubgroup();
+        return false;
+    }
+    if (!ValidateSubgroup() || !StoreSubgroup()) {
+        viewport()->update();
+        return false;
+    }
+    CQuorinDoc& doc = *m_pQuorinDoc;
+    const bool reloaded = doc.Read_DataTable(doc.m_DataSQL, doc.m_SelMostRecent ? -doc.m_MostRecentCount : 0, 1);
+    if (!reloaded)
+        platform::AfxMessageBox("Doing Read_DataTable, Got SQL Error: ", platform::MB_ICONSTOP);
+    if (m_bNewSubgroup)
+        m_CurrentSubgroup = std::max(doc.m_NumSgs - 1, 0);
+    viewport()->update();
+    // Stored is stored: even without the reload the form leaves the mode,
+    // so the subgroup cannot go in twice.
+    if (!m_bSaveAndContinue) {
+        m_pToggle->setChecked(false);
+        ToggleEditMode();
+        SyncChartHighlight();
+    }
+    doc.UpdateAllViews(this);
+    if (doc.m_NumSgs > 0)
+        ShowSubgroup(m_CurrentSubgroup);
+    AfterMove();
+    return true;
+}
+
+void CSgrpView::StampWhenSaved(std::vector<entry::SubgroupField>* fields, const QString& options) const
+{
+    const auto time = std::find_if(fields->begin(), fields->end(),
+                                   [](const entry::SubgroupField& f) { return f.type == "Date" && f.name == "Time"; });
+    if (time == fields->end() || time->text != m_NewTimeStamp)
+        return;
+    const platform::LocalTime now = platform::Clock::Instance().Now();
+    const platform::db::DateTime stamp{now.year, now.month, now.day, now.hour, now.minute, now.second};
+    time->text = QString::fromStdString(
+        platform::db::FormatDateTime(stamp, options.contains("SGTIME=AMPM") ? "%I:%M:%S %p" : "%H:%M:%S"));
+    for (entry::SubgroupField& f : *fields)
+        if (f.type == "Date" && f.name == "Date")
+            f.text = QString::fromStdString(platform::db::FormatDateTime(stamp, m_pApp->m_DateFormat.toStdString()));
+}
+
+// Writes the row: one INSERT for a new subgroup, or the UPDATE of the
+// stored one, all or nothing. A time stamped at New and left alone is the
+// moment of saving under STAMPWHENSAVED.
+bool CSgrpView::StoreSubgroup()
+{
+    CQuorinDoc& doc = *m_pQuorinDoc;
+    const QString options = UpperOptions();
+    entry::SubgroupRow row;
+    row.table = doc.m_CurrentChar;
+    row.fields = FieldTexts();
+    row.newSubgroup = m_bNewSubgroup;
+    row.invalidated = m_pInvalidated->isChecked();
+    row.dateStyle = DateStyle();
+    row.keyMonth = m_ShownMonth, row.keyDay = m_ShownDay, row.keyYear = m_ShownYear;
+    row.keyTime = m_ShownTime;
+    if (m_bNewSubgroup && options.contains("STAMPWHENSAVED"))
+        StampWhenSaved(&row.fields, options);
+    const entry::SubgroupStatements composed = entry::ComposeSubgroupStatements(row);
+    if (m_bNewSubgroup) {
+        if (!doc.ExecuteWriteSQL(composed.statements.value(0)))
+            return false;
+        doc.m_NewSgAdded = true;
+        if (m_OutOfControlAlarm)
+            m_OutOfControlAlarm(doc, {row.fields, composed.date, composed.time});
+        return true;
+    }
+    bool changedNothing = false;
+    if (!doc.ExecuteWriteSQLTogether(composed.statements, &changedNothing)) {
+        if (changedNothing)
+            platform::MessageBox("This Subgroup could not be updated: no stored Subgroup has this date and time any "
+                                 "more.\nAnother station may have changed or deleted it.",
+                                 kUnableToSave, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return false;
+    }
+    doc.m_SgUpdated = true;
+    if (composed.statements.size() > 1)
+        platform::MessageBox("This Subgroup was Updated in 2 parts\n\ndue to the large number of Fields.",
+                             "Two-Part Update", platform::MB_OK | platform::MB_ICONINFORMATION);
+    return true;
+}

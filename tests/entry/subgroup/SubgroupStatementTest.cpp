@@ -1,0 +1,93 @@
+// The statements that store a subgroup, exactly as the Part file gets them.
+#include "entry/subgroup/SubgroupStatement.h"
+
+#include <gtest/gtest.h>
+
+using entry::ComposeSubgroupStatements;
+using entry::SubgroupRow;
+
+namespace {
+
+SubgroupRow Bore(bool newSubgroup, const QString& date, const QString& time, const QString& sample,
+                 const QString& op)
+{
+    SubgroupRow row;
+    row.table = "Bore ---- Line 2";
+    row.fields = {{"Date", "Date", date}, {"Time", "Date", time}, {"Sample 1", "sample", sample},
+                  {"Operator", "text", op}};
+    row.newSubgroup = newSubgroup;
+    row.keyMonth = 10, row.keyDay = 25, row.keyYear = 2004, row.keyTime = "14:03:00";
+    return row;
+}
+
+} // namespace
+
+TEST(SubgroupStatement, TheInsertAndTheUpdateOfASubgroup)
+{
+    const auto insert = ComposeSubgroupStatements(Bore(true, "10/25/2004", "14:03", "1.502", "Ann"));
+    EXPECT_EQ(insert.statements,
+              QStringList{"INSERT INTO [Bore ---- Line 2] ([Date], [Time], [Sample 1], [Operator]) VALUES "
+                          "('10/25/2004', '14:03:00', 1.502, 'Ann')"});
+    EXPECT_EQ(insert.date, "10/25/2004");
+    EXPECT_EQ(insert.time, "14:03:00");
+    const auto update = ComposeSubgroupStatements(Bore(false, "10/25/2004", "14:03:00", "1.502", "Ann"));
+    EXPECT_EQ(update.statements,
+              QStringList{"UPDATE DISTINCTROW[Bore ---- Line 2] SET [Date]='10/25/2004', [Time]='14:03:00', "
+                          "[Sample 1]=1.502, [Operator]='Ann' WHERE (([Date] LIKE #10/25/2004#) AND ([Time] LIKE "
+                          "#14:03:00#))"});
+}
+
+TEST(SubgroupStatement, ValuesOfEveryKind)
+{
+    struct Case {
+        QString date, time, sample, op;
+        QString values;
+    };
+    const Case cases[] = {
+        {"10/25/2004", "1:05 pm", "+0012.5", "O'Neil|B", "('10/25/2004', '13:05:00', 12.5, 'O''Neil/B')"},
+        {"10/25/04", "12:15 AM", "", "", "('10/25/2004', '00:15:00', Null, Null)"},
+        {"10/25/85", "12:30 PM", "-0.250", "Bo", "('10/25/1985', '12:30:00', -0.25, 'Bo')"},
+        {"1/", "07.45.10", "3", "Bo", "(Null, '07:45:10', 3, 'Bo')"},
+        {"10/25/2004", "", "3", "Bo", "('10/25/2004', '00:00:00', 3, 'Bo')"},
+    };
+    for (const Case& c : cases) {
+        const auto insert = ComposeSubgroupStatements(Bore(true, c.date, c.time, c.sample, c.op));
+        EXPECT_EQ(insert.statements.value(0),
+                  "INSERT INTO [Bore ---- Line 2] ([Date], [Time], [Sample 1], [Operator]) VALUES " + c.values);
+    }
+}
+
+TEST(SubgroupStatement, YearsCompletedByTheDateOrderAndDotsInTheTableName)
+{
+    SubgroupRow row = Bore(true, "25/10/04", "14:03", "1", "Ann");
+    row.dateStyle = 1;
+    row.table = "Dia. 2 ---- Line 2";
+    row.fields.push_back({"Invalidated", "text", ""});
+    row.invalidated = true;
+    EXPECT_EQ(ComposeSubgroupStatements(row).statements.value(0),
+              QString("INSERT INTO [Dia\u00B7 2 ---- Line 2] ([Date], [Time], [Sample 1], [Operator], [Invalidated]) "
+                      "VALUES ('25/10/2004', '14:03:00', 1, 'Ann', 'Y')"));
+    row.dateStyle = 2;
+    row.fields[0].text = "04/10/25";
+    row.invalidated = false;
+    EXPECT_EQ(ComposeSubgroupStatements(row).statements.value(0),
+              QString("INSERT INTO [Dia\u00B7 2 ---- Line 2] ([Date], [Time], [Sample 1], [Operator], [Invalidated]) "
+                      "VALUES ('2004/10/25', '14:03:00', 1, 'Ann', 'N')"));
+}
+
+// 126 fields go into one UPDATE; the 127th into a second with the same key.
+TEST(SubgroupStatement, AnUpdateOfManyFieldsIsWrittenInTwoParts)
+{
+    for (int count : {126, 127}) {
+        SubgroupRow row = Bore(false, "10/25/2004", "14:03:00", "1", "Ann");
+        while (int(row.fields.size()) < count)
+            row.fields.push_back({QString("T%1").arg(row.fields.size()), "text", "x"});
+        const auto update = ComposeSubgroupStatements(row);
+        ASSERT_EQ(update.statements.size(), count == 126 ? 1 : 2);
+        EXPECT_TRUE(update.statements[0].endsWith("[T125]='x' WHERE (([Date] LIKE #10/25/2004#) AND ([Time] LIKE "
+                                                  "#14:03:00#))"));
+        if (count == 127)
+            EXPECT_EQ(update.statements[1], "UPDATE DISTINCTROW[Bore ---- Line 2] SET [T126]='x' WHERE (([Date] LIKE "
+                                            "#10/25/2004#) AND ([Time] LIKE #14:03:00#))");
+    }
+}

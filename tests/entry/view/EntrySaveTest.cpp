@@ -1,0 +1,540 @@
+// Storing subgroups from the entry form into a real Part file under the
+// day/month/year date order: what the table holds afterwards, the boxes
+// shown, and the form's mode and values when a save fails.
+#include "entry/subgroup/SubgroupStatement.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "tests/document/spine/PartFiles.h"
+#include "tests/entry/view/EntryFormFixture.h"
+
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <csignal>
+#include <sys/resource.h>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace platform;
+
+namespace {
+
+const QString kKey = "DIAMETER ---- STAMPING";
+const char* const kChildVariable = "QUORIN_ENTRY_SAVE_CHILD";
+constexpr int kShift = 7;
+
+const QString kRetry = "The first write attempt failed. \n\nThe error was: \n\n\t%1\n\nClick OK to try again ...";
+
+class EntrySaveTest : public entrytest::EntryFormTest {
+protected:
+    // Opening a Part file moves into its folder; the next test starts where
+    // this one did.
+    ~EntrySaveTest() override { QDir::setCurrent(m_StartFolder); }
+
+    EntrySaveTest()
+    {
+        m_App.m_DateStyle = 1;
+        m_App.m_DateFormat = "%d/%m/%Y";
+        m_App.m_UserLevel = "1";
+        m_App.m_FunctionLevels[8] = "1,2,3";
+        // A child process works on its parent's Part file.
+        if (const QString job = qEnvironmentVariable(kChildVariable); !job.isEmpty()) {
+            m_Part = s_Part = job.section('|', 0, 0);
+            return;
+        }
+        m_Part = s_Part = m_Dir.filePath("PN101");
+        partfiles::CreatePartFile(Path(), "PN101");
+        partfiles::Characteristic c(kKey);
+        partfiles::AddCharacteristic(Path(), c);
+        partfiles::RunSql(Path(), {QString("UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'X,SG'")});
+    }
+
+    QString Path() const { return m_Part + ".MDB"; }
+    static QString Path0() { return s_Part + ".MDB"; }
+
+    CSgrpView* OpenForm()
+    {
+        CQuorinDoc* doc = m_App.OpenDocumentByName(m_Part + "," + kKey);
+        if (!doc)
+            return nullptr;
+        Settle();
+        const QList<CSgrpView*> views = m_Frame.MdiArea()->findChildren<CSgrpView*>();
+        return views.isEmpty() ? nullptr : views.last();
+    }
+
+    static void Fill(CSgrpView* view, const QStringList& texts)
+    {
+        for (int i = 0; i < texts.size(); ++i)
+            if (!texts[i].isNull())
+                view->FieldEdit(i)->SetWindowText(texts[i]);
+    }
+
+    static QStringList Texts(CSgrpView* view)
+    {
+        QStringList texts;
+        for (int i = 0; i <= kShift; ++i)
+            texts << view->FieldEdit(i)->GetWindowText();
+        return texts;
+    }
+
+    // The rows of the characteristic's table, oldest first, as
+    // "date time samples shift".
+    QStringList Rows() const
+    {
+        db::Database file;
+        file.Open(Path().toStdString());
+        if (!file.HasTable(StoredTableName(kKey).toStdString()))
+            return {"no table"};
+        db::Recordset rs(file);
+        rs.Open(("SELECT * FROM [" + StoredTableName(kKey) + "] ORDER BY [Date], [Time]").toStdString());
+        QStringList rows;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs.GetFieldCount(); ++i)
+                row << QString::fromStdString(rs.GetValue(i).AsText(db::DateOrder::DayMonthYear));
+            rows << row.join(' ');
+        }
+        return rows;
+    }
+
+    static QString Mode(CSgrpView* view)
+    {
+        if (!view->Toggle()->isChecked())
+            return "browse";
+        return view->m_bNewSubgroup ? "new" : "edit";
+    }
+
+    QString m_StartFolder = QDir::currentPath();
+    QTemporaryDir m_Dir;
+    QString m_Part;
+    static inline QString s_Part;
+};
+
+const QStringList kTyped = {"25/10/2004", "14:03", "1.5", "1.6", "+0001.70", "1.8", "1.9", "B"};
+
+TEST_F(EntrySaveTest, ANewSubgroupIsStoredAndShownAgainInBrowseMode)
+{
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(Mode(view), "new");
+    Fill(view, kTyped);
+    Button(view, 1006)->click();
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << qPrintable(m_Prompts.Texts().join("\n"));
+    EXPECT_EQ(Rows(), QStringList{"25/10/2004 14:03:00 1.5 1.6 1.7 1.8 1.9 B N"});
+    EXPECT_EQ(Mode(view), "browse");
+    EXPECT_EQ(Texts(view), (QStringList{"25/10/2004", "14:03:00", " 1.500", " 1.600", " 1.700", " 1.800", " 1.900", "B"}));
+    EXPECT_EQ(view->m_CurrentSubgroup, 0);
+    EXPECT_EQ(view->m_pQuorinDoc->m_NumSgs, 1);
+}
+
+// The same date and time again goes in a second later; Save -> goes on
+// to a fresh subgroup that carries the Shift.
+TEST_F(EntrySaveTest, SaveAndGoOnStoresAndStartsAFreshSubgroup)
+{
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    Fill(view, kTyped);
+    Button(view, 1010)->click();
+    EXPECT_EQ(Mode(view), "new");
+    EXPECT_EQ(view->Toggle()->text(), "Enter New Subgroup");
+    EXPECT_EQ(Texts(view), (QStringList{"25/10/2004", "08:00:00", "", "", "", "", "", "B"}));
+    Fill(view, kTyped);
+    Button(view, 1010)->click();
+    EXPECT_EQ(view->m_pQuorinDoc->m_InsertedTime, "14:03:01");
+    EXPECT_EQ(Rows(), (QStringList{"25/10/2004 14:03:00 1.5 1.6 1.7 1.8 1.9 B N",
+                                   "25/10/2004 14:03:01 1.5 1.6 1.7 1.8 1.9 B N"}));
+    EXPECT_EQ(Mode(view), "new");
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << qPrintable(m_Prompts.Texts().join("\n"));
+}
+
+TEST_F(EntrySaveTest, AnEditedSubgroupUpdatesItsRow)
+{
+    partfiles::RunSql(Path(), {partfiles::SubgroupInsert(kKey, "10/25/2004", "14:03:00", {"1", "2", "3", "4", "5"}, "A"),
+                               partfiles::SubgroupInsert(kKey, "10/26/2004", "09:00:00", {"1", "1", "1", "1", "1"}, "A")});
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    Button(view, 1009)->click(); // Cancel the new subgroup
+    Button(view, 1009)->click(); // Prev: the older subgroup
+    ASSERT_EQ(view->m_CurrentSubgroup, 0);
+    view->Toggle()->click();
+    ASSERT_EQ(Mode(view), "edit");
+    EXPECT_TRUE(Button(view, 1012)->isVisibleTo(view));
+    view->FieldEdit(2)->SetWindowText("7.25");
+    view->FieldEdit(kShift)->SetWindowText("O'Neil");
+    Button(view, 1006)->click();
+    EXPECT_EQ(Rows(), (QStringList{"25/10/2004 14:03:00 7.25 2 3 4 5 O'Neil N",
+                                   "26/10/2004 09:00:00 1 1 1 1 1 A N"}));
+    EXPECT_EQ(Mode(view), "browse");
+    EXPECT_EQ(view->FieldEdit(2)->GetWindowText(), " 7.250");
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << qPrintable(m_Prompts.Texts().join("\n"));
+}
+
+TEST_F(EntrySaveTest, ARefusedSubgroupStoresNothingAndKeepsTheForm)
+{
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    QStringList typed = kTyped;
+    typed[3] = "5-";
+    Fill(view, typed);
+    m_Prompts.Answer({IDOK, IDOK});
+    Button(view, 1006)->click();
+    Button(view, 1010)->click();
+    EXPECT_EQ(m_Prompts.Texts(), QStringList(2, "The field 'Sample 2' does not hold a valid number.\nThis field must be "
+                                                "filled out with a number before saving this Subgroup.\n\nYou can press "
+                                                "'Cancel' if you don't want to save this Subgroup."));
+    EXPECT_EQ(m_Prompts.Shown().value(0).caption, "Unable to save this Subgroup...");
+    EXPECT_EQ(Rows(), QStringList());
+    EXPECT_EQ(Mode(view), "new");
+    EXPECT_EQ(Texts(view), typed);
+    EXPECT_TRUE(view->FieldEdit(3)->hasFocus());
+}
+
+// Edit SG refused: the toggle ends up and the fields stay closed.
+TEST_F(EntrySaveTest, TheGateRefusingEditKeepsBrowseMode)
+{
+    partfiles::RunSql(Path(), {partfiles::SubgroupInsert(kKey, "10/25/2004", "14:03:00", {"1", "2", "3", "4", "5"}, "A")});
+    m_App.m_FunctionLevels[8] = "2,3";
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    Button(view, 1009)->click();
+    ASSERT_EQ(Mode(view), "browse");
+    m_Modals.Press(IDCANCEL);
+    view->Toggle()->click();
+    EXPECT_EQ(Mode(view), "browse");
+    EXPECT_FALSE(view->FieldEdit(2)->isEnabled());
+    EXPECT_EQ(Button(view, 1009)->text(), "<- &Prev");
+}
+
+// The alarm's hook runs once for each new subgroup that went in, with the
+// texts written; an edited or refused subgroup does not call it.
+TEST_F(EntrySaveTest, TheAlarmRunsOnlyForANewSubgroupThatWentIn)
+{
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    QStringList calls;
+    view->m_OutOfControlAlarm = [&calls](CQuorinDoc& doc, const entry::SavedSubgroup& saved) {
+        calls << saved.date + " " + saved.time + " " + saved.fields[2].text + " " + doc.m_InsertedTime +
+                     QString(" rows %1").arg(partfiles::RowCount(Path0(), kKey));
+    };
+    Fill(view, kTyped);
+    Button(view, 1010)->click();
+    Fill(view, kTyped);
+    Button(view, 1006)->click();
+    EXPECT_EQ(calls, (QStringList{"25/10/2004 14:03:00 1.5  rows 1", "25/10/2004 14:03:00 1.5 14:03:01 rows 2"}));
+
+    m_App.m_UserLevel = "1";
+    view->Toggle()->click();
+    ASSERT_EQ(Mode(view), "edit");
+    Button(view, 1006)->click();
+    Button(view, 1010)->click();
+    QStringList typed = kTyped;
+    typed[2] = "";
+    Fill(view, typed);
+    m_Prompts.Answer(IDOK);
+    Button(view, 1006)->click();
+    EXPECT_EQ(calls.size(), 2);
+    EXPECT_EQ(Rows().size(), 2);
+}
+
+// "Save ->" on the newest stored subgroup stores it and opens it again.
+TEST_F(EntrySaveTest, SaveAndGoOnFromTheNewestStoredSubgroupReopensIt)
+{
+    partfiles::RunSql(Path(), {partfiles::SubgroupInsert(kKey, "10/25/2004", "14:03:00", {"1", "2", "3", "4", "5"}, "A")});
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    Button(view, 1009)->click();
+    view->Toggle()->click();
+    view->FieldEdit(kShift)->SetWindowText("C");
+    Button(view, 1010)->click();
+    EXPECT_EQ(Rows(), QStringList{"25/10/2004 14:03:00 1 2 3 4 5 C N"});
+    EXPECT_EQ(Mode(view), "edit");
+    EXPECT_EQ(view->m_CurrentSubgroup, 0);
+    EXPECT_EQ(view->FieldEdit(kShift)->GetWindowText(), "C");
+}
+
+// STAMPWHENSAVED: a time left as it was stamped becomes the moment of
+// saving; a typed one stays.
+TEST_F(EntrySaveTest, StampWhenSavedTakesTheMomentOfSaving)
+{
+    m_App.m_SpecialOptions = "STAMPWHENSAVED";
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    QStringList typed = kTyped;
+    typed[0] = typed[1] = QString(); // left as stamped: 25/10/2004 08:00:00
+    Fill(view, typed);
+    m_Clock.Set({2004, 10, 26, 9, 15, 30, 0});
+    Button(view, 1010)->click();
+    Fill(view, kTyped);
+    Button(view, 1006)->click();
+    EXPECT_EQ(Rows(), (QStringList{"25/10/2004 14:03:00 1.5 1.6 1.7 1.8 1.9 B N",
+                                   "26/10/2004 09:15:30 1.5 1.6 1.7 1.8 1.9 B N"}));
+}
+
+// The row went in but the reload fails: its box is shown and the form
+// still leaves New mode, so the subgroup cannot be stored twice.
+TEST_F(EntrySaveTest, AFailedReloadAfterTheInsertStillLeavesNewMode)
+{
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    view->m_pQuorinDoc->m_DataSQL = "SELECT * FROM [No Such Table]";
+    Fill(view, kTyped);
+    m_Prompts.Answer({IDOK, IDOK});
+    Button(view, 1006)->click();
+    ASSERT_FALSE(m_Prompts.Shown().isEmpty());
+    EXPECT_EQ(m_Prompts.Texts().last(), "Doing Read_DataTable, Got SQL Error: ") << qPrintable(m_Prompts.Texts().join("\n----\n"));
+    EXPECT_EQ(m_Prompts.Shown().last().Icon(), unsigned(MB_ICONSTOP));
+    EXPECT_EQ(Rows(), QStringList{"25/10/2004 14:03:00 1.5 1.6 1.7 1.8 1.9 B N"});
+    EXPECT_EQ(m_Prompts.Shown().size(), 2);
+    // A fresh subgroup: the stored one is not in the form any more.
+    EXPECT_EQ(Mode(view), "new");
+    EXPECT_EQ(Texts(view), (QStringList{"25/10/2004", "08:00:00", "", "", "", "", "", ""}));
+}
+
+// A statement the engine refuses: the boxes of the write, the statement
+// offered for copying, the rows as before, the form in its mode with its
+// values.
+TEST_F(EntrySaveTest, AFailedWriteLeavesRowsAndFormAsTheyWere)
+{
+    struct Case {
+        const char* what;
+        bool edit;
+        std::function<void(EntrySaveTest*)> spoil;
+        QStringList rowsAfter;
+        QString firstBox;
+    };
+    const QString updateMissing = "This Subgroup could not be updated: no stored Subgroup has this date and time any "
+                                  "more.\nAnother station may have changed or deleted it.";
+    const QStringList stored = {"25/10/2004 14:03:00 1 2 3 4 5 A N"};
+    const Case cases[] = {
+        {"an INSERT into a dropped table", false,
+         [](EntrySaveTest*) { partfiles::RunSql(Path0(), {"DROP TABLE [" + StoredTableName(kKey) + "]"}); },
+         {"no table"},
+         kRetry.arg("The database engine cannot find the input table or query '" + StoredTableName(kKey) +
+                    "'. Make sure it exists and that its name is spelled correctly.")},
+        {"a row deleted before its UPDATE", true,
+         [](EntrySaveTest*) { partfiles::RunSql(Path0(), {"DELETE FROM [" + StoredTableName(kKey) + "]"}); }, {},
+         updateMissing},
+        {"a read-only Part file", false, nullptr, stored,
+         kRetry.arg("Cannot update. Database or object is read-only: '" + Path0() + "'.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        partfiles::RunSql(Path(), {"DELETE FROM [" + StoredTableName(kKey) + "]",
+                                   partfiles::SubgroupInsert(kKey, "10/25/2004", "14:03:00", {"1", "2", "3", "4", "5"}, "A")});
+        if (!c.spoil && !c.edit)
+            QFile::setPermissions(Path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        CSgrpView* view = OpenForm();
+        ASSERT_NE(view, nullptr);
+        if (c.edit) {
+            Button(view, 1009)->click();
+            view->Toggle()->click();
+        }
+        const QString mode = Mode(view);
+        Fill(view, kTyped);
+        if (c.spoil)
+            c.spoil(this);
+        m_Prompts.Clear();
+        m_Prompts.Answer({IDOK, IDOK});
+        if (!c.edit)
+            m_Modals.Press(IDOK);
+        Button(view, 1006)->click();
+        EXPECT_EQ(m_Prompts.Texts().value(0), c.firstBox);
+        if (!c.edit)
+            EXPECT_EQ(m_Prompts.Shown().value(1).caption, "Error Inserting the data on the second try.");
+        else
+            EXPECT_EQ(m_Prompts.Shown().value(0).caption, "Unable to save this Subgroup...");
+        if (c.spoil || c.edit)
+            EXPECT_EQ(Rows(), c.rowsAfter);
+        else
+            EXPECT_EQ(Rows(), stored);
+        EXPECT_EQ(Mode(view), mode);
+        EXPECT_EQ(Texts(view), kTyped);
+        m_Frame.MdiArea()->closeAllSubWindows();
+        Settle();
+        QFile::setPermissions(Path(), QFile::ReadOwner | QFile::WriteOwner);
+        if (c.spoil && !c.edit)
+            partfiles::AddCharTable(Path(), kKey, 5);
+    }
+}
+
+// The fields from the 127th on go in a second statement; when the engine
+// refuses it, the first one's change is undone too.
+TEST_F(EntrySaveTest, ARefusedSecondUpdateStatementUndoesTheFirst)
+{
+    QList<partfiles::Field> many;
+    for (int i = 0; i < 125; ++i)
+        many.append({QString("T%1").arg(i), "text", "4,IR"});
+    m_Part = s_Part = m_Dir.filePath("PN102");
+    partfiles::CreatePartFile(Path(), "PN102", many);
+    partfiles::AddCharacteristic(Path(), partfiles::Characteristic(kKey), many);
+    const QString table = StoredTableName(kKey);
+    partfiles::RunSql(Path(), {"UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'X,SG'",
+                               "INSERT INTO [" + table + "] ([Date], [Time], [Sample 1], [Sample 2], [Sample 3], [Sample 4], "
+                               "[Sample 5], [T0], [T124]) VALUES (#10/25/2004#, #14:03:00#, 1, 2, 3, 4, 5, 'a', 'z')"});
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().toUtf8().constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, ("CREATE TRIGGER refuse BEFORE UPDATE OF T124 ON \"" + table +
+                                 "\" BEGIN SELECT RAISE(ABORT, 'refused'); END").toUtf8().constData(),
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    Button(view, 1009)->click();
+    view->Toggle()->click();
+    ASSERT_EQ(Mode(view), "edit");
+    view->FieldEdit(2)->SetWindowText("7.25");
+    view->FieldEdit(131)->SetWindowText("y");
+    m_Prompts.Answer({IDOK, IDOK});
+    m_Modals.Press(IDOK);
+    Button(view, 1006)->click();
+    ASSERT_EQ(m_Prompts.Shown().size(), 2) << qPrintable(m_Prompts.Texts().join("\n"));
+    EXPECT_EQ(m_Prompts.Shown()[1].caption, "Error Inserting the data on the second try.");
+    EXPECT_TRUE(m_Prompts.Texts()[1].contains("SET [T119]=Null")) << qPrintable(m_Prompts.Texts()[1]);
+    EXPECT_TRUE(Rows().value(0).startsWith("25/10/2004 14:03:00 1 2 3 4 5 a  ")) << qPrintable(Rows().value(0));
+    EXPECT_TRUE(Rows().value(0).endsWith(" z ")) << qPrintable(Rows().value(0));
+    EXPECT_EQ(Mode(view), "edit");
+    EXPECT_EQ(view->FieldEdit(2)->GetWindowText(), "7.25");
+
+    // Without the refusal both statements go in, and the box says so.
+    partfiles::RunSql(Path(), {});
+    ASSERT_EQ(sqlite3_open(Path().toUtf8().constData(), &raw), SQLITE_OK);
+    sqlite3_exec(raw, "DROP TRIGGER refuse", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    m_Prompts.Clear();
+    m_Prompts.Answer(IDOK);
+    Button(view, 1006)->click();
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{"This Subgroup was Updated in 2 parts\n\ndue to the large number of Fields."});
+    EXPECT_EQ(m_Prompts.Shown().value(0).caption, "Two-Part Update");
+    EXPECT_TRUE(Rows().value(0).startsWith("25/10/2004 14:03:00 7.25 2 3 4 5 a  ")) << qPrintable(Rows().value(0));
+    EXPECT_TRUE(Rows().value(0).endsWith(" y N")) << qPrintable(Rows().value(0));
+    EXPECT_EQ(Mode(view), "browse");
+}
+
+// Another station holds the Part file's write lock: the save reports it
+// after the busy wait and keeps New mode and the typed values; once the
+// lock goes, Save stores the row once.
+TEST_F(EntrySaveTest, AHeldWriteLockIsReportedAndTheSaveCanBeRepeated)
+{
+    db::Database::SetDefaultBusyTimeout(50);
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    Fill(view, kTyped);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    m_Prompts.Answer({IDOK, IDOK});
+    m_Modals.Press(IDOK);
+    Button(view, 1006)->click();
+    const QString locked = "Could not update; currently locked by another station: '" + Path() + "'.";
+    EXPECT_EQ(m_Prompts.Texts().value(0), kRetry.arg(locked));
+    EXPECT_TRUE(m_Prompts.Texts().value(1).endsWith("The error was: \n\n\t" + locked + "\n"))
+        << qPrintable(m_Prompts.Texts().value(1));
+    EXPECT_EQ(Mode(view), "new");
+    EXPECT_EQ(Texts(view), kTyped);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    m_Prompts.Clear();
+    Button(view, 1006)->click();
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << qPrintable(m_Prompts.Texts().join("\n"));
+    EXPECT_EQ(Rows(), QStringList{"25/10/2004 14:03:00 1.5 1.6 1.7 1.8 1.9 B N"});
+    EXPECT_EQ(Mode(view), "browse");
+    db::Database::SetDefaultBusyTimeout(10000);
+}
+
+// ---- Other processes ---------------------------------------------------
+
+// The job of a child process: "<part>|save50" or "<part>|full".
+QString ChildJob()
+{
+    return qEnvironmentVariable(kChildVariable).section('|', 1);
+}
+
+// Runs this test binary again on `test` with `job` for the Part file of
+// `part`; true when the child's test passed.
+bool RunChild(const QString& part, const QString& job, const QString& test, QProcess* child)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kChildVariable, part + "|" + job);
+    child->setProcessEnvironment(env);
+    child->setProcessChannelMode(QProcess::ForwardedChannels);
+    child->setWorkingDirectory(QFileInfo(part).path());
+    child->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=EntrySaveTest." + test});
+    return child->waitForStarted();
+}
+
+TEST_F(EntrySaveTest, ChildSavesFiftySubgroupsAtOneTime)
+{
+    if (ChildJob() != "save50")
+        GTEST_SKIP() << "runs only as a child of TwoStationsSavingAtOnceStoreEveryRowOnce";
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    for (int i = 0; i < 50; ++i) {
+        Fill(view, kTyped);
+        Button(view, 1010)->click();
+        ASSERT_EQ(Mode(view), "new");
+    }
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << qPrintable(m_Prompts.Texts().join("\n"));
+}
+
+TEST_F(EntrySaveTest, TwoStationsSavingAtOnceStoreEveryRowOnce)
+{
+    if (!ChildJob().isEmpty())
+        GTEST_SKIP();
+    QProcess first, second;
+    ASSERT_TRUE(RunChild(m_Part, "save50", "ChildSavesFiftySubgroupsAtOneTime", &first));
+    ASSERT_TRUE(RunChild(m_Part, "save50", "ChildSavesFiftySubgroupsAtOneTime", &second));
+    for (QProcess* child : {&first, &second}) {
+        ASSERT_TRUE(child->waitForFinished(120000));
+        EXPECT_EQ(child->exitCode(), 0);
+    }
+    const QStringList rows = Rows();
+    QStringList expected;
+    for (int i = 0; i < 100; ++i)
+        expected << QString("25/10/2004 14:%1:%2 1.5 1.6 1.7 1.8 1.9 B N")
+                        .arg(3 + i / 60, 2, 10, QChar('0'))
+                        .arg(i % 60, 2, 10, QChar('0'));
+    EXPECT_EQ(rows, expected);
+}
+
+// Under a file-size limit below the Part file's pages the write runs out of
+// room: reported, nothing stored, the form as it was.
+TEST_F(EntrySaveTest, ChildRunsOutOfRoom)
+{
+    if (ChildJob() != "full")
+        GTEST_SKIP() << "runs only as a child of AWriteThatRunsOutOfRoomStoresNothing";
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    Fill(view, kTyped);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1024, 1024};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    m_Prompts.Answer({IDOK, IDOK});
+    m_Modals.Press(IDOK);
+    Button(view, 1006)->click();
+    ASSERT_EQ(m_Prompts.Shown().size(), 2) << qPrintable(m_Prompts.Texts().join("\n"));
+    const QString full = "Disk or network error on '" + Path() + "'.";
+    EXPECT_EQ(m_Prompts.Texts()[0], kRetry.arg(full));
+    EXPECT_EQ(m_Prompts.Shown()[1].caption, "Error Inserting the data on the second try.");
+    EXPECT_EQ(Mode(view), "new");
+    EXPECT_EQ(Texts(view), kTyped);
+}
+
+TEST_F(EntrySaveTest, AWriteThatRunsOutOfRoomStoresNothing)
+{
+    if (!ChildJob().isEmpty())
+        GTEST_SKIP();
+    partfiles::RunSql(Path(), {partfiles::SubgroupInsert(kKey, "10/24/2004", "07:00:00", {"1", "2", "3", "4", "5"}, "A")});
+    QProcess child;
+    ASSERT_TRUE(RunChild(m_Part, "full", "ChildRunsOutOfRoom", &child));
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_EQ(Rows(), QStringList{"24/10/2004 07:00:00 1 2 3 4 5 A N"});
+}
+
+} // namespace
