@@ -204,10 +204,11 @@ bool CCommManagerDlg::OpenSerialPort(CQuorinDoc* doc, int port, const QString& p
     // for what waited before the gage was ours is not a reading.
     const bool busy = std::exchange(m_Busy, true);
     Clock::Instance().Sleep(kPortPauseMs);
-    m_Busy = busy;
+    ctrl.ReadDevice();
     ctrl.SetInputLen(1);
     for (int k = ctrl.GetInBufferCount(); k > 0; --k)
         ctrl.GetInput();
+    m_Busy = busy;
     return true;
 }
 
