@@ -1,7 +1,10 @@
 // Opening the entry window of a characteristic of 250 fields: the field
-// edits built, the form laid out and placed, the newest subgroup shown.
+// edits built, the form laid out and placed, the newest subgroup shown; and
+// leaving a sample field of that form: its arrow and the statistics line
+// painted at once.
 #include "document/Quorindoc.h"
 #include "entry/view/SgrpView.h"
+#include "entry/view/SubgroupFieldEdit.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
 #include "shell/QuorinApp.h"
@@ -45,30 +48,65 @@ void FillDocument(CQuorinDoc& doc)
     doc.m_SgValues.assign(std::size_t(2 * doc.m_NumSamples), 10.125);
 }
 
-void BM_OpenEntryForm250Fields(benchmark::State& state)
-{
+struct EntryRig {
     CQuorinApp app;
     CMultiDocTemplate entry{CMultiDocTemplate::Kind::Entry, 129};
     CInitFrame frame;
-    app.m_ScreenFont = "Arial";
-    app.m_pEntryTemplate = &entry;
-    app.m_pMainWnd = &frame;
-    frame.OnCreate();
-    frame.resize(1280, 1000);
-    frame.show();
     CQuorinDoc doc;
-    FillDocument(doc);
-    QCoreApplication::processEvents();
+
+    EntryRig()
+    {
+        app.m_ScreenFont = "Arial";
+        app.m_pEntryTemplate = &entry;
+        app.m_pMainWnd = &frame;
+        frame.OnCreate();
+        frame.resize(1280, 1000);
+        frame.show();
+        FillDocument(doc);
+        QCoreApplication::processEvents();
+    }
+};
+
+void BM_OpenEntryForm250Fields(benchmark::State& state)
+{
+    EntryRig rig;
     for (auto _ : state) {
-        CmyMDIChildWnd* child = frame.CreateChildFrame(&entry, &doc);
-        frame.InitialUpdateFrame(child, true);
+        CmyMDIChildWnd* child = rig.frame.CreateChildFrame(&rig.entry, &rig.doc);
+        rig.frame.InitialUpdateFrame(child, true);
         QCoreApplication::processEvents();
         state.PauseTiming();
-        frame.MdiArea()->closeAllSubWindows();
+        rig.frame.MdiArea()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_OpenEntryForm250Fields)->Unit(benchmark::kMillisecond);
+
+// A sample typed alternately above the limit and inside it, with all six
+// statistics and the inspection panel shown.
+void BM_LeaveSampleField250Fields(benchmark::State& state)
+{
+    EntryRig rig;
+    rig.doc.m_LSL = 9.5;
+    rig.doc.m_USL = 10.5;
+    for (int flag = 0; flag < 13; flag += 2)
+        rig.doc.m_ShowFlags[flag] = 1;
+    CmyMDIChildWnd* child = rig.frame.CreateChildFrame(&rig.entry, &rig.doc);
+    rig.frame.InitialUpdateFrame(child, true);
+    QCoreApplication::processEvents();
+    auto* view = static_cast<CSgrpView*>(child->widget());
+    const int field = 2;
+    bool above = false;
+    for (auto _ : state) {
+        above = !above;
+        const QString text = above ? "12.5" : "10.125";
+        view->FieldEdit(field)->SetWindowText(text);
+        int marker = 0;
+        view->DrawLimitMarker(field, text, &marker);
+        view->ShowSubgroupStatistics(2, nullptr, nullptr);
+        benchmark::DoNotOptimize(marker);
+    }
+}
+BENCHMARK(BM_LeaveSampleField250Fields)->Unit(benchmark::kMillisecond);
 
 } // namespace

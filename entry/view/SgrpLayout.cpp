@@ -143,7 +143,7 @@ void CSgrpView::OnSize(bool minimized, int cx, int cy)
     Button(1012)->setGeometry(Xb + 156, Yb - 2, bw, bh);
     m_pPanel->setGeometry(10 + dx, Yb - m_pPanel->height() - 2,
                           std::max(cx - 20, m_NeededFrameWidth - 2 * bx - 20), m_pPanel->height());
-    m_pPanel->setVisible(doc.m_ShowFlags[13] != 0);
+    m_pPanel->setVisible(doc.m_ShowFlags[12] != 0); // the thirteenth display flag
     m_ButtonRowBottom = Yb + R + bh;
     viewport()->update();
 }

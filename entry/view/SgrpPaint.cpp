@@ -11,6 +11,7 @@
 #include "shell/Initfrm.h"
 
 #include <QCheckBox>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 using platform::RGB;
@@ -84,6 +85,8 @@ void CSgrpView::paintEvent(QPaintEvent*)
 
 void CSgrpView::OnDraw(platform::DeviceContext* dc)
 {
+    // The arrows and the statistics line draw on it while the paint runs.
+    const QScopedValueRollback paintDC(m_pPaintDC, dc);
     CQuorinDoc& doc = *m_pQuorinDoc;
     if (doc.m_NumSgs == 0 && !m_bNewSubgroup) {
         m_pToggle->setChecked(false);
@@ -93,10 +96,8 @@ void CSgrpView::OnDraw(platform::DeviceContext* dc)
     if (auto* pad = frame ? dynamic_cast<CAttributePadLink*>(frame->m_pAttributePad) : nullptr)
         pad->TakeCharacteristicFile(&doc);
 
-    const QColor face = palette().color(QPalette::Button);
-    const COLORREF textColour =
-        face.red() < 20 && face.green() < 20 && face.blue() >= 109 && face.blue() <= 147 ? platform::kWhite : kNavy;
-    const platform::Font font{m_Font.family(), m_FontHeight, platform::FW_BOLD};
+    const COLORREF textColour = FormTextColour();
+    const platform::Font font = DrawingFont();
     m_LabelRows = 0;
     m_ExtraRows = 0;
     const int d = std::max(dc->TextExtent(".", font).width(), 1);
@@ -133,6 +134,25 @@ void CSgrpView::OnDraw(platform::DeviceContext* dc)
     ShowSubgroupStatistics(2, nullptr, nullptr);
     TextOutSimple("(Hint: Right Click to Resize)", 33, m_ButtonRowBottom + 25, platform::kBlack,
                   platform::kTransparentBack, ScreenFont(), m_FontHeight, dc);
+}
+
+platform::Font CSgrpView::DrawingFont() const
+{
+    return {m_Font.family(), m_FontHeight, platform::FW_BOLD};
+}
+
+COLORREF CSgrpView::ButtonFaceColour() const
+{
+    return platform::ToColorRef(palette().color(QPalette::Button));
+}
+
+COLORREF CSgrpView::FormTextColour() const
+{
+    const COLORREF face = ButtonFaceColour();
+    using namespace platform;
+    return GetRValue(face) < 20 && GetGValue(face) < 20 && GetBValue(face) > 108 && GetBValue(face) < 148
+               ? platform::kWhite
+               : kNavy;
 }
 
 void CSgrpView::ApplyFieldColours()

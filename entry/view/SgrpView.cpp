@@ -65,6 +65,9 @@ CSgrpView::CSgrpView(CQuorinDoc* doc) : CView(this), m_pQuorinDoc(doc), m_pApp(&
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A form is painted on the button face, as the arrows and the
+    // statistics line that are drawn on it expect.
+    viewport()->setBackgroundRole(QPalette::Button);
     viewport()->setAutoFillBackground(true);
     const QString options = UpperOptions();
     for (const FontSize& size : kFontSizes)

@@ -9,12 +9,15 @@
 // The form lays itself out at every size change and draws its labels in the
 // paint event; the field edits and buttons are children of its viewport.
 #include "document/DocumentBase.h"
+#include "platform/draw/DeviceContext.h"
 #include "shell/DocTemplate.h"
 #include "shell/EditCommandView.h"
 
 #include <QAbstractScrollArea>
 #include <QFont>
 #include <QPointer>
+#include <QRect>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -30,10 +33,6 @@ class QAbstractButton;
 class QCheckBox;
 class QLabel;
 class QPushButton;
-
-namespace platform {
-class DeviceContext;
-}
 
 class CSgrpView : public QAbstractScrollArea,
                   public CView,
@@ -96,10 +95,15 @@ public:
     bool OnEditCommand(int id) override;
     bool OnUpdateEditCommand(int id, bool* enabled) const override;
 
-    // --- Work of the statistics line, the chart link and the pad ---
+    // --- Statistics line and limit arrows (SgrpStatistics.cpp, LimitMarkers.cpp) ---
     // Mode 1: the rows the statistics line takes (*rows statistics, *panel
-    // 1 when the inspection panel shows); mode 2 draws it.
+    // 1 when the inspection panel shows); mode 2 draws it and fills the
+    // inspection panel.
     void ShowSubgroupStatistics(int mode, int* rows, int* panel);
+    // Judges field `index` by `text` into *state (0 inside, 1 below, 2
+    // above; "REDRAW" keeps *state), keeps it in m_LimitMarker and draws
+    // its arrow. Outside a paint a changed arrow waits for the next paint,
+    // which the statistics line of a changed field makes at once.
     void DrawLimitMarker(int index, const QString& text, int* state);
 
     // --- Gage readings (SgrpGageSample.cpp) ---
@@ -109,6 +113,7 @@ public:
     void TakeGageSample(double value, const QString& text, bool formulaApplied, bool reasonable,
                         bool traceability, const QString& fieldName, const QString& fieldText, int* chained);
     void RefreshLimitMarkers();
+    // --- The chart link ---
     void SyncChartHighlight();
 
     // --- Controls ---
@@ -157,6 +162,10 @@ public:
     int m_NeededFrameWidth = 10;
     int m_NeededFrameHeight = 10;
     int m_ButtonRowBottom = 1200;
+    // The paint's device context while OnDraw runs (content coordinates).
+    platform::DeviceContext* m_pPaintDC = nullptr;
+    // More than 100 sample fields have been reported.
+    bool m_bSampleOverflowReported = false;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -209,6 +218,17 @@ private:
     QString SubgroupTime(const QString& time) const;
     bool FunctionAllowed(int function) const;
     int RowHeight() const { return m_FontHeight * 3 / 2; }
+    // The data-entry font as the form draws its texts.
+    platform::Font DrawingFont() const;
+    // The system's button-face colour, and the form's text colour on it:
+    // navy, or white on a dark blue face.
+    platform::COLORREF ButtonFaceColour() const;
+    platform::COLORREF FormTextColour() const;
+    // The statistics line's texts and the rows above the toggle it takes.
+    void DrawStatisticsLine(platform::DeviceContext& dc);
+    QRect StatisticsBand() const;
+    void FillInspectionPanel();
+    QStringList CollectSamples();
     CInitFrame* MainFrame() const;
     QWidget* Frame() const;
 
