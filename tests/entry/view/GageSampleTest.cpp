@@ -190,6 +190,31 @@ TEST_F(GageSampleTest, OddKeepsEveryOtherReadingAndBoundsMarkTheRestUnreasonable
     EXPECT_EQ(Status(), "For Help, press F1   Last Gage Error: Sample was unreasonable.");
 }
 
+TEST_F(GageSampleTest, ASampleOutsideItsLimitsGetsItsArrowAndTheOutOfSpecSound)
+{
+    CSgrpView* view = NewForm();
+    Feed(view, "150");
+    EXPECT_EQ(Samples(view), (QStringList{"150.000", "", "", "", ""}));
+    EXPECT_EQ(view->m_LimitMarker[2], 2);
+    // No sound files here: only the out-of-spec sound falls back to the beep.
+    EXPECT_EQ(platform::SoundRequests(),
+              (QStringList{"gage-oos.wav SYNC", "beep", "gagesamp.wav SYNC|NODEFAULT|NOSTOP"}));
+}
+
+TEST_F(GageSampleTest, TheTraceShowsWhichWindowOfTheDocumentIsAForm)
+{
+    CSgrpView* view = NewForm();
+    OpenChart(view->m_pQuorinDoc);
+    Settle();
+    m_App.m_CommManager.m_Trace = true;
+    m_Prompts.Answer({IDOK, IDOK, IDOK});
+    Feed(view, "1.5");
+    EXPECT_EQ(m_Prompts.Texts(), (QStringList{"Subgroup view in window 1: YES!", "Subgroup view in window 2: NOT!",
+                                              "It is reasonable"}));
+    EXPECT_EQ(m_Prompts.Shown().value(0).caption, "Comm Process. TRACE=1, Set TRACE=0 to cancel");
+    EXPECT_EQ(Samples(view), (QStringList{" 1.500", "", "", "", ""}));
+}
+
 TEST_F(GageSampleTest, PopupWarnAsksAndPopupDenyRefuses)
 {
     const QString message = "The Sample Value that was just received from\n\nthe Gage was UNREASONABLE based on\n\n"
