@@ -108,6 +108,8 @@ struct RunFlags {
     bool m_ShowFieldWarnings = false;
     bool m_CommSuspended = false;
     int m_FileDataLine = 0;
+    // Times any field of an entry form lost the focus (shown for tracing).
+    int m_KillFocusCount = 0;
 };
 
 struct AppState : GlobalPreferences, AppFolders, UserLevels, OverviewSettings, ChartLink, NextWindow,

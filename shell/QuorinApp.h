@@ -107,7 +107,6 @@ public:
     int m_ChildCreateCount = 0;
     int m_MdiClientWidth = 0;
     int m_MdiClientHeight = 0;
-    int m_KillFocusCount = 0;
 
     // Document templates (owned by the document manager).
     CMultiDocTemplate* m_pChartTemplate = nullptr;

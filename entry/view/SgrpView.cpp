@@ -288,6 +288,11 @@ int CSgrpView::DateStyle() const
     return m_pApp ? m_pApp->m_DateStyle : 0;
 }
 
+QString CSgrpView::DateFormat() const
+{
+    return m_pApp ? m_pApp->m_DateFormat : QString();
+}
+
 QString CSgrpView::ScreenFont() const
 {
     return m_pApp && !m_pApp->m_ScreenFont.isEmpty() ? m_pApp->m_ScreenFont : QStringLiteral("Arial");

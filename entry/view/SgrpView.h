@@ -116,6 +116,23 @@ public:
     // --- The chart link ---
     void SyncChartHighlight();
 
+    // --- The field edits at work (SgrpFieldWork.cpp) ---
+    // Moves the focus from `from` to the next (or previous) control of the
+    // form's tab order; the focus handlers run before it returns.
+    void NextDlgCtl(QWidget* from, bool previous);
+    // Leaving sample field `index`: its value checked, formatted and shown;
+    // false when the field's leaving steps end here.
+    bool CheckTypedSample(int index);
+    // Scrolls the form in short steps until field `index` is in view.
+    void ScrollToField(int index);
+    // The text of traceability field `index` into the same-named field of
+    // every entry window of this Part file.
+    void CopyTraceField(int index);
+    // Esc: the field gets back the text it had when it got the focus.
+    void RestoreFocusText(CSubgroupFieldEdit* edit);
+    // "NC pcs" as the sum of the counts.
+    void AccumulateNcCounts();
+
     // --- Controls ---
     CSubgroupFieldEdit* FieldEdit(int index) const;
     QCheckBox* Toggle() const { return m_pToggle; }
@@ -172,6 +189,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Enter outside a push button presses button 1010, as a form's
+    // default button.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Parts of TakeGageSample (SgrpGageSample.cpp).
@@ -214,6 +234,7 @@ private:
     // Shared state of the program as the form reads it.
     QString UpperOptions() const;
     int DateStyle() const;
+    QString DateFormat() const;
     QString ScreenFont() const;
     QString SubgroupTime(const QString& time) const;
     bool FunctionAllowed(int function) const;
@@ -231,6 +252,9 @@ private:
     QStringList CollectSamples();
     CInitFrame* MainFrame() const;
     QWidget* Frame() const;
+
+    // The field edits read and keep their state in the form.
+    friend class CSubgroupFieldEdit;
 
     AppState* m_pApp = nullptr;
     QPointer<CInitFrame> m_pMainFrame;

@@ -1,18 +1,39 @@
 #include "entry/view/SubgroupFieldEdit.h"
 
+#include "document/AppState.h"
+#include "document/Quorindoc.h"
+#include "entry/view/FieldText.h"
+#include "entry/view/SgrpView.h"
+#include "platform/os/Clock.h"
+#include "platform/text/NumberText.h"
+#include "platform/ui/AppWindow.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Prompt.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 
+using entryfield::CharVerdict;
+using entryfield::FieldKind;
+
+namespace {
+
+// The focus went to another application or another top-level window: for
+// the field that is as if no window of the form took it.
+bool FromOutside(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+} // namespace
+
 CSubgroupFieldEdit::CSubgroupFieldEdit(int fieldIndex, const Style& style, const QFont& font, QWidget* parent)
     : QPlainTextEdit(parent), m_TextLimit(style.textLimit)
 {
     setObjectName(platform::ControlName(kFirstId + fieldIndex));
     setFont(font);
-    setTabChangesFocus(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -46,14 +67,299 @@ void CSubgroupFieldEdit::SetWindowText(const QString& text)
     m_Setting = false;
 }
 
-// Return goes on to the form, as in an edit that does not want it.
+void CSubgroupFieldEdit::CaretToEnd()
+{
+    moveCursor(QTextCursor::End);
+    ensureCursorVisible();
+}
+
+CSgrpView* CSubgroupFieldEdit::Form() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* form = qobject_cast<CSgrpView*>(w))
+            return form;
+    return nullptr;
+}
+
+CQuorinDoc& CSubgroupFieldEdit::Doc() const
+{
+    return *Form()->m_pQuorinDoc;
+}
+
+QString CSubgroupFieldEdit::Options() const
+{
+    return Form()->UpperOptions();
+}
+
+int CSubgroupFieldEdit::VirtualKey(const QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool keypad = event->modifiers() & Qt::KeypadModifier;
+    switch (key) {
+    case Qt::Key_Backspace: return vk::Back;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return vk::Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return vk::Return;
+    case Qt::Key_Escape: return vk::Escape;
+    case Qt::Key_Left: return vk::Left;
+    case Qt::Key_Up: return vk::Up;
+    case Qt::Key_Right: return vk::Right;
+    case Qt::Key_Down: return vk::Down;
+    case Qt::Key_Plus: return keypad ? vk::Add : vk::OemPlus;
+    case Qt::Key_Equal: return vk::OemPlus;
+    default: break;
+    }
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
+        return key;
+    return vk::Other;
+}
+
+// Tab reaches the field's own key handling instead of Qt's focus chain, and
+// Esc reaches it before the main frame's shortcut of the same key.
+bool CSubgroupFieldEdit::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
+// Without SGENTER=TAB the form's dialog keys come first: Tab and Shift+Tab
+// move through the form, and Enter goes on to the form, which presses its
+// default button. With it, both reach the field's own key handling.
 void CSubgroupFieldEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->ignore();
+    CSgrpView* form = Form();
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    const bool shift = key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+    if (enter && (event->modifiers() & Qt::AltModifier)) {
+        platform::MessageBox("Enter hit!", platform::kAppName);
         return;
     }
-    QPlainTextEdit::keyPressEvent(event);
+    if (key == Qt::Key_Escape) {
+        form->RestoreFocusText(this);
+        return;
+    }
+    if ((enter || tab) && !Options().contains("SGENTER=TAB")) {
+        if (enter)
+            return event->ignore();
+        return NextField(shift);
+    }
+    if (!OnKeyDown(VirtualKey(event), shift))
+        return;
+    const QString text = key == Qt::Key_Backspace ? QStringLiteral("\b") : event->text();
+    if (text.size() == 1 && !(event->modifiers() & Qt::ControlModifier))
+        OnChar(text.at(0), event);
+    else
+        QPlainTextEdit::keyPressEvent(event);
+}
+
+bool CSubgroupFieldEdit::OnKeyDown(int key, bool shift)
+{
+    CSgrpView* form = Form();
+    form->m_LastKey = key;
+    const CQuorinDoc& doc = Doc();
+    const bool attribute = doc.m_AttributeFlag == 1;
+    const int n = doc.m_SgSize;
+    switch (key) {
+    case vk::Return:
+        NextField(false);
+        return false;
+    case vk::Up:
+        // Up and Down move by two inside the grid of descriptions and counts.
+        if (attribute && form->m_FocusedField >= 5 && form->m_FocusedField <= 2 * n + 3)
+            NextField(true);
+        if (form->m_FocusedField >= 1)
+            NextField(true);
+        return false;
+    case vk::Down:
+        if (attribute && form->m_FocusedField >= 3 && form->m_FocusedField <= 2 * n + 2)
+            NextField(false);
+        NextField(false);
+        return false;
+    case vk::Tab:
+        NextField(shift);
+        return false;
+    default:
+        return true;
+    }
+}
+
+void CSubgroupFieldEdit::NextField(bool previous)
+{
+    Form()->NextDlgCtl(this, previous);
+}
+
+void CSubgroupFieldEdit::OnChar(QChar c, QKeyEvent* event)
+{
+    CSgrpView* form = Form();
+    const CQuorinDoc& doc = Doc();
+    const int i = FieldIndex();
+    form->m_FocusedField = i;
+    const QString type = doc.m_FieldType.value(i);
+    const QString name = doc.m_FieldName.value(i);
+    const CharVerdict verdict = entryfield::FilterChar(entryfield::KindOf(type, name), GetWindowText(), c);
+    if (verdict == CharVerdict::End)
+        return;
+    if (verdict == CharVerdict::Insert)
+        QPlainTextEdit::keyPressEvent(event);
+    // A value typed afresh is checked again when the field is left.
+    if (i >= 0 && i < int(form->m_FieldAccepted.size()) && GetWindowText().size() <= 1)
+        form->m_FieldAccepted[i] = 0;
+    if (verdict == CharVerdict::Insert && c == u'+' && Options().contains("PLUS=DITTO") &&
+        name.startsWith("Sample ") && type == "sample")
+        Ditto();
+}
+
+// The sample before this one, or for the first sample the last sample
+// taken into the document, copied in; the field shows "." for a moment.
+void CSubgroupFieldEdit::Ditto()
+{
+    CSgrpView* form = Form();
+    const int i = FieldIndex();
+    QString value;
+    if (i >= 3) {
+        if (CSubgroupFieldEdit* before = form->FieldEdit(i - 1))
+            value = before->GetWindowText();
+    } else {
+        value = Doc().m_LastSampleText;
+    }
+    SetWindowText(QStringLiteral("."));
+    platform::PumpMessages(10, true);
+    SetWindowText(value);
+    form->m_FieldAccepted[i] = 1;
+    platform::PumpMessages(10, true);
+    NextField(false);
+}
+
+void CSubgroupFieldEdit::focusInEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    m_HasFocus = true;
+    OnSetFocus(event->reason());
+}
+
+void CSubgroupFieldEdit::OnSetFocus(Qt::FocusReason reason)
+{
+    CSgrpView* form = Form();
+    form->m_bFieldHasFocus = true;
+    form->m_FocusText = GetWindowText();
+    const QString options = Options();
+    if (options.contains("ONSETFOCUS=QUIT") || FromOutside(reason))
+        return;
+    const int i = FieldIndex();
+    const CQuorinDoc& doc = Doc();
+    form->m_FocusedField = i;
+    if (i < 0 || i > doc.m_NumFields)
+        return;
+    if (doc.m_FieldName.value(i) == "NC pcs")
+        form->m_NcPcsOnFocus = GetWindowText();
+    // A field reached from the keyboard has its text selected, so that
+    // typing replaces it; one holding only the keyboard prefix is typed on.
+    const bool onlyPrefix = doc.m_FieldType.value(i) == "sample" && !doc.m_KBSamplePrefix.isEmpty() &&
+                            GetWindowText() == doc.m_KBSamplePrefix;
+    if (onlyPrefix)
+        CaretToEnd();
+    else if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+        selectAll();
+    if (!options.contains("DEBUGACCUM=2"))
+        form->ScrollToField(i);
+}
+
+void CSubgroupFieldEdit::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    if (!m_HasFocus)
+        return;
+    m_HasFocus = false;
+    OnKillFocus(event->reason());
+}
+
+void CSubgroupFieldEdit::OnKillFocus(Qt::FocusReason reason)
+{
+    CSgrpView* form = Form();
+    const QString options = Options();
+    const int count = ++form->m_pApp->m_KillFocusCount;
+    form->m_bFieldHasFocus = false;
+    if (options.contains("KILLCOUNT=1"))
+        platform::SetStatusText(QStringLiteral("Kill Count: %1").arg(count));
+    if (options.contains("ONKILLFOCUS=QUIT") || FromOutside(reason))
+        return;
+    const CQuorinDoc& doc = Doc();
+    const int i = FieldIndex();
+    if (i < 0 || i >= doc.m_NumFields || i >= int(form->m_FieldAccepted.size())) {
+        platform::MessageBox("Internal Error in SGRPVIEW. Contact QDZ.", platform::kAppName);
+        return;
+    }
+    form->m_FocusedField = i;
+    const QString name = doc.m_FieldName.value(i);
+    if (!TakeValue(i, doc.m_FieldType.value(i), name))
+        return;
+    if (name.startsWith("Count_#"))
+        form->AccumulateNcCounts();
+    form->ShowSubgroupStatistics(2, nullptr, nullptr);
+    const int firstTrace = doc.m_AttributeFlag == 1 ? 2 * doc.m_SgSize + 4 : doc.m_SgSize + 2;
+    if (options.contains("COPYTRACE") && i >= firstTrace)
+        form->CopyTraceField(i);
+    form->m_FieldAccepted[i] = 1;
+}
+
+bool CSubgroupFieldEdit::TakeValue(int i, const QString& type, const QString& name)
+{
+    CSgrpView* form = Form();
+    const QString text = GetWindowText();
+    if (name.startsWith("NC pcs")) {
+        // A count set by hand stops "NC pcs" following the counts; emptied,
+        // it follows them again.
+        if (platform::ReadNumber(text.toStdString()) != platform::ReadNumber(form->m_NcPcsOnFocus.toStdString()))
+            form->m_bAccumulateNc = false;
+        if (text.isEmpty())
+            form->m_bAccumulateNc = true;
+    }
+    if (type == "text")
+        SetWindowText(text.trimmed());
+    if (type == "sample") {
+        if (!form->CheckTypedSample(i))
+            return false;
+        AutoSave(i);
+    }
+    if (type == "number" && !text.isEmpty())
+        SetWindowText(entryfield::FormatNumberField(text, Options()));
+    if (type == "Date" && name != "Time") {
+        const platform::LocalTime today = platform::Clock::Instance().Now();
+        SetWindowText(entryfield::CompleteDate(text, name == "Date", form->DateStyle(), form->DateFormat(), today));
+    }
+    return true;
+}
+
+// The last sample of a new variable subgroup left with Enter (or with the
+// ditto key) saves the subgroup when the characteristic saves automatically.
+void CSubgroupFieldEdit::AutoSave(int i)
+{
+    CSgrpView* form = Form();
+    const CQuorinDoc& doc = Doc();
+    const QString options = Options();
+    const int key = form->m_LastKey;
+    const bool byKey = key == vk::Return || (options.contains("PLUS=DITTO") && (key == vk::Add || key == vk::OemPlus));
+    if (!form->m_bNewSubgroup || !(doc.m_AutoSave != 0 || options.contains("KBAUTOSAVE=ALL")) ||
+        doc.m_AttributeFlag != 0 || doc.m_FieldType.value(i + 1) == "sample" || GetWindowText().trimmed().isEmpty() ||
+        !byKey)
+        return;
+    form->m_LastKey = 0;
+    platform::PumpMessages(100, false);
+    form->OnSaveAndNew();
 }
 
 void CSubgroupFieldEdit::insertFromMimeData(const QMimeData* source)

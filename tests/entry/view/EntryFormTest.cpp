@@ -61,7 +61,9 @@ TEST_F(EntryFormTest, EachFieldEditTakesItsSizeRowsEdgeAndLimitFromFormatAndFont
         EXPECT_EQ(edit->height(), c.height) << qPrintable(what);
         EXPECT_EQ(edit->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn, c.scroll) << qPrintable(what);
         EXPECT_EQ(edit->frameShadow() == QFrame::Sunken, c.edge) << qPrintable(what);
-        // Typing past the limit keeps the first characters; Return adds no line.
+        // Typing past the limit keeps the first characters; Return adds no
+        // line (it goes on to the form, whose Save -> is held off here).
+        Button(view, 1010)->setEnabled(false);
         edit->clear(); // an empty Date or Time starts with the moment
         edit->setFocus();
         Type(edit, QString(c.limit + 4, '7'));

@@ -188,7 +188,10 @@ TEST_F(EntrySaveTest, ARefusedSubgroupStoresNothingAndKeepsTheForm)
     EXPECT_EQ(m_Prompts.Shown().value(0).caption, "Unable to save this Subgroup...");
     EXPECT_EQ(Rows(), QStringList());
     EXPECT_EQ(Mode(view), "new");
-    EXPECT_EQ(Texts(view), typed);
+    // The focus went from Sample 1 to Sample 2, which formats Sample 1.
+    QStringList shown = typed;
+    shown[2] = " 1.500";
+    EXPECT_EQ(Texts(view), shown);
     EXPECT_TRUE(view->FieldEdit(3)->hasFocus());
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -102,7 +103,7 @@ TEST_F(FrameTest, BlockCodes) {
 
 TEST_F(FrameTest, ADamagedGuardByteIsReportedAndStopsTheFreeing) {
   ASSERT_EQ(zmxAttach(1), 1);
-  std::string log = ::testing::TempDir() + "frame_guard_log.txt";
+  std::string log = ::testing::TempDir() + "frame_guard_log_" + std::to_string(::getpid()) + ".txt";
   ASSERT_GE(zmxStringParam(0, ZMX_SP_LOG_FILE, log.c_str()), 0);
   ASSERT_NE(AllocAndCopy(0, kBlockHeaders, "X-A: 1"), nullptr);
   ASSERT_NE(AllocAndCopy(0, kBlockLines, "lines"), nullptr);
@@ -126,7 +127,7 @@ TEST_F(FrameTest, ADamagedGuardByteIsReportedAndStopsTheFreeing) {
 
 TEST_F(FrameTest, RecordErrorTracesAndStopsOnlyForNegativeCodes) {
   ASSERT_EQ(zmxAttach(1), 1);
-  std::string log = ::testing::TempDir() + "frame_error_log.txt";
+  std::string log = ::testing::TempDir() + "frame_error_log_" + std::to_string(::getpid()) + ".txt";
   ASSERT_GE(zmxStringParam(0, ZMX_SP_LOG_FILE, log.c_str()), 0);
   ZmxChannel* ch = ChannelAt(0);
   ch->PrevState = 205;

@@ -142,8 +142,8 @@ TEST_F(ParamsTest, HeaderTextsLoseTheirLineEnd) {
 }
 
 TEST_F(ParamsTest, LogFileIsReplacedAndItsLinesWritten) {
-  std::string first = ::testing::TempDir() + "params_log1.txt";
-  std::string second = ::testing::TempDir() + "params_log2.txt";
+  std::string first = ::testing::TempDir() + "params_log1_" + std::to_string(::getpid()) + ".txt";
+  std::string second = ::testing::TempDir() + "params_log2_" + std::to_string(::getpid()) + ".txt";
   {
     std::ofstream old(second);
     old << "old contents";
@@ -165,7 +165,7 @@ TEST_F(ParamsTest, LogFileIsReplacedAndItsLinesWritten) {
 }
 
 TEST_F(ParamsTest, ALogOnDescriptorZeroIsALog) {
-  std::string path = ::testing::TempDir() + "params_log0.txt";
+  std::string path = ::testing::TempDir() + "params_log0_" + std::to_string(::getpid()) + ".txt";
   int savedStdin = dup(0);
   ASSERT_GE(savedStdin, 0);
   close(0);
@@ -246,7 +246,7 @@ TEST_F(ParamsTest, TheOwnLinesBufferIsReadBackAndSaved) {
   EXPECT_EQ(buf[9], '#');
   EXPECT_EQ(zmxDebug(1, ZMX_DBG_MESSAGE_BUFFER, buf, sizeof buf), ZMX_E_NULL_POINTER);
 
-  std::string path = ::testing::TempDir() + "params_lines.txt";
+  std::string path = ::testing::TempDir() + "params_lines_" + std::to_string(::getpid()) + ".txt";
   EXPECT_EQ(zmxStringParam(0, ZMX_SP_SAVE_BUFFER, path.c_str()), 31);
   EXPECT_EQ(ReadFile(path), lines);
   std::remove(path.c_str());

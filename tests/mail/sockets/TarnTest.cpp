@@ -59,7 +59,7 @@ class TarnTest : public ::testing::Test {
     int slot = TarnCreate();
     EXPECT_GE(slot, 0);
     if (traced) {
-      tracePath_ = ::testing::TempDir() + "tarn_trace.txt";
+      tracePath_ = ::testing::TempDir() + "tarn_trace_" + std::to_string(::getpid()) + ".txt";
       traceFd_ = fileno(std::fopen(tracePath_.c_str(), "wb"));
       TarnSetOption(slot, kTarnOptTrace, traceFd_);
     }
