@@ -65,8 +65,10 @@ bool PlaySound(const QString& fileName, unsigned flags)
     QString folder = state.folder.isEmpty() ? QDir::currentPath() : state.folder;
     QString path = QString::fromStdString(ResolvePath((folder + "/" + fileName).toStdString()));
     if (!QFile::exists(path)) {
+        // The fallback is not a request of its own: the request's line
+        // already says whether it may beep.
         if (!(flags & SND_NODEFAULT))
-            MessageBeep();
+            QApplication::beep();
         return false;
     }
     // Without an audio device a sound would report itself playing for ever:

@@ -22,10 +22,10 @@ TEST(Sound, EveryRequestIsRecordedAndLoggedEvenWithoutAFile)
     EXPECT_FALSE(PlaySound("gagesamp.wav", SND_SYNC | SND_NODEFAULT | SND_NOSTOP)); // no file: silent
 
     qunsetenv("QUORIN_SOUND_LOG");
-    EXPECT_EQ(SoundRequests(), (QStringList{"ooc.wav ASYNC", "beep", "gagesamp.wav SYNC|NODEFAULT|NOSTOP"}));
+    EXPECT_EQ(SoundRequests(), (QStringList{"ooc.wav ASYNC", "gagesamp.wav SYNC|NODEFAULT|NOSTOP"}));
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "ooc.wav ASYNC\nbeep\ngagesamp.wav SYNC|NODEFAULT|NOSTOP\n");
+    EXPECT_EQ(file.readAll(), "ooc.wav ASYNC\ngagesamp.wav SYNC|NODEFAULT|NOSTOP\n");
     SetSoundFolder({});
 }
 

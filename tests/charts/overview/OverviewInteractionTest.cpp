@@ -292,8 +292,7 @@ TEST_F(OverviewInteractionTest, AClickOnNothingClearsTheHighlight)
     WriteStation("Press 2", {Line("PN101.MDB****101", kDia, " 1.500"), Line("pn101.MDB****101", kLen, " 1.400")});
     EXPECT_GT(BarPixels(2, 1, overview::kBarRed), 20);
     Click(QPoint(250, 20));
-    // No sound files here: each request falls back to the desktop's beep.
-    EXPECT_EQ(SoundRequests(), (QStringList{"type.wav ASYNC", "beep"}));
+    EXPECT_EQ(SoundRequests(), QStringList{"type.wav ASYNC"});
     EXPECT_GT(BarPixels(2, 1, overview::kBarGreen), 20);
     EXPECT_GT(BarPixels(2, 0, overview::kBarWhite), 20);
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
@@ -301,7 +300,7 @@ TEST_F(OverviewInteractionTest, AClickOnNothingClearsTheHighlight)
     // Off the cell first, then a click on empty space.
     MoveTo(QPoint(m_View->width() - 5, m_View->height() - 5));
     Click(QPoint(m_View->width() - 5, m_View->height() - 5));
-    EXPECT_EQ(SoundRequests(), (QStringList{"type.wav ASYNC", "beep", "tap.wav ASYNC", "beep"}));
+    EXPECT_EQ(SoundRequests(), (QStringList{"type.wav ASYNC", "tap.wav ASYNC"}));
     EXPECT_EQ(m_View->m_HighlightStation, -1);
     EXPECT_EQ(m_View->m_HighlightLine, -1);
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());

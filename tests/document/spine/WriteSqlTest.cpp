@@ -141,7 +141,7 @@ TEST_F(WriteSql, AnyOtherFailureIsTriedAgainThenReportedWithTheStatement)
 
     EXPECT_FALSE(m_Doc.ExecuteWriteSQL(sql));
 
-    EXPECT_EQ(SoundRequests(), (QStringList{"uh-oh.wav ASYNC", "beep"})); // no sound file: the desktop's beep
+    EXPECT_EQ(SoundRequests(), QStringList{"uh-oh.wav ASYNC"});
     ASSERT_EQ(m_Prompts.Shown().size(), 2);
     const QString description = m_Doc.m_DaoErrorText.section("The error was: \n\n\t", 1).chopped(1);
     EXPECT_FALSE(description.isEmpty());

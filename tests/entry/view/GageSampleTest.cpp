@@ -130,10 +130,10 @@ TEST_F(GageSampleTest, EachRecordEndsWithItsStatusTextAndSound)
     };
     const QString prefix = "For Help, press F1   ";
     const Case cases[] = {
-        {"no guest", 0, true, "", prefix + "Last Gage Error: No Window for this Gage ID.", {"extrarec.wav ASYNC", "beep"}},
-        {"browsing", 1, false, "", prefix + "Last Gage Error: SG Window not in New Mode.", {"nonewfnd.wav ASYNC", "beep"}},
+        {"no guest", 0, true, "", prefix + "Last Gage Error: No Window for this Gage ID.", {"extrarec.wav ASYNC"}},
+        {"browsing", 1, false, "", prefix + "Last Gage Error: SG Window not in New Mode.", {"nonewfnd.wav ASYNC"}},
         {"unreasonable", 1, true, "MIN=10 MAX=20", prefix + "Last Gage Error: Sample was unreasonable.",
-         {"unreas.wav ASYNC", "beep"}},
+         {"unreas.wav ASYNC"}},
         {"taken", 1, true, "", prefix + "Gage Sample Received.", {"gagesamp.wav SYNC|NODEFAULT|NOSTOP"}},
     };
     for (const Case& c : cases) {
@@ -196,9 +196,8 @@ TEST_F(GageSampleTest, ASampleOutsideItsLimitsGetsItsArrowAndTheOutOfSpecSound)
     Feed(view, "150");
     EXPECT_EQ(Samples(view), (QStringList{"150.000", "", "", "", ""}));
     EXPECT_EQ(view->m_LimitMarker[2], 2);
-    // No sound files here: only the out-of-spec sound falls back to the beep.
-    EXPECT_EQ(platform::SoundRequests(),
-              (QStringList{"gage-oos.wav SYNC", "beep", "gagesamp.wav SYNC|NODEFAULT|NOSTOP"}));
+    // Only the out-of-spec sound falls back to the desktop's beep without its file.
+    EXPECT_EQ(platform::SoundRequests(), (QStringList{"gage-oos.wav SYNC", "gagesamp.wav SYNC|NODEFAULT|NOSTOP"}));
 }
 
 TEST_F(GageSampleTest, TheTraceShowsWhichWindowOfTheDocumentIsAForm)
