@@ -237,6 +237,19 @@ TEST_F(GageSampleTest, PopupWarnAsksAndPopupDenyRefuses)
     EXPECT_EQ(m_Prompts.Shown()[2].flags, unsigned(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
 }
 
+// A result that is not a number cannot be stored: no question is asked.
+TEST_F(GageSampleTest, AFormulaResultThatIsNoNumberIsIgnoredEvenUnderPopupWarn)
+{
+    CSgrpView* view = NewForm("POPUP=WARN /0");
+    m_Prompts.Answer(IDOK);
+    Feed(view, "25");
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_TRUE(m_Prompts.Shown()[0].text.endsWith("\n\n\nThis Sample Value will be IGNORED."));
+    EXPECT_EQ(m_Prompts.Shown()[0].flags, unsigned(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
+    EXPECT_EQ(Samples(view), QStringList(5, ""));
+    EXPECT_EQ(Status(), "For Help, press F1   Last Gage Error: Sample was unreasonable.");
+}
+
 TEST_F(GageSampleTest, WithoutAutomaticSaveASixthReadingIsNotUsed)
 {
     m_App.m_SpecialOptions = "AUTOSAVE=OFF";
