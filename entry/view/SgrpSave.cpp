@@ -60,13 +60,14 @@ bool CSgrpView::SaveSubgroup()
         StepToNextSubgroup();
         return false;
     }
-    if (!ValidateSubgroup() || !StoreSubgroup()) {
+    bool selectionLoaded = true;
+    if (!ValidateSubgroup() || !StoreSubgroup(&selectionLoaded)) {
         viewport()->update();
         return false;
     }
     CQuorinDoc& doc = *m_pQuorinDoc;
-    const bool reloaded = doc.Read_DataTable(doc.m_DataSQL, doc.m_SelMostRecent ? -doc.m_MostRecentCount : 0, 1);
-    if (!reloaded)
+    if (selectionLoaded &&
+        !doc.Read_DataTable(doc.m_DataSQL, doc.m_SelMostRecent ? -doc.m_MostRecentCount : 0, 1))
         platform::AfxMessageBox("Doing Read_DataTable, Got SQL Error: ", platform::MB_ICONSTOP);
     if (m_bNewSubgroup)
         m_CurrentSubgroup = std::max(doc.m_NumSgs - 1, 0);
@@ -103,7 +104,7 @@ void CSgrpView::StampWhenSaved(std::vector<entry::SubgroupField>* fields, const 
 // Writes the row: one INSERT for a new subgroup, or the UPDATE of the
 // stored one, all or nothing. A time stamped at New and left alone is the
 // moment of saving under STAMPWHENSAVED.
-bool CSgrpView::StoreSubgroup()
+bool CSgrpView::StoreSubgroup(bool* selectionLoaded)
 {
     CQuorinDoc& doc = *m_pQuorinDoc;
     const QString options = UpperOptions();
@@ -123,7 +124,7 @@ bool CSgrpView::StoreSubgroup()
             return false;
         doc.m_NewSgAdded = true;
         if (m_OutOfControlAlarm)
-            m_OutOfControlAlarm(doc, {row.fields, composed.date, composed.time});
+            *selectionLoaded = m_OutOfControlAlarm(doc, {row.fields, composed.date, composed.time});
         return true;
     }
     bool changedNothing = false;

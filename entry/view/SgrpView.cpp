@@ -3,6 +3,7 @@
 #include "charts/view/Quorinch.h"
 #include "document/AppState.h"
 #include "document/Quorindoc.h"
+#include "entry/alarm/OutOfControlAlarm.h"
 #include "entry/view/AttributePadLink.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/draw/FontCache.h"
@@ -84,6 +85,9 @@ CSgrpView::CSgrpView(CQuorinDoc* doc) : CView(this), m_pQuorinDoc(doc), m_pApp(&
     m_pPanel = form.id1193;
     ConnectControls();
     AttachDocument(doc);
+    m_OutOfControlAlarm = [](CQuorinDoc& saved, const entry::SavedSubgroup& row) {
+        return ooc::AfterSubgroupInserted(saved, row, ooc::OocSettingsOf(SharedState()));
+    };
 }
 
 // The linked chart of this document lets its highlight go; once the last

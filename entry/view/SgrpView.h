@@ -76,8 +76,10 @@ public:
     // Run after a new subgroup went into the Part file (its INSERT
     // succeeded), with the document, the texts written and, in the
     // document's m_InsertedTime, a time moved on to make the row unique:
-    // the out-of-control alarm and the automatic query.
-    std::function<void(CQuorinDoc& doc, const entry::SavedSubgroup& saved)> m_OutOfControlAlarm;
+    // the out-of-control alarm and the automatic query. False when the
+    // automatic query could not load its selection: it has said so, and the
+    // save does not load the subgroups again.
+    std::function<bool(CQuorinDoc& doc, const entry::SavedSubgroup& saved)> m_OutOfControlAlarm;
 
     // --- Navigation (SgrpNavigation.cpp) ---
     // Fills the fields from stored subgroup `index` (0 the oldest).
@@ -219,7 +221,9 @@ private:
     void BrowseSetup();
     // Next in browse mode.
     void StepToNextSubgroup();
-    bool StoreSubgroup();
+    // `selectionLoaded` turns false when the automatic query of a new
+    // subgroup could not load its selection.
+    bool StoreSubgroup(bool* selectionLoaded);
     // A time stamped at New and left alone becomes the moment of saving.
     void StampWhenSaved(std::vector<entry::SubgroupField>* fields, const QString& options) const;
     // The view's current field texts, in field order.

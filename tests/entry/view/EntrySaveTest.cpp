@@ -221,6 +221,7 @@ TEST_F(EntrySaveTest, TheAlarmRunsOnlyForANewSubgroupThatWentIn)
     view->m_OutOfControlAlarm = [&calls](CQuorinDoc& doc, const entry::SavedSubgroup& saved) {
         calls << saved.date + " " + saved.time + " " + saved.fields[2].text + " " + doc.m_InsertedTime +
                      QString(" rows %1").arg(partfiles::RowCount(Path0(), kKey));
+        return true;
     };
     Fill(view, kTyped);
     Button(view, 1010)->click();

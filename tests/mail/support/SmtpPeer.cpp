@@ -84,3 +84,10 @@ std::string SmtpPeer::Message(int n, int boundMs) const {
   text << in.rdbuf();
   return text.str();
 }
+
+std::string SmtpPeer::Recipients(int n) const {
+  std::ifstream in(dir_ + "/message-" + std::to_string(n) + ".rcpt", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}

@@ -17,6 +17,8 @@ class SmtpPeer {
   int Port() const { return port_; }
   // Waits (bounded) for the n-th message received and returns its bytes.
   std::string Message(int n, int boundMs = 5000) const;
+  // The envelope recipients of the n-th message, one a line (after Message).
+  std::string Recipients(int n) const;
 
  private:
   pid_t pid_ = -1;

@@ -2,7 +2,8 @@
 
 Usage: aiosmtpd_server.py USER PASSWORD OUTDIR
 Prints the port on its first line once it listens; every message received is
-written to OUTDIR/message-N.eml (N from 1). AUTH LOGIN and PLAIN are aiosmtpd's
+written to OUTDIR/message-N.eml (N from 1), its envelope recipients to
+OUTDIR/message-N.rcpt, one a line. AUTH LOGIN and PLAIN are aiosmtpd's
 own; CRAM-MD5 is the handler method below. Runs until it is terminated.
 """
 import asyncio
@@ -29,6 +30,8 @@ class Handler:
     async def handle_DATA(self, server, session, envelope):
         self.count += 1
         path = os.path.join(OUTDIR, "message-%d.eml" % self.count)
+        with open(path[:-4] + ".rcpt", "w") as out:
+            out.write("".join(r + "\n" for r in envelope.rcpt_tos))
         with open(path + ".part", "wb") as out:
             out.write(envelope.original_content)
         os.rename(path + ".part", path)

@@ -1,0 +1,113 @@
+#include "entry/alarm/OocLogFile.h"
+
+#include "platform/os/Clock.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace ooc {
+namespace {
+
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+// A free field stays bare unless it would split the line or open a quote.
+std::string Field(const std::string& text)
+{
+    return text.find_first_of(",\"") == std::string::npos ? text : Quoted(text);
+}
+
+int CauseOf(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return kLogBadPath;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return kLogAccessDenied;
+    case EWOULDBLOCK:
+        return kLogSharingViolation;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return kLogDiskFull;
+    default:
+        return kLogGeneric;
+    }
+}
+
+bool LockWithin(int fd, int boundMs)
+{
+    platform::Clock& clock = platform::Clock::Instance();
+    const std::int64_t start = clock.TickMs();
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        if (clock.TickMs() - start >= boundMs) {
+            errno = EWOULDBLOCK;
+            return false;
+        }
+        clock.Sleep(kLogLockStepMs);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string OocLogLine(const OocLogEntry& entry)
+{
+    return entry.date + ',' + entry.time + ',' + entry.reason + ',' + Quoted("PN: " + entry.partNumber) + ',' +
+           Quoted("CH: " + entry.characteristicKey) + ',' + Field("FILE: " + entry.partFilePath) + ',' +
+           Field(entry.note) + "\r\n";
+}
+
+int AppendOocLogLine(const std::string& path, const std::string& line)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return CauseOf(errno);
+    int cause = kLogWritten;
+    if (!LockWithin(fd, kLogLockWaitMs)) {
+        cause = CauseOf(errno);
+    } else {
+        // A line cut short by a full disk is taken back, so the log never
+        // holds half a line that the next one would run on from.
+        const off_t end = lseek(fd, 0, SEEK_END);
+        if (!WriteAll(fd, line)) {
+            cause = CauseOf(errno);
+            if (end >= 0)
+                (void)!ftruncate(fd, end);
+        }
+    }
+    if (close(fd) != 0 && cause == kLogWritten)
+        cause = CauseOf(errno);
+    return cause;
+}
+
+} // namespace ooc

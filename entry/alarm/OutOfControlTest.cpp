@@ -1,0 +1,38 @@
+#include "entry/alarm/OutOfControlTest.h"
+
+#include "platform/text/NumberText.h"
+
+namespace ooc {
+
+OocResult TestSubgroup(std::span<const std::string> samples, const stats::SubgroupStatsFormat& format,
+                       const ControlLimits& limits)
+{
+    OocResult result;
+    // Without a value the statistics are dashes; reading them as 0 would let
+    // the low limits raise an alarm for a subgroup that holds nothing.
+    if (stats::ComputeSubgroupStats(format, samples).count == 0)
+        return result;
+    const stats::SubgroupStatsTexts texts = stats::FormatSubgroupStats(format, samples);
+    result.tested = true;
+    result.averageText = texts.mean;
+    result.rangeText = texts.range;
+    const double range = platform::ReadNumber(texts.range);
+    const double average = platform::ReadNumber(texts.mean);
+    const struct {
+        bool failed;
+        const char* reason;
+    } tests[kTestCount] = {
+        {range > limits.uclr, "HiRge"},
+        {range < limits.lclr, "LoRge"},
+        {average > limits.uclx, "HiAvg"},
+        {average < limits.lclx, "LoAvg"},
+    };
+    for (int i = 0; i < kTestCount; ++i) {
+        result.failed[i] = tests[i].failed;
+        if (tests[i].failed)
+            result.reason = tests[i].reason;
+    }
+    return result;
+}
+
+} // namespace ooc

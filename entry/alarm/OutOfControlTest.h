@@ -1,0 +1,40 @@
+#pragma once
+// The out-of-control test of a newly saved subgroup against the
+// characteristic's extended control limits. No Qt: the samples come in as
+// the texts the form saved.
+#include "charts/stats/SubgroupStatistics.h"
+
+#include <array>
+#include <span>
+#include <string>
+
+namespace ooc {
+
+struct ControlLimits {
+    double uclx = 0.0, lclx = 0.0; // average
+    double uclr = 0.0, lclr = 0.0; // range
+};
+
+// The four tests in the order they run; each failing one replaces the reason.
+enum OocTestIndex { kHighRange, kLowRange, kHighAverage, kLowAverage, kTestCount };
+
+struct OocResult {
+    // False when the subgroup holds no sample value: nothing was tested.
+    bool tested = false;
+    std::string averageText;
+    std::string rangeText;
+    std::array<bool, kTestCount> failed{};
+    // "HiRge", "LoRge", "HiAvg" or "LoAvg" of the last failing test; empty
+    // when every test passed.
+    std::string reason;
+
+    bool OutOfControl() const { return !reason.empty(); }
+};
+
+// Tests the mean and range as the characteristic's display formats show
+// them (the texts read back as numbers), so that a value shown equal to a
+// limit passes.
+OocResult TestSubgroup(std::span<const std::string> samples, const stats::SubgroupStatsFormat& format,
+                       const ControlLimits& limits);
+
+} // namespace ooc
