@@ -109,6 +109,13 @@ public:
     // its arrow. Outside a paint a changed arrow waits for the next paint,
     // which the statistics line of a changed field makes at once.
     void DrawLimitMarker(int index, const QString& text, int* state);
+
+    // --- Gage readings (SgrpGageSample.cpp) ---
+    // One reading into the new subgroup: a number into the next blank
+    // sample, a traceability text into `fieldName`. *chained is 1 when the
+    // reading brought another entry window to the top.
+    void TakeGageSample(double value, const QString& text, bool formulaApplied, bool reasonable,
+                        bool traceability, const QString& fieldName, const QString& fieldText, int* chained);
     void RefreshLimitMarkers();
     // --- The chart link ---
     void SyncChartHighlight();
@@ -221,6 +228,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Parts of TakeGageSample (SgrpGageSample.cpp).
+    void TakeIntoForm(double value, const QString& text, bool formulaApplied, bool reasonable, bool traceability,
+                      const QString& fieldName, const QString& fieldText);
+    void ShowUnreasonableBriefly(CSubgroupFieldEdit& edit, const QString& formatted);
+    void SaveFullSubgroup();
+    bool ChainToTaggedWindow();
     // Builds the edit of every field and the column widths.
     void BuildFieldEdits();
     int LabelColumnWidth() const;
