@@ -66,6 +66,7 @@ bool CQuorinApp::InitInstance()
     m_HighlightedSubgroup = 0;
     m_pLinkedChart = nullptr;
     m_CommSuspended = false;
+    m_CommManager.SetGageDelivery(&m_GageDelivery);
 
     m_hFixedFont = QFont("Courier New");
     m_hFixedFont.setPixelSize(14);

@@ -41,13 +41,6 @@ const ViewCommand* Find(const ViewCommand* begin, const ViewCommand* end, int id
     return found == end ? nullptr : found;
 }
 
-CMultiDocTemplate* TemplateOf(Kind viewClass)
-{
-    CQuorinApp* app = QuorinApp();
-    if (!app)
-        return nullptr;
-    return viewClass == Kind::Entry ? app->m_pEntryTemplate : app->m_pChartTemplate;
-}
 
 // The frame that holds `view`.
 CmyMDIChildWnd* FrameOf(const CView* view)
@@ -311,7 +304,7 @@ void CInitFrame::OnViewAs(int id)
         return;
     const QString word = command->variableOnly && doc->m_AttributeFlag != 0 ? QString() : command->word;
     KeepChildRect("BEGIN");
-    OpenViewWindow(TemplateOf(command->viewClass), command->viewClass, word, false);
+    OpenViewWindow(CInitFrame::ViewTemplate(command->viewClass), command->viewClass, word, false);
     KeepChildRect("END");
 }
 
@@ -320,7 +313,7 @@ void CInitFrame::OnNewWindowAs(int id)
     const ViewCommand* command = Find(std::begin(kNewWindow), std::end(kNewWindow), id);
     if (!command || !ActiveChild())
         return;
-    OpenViewWindow(TemplateOf(command->viewClass), command->viewClass, command->word, true);
+    OpenViewWindow(CInitFrame::ViewTemplate(command->viewClass), command->viewClass, command->word, true);
 }
 
 QList<int> CInitFrame::ViewAsCommandIds()
@@ -337,4 +330,12 @@ QList<int> CInitFrame::NewWindowCommandIds()
     for (const ViewCommand& command : kNewWindow)
         ids << command.id;
     return ids;
+}
+
+CMultiDocTemplate* CInitFrame::ViewTemplate(CMultiDocTemplate::Kind viewClass)
+{
+    CQuorinApp* app = QuorinApp();
+    if (!app)
+        return nullptr;
+    return viewClass == Kind::Entry ? app->m_pEntryTemplate : app->m_pChartTemplate;
 }

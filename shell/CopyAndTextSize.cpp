@@ -6,6 +6,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Prompt.h"
 #include "shell/ChildFrame.h"
+#include "shell/EditCommandView.h"
 #include "shell/EditCopyView.h"
 #include "shell/QuorinApp.h"
 
@@ -63,6 +64,12 @@ void CInitFrame::RegisterCopyAndTextSizeCommands()
             view->OnEditCopy();
         else
             CopyWindowToClipboard();
+    });
+    // A view that takes the Edit menu's commands says whether Copy is open.
+    m_Commands.SetEnableHook(kCopy, [this] {
+        bool enabled = true;
+        const auto* view = ActiveEditCommandView();
+        return !view || !view->OnUpdateEditCommand(kCopy, &enabled) || enabled;
     });
     for (int size = 0; size < int(std::size(kTextSizeIds)); ++size) {
         m_Commands.Action(kTextSizeIds[size])->setCheckable(true);

@@ -1,6 +1,7 @@
 #include "shell/Initfrm.h"
 
 #include "document/Quorindoc.h"
+#include "entry/info/SubgroupInfoDlg.h"
 #include "entry/pad/AttributePadDlg.h"
 #include "shell/ChildFrame.h"
 #include "shell/EditCommandView.h"
@@ -102,6 +103,7 @@ int CInitFrame::OnCreate()
     m_bToolbarsReady = true;
     // Hidden until an entry window of an attribute characteristic attaches it.
     m_pAttributePad = new CAttributePadDlg(this);
+    CreateSubgroupInfoWindow();
 
     ShowMenu(3);
     m_ChartKind = "?";
@@ -111,6 +113,19 @@ int CInitFrame::OnCreate()
     m_Timer->start();
     CSplashWnd::ShowSplashScreen(this);
     return 0;
+}
+
+void CInitFrame::CreateSubgroupInfoWindow()
+{
+    auto* info = new CSubgroupInfoDlg(this);
+    m_pSubgroupInfo = info;
+    const CSubgroupInfoDlg::Layout made = info->CurrentLayout();
+    m_InfoWindowRect = made.window;
+    m_InfoGroupRect = made.group;
+    m_InfoTitlesRect = made.titles;
+    m_InfoDataRect = made.data;
+    m_InfoCloseRect = made.close;
+    m_InfoViewEditRect = made.viewEdit;
 }
 
 void CInitFrame::CreateCommands()
@@ -167,8 +182,9 @@ void CInitFrame::CreateCommands()
         if (CQuorinApp* app = QuorinApp())
             app->OnAppAbout();
     });
-    // Go to Subgroup, Save and Delete belong to the entry view in front.
-    for (int id : {32800, 32801, 32802, 32803, 32808, 32809, 32810}) {
+    // Go to Subgroup, Save and Delete, Cut and Paste belong to the entry view
+    // in front.
+    for (int id : {32800, 32801, 32802, 32803, 32808, 32809, 32810, 57635, 57637}) {
         m_Commands.SetHandler(id, [this, id] {
             if (auto* view = ActiveEditCommandView())
                 view->OnEditCommand(id);

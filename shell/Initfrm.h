@@ -128,6 +128,8 @@ public:
     QList<CmyMDIChildWnd*> ChildrenFromActive() const;
     // The document shown in `child`, or nullptr.
     static CQuorinDoc* DocumentOf(const CmyMDIChildWnd* child);
+    // The application's template of entry or chart windows.
+    static CMultiDocTemplate* ViewTemplate(CMultiDocTemplate::Kind viewClass);
     // The File menu's recent-file entries in place of its "Recent File"
     // item (RecentFileMenu.cpp).
     void UpdateRecentFileMenu();
@@ -229,6 +231,10 @@ public:
     // the last chart or entry window closes.
     QWidget* m_pAttributePad = nullptr;
     QWidget* m_pSubgroupInfo = nullptr;
+    // The information window's rectangle and those of its group box, titles,
+    // values, Close and View / Edit as made, in its client coordinates; the
+    // window grows from these by the lines it shows.
+    QRect m_InfoWindowRect, m_InfoGroupRect, m_InfoTitlesRect, m_InfoDataRect, m_InfoCloseRect, m_InfoViewEditRect;
 
     QToolBar* m_wndToolBar = nullptr;
     QToolBar* m_wndWindowBar = nullptr;
@@ -253,6 +259,8 @@ private:
     bool OpenLayoutEntry(CQuorinApp& app, QStringList fields, const QString& upperPath);
     void OpenTextFile(const QString& path);
     void CreateCommands();
+    // The subgroup information window, hidden, with its rectangles noted.
+    void CreateSubgroupInfoWindow();
     void LoadButtonSet(QToolBar* bar, const QList<int>& ids);
     QToolBar* CreateToolBar(const QString& name);
     void CreateStatusBar();

@@ -11,6 +11,7 @@
 #include "charts/view/SubgroupWindow.h"
 #include "document/AppState.h"
 #include "document/Quorindoc.h"
+#include "document/TitleBar.h"
 #include "platform/draw/DrawingMessages.h"
 #include "platform/draw/Surface.h"
 #include "platform/ui/Prompt.h"
@@ -241,21 +242,7 @@ void CQuorinChart::SyncScrollBar()
 
 void CQuorinChart::UpdateFrameTitle(bool activate)
 {
-    const QString key = m_pDoc->m_CurrentChar;
-    const qsizetype cut = key.indexOf(" ---- ");
-    const QString characteristic = cut < 0 ? key : key.left(cut);
-    const QString dept = cut < 0 ? QString() : key.mid(cut + 6);
-    const QString options = m_pApp ? m_pApp->m_SpecialOptions.toUpper() : QString();
-    const std::pair<const char*, QString> titles[] = {
-        {"TITLEBAR=FILE", m_pDoc->m_FileName + "," + key},
-        {"TITLEBAR=PARTNO", m_pDoc->m_PartNumber + "," + key},
-        {"TITLEBAR=CHARDEPT", key},
-        {"TITLEBAR=CHARONLY", "Char: " + characteristic},
-        {"TITLEBAR=DEPTONLY", "Dept: " + dept},
-    };
-    for (const auto& [keyword, title] : titles)
-        if (options.contains(keyword))
-            m_pDoc->SetTitle(title);
+    ApplyTitleBarOption(*m_pDoc, m_pApp ? m_pApp->m_SpecialOptions.toUpper() : QString());
     if (m_pMainFrame && m_pMainFrame->m_pAttributePad)
         m_pMainFrame->m_pAttributePad->hide();
     if (activate)

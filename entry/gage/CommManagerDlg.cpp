@@ -10,6 +10,7 @@
 #include "setup/options/OptionKeywords.h"
 
 #include <QFile>
+#include <utility>
 
 using namespace platform;
 
@@ -59,6 +60,12 @@ void CCommManagerDlg::CommProcess(int port, const QString& text)
 {
     if (m_RecordHandling)
         m_RecordHandling(port, text);
+}
+
+bool CCommManagerDlg::RecordTraceBox(const QString& text)
+{
+    return MessageBox(text, "Comm Process. TRACE=1, Set TRACE=0 to cancel", MB_OKCANCEL | MB_ICONINFORMATION | MB_TASKMODAL)
+        != IDCANCEL;
 }
 
 void CCommManagerDlg::Trace(const char* caption, const QString& text)
@@ -125,7 +132,7 @@ void CCommManagerDlg::ResetFileDataSource()
         if (!file.remove())
             AfxMessageBox("FILEDATA.TXT could not be deleted.\n\n" + file.errorString());
     }
-    app->m_FileDataLine = 0;
+    m_RecordHost->ResetFileData();
 }
 
 void CCommManagerDlg::AddGuest(const CommGuest& guest)
@@ -193,11 +200,15 @@ bool CCommManagerDlg::OpenSerialPort(CQuorinDoc* doc, int port, const QString& p
         AfxMessageBox(QString::asprintf("Comm port %d did not open properly at %s", port, Utf8(parms).constData()));
     if (setDtr)
         ctrl.SetDTREnable(true);
+    // The pause lets events through: the record handling stays out of it,
+    // for what waited before the gage was ours is not a reading.
+    const bool busy = std::exchange(m_Busy, true);
     Clock::Instance().Sleep(kPortPauseMs);
-    // What waited before the gage was ours is not a reading.
+    ctrl.ReadDevice();
     ctrl.SetInputLen(1);
     for (int k = ctrl.GetInBufferCount(); k > 0; --k)
         ctrl.GetInput();
+    m_Busy = busy;
     return true;
 }
 

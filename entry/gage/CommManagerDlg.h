@@ -58,6 +58,10 @@ public:
     void SetGageDelivery(GageDelivery* delivery) { m_Delivery = delivery; }
     GageDelivery* m_Delivery = nullptr;
 
+    // A trace box of the record handling; false when the user cancelled
+    // the trace.
+    static bool RecordTraceBox(const QString& text);
+
     // The control of port 1 to 8.
     platform::CCMSCommCtrl& CommCtrl(int port) { return *m_CommCtrl[port - 1]; }
 

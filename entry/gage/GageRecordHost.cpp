@@ -3,7 +3,6 @@
 #include "charts/DrawingRoutines.h"
 #include "document/AppState.h"
 #include "document/Quorindoc.h"
-#include "document/TextFiles.h"
 #include "entry/gage/CommManagerDlg.h"
 #include "entry/gage/GageDelivery.h"
 #include "platform/os/Clock.h"
@@ -14,15 +13,13 @@
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
 
-#include <QFile>
 
 using namespace platform;
 
 namespace {
 
-constexpr const char* kTraceCaption = "Comm Process. TRACE=1, Set TRACE=0 to cancel";
-// GP_Text_Read's limit for FILEDATA.TXT.
-constexpr int kFileDataLines = 1000;
+// FILEDATA.TXT while its lines are taken under FILEDATADONE=DELETE.
+constexpr const char* kFileDataTaking = "FILEDATA.TAKING";
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
@@ -31,16 +28,16 @@ std::string SpecialOptions()
     return SharedState().m_SpecialOptions.toStdString();
 }
 
-QString FileDataPath()
+std::string WorkingFile(const char* name)
 {
-    return QString::fromStdString(ResolvePath((SharedState().m_WorkingFolder + "/FILEDATA.TXT").toStdString()));
+    return ResolvePath((SharedState().m_WorkingFolder + "/" + name).toStdString());
 }
 
 } // namespace
 
 void GageRecordHost::Process(int port, const QString& text)
 {
-    m_FileLines.reset();
+    m_FileDataBegun = false;
     gage::ProcessComm(port, text.toStdU32String(), SpecialOptions(), m_Manager, *this);
 }
 
@@ -92,27 +89,26 @@ gage::Text GageRecordHost::NextFileDataLine()
     if (!FileDataWindowOpen())
         return {};
     AppState* app = &SharedState();
-    const QString path = FileDataPath();
-    if (!m_FileLines) {
-        if (!QFile::exists(path))
-            return {};
-        QStringList lines;
-        // A file that cannot be read now is tried again at the next poll.
-        if (!GP_Text_Read(path, kFileDataLines, true, lines))
-            return {};
-        m_FileLines = lines;
+    if (!m_FileDataBegun) {
+        const options::OptionText specialOptions(app->m_SpecialOptions.toStdString());
+        m_FileData.BeginTick(WorkingFile("FILEDATA.TXT"), WorkingFile(kFileDataTaking),
+                             specialOptions.Has(options::keywords::kFileDataDoneDelete));
+        m_FileDataBegun = true;
     }
-    if (m_FileLines->size() > app->m_FileDataLine)
-        return (m_FileLines->at(app->m_FileDataLine++) + "\r").toStdU32String();
-    const options::OptionText specialOptions(app->m_SpecialOptions.toStdString());
-    if (specialOptions.Has(options::keywords::kFileDataDoneDelete)) {
-        // A file that cannot go keeps its line count, so its lines are not
-        // taken twice.
-        if (QFile::remove(path) || !QFile::exists(path))
-            app->m_FileDataLine = 0;
-        m_FileLines.reset();
-    }
-    return {};
+    const std::optional<std::string> line = m_FileData.NextLine();
+    app->m_FileDataLine = m_FileData.LinesTaken();
+    if (!line)
+        return {};
+    QString text = QString::fromUtf8(*line);
+    if (text.contains(QChar::ReplacementCharacter))
+        text = QString::fromLatin1(*line);
+    return (text + "\r").toStdU32String();
+}
+
+void GageRecordHost::ResetFileData()
+{
+    m_FileData.Reset();
+    SharedState().m_FileDataLine = 0;
 }
 
 bool GageRecordHost::Suspended()
@@ -130,7 +126,7 @@ void GageRecordHost::Resume(int port)
 
 bool GageRecordHost::TraceBox(const std::string& text)
 {
-    return MessageBox(FromUtf8(text), kTraceCaption, MB_OKCANCEL | MB_ICONINFORMATION | MB_TASKMODAL) != IDCANCEL;
+    return CCommManagerDlg::RecordTraceBox(FromUtf8(text));
 }
 
 void GageRecordHost::Echo(const std::string& line)

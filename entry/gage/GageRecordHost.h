@@ -4,10 +4,9 @@
 // entry window of a port-7 document is open), the boxes, the status bar, the
 // echo line and the delivery installed on the manager.
 #include "entry/gage/CommRecords.h"
+#include "entry/gage/FileDataReader.h"
 
 #include <QString>
-#include <QStringList>
-#include <optional>
 
 class CCommManagerDlg;
 
@@ -24,6 +23,8 @@ public:
     int SerialWaiting(int port) override;
     gage::Text SerialRead(int port) override;
     gage::Text NextFileDataLine() override;
+    // The next tick takes FILEDATA.TXT from its first line.
+    void ResetFileData();
     bool Suspended() override;
     void Resume(int port) override;
     bool TraceBox(const std::string& text) override;
@@ -37,6 +38,7 @@ private:
     static bool FileDataWindowOpen();
 
     CCommManagerDlg& m_Manager;
-    // The lines of FILEDATA.TXT, read once per call.
-    std::optional<QStringList> m_FileLines;
+    gage::FileDataReader m_FileData;
+    // FILEDATA.TXT is looked at once per call.
+    bool m_FileDataBegun = false;
 };

@@ -39,11 +39,9 @@ public:
     // --- What the entry form calls ---
     void SetButtonMode() override;
     void TakeCharacteristicFile(CQuorinDoc* doc) override;
-    void AttachToView(CSgrpView* view);
-    // The description file in use.
-    QString CurrentFile() const;
-    // The captions of the description buttons, in button order.
-    QStringList ButtonCaptions() const;
+    void AttachToView(CSgrpView* view) override;
+    QString CurrentFile() const override;
+    QStringList ButtonCaptions() const override;
 
     // --- Buttons and files ---
     // Lays the buttons out from the edit's current text and resizes the pad.

@@ -165,6 +165,3 @@ void CSgrpView::keyPressEvent(QKeyEvent* event)
     if (button->isVisible() && button->isEnabled())
         button->click();
 }
-
-// Until the attribute counts are summed here, "NC pcs" keeps what was typed.
-void CSgrpView::AccumulateNcCounts() {}

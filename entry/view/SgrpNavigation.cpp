@@ -185,10 +185,10 @@ bool CSgrpView::OnEditCommand(int id)
         OnSaveAndNew();
         return true;
     case kDeleteThis:
-        Button(1012)->click();
+        DeleteSubgroup();
         return true;
     default:
-        return false;
+        return OnClipboardCommand(id);
     }
 }
 
@@ -205,10 +205,12 @@ bool CSgrpView::OnUpdateEditCommand(int id, bool* enabled) const
         return true;
     case kSaveThis:
     case kSaveAndNext:
-    case kDeleteThis:
         *enabled = OnUpdateEditModeCommands();
         return true;
+    case kDeleteThis:
+        *enabled = OnUpdateEditModeCommands() && HasShownSubgroup();
+        return true;
     default:
-        return false;
+        return OnUpdateClipboardCommand(id, enabled);
     }
 }

@@ -21,7 +21,6 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -133,6 +132,7 @@ void CSgrpView::ConnectControls()
     connect(Button(1006), &QAbstractButton::clicked, this, [this] { SaveSubgroup(); });
     connect(Button(1009), &QAbstractButton::clicked, this, [this] { PrevSubgroup(); });
     connect(Button(1010), &QAbstractButton::clicked, this, [this] { NewSubgroup(); });
+    connect(Button(1012), &QAbstractButton::clicked, this, [this] { DeleteSubgroup(); });
     connect(m_pToggle, &QAbstractButton::clicked, this, [this] { ToggleEditMode(); });
 }
 
@@ -162,8 +162,9 @@ void CSgrpView::OnInitialUpdate()
     if (auto* child = qobject_cast<CmyMDIChildWnd*>(parentWidget()))
         connect(child, &QMdiSubWindow::windowStateChanged, this,
                 [this](Qt::WindowStates before, Qt::WindowStates now) {
-                    if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
-                        QTimer::singleShot(0, this, &CSgrpView::AskForToolbar);
+                    const bool was = before & Qt::WindowActive, is = now & Qt::WindowActive;
+                    if (was != is)
+                        OnActivateView(is);
                 });
 
     if (m_pQuorinDoc->m_NumSgs > 0 && !m_pQuorinDoc->m_JustOpened) {
@@ -230,6 +231,7 @@ void CSgrpView::BuildFieldEdits()
         style.verticalScroll = w > 40;
         style.clientEdge = m_FontHeight >= 12;
         auto* edit = new CSubgroupFieldEdit(i, style, m_Font, viewport());
+        edit->installEventFilter(this);
         edit->show();
         m_pFieldEdits[i] = edit;
     }
@@ -319,12 +321,6 @@ bool CSgrpView::FunctionAllowed(int function) const
 void CSgrpView::OnUpdate(CView*, long)
 {
     viewport()->update();
-}
-
-void CSgrpView::AskForToolbar()
-{
-    if (CInitFrame* frame = MainFrame())
-        frame->SetChartToolbar(m_pQuorinDoc->m_AttributeFlag, QStringLiteral("EDIT"));
 }
 
 void CSgrpView::AfterMove()

@@ -12,6 +12,7 @@
 #include "platform/draw/DeviceContext.h"
 #include "shell/DocTemplate.h"
 #include "shell/EditCommandView.h"
+#include "shell/EditCopyView.h"
 
 #include <QAbstractScrollArea>
 #include <QFont>
@@ -38,7 +39,8 @@ class CSgrpView : public QAbstractScrollArea,
                   public CView,
                   public CInitialUpdateView,
                   public CSgrpViewBase,
-                  public CEditCommandView {
+                  public CEditCommandView,
+                  public CEditCopyView {
     Q_OBJECT
 public:
     // Made by the entry template; the view joins `doc`.
@@ -107,9 +109,45 @@ public:
     // its arrow. Outside a paint a changed arrow waits for the next paint,
     // which the statistics line of a changed field makes at once.
     void DrawLimitMarker(int index, const QString& text, int* state);
+
+    // --- Gage readings (SgrpGageSample.cpp) ---
+    // One reading into the new subgroup: a number into the next blank
+    // sample, a traceability text into `fieldName`. *chained is 1 when the
+    // reading brought another entry window to the top.
+    void TakeGageSample(double value, const QString& text, bool formulaApplied, bool reasonable,
+                        bool traceability, const QString& fieldName, const QString& fieldText, int* chained);
     void RefreshLimitMarkers();
     // --- The chart link ---
     void SyncChartHighlight();
+
+    // --- In front and behind (SgrpActivation.cpp) ---
+    // Title, active flag, chart link, toolbar and attribute pad.
+    void OnActivateView(bool activate);
+    // The main frame's toolbar for data entry; posted by the activation.
+    int OnRefreshToolbar();
+
+    // --- Attribute descriptions (SgrpAttributes.cpp) ---
+    // Enters or counts one description; "~INIT~" before it places it with
+    // count 0.
+    void AddAttributeDescription(QString text);
+    // "NC pcs" = the sum of the counts, while it follows them.
+    void AccumulateNcCounts();
+
+    // --- Clipboard (SgrpClipboard.cpp): the focused field's text ---
+    void OnEditCopy() override;
+    void OnEditCut();
+    void OnEditPaste();
+    bool OnUpdateEditCopy() const;
+    bool OnUpdateEditPaste() const;
+    // Copy, Cut and Paste as commands of the Edit menu; false for others.
+    bool OnClipboardCommand(int id);
+    bool OnUpdateClipboardCommand(int id, bool* enabled) const;
+
+    // --- Deleting (SgrpDelete.cpp) ---
+    // The subgroup on show, or all of its day, month or year.
+    void DeleteSubgroup();
+    // A stored subgroup has been shown, so there is one to delete.
+    bool HasShownSubgroup() const;
 
     // --- The field edits at work (SgrpFieldWork.cpp) ---
     // Moves the focus from `from` to the next (or previous) control of the
@@ -125,8 +163,6 @@ public:
     void CopyTraceField(int index);
     // Esc: the field gets back the text it had when it got the focus.
     void RestoreFocusText(CSubgroupFieldEdit* edit);
-    // "NC pcs" as the sum of the counts.
-    void AccumulateNcCounts();
 
     // --- Controls ---
     CSubgroupFieldEdit* FieldEdit(int index) const;
@@ -184,11 +220,20 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // The clipboard keys of the field edits.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Enter outside a push button presses button 1010, as a form's
     // default button.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Parts of TakeGageSample (SgrpGageSample.cpp).
+    void TakeIntoForm(double value, const QString& text, bool formulaApplied, bool reasonable, bool traceability,
+                      const QString& fieldName, const QString& fieldText);
+    void ShowUnreasonableBriefly(CSubgroupFieldEdit& edit, const QString& formatted);
+    void SaveFullSubgroup();
+    bool ChainToTaggedWindow();
     // Builds the edit of every field and the column widths.
     void BuildFieldEdits();
     int LabelColumnWidth() const;
@@ -201,7 +246,13 @@ private:
     // The mode changed or the subgroup moved: the status pane and the
     // enabling of the menu's commands follow.
     void AfterMove();
-    void AskForToolbar();
+    // The field edit with the keyboard focus, or nullptr.
+    CSubgroupFieldEdit* FocusedField() const;
+    // What of `text` the field takes when typed between `before` and `after`.
+    QString TypedText(const CSubgroupFieldEdit* field, const QString& before, const QString& text,
+                      const QString& after) const;
+    // A count or total in the sample format.
+    QString SampleText(double value) const;
     void EditSetup();
     void PrefillFields();
     void NewSubgroupIfBrowsing();

@@ -87,6 +87,12 @@ short CCMSCommCtrl::GetInBufferCount() const
     return short(std::min<qint64>(m_port.bytesAvailable(), 32767));
 }
 
+void CCMSCommCtrl::ReadDevice()
+{
+    if (m_port.isOpen())
+        m_port.waitForReadyRead(0);
+}
+
 QString CCMSCommCtrl::DevicePath() const
 {
     return SerialDevicePath(m_commPort);

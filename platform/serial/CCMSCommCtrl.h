@@ -36,6 +36,9 @@ public:
 
     // Received characters waiting.
     short GetInBufferCount() const;
+    // Takes what the device holds now into the waiting characters, without
+    // waiting for more.
+    void ReadDevice();
     bool GetPortOpen() const { return m_port.isOpen(); }
     // TRUE opens the port of CommPort with the current settings; a failed
     // open leaves GetPortOpen false. FALSE closes it.

@@ -31,6 +31,8 @@ SoundState& State()
 QString Describe(const QString& name, unsigned flags)
 {
     QString words = (flags & SND_ASYNC) ? "ASYNC" : "SYNC";
+    if (flags & SND_NODEFAULT)
+        words += "|NODEFAULT";
     if (flags & SND_NOSTOP)
         words += "|NOSTOP";
     return name + " " + words;
@@ -62,8 +64,13 @@ bool PlaySound(const QString& fileName, unsigned flags)
 
     QString folder = state.folder.isEmpty() ? QDir::currentPath() : state.folder;
     QString path = QString::fromStdString(ResolvePath((folder + "/" + fileName).toStdString()));
-    if (!QFile::exists(path))
+    if (!QFile::exists(path)) {
+        // The fallback is not a request of its own: the request's line
+        // already says whether it may beep.
+        if (!(flags & SND_NODEFAULT))
+            QApplication::beep();
         return false;
+    }
     // Without an audio device a sound would report itself playing for ever:
     // a synchronous one would hold the program and "no stop" ones would all
     // be skipped.

@@ -1,6 +1,7 @@
 #pragma once
 // Sounds by bare file name ("ooc.wav"), found in the working folder.
-// Silent where there is no file or no audio device.
+// A missing file gives the desktop's beep unless SND_NODEFAULT is given;
+// silent where there is no audio device.
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,7 @@ namespace platform {
 enum SoundFlags : unsigned {
     SND_SYNC = 0x0,
     SND_ASYNC = 0x1,
+    SND_NODEFAULT = 0x2, // a missing file plays nothing
     SND_NOSTOP = 0x10,  // skip the request while another sound plays
 };
 
@@ -21,7 +23,8 @@ void MessageBeep();
 // The folder sounds are looked up in (the working folder by default).
 void SetSoundFolder(const QString& folder);
 
-// Every request so far, as "<name> <flags>" ("ooc.wav ASYNC"); for tests.
+// Every request so far, as "<name> <flags>" ("ooc.wav ASYNC",
+// "gagesamp.wav SYNC|NODEFAULT|NOSTOP"); for tests.
 // QUORIN_SOUND_LOG=file appends the same lines to that file.
 QStringList SoundRequests();
 void ClearSoundRequests();

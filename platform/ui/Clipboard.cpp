@@ -49,6 +49,22 @@ bool SetClipboardImage(const QImage& image)
     return data && data->hasImage();
 }
 
+bool SetClipboardText(const QString& text)
+{
+    if (!Held().open || Fails(ClipboardStep::SetText))
+        return false;
+    System()->setText(text);
+    return System()->text() == text;
+}
+
+bool ClipboardHasText()
+{
+    const QMimeData* data = System() ? System()->mimeData() : nullptr;
+    return data && data->hasText();
+}
+
+QString ClipboardText() { return System() ? System()->text() : QString(); }
+
 bool CloseClipboard()
 {
     if (!Held().open || Fails(ClipboardStep::Close))

@@ -1,13 +1,14 @@
 #pragma once
 // The system clipboard as the program uses it: it is opened, emptied, given
-// a picture and closed again. One caller at a time holds it open; each step
+// a picture or a text and closed again. One caller at a time holds it open; each step
 // reports whether it worked, so callers can say which step failed.
 #include <QImage>
+#include <QString>
 #include <optional>
 
 namespace platform {
 
-enum class ClipboardStep { Open, Empty, SetImage, Close };
+enum class ClipboardStep { Open, Empty, SetImage, SetText, Close };
 
 // False when there is no clipboard or it is open already.
 bool OpenClipboard();
@@ -16,6 +17,12 @@ bool EmptyClipboard();
 // Puts `image` on the open clipboard; false when the clipboard is not open,
 // the image is empty or the clipboard did not take it.
 bool SetClipboardImage(const QImage& image);
+// Puts `text` on the open clipboard; false when the clipboard is not open
+// or did not take it.
+bool SetClipboardText(const QString& text);
+// Whether the clipboard holds a text, and that text.
+bool ClipboardHasText();
+QString ClipboardText();
 // False unless the clipboard is open.
 bool CloseClipboard();
 

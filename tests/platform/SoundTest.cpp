@@ -18,14 +18,14 @@ TEST(Sound, EveryRequestIsRecordedAndLoggedEvenWithoutAFile)
     qputenv("QUORIN_SOUND_LOG", log.toUtf8());
     ClearSoundRequests();
 
-    EXPECT_FALSE(PlaySound("ooc.wav", SND_ASYNC));               // no file: silent
-    EXPECT_FALSE(PlaySound("gagesamp.wav", SND_ASYNC | SND_NOSTOP));
+    EXPECT_FALSE(PlaySound("ooc.wav", SND_ASYNC)); // no file: the desktop's beep
+    EXPECT_FALSE(PlaySound("gagesamp.wav", SND_SYNC | SND_NODEFAULT | SND_NOSTOP)); // no file: silent
 
     qunsetenv("QUORIN_SOUND_LOG");
-    EXPECT_EQ(SoundRequests(), (QStringList{"ooc.wav ASYNC", "gagesamp.wav ASYNC|NOSTOP"}));
+    EXPECT_EQ(SoundRequests(), (QStringList{"ooc.wav ASYNC", "gagesamp.wav SYNC|NODEFAULT|NOSTOP"}));
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "ooc.wav ASYNC\ngagesamp.wav ASYNC|NOSTOP\n");
+    EXPECT_EQ(file.readAll(), "ooc.wav ASYNC\ngagesamp.wav SYNC|NODEFAULT|NOSTOP\n");
     SetSoundFolder({});
 }
 

@@ -160,6 +160,21 @@ TEST_F(GageRecordHandling, OneTickTakesEveryLineOfTheGageFileAndDeletesItWhenAsk
     EXPECT_EQ(m_App.m_FileDataLine, 2);
 }
 
+TEST_F(GageRecordHandling, ALongGageFileIsTakenWholeInOneTickWithoutABox)
+{
+    m_Manager.CommSignup(&m_Doc, 7, "", 0, "", 0, 0, 1, 8, 0, 0, "");
+    QByteArray lines;
+    for (int i = 1; i <= 20000; ++i)
+        lines += QByteArray::number(i) + "\r\n";
+    WriteFileData(lines);
+    OpenEntryWindow();
+    m_Manager.CommProcess(7, {});
+    ASSERT_EQ(m_Delivery.m_Values.size(), 20000);
+    EXPECT_EQ(m_Delivery.m_Values.front(), 1.0);
+    EXPECT_EQ(m_Delivery.m_Values.back(), 20000.0);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
 TEST_F(GageRecordHandling, SuspendedInputAsksToResumeAndDropsWhatWaited)
 {
     m_Manager.CommSignup(&m_Doc, 8, "", 0, "", 0, 0, 1, 10, 0, 0, "");

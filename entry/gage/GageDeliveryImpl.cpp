@@ -1,0 +1,204 @@
+#include "entry/gage/GageDeliveryImpl.h"
+
+#include "document/AppState.h"
+#include "document/Quorindoc.h"
+#include "entry/formula/SampleFormula.h"
+#include "entry/gage/CommManagerDlg.h"
+#include "entry/view/SgrpView.h"
+#include "entry/view/SubgroupFieldEdit.h"
+#include "platform/sound/Sound.h"
+#include "platform/text/NumberText.h"
+#include "platform/ui/AppWindow.h"
+#include "shell/ChildFrame.h"
+#include "shell/Initfrm.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kStatusPrefix = "For Help, press F1   ";
+
+// The fields of the target form and the last samples of the open
+// characteristics, as the formula's operands.
+class FormOperands : public formula::FormulaOperands {
+public:
+    explicit FormOperands(const CSgrpView& view) : m_View(view) {}
+
+    double FieldValue(std::string_view upperName) override
+    {
+        const CQuorinDoc& doc = *m_View.m_pQuorinDoc;
+        for (int i = 0; i < doc.m_NumFields; ++i)
+            if (doc.m_FieldName.value(i).toUpper().toStdString() == upperName)
+                if (const CSubgroupFieldEdit* edit = m_View.FieldEdit(i))
+                    return platform::ReadNumber(edit->GetWindowText().toStdString());
+        return 0.0;
+    }
+
+    double TaggedSample(std::string_view key) override
+    {
+        CInitFrame* frame = TheMainFrame();
+        if (!frame)
+            return 0.0;
+        for (CmyMDIChildWnd* child : frame->ChildrenFromActive()) {
+            const CQuorinDoc* doc = CInitFrame::DocumentOf(child);
+            if (!doc)
+                continue;
+            const std::string formula = doc->m_MathFormula.toUpper().toStdString();
+            const std::size_t tag = formula.find("#P");
+            if (tag != std::string::npos && formula.compare(tag + 2, key.size(), key) == 0)
+                return platform::ReadNumber(doc->m_LastSampleText.toStdString());
+        }
+        return 0.0;
+    }
+
+private:
+    const CSgrpView& m_View;
+};
+
+// The form in the active child window; its own flag follows activation.
+bool IsActive(const CSgrpView& form)
+{
+    const CInitFrame* frame = TheMainFrame();
+    const CmyMDIChildWnd* active = frame ? frame->ActiveChild() : nullptr;
+    return form.m_bActive || (active && active->widget() == &form);
+}
+
+bool HasHotOption(const options::OptionText& specialOptions)
+{
+    return specialOptions.Has("HOTWINDOW") || specialOptions.Has("HOTCOM1") || specialOptions.Has("HOTCOM2");
+}
+
+options::OptionText SpecialOptions()
+{
+    return options::OptionText(SharedState().m_SpecialOptions.toStdString());
+}
+
+} // namespace
+
+void GageDeliveryImpl::Trace(const QString& text)
+{
+    if (m_Manager.m_Trace && !CCommManagerDlg::RecordTraceBox(text))
+        m_Manager.m_Trace = false;
+}
+
+// The last form of the guest's document that qualifies under the HOT options.
+CSgrpView* GageDeliveryImpl::TargetView(const CommGuest& guest)
+{
+    const options::OptionText specialOptions = SpecialOptions();
+    const bool hotWindow = specialOptions.Has("HOTWINDOW");
+    const bool hotCom1 = specialOptions.Has("HOTCOM1");
+    const bool hotCom2 = specialOptions.Has("HOTCOM2");
+    CSgrpView* target = nullptr;
+    int number = 0;
+    for (CView* view : guest.m_pDoc->Views()) {
+        auto* form = dynamic_cast<CSgrpView*>(view);
+        const bool built = form && !form->m_pFieldEdits.empty() && form->m_pFieldEdits.front();
+        Trace(QString::asprintf(built ? "Subgroup view in window %d: YES!" : "Subgroup view in window %d: NOT!",
+                                ++number));
+        if (!built || !form->m_bNewSubgroup)
+            continue;
+        ++m_ViewsInNewMode;
+        if (!HasHotOption(specialOptions) || IsActive(*form) || (guest.m_Port == 1 && !hotCom1 && !hotWindow)
+            || (guest.m_Port == 2 && !hotCom2 && !hotWindow)) {
+            ++m_HotHits;
+            target = form;
+        }
+    }
+    return target;
+}
+
+gage::Delivery GageDeliveryImpl::Deliver(CommGuest& guest, const gage::GageReading& reading)
+{
+    if (!guest.m_pDoc)
+        return gage::Delivery::None;
+    CSgrpView* target = TargetView(guest);
+    if (!target)
+        return gage::Delivery::None;
+    CQuorinDoc& doc = *guest.m_pDoc;
+    const formula::SampleFormula formula(guest.m_MathFormula.toStdString());
+    double value = reading.value;
+    bool applied = false;
+    bool reasonable = true;
+    if (!reading.traceability && doc.m_ApplyToGage) {
+        FormOperands operands(*target);
+        const formula::FormulaResult result = formula.Apply(value, operands);
+        value = result.value;
+        applied = result.applied;
+        doc.m_GageRecordToggle = (doc.m_GageRecordToggle + 1) % 2;
+        if ((formula.Text().Has("ODD") && doc.m_GageRecordToggle == 0)
+            || (formula.Text().Has("EVEN") && doc.m_GageRecordToggle == 1))
+            return gage::Delivery::None;
+        reasonable = formula.IsReasonable(value);
+    }
+    if (!reasonable)
+        Trace(QString::asprintf("NOT reasonable: %f is not within %f and %f", value,
+                                formula.Min().value_or(-1.0e300), formula.Max().value_or(1.0e300)));
+    else
+        Trace(reading.traceability ? "Traceability Info was Found." : "It is reasonable");
+    ++(reasonable ? m_Reasonable : m_Unreasonable);
+
+    if (reading.port == 7 && HandOverColumns(*target, reading))
+        return gage::Delivery::Chained;
+    const QString text = QString::fromStdU32String(reading.text);
+    int chained = 0;
+    target->TakeGageSample(value, text, applied, reasonable, reading.traceability,
+                           QString::fromStdU32String(reading.fieldName), text, &chained);
+    return chained ? gage::Delivery::Chained : gage::Delivery::Delivered;
+}
+
+bool GageDeliveryImpl::HandOverColumns(CSgrpView& view, const gage::GageReading& reading)
+{
+    struct Column {
+        const char* keyword;
+        int width;
+        const char* field;
+    };
+    static constexpr std::array<Column, 3> kColumns{{
+        {"FILEDATADATE=", 10, "Date"},
+        {"FILEDATADATE8=", 8, "Date"},
+        {"FILEDATATIME=", 11, "Time"},
+    }};
+    const std::string options = SpecialOptions().Upper();
+    const QString record = QString::fromStdU32String(reading.record);
+    for (const Column& column : kColumns) {
+        const std::size_t at = options.find(column.keyword);
+        if (at == std::string::npos)
+            continue;
+        const int c = int(platform::ReadNumber(std::string_view(options).substr(at + std::strlen(column.keyword), 3)));
+        const QString text = record.mid(std::max(c, 1) - 1, column.width);
+        int chained = 0;
+        view.TakeGageSample(0.0, text, false, true, true, column.field, text, &chained);
+        if (chained)
+            return true;
+    }
+    return false;
+}
+
+void GageDeliveryImpl::ReportRecord(const gage::RecordOutcome& outcome)
+{
+    const options::OptionText specialOptions = SpecialOptions();
+    if (!outcome.dp3Header && !outcome.dp3Dropped) {
+        const char* sound = nullptr;
+        const char* text = "Gage Sample Received.";
+        if (outcome.matched == 0) {
+            sound = "extrarec.wav";
+            text = "Last Gage Error: No Window for this Gage ID.";
+        } else if (m_ViewsInNewMode == 0) {
+            sound = "nonewfnd.wav";
+            text = "Last Gage Error: SG Window not in New Mode.";
+        } else if (HasHotOption(specialOptions) && m_HotHits == 0) {
+            sound = "nohotfnd.wav";
+            text = "Last Gage Error: No 'HotWindow' was highlighted.";
+        } else if (m_Unreasonable > 0 && m_Reasonable == 0) {
+            sound = "unreas.wav";
+            text = "Last Gage Error: Sample was unreasonable.";
+        }
+        if (sound)
+            platform::PlaySound(sound, platform::SND_ASYNC);
+        platform::SetStatusText(QString(kStatusPrefix) + text);
+    }
+    if (specialOptions.Has("SHOWGAGEREC"))
+        platform::SetStatusText("Gage Record: [" + QString::fromStdString(gage::ShownBlanks(outcome.record)) + "]");
+    m_ViewsInNewMode = m_HotHits = m_Reasonable = m_Unreasonable = 0;
+}

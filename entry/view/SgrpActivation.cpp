@@ -1,0 +1,71 @@
+// The form in front and behind: the document's title by the TITLEBAR=
+// options, the active flag the gage input reads, the linked chart, the main
+// frame's toolbar for data entry, and the attribute button pad beside the
+// form while an attribute subgroup is entered or edited.
+#include "entry/view/SgrpView.h"
+
+#include "document/Quorindoc.h"
+#include "document/TitleBar.h"
+#include "entry/view/AttributePadLink.h"
+#include "shell/Initfrm.h"
+
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace {
+
+constexpr const char* kInitMark = "~INIT~";
+
+} // namespace
+
+void CSgrpView::OnActivateView(bool activate)
+{
+    ApplyTitleBarOption(*m_pQuorinDoc, UpperOptions());
+    CInitFrame* frame = MainFrame();
+    QWidget* padWindow = frame ? frame->m_pAttributePad : nullptr;
+    if (!activate) {
+        m_bActive = false;
+        if (padWindow)
+            padWindow->hide();
+        return;
+    }
+    m_bActive = true;
+    SyncChartHighlight();
+    // The toolbar follows once the activation is over.
+    QTimer::singleShot(0, this, &CSgrpView::OnRefreshToolbar);
+    auto* pad = dynamic_cast<CAttributePadLink*>(padWindow);
+    if (m_pQuorinDoc->m_AttributeFlag == 1 && IsToggleChecked()) {
+        if (!pad)
+            return;
+        if (pad->CurrentFile() != m_pQuorinDoc->m_Spare1)
+            padWindow->hide();
+        pad->AttachToView(this);
+        if (m_pQuorinDoc->m_NumSgs == 0) {
+            const QStringList captions = pad->ButtonCaptions();
+            const int first = std::min<int>(m_pQuorinDoc->m_SgSize, int(captions.size()));
+            for (int i = 0; i < first; ++i)
+                AddAttributeDescription(kInitMark + captions[i]);
+        }
+    } else if (padWindow) {
+        padWindow->hide();
+    }
+}
+
+int CSgrpView::OnRefreshToolbar()
+{
+    if (CInitFrame* frame = MainFrame())
+        frame->SetChartToolbar(m_pQuorinDoc->m_AttributeFlag, QStringLiteral("EDIT"));
+    return 0;
+}
+
+// A double click in the form's top-left corner opens the characteristic
+// editor.
+void CSgrpView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && p.x() <= 10 && p.y() <= 10) {
+        m_pQuorinDoc = static_cast<CQuorinDoc*>(GetDocument());
+        m_pQuorinDoc->WriteDefaultFields(-9001);
+    }
+    QAbstractScrollArea::mouseDoubleClickEvent(event);
+}

@@ -1,0 +1,201 @@
+// Copy, Cut and Paste of the focused field's text. A pasted text goes in as
+// if typed: characters the field does not take are left out and it stops at
+// the field's length; the text after the selection is kept whole.
+#include "entry/view/SgrpView.h"
+
+#include "document/Quorindoc.h"
+#include "entry/view/FieldText.h"
+#include "entry/view/SubgroupFieldEdit.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Prompt.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTextCursor>
+
+namespace {
+
+constexpr int kCut = 57635;
+constexpr int kCopy = 57634;
+constexpr int kPaste = 57637;
+
+// The text and, from `cursor`, the parts before and after its selection.
+struct Selection {
+    QString before, selected, after;
+};
+
+Selection Split(const CSubgroupFieldEdit* field)
+{
+    const QString text = field->GetWindowText();
+    const QTextCursor cursor = field->textCursor();
+    const int start = cursor.selectionStart(), end = cursor.selectionEnd();
+    return {text.left(start), text.mid(start, end - start), text.mid(end)};
+}
+
+void PutCaret(CSubgroupFieldEdit* field, int position)
+{
+    QTextCursor cursor = field->textCursor();
+    cursor.setPosition(position);
+    field->setTextCursor(cursor);
+    field->ensureCursorVisible();
+}
+
+// The text goes on the open clipboard, which is closed afterwards.
+void PlaceAndClose(const QString& text)
+{
+    if (!platform::SetClipboardText(text))
+        platform::AfxMessageBox("Unable to set Clipboard data");
+    platform::CloseClipboard();
+}
+
+// Opens and empties the clipboard; false (with its message) when either
+// fails.
+bool OpenEmptyClipboard()
+{
+    if (!platform::OpenClipboard()) {
+        platform::AfxMessageBox("Cannot open the Clipboard");
+        return false;
+    }
+    if (!platform::EmptyClipboard()) {
+        platform::AfxMessageBox("Cannot empty the Clipboard");
+        platform::CloseClipboard();
+        return false;
+    }
+    return true;
+}
+
+// Ctrl+C / Ctrl+Insert, Ctrl+X / Shift+Delete, Ctrl+V / Shift+Insert.
+int ClipboardCommand(const QKeyEvent* event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (event->matches(QKeySequence::Copy) || (key == Qt::Key_Insert && mods == Qt::ControlModifier))
+        return kCopy;
+    if (event->matches(QKeySequence::Cut) || (key == Qt::Key_Delete && mods == Qt::ShiftModifier))
+        return kCut;
+    if (event->matches(QKeySequence::Paste) || (key == Qt::Key_Insert && mods == Qt::ShiftModifier))
+        return kPaste;
+    return 0;
+}
+
+} // namespace
+
+CSubgroupFieldEdit* CSgrpView::FocusedField() const
+{
+    auto* field = qobject_cast<CSubgroupFieldEdit*>(QApplication::focusWidget());
+    return field && field->parentWidget() == viewport() ? field : nullptr;
+}
+
+void CSgrpView::OnEditCopy()
+{
+    if (!OpenEmptyClipboard())
+        return;
+    const CSubgroupFieldEdit* field = FocusedField();
+    QString text;
+    if (field) {
+        const Selection s = Split(field);
+        text = s.selected.isEmpty() ? field->GetWindowText() : s.selected;
+    }
+    PlaceAndClose(text);
+}
+
+void CSgrpView::OnEditCut()
+{
+    if (!OpenEmptyClipboard())
+        return;
+    CSubgroupFieldEdit* field = FocusedField();
+    const Selection s = field ? Split(field) : Selection{};
+    if (s.selected.isEmpty()) {
+        platform::CloseClipboard();
+        return;
+    }
+    field->SetWindowText(s.before + s.after);
+    PutCaret(field, int(s.before.size()));
+    PlaceAndClose(s.selected);
+}
+
+void CSgrpView::OnEditPaste()
+{
+    CSubgroupFieldEdit* field = FocusedField();
+    if (!field || !platform::OpenClipboard())
+        return;
+    if (platform::ClipboardHasText()) {
+        const Selection s = Split(field);
+        const QString inserted = TypedText(field, s.before, platform::ClipboardText(), s.after);
+        field->SetWindowText(s.before + inserted + s.after);
+        PutCaret(field, int(s.before.size() + inserted.size()));
+    }
+    platform::CloseClipboard();
+}
+
+bool CSgrpView::OnUpdateEditCopy() const { return FocusedField() != nullptr; }
+
+bool CSgrpView::OnUpdateEditPaste() const { return FocusedField() && platform::ClipboardHasText(); }
+
+// What of `text` a field holding `before` and `after` takes when it is
+// typed between them.
+QString CSgrpView::TypedText(const CSubgroupFieldEdit* field, const QString& before, const QString& text,
+                             const QString& after) const
+{
+    const int index = field->FieldIndex();
+    const entryfield::FieldKind kind =
+        entryfield::KindOf(m_pQuorinDoc->m_FieldType.value(index), m_pQuorinDoc->m_FieldName.value(index));
+    const int room = std::max(field->TextLimit() - int(before.size() + after.size()), 0);
+    QString taken;
+    for (QChar c : text) {
+        if (taken.size() >= room)
+            break;
+        // Control characters are keys, not text, when typed.
+        if (c.category() != QChar::Other_Control &&
+            entryfield::FilterChar(kind, before + taken + after, c) == entryfield::CharVerdict::Insert)
+            taken += c;
+    }
+    return taken;
+}
+
+bool CSgrpView::OnClipboardCommand(int id)
+{
+    switch (id) {
+    case kCopy:
+        OnEditCopy();
+        return true;
+    case kCut:
+        OnEditCut();
+        return true;
+    case kPaste:
+        OnEditPaste();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CSgrpView::OnUpdateClipboardCommand(int id, bool* enabled) const
+{
+    if (id == kCopy)
+        *enabled = OnUpdateEditCopy();
+    else if (id == kPaste)
+        *enabled = OnUpdateEditPaste();
+    else if (id == kCut)
+        *enabled = true;
+    else
+        return false;
+    return true;
+}
+
+// The clipboard keys in a field run the form's commands, so that a pasted
+// text is taken as typed.
+bool CSgrpView::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
+        qobject_cast<CSubgroupFieldEdit*>(watched)) {
+        if (const int id = ClipboardCommand(static_cast<QKeyEvent*>(event))) {
+            if (type == QEvent::KeyPress)
+                OnClipboardCommand(id);
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
