@@ -255,6 +255,21 @@ TEST_F(AttributePadTest, SaveAndOpenWithoutAFileAskForOne)
     EXPECT_EQ(m_Pad->ButtonCaptions(), QStringList({"Dent"}));
 }
 
+// Save would otherwise write the shown text over the file that failed.
+TEST_F(AttributePadTest, OpeningAFileThatDoesNotLoadKeepsTheShownFile)
+{
+    const QString shown = File("DEFECTS.ATT", "Scratch\r\n");
+    m_Pad->m_FilePath = shown;
+    ASSERT_TRUE(m_Pad->LoadAttributeFile(shown));
+    const QString missing = m_Dir.filePath("NONE.ATT");
+    Choose(missing);
+    m_Prompts.Answer(IDOK);
+    m_Pad->MenuItem(CAttributePadDlg::ID_FILE_OPEN)->trigger();
+    EXPECT_EQ(m_Prompts.Texts(), QStringList({QString("Unable to find the file: '%1'").arg(missing)}));
+    EXPECT_EQ(m_Pad->m_FilePath, shown);
+    EXPECT_EQ(m_Pad->ButtonCaptions(), QStringList({"Scratch"}));
+}
+
 TEST_F(AttributePadTest, ModesSwitchTheMenuAndWhatShows)
 {
     m_Pad->m_FilePath = File("DEFECTS.ATT", "Scratch\r\nDent\r\n");
@@ -294,6 +309,108 @@ TEST_F(AttributePadTest, AutoDockTogglesItsCheck)
     EXPECT_FALSE(Checked(id));
     m_Pad->MenuItem(id)->trigger();
     EXPECT_TRUE(Checked(id));
+}
+
+// The texts of the form's fields, in field order.
+QStringList FieldTexts(CSgrpView* view)
+{
+    QStringList texts;
+    for (int i = 0; i + 1 < view->m_pQuorinDoc->m_NumFields; ++i)
+        texts << view->FieldEdit(i)->GetWindowText();
+    return texts;
+}
+
+// The count beside description `text` in the form, or "none".
+QString CountOf(CSgrpView* view, const QString& text)
+{
+    for (int i : {4, 6})
+        if (view->FieldEdit(i)->GetWindowText() == text)
+            return view->FieldEdit(i + 1)->GetWindowText();
+    return "none";
+}
+
+// What a new user tries: the entry window of a new subgroup attaches a pad
+// of two buttons beside it; three presses of "Scratch" count it three times.
+TEST_F(AttributePadTest, PressesEnterTheirDescriptionIntoTheAttachedForm)
+{
+    CQuorinDoc* doc = AttributeDoc(File("DEFECTS.ATT", "Scratch\r\nDent\r\n"));
+    CSgrpView* view = OpenEntry(doc, {400, 400});
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->m_bNewSubgroup);
+    EXPECT_EQ(m_Pad->AttachedView(), view);
+    EXPECT_TRUE(m_Pad->isVisible());
+    EXPECT_EQ(m_Pad->ButtonCaptions(), QStringList({"Scratch", "Dent"}));
+    // Docked beside the entry window as it stands now.
+    m_Pad->hide();
+    m_Pad->AttachToView(view);
+    const QWidget* frame = view->parentWidget();
+    EXPECT_EQ(m_Pad->frameGeometry().topLeft(), frame->mapToGlobal(QPoint(frame->width(), 0)));
+
+    for (int i = 0; i < 3; ++i)
+        Press("Scratch");
+    EXPECT_EQ(view->FieldEdit(4)->GetWindowText(), "Scratch");
+    EXPECT_EQ(view->FieldEdit(5)->GetWindowText(), "3");
+    EXPECT_EQ(view->FieldEdit(3)->GetWindowText(), "3");
+    EXPECT_EQ(CountOf(view, "Dent"), "0");
+    EXPECT_TRUE(QApplication::focusWidget() == view || view->isAncestorOf(QApplication::focusWidget()));
+}
+
+// Every button acts, the 500th and 501st too.
+TEST_F(AttributePadTest, The500thAnd501stButtonsAct)
+{
+    QByteArray lines;
+    for (int i = 1; i <= 501; ++i)
+        lines += "Defect " + QByteArray::number(i) + "\r\n";
+    CSgrpView* view = OpenEntry(AttributeDoc(File("MANY.ATT", lines)), {400, 400});
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(m_Pad->AttachedView(), view);
+    ASSERT_EQ(m_Pad->m_nButtons, 501);
+    ASSERT_NE(m_Pad->Button(11500), nullptr);
+    m_Pad->Button(11499)->click();
+    EXPECT_EQ(CountOf(view, "Defect 500"), "1");
+    m_Pad->Button(11500)->click();
+    EXPECT_EQ(CountOf(view, "Defect 501"), "1");
+}
+
+TEST_F(AttributePadTest, AChartWindowOfTheCharacteristicHidesThePad)
+{
+    CQuorinDoc* doc = AttributeDoc(File("DEFECTS.ATT", "Scratch\r\nDent\r\n"));
+    ASSERT_NE(OpenEntry(doc, {400, 400}), nullptr);
+    ASSERT_TRUE(m_Pad->isVisible());
+    doc->m_StartupViewType = "P";
+    ASSERT_NE(OpenChart(doc), nullptr);
+    Settle();
+    EXPECT_FALSE(m_Pad->isVisible());
+}
+
+TEST_F(AttributePadTest, APressWithNoFormAttachedChangesNothing)
+{
+    CSgrpView* view = OpenEntry(AttributeDoc(File("DEFECTS.ATT", "Scratch\r\nDent\r\n")), {400, 400});
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(m_Pad->isVisible());
+    const QStringList before = FieldTexts(view);
+    m_Pad->m_pView = nullptr;
+    Press("Scratch");
+    EXPECT_EQ(FieldTexts(view), before);
+    // A closed form is no longer attached either.
+    m_Pad->AttachToView(view);
+    m_Frame.MdiArea()->closeAllSubWindows();
+    Settle();
+    EXPECT_EQ(m_Pad->AttachedView(), nullptr);
+    Press("Dent");
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+TEST_F(AttributePadTest, AFormNamingAMissingFileLeavesTheHiddenPadHidden)
+{
+    m_Pad->m_FilePath = File("OLD.ATT", "Scratch\r\n");
+    CSgrpView* view = OpenEntry(AttributeDoc(m_Dir.filePath("GONE.ATT")), {400, 400});
+    ASSERT_NE(view, nullptr);
+    m_Pad->hide();
+    m_Pad->AttachToView(view);
+    EXPECT_EQ(m_Pad->m_FilePath, "");
+    EXPECT_FALSE(m_Pad->isVisible());
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
 } // namespace
