@@ -351,12 +351,19 @@ void CAttributePadDlg::AttachToView(CSgrpView* view)
         DockBesideView();
 }
 
-void CAttributePadDlg::DockBesideView()
+void CAttributePadDlg::DockBesideView() { DockBesideFrame(true); }
+
+void CAttributePadDlg::DockBesideFrame(bool mayWaitForShow)
 {
     if (!MenuItem(ID_MODE_AUTO_DOCK)->isChecked())
         return;
     auto* frame = m_pView ? qobject_cast<QMdiSubWindow*>(m_pView->parentWidget()) : nullptr;
     QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+    if (area && !frame->isVisible() && mayWaitForShow) {
+        // A new entry window is activated before it is shown at its size.
+        QTimer::singleShot(0, this, [this] { DockBesideFrame(false); });
+        return;
+    }
     if (area) {
         const QWidget* client = area->viewport();
         const QRect frameRect(frame->mapToGlobal(QPoint(0, 0)), frame->size());

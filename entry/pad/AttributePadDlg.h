@@ -91,6 +91,7 @@ protected:
 private:
     void BuildMenu();
     QAction* AddItem(QMenu* menu, int id, const QString& text, void (CAttributePadDlg::*handler)());
+    void DockBesideFrame(bool mayWaitForShow);
     void SetFileEditItemsEnabled(bool enabled);
     void SetMode(bool buttons);
     bool WriteAttributeFile();

@@ -334,15 +334,13 @@ QString CountOf(CSgrpView* view, const QString& text)
 TEST_F(AttributePadTest, PressesEnterTheirDescriptionIntoTheAttachedForm)
 {
     CQuorinDoc* doc = AttributeDoc(File("DEFECTS.ATT", "Scratch\r\nDent\r\n"));
-    CSgrpView* view = OpenEntry(doc, {400, 400});
+    CSgrpView* view = OpenEntry(doc);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->m_bNewSubgroup);
     EXPECT_EQ(m_Pad->AttachedView(), view);
     EXPECT_TRUE(m_Pad->isVisible());
     EXPECT_EQ(m_Pad->ButtonCaptions(), QStringList({"Scratch", "Dent"}));
-    // Docked beside the entry window as it stands now.
-    m_Pad->hide();
-    m_Pad->AttachToView(view);
+    // Beside the entry window as it is shown.
     const QWidget* frame = view->parentWidget();
     EXPECT_EQ(m_Pad->frameGeometry().topLeft(), frame->mapToGlobal(QPoint(frame->width(), 0)));
 
