@@ -351,17 +351,16 @@ void CAttributePadDlg::AttachToView(CSgrpView* view)
         DockBesideView();
 }
 
-void CAttributePadDlg::DockBesideView() { DockBesideFrame(true); }
-
-void CAttributePadDlg::DockBesideFrame(bool mayWaitForShow)
+void CAttributePadDlg::DockBesideView()
 {
     if (!MenuItem(ID_MODE_AUTO_DOCK)->isChecked())
         return;
     auto* frame = m_pView ? qobject_cast<QMdiSubWindow*>(m_pView->parentWidget()) : nullptr;
     QMdiArea* area = frame ? frame->mdiArea() : nullptr;
-    if (area && !frame->isVisible() && mayWaitForShow) {
-        // A new entry window is activated before it is shown at its size.
-        QTimer::singleShot(0, this, [this] { DockBesideFrame(false); });
+    if (area && !frame->isVisible()) {
+        // A new entry window is activated before it is shown at its size:
+        // the pad docks once it shows.
+        frame->installEventFilter(this);
         return;
     }
     if (area) {
@@ -371,6 +370,16 @@ void CAttributePadDlg::DockBesideFrame(bool mayWaitForShow)
         move(DockPosition(frameGeometry(), frameRect, clientRect));
     }
     show();
+}
+
+bool CAttributePadDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && qobject_cast<QMdiSubWindow*>(watched)) {
+        watched->removeEventFilter(this);
+        if (m_pView && m_pView->parentWidget() == watched)
+            QTimer::singleShot(0, this, &CAttributePadDlg::DockBesideView);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 // --- The focus stays in the entry form ---

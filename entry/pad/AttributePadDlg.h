@@ -87,11 +87,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenu();
     QAction* AddItem(QMenu* menu, int id, const QString& text, void (CAttributePadDlg::*handler)());
-    void DockBesideFrame(bool mayWaitForShow);
     void SetFileEditItemsEnabled(bool enabled);
     void SetMode(bool buttons);
     bool WriteAttributeFile();
