@@ -111,6 +111,16 @@ QList<CmyMDIChildWnd*> CInitFrame::ChildrenFromActive() const
     return children;
 }
 
+QList<const CQuorinDoc*> CInitFrame::DocumentsFromActive()
+{
+    const int count = CountChildWindows();
+    QList<const CQuorinDoc*> documents;
+    for (CmyMDIChildWnd* child : ChildrenFromActive().mid(0, count))
+        if (const CQuorinDoc* doc = DocumentOf(child))
+            documents << doc;
+    return documents;
+}
+
 CQuorinDoc* CInitFrame::DocumentOf(const CmyMDIChildWnd* child)
 {
     auto* view = child ? dynamic_cast<CView*>(child->widget()) : nullptr;

@@ -128,6 +128,9 @@ public:
     QList<CmyMDIChildWnd*> ChildrenFromActive() const;
     // The document shown in `child`, or nullptr.
     static CQuorinDoc* DocumentOf(const CmyMDIChildWnd* child);
+    // The documents of the counted child windows, from the active one
+    // through its following siblings.
+    QList<const CQuorinDoc*> DocumentsFromActive();
     // The application's template of entry or chart windows.
     static CMultiDocTemplate* ViewTemplate(CMultiDocTemplate::Kind viewClass);
     // The File menu's recent-file entries in place of its "Recent File"

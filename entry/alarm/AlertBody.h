@@ -17,7 +17,7 @@ struct AlertValues {
     double usl = 0.0, target = 0.0, lsl = 0.0;
     int unilateral = 0;            // 0 both limits, 1 upper only, 2 lower only
     ControlLimits limits;
-    std::string fmtSpecs;          // printf format of the specification values
+    std::string fmtSpecs;          // printf format of the tolerance limits
     std::string fmtCalcs;          // of the computed values and the limits
     std::array<bool, kTestCount> failed{};
 };

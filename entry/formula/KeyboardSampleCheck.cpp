@@ -5,8 +5,6 @@
 #include "document/Quorindoc.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/Prompt.h"
-#include "shell/ChildFrame.h"
-#include "shell/Initfrm.h"
 
 #include <cmath>
 
@@ -34,7 +32,7 @@ KeyboardSampleSettings KeyboardSampleSettings::Of(const CQuorinDoc& doc)
 
 FormOperands::FormOperands(QStringList fieldNames, FieldText fieldText, OpenDocuments documents)
     : m_FieldNames(std::move(fieldNames)), m_FieldText(std::move(fieldText)),
-      m_Documents(documents ? std::move(documents) : OpenDocuments(&FormOperands::DocumentsOfWindows))
+      m_Documents(std::move(documents))
 {
 }
 
@@ -54,19 +52,6 @@ double FormOperands::TaggedSample(std::string_view key)
         if (Upper(doc->m_MathFormula).find(tag) != std::string::npos)
             operand = NumberIn(doc->m_LastSampleText);
     return operand;
-}
-
-QList<const CQuorinDoc*> FormOperands::DocumentsOfWindows()
-{
-    CInitFrame* frame = TheMainFrame();
-    if (!frame)
-        return {};
-    const int count = frame->CountChildWindows();
-    QList<const CQuorinDoc*> documents;
-    for (CmyMDIChildWnd* child : frame->ChildrenFromActive().mid(0, count))
-        if (const CQuorinDoc* doc = CInitFrame::DocumentOf(child))
-            documents << doc;
-    return documents;
 }
 
 KeyboardSampleCheck::KeyboardSampleCheck(KeyboardSampleSettings settings, FormulaOperands& operands)

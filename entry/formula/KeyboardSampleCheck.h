@@ -69,14 +69,12 @@ public:
     using FieldText = std::function<QString(int index)>;
     using OpenDocuments = std::function<QList<const CQuorinDoc*>()>;
 
-    // `documents` defaults to the documents of the main frame's windows,
-    // from the active one through its following siblings.
-    FormOperands(QStringList fieldNames, FieldText fieldText, OpenDocuments documents = {});
+    // `documents` gives the open characteristics in window order, from the
+    // active window on.
+    FormOperands(QStringList fieldNames, FieldText fieldText, OpenDocuments documents);
 
     double FieldValue(std::string_view upperName) override;
     double TaggedSample(std::string_view key) override;
-
-    static QList<const CQuorinDoc*> DocumentsOfWindows();
 
 private:
     QStringList m_FieldNames;

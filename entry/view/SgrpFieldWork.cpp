@@ -46,10 +46,16 @@ bool CSgrpView::CheckTypedSample(int i)
 {
     CQuorinDoc& doc = *m_pQuorinDoc;
     CSubgroupFieldEdit* edit = FieldEdit(i);
-    formula::FormOperands operands(doc.m_FieldName, [this](int k) {
-        const CSubgroupFieldEdit* field = FieldEdit(k);
-        return field ? field->GetWindowText() : QString();
-    });
+    formula::FormOperands operands(
+        doc.m_FieldName,
+        [this](int k) {
+            const CSubgroupFieldEdit* field = FieldEdit(k);
+            return field ? field->GetWindowText() : QString();
+        },
+        [] {
+            CInitFrame* frame = TheMainFrame();
+            return frame ? frame->DocumentsFromActive() : QList<const CQuorinDoc*>();
+        });
     const KeyboardSampleCheck check(formula::KeyboardSampleSettings::Of(doc), operands);
     const KeyboardSampleResult r = check.Check(edit->GetWindowText(), m_FieldAccepted[i] != 0);
     if (r.clearAccepted)

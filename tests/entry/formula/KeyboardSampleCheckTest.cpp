@@ -188,8 +188,8 @@ TEST_F(TaggedWindowsTest, WalksTheWindowsFromTheActiveOne)
     ASSERT_TRUE(OpenChart(older));
     ASSERT_TRUE(OpenChart(newer));
 
-    EXPECT_EQ(formula::FormOperands::DocumentsOfWindows(), (QList<const CQuorinDoc*>{newer, older}));
-    formula::FormOperands operands({}, {});
+    EXPECT_EQ(TheMainFrame()->DocumentsFromActive(), (QList<const CQuorinDoc*>{newer, older}));
+    formula::FormOperands operands({}, {}, [] { return TheMainFrame()->DocumentsFromActive(); });
     EXPECT_DOUBLE_EQ(operands.TaggedSample("ABC"), 1);
 }
 
