@@ -3,6 +3,8 @@
 // and options are set by the test before the window opens.
 #include "entry/view/SgrpView.h"
 #include "entry/view/SubgroupFieldEdit.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 #include "platform/os/Clock.h"
 #include "tests/shell/windows/WindowsFixture.h"
 
@@ -87,6 +89,26 @@ protected:
     static QAbstractButton* Button(CSgrpView* view, int id) { return view->Button(id); }
 
     platform::ScopedManualClock m_Clock{{2004, 10, 25, 8, 0, 0, 0}};
+
+    // The rows of characteristic `key`'s table in the Part file at `path`,
+    // oldest first, each as its values read under day/month/year.
+    static QStringList StoredRows(const QString& path, const QString& key)
+    {
+        platform::db::Database file;
+        file.Open(path.toStdString());
+        if (!file.HasTable(StoredTableName(key).toStdString()))
+            return {"no table"};
+        platform::db::Recordset rs(file);
+        rs.Open(("SELECT * FROM [" + StoredTableName(key) + "] ORDER BY [Date], [Time]").toStdString());
+        QStringList rows;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs.GetFieldCount(); ++i)
+                row << QString::fromStdString(rs.GetValue(i).AsText(platform::db::DateOrder::DayMonthYear));
+            rows << row.join(' ');
+        }
+        return rows;
+    }
 
     // Subgroups of five samples on consecutive days of March 2004.
     static QList<StoredSubgroup> Days(int count)

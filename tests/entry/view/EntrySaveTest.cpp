@@ -82,23 +82,7 @@ protected:
 
     // The rows of the characteristic's table, oldest first, as
     // "date time samples shift".
-    QStringList Rows() const
-    {
-        db::Database file;
-        file.Open(Path().toStdString());
-        if (!file.HasTable(StoredTableName(kKey).toStdString()))
-            return {"no table"};
-        db::Recordset rs(file);
-        rs.Open(("SELECT * FROM [" + StoredTableName(kKey) + "] ORDER BY [Date], [Time]").toStdString());
-        QStringList rows;
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            QStringList row;
-            for (int i = 0; i < rs.GetFieldCount(); ++i)
-                row << QString::fromStdString(rs.GetValue(i).AsText(db::DateOrder::DayMonthYear));
-            rows << row.join(' ');
-        }
-        return rows;
-    }
+    QStringList Rows() const { return StoredRows(Path(), kKey); }
 
     static QString Mode(CSgrpView* view)
     {
