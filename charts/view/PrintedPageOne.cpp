@@ -94,29 +94,15 @@ void DrawBlankForm(CQuorinChart& c, platform::DeviceContext* dc)
     c.m_Graph.m_PrintShift = chartprint::DrawBlankForm(in, state.options, dc);
 }
 
-// The fields every printed chart part takes from the view.
+// The fields every printed chart part takes from the view: those of the
+// screen, on paper.
 void CopyPrintFields(CQuorinChart& c, int part, platform::COLORREF frame)
 {
-    const stats::StatisticsBlock& s = c.Statistics();
+    c.CopyCommonFields(part);
     Graph& g = c.m_Graph;
-    g.m_Part = part;
     g.m_PanelColour = frame;
     g.m_Printing = c.m_Printing;
     g.m_PrintBorders = c.m_PrintPreview;
-    g.m_Count = c.m_NumSgs;
-    g.m_Shown = c.m_NumShown;
-    g.m_FirstShown = c.m_FirstShown;
-    g.m_Last = c.m_LastShown;
-    g.m_ExtendedLimits = s.m_UseExtendedLimits;
-    g.m_ModifiedLimits = s.m_UseModifiedLimits;
-    g.m_SigmaByRange = s.m_SigmaByRange;
-    g.m_USL = s.m_USL;
-    g.m_Target = s.m_Target;
-    g.m_LSL = s.m_LSL;
-    g.m_SpecKind = s.m_Tolerance;
-    g.m_SigmaMultiple = s.m_HistogramSigmas;
-    g.m_Cp = s.m_Cp;
-    g.m_Cpk = s.m_Cpk;
 }
 
 void DrawControlChart(CQuorinChart& c, int part, const TitleInput& titles, platform::DeviceContext* dc)

@@ -118,6 +118,10 @@ public:
     CView* m_pMateView = nullptr;
     CQuorinDoc* m_pMateDoc = nullptr;
 
+    // Hands the drawing engine what every chart part takes from the view:
+    // the window of subgroups, the tolerance limits and the limits in use.
+    void CopyCommonFields(int part);
+
 protected:
     void DrawSurface() override;
     // Each message the statistics met, once the paint is over.
@@ -145,7 +149,6 @@ private:
     void DrawChartPart(Drawing& d, int part);
     void DrawHistogramPage(Drawing& d);
     void DrawHeaders(Drawing& d);
-    void CopyCommonFields(int part);
     void FindScatterMate();
     void HandOverMate(const chartview::PositionedSamples& ours, const QString& options);
 
