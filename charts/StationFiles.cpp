@@ -1,6 +1,6 @@
 #include "charts/StationFiles.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "document/SharedFileLock.h"
 #include "document/TextFiles.h"
 #include "platform/os/Clock.h"

@@ -1,6 +1,6 @@
 // The characteristics of a Part file: their description rows in
 // [_QDZ2_Char Descriptions] and their subgroup tables.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 
 #include "document/AppState.h"
 #include "document/CharPages.h"

@@ -1,6 +1,6 @@
 // Opening a characteristic as a document: the Part file, its descriptions,
 // the subgroups of the chosen selection, the gage sign-up and the station line.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 
 #include "document/AppState.h"
 #include "document/DocumentHost.h"

@@ -1,5 +1,5 @@
 // Construction, closing and destruction of the document.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 
 #include "document/AppState.h"
 #include "document/DocumentHost.h"

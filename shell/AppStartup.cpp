@@ -4,7 +4,7 @@
 
 #include "charts/StationFiles.h"
 #include "document/GlobalFile.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "document/TextFiles.h"
 #include "document/maintenance/MaintenancePassword.h"
 #include "platform/os/Clock.h"

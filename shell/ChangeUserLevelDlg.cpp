@@ -4,7 +4,7 @@
 #include "document/GlobalFile.h"
 #include "document/Passwords.h"
 #include "document/maintenance/MaintenancePassword.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ModalRunner.h"

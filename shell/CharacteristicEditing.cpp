@@ -2,7 +2,7 @@
 
 #include "document/CharPages.h"
 #include "document/GageGuestList.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "setup/charsheet/CharacteristicPages.h"
 #include "setup/options/OptionKeywords.h"
 

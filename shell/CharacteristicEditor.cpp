@@ -3,7 +3,7 @@
 // table and the offer to open it; an edited one is shown anew in its window.
 #include "document/CharPages.h"
 #include "document/DocumentSupport.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Prompt.h"

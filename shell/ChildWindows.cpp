@@ -2,7 +2,7 @@
 // an open document, and turning a window into another view of its document.
 #include "shell/Initfrm.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/os/PathResolver.h"
 #include "shell/ChildFrame.h"
 #include "shell/QuorinApp.h"

@@ -1,6 +1,6 @@
 #include "shell/Initfrm.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/info/SubgroupInfoDlg.h"
 #include "entry/pad/AttributePadDlg.h"
 #include "shell/ChildFrame.h"

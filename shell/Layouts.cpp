@@ -4,7 +4,7 @@
 // lies. A folder, file or characteristic holding a comma is written in double
 // quotes right after the comma before it, the form the shared field splitter
 // keeps whole; files written without quotes read as before.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "document/TextFiles.h"
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"

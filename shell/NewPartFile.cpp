@@ -1,6 +1,6 @@
 // File > Create a New Part File: a new Part file copied from the master file,
 // described by the part definition dialog, then its first characteristic.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/os/CopyFileWithMessage.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"

@@ -2,7 +2,7 @@
 
 #include "charts/StationFiles.h"
 #include "charts/StationLog.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/os/Clock.h"
 #include "shell/GenericInputDlg.h"
 #include "shell/Initfrm.h"

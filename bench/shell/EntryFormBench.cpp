@@ -2,7 +2,7 @@
 // edits built, the form laid out and placed, the newest subgroup shown; and
 // leaving a sample field of that form: its arrow and the statistics line
 // painted at once.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/view/SgrpView.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "shell/ChildFrame.h"

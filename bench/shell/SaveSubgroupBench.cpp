@@ -1,7 +1,7 @@
 // Saving a typed subgroup of 5 samples into a characteristic that holds
 // 8,000 subgroups, with its chart open: the INSERT, the reload of the 8,000
 // newest, the chart's repaint and the fresh subgroup that follows.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/view/SgrpView.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/os/Clock.h"

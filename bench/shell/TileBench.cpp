@@ -1,6 +1,6 @@
 // Tiling 100 child windows, and opening 99 copies of a window with auto
 // tile on (each new window tiles all of them).
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
 #include "shell/QuorinApp.h"

@@ -5,7 +5,7 @@
 #include "charts/DrawingRoutines.h"
 #include "charts/graph/GraphOwner.h"
 #include "charts/stats/ValueFormat.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/draw/DrawingMessages.h"
 #include "setup/options/OptionKeywords.h"
 

@@ -7,7 +7,7 @@
 #include "charts/DrawingRoutines.h"
 #include "charts/graph/GraphOwner.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/draw/DrawingMessages.h"
 #include "platform/text/NumberText.h"
 #include "setup/options/OptionKeywords.h"

@@ -3,7 +3,7 @@
 #include "charts/DrawingRoutines.h"
 #include "charts/graph/GraphOwner.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/AppWindow.h"
 #include "setup/options/OptionKeywords.h"

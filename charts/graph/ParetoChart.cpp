@@ -7,7 +7,7 @@
 #include "charts/graph/GraphOwner.h"
 #include "charts/stats/ValueFormat.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "setup/options/OptionKeywords.h"
 #include "setup/options/OptionText.h"
 

@@ -4,7 +4,7 @@
 #include "charts/StationFiles.h"
 #include "charts/StationLog.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "document/TextFiles.h"
 #include "platform/draw/DrawingMessages.h"
 #include "platform/draw/Surface.h"

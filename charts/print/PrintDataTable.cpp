@@ -5,7 +5,7 @@
 #include "charts/stats/ChartSettings.h"
 #include "charts/stats/ValueFormat.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/draw/Colour.h"
 #include "setup/options/OptionKeywords.h"
 

@@ -11,7 +11,7 @@
 #include "charts/print/PrintPageOutline.h"
 #include "charts/print/PrintTrace.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/db/DateTime.h"
 #include "platform/draw/PainterDC.h"
 #include "platform/os/Clock.h"

@@ -6,7 +6,7 @@
 #include "charts/view/SubgroupDetail.h"
 #include "charts/view/SubgroupInfo.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/ui/Prompt.h"
 #include "shell/Initfrm.h"
 

@@ -9,7 +9,7 @@
 #include "charts/view/Quorinch.h"
 #include "charts/view/SamplePositions.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/ui/AppWindow.h"
 #include "setup/options/OptionKeywords.h"
 

@@ -10,7 +10,7 @@
 #include "charts/view/SubgroupInfo.h"
 #include "charts/view/SubgroupWindow.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "document/TitleBar.h"
 #include "platform/draw/DrawingMessages.h"
 #include "platform/draw/Surface.h"

@@ -5,7 +5,7 @@
 #include "charts/view/Quorinch.h"
 #include "charts/view/SamplePositions.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
 

@@ -1,4 +1,4 @@
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "document/TextFiles.h"
 #include "entry/alarm/OocLogFile.h"
 #include "entry/alarm/OocParts.h"

@@ -1,7 +1,7 @@
 #include "entry/alarm/OutOfControlAlarm.h"
 
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/alarm/OocParts.h"
 #include "platform/sound/Sound.h"
 #include "platform/ui/Prompt.h"

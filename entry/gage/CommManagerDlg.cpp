@@ -1,7 +1,7 @@
 #include "entry/gage/CommManagerDlg.h"
 
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/gage/GageRecordHost.h"
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"

@@ -1,7 +1,7 @@
 #include "entry/gage/GageDeliveryImpl.h"
 
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/formula/SampleFormula.h"
 #include "entry/gage/CommManagerDlg.h"
 #include "entry/view/SgrpView.h"

@@ -2,7 +2,7 @@
 
 #include "charts/DrawingRoutines.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/gage/CommManagerDlg.h"
 #include "entry/gage/GageDelivery.h"
 #include "platform/os/Clock.h"

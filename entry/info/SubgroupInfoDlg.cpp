@@ -2,7 +2,7 @@
 
 #include "charts/view/Quorinch.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/view/SgrpView.h"
 #include "platform/ui/DialogTemplate.h"
 #include "shell/ChildFrame.h"

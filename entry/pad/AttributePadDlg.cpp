@@ -1,6 +1,6 @@
 #include "entry/pad/AttributePadDlg.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "document/TextFiles.h"
 #include "entry/pad/AttributeButtonLayout.h"
 #include "entry/view/SgrpView.h"

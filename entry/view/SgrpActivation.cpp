@@ -4,7 +4,7 @@
 // form while an attribute subgroup is entered or edited.
 #include "entry/view/SgrpView.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "document/TitleBar.h"
 #include "entry/view/AttributePadLink.h"
 #include "shell/Initfrm.h"

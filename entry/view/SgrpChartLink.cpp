@@ -3,7 +3,7 @@
 
 #include "charts/view/Quorinch.h"
 #include "charts/view/SubgroupInfo.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/ui/Prompt.h"
 #include "shell/Initfrm.h"
 #include "document/AppState.h"

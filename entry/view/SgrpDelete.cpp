@@ -4,7 +4,7 @@
 // new one when none is left.
 #include "entry/view/SgrpView.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/ui/Prompt.h"
 #include "shell/GenericInputDlg.h"
 

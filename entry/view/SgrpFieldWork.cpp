@@ -4,7 +4,7 @@
 // entry windows of the Part file, and the Enter and Esc keys.
 #include "entry/view/SgrpView.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/formula/KeyboardSampleCheck.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/os/Clock.h"

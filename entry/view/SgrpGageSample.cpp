@@ -6,7 +6,7 @@
 
 #include "charts/stats/ValueFormat.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/formula/KeyboardSampleCheck.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/os/Clock.h"

@@ -4,7 +4,7 @@
 // the form.
 #include "entry/view/SgrpView.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "charts/stats/ValueFormat.h"
 #include "shell/ChildFrame.h"

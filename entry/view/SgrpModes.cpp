@@ -2,7 +2,7 @@
 // toggle that sets the form up for browsing or for changes.
 #include "entry/view/SgrpView.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/view/SgrpFormat.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "document/AppState.h"

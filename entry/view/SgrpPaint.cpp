@@ -4,7 +4,7 @@
 #include "entry/view/SgrpView.h"
 
 #include "charts/DrawingRoutines.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/view/AttributePadLink.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/draw/PainterDC.h"

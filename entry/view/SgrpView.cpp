@@ -2,7 +2,7 @@
 
 #include "charts/view/Quorinch.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/alarm/OutOfControlAlarm.h"
 #include "entry/view/AttributePadLink.h"
 #include "entry/view/SubgroupFieldEdit.h"

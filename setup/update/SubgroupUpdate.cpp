@@ -1,7 +1,7 @@
 #include "setup/update/SubgroupUpdate.h"
 
 #include "document/DocumentSupport.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Prompt.h"

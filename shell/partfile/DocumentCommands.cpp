@@ -1,6 +1,6 @@
 #include "shell/partfile/DocumentCommands.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/ui/Prompt.h"
 #include "setup/partdef/PartDefinitionDlg.h"
 #include "shell/GenericInputDlg.h"

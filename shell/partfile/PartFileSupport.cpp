@@ -1,7 +1,7 @@
 #include "shell/partfile/PartFileSupport.h"
 
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/db/Database.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"

@@ -1,6 +1,6 @@
 #include "shell/partfile/RenameCharacteristic.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/db/Database.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"

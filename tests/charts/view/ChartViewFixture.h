@@ -3,7 +3,7 @@
 // chart view's tests: the Part file, its subgroups, the window and its
 // picture.
 #include "charts/view/Quorinch.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/draw/Colour.h"
 #include "platform/draw/Surface.h"
 #include "tests/document/spine/PartFiles.h"

@@ -1,6 +1,6 @@
 #include "tests/document/spine/PartFiles.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 

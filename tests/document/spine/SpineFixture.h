@@ -1,7 +1,7 @@
 #pragma once
 // The application object, a temporary folder and scripted message boxes for
 // every test of the document.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/os/PathResolver.h"
 #include "tests/document/spine/PartFiles.h"
 #include "tests/document/support/GageRecordingApp.h"

@@ -2,7 +2,7 @@
 // The application object, scripted message boxes, a temporary folder and
 // direct access to the rows of one database file in it (m_Path, laid out by
 // the fixture deriving from this one).
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "tests/document/support/GageRecordingApp.h"
 #include "tests/support/ScriptedPrompts.h"
 

@@ -2,7 +2,7 @@
 // boxes that ask about or refuse an unreasonable value.
 #include "entry/formula/KeyboardSampleCheck.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "tests/shell/windows/WindowsFixture.h"
 #include "tests/support/ScriptedPrompts.h"
 

@@ -1,6 +1,6 @@
 // Documents signing up for gage input and out of it, with the gages on
 // pseudo-terminals.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/gage/CommManagerDlg.h"
 #include "platform/os/Clock.h"
 #include "tests/document/support/GageRecordingApp.h"

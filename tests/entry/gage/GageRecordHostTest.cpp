@@ -1,6 +1,6 @@
 // Gage records through the manager: a gage on a pseudo-terminal, the gage
 // text file FILEDATA.TXT and the boxes of the record handling.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/gage/CommManagerDlg.h"
 #include "entry/gage/GageDelivery.h"
 #include "platform/os/Clock.h"

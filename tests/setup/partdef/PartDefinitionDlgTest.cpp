@@ -3,7 +3,7 @@
 // fields editor it opens, and the edit mode on the open Part file.
 #include "setup/partdef/PartDefinitionDlg.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "setup/userfields/UserFieldsDlg.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"

@@ -1,5 +1,5 @@
 // LAYOUT= in the special options opens that layout while the program starts.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/db/Database.h"
 #include "platform/os/Clock.h"
 #include "shell/ChildFrame.h"

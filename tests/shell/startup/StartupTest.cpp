@@ -1,5 +1,5 @@
 // Start-up and exit of the program in a working folder of its own.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "document/maintenance/MaintenancePassword.h"
 #include "platform/db/Database.h"
 #include "platform/os/Clock.h"

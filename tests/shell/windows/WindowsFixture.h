@@ -1,7 +1,7 @@
 #pragma once
 // A main frame on the screen with the application object and its templates,
 // and children opened on documents as the program opens them.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
 #include "shell/QuorinApp.h"
