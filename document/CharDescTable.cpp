@@ -10,7 +10,7 @@
 #include "platform/os/Clock.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/Prompt.h"
-#include "setup/options/OptionKeywords.h"
+#include "document/options/OptionKeywords.h"
 
 #include <QDir>
 

@@ -115,8 +115,8 @@ public:
 
     // --- Station log ---
     // Brings this station's line of the shared station log up to date with
-    // `stationState` ("Running", "Manager", "OffLine", "DeleteMe"). Defined
-    // beside the application object, which holds the station settings.
+    // `stationState` ("Running", "Manager", "OffLine", "DeleteMe"), with the
+    // station settings of the shared state.
     int UpdateKenoviewLOG(const QString& stationState);
 
     // ---------------------------------------------------------------

@@ -2,7 +2,7 @@
 // window. Returns false when the program is to end.
 #include "shell/QuorinApp.h"
 
-#include "charts/StationFiles.h"
+#include "document/station/StationFiles.h"
 #include "document/GlobalFile.h"
 #include "document/QuorinDoc.h"
 #include "document/TextFiles.h"

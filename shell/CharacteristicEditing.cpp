@@ -4,7 +4,7 @@
 #include "document/GageGuestList.h"
 #include "document/QuorinDoc.h"
 #include "setup/charsheet/CharacteristicPages.h"
-#include "setup/options/OptionKeywords.h"
+#include "document/options/OptionKeywords.h"
 
 #include <vector>
 

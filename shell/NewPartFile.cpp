@@ -4,7 +4,7 @@
 #include "platform/os/CopyFileWithMessage.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
-#include "setup/options/OptionKeywords.h"
+#include "document/options/OptionKeywords.h"
 #include "setup/partdef/PartDefinitionDlg.h"
 #include "shell/Initfrm.h"
 #include "shell/PartFileDialog.h"

@@ -4,12 +4,12 @@
 // the gage text file; the command opens the overview window.
 #include "shell/Initfrm.h"
 
-#include "charts/StationLog.h"
+#include "document/station/StationLog.h"
 #include "charts/overview/VtrDudud.h"
 #include "document/TextFiles.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/Prompt.h"
-#include "setup/options/OptionKeywords.h"
+#include "document/options/OptionKeywords.h"
 #include "shell/ChildFrame.h"
 #include "shell/GenericInputDlg.h"
 #include "shell/QuorinApp.h"

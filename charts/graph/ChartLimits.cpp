@@ -7,7 +7,7 @@
 #include "charts/stats/ValueFormat.h"
 #include "document/QuorinDoc.h"
 #include "platform/draw/DrawingMessages.h"
-#include "setup/options/OptionKeywords.h"
+#include "document/options/OptionKeywords.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,8 +10,8 @@
 #include "document/QuorinDoc.h"
 #include "platform/draw/DrawingMessages.h"
 #include "platform/text/NumberText.h"
-#include "setup/options/OptionKeywords.h"
-#include "setup/options/OptionText.h"
+#include "document/options/OptionKeywords.h"
+#include "document/options/OptionText.h"
 
 #include <QScrollBar>
 #include <QWidget>

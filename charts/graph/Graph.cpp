@@ -6,8 +6,8 @@
 #include "document/QuorinDoc.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/AppWindow.h"
-#include "setup/options/OptionKeywords.h"
-#include "setup/options/OptionText.h"
+#include "document/options/OptionKeywords.h"
+#include "document/options/OptionText.h"
 
 #include <QWidget>
 #include <algorithm>

@@ -8,8 +8,8 @@
 #include "charts/stats/ValueFormat.h"
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
-#include "setup/options/OptionKeywords.h"
-#include "setup/options/OptionText.h"
+#include "document/options/OptionKeywords.h"
+#include "document/options/OptionText.h"
 
 #include <QScrollBar>
 #include <algorithm>

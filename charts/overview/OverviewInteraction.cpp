@@ -6,7 +6,7 @@
 // and window coordinates are drawing coordinates.
 #include "charts/overview/VtrDudud.h"
 
-#include "charts/StationFiles.h"
+#include "document/station/StationFiles.h"
 #include "document/AppState.h"
 #include "document/TextFiles.h"
 #include "platform/sound/Sound.h"

@@ -1,8 +1,8 @@
 #include "charts/overview/VtrDudud.h"
 
 #include "charts/DrawingRoutines.h"
-#include "charts/StationFiles.h"
-#include "charts/StationLog.h"
+#include "document/station/StationFiles.h"
+#include "document/station/StationLog.h"
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
 #include "document/TextFiles.h"

@@ -3,7 +3,7 @@
 #include "charts/DrawingRoutines.h"
 #include "document/TextFiles.h"
 #include "platform/os/PathResolver.h"
-#include "setup/options/OptionKeywords.h"
+#include "document/options/OptionKeywords.h"
 
 #include <QDir>
 #include <algorithm>

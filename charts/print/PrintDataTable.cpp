@@ -7,7 +7,7 @@
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
 #include "platform/draw/Colour.h"
-#include "setup/options/OptionKeywords.h"
+#include "document/options/OptionKeywords.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // specification are underlined, in red with OOSCOLOR=RED.
 #include "charts/print/PrintLayout.h"
 #include "platform/draw/DeviceContext.h"
-#include "setup/options/OptionText.h"
+#include "document/options/OptionText.h"
 
 #include <QString>
 

@@ -17,7 +17,7 @@
 #include "platform/os/Clock.h"
 #include "platform/ui/AppWindow.h"
 #include "platform/ui/Prompt.h"
-#include "setup/options/OptionKeywords.h"
+#include "document/options/OptionKeywords.h"
 #include "shell/ShellCommands.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
 #include "platform/ui/AppWindow.h"
-#include "setup/options/OptionKeywords.h"
+#include "document/options/OptionKeywords.h"
 
 #include <algorithm>
 

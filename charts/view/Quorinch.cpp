@@ -1,6 +1,6 @@
 #include "charts/view/Quorinch.h"
 
-#include "charts/StationFiles.h"
+#include "document/station/StationFiles.h"
 #include "charts/stats/ChartStatistics.h"
 #include "charts/view/ChartInput.h"
 #include "charts/view/ChartScroll.h"

@@ -4,7 +4,7 @@
 #include "entry/alarm/OocParts.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
-#include "setup/options/OptionKeywords.h"
+#include "document/options/OptionKeywords.h"
 
 namespace ooc {
 

@@ -5,7 +5,7 @@
 #include "entry/alarm/OocParts.h"
 #include "platform/sound/Sound.h"
 #include "platform/ui/Prompt.h"
-#include "setup/options/OptionKeywords.h"
+#include "document/options/OptionKeywords.h"
 
 #include <string>
 #include <vector>

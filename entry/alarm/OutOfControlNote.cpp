@@ -2,7 +2,7 @@
 #include "entry/alarm/OocParts.h"
 #include "platform/db/DateTime.h"
 #include "platform/ui/Prompt.h"
-#include "setup/options/OptionKeywords.h"
+#include "document/options/OptionKeywords.h"
 #include "shell/GenericInputDlg.h"
 
 namespace ooc {

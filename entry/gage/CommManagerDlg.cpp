@@ -7,7 +7,7 @@
 #include "platform/os/PathResolver.h"
 #include "platform/serial/SerialDevice.h"
 #include "platform/ui/Prompt.h"
-#include "setup/options/OptionKeywords.h"
+#include "document/options/OptionKeywords.h"
 
 #include <QFile>
 #include <utility>

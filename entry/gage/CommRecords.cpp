@@ -1,7 +1,7 @@
 #include "entry/gage/CommRecords.h"
 
 #include "platform/text/NumberText.h"
-#include "setup/options/OptionKeywords.h"
+#include "document/options/OptionKeywords.h"
 
 namespace gage {
 namespace {

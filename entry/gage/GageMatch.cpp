@@ -1,7 +1,7 @@
 #include "entry/gage/GageMatch.h"
 
 #include "platform/text/NumberText.h"
-#include "setup/options/OptionText.h"
+#include "document/options/OptionText.h"
 
 namespace gage {
 namespace {

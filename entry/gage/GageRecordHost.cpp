@@ -9,7 +9,7 @@
 #include "platform/os/PathResolver.h"
 #include "platform/ui/AppWindow.h"
 #include "platform/ui/Prompt.h"
-#include "setup/options/OptionKeywords.h"
+#include "document/options/OptionKeywords.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
 

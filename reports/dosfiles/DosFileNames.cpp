@@ -2,7 +2,7 @@
 
 #include "platform/os/PathResolver.h"
 #include "reports/dosfiles/DosText.h"
-#include "setup/options/OptionKeywords.h"
+#include "document/options/OptionKeywords.h"
 
 #include <filesystem>
 #include <system_error>

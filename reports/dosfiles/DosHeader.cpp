@@ -3,7 +3,7 @@
 #include "platform/text/NumberText.h"
 #include "reports/dosfiles/DosText.h"
 #include "reports/dosfiles/FieldFile.h"
-#include "setup/options/OptionText.h"
+#include "document/options/OptionText.h"
 
 #include <algorithm>
 

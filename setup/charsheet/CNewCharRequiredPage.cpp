@@ -6,7 +6,7 @@
 #include "platform/ui/Prompt.h"
 #include "setup/charsheet/CQDZPropertySheet.h"
 #include "setup/charsheet/ExistingFileChooser.h"
-#include "setup/options/OptionKeywords.h"
+#include "document/options/OptionKeywords.h"
 
 #include <QFocusEvent>
 #include <QLabel>

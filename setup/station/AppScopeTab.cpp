@@ -1,6 +1,6 @@
 #include "setup/station/AppScopeTab.h"
 
-#include "charts/StationFiles.h"
+#include "document/station/StationFiles.h"
 #include "document/AppState.h"
 #include "document/TextFiles.h"
 #include "platform/os/PathResolver.h"

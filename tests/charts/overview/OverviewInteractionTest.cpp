@@ -1,7 +1,7 @@
 // The overview under the mouse: hovering a station and a chart cell, a click
 // that opens that chart or every chart of a station as Rainbow charts after
 // asking, and the clicks that open nothing.
-#include "charts/StationFiles.h"
+#include "document/station/StationFiles.h"
 #include "charts/overview/VtrDudud.h"
 #include "document/TextFiles.h"
 #include "platform/draw/RecordingDC.h"

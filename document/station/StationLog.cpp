@@ -1,6 +1,6 @@
-#include "charts/StationLog.h"
+#include "document/station/StationLog.h"
 
-#include "charts/StationFiles.h"
+#include "document/station/StationFiles.h"
 #include "document/SharedFileLock.h"
 #include "document/TextFiles.h"
 #include "platform/os/PathResolver.h"

@@ -3,7 +3,7 @@
 // "\"<node ID>\",<state>,<log-on time>,<working folder>". The overview lists
 // the stations from it and each station's timer watches it for another
 // station under the same node ID. UpdateKenoviewLOG is its only writer.
-#include "charts/StationSettings.h"
+#include "document/station/StationSettings.h"
 
 #include <QString>
 

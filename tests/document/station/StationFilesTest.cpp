@@ -1,4 +1,4 @@
-#include "charts/StationFiles.h"
+#include "document/station/StationFiles.h"
 #include "document/TextFiles.h"
 #include "platform/os/Clock.h"
 #include "tests/support/ScriptedPrompts.h"

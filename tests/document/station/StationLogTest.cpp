@@ -1,4 +1,4 @@
-#include "charts/StationLog.h"
+#include "document/station/StationLog.h"
 #include "document/TextFiles.h"
 #include "platform/os/Clock.h"
 #include "tests/support/ScriptedPrompts.h"

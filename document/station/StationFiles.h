@@ -4,7 +4,7 @@
 // overview. A line is six comma fields: folder, "<file>.MDB****<part number>",
 // characteristic key, opened at, Cpk, last update. A field holding a comma is
 // written in double quotes, which the field splitter honours.
-#include "charts/StationSettings.h"
+#include "document/station/StationSettings.h"
 
 #include <QString>
 

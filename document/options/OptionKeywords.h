@@ -4,7 +4,7 @@
 // keyword with the form of its value. Readers test these through OptionText,
 // so that a keyword's spelling, value width and range live in one place.
 // Switches are on by their mere presence; the effects belong to the readers.
-#include "setup/options/OptionText.h"
+#include "document/options/OptionText.h"
 
 #include <array>
 

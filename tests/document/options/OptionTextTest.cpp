@@ -1,5 +1,5 @@
 // The shared reader of option texts with the vocabulary's keywords.
-#include "setup/options/OptionKeywords.h"
+#include "document/options/OptionKeywords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "charts/StationFiles.h"
+#include "document/station/StationFiles.h"
 
 #include "document/QuorinDoc.h"
 #include "document/SharedFileLock.h"

@@ -1,4 +1,4 @@
-#include "setup/options/OptionText.h"
+#include "document/options/OptionText.h"
 
 #include "platform/text/NumberText.h"
 
