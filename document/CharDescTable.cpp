@@ -6,11 +6,11 @@
 #include "document/CharPages.h"
 #include "document/DocumentHost.h"
 #include "document/DocumentSupport.h"
+#include "document/options/OptionKeywords.h"
 #include "platform/db/DateTime.h"
 #include "platform/os/Clock.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/Prompt.h"
-#include "document/options/OptionKeywords.h"
 
 #include <QDir>
 

@@ -6,9 +6,9 @@
 #include "document/DocumentHost.h"
 #include "document/DocumentSupport.h"
 #include "document/GageGuestList.h"
+#include "document/options/OptionKeywords.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
-#include "document/options/OptionKeywords.h"
 
 #include <QDir>
 

@@ -1,10 +1,10 @@
 #include "shell/QuorinApp.h"
 
+#include "document/QuorinDoc.h"
 #include "document/station/StationFiles.h"
 #include "document/station/StationLog.h"
-#include "document/QuorinDoc.h"
+#include "platform/dialogs/GenericInputDlg.h"
 #include "platform/os/Clock.h"
-#include "shell/GenericInputDlg.h"
 #include "shell/Initfrm.h"
 
 CQuorinApp::CQuorinApp()

@@ -6,8 +6,8 @@
 #include "charts/graph/GraphOwner.h"
 #include "charts/stats/ValueFormat.h"
 #include "document/QuorinDoc.h"
-#include "platform/draw/DrawingMessages.h"
 #include "document/options/OptionKeywords.h"
+#include "platform/draw/DrawingMessages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,10 +8,10 @@
 #include "charts/graph/GraphOwner.h"
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
-#include "platform/draw/DrawingMessages.h"
-#include "platform/text/NumberText.h"
 #include "document/options/OptionKeywords.h"
 #include "document/options/OptionText.h"
+#include "platform/draw/DrawingMessages.h"
+#include "platform/text/NumberText.h"
 
 #include <QScrollBar>
 #include <QWidget>

@@ -4,10 +4,10 @@
 #include "charts/graph/GraphOwner.h"
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
-#include "platform/os/Clock.h"
-#include "platform/ui/AppWindow.h"
 #include "document/options/OptionKeywords.h"
 #include "document/options/OptionText.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/AppWindow.h"
 
 #include <QWidget>
 #include <algorithm>

@@ -6,8 +6,8 @@
 #include "charts/stats/ValueFormat.h"
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
-#include "platform/draw/Colour.h"
 #include "document/options/OptionKeywords.h"
+#include "platform/draw/Colour.h"
 
 #include <algorithm>
 

@@ -10,8 +10,8 @@
 #include "charts/view/SamplePositions.h"
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
-#include "platform/ui/AppWindow.h"
 #include "document/options/OptionKeywords.h"
+#include "platform/ui/AppWindow.h"
 
 #include <algorithm>
 

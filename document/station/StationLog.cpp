@@ -1,8 +1,8 @@
 #include "document/station/StationLog.h"
 
-#include "document/station/StationFiles.h"
 #include "document/SharedFileLock.h"
 #include "document/TextFiles.h"
+#include "document/station/StationFiles.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
 

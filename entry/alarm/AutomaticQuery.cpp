@@ -1,8 +1,8 @@
 #include "document/QuorinDoc.h"
+#include "document/options/OptionKeywords.h"
 #include "entry/alarm/OocParts.h"
 #include "platform/db/NumberFormat.h"
 #include "platform/ui/Prompt.h"
-#include "document/options/OptionKeywords.h"
 
 namespace ooc {
 namespace {

@@ -2,10 +2,10 @@
 
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
+#include "document/options/OptionKeywords.h"
 #include "entry/alarm/OocParts.h"
 #include "platform/sound/Sound.h"
 #include "platform/ui/Prompt.h"
-#include "document/options/OptionKeywords.h"
 
 #include <string>
 #include <vector>

@@ -2,12 +2,12 @@
 
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
+#include "document/options/OptionKeywords.h"
 #include "entry/gage/GageRecordHost.h"
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
 #include "platform/serial/SerialDevice.h"
 #include "platform/ui/Prompt.h"
-#include "document/options/OptionKeywords.h"
 
 #include <QFile>
 #include <utility>

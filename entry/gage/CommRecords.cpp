@@ -1,7 +1,7 @@
 #include "entry/gage/CommRecords.h"
 
-#include "platform/text/NumberText.h"
 #include "document/options/OptionKeywords.h"
+#include "platform/text/NumberText.h"
 
 namespace gage {
 namespace {

@@ -5,8 +5,8 @@
 #include "entry/view/SgrpView.h"
 
 #include "document/QuorinDoc.h"
+#include "platform/dialogs/GenericInputDlg.h"
 #include "platform/ui/Prompt.h"
-#include "shell/GenericInputDlg.h"
 
 #include <QCheckBox>
 

@@ -4,10 +4,9 @@
 // the form.
 #include "entry/view/SgrpView.h"
 
+#include "charts/stats/ValueFormat.h"
 #include "document/QuorinDoc.h"
 #include "entry/view/SubgroupFieldEdit.h"
-#include "charts/stats/ValueFormat.h"
-#include "shell/ChildFrame.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -4,9 +4,9 @@
 #include "document/QuorinDoc.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/dialogs/GenericInputDlg.h"
 #include "platform/ui/Prompt.h"
 #include "setup/update/SqlDates.h"
-#include "shell/GenericInputDlg.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "shell/Initfrm.h"
 
 #include "document/QuorinDoc.h"
+#include "platform/dialogs/PartFileDialog.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
 #include "shell/UserLevels.h"

@@ -2,9 +2,9 @@
 
 #include "document/QuorinDoc.h"
 #include "platform/db/Database.h"
+#include "platform/dialogs/GenericInputDlg.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
-#include "shell/GenericInputDlg.h"
 #include "shell/QuorinApp.h"
 
 using platform::MB_ICONEXCLAMATION;

@@ -2,8 +2,8 @@
 // files: the boxes, bars and texts it draws, the colours of the bars, the
 // messages of a missing log and the picture after a station file changed.
 #include "charts/overview/VtrDudud.h"
-#include "document/station/StationFiles.h"
 #include "document/TextFiles.h"
+#include "document/station/StationFiles.h"
 #include "platform/draw/RecordingDC.h"
 #include "platform/draw/Surface.h"
 #include "platform/os/Clock.h"

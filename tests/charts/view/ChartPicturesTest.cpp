@@ -5,8 +5,8 @@
 // notices, and the quartile page by sample number.
 #include "document/QuorinDoc.h"
 #include "platform/draw/RecordingDC.h"
-#include "tests/charts/view/ChartViewFixture.h"
-#include "tests/platform/draw/PixelTesting.h"
+#include "tests/support/ChartViewFixture.h"
+#include "tests/support/PixelTesting.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,5 +1,5 @@
-#include "document/station/StationLog.h"
 #include "document/TextFiles.h"
+#include "document/station/StationLog.h"
 #include "platform/os/Clock.h"
 #include "tests/support/ScriptedPrompts.h"
 

@@ -3,8 +3,8 @@
 #include "document/QuorinDoc.h"
 #include "entry/gage/CommManagerDlg.h"
 #include "platform/os/Clock.h"
-#include "tests/document/support/GageRecordingApp.h"
-#include "tests/platform/serial/PseudoTerminal.h"
+#include "tests/support/GageRecordingApp.h"
+#include "tests/support/PseudoTerminal.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "shell/GenericInputDlg.h"
+#include "platform/dialogs/GenericInputDlg.h"
 
+#include "platform/ui/ControlText.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ModalRunner.h"
-#include "shell/ControlText.h"
 
 #include <QAbstractButton>
 #include <QListWidget>
@@ -13,9 +13,9 @@
 #include "ui_dlg157.h"
 #include "ui_dlg196.h"
 #include "ui_dlg197.h"
-#include "ui_dlg201.h"
 #include "ui_dlg2003.h"
 #include "ui_dlg2008.h"
+#include "ui_dlg201.h"
 #include "ui_dlg2010.h"
 #include "ui_dlg2012.h"
 #include "ui_dlg2013.h"
@@ -80,7 +80,7 @@ void CGenericInputDlg::OnInitDialog()
     if (!m_Caption.isEmpty())
         setWindowTitle(m_Caption);
     if (!m_TitleText.isEmpty() && m_TitleId != 0)
-        shell::SetControlText(platform::FindControl(this, m_TitleId), m_TitleText);
+        platform::SetControlText(platform::FindControl(this, m_TitleId), m_TitleText);
 }
 
 void CGenericInputDlg::FillSlotControls(bool edits)
@@ -92,7 +92,7 @@ void CGenericInputDlg::FillSlotControls(bool edits)
             continue;
         QWidget* control = platform::FindControl(this, id);
         const QString& text = edits ? slot.EditText : slot.LabelText;
-        shell::SetControlText(control, text);
+        platform::SetControlText(control, text);
         if (i == kDisableSlot && control) {
             bool disable = text == kDisable;
             control->setEnabled(!disable);
@@ -115,7 +115,7 @@ void CGenericInputDlg::reject() { done(platform::kIdCancel); }
 
 QString CGenericInputDlg::GetEditText(int id) const
 {
-    return id == 0 ? QString() : shell::ControlText(platform::FindControl(this, id));
+    return id == 0 ? QString() : platform::ControlText(platform::FindControl(this, id));
 }
 
 QString CGenericInputDlg::GetListItem(int index) const { return m_ListItems.value(index); }

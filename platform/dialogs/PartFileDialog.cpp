@@ -1,14 +1,16 @@
-#include "shell/PartFileDialog.h"
+#include "platform/dialogs/PartFileDialog.h"
 
+#include "platform/dialogs/GenericInputDlg.h"
+#include "platform/os/PathResolver.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/FileErrorReport.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Prompt.h"
-#include "shell/GenericInputDlg.h"
-#include "shell/partfile/PartFileSupport.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -61,6 +63,21 @@ QStringList NameFilters(const QString& filter)
 bool EndsWithMdb(const QString& name) { return name.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive); }
 
 } // namespace
+
+bool DeletePartFile(const QString& path, bool noteJournal)
+{
+    const QString journal = QString::fromStdString(platform::ResolvePath(path.toStdString())) + "-journal";
+    if (!platform::DeleteFileReporting(path))
+        return false;
+    if (!QFileInfo::exists(journal) || QFile::remove(journal))
+        return true;
+    if (noteJournal)
+        platform::MessageBox(QStringLiteral("The LDB file was not deleted."), QStringLiteral("Note:"),
+                             platform::MB_ICONEXCLAMATION);
+    else
+        platform::DeleteFileReporting(journal);
+    return true;
+}
 
 void SetPartFileDialogServices(PartFileDialogServices services) { Services().services = std::move(services); }
 
@@ -182,5 +199,5 @@ void CPartFileDialog::OfferToDelete(const QString& base, const QString& reason)
     const auto& gate = Services().services.checkFunctionAllowed;
     if (gate && !gate(kDeletePartFileFunction))
         return;
-    partfile::DeletePartFile(base + QStringLiteral(".mdb"), false);
+    DeletePartFile(base + QStringLiteral(".mdb"), false);
 }

@@ -1,4 +1,4 @@
-#include "tests/document/spine/PartFiles.h"
+#include "tests/support/PartFiles.h"
 
 #include "document/QuorinDoc.h"
 #include "platform/db/Database.h"

@@ -3,8 +3,8 @@
 // every test of the document.
 #include "document/QuorinDoc.h"
 #include "platform/os/PathResolver.h"
-#include "tests/document/spine/PartFiles.h"
-#include "tests/document/support/GageRecordingApp.h"
+#include "tests/support/GageRecordingApp.h"
+#include "tests/support/PartFiles.h"
 #include "tests/support/ScriptedModals.h"
 #include "tests/support/ScriptedPrompts.h"
 

@@ -1,4 +1,4 @@
-#include "shell/FileErrorReport.h"
+#include "platform/ui/FileErrorReport.h"
 
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <unistd.h>
 
-namespace shell {
+namespace platform {
 
 QString FileErrorText(const QString& path, int error)
 {
@@ -39,4 +39,4 @@ bool DeleteFileReporting(const QString& path)
     return false;
 }
 
-} // namespace shell
+} // namespace platform

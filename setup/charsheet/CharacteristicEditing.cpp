@@ -1,10 +1,10 @@
-#include "shell/CharacteristicEditing.h"
+#include "setup/charsheet/CharacteristicEditing.h"
 
 #include "document/CharPages.h"
 #include "document/GageGuestList.h"
 #include "document/QuorinDoc.h"
-#include "setup/charsheet/CharacteristicPages.h"
 #include "document/options/OptionKeywords.h"
+#include "setup/charsheet/CharacteristicPages.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
-#include "shell/CharacteristicChooserDlg.h"
+#include "platform/dialogs/CharacteristicChooserDlg.h"
 
+#include "platform/ui/ControlText.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ModalRunner.h"
-#include "shell/ControlText.h"
 
 #include <QAbstractButton>
 #include <QCollator>
@@ -53,8 +53,8 @@ void CCharacteristicChooserDlg::OnInitDialog()
     if (m_pDoc)
         setWindowTitle(m_pDoc->PartFilePath());
     if (m_bClone) {
-        shell::SetControlText(platform::FindControl(this, platform::kIdOk), QStringLiteral("Clone"));
-        shell::SetControlText(platform::FindControl(this, kNoteId),
+        platform::SetControlText(platform::FindControl(this, platform::kIdOk), QStringLiteral("Clone"));
+        platform::SetControlText(platform::FindControl(this, kNoteId),
                               QStringLiteral("          Clone which Characteristic?"));
         if (QWidget* heading = platform::FindControl(this, kHeadingId))
             heading->hide();

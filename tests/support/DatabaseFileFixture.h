@@ -3,7 +3,7 @@
 // direct access to the rows of one database file in it (m_Path, laid out by
 // the fixture deriving from this one).
 #include "document/QuorinDoc.h"
-#include "tests/document/support/GageRecordingApp.h"
+#include "tests/support/GageRecordingApp.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QTemporaryDir>

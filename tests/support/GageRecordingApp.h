@@ -4,10 +4,10 @@
 // documents (so document tests open no serial port), the station file lines
 // of chart documents, the status bar pane read back and the statements
 // offered for copying.
-#include "document/station/StationFiles.h"
 #include "document/AppState.h"
 #include "document/DocumentHost.h"
 #include "document/GageGuestList.h"
+#include "document/station/StationFiles.h"
 #include "platform/ui/AppWindow.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "shell/GenericInputDlg.h"
+#include "platform/dialogs/GenericInputDlg.h"
 
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Prompt.h"

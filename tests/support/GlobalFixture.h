@@ -1,7 +1,7 @@
 #pragma once
 // A working folder with a GLOBAL$$.QDZ: the default one the build makes, or
 // one the test lays out itself.
-#include "tests/document/support/DatabaseFileFixture.h"
+#include "tests/support/DatabaseFileFixture.h"
 
 #include <QFile>
 

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace shell {
+namespace platform {
 
 // Sets the text of `control`; nothing for a null control.
 void SetControlText(QWidget* control, const QString& text);
@@ -14,4 +14,4 @@ void SetControlText(QWidget* control, const QString& text);
 // The text of `control`; empty for a null control.
 QString ControlText(const QWidget* control);
 
-} // namespace shell
+} // namespace platform

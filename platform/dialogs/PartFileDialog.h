@@ -3,8 +3,6 @@
 // file to open or delete carry the button "View the Characteristics in this
 // Part File...", which lists the characteristics of the file typed or
 // clicked, and offers to delete a file that is no Part file at all.
-#include "shell/UserLevels.h"
-
 #include <QFileDialog>
 #include <QStringList>
 
@@ -44,13 +42,20 @@ struct PartFileDialogServices {
 };
 void SetPartFileDialogServices(PartFileDialogServices services);
 
+// Deletes the Part file `path` (with its extension) and the rollback
+// journal the database engine keeps beside it while a write is unfinished.
+// A Part file that stays is reported and gives false. A journal that stays
+// is reported the same way, or with `noteJournal` in a note of its own.
+bool DeletePartFile(const QString& path, bool noteJournal);
+
 class CPartFileDialog : public QFileDialog {
     Q_OBJECT
 public:
     static constexpr int kViewCharacteristicsId = 20001;
     static constexpr int kFileNameId = 1152;
-    // The protected function that deleting a Part file asks the gate for.
-    static constexpr int kDeletePartFileFunction = shell::kDeletePartFileFunction;
+    // The protected function that deleting a Part file asks the gate for
+    // (the shell's list of protected functions holds the same number).
+    static constexpr int kDeletePartFileFunction = 3;
 
     // `filter` is in the design's form "Description|pattern|...||". With
     // OFN_ENABLETEMPLATE the dialog carries the characteristics button.

@@ -1,4 +1,4 @@
-#include "shell/CharacteristicChooserDlg.h"
+#include "platform/dialogs/CharacteristicChooserDlg.h"
 
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Prompt.h"

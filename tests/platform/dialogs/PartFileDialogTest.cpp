@@ -1,4 +1,4 @@
-#include "shell/PartFileDialog.h"
+#include "platform/dialogs/PartFileDialog.h"
 
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Prompt.h"

@@ -1,4 +1,4 @@
-#include "shell/ControlText.h"
+#include "platform/ui/ControlText.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-namespace shell {
+namespace platform {
 namespace {
 
 QString WithNewlines(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
@@ -45,4 +45,4 @@ QString ControlText(const QWidget* control)
     return {};
 }
 
-} // namespace shell
+} // namespace platform

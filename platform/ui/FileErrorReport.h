@@ -3,7 +3,7 @@
 // the file and what went wrong.
 #include <QString>
 
-namespace shell {
+namespace platform {
 
 // The report's text for a system error number (errno) on `path`.
 QString FileErrorText(const QString& path, int error);
@@ -12,4 +12,4 @@ QString FileErrorText(const QString& path, int error);
 // reported in a box. False when the file is still there.
 bool DeleteFileReporting(const QString& path);
 
-} // namespace shell
+} // namespace platform

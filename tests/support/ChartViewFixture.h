@@ -6,8 +6,8 @@
 #include "document/QuorinDoc.h"
 #include "platform/draw/Colour.h"
 #include "platform/draw/Surface.h"
-#include "tests/document/spine/PartFiles.h"
 #include "tests/shell/windows/WindowsFixture.h"
+#include "tests/support/PartFiles.h"
 
 #include <QKeyEvent>
 #include <QTemporaryDir>
