@@ -28,17 +28,23 @@ const WordForms kForms[] = {
 
 constexpr int kAttachNameRoom = 128;
 constexpr int kCharsetRoom = 64;
+constexpr int kPeekRoom = 255;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineSpace(char c) { return IsBlank(c) || c == '\r' || c == '\n'; }
 
 // The next received line continues the header when it starts with a blank
-// or a tab (RFC 5322 section 2.2.3); the blank line ending the headers never
-// does. Its first byte is awaited within the reply wait and left in place for
-// the line reader, so that how the network cut the lines changes nothing.
+// or a tab and holds more than blanks (RFC 5322 section 2.2.3); the blank line
+// ending the headers never does. The line is awaited whole within the reply
+// wait and left in place for the line reader, so that how the network cut the
+// lines changes nothing.
 bool ContinuationFollows(ZmxChannel* ch) {
-  char next;
-  return TarnWaitReadable(ch->Slot, Params().ReplyWait) && TarnPeek(ch->Slot, &next, 1) == 1 && IsBlank(next);
+  char next[kPeekRoom];
+  int n = TarnPeekLine(ch->Slot, next, kPeekRoom, Params().ReplyWait);
+  if (n < 1 || !IsBlank(next[0])) return false;
+  for (int i = 1; i < n; ++i)
+    if (!IsLineSpace(next[i])) return true;
+  return false;
 }
 
 // Reads the next received line into ReplyBuf from position `at` on, never past
@@ -117,13 +123,17 @@ const char* NextAdjacentWord(const char* from) {
   return ParseWord(from, &w) && w.known ? from : nullptr;
 }
 
-// Joins the line with its continuation: trailing blanks go, the next line
-// replaces the CR LF and loses its leading blanks and tabs.
+// Ends the line in CR LF without trailing blanks, then joins it with its
+// continuation, which replaces the CR LF and loses its leading blanks and tabs.
 bool JoinFolded(ZmxChannel* ch) {
   char* line = ch->ReplyBuf;
   int k = TextLength(line);
   while (k > 2 && IsLineSpace(line[k - 1])) --k;
   if (k < 3 || k > kBufSize - 3) return false;
+  line[k] = '\r';
+  line[k + 1] = '\n';
+  line[k + 2] = '\0';
+  if (!ContinuationFollows(ch)) return false;
   if (!ReadLineAt(ch, k)) {
     line[k] = '\r';
     line[k + 1] = '\n';
@@ -223,7 +233,7 @@ void KeepContinuations(ZmxChannel* ch) {
 }
 
 void UnfoldParameterLine(ZmxChannel* ch) {
-  while (ContinuationFollows(ch) && JoinFolded(ch)) {
+  while (JoinFolded(ch)) {
   }
 }
 

@@ -358,7 +358,7 @@ TEST_F(ReceiveTest, AFoldThatArrivesLaterIsJoinedAlike) {
   ASSERT_EQ(RetrieveAnswer(answer), 0);
   EXPECT_EQ(Message(), saved);
   EXPECT_EQ(Attachments(), (Files{{"limits.csv", "UCL,12.5\n"}}));
-  for (const char* cut : {" on line 7", "\tboundary="}) {
+  for (const char* cut : {" on line 7", "on line 7", "\tboundary="}) {
     SCOPED_TRACE(cut);
     size_t at = answer.find(cut);
     ASSERT_EQ(RetrievePieces({answer.substr(0, at), answer.substr(at)}, 300), 0);
