@@ -125,7 +125,11 @@ bool IsUtf8(const char* text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text);
   while (*p) {
     unsigned c = *p;
-    int follow = c < 0x80 ? 0 : (c >= 0xC2 && c <= 0xDF) ? 1 : (c >= 0xE0 && c <= 0xEF) ? 2 : (c >= 0xF0 && c <= 0xF4) ? 3 : -1;
+    int follow = c < 0x80                  ? 0
+                 : (c >= 0xC2 && c <= 0xDF) ? 1
+                 : (c >= 0xE0 && c <= 0xEF) ? 2
+                 : (c >= 0xF0 && c <= 0xF4) ? 3
+                                            : -1;
     if (follow < 0) return false;
     for (int i = 1; i <= follow; ++i)
       if (!IsUtf8Follower(p[i])) return false;  // the NUL is no follower

@@ -80,7 +80,8 @@ TEST(MailBase64, DecodeBufferTakesAnyLineLayout) {
     const std::string data = mailtest::SampleBinary(size);
     for (const Layout& layout : layouts) {
       for (bool padded : {true, false}) {
-        SCOPED_TRACE(std::string(layout.name) + ", " + std::to_string(size) + (padded ? " bytes" : " bytes, no padding"));
+        SCOPED_TRACE(std::string(layout.name) + ", " + std::to_string(size) +
+                     (padded ? " bytes" : " bytes, no padding"));
         std::string text = mailtest::Base64Lines(data, layout.width, layout.blank, layout.eol);
         if (!padded) text.erase(std::remove(text.begin(), text.end(), '='), text.end());
         std::vector<char> out(text.size() + 8, '#');

@@ -447,7 +447,8 @@ TEST_F(ComposeTest, ASubjectWithEightBitBytesGoesOutAsEncodedWords) {
     const char* line;
   } cases[] = {
       {ZMX_BODY_PLAIN, "Out of control", "Subject: Out of control"},
-      {ZMX_BODY_PLAIN, "Temp\xC3\xA9rature \xC3\xA9lev\xC3\xA9" "e", "Subject: =?utf-8?B?VGVtcMOpcmF0dXJlIMOpbGV2w6ll?="},
+      {ZMX_BODY_PLAIN, "Temp\xC3\xA9rature \xC3\xA9lev\xC3\xA9" "e",
+       "Subject: =?utf-8?B?VGVtcMOpcmF0dXJlIMOpbGV2w6ll?="},
       {ZMX_BODY_PLAIN, "Temp\xE9rature", "Subject: =?iso-8859-1?B?VGVtcOlyYXR1cmU=?="},
       {ZMX_BODY_PLAIN_WIN1252, "Temp\xE9rature \x80", "Subject: =?windows-1252?B?VGVtcOlyYXR1cmUggA==?="},
       {ZMX_BODY_PLAIN_WIN1255, "\xF9\xEC\xE5\xED", "Subject: =?windows-1255?B?+ezl7Q==?="},
