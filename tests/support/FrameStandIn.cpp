@@ -1,10 +1,17 @@
 #include "tests/support/FrameStandIn.h"
 
+#include "platform/ui/ViewRoles.h"
+#include "platform/ui/WindowPlacement.h"
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <algorithm>
 
 namespace testing_support {
+
+namespace {
+constexpr const char* kKindProperty = "viewKind";
+} // namespace
 
 FrameStandIn::FrameStandIn() : m_MdiArea(new QMdiArea(this))
 {
@@ -21,10 +28,15 @@ FrameStandIn::~FrameStandIn()
 
 QMdiSubWindow* FrameStandIn::AddChild(QWidget* view, platform::ChildViewKind kind)
 {
-    QMdiSubWindow* child = m_MdiArea->addSubWindow(view);
-    m_Kinds.insert(child, kind);
-    connect(child, &QObject::destroyed, this, [this, child] { m_Kinds.remove(child); });
-    child->show();
+    auto* child = new platform::CPlacedChildWindow;
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    child->setWidget(view);
+    m_MdiArea->addSubWindow(child);
+    child->setProperty(kKindProperty, int(kind));
+    child->resize(m_MdiArea->viewport()->size() * 3 / 4);
+    if (auto* initial = dynamic_cast<CInitialUpdateView*>(view))
+        initial->OnInitialUpdate();
+    child->ShowAsPlaced();
     m_MdiArea->setActiveSubWindow(child);
     return child;
 }
@@ -55,7 +67,7 @@ QMdiSubWindow* FrameStandIn::ActiveChildWindow() const
 
 platform::ChildViewKind FrameStandIn::ViewKindOf(const QMdiSubWindow* child) const
 {
-    return child && child->widget() ? m_Kinds.value(child, platform::ChildViewKind::None)
+    return child && child->widget() ? platform::ChildViewKind(child->property(kKindProperty).toInt())
                                     : platform::ChildViewKind::None;
 }
 

@@ -6,7 +6,6 @@
 // installed frame (platform::Frame()) while it lives.
 #include "platform/ui/FrameServices.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -17,7 +16,9 @@ public:
     FrameStandIn();
     ~FrameStandIn() override;
 
-    // A child window holding `view` as a view of kind `kind`, shown and active.
+    // A child window holding `view` as a view of kind `kind`, as the main
+    // frame opens one: three quarters of the client's size, the view's
+    // initial update, then shown and active.
     QMdiSubWindow* AddChild(QWidget* view, platform::ChildViewKind kind);
 
     void SetChartToolbar(int chartKind, const QString& word) override;
@@ -50,7 +51,6 @@ public:
 
 private:
     QMdiArea* m_MdiArea;
-    QHash<const QMdiSubWindow*, platform::ChildViewKind> m_Kinds;
 };
 
 } // namespace testing_support
