@@ -7,6 +7,8 @@
 // far end with the totals and the cancel line.
 #include "reports/dirreport/DirReportDlg.h"
 
+#include <QString>
+
 class CQuorinDoc;
 class SummaryPage;
 

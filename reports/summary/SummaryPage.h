@@ -6,6 +6,8 @@
 // a new page when the block would reach the frame's bottom.
 #include "reports/dirreport/ReportPage.h"
 
+#include <QString>
+
 class CQuorinDoc;
 
 class SummaryPage : public reports::ReportPage {
