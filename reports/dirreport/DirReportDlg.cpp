@@ -1,7 +1,6 @@
 #include "reports/dirreport/DirReportDlg.h"
 
 #include "platform/ui/DialogTemplate.h"
-#include "platform/ui/FolderChooser.h"
 #include "platform/ui/FrameServices.h"
 
 #include <QAbstractButton>
@@ -29,7 +28,7 @@ void CDirReportDlg::EndAfterRun()
 QString CDirReportDlg::ChooseReportFolder(const QString& title)
 {
     platform::FrameServices* frame = platform::Frame();
-    QString folder = frame ? frame->BrowseForFolder(title) : platform::ChooseFolder(nullptr, title);
+    QString folder = frame ? frame->BrowseForFolder(title) : QString();
     if (!folder.isEmpty() && !folder.endsWith('/'))
         folder += '/';
     return folder;

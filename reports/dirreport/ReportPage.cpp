@@ -1,6 +1,7 @@
 #include "reports/dirreport/ReportPage.h"
 
 #include "charts/DrawingRoutines.h"
+#include "document/AppState.h"
 #include "document/options/OptionKeywords.h"
 #include "platform/draw/Colour.h"
 #include "platform/draw/PainterDC.h"
@@ -31,6 +32,16 @@ ReportMetrics ReadReportMetrics(QSize printable, const options::OptionText& opti
     m.margin = m.W / 132;
     m.thickPen = std::max(4, m.T / 600);
     m.thinPen = std::max(2, m.thickPen / 3);
+    return m;
+}
+
+ReportMetrics SetUpReportPage(QSize printable, const options::OptionText& options)
+{
+    const ReportMetrics m = ReadReportMetrics(printable, options);
+    AppState& app = SharedState();
+    app.m_PaperWide = m.W;
+    app.m_PaperTall = m.T;
+    app.m_PrintUnit = m.U;
     return m;
 }
 

@@ -28,6 +28,9 @@ struct ReportMetrics {
 };
 
 ReportMetrics ReadReportMetrics(QSize printable, const options::OptionText& options);
+// The metrics of a run's pages; the page's width, height and unit are kept
+// in the program's state, as chart printing keeps them.
+ReportMetrics SetUpReportPage(QSize printable, const options::OptionText& options);
 
 // Today's date as the report header prints it: MM/DD/YY.
 QString ReportDate();

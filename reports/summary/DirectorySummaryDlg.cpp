@@ -120,7 +120,7 @@ int CDirectorySummaryDlg::RunDirectorySummary()
     m_FontFace = app.m_PrinterFont;
     if (!job.Start("QDZ DIR Report"))
         return 0;
-    SummaryPage page(job.Dc(), m_FontFace, reports::ReadReportMetrics(job.PrintableSize(), options),
+    SummaryPage page(job.Dc(), m_FontFace, reports::SetUpReportPage(job.PrintableSize(), options),
                      app.m_ReportTitle, m_Folder);
     page.PrintSummaryHeader();
     SetText(kFileLineId, " Progress Messages: ");

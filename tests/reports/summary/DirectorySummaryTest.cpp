@@ -211,6 +211,20 @@ TEST_F(DirectorySummaryTest, CancelledChooserOrPrintDialogPrintsNothing)
     EXPECT_FALSE(QFile::exists(Pdf()));
 }
 
+// A printer that cannot start is said as chart printing says it; the run
+// ends there.
+TEST_F(DirectorySummaryTest, APrinterThatCannotStartIsSaid)
+{
+    MakePart("Alpha.MDB", "P-1", {"Bore ---- Turning"});
+    platform::ProgramPrinter().setOutputFileName(m_Dir.filePath("missing/report.pdf"));
+    m_Prompts.Answer(platform::IDOK);
+    m_Modals.Press(CDirectorySummaryDlg::kNextId).Then([](QDialog&) { return int(QDialog::Accepted); });
+    EXPECT_EQ(m_Dialog.DoModal(), platform::IDCANCEL);
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{"Failed to start the print job."});
+    EXPECT_EQ(m_Prompts.Shown()[0].flags, unsigned(platform::MB_ICONEXCLAMATION));
+    EXPECT_NE(Label(CDirectorySummaryDlg::kFileLineId), " Progress Messages: ");
+}
+
 TEST_F(DirectorySummaryTest, AFolderWithoutPartFilesIsSaidAndNoPrinterIsAskedFor)
 {
     QFile(Part("readme.txt")).open(QIODevice::WriteOnly);
@@ -231,8 +245,9 @@ TEST_F(DirectorySummaryTest, PaperHeightAndLinesPerPageSetTheLineHeight)
     const struct {
         const char* options;
         int lineHeight;
-    } cases[] = {{"PAPERTALL=0100, ", 6300 / 70}, {"PAPERTALL=12000, ", 12000 / 70},
-                 {"LINESPERPAGE=049, ", 6300 / 70}, {"LINESPERPAGE=050, ", 6300 / 50}};
+        int paperTall;
+    } cases[] = {{"PAPERTALL=0100, ", 6300 / 70, 6300}, {"PAPERTALL=12000, ", 12000 / 70, 12000},
+                 {"LINESPERPAGE=049, ", 6300 / 70, 6300}, {"LINESPERPAGE=050, ", 6300 / 50, 6300}};
     for (const auto& c : cases) {
         m_App.m_SpecialOptions = c.options;
         m_Words.clear();
@@ -240,6 +255,11 @@ TEST_F(DirectorySummaryTest, PaperHeightAndLinesPerPageSetTheLineHeight)
         m_Modals.Press(CDirectorySummaryDlg::kNextId).Then([](QDialog&) { return int(QDialog::Accepted); });
         dialog.DoModal();
         EXPECT_NEAR(Top("Characteristic: Face") - Top("Characteristic: Bore"), 2 * c.lineHeight, 2) << c.options;
+        // Kept for the pages printed next, as chart printing keeps them; the
+        // frame's top stays a fiftieth of the printable height.
+        EXPECT_EQ(m_App.m_PaperTall, c.paperTall) << c.options;
+        EXPECT_EQ(m_App.m_PaperWide, reportpdf::kWide) << c.options;
+        EXPECT_EQ(m_App.m_PrintUnit, reportpdf::kTall / 50) << c.options;
     }
 }
 
