@@ -2,7 +2,9 @@
 
 #include "document/QuorinDoc.h"
 #include "platform/ui/EditCommandView.h"
+#include "platform/ui/FolderChooser.h"
 #include "platform/ui/ModalRunner.h"
+#include "reports/summary/DirectorySummaryDlg.h"
 #include "setup/update/SubgroupUpdate.h"
 #include "shell/ChildFrame.h"
 #include "shell/MenuTables.h"
@@ -13,7 +15,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -165,16 +166,10 @@ bool CInitFrame::CheckFunctionAllowed(int function)
     return allowed;
 }
 
-// The folder chooser owned by the frame, showing folders only.
+// The folder chooser owned by the frame.
 QString CInitFrame::BrowseForFolder(const QString& prompt)
 {
-    QFileDialog chooser(this, prompt);
-    chooser.setOption(QFileDialog::DontUseNativeDialog);
-    chooser.setOption(QFileDialog::ShowDirsOnly);
-    chooser.setFileMode(QFileDialog::Directory);
-    if (platform::RunModal(chooser) != QDialog::Accepted)
-        return {};
-    return chooser.selectedFiles().value(0);
+    return platform::ChooseFolder(this, prompt);
 }
 
 void CInitFrame::CreateCommands()
@@ -224,6 +219,7 @@ void CInitFrame::CreateCommands()
     m_Commands.SetHandler(57665, [this] { close(); });
     m_Commands.SetHandler(202, [this] { OnChangeLevel(); });
     m_Commands.SetHandler(32813, [this] { OnRunUpdate(); });
+    m_Commands.SetHandler(32875, [this] { OnDirectorySummary(); });
     m_Commands.SetHandler(32794, [this] { OnNewPartFile(); });
     m_Commands.SetHandler(32796, [this] { OnNewCharacteristic(); });
     m_Commands.SetHandler(32868, [this] { OnViewAllStations(); });
@@ -525,6 +521,12 @@ void CInitFrame::OnUpdateSubgroupPane()
 void CInitFrame::OnRunUpdate()
 {
     RunSubgroupUpdate(DocumentOf(ActiveChild()));
+}
+
+void CInitFrame::OnDirectorySummary()
+{
+    CDirectorySummaryDlg dialog(this);
+    dialog.DoModal();
 }
 
 // Pane 0 stays one line whatever it is given (a gage's commands going out

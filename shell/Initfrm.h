@@ -77,6 +77,8 @@ public:
     void OnChangeLevel();
     // Edit > Run an Update to change Subgroups (command 32813; setup/update).
     void OnRunUpdate();
+    // File > Directory Summary (command 32875; reports/summary).
+    void OnDirectorySummary();
 
     // File > Create a New Part File (command 32794; NewPartFile.cpp).
     void OnNewPartFile();

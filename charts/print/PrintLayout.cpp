@@ -17,13 +17,6 @@ constexpr double kBoxVariable[6] = {0.15, 0.29, 0.43, 0.56, 0.73, 0.83};
 constexpr double kBoxAttribute[6] = {0.15, 0.29, 0.29, 0.29, 0.29, 0.83};
 constexpr double kBoxHistogram[6] = {0.15, 0.43, 0.43, 0.56, 0.73, 0.83};
 
-// A value of PAPERTALL= or PAPERWIDE= counts above 100 and below 32000.
-int PaperOption(const options::OptionText& options, const options::OptionKeyword& keyword, int current)
-{
-    const std::optional<double> value = options.Number(keyword);
-    return value && *value > 100 && *value < 32000 ? int(*value) : current;
-}
-
 void SetRules(PrintLayout& l, int page)
 {
     const int t = std::max(l.T / 600, 4);
@@ -53,8 +46,8 @@ PrintLayout LayOutPage(const LayoutInput& in, const options::OptionText& options
     l.T = in.paper.tall;
     if (l.T > 3150 && l.T < 3300)
         l.T = 3150;
-    l.T = PaperOption(options, kw::kPaperTall, l.T);
-    l.W = PaperOption(options, kw::kPaperWide, l.W);
+    l.T = options::PaperOption(options, kw::kPaperTall, l.T);
+    l.W = options::PaperOption(options, kw::kPaperWide, l.W);
     l.U = l.T / 50;
     l.w = l.W / 132;
     l.H = l.T - l.U;

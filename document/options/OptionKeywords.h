@@ -121,11 +121,10 @@ inline constexpr OptionKeyword kOosBlack = Switch("OOS=BLACK");
 inline constexpr OptionKeyword kOosColorRed = Switch("OOSCOLOR=RED");
 inline constexpr OptionKeyword kPrintStats = Switch("PRINTSTATS");
 inline constexpr OptionKeyword kCustomBlank = Switch("CUSTOMBLANK");
-// Chart pages read five characters; the directory reports four, 100 to 9999.
+// Five characters, read by PaperOption (OptionText.h) for the chart pages
+// and the directory reports alike.
 inline constexpr OptionKeyword kPaperTall = Chars("PAPERTALL=", 5);
 inline constexpr OptionKeyword kPaperWide = Chars("PAPERWIDE=", 5);
-inline constexpr OptionKeyword kReportPaperTall = Chars("PAPERTALL=", 4, 100, 9999);
-inline constexpr OptionKeyword kReportPaperWide = Chars("PAPERWIDE=", 4, 100, 9999);
 inline constexpr OptionKeyword kPaperLeft = Chars("PAPERLEFT=", 4);
 inline constexpr OptionKeyword kLinesPerPage = Chars("LINESPERPAGE=", 3);
 inline constexpr OptionKeyword kReportLinesPerPage = Chars("LINESPERPAGE=", 3, 50, 130);

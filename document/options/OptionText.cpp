@@ -13,6 +13,12 @@ std::string UpperCased(std::string_view text)
     return upper;
 }
 
+int PaperOption(const OptionText& options, const OptionKeyword& keyword, int current)
+{
+    const std::optional<double> value = options.Number(keyword);
+    return value && *value > 100 && *value < 32000 ? int(*value) : current;
+}
+
 // Upper-casing touches ASCII letters only, so positions in the copy are
 // positions in the typed text.
 OptionText::OptionText(std::string_view text) : m_typed(text), m_upper(UpperCased(text)) {}

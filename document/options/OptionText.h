@@ -76,4 +76,8 @@ private:
 // keywords are all ASCII).
 std::string UpperCased(std::string_view text);
 
+// PAPERTALL= or PAPERWIDE=: the whole number of its value when above 100
+// and below 32000, else `current`.
+int PaperOption(const OptionText& options, const OptionKeyword& keyword, int current);
+
 } // namespace options

@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"MOSTRECENT=4", kw::kMostRecent, std::nullopt},
                       NumberCase{"MOSTRECENT=5", kw::kMostRecent, 5},
                       NumberCase{"PAPERTALL=31500, ", kw::kPaperTall, 31500},
-                      NumberCase{"PAPERTALL=31500, ", kw::kReportPaperTall, 3150},
-                      NumberCase{"PAPERTALL=50, ", kw::kReportPaperTall, std::nullopt},
+                      NumberCase{"LINESPERPAGE=049", kw::kReportLinesPerPage, std::nullopt},
+                      NumberCase{"LINESPERPAGE=050", kw::kReportLinesPerPage, 50},
                       NumberCase{"RAINBOWGREEN=.75", kw::kRainbowGreen, 0.75},
                       NumberCase{"FONT1=1.2, ", kw::kFont1, 1.2},
                       NumberCase{"PARETO=7,", kw::kPareto, 7},
@@ -69,6 +69,21 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"LINESPERPAGE=140", kw::kLinesPerPage, 140},
                       NumberCase{"SGSIZE=26", kw::kSgSize, std::nullopt},
                       NumberCase{"", kw::kBlank, std::nullopt}));
+
+// PAPERTALL= and PAPERWIDE= take a whole number above 100 and below 32000
+// from five characters; anything else keeps the paper as it is.
+TEST(OptionTextTest, PaperOptionsTakeWholeNumbersAbove100AndBelow32000)
+{
+    const struct {
+        const char* text;
+        int tall;
+    } cases[] = {{"PAPERTALL=12000, ", 12000}, {"PAPERTALL=6300", 6300},   {"PAPERTALL=0100", 3150},
+                 {"PAPERTALL=0101", 101},      {"PAPERTALL=32000", 3150}, {"PAPERTALL=31999", 31999},
+                 {"PAPERTALL=X", 3150},        {"", 3150}};
+    for (const auto& c : cases)
+        EXPECT_EQ(options::PaperOption(OptionText(c.text), kw::kPaperTall, 3150), c.tall) << c.text;
+    EXPECT_EQ(options::PaperOption(OptionText("paperwide=4800,"), kw::kPaperWide, 2400), 4800);
+}
 
 // Keywords are found in any case; values come back as typed: they name
 // files, notes and fields.

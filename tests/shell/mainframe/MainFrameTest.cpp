@@ -228,6 +228,19 @@ TEST_F(MainFrameTest, ChildWindowsKeepTheirKindsForTheLayersBelow)
     EXPECT_EQ(services.ViewKindOf(AddChild("DUDUD", false)), platform::ChildViewKind::None);
 }
 
+// File > Directory Summary runs the report's dialog over the frame; its
+// Cancel closes it while no run is under way.
+TEST_F(MainFrameTest, DirectorySummaryRunsItsDialog)
+{
+    testing_support::ScriptedModals modals;
+    modals.Then([&](QDialog& d) {
+        EXPECT_EQ(d.parentWidget(), &frame);
+        return testing_support::PressAndResult(d, 2);
+    });
+    EXPECT_TRUE(frame.Commands().Trigger(32875));
+    EXPECT_EQ(modals.Titles(), QStringList{"Directory Summary Report"});
+}
+
 // The folder chooser shows folders only, under the prompt as its title, and
 // gives the folder chosen, or nothing when cancelled.
 TEST_F(MainFrameTest, BrowseForFolderGivesTheChosenFolderOrNothing)
