@@ -1,0 +1,30 @@
+#include "document/DocumentName.h"
+
+#include "platform/os/PathResolver.h"
+
+namespace {
+
+const QString kExtension = QStringLiteral(".MDB");
+
+} // namespace
+
+QString WithoutPartExtension(const QString& path)
+{
+    return path.endsWith(kExtension, Qt::CaseInsensitive) ? path.chopped(kExtension.size()) : path;
+}
+
+bool IsPartFile(const QString& path)
+{
+    return !path.isEmpty() && platform::PathExists((WithoutPartExtension(path) + kExtension).toStdString());
+}
+
+std::optional<DocumentName> SplitDocumentName(const QString& name)
+{
+    const qsizetype first = name.indexOf(',');
+    if (first < 0)
+        return std::nullopt;
+    for (qsizetype comma = first; comma >= 0; comma = name.indexOf(',', comma + 1))
+        if (IsPartFile(name.left(comma)))
+            return DocumentName{name.left(comma), name.mid(comma + 1)};
+    return DocumentName{name.left(first), name.mid(first + 1)};
+}
