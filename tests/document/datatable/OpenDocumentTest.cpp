@@ -1,7 +1,7 @@
 // Opening a characteristic by its document name.
 #include "document/DocumentName.h"
 #include "platform/os/Clock.h"
-#include "tests/document/spine/SpineFixture.h"
+#include "tests/support/SpineFixture.h"
 
 using namespace platform;
 using namespace partfiles;
