@@ -2,6 +2,8 @@
 
 #include "platform/os/PathResolver.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const QString kExtension = QStringLiteral(".MDB");
@@ -11,6 +13,22 @@ const QString kExtension = QStringLiteral(".MDB");
 QString WithoutPartExtension(const QString& path)
 {
     return path.endsWith(kExtension, Qt::CaseInsensitive) ? path.chopped(kExtension.size()) : path;
+}
+
+namespace {
+
+QString CanonicalPartFile(const QString& path)
+{
+    const std::string file = platform::ResolvePath((WithoutPartExtension(path) + kExtension).toStdString());
+    return QFileInfo(QString::fromStdString(file)).canonicalFilePath();
+}
+
+} // namespace
+
+bool SamePartFile(const QString& a, const QString& b)
+{
+    const QString file = CanonicalPartFile(a);
+    return !file.isEmpty() && file == CanonicalPartFile(b);
 }
 
 bool IsPartFile(const QString& path)

@@ -20,3 +20,7 @@ bool IsPartFile(const QString& path);
 
 // The path without its ".MDB" extension, when it has one.
 QString WithoutPartExtension(const QString& path);
+
+// Whether two paths, with or without the extension, name the same existing
+// Part file, whatever their letter case, separators or folder they start from.
+bool SamePartFile(const QString& a, const QString& b);
