@@ -305,6 +305,9 @@ bool CQuorinDoc::ReadCharDescTable(bool setLimitCache)
         return false;
     }
     try {
+        // The key was matched case-blind: the document goes on with the
+        // key as stored, which names its table and its row.
+        m_CurrentChar = DisplayTableName(Text(m_Recordset, 0));
         ReadDescriptionRow(*this, options);
     } catch (const DbException& e) {
         ReportDbError(QString("An error occurred trying to read the Characteristic Description of:\n\n\t'%1'\n\nThe error was: \n\n\t'%2'.\n")

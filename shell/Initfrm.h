@@ -113,6 +113,10 @@ public:
     // The open document's characteristic now has the key `key` in its Part
     // file: the document, its name and the titles of its windows take it.
     void RenameOpenDocument(CQuorinDoc& doc, const QString& key);
+    // The characteristic `oldKey` of the Part file `partPath` was renamed to
+    // `newKey`: every open document of it and the recent-file list follow.
+    // Takes its texts by value: they may be members of a document it renames.
+    void CharacteristicRenamed(QString partPath, QString oldKey, QString newKey);
     // A new, still hidden child frame with a new view of `doc`; nullptr when
     // the view could not be made.
     CmyMDIChildWnd* CreateChildFrame(CMultiDocTemplate* pTemplate, CQuorinDoc* doc);
@@ -289,6 +293,7 @@ private:
     void SetAsideOpenWindows(const QString& upperPath);
     int ReadLayoutEntries(CFieldFile& file, const QString& upperPath);
     bool OpenLayoutEntry(CQuorinApp& app, QStringList fields, const QString& upperPath);
+    bool OpenLayoutOverview(const QStringList& fields);
     void OpenTextFile(const QString& path);
     void CreateCommands();
     // The subgroup information window, hidden, with its rectangles noted.

@@ -7,7 +7,7 @@
 
 namespace startup {
 
-// Command-line switches, searched in the upper-cased line.
+// Command-line switches, found in any letter case; their values as typed.
 struct CommandLine {
     bool debugInit = false;      // /DEBUG=INIT (and ALL): progress boxes
     bool debugAll = false;       // /DEBUG=ALL

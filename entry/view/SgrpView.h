@@ -247,9 +247,8 @@ private:
     void AfterMove();
     // The field edit with the keyboard focus, or nullptr.
     CSubgroupFieldEdit* FocusedField() const;
-    // What of `text` the field takes when typed between `before` and `after`.
-    QString TypedText(const CSubgroupFieldEdit* field, const QString& before, const QString& text,
-                      const QString& after) const;
+    // What of `text` the field takes when typed in place of its selection.
+    QString TypedText(const CSubgroupFieldEdit* field, const QString& text) const;
     // A count or total in the sample format.
     QString SampleText(double value) const;
     void EditSetup();

@@ -362,11 +362,12 @@ void CSubgroupFieldEdit::AutoSave(int i)
     form->OnSaveAndNew();
 }
 
+// The field's own Paste, a drop and the middle button's paste take the text
+// as Edit > Paste does: as if typed.
 void CSubgroupFieldEdit::insertFromMimeData(const QMimeData* source)
 {
-    QString text = source->text();
-    text.remove('\r').replace('\n', ' ');
-    insertPlainText(text);
+    if (CSgrpView* form = Form())
+        insertPlainText(form->TypedText(this, source->text()));
 }
 
 // Typed or pasted characters beyond the limit are taken out again, the

@@ -90,8 +90,10 @@ void CInitFrame::OnOpenPartFile()
     if (m_RenameMode == 1) {
         m_RenameMode = 0;
         // Nothing chosen renames nothing.
-        if (!chosen.isEmpty())
-            RenameCharacteristic(m_PartFilePath, chosen.first(), this);
+        if (chosen.isEmpty())
+            return;
+        if (const QString newKey = RenameCharacteristic(m_PartFilePath, chosen.first(), this); !newKey.isEmpty())
+            CharacteristicRenamed(m_PartFilePath, chosen.first(), newKey);
         return;
     }
     CQuorinApp* app = QuorinApp();

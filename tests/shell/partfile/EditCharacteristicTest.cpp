@@ -11,8 +11,10 @@
 #include "setup/charsheet/CNewCharOptionalPage.h"
 #include "setup/charsheet/CNewCharRequiredPage.h"
 #include "setup/charsheet/CNewCharStartupPage.h"
+#include "shell/Startup.h"
 #include "tests/support/PseudoTerminal.h"
 
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -304,6 +306,7 @@ TEST_F(EditCharacteristic, AChangedKeyIsTakenByTheOpenWindowAndItsStationLine)
     EXPECT_EQ(DescriptionKeys(m_Part), QStringList{StoredTableName(newKey)});
     EXPECT_EQ(WindowTitles(), QStringList{"PN101," + newKey});
     EXPECT_EQ(doc->GetPathName(), m_Part + "," + newKey);
+    EXPECT_EQ(m_App.m_RecentFiles.Names(), QStringList{m_Part + "," + newKey}) << "in place of the old key";
     EXPECT_TRUE(DrawnTexts(chart).contains("Char: " + newKey));
     QFile station(m_Dir.filePath("NODE7.txt"));
     ASSERT_TRUE(station.open(QIODevice::ReadOnly));
@@ -317,6 +320,52 @@ TEST_F(EditCharacteristic, AChangedKeyIsTakenByTheOpenWindowAndItsStationLine)
     EXPECT_TRUE(doc->Read_DataTable("GetAll", 0, 1));
     EXPECT_EQ(doc->m_NumSgs, 6);
     EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+    m_App.m_KenoviewMode = "DISABLED";
+}
+
+// "/FILE=" with the key in any letter case and the path as typed: the
+// window, the document, the recent-file list and the station line carry the
+// key as stored and the path as typed, and an edit leaves the stored row's
+// key as it was.
+TEST_F(EditCharacteristic, ACommandLineKeepsThePathAsTypedAndTheKeyAsStored)
+{
+    m_App.m_KenoviewMode = "ENABLED";
+    m_App.m_LogFolder = m_Dir.path();
+    m_App.m_StationFile = "NODE7.txt";
+    MakePart({kBore});
+    const struct {
+        const char* what;
+        QString line;
+        QString path;
+    } cases[] = {
+        {"exact", "/FILE=" + m_Part + ";Bore;Lathe 3;", m_Part},
+        {"lower-case key", "/FILE=" + m_Part + ";bore;lathe 3; /debug=none", m_Part},
+        {"mixed-case path", "/file=" + Path("pn101") + ";BORE;LATHE 3;", Path("pn101")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_App.OpenDocumentFile(startup::ParseCommandLine(c.line).documentName));
+        Settle();
+        CQuorinDoc* doc = DocumentOf(dynamic_cast<CQuorinChart*>(m_Frame.ActiveChild()->widget()));
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->m_CurrentChar, kBore);
+        EXPECT_EQ(doc->m_PartFilePath, c.path);
+        EXPECT_EQ(WindowTitles(), QStringList{QFileInfo(c.path).fileName() + "," + kBore});
+        EXPECT_EQ(m_App.m_RecentFiles.Names().value(0), c.path + "," + kBore);
+        QFile station(m_Dir.filePath("NODE7.txt"));
+        ASSERT_TRUE(station.open(QIODevice::ReadOnly));
+        const QList<QByteArray> fields = station.readAll().trimmed().split(',');
+        ASSERT_GE(fields.size(), 3);
+        EXPECT_EQ(QString::fromUtf8(fields[2]), kBore);
+
+        EditWith([](QDialog&) {});
+        EXPECT_TRUE(m_Frame.Commands().Trigger(kEditCharacteristic));
+        EXPECT_EQ(DescriptionKeys(m_Part), QStringList{kBore});
+        EXPECT_EQ(TableNames(m_Part), QStringList{kBore});
+        EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+        m_Frame.MdiArea()->closeAllSubWindows();
+        Settle();
+    }
     m_App.m_KenoviewMode = "DISABLED";
 }
 
