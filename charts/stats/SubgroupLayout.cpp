@@ -38,7 +38,7 @@ SubgroupLayout::SubgroupLayout(const StatisticsInput& in, const std::string& fla
             textOffset += slot.textSize;
             int index = static_cast<int>(m_fields.size());
             if (slot.name == "Invalidated")
-                m_invalidatedField = index;
+                m_invalidatedAt = slot.textOffset + slot.textSize <= in.m_TextRecLen ? slot.textOffset : -1;
             if (options::UpperCased(slot.name) == flagField)
                 m_flagFields.push_back(index);
         } else if (slot.kind == FieldKind::Number || slot.kind == FieldKind::Sample) {
@@ -63,22 +63,7 @@ std::string_view SubgroupLayout::Text(int sg, const FieldSlot& field) const
     return {start, length};
 }
 
-double SubgroupLayout::Value(int sg, const FieldSlot& field) const
-{
-    if (field.valueIndex < 0 || field.valueIndex >= m_in.m_NumSamples)
-        return kMissingValue;
-    return m_in.m_SgValues[static_cast<std::size_t>(sg) * m_in.m_NumSamples + field.valueIndex];
-}
-
-bool SubgroupLayout::Invalidated(int sg) const
-{
-    if (m_invalidatedField < 0)
-        return false;
-    std::string_view text = Text(sg, m_fields[m_invalidatedField]);
-    return !text.empty() && text[0] == 'Y';
-}
-
-bool SubgroupLayout::Flagged(int sg) const
+bool SubgroupLayout::AnyFlag(int sg) const
 {
     for (int index : m_flagFields)
         if (!Text(sg, m_fields[index]).empty())

@@ -218,6 +218,18 @@ void Database::RunRaw(const char* sql)
     }
 }
 
+std::int64_t Database::DataVersion()
+{
+    CheckOpen();
+    Statement s(m_db, "PRAGMA data_version", EngineAction::Read, m_path, "PRAGMA data_version");
+    return s.Step() ? sqlite3_column_int64(s.Get(), 0) : 0;
+}
+
+std::int64_t Database::RowsChanged() const
+{
+    return m_db ? sqlite3_total_changes64(m_db) : 0;
+}
+
 JetTranslation Database::Translate(std::string_view jetSql)
 {
     CheckOpen();

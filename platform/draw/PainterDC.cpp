@@ -2,9 +2,12 @@
 
 #include "platform/draw/FontCache.h"
 #include "platform/draw/LineRaster.h"
+#include "platform/draw/ShapedTexts.h"
 
 #include <QPagedPaintDevice>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -29,7 +32,13 @@ int EffectiveStyle(const Pen& pen) { return PenWidth(pen) > 1 ? PS_SOLID : pen.s
 
 } // namespace
 
-PainterDC::PainterDC(Kind kind, QPaintDevice* device) : DeviceContext(kind), m_device(device) {}
+PainterDC::PainterDC(Kind kind, QPaintDevice* device)
+    : DeviceContext(kind), m_device(device),
+      m_shaped(kind == Kind::Printer ? std::make_unique<ShapedTexts>(device) : nullptr)
+{
+}
+
+PainterDC::~PainterDC() = default;
 
 bool PainterDC::Begin()
 {
@@ -142,7 +151,15 @@ void PainterDC::WideLines(const QPoint* points, int count, const Pen& pen)
 
 QFontMetrics PainterDC::MetricsOf(const ResolvedFont& font) const
 {
-    return IsPrinting() ? QFontMetrics(font.font, m_device) : font.metrics;
+    return m_shaped ? m_shaped->Metrics(font) : font.metrics;
+}
+
+ShapedTexts* PainterDC::Shaped(const QString& text) const
+{
+    if (!m_shaped)
+        return nullptr;
+    const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20; });
+    return plain ? m_shaped.get() : nullptr;
 }
 
 void PainterDC::Text(int x, int y, const QString& text, const Font& font, COLORREF textColour,
@@ -152,6 +169,13 @@ void PainterDC::Text(int x, int y, const QString& text, const Font& font, COLORR
     QPainter* painter = Painter();
     if (!resolved || !painter)
         return;
+    if (ShapedTexts* shaped = Shaped(text)) {
+        if (backColour != kTransparentBack)
+            painter->fillRect(x, y, shaped->Width(*resolved, text), resolved->cellHeight, ToQColor(backColour));
+        painter->setPen(ToQColor(textColour));
+        shaped->Draw(*painter, x, y, *resolved, text);
+        return;
+    }
     const QFontMetrics metrics = MetricsOf(*resolved);
     if (backColour != kTransparentBack)
         painter->fillRect(x, y, metrics.horizontalAdvance(text), resolved->cellHeight, ToQColor(backColour));
@@ -165,6 +189,8 @@ QSize PainterDC::TextExtent(const QString& text, const Font& font)
     const ResolvedFont* resolved = ResolveFont(font);
     if (!resolved)
         return {};
+    if (ShapedTexts* shaped = Shaped(text))
+        return {shaped->Width(*resolved, text), resolved->cellHeight};
     return {MetricsOf(*resolved).horizontalAdvance(text), resolved->cellHeight};
 }
 

@@ -161,10 +161,12 @@ double RoundAsPrinted(double value, int places)
     if (!(magnitude < 0x1p50))
         return RoundThroughText(value, places);
     const double margin = magnitude * 0x1p-48 + 0x1p-1000;
-    const double fraction = scaled - std::floor(scaled);
-    if (std::fabs(fraction - 0.5) <= margin)
+    // Below 2^50, adding and taking away 2^52 rounds to the nearest integer
+    // exactly, without a call into the maths library.
+    const double nearest = (magnitude + 0x1p52) - 0x1p52;
+    if (0.5 - std::fabs(magnitude - nearest) <= margin)
         return RoundThroughText(value, places);
-    const double whole = std::round(scaled);
+    const double whole = std::copysign(nearest, scaled);
     return whole == 0.0 ? std::copysign(0.0, value) : whole / scale;
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+// Another program run to its end for a benchmark, with what the kernel
+// counted of it.
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace benchchild {
+
+// Runs `program` in `folder` to its end, its output thrown away: its peak
+// resident memory in KiB, or -1 when it did not end with status 0.
+long RunChild(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
+              const QString& folder);
+
+} // namespace benchchild
