@@ -231,10 +231,8 @@ public:
             if (*current == Load::None)
                 continue;
             if (*current == Load::Number) {
-                if (valueSlot < m_doc.m_NumSamples) {
-                    const db::FieldValue field = rows.GetValue(i);
-                    value[valueSlot++] = field.IsNull() ? CQuorinDoc::kMissingValue : field.AsDouble();
-                }
+                if (valueSlot < m_doc.m_NumSamples)
+                    value[valueSlot++] = Number(rows, i);
                 continue;
             }
             if (textSlot < m_doc.m_NumTextFields)
@@ -244,6 +242,22 @@ public:
     }
 
 private:
+    static double Number(const db::RowStream& rows, int field)
+    {
+        if (const std::optional<double> stored = rows.StoredNumber(field))
+            return *stored;
+        const db::FieldValue value = rows.GetValue(field);
+        return value.IsNull() ? CQuorinDoc::kMissingValue : value.AsDouble();
+    }
+
+    // A date or time as a recordset reads it.
+    db::DateTime DateOf(const db::RowStream& rows, int field) const
+    {
+        if (const std::optional<db::DateTime> stored = rows.StoredDate(field))
+            return *stored;
+        return rows.GetValue(field).AsDateTime(m_rules.order);
+    }
+
     // Field `field` of the current row into text slot `slot` of subgroup
     // `sg`: a text trimmed and cut to its width (whole when negative), a
     // time as "%H:%M:%S", a date in the date format with the century, and
@@ -264,12 +278,12 @@ private:
             return;
         }
         if (m_loads[field] == Load::Time) {
-            texts.SetUtf8(sg, slot, db::FormatDateTime(rows.GetValue(field).AsDateTime(m_rules.order), "%H:%M:%S"));
+            texts.SetUtf8(sg, slot, db::FormatDateTime(DateOf(rows, field), "%H:%M:%S"));
             return;
         }
         db::DateTime date = db::DateTime::Zero();
         try {
-            date = rows.GetValue(field).AsDateTime(m_rules.order);
+            date = DateOf(rows, field);
         } catch (const DbException&) {
             // A text that is no date shows as no date.
         }

@@ -155,7 +155,9 @@ void Database::Create(const std::string& path)
 void Database::OpenFile(const std::string& path, int flags)
 {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    // A connection serves one thread: the engine need not lock it on every
+    // call (a load reads tens of thousands of values).
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         int code = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close_v2(db);

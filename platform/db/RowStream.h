@@ -37,6 +37,11 @@ public:
     // (UTF-8), or an empty one for a Null; nothing for any other value.
     // Valid until the next step.
     std::optional<std::string_view> StoredText(int index) const;
+    // A number as stored; nothing for any other value.
+    std::optional<double> StoredNumber(int index) const;
+    // A date-time stored as the engine's canonical text in a column that may
+    // hold dates, or the zero date for a Null; nothing for any other value.
+    std::optional<DateTime> StoredDate(int index) const;
 
 private:
     std::string m_path, m_jetStatement;
