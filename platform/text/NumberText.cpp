@@ -215,6 +215,65 @@ std::string FormatText(const char* format, ...)
     return out;
 }
 
+std::string FormatFixed(double value, int width, int places)
+{
+    if (!std::isfinite(value) || places < 0 || places > 17 || width < 0 || width > 64)
+        return FormatText("%*.*f", width, places, value);
+    // The shortest digits d0 d1 ... of d0.d1... x 10^exponent, rounded half
+    // up at the last place kept as FormatText rounds them.
+    char buf[64];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific).ptr;
+    std::string_view sci(buf, std::size_t(end - buf));
+    const bool negative = sci.front() == '-';
+    if (negative)
+        sci.remove_prefix(1);
+    const std::size_t e = sci.find('e');
+    std::string_view power = sci.substr(e + 1);
+    if (!power.empty() && power.front() == '+')
+        power.remove_prefix(1);
+    int exponent = 0;
+    std::from_chars(power.data(), power.data() + power.size(), exponent);
+    char digits[24];
+    int count = 0;
+    for (char c : sci.substr(0, e))
+        if (IsDigit(c))
+            digits[count++] = c;
+    int keep = exponent + 1 + places;
+    // A double holds 15 decimal digits whatever their value: with more,
+    // printf of the rounded number decides.
+    if (keep > 15)
+        return FormatText("%*.*f", width, places, value);
+    if (keep < 0) {
+        count = 0;
+    } else if (keep < count) {
+        const bool up = digits[keep] >= '5';
+        count = keep;
+        int i = count - 1;
+        for (; up && i >= 0 && digits[i] == '9'; --i)
+            digits[i] = '0';
+        if (up && i >= 0) {
+            ++digits[i];
+        } else if (up) {
+            std::memmove(digits + 1, digits, std::size_t(count));
+            digits[0] = '1';
+            ++count;
+            ++exponent;
+        }
+    }
+    const int point = exponent + 1;  // digits before the decimal point
+    auto digit = [&](int at) { return at >= 0 && at < count ? digits[at] : '0'; };
+    std::string number = negative ? "-" : "";
+    if (point <= 0)
+        number += '0';
+    for (int at = 0; at < point; ++at)
+        number += digit(at);
+    if (places > 0)
+        number += '.';
+    for (int at = point; at < point + places; ++at)
+        number += digit(at);
+    return std::string(width > int(number.size()) ? std::size_t(width) - number.size() : 0, ' ') + number;
+}
+
 std::optional<double> ReadStrictNumber(std::string_view text)
 {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
