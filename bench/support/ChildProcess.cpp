@@ -1,8 +1,10 @@
 #include "bench/support/ChildProcess.h"
 
+#include <QTemporaryDir>
+
+#include <cstdio>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <string>
@@ -13,7 +15,9 @@ namespace benchchild {
 long RunChild(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
               const QString& folder)
 {
-    std::vector<std::string> args{program.toStdString()}, vars;
+    QTemporaryDir dir;
+    const std::string peakFile = dir.filePath("peak").toStdString();
+    std::vector<std::string> args{QUORIN_PEAK_MEMORY, peakFile, program.toStdString()}, vars;
     for (const QString& a : arguments)
         args.push_back(a.toStdString());
     for (const QString& v : env.toStringList())
@@ -35,10 +39,15 @@ long RunChild(const QString& program, const QStringList& arguments, const QProce
     if (failed)
         return -1;
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
-    return usage.ru_maxrss;
+    long peak = -1;
+    if (FILE* in = std::fopen(peakFile.c_str(), "r")) {
+        if (std::fscanf(in, "%ld", &peak) != 1)
+            peak = -1;
+        std::fclose(in);
+    }
+    return peak;
 }
 
 } // namespace benchchild

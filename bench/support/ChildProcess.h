@@ -7,8 +7,9 @@
 
 namespace benchchild {
 
-// Runs `program` in `folder` to its end, its output thrown away: its peak
-// resident memory in KiB, or -1 when it did not end with status 0.
+// Runs `program` in `folder` to its end, its output thrown away, started
+// through quorin_peak_memory: its peak resident memory in KiB, or -1 when it
+// did not end with status 0.
 long RunChild(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
               const QString& folder);
 

@@ -278,17 +278,25 @@ private:
             AddNoticeOnce(m_b.m_Notices, {kPBarNotice, ""});
             f = 1.0;
         }
+        // The limits depend on the pieces alone, which seldom change from
+        // one subgroup to the next.
+        double lastPieces = std::nan(""), ucl = 0.0, lcl = 0.0;
         for (int sg = 0; sg < m_b.m_NumSgs; ++sg) {
-            double n = m_b.m_Pieces[sg];
-            double halfWidth = 0.0;
-            switch (m_kind) {
-            case 'P': halfWidth = 3.0 * unit * (n > 0.0 ? RootOrZero(f * (1.0 - f) / n) : 0.0); break;
-            case 'U': halfWidth = 3.0 * (n > 0.0 ? RootOrZero(c0 / n) : 0.0); break;
-            case 'N': halfWidth = 3.0 * (n > 0.0 ? RootOrZero((1.0 - c0 / n) * c0) : 0.0); break;
-            default: halfWidth = 3.0 * RootOrZero(c0); break;
+            const double n = m_b.m_Pieces[sg];
+            if (!(n == lastPieces)) {
+                double halfWidth = 0.0;
+                switch (m_kind) {
+                case 'P': halfWidth = 3.0 * unit * (n > 0.0 ? RootOrZero(f * (1.0 - f) / n) : 0.0); break;
+                case 'U': halfWidth = 3.0 * (n > 0.0 ? RootOrZero(c0 / n) : 0.0); break;
+                case 'N': halfWidth = 3.0 * (n > 0.0 ? RootOrZero((1.0 - c0 / n) * c0) : 0.0); break;
+                default: halfWidth = 3.0 * RootOrZero(c0); break;
+                }
+                lastPieces = n;
+                ucl = c0 + halfWidth;
+                lcl = std::max(0.0, c0 - halfWidth);
             }
-            m_b.m_SgUCL[sg] = c0 + halfWidth;
-            m_b.m_SgLCL[sg] = std::max(0.0, c0 - halfWidth);
+            m_b.m_SgUCL[sg] = ucl;
+            m_b.m_SgLCL[sg] = lcl;
         }
         m_b.m_CentreLine = c0;
         if (m_b.m_NumSgs > 0) {
