@@ -4,7 +4,6 @@
 #include "setup/options/OptionText.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace stats {
 namespace {
@@ -51,16 +50,6 @@ SubgroupLayout::SubgroupLayout(const StatisticsInput& in, const std::string& fla
         m_numSgs = std::min<int>(m_numSgs, in.m_SgValues.size() / in.m_NumSamples);
     if (in.m_TextRecLen > 0)
         m_numSgs = std::min<int>(m_numSgs, in.m_SgText.size() / in.m_TextRecLen);
-}
-
-std::string_view SubgroupLayout::Text(int sg, const FieldSlot& field) const
-{
-    if (field.textOffset < 0 || field.textOffset + field.textSize > m_in.m_TextRecLen)
-        return {};
-    const char* start = m_in.m_SgText.data() + static_cast<std::size_t>(sg) * m_in.m_TextRecLen + field.textOffset;
-    const void* nul = std::memchr(start, '\0', field.textSize);
-    std::size_t length = nul ? static_cast<const char*>(nul) - start : field.textSize;
-    return {start, length};
 }
 
 bool SubgroupLayout::AnyFlag(int sg) const
