@@ -3,15 +3,16 @@
 // date, the chart's repaint and the fresh subgroup that follows. Beside it
 // the floor: SQLite itself inserting one row into the same table and
 // reading the 8,000 newest.
+#include "app/Composition.h"
 #include "bench/support/Peers.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/view/SgrpView.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/os/Clock.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
 #include "shell/QuorinApp.h"
-#include "tests/document/spine/PartFiles.h"
+#include "tests/support/PartFiles.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -55,6 +56,7 @@ void BM_SaveSubgroupWith8000Stored(benchmark::State& state)
     app.m_pEntryTemplate = &entry;
     app.m_pChartTemplate = &chart;
     app.m_pMainWnd = &frame;
+    RegisterViews();
     frame.OnCreate();
     frame.resize(1280, 1000);
     frame.show();
