@@ -183,8 +183,11 @@ void Database::Configure()
     RegisterJetFunctions(m_db, &m_dateOrder);
     m_schema = std::make_unique<Schema>(*this);
     // Reading the catalogue tells a database from another file and waits out a lock.
+    // A load reads each page of a characteristic about once: a cache of 512
+    // KiB in place of 2 MiB keeps a station with several files open small,
+    // and the system's file cache serves the rest.
     for (const char* sql : {"SELECT count(*) FROM sqlite_master", "PRAGMA journal_mode = DELETE",
-                            "PRAGMA foreign_keys = OFF"}) {
+                            "PRAGMA foreign_keys = OFF", "PRAGMA cache_size = -512"}) {
         Statement s(m_db, sql, EngineAction::Open, m_path, "");
         while (s.Step()) {
         }

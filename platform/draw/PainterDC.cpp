@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -225,6 +226,16 @@ void ImageDC::Recreate(const QSize& size, COLORREF fill)
     End();
     m_image = QImage(size, QImage::Format_RGB32);
     m_image.fill(ToQColor(fill));
+}
+
+void ImageDC::Resize(const QSize& size, COLORREF fill)
+{
+    End();
+    const QImage old = std::exchange(m_image, QImage(size, QImage::Format_RGB32));
+    m_image.fill(ToQColor(fill));
+    if (!old.isNull())
+        CopyImage(0, 0, old.width(), old.height(), old, 0, 0);
+    End();
 }
 
 void ImageDC::Clear(COLORREF fill)

@@ -67,6 +67,9 @@ public:
     QImage Snapshot() const { return m_image.copy(); }
     // A new image of `size` filled with `fill`, in place of the old one.
     void Recreate(const QSize& size, COLORREF fill = kWhite);
+    // The same keeping the picture so far at the top left: the old image is
+    // let go as the new one is drawn, not copied first.
+    void Resize(const QSize& size, COLORREF fill);
     // Fills the whole image.
     void Clear(COLORREF fill);
 
