@@ -302,7 +302,7 @@ int SubgroupsHeld(const CQuorinDoc& doc, int numSgs)
 {
     int n = numSgs;
     if (doc.m_NumTextFields > 0)
-        n = std::min(n, int(doc.m_SgText.size() / std::size_t(doc.m_NumTextFields)));
+        n = std::min(n, doc.m_SgTexts.Count());
     if (doc.m_NumSamples > 0)
         n = std::min(n, int(doc.m_SgValues.size() / std::size_t(doc.m_NumSamples)));
     return n;

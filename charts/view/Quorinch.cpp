@@ -303,7 +303,7 @@ void CQuorinChart::OnDraw(platform::DeviceContext& dc)
     chartview::ChartInput input;
     FillChartInput(*m_pDoc, d.letter, m_pApp ? m_pApp->m_SpecialOptions : QString(),
                    m_pApp && m_pApp->m_MedianMode, input);
-    m_Stats = stats::ComputeStatistics(input.in);
+    stats::ComputeStatistics(input.in, m_Stats);
     chartview::StoreLimitMode(*m_pDoc, m_Stats.m_LimitMode, m_Stats.m_D2);
     m_NumSgs = m_pDoc->m_NumSgs;
     m_ChartWidth = m_pDoc->m_ChartWidth;

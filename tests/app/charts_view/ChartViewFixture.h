@@ -118,13 +118,17 @@ inline void SetAttributeSubgroups(CQuorinDoc& doc, const std::vector<std::pair<Q
     doc.m_NumTextFields = 4;
     doc.m_NumSamples = 3;
     doc.m_AttributeFlag = 1;
-    doc.m_SgText.clear();
+    doc.ResetSgTexts(int(counts.size()));
     doc.m_SgValues.clear();
+    int sg = 0;
     for (const auto& [description, count] : counts) {
-        doc.m_SgText.insert(doc.m_SgText.end(), {"10/25/2004", "10:00:00", description, "N"});
+        const QStringList texts{"10/25/2004", "10:00:00", description, "N"};
+        for (int slot = 0; slot < texts.size(); ++slot)
+            doc.SetSgText(sg, slot, texts[slot]);
         doc.m_SgValues.insert(doc.m_SgValues.end(), {50.0, count, count});
+        ++sg;
     }
-    doc.m_NumSgs = int(counts.size());
+    doc.m_NumSgs = sg;
 }
 
 } // namespace chartviewtest
