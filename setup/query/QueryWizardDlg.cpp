@@ -78,7 +78,7 @@ CQueryWizardDlg::CQueryWizardDlg(QWidget* parent) : QDialog(parent)
     m_FieldListBox = Control<QListWidget>(this, kFieldListId);
     m_ValueEdit = Control<QLineEdit>(this, kValueId);
     m_ConditionEdit = Control<QLineEdit>(this, kConditionId);
-    connect(m_FieldListBox, &QListWidget::currentRowChanged, this, &CQueryWizardDlg::OnSelChangeFieldList);
+    connect(m_FieldListBox, &QListWidget::itemSelectionChanged, this, &CQueryWizardDlg::OnSelChangeFieldList);
     for (int i = 0; i < kOperators.size(); ++i)
         connect(Control<QAbstractButton>(this, kOpEqualId + i), &QAbstractButton::clicked, this,
                 [this, op = kOperators[i]] { BuildQueryCondition(op); });
@@ -155,6 +155,8 @@ void CQueryWizardDlg::ShowCondition(const QString& condition)
 
 void CQueryWizardDlg::OnSelChangeFieldList()
 {
+    if (SelectedFieldName().isEmpty())
+        return;
     TakeValues();
     m_Condition = query::WithField(m_Condition, SelectedFieldName());
     ShowValues();
@@ -306,8 +308,8 @@ void CQueryWizardDlg::SelectField(int row)
 
 QString CQueryWizardDlg::SelectedFieldName() const
 {
-    const QListWidgetItem* item = m_FieldListBox->currentItem();
-    return item && item->isSelected() ? item->text() : QString();
+    const QList<QListWidgetItem*> selected = m_FieldListBox->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
 }
 
 QString CQueryWizardDlg::SelectedFieldType() const

@@ -3,7 +3,6 @@
 // statements change nothing; the dialog stays open with its text.
 #include "reports/sqlcommand/SqlCommandDlg.h"
 
-#include "platform/db/Recordset.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MultiLineEdit.h"
 #include "tests/support/FrameStandIn.h"
@@ -62,16 +61,9 @@ protected:
     void Execute(const QStringList& commands) { Execute(commands, Path("P1.MDB")); }
 
     // The first sample of each stored subgroup, in date order.
-    QStringList StoredSamples()
+    QStringList StoredSamples() const
     {
-        db::Database file;
-        file.Open(Path("P1.MDB").toStdString());
-        db::Recordset rs(file);
-        rs.Open("SELECT [Sample 1] FROM [Bore ---- Lathe] ORDER BY [Date]");
-        QStringList samples;
-        for (; !rs.IsEOF(); rs.MoveNext())
-            samples << QString::fromStdString(rs.GetText(0));
-        return samples;
+        return ColumnTexts(Path("P1.MDB"), "SELECT [Sample 1] FROM [Bore ---- Lathe] ORDER BY [Date]");
     }
 
     const QStringList kUnchanged = {"1", "2", "3", "4", "5"};

@@ -3,7 +3,6 @@
 // the main frame, and "Save for next Start-up" on real Part files.
 #include "setup/query/QueryWizardDlg.h"
 
-#include "platform/db/Recordset.h"
 #include "platform/os/Clock.h"
 #include "platform/sound/Sound.h"
 #include "platform/ui/DialogTemplate.h"
@@ -15,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 
 using namespace platform;
 using namespace partfiles;
@@ -46,13 +46,24 @@ void PressKey(QWidget* target, int key, const QString& text = {})
     QApplication::sendEvent(target, &press);
 }
 
+// A click of the mouse on the field `name` of the list.
+void ClickField(QDialog& d, const QString& name)
+{
+    auto* list = Control<QListWidget>(&d, CQueryWizardDlg::kFieldListId);
+    const QPoint at = list->visualItemRect(list->findItems(name, Qt::MatchExactly).value(0)).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &click);
+    }
+}
+
 void Perform(QDialog& d, const Action& action)
 {
     const QString verb = action.section(' ', 0, 0);
     const QString rest = action.section(' ', 1);
     if (verb == "pick") {
-        auto* list = Control<QListWidget>(&d, CQueryWizardDlg::kFieldListId);
-        list->setCurrentItem(list->findItems(rest, Qt::MatchExactly).value(0));
+        ClickField(d, rest);
     } else if (verb == "op") {
         Control<QAbstractButton>(&d, CQueryWizardDlg::kOpEqualId + int(kOperators.indexOf(rest)))->click();
     } else if (verb == "type") {
@@ -71,9 +82,9 @@ Shown Read(const QDialog& d)
     Shown shown;
     shown.condition = Control<QLineEdit>(&d, CQueryWizardDlg::kConditionId)->text();
     shown.value = Control<QLineEdit>(&d, CQueryWizardDlg::kValueId)->text();
-    const auto* list = Control<QListWidget>(&d, CQueryWizardDlg::kFieldListId);
-    if (list->currentItem() && list->currentItem()->isSelected())
-        shown.field = list->currentItem()->text();
+    const QList<QListWidgetItem*> selected = Control<QListWidget>(&d, CQueryWizardDlg::kFieldListId)->selectedItems();
+    if (!selected.isEmpty())
+        shown.field = selected.first()->text();
     for (int i = 0; i < kOperators.size(); ++i)
         if (Control<QAbstractButton>(&d, CQueryWizardDlg::kOpEqualId + i)->isChecked())
             shown.op += kOperators[i];
@@ -382,16 +393,10 @@ protected:
     }
 
     // The [QUERY] column of each characteristic, in key order.
-    QStringList StoredQueries()
+    QStringList StoredQueries() const
     {
-        db::Database file;
-        file.Open(Path("P1.MDB").toStdString());
-        db::Recordset rs(file);
-        rs.Open("SELECT [QUERY] FROM [_QDZ2_Char Descriptions] ORDER BY [Characteristic ---- Dept/Process]");
-        QStringList queries;
-        for (; !rs.IsEOF(); rs.MoveNext())
-            queries << QString::fromStdString(rs.GetText(0));
-        return queries;
+        return ColumnTexts(Path("P1.MDB"),
+                           "SELECT [QUERY] FROM [_QDZ2_Char Descriptions] ORDER BY [Characteristic ---- Dept/Process]");
     }
 };
 
