@@ -41,43 +41,12 @@ private:
     bool m_shown;
 };
 
-// Where the condition of a subgroup SELECT begins: behind one of the forms
-// "] WHERE [", "] WHERE (", "]  WHERE (", "]  WHERE [".
-struct ConditionPlace {
-    qsizetype tableEnd = -1;  // just behind the "]" of the table name
-    qsizetype start = -1;
-};
-
-qsizetype FirstOf(const QString& text, const char* a, const char* b)
+// The condition without one enclosing pair of parentheses.
+QString WithoutParentheses(const QString& condition)
 {
-    const qsizetype pa = text.indexOf(a), pb = text.indexOf(b);
-    if (pa < 0 || pb < 0)
-        return std::max(pa, pb);
-    return std::min(pa, pb);
-}
-
-ConditionPlace FindCondition(const QString& s)
-{
-    qsizetype at = FirstOf(s, "] WHERE [", "] WHERE (");
-    qsizetype skip = 8;
-    if (at < 0) {
-        at = FirstOf(s, "]  WHERE (", "]  WHERE [");
-        skip = 9;
-    }
-    if (at <= 0)
-        return {};
-    return {at + 1, at + skip};
-}
-
-// The condition up to " ORDER BY [", trimmed, without one enclosing pair of
-// parentheses.
-QString ConditionText(const QString& s, qsizetype start)
-{
-    const qsizetype order = s.indexOf(" ORDER BY [", start);
-    QString query = s.mid(start, order < 0 ? -1 : order - start).trimmed();
-    if (query.startsWith('(') && query.endsWith(')'))
-        query = query.mid(1, query.size() - 2).trimmed();
-    return query;
+    if (condition.startsWith('(') && condition.endsWith(')'))
+        return condition.mid(1, condition.size() - 2).trimmed();
+    return condition;
 }
 
 // The last of the first 50 bracketed names of `query` that names no field.
@@ -333,9 +302,8 @@ bool CQuorinDoc::Read_DataTable(const QString& sql, int count, int startingRec)
 
     const bool getAll = sql == "GetAll";
     if (!getAll) {
-        const ConditionPlace place = FindCondition(s);
-        if (place.tableEnd > 0) {
-            m_Query = ConditionText(s, place.start);
+        if (docsupport::FindCondition(s).tableEnd > 0) {
+            m_Query = WithoutParentheses(docsupport::SelectCondition(s));
             const QString missing = MissingField(m_Query, m_FieldName);
             if (!missing.isEmpty())
                 return ShowSelectionWarning(
@@ -364,7 +332,7 @@ bool CQuorinDoc::Read_DataTable(const QString& sql, int count, int startingRec)
         const qsizetype order = s.indexOf("ORDER BY", at);
         where = s.mid(at, order < 0 ? -1 : order - at);
     }
-    const qsizetype tableEnd = FindCondition(callerText.toUpper()).tableEnd;
+    const qsizetype tableEnd = docsupport::FindCondition(callerText.toUpper()).tableEnd;
     if (IsNotEqualsText(where) && tableEnd > 0) {
         const qsizetype open = where.indexOf('['), close = where.indexOf(']');
         where += " OR (IsNULL(" + where.mid(open, close - open + 1) + "))";

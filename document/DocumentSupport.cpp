@@ -3,6 +3,7 @@
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
 
+#include <algorithm>
 #include <cfenv>
 
 namespace docsupport {
@@ -25,6 +26,40 @@ bool HasOption(const AppState* app, const char* keyword)
 QString Description(const platform::db::DbException& e)
 {
     return QString::fromStdString(e.Description());
+}
+
+namespace {
+
+qsizetype FirstOf(const QString& text, const char* a, const char* b)
+{
+    const qsizetype pa = text.indexOf(QLatin1String(a)), pb = text.indexOf(QLatin1String(b));
+    if (pa < 0 || pb < 0)
+        return std::max(pa, pb);
+    return std::min(pa, pb);
+}
+
+} // namespace
+
+ConditionPlace FindCondition(const QString& statement)
+{
+    qsizetype at = FirstOf(statement, "] WHERE [", "] WHERE (");
+    qsizetype skip = 8;
+    if (at < 0) {
+        at = FirstOf(statement, "]  WHERE (", "]  WHERE [");
+        skip = 9;
+    }
+    if (at <= 0)
+        return {};
+    return {at + 1, at + skip};
+}
+
+QString SelectCondition(const QString& statement)
+{
+    const qsizetype start = FindCondition(statement).start;
+    if (start < 0)
+        return {};
+    const qsizetype order = statement.indexOf(QLatin1String(" ORDER BY ["), start);
+    return statement.mid(start, order < 0 ? -1 : order - start).trimmed();
 }
 
 QString Text(const platform::db::Recordset& rs, int index)

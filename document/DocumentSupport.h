@@ -26,6 +26,19 @@ QString Text(const platform::db::Recordset& rs, const char* name);
 // as "'% 1s'" formats it.
 QString Padded(const QString& text);
 
+// Where the condition of a subgroup SELECT begins: behind one of the forms
+// "] WHERE [", "] WHERE (", "]  WHERE (", "]  WHERE [" after the statement's
+// first character. Both -1 without one.
+struct ConditionPlace {
+    qsizetype tableEnd = -1; // just behind the "]" of the table name
+    qsizetype start = -1;
+};
+ConditionPlace FindCondition(const QString& statement);
+
+// The condition of a subgroup SELECT up to " ORDER BY [", trimmed; empty
+// without one.
+QString SelectCondition(const QString& statement);
+
 // Clears the floating-point status flags unless the options hold NOCLEAR87.
 void ClearFloatStatus(const AppState* app);
 

@@ -108,6 +108,7 @@ int CInitFrame::OnCreate()
     RegisterPrintCommands();
     RegisterLayoutCommands();
     RegisterPartFileCommands();
+    RegisterQueryCommands();
 
     m_wndToolBar = CreateToolBar("Toolbar");
     LoadButtonSet(m_wndToolBar, shell::MainButtonSet());

@@ -79,6 +79,14 @@ public:
     void OnRunUpdate();
     // File > Directory Summary (command 32875; reports/summary).
     void OnDirectorySummary();
+    // The subgroup choice of the active window (QueryCommands.cpp): View >
+    // Query Wizard (32812) on the active document; Edit > Run an SQL Command
+    // (32880) on the active window's Part file, or on one chosen when no
+    // Part window is active; the windows of that file then load their
+    // subgroups again.
+    void RegisterQueryCommands();
+    void OnQueryWizard();
+    void OnSqlCommand();
 
     // File > Create a New Part File (command 32794; NewPartFile.cpp).
     void OnNewPartFile();
@@ -256,8 +264,6 @@ public:
     QString m_PartFilePath;
     QString m_LayoutPath;
     QString m_ChartKind;
-    QString m_QuerySql;
-    QString m_QueryText;
     int m_LastTileCount = -1;
     int m_RenameMode = 0;
 

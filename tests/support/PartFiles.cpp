@@ -160,4 +160,16 @@ int RowCount(const QString& path, const QString& key)
     return rs.GetLong("N");
 }
 
+QStringList ColumnTexts(const QString& path, const QString& select)
+{
+    platform::db::Database db;
+    db.Open(path.toStdString());
+    platform::db::Recordset rs(db);
+    rs.Open(select.toStdString());
+    QStringList texts;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        texts << QString::fromStdString(rs.GetText(0));
+    return texts;
+}
+
 } // namespace partfiles

@@ -63,4 +63,7 @@ void SetFieldList(CQuorinDoc& doc, int sgSize, const QList<Field>& fields = kShi
 // Rows of the table, counted directly.
 int RowCount(const QString& path, const QString& key);
 
+// The first column of the rows `select` gives on the file, as texts.
+QStringList ColumnTexts(const QString& path, const QString& select);
+
 } // namespace partfiles

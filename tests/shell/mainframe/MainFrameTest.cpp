@@ -62,7 +62,7 @@ TEST_F(MainFrameTest, VariableKindTwiceInsertsTheChartItemsOnce)
     frame.SetChartToolbar(0, "XBAR");
     EXPECT_EQ(Ids(frame.TopMenu("View")),
               (QList<int>{59392, 59393, 32873, 32869, 32870, 32871, 32872, 32772, 32819, 32771, 32783,
-                          32814, 32835, 32868, 32806}));
+                          32814, 32835, 32868, 32806, 32812}));
     EXPECT_EQ(Ids(frame.TopMenu("Window")).mid(0, 4), (QList<int>{32773, 32774, 32797, 32798}));
     EXPECT_EQ(ItemText(frame, 32771), "View as a &Histogram Chart");
     EXPECT_EQ(frame.ToolbarIds(frame.m_wndToolBar), shell::VariableButtonSet());
