@@ -1,5 +1,10 @@
 #include "setup/prefs/CGlobPrf5.h"
 
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/DialogTemplate.h"
+
+#include <QLineEdit>
+
 #include "ui_dlg2009.h"
 
 CGlobPrf5::CGlobPrf5(GlobPrfStation& values, QWidget* parent)
@@ -18,4 +23,16 @@ CGlobPrf5::CGlobPrf5(GlobPrfStation& values, QWidget* parent)
     b.Text(kMailFromId, v.m_MailFrom, 125);
     b.Text(kMailToId, v.m_MailTo, 125);
     b.Text(kMailCcId, v.m_MailCc, 125);
+}
+
+bool CGlobPrf5::StoreValues()
+{
+    if (!GlobPrfPage::StoreValues())
+        return false;
+    const bool takesPart = m_Values.m_StationMode == 0 || m_Values.m_StationMode == 1;
+    if (!takesPart || !m_Values.m_NodeId.trimmed().isEmpty())
+        return true;
+    platform::Refuse(platform::Control<QLineEdit>(this, kNodeId),
+                     QStringLiteral("Please enter a Node ID (Station Name) for this station."));
+    return false;
 }

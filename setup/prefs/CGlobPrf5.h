@@ -16,5 +16,8 @@ public:
 
     explicit CGlobPrf5(GlobPrfStation& values, QWidget* parent = nullptr);
 
+    // A station that takes part in the overview needs its Node ID.
+    bool StoreValues() override;
+
     GlobPrfStation& m_Values;
 };

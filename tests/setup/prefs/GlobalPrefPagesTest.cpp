@@ -390,3 +390,36 @@ TEST_F(GlobalPrefPagesTest, FontDialogsStartFromTheSavedFace)
 }
 
 } // namespace
+
+namespace {
+
+// An enabled or manager station needs a Node ID; a disabled one does not.
+TEST_F(GlobalPrefPagesTest, StationsInTheOverviewNeedANodeId)
+{
+    const std::pair<int, bool> modes[] = {{0, false}, {1, false}, {2, true}};
+    for (const auto& [mode, passes] : modes) {
+        SCOPED_TRACE(mode);
+        testing_support::ScriptedPrompts prompts;
+        if (!passes)
+            prompts.Answer(IDOK);
+        Run([mode, passes](CQDZPropertySheet& s) {
+            Visit(s, kStationPage);
+            Button(&s, CGlobPrf5::kFirstStationModeId + mode)->click();
+            Edit(&s, CGlobPrf5::kNodeId)->setText("  ");
+            EXPECT_EQ(s.SetActivePage(kGeneralPage), passes);
+            if (passes)
+                return PressAndResult(s, kIdCancel);
+            EXPECT_EQ(s.GetActiveIndex(), kStationPage);
+            Edit(&s, CGlobPrf5::kNodeId)->setText("Grinding");
+            return PressAndResult(s, kIdOk);
+        });
+        EXPECT_EQ(prompts.Texts(),
+                  passes ? QStringList() : QStringList({"Please enter a Node ID (Station Name) for this station."}));
+        if (!passes) {
+            EXPECT_EQ(m_Values.station.m_NodeId, "Grinding");
+            EXPECT_EQ(m_Values.station.m_StationMode, mode);
+        }
+    }
+}
+
+} // namespace
