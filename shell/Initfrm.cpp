@@ -3,6 +3,7 @@
 #include "document/QuorinDoc.h"
 #include "platform/ui/EditCommandView.h"
 #include "platform/ui/ModalRunner.h"
+#include "setup/prefs/GlobalPrefEditor.h"
 #include "setup/update/SubgroupUpdate.h"
 #include "shell/ChildFrame.h"
 #include "shell/MenuTables.h"
@@ -224,6 +225,7 @@ void CInitFrame::CreateCommands()
     m_Commands.SetHandler(57665, [this] { close(); });
     m_Commands.SetHandler(202, [this] { OnChangeLevel(); });
     m_Commands.SetHandler(32813, [this] { OnRunUpdate(); });
+    m_Commands.SetHandler(32829, [this] { OnGlobalPreferences(); });
     m_Commands.SetHandler(32794, [this] { OnNewPartFile(); });
     m_Commands.SetHandler(32796, [this] { OnNewCharacteristic(); });
     m_Commands.SetHandler(32868, [this] { OnViewAllStations(); });
@@ -523,6 +525,11 @@ void CInitFrame::OnUpdateSubgroupPane()
 void CInitFrame::OnRunUpdate()
 {
     RunSubgroupUpdate(DocumentOf(ActiveChild()));
+}
+
+void CInitFrame::OnGlobalPreferences()
+{
+    RunGlobalPreferences(SharedState(), *this);
 }
 
 void CInitFrame::SetMessageText(const QString& text) { m_MessagePane->setText(text); }

@@ -77,6 +77,8 @@ public:
     void OnChangeLevel();
     // Edit > Run an Update to change Subgroups (command 32813; setup/update).
     void OnRunUpdate();
+    // File > Global Preferences (command 32829; setup/prefs).
+    void OnGlobalPreferences();
 
     // File > Create a New Part File (command 32794; NewPartFile.cpp).
     void OnNewPartFile();

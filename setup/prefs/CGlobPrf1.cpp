@@ -2,6 +2,7 @@
 
 #include "document/AppState.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/FrameServices.h"
 #include "platform/ui/ModalRunner.h"
 #include "setup/charsheet/ExistingFileChooser.h"
 
@@ -38,6 +39,7 @@ CGlobPrf1::CGlobPrf1(GlobPrfGeneral& values, QWidget* parent) : GlobPrfPage("Gen
     };
     on(kScreenFontButtonId, &CGlobPrf1::OnChooseScreenFont);
     on(kPrinterFontButtonId, &CGlobPrf1::OnChoosePrinterFont);
+    on(kDataFolderButtonId, &CGlobPrf1::OnChooseDataFolder);
     on(kStartLayoutButtonId, &CGlobPrf1::OnChooseStartLayout);
     on(kDrawingDriverButtonId, &CGlobPrf1::OnChooseDrawingDriver);
 }
@@ -58,6 +60,18 @@ void CGlobPrf1::ChooseFont(const QString& savedFace, QString& field)
         return;
     field = dialog.currentFont().family();
     LoadValues();
+}
+
+void CGlobPrf1::OnChooseDataFolder()
+{
+    platform::FrameServices* frame = platform::Frame();
+    const QString folder =
+        frame ? frame->BrowseForFolder("Please choose the directory which you wish to\nuse as the default data folder.")
+              : QString();
+    if (folder.isEmpty())
+        return;
+    m_Values.m_DataFolder = folder;
+    Control<QLineEdit>(this, kDataFolderId)->setText(folder);
 }
 
 // A bare name stands for its layout file: the ".LA2" is added, so the dialog

@@ -22,6 +22,7 @@ public:
 
     void OnChooseScreenFont();
     void OnChoosePrinterFont();
+    void OnChooseDataFolder();
     void OnChooseStartLayout();
     void OnChooseDrawingDriver();
 

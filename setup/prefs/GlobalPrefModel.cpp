@@ -1,7 +1,7 @@
 #include "setup/prefs/GlobalPrefModel.h"
 
 #include "document/AppState.h"
-#include "setup/options/OptionKeywords.h"
+#include "document/options/OptionKeywords.h"
 
 #include <span>
 #include <vector>

@@ -102,6 +102,8 @@ TEST(OptionTextTest, PathValues)
     for (const auto& [options, value] : cases)
         EXPECT_EQ(OptionText(options).Text(kw::kFolder), value) << options;
     EXPECT_EQ(OptionText("LAYOUT=1,2").Text(kw::kLayout), "1,2");
+    EXPECT_EQ(OptionText("TRACE=1,LAYOUT=MORNING").Text(kw::kLayout), "MORNING");
+    EXPECT_EQ(OptionText("trace=1, folder=/home/qc/Line3, ").Text(kw::kFolder), "/home/qc/Line3");
     EXPECT_EQ(OptionText("VIEWUSING=/usr/bin/Viewer, ").Text(kw::kViewUsing), "/usr/bin/Viewer");
     EXPECT_FALSE(OptionText("SGENTER=TAB").Text(kw::kFolder).has_value());
 }

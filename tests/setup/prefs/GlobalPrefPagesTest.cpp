@@ -11,7 +11,8 @@
 #include "setup/prefs/CGlobPrf5.h"
 #include "setup/prefs/GlobalPrefModel.h"
 #include "setup/prefs/GlobalPrefSheet.h"
-#include "shell/PartFileDialog.h"
+#include "platform/dialogs/PartFileDialog.h"
+#include "tests/support/FrameStandIn.h"
 #include "tests/support/ScopedAppState.h"
 #include "tests/support/ScriptedModals.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -420,6 +421,31 @@ TEST_F(GlobalPrefPagesTest, StationsInTheOverviewNeedANodeId)
             EXPECT_EQ(m_Values.station.m_StationMode, mode);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The data folder comes from the main frame's folder chooser; Cancel leaves
+// the field as it was.
+TEST_F(GlobalPrefPagesTest, DataFolderFromTheFolderChooser)
+{
+    testing_support::FrameStandIn frame;
+    m_Values.general.m_DataFolder = "/srv/Old";
+    Run([&frame](CQDZPropertySheet& s) {
+        frame.m_Folder.clear();
+        Button(&s, CGlobPrf1::kDataFolderButtonId)->click();
+        EXPECT_EQ(Edit(&s, CGlobPrf1::kDataFolderId)->text(), "/srv/Old");
+        frame.m_Folder = "/srv/New Parts";
+        Button(&s, CGlobPrf1::kDataFolderButtonId)->click();
+        EXPECT_EQ(Edit(&s, CGlobPrf1::kDataFolderId)->text(), "/srv/New Parts");
+        return PressAndResult(s, kIdOk);
+    });
+    EXPECT_EQ(frame.m_FolderPrompts,
+              QStringList(2, "Please choose the directory which you wish to\nuse as the default data folder."));
+    EXPECT_EQ(m_Values.general.m_DataFolder, "/srv/New Parts");
+    EXPECT_EQ(RebuildSpecialOptions(m_Values), "FOLDER=/srv/New Parts, TRACEPLACES=2, ");
 }
 
 } // namespace
