@@ -242,7 +242,8 @@ struct Transition {
 };
 
 // The station log after the mode or the Node ID changed: logging off blanks
-// the station's line, logging on writes it with the start time.
+// the station's line, logging on writes it with the start time (and drops
+// the blank lines, so a renamed station's old line is gone).
 TEST_F(GlobalPrefEditorTest, TheStationLogFollowsTheModeAndTheNodeId)
 {
     const QString wf = m_Dir.path();
@@ -257,8 +258,8 @@ TEST_F(GlobalPrefEditorTest, TheStationLogFollowsTheModeAndTheNodeId)
         {"MANAGER", 2, "Grinding", {" "}, kStarted},
         {"DISABLED", 1, "Grinding", {}, "NEVER"},
         {"ENABLED", 0, "Grinding", {line("Grinding", "Running", kStarted)}, kStarted},
-        {"ENABLED", 0, " Lathe ", {" ", line("Lathe", "Running", kNow)}, kNow},
-        {"MANAGER", 1, "Lathe", {" ", line("Lathe", "Manager", kNow)}, kNow},
+        {"ENABLED", 0, " Lathe ", {line("Lathe", "Running", kNow)}, kNow},
+        {"MANAGER", 1, "Lathe", {line("Lathe", "Manager", kNow)}, kNow},
     };
     for (const Transition& c : cases) {
         SCOPED_TRACE(QString("%1 to %2, %3").arg(c.from).arg(c.to).arg(c.nodeId).toStdString());
