@@ -1,5 +1,6 @@
 #include "document/AppState.h"
 #include "document/DocumentHost.h"
+#include "document/options/OptionKeywords.h"
 #include "platform/text/NumberText.h"
 
 namespace {
@@ -31,7 +32,7 @@ void InstallDocumentHost(DocumentHost* host)
 void FormatSubgroupTime(const AppState& app, int, const QString& time, QString* result)
 {
     *result = time.trimmed();
-    if (!app.m_SpecialOptions.toUpper().contains("SGTIME=AMPM"))
+    if (!options::OptionText(app.m_SpecialOptions.toStdString()).Has(options::keywords::kSgTimeAmPm))
         return;
     const QString upper = result->toUpper();
     const int hour = int(platform::ReadNumber(time.left(2).toStdString()));

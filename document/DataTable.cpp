@@ -4,6 +4,7 @@
 
 #include "document/AppState.h"
 #include "document/DocumentSupport.h"
+#include "document/options/OptionKeywords.h"
 #include "platform/db/DateTime.h"
 #include "platform/db/RowStream.h"
 #include "platform/os/Clock.h"
@@ -296,7 +297,7 @@ bool CQuorinDoc::Read_DataTable(const QString& sql, int count, int startingRec)
     s = s.toUpper();
     const platform::LocalTime now = platform::Clock::Instance().Now();
     s.replace("[DATE]=TODAY", QString::asprintf("[DATE]=#%02d/%02d/%04d#", now.month, now.day, now.year));
-    if (docsupport::HasOption(m_pApp, "SHOWSQLREADDATATABLE"))
+    if (docsupport::HasOption(m_pApp, options::keywords::kShowSqlRead))
         platform::SetStatusText("SQL: " + s + ".   ");
     WaitCursor wait;
 
@@ -503,7 +504,7 @@ bool CQuorinDoc::DeleteSubgroups(const QString& date, const QString& time, const
         statement = from + "( Year(Date) = " + year + ")";
         break;
     }
-    if (docsupport::HasOption(m_pApp, "SHOWSQLDELETESG"))
+    if (docsupport::HasOption(m_pApp, options::keywords::kShowSqlDelete))
         platform::SetStatusText(docsupport::StatusSql(statement));
     try {
         m_Database.Execute(statement.toStdString());

@@ -2,15 +2,16 @@
 
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
+#include "document/options/OptionKeywords.h"
 
 #include <algorithm>
 #include <cfenv>
 
 namespace docsupport {
 
-QString Options(const AppState* app)
+options::OptionText Options(const AppState* app)
 {
-    return app->m_SpecialOptions.toUpper();
+    return options::OptionText(app->m_SpecialOptions.toStdString());
 }
 
 int FourDigitYear(int twoDigitYear)
@@ -18,9 +19,9 @@ int FourDigitYear(int twoDigitYear)
     return (twoDigitYear >= 80 && twoDigitYear <= 99 ? 1900 : 2000) + twoDigitYear;
 }
 
-bool HasOption(const AppState* app, const char* keyword)
+bool HasOption(const AppState* app, const options::OptionKeyword& keyword)
 {
-    return Options(app).contains(QLatin1String(keyword));
+    return Options(app).Has(keyword);
 }
 
 QString Description(const platform::db::DbException& e)
@@ -80,7 +81,7 @@ QString Padded(const QString& text)
 
 void ClearFloatStatus(const AppState* app)
 {
-    if (!HasOption(app, "NOCLEAR87"))
+    if (!HasOption(app, options::keywords::kNoClear87))
         std::feclearexcept(FE_ALL_EXCEPT);
 }
 

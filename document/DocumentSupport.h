@@ -1,5 +1,7 @@
 #pragma once
 // Small routines shared by the document's database operations.
+#include "document/options/OptionText.h"
+
 #include <QString>
 
 struct AppState;
@@ -11,9 +13,9 @@ class Recordset;
 
 namespace docsupport {
 
-// The special options, upper-cased for keyword tests.
-QString Options(const AppState* app);
-bool HasOption(const AppState* app, const char* keyword);
+// The special options, for the option reader.
+options::OptionText Options(const AppState* app);
+bool HasOption(const AppState* app, const options::OptionKeyword& keyword);
 
 // The engine's description of a failure, for the boxes.
 QString Description(const platform::db::DbException& e);

@@ -6,6 +6,7 @@
 #include "document/DocumentHost.h"
 #include "document/DocumentSupport.h"
 #include "platform/db/RowStream.h"
+#include "document/options/OptionKeywords.h"
 #include "platform/os/PathResolver.h"
 #include "platform/sound/Sound.h"
 #include "platform/text/NumberText.h"
@@ -235,7 +236,7 @@ bool IsSubgroupInsert(const QString& statement, const DbException& e)
 bool CQuorinDoc::ExecuteWriteSQL(const QString& sql)
 {
     docsupport::ClearFloatStatus(m_pApp);
-    if (docsupport::HasOption(m_pApp, "SHOWSQLWRITEDATATABLE"))
+    if (docsupport::HasOption(m_pApp, options::keywords::kShowSqlWrite))
         platform::SetStatusText(docsupport::StatusSql(sql));
     QString statement = sql;
     m_InsertedTime.clear();

@@ -5,6 +5,7 @@
 #include "platform/ui/FolderChooser.h"
 #include "platform/ui/ModalRunner.h"
 #include "reports/summary/DirectorySummaryDlg.h"
+#include "setup/prefs/GlobalPrefEditor.h"
 #include "setup/update/SubgroupUpdate.h"
 #include "shell/ChildFrame.h"
 #include "shell/MenuTables.h"
@@ -221,6 +222,7 @@ void CInitFrame::CreateCommands()
     m_Commands.SetHandler(202, [this] { OnChangeLevel(); });
     m_Commands.SetHandler(32813, [this] { OnRunUpdate(); });
     m_Commands.SetHandler(32875, [this] { OnDirectorySummary(); });
+    m_Commands.SetHandler(32829, [this] { OnGlobalPreferences(); });
     m_Commands.SetHandler(32794, [this] { OnNewPartFile(); });
     m_Commands.SetHandler(32796, [this] { OnNewCharacteristic(); });
     m_Commands.SetHandler(32868, [this] { OnViewAllStations(); });
@@ -528,6 +530,11 @@ void CInitFrame::OnDirectorySummary()
 {
     CDirectorySummaryDlg dialog(this);
     dialog.DoModal();
+}
+
+void CInitFrame::OnGlobalPreferences()
+{
+    RunGlobalPreferences(SharedState(), *this);
 }
 
 // Pane 0 stays one line whatever it is given (a gage's commands going out

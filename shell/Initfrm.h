@@ -87,6 +87,8 @@ public:
     void RegisterQueryCommands();
     void OnQueryWizard();
     void OnSqlCommand();
+    // File > Global Preferences (command 32829; setup/prefs).
+    void OnGlobalPreferences();
 
     // File > Create a New Part File (command 32794; NewPartFile.cpp).
     void OnNewPartFile();

@@ -6,6 +6,7 @@
 // keeps whole; files written without quotes read as before.
 #include "document/QuorinDoc.h"
 #include "document/TextFiles.h"
+#include "document/options/OptionKeywords.h"
 #include "platform/dialogs/PartFileDialog.h"
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
@@ -351,7 +352,7 @@ void CInitFrame::OnLayoutDelete()
 void CInitFrame::OnLayoutKey(const QString& nn)
 {
     CQuorinApp* app = QuorinApp();
-    if (!app || !app->m_SpecialOptions.toUpper().contains(QLatin1String("LAYOUTKEYS=1")))
+    if (!app || !options::OptionText(app->m_SpecialOptions.toStdString()).Has(options::keywords::kLayoutKeys))
         return;
     app->m_LayoutToOpen = InLayoutFolder(app->m_DataFolder, "KEY_" + app->m_NodeId + "_" + nn + ".LA2");
     OnLayoutOpen();

@@ -35,16 +35,6 @@ CommandLine ParseCommandLine(const QString& line)
     return c;
 }
 
-QString OptionValueToComma(const QString& options, const QString& keyword)
-{
-    int at = options.indexOf(keyword, 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return {};
-    QString value = options.mid(at + keyword.size());
-    int comma = value.indexOf(',');
-    return comma >= 2 ? value.left(comma) : value;
-}
-
 int DateStyleOf(const QString& format)
 {
     int day = format.indexOf('d');

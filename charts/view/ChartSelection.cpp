@@ -7,6 +7,7 @@
 #include "charts/view/SubgroupInfo.h"
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
+#include "document/options/OptionKeywords.h"
 #include "platform/ui/FrameServices.h"
 #include "platform/ui/Prompt.h"
 
@@ -125,7 +126,8 @@ void CQuorinChart::OnMouseMove(unsigned, QPoint point)
 
 void CQuorinChart::OnRButtonDown(unsigned, QPoint)
 {
-    if (!m_pApp || !m_pApp->m_SpecialOptions.toUpper().contains("RIGHTCLICKREDRAW"))
+    if (!m_pApp
+        || !options::OptionText(m_pApp->m_SpecialOptions.toStdString()).Has(options::keywords::kRightClickRedraw))
         return;
     m_pDoc->m_NewSgAdded = true;
     const int count = m_pDoc->m_SelMostRecent ? -m_pDoc->m_MostRecentCount : 0;

@@ -9,6 +9,7 @@
 // The form lays itself out at every size change and draws its labels in the
 // paint event; the field edits and buttons are children of its viewport.
 #include "document/DocumentBase.h"
+#include "document/options/OptionText.h"
 #include "platform/draw/DeviceContext.h"
 #include "platform/ui/EditCommandView.h"
 #include "platform/ui/EditCopyView.h"
@@ -273,6 +274,7 @@ private:
     void MoveChartHighlight(int number, bool bringIntoView = false);
     // Shared state of the program as the form reads it.
     QString UpperOptions() const;
+    options::OptionText SpecialOptions() const;
     int DateStyle() const;
     QString DateFormat() const;
     QString ScreenFont() const;

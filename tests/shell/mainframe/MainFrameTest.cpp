@@ -242,7 +242,8 @@ TEST_F(MainFrameTest, DirectorySummaryRunsItsDialog)
 }
 
 // The folder chooser shows folders only, under the prompt as its title, and
-// gives the folder chosen, or nothing when cancelled.
+// gives the folder chosen, or nothing when cancelled; the current directory
+// stays where it was.
 TEST_F(MainFrameTest, BrowseForFolderGivesTheChosenFolderOrNothing)
 {
     QTemporaryDir parent;
@@ -264,7 +265,10 @@ TEST_F(MainFrameTest, BrowseForFolderGivesTheChosenFolderOrNothing)
         d.reject();
         return d.result();
     });
+    const QString current = QDir::currentPath();
     EXPECT_EQ(frame.BrowseForFolder(prompt), data);
+    EXPECT_EQ(QDir::currentPath(), current);
     EXPECT_EQ(frame.BrowseForFolder(prompt), QString());
+    EXPECT_EQ(QDir::currentPath(), current);
     EXPECT_EQ(modals.Pending(), 0);
 }

@@ -34,16 +34,6 @@ TEST(CommandLine, SwitchesInAnyCaseValuesAsTyped)
         EXPECT_EQ(ParseCommandLine(text).folder, folder) << text.toStdString();
 }
 
-TEST(SpecialOptions, FolderAndLayoutValuesAreCutAtALateComma)
-{
-    EXPECT_EQ(OptionValueToComma("FOLDER=C:\\DATA,MEDIAN=1", "FOLDER="), "C:\\DATA");
-    EXPECT_EQ(OptionValueToComma("FOLDER=X,Y", "FOLDER="), "X,Y");
-    EXPECT_EQ(OptionValueToComma("TRACE=1,LAYOUT=MORNING", "LAYOUT="), "MORNING");
-    EXPECT_EQ(OptionValueToComma("TRACE=1", "LAYOUT="), "");
-    // Values keep the letter case they were typed in: they name files.
-    EXPECT_EQ(OptionValueToComma("trace=1, folder=/home/qc/Line3, ", "FOLDER="), "/home/qc/Line3");
-}
-
 TEST(DateOrder, TheLocaleFormatGivesTheStyle)
 {
     const QList<std::tuple<QString, int, QString>> cases = {
