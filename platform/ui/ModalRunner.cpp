@@ -1,5 +1,7 @@
 #include "platform/ui/ModalRunner.h"
 
+#include "platform/ui/DialogTemplate.h"
+
 namespace platform {
 namespace {
 
@@ -13,6 +15,7 @@ ModalHandler& Handler()
 
 int RunModal(QDialog& dialog)
 {
+    CenterInParent(&dialog);
     if (!Handler())
         return dialog.exec();
     // The dialog is shown (not exec'd) so that its show-time set-up runs as it

@@ -110,16 +110,19 @@ TEST_F(ChartPicturesTest, TheValueAxesHaveTheChartsNumberOfScaleLines)
     const auto dc = Record(chart);
     const Graph& g = chart->m_Graph;
 
-    // The upper plot: 27 lines, every second one labelled.
+    // The upper plot: 27 lines, 9.7 pixels apart. Every second one may carry
+    // a label, but labels 25 pixels high keep a gap of a quarter of that to
+    // the one below: every fourth line is labelled, the top one not.
     QStringList expected;
-    for (int k = 0; k <= 26; k += 2)
+    for (int k = 0; k <= 24; k += 4)
         expected << QString::asprintf("%.3f", 9.8 + 0.02 * k);
     EXPECT_EQ(AxisLabels(*dc, g.m_PlotLeft, int(0.06 * 700) - 5, int(0.42 * 700) + 5), expected);
 
-    // The lower plot: 11 lines from 0, the last at the plot's top.
+    // The lower plot: 11 lines from 0, the last at the plot's top, 11.9
+    // pixels apart: labels on every fourth.
     const double step = g.m_Step;
     QStringList lower;
-    for (int k = 0; k <= 10; k += 2)
+    for (int k = 0; k <= 8; k += 4)
         lower << QString::asprintf("%.3f", k * step);
     EXPECT_EQ(AxisLabels(*dc, g.m_PlotLeft, int(0.5 * 700) - 5, int(0.67 * 700) + 5), lower);
     EXPECT_GE(10 * step, chart->Statistics().m_UCLR);
