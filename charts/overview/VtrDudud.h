@@ -13,6 +13,7 @@
 #include "platform/draw/SurfaceView.h"
 #include "shell/DocTemplate.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -97,6 +98,7 @@ private:
     void CountCharts(Drawing& d);
     QString StationPath(const QString& nodeId) const;
     bool ReadStationFile(const QString& nodeId, QStringList& lines, int& cause) const;
+    void DrawBackground(platform::DeviceContext* dc);
     void DrawTitle(Drawing& d);
     void DrawGrid(Drawing& d);
     void DrawStation(Drawing& d, int i);
@@ -109,6 +111,7 @@ private:
     void OpenEveryChart(int station);
 
     QStringList m_HighlightStationLines; // kept for the status line
+    QImage m_BackgroundBitmap;
     struct PendingNotice {
         QString text;
         QString caption;
