@@ -87,10 +87,10 @@ void Graph::Pareto(DeviceContext* dc)
     const int ph = m_PlotBottom - m_PlotTop;
     const int h1 = TextHeight(20, 20, 6, 18);
     const int h2 = TextHeight(40, 40, 6, 12);
-    // Fewer rows where they would stand closer than three quarters of the
-    // labels' height, so that no label runs into the next: the title says
-    // how many are shown.
-    while (topN > 1 && 4 * (ph / (topN + 1)) < 3 * h2)
+    // Fewer rows where a label's capitals (five eighths of its height)
+    // would come within 3 pixels of the next label's: the title says how
+    // many are shown.
+    while (topN > 1 && 8 * (ph / (topN + 1)) < 5 * h2 + 24)
         --topN;
     const QString title = m_Text + QString::asprintf(" (Top %d)", topN);
     const int rowH = ph / (topN + 1);

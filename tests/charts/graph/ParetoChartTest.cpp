@@ -313,7 +313,8 @@ TEST_F(ParetoChart, RendersAnAttributeChartWithItsPareto)
 } // namespace
 
 // In a low window the labels keep 7 pixels and the chart shows fewer rows,
-// as its title says, each row at least three quarters of a label apart.
+// as its title says, the capitals of one label (five eighths of its height)
+// 3 pixels clear of the next.
 TEST_F(ParetoChart, ALowWindowShowsFewerRowsOfReadableLabels)
 {
     std::vector<Category> categories;
@@ -334,5 +335,5 @@ TEST_F(ParetoChart, ALowWindowShowsFewerRowsOfReadableLabels)
     EXPECT_LT(labels.size(), 10);
     EXPECT_NE(m_Dc.FindText(QString::asprintf("Pareto Chart (Top %d)", int(labels.size()))), nullptr);
     for (int i = 1; i < int(labels.size()); ++i)
-        EXPECT_GE(4 * (labels[i].rect.center().y() - labels[i - 1].rect.center().y()), 3 * labels[i].rect.height());
+        EXPECT_GE(8 * (labels[i].rect.center().y() - labels[i - 1].rect.center().y()), 5 * labels[i].rect.height() + 24);
 }
