@@ -12,14 +12,12 @@
 #include "document/DocumentBase.h"
 #include "platform/draw/SurfaceView.h"
 #include "platform/print/PrintJob.h"
-#include "shell/DocTemplate.h"
+#include "platform/ui/ViewRoles.h"
 
 #include <QCursor>
-#include <QPointer>
 #include <QWidget>
 #include <memory>
 
-class CInitFrame;
 struct AppState;
 class CQuorinCntrItem;
 class SubgroupInfoTarget;
@@ -58,6 +56,9 @@ public:
     void OnMouseMove(unsigned flags, QPoint point);
     // With RIGHTCLICKREDRAW the subgroups are read again and every view redrawn.
     void OnRButtonDown(unsigned flags, QPoint point);
+    // A double click in the window's top-left 11 x 11 pixels opens the
+    // characteristic editor.
+    void OnLButtonDblClk(unsigned flags, QPoint point);
     // The chart's scroll bar moved (codes of chartview::ScrollCode).
     void OnHScroll(int code, int position);
     // Activation or deactivation of the view's frame: title, attribute pad,
@@ -108,7 +109,6 @@ public:
     int m_FirstShown = -1;
     int m_LastShown = 0;
     bool m_QuickRedraw = false;
-    QPointer<CInitFrame> m_pMainFrame;
     // Embedded items are not kept by this view: always null.
     CQuorinCntrItem* m_pSelection = nullptr;
     // Set while the mouse is over the histogram caption; the cursor it replaced.
@@ -128,6 +128,7 @@ protected:
     void AfterPaint() override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:

@@ -4,10 +4,10 @@
 // form while an attribute subgroup is entered or edited.
 #include "entry/view/SgrpView.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "document/TitleBar.h"
 #include "entry/view/AttributePadLink.h"
-#include "shell/Initfrm.h"
+#include "platform/ui/FrameServices.h"
 
 #include <QMouseEvent>
 #include <QTimer>
@@ -21,8 +21,7 @@ constexpr const char* kInitMark = "~INIT~";
 void CSgrpView::OnActivateView(bool activate)
 {
     ApplyTitleBarOption(*m_pQuorinDoc, UpperOptions());
-    CInitFrame* frame = MainFrame();
-    QWidget* padWindow = frame ? frame->m_pAttributePad : nullptr;
+    QWidget* padWindow = PadWindow();
     if (!activate) {
         m_bActive = false;
         if (padWindow)
@@ -33,7 +32,7 @@ void CSgrpView::OnActivateView(bool activate)
     SyncChartHighlight();
     // The toolbar follows once the activation is over.
     QTimer::singleShot(0, this, &CSgrpView::OnRefreshToolbar);
-    auto* pad = dynamic_cast<CAttributePadLink*>(padWindow);
+    CAttributePadLink* pad = Pad();
     if (m_pQuorinDoc->m_AttributeFlag == 1 && IsToggleChecked()) {
         if (!pad)
             return;
@@ -51,9 +50,17 @@ void CSgrpView::OnActivateView(bool activate)
     }
 }
 
+QWidget* CSgrpView::PadWindow()
+{
+    platform::FrameServices* frame = MainFrame();
+    return frame ? frame->AttributePad() : nullptr;
+}
+
+CAttributePadLink* CSgrpView::Pad() { return dynamic_cast<CAttributePadLink*>(PadWindow()); }
+
 int CSgrpView::OnRefreshToolbar()
 {
-    if (CInitFrame* frame = MainFrame())
+    if (platform::FrameServices* frame = MainFrame())
         frame->SetChartToolbar(m_pQuorinDoc->m_AttributeFlag, QStringLiteral("EDIT"));
     return 0;
 }
@@ -65,7 +72,7 @@ void CSgrpView::mouseDoubleClickEvent(QMouseEvent* event)
     const QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton && p.x() <= 10 && p.y() <= 10) {
         m_pQuorinDoc = static_cast<CQuorinDoc*>(GetDocument());
-        m_pQuorinDoc->WriteDefaultFields(-9001);
+        m_pQuorinDoc->WriteDefaultFields(CQuorinDoc::kOpenCharacteristicEditor);
     }
     QAbstractScrollArea::mouseDoubleClickEvent(event);
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/DialogTemplate.h"
 
+#include "platform/ui/AppWindow.h"
+
 #include <QScreen>
 #include <algorithm>
 
@@ -46,7 +48,10 @@ void CenterInParent(QWidget* window)
     window->ensurePolished();
     if (!window->testAttribute(Qt::WA_Resized))
         window->adjustSize();
-    const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    // A dialog made without a parent belongs to the main window, as boxes do.
+    const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : BoxOwner();
+    if (parent == window)
+        parent = nullptr;
     const bool overParent = parent && parent->isVisible();
     QScreen* screen = overParent ? parent->screen() : window->screen();
     if (!screen)

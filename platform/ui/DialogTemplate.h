@@ -31,8 +31,9 @@ bool PressButton(const QWidget* parent, int id);
 // with the design's results IDOK and IDCANCEL.
 void ConnectStandardButtons(QDialog& dialog);
 
-// Centres `window`, once it has its size, over its parent's window (over its
-// screen when it has no shown parent) and keeps it inside the screen's
+// Centres `window`, once it has its size, over its parent's window (the
+// main window for a dialog without a parent; its screen when that is not
+// shown) and keeps it inside the screen's
 // available area; a window larger than that area starts at its top-left.
 // The modal runner places every dialog so before showing it.
 void CenterInParent(QWidget* window);

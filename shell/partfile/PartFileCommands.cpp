@@ -3,7 +3,8 @@
 // and rename a characteristic (Change Identification runs Open to choose it).
 #include "shell/Initfrm.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
+#include "platform/dialogs/PartFileDialog.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
 #include "shell/ChildFrame.h"
@@ -33,10 +34,7 @@ void CInitFrame::RegisterPartFileCommands()
         if (CQuorinDoc* doc = ActiveDocument())
             OnRedrawAllViews(*doc);
     });
-    m_Commands.SetHandler(32816, [this] {
-        if (ActiveDocument())
-            OnEditCharacteristic(*this);
-    });
+    m_Commands.SetHandler(32816, [this] { EditCharacteristic(); });
     m_Commands.SetHandler(32815, [this] {
         if (CQuorinDoc* doc = ActiveDocument())
             OnEditPartInfo(*this, *doc);
@@ -45,6 +43,12 @@ void CInitFrame::RegisterPartFileCommands()
         if (CQuorinDoc* doc = ActiveDocument())
             OnEnterHistogramNotes(*doc, this);
     });
+}
+
+void CInitFrame::EditCharacteristic()
+{
+    if (ActiveDocument())
+        OnEditCharacteristic(*this);
 }
 
 CQuorinDoc* CInitFrame::ActiveDocument() const

@@ -4,9 +4,9 @@
 // axes' labels a quarter of their height apart, the texts of each panel row
 // clear of each other.
 #include "charts/graph/GraphScale.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/draw/RecordingDC.h"
-#include "tests/charts/view/ChartViewFixture.h"
+#include "tests/support/ChartViewFixture.h"
 
 #include <algorithm>
 #include <cstdlib>
