@@ -6,7 +6,7 @@
 #include "charts/graph/GraphScale.h"
 #include "document/QuorinDoc.h"
 #include "platform/draw/RecordingDC.h"
-#include "tests/support/ChartViewFixture.h"
+#include "tests/app/charts_view/ChartViewFixture.h"
 
 #include <algorithm>
 #include <cstdlib>
