@@ -82,7 +82,14 @@ public:
 private:
     int Width(const QString& text, int height) const;
     int RowY(int row) const { return m_g.m_AreaTop + int(kRows[row] * m_g.m_AreaHeight); }
+    int StatisticsRight() const { return m_g.m_AreaLeft + Single(0.97f, m_g.m_AreaWidth) - 2; }
     QStringList StatisticsRows() const;
+    // Where a header line on `row` must end: half a text height left of the
+    // statistics text on that row, or the panel's right edge.
+    int HeaderRight(int row) const;
+    // `text` cut short and ended in "..." until its right end, drawn from
+    // `left`, is no further than `right`.
+    QString Elided(const QString& text, int left, int right, int height) const;
     // Shortens the characteristic line's label, then its height, until
     // label and value fit in 0.68 of the width.
     void FitCharacteristic(const HeaderLine& line, const QString& value, QString& label, int& height) const;
@@ -141,7 +148,7 @@ QRect Graph::Panel::DrawHeaderLine(const HeaderLine& line) const
     const int w = m_g.m_AreaWidth;
     const int x0 = m_g.m_AreaLeft + int(0.18 * w);
     const int labelRoom = x0 - (m_g.m_AreaLeft + int(0.03 * w));
-    const QString value = m_g.m_Text;
+    QString value = m_g.m_Text;
     int height = m_height;
     QString label = QString::fromLatin1(line.longLabel);
     if (Width(label, height) > labelRoom)
@@ -153,22 +160,36 @@ QRect Graph::Panel::DrawHeaderLine(const HeaderLine& line) const
         && options::OptionText(m_g.SpecialOptions().toStdString()).Has(options::keywords::kFontDump))
         label = QString::asprintf("F = %d, %d : ", m_fitted, m_height) + label;
     const int tab = int(label.size()) - 1;
-    const int y = RowY(line.part - graph::kCustomerLine);
+    const int row = line.part - graph::kCustomerLine;
+    const int y = RowY(row);
 
-    QRect box;
     if (line.part == graph::kSubgroupsLine) {
         const int room = int(0.6 * w);
         const int valueWidth = Width(value, height);
         if (valueWidth > room)
             height = std::max(1, int(height * (0.6 * w) / valueWidth));
+    }
+    // A line that would run into the statistics beside it ends in "..."
+    // first (the subgroups line's box and shadow with it); one cut into its
+    // label is drawn from its left end.
+    const int depth = std::max(1, m_g.m_ShadowDepth / 2);
+    const int boxMargin = line.part == graph::kSubgroupsLine ? 2 + depth : 0;
+    const int textLeft = x0 - Width(label.left(tab), height);
+    const QString text = Elided(label + value, textLeft, HeaderRight(row) - boxMargin, height);
+    if (text.size() <= label.size()) {
+        TextOut2(text, textLeft, y, 0, m_colour, platform::kTransparentBack, m_face, height, m_dc);
+        return QRect(textLeft, y, Width(text, height), height + 1);
+    }
+    value = text.mid(label.size());
+
+    QRect box;
+    if (line.part == graph::kSubgroupsLine) {
         // The value stands on a framed box of the panel's colour.
-        const int valueX = x0 - Width(label.left(tab), height) + Width(label, height);
-        const int depth = std::max(1, m_g.m_ShadowDepth / 2);
+        const int valueX = textLeft + Width(label, height);
         const QPoint topLeft(valueX - 2, y), bottomRight(valueX + Width(value, height) + 2, y + height);
         DrawBox(topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y(), depth, m_g.m_PanelColour, kShadow, 0, 0,
                 m_dc);
         // The label with it: text drawn twice would come out heavier.
-        const int textLeft = x0 - Width(label.left(tab), height);
         box = QRect(topLeft, bottomRight + QPoint(depth, depth)) | QRect(textLeft, y, valueX - textLeft, height + 1);
     }
     TextOut2(label + value, x0, y, tab, m_colour, platform::kTransparentBack, m_face, height, m_dc);
@@ -186,6 +207,25 @@ void Graph::Panel::FitCharacteristic(const HeaderLine& line, const QString& valu
         --height;
 }
 
+int Graph::Panel::HeaderRight(int row) const
+{
+    const QStringList rows = StatisticsRows();
+    if (row >= int(rows.size()))
+        return StatisticsRight();
+    return StatisticsRight() - Width(rows[row], m_height) - std::max(2, m_height / 2);
+}
+
+QString Graph::Panel::Elided(const QString& text, int left, int right, int height) const
+{
+    if (left + Width(text, height) <= right)
+        return text;
+    const QString dots = QStringLiteral("...");
+    QString kept = text;
+    while (!kept.isEmpty() && left + Width(kept + dots, height) > right)
+        kept.chop(1);
+    return kept + dots;
+}
+
 QStringList Graph::Panel::StatisticsRows() const
 {
     if (m_g.m_pOwner && m_g.m_pOwner->m_HistogramMode == 2)
@@ -196,7 +236,10 @@ QStringList Graph::Panel::StatisticsRows() const
     const bool none = m_g.m_Count <= 0;
     if (m_g.IsAttribute()) {
         auto count = [](double v) { return Format("%#6.2f", v).trimmed(); };
-        const QChar kind = m_g.m_Text.isEmpty() ? QChar() : m_g.m_Text.front();
+        // The header lines ask for these rows too, with their own text in
+        // m_Text: the kind is the owner's chart type where there is one.
+        const QString type = m_g.m_pOwner ? m_g.m_pOwner->m_ChartType : m_g.m_Text;
+        const QChar kind = type.isEmpty() ? QChar() : type.front();
         const bool counts = kind == u'C' || kind == u'N' || kind == u'U';
         return {QStringLiteral("# of N.C.'s = ") + count(m_g.m_TotalNc),
                 QStringLiteral("N.C. pieces = ") + count(m_g.m_NcPieces),
@@ -222,7 +265,7 @@ QStringList Graph::Panel::StatisticsRows() const
 // Each row ends 2 pixels inside the panel's right edge.
 void Graph::Panel::DrawStatistics() const
 {
-    const int right = m_g.m_AreaLeft + Single(0.97f, m_g.m_AreaWidth) - 2;
+    const int right = StatisticsRight();
     const QStringList rows = StatisticsRows();
     for (int row = 0; row < int(rows.size()); ++row)
         TextOut2(rows[row], right - Width(rows[row], m_height), RowY(row), 0, m_colour, platform::kTransparentBack,

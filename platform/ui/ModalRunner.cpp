@@ -1,5 +1,6 @@
 #include "platform/ui/ModalRunner.h"
 
+#include "platform/ui/AppWindow.h"
 #include "platform/ui/DialogTemplate.h"
 
 namespace platform {
@@ -15,6 +16,11 @@ ModalHandler& Handler()
 
 int RunModal(QDialog& dialog)
 {
+    // A dialog made without a parent belongs to the main window, as boxes
+    // do: it stays over it, and the main window and its active child window
+    // have the focus again when it closes.
+    if (QWidget* owner = BoxOwner(); owner && !dialog.parentWidget() && owner != &dialog)
+        dialog.setParent(owner, dialog.windowFlags() | Qt::Dialog);
     CenterInParent(&dialog);
     if (!Handler())
         return dialog.exec();

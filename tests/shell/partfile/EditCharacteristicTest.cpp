@@ -14,6 +14,7 @@
 #include "setup/charsheet/CNewCharStartupPage.h"
 #include "tests/support/PseudoTerminal.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QToolButton>
@@ -343,10 +344,13 @@ TEST_F(EditCharacteristic, ACornerDoubleClickOpensTheEditor)
     MakePart({kBore});
     CQuorinChart* chart = OpenChart(kBore);
     ASSERT_NE(chart, nullptr);
-    const auto doubleClick = [](QWidget* widget, QPoint at) {
+    // The main window has the focus again after the editor, as the window
+    // manager gives it back.
+    const auto doubleClick = [this](QWidget* widget, QPoint at) {
         QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(widget, &event);
+        QApplication::setActiveWindow(&m_Frame);
         Settle();
     };
     const QString editor = "Edit characteristic: 'Bore ---- Lathe 3'";
