@@ -1,3 +1,4 @@
+#include "platform/ui/AppWindow.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ModalRunner.h"
 #include "tests/support/ScriptedModals.h"
@@ -92,6 +93,19 @@ TEST(DialogPlacement, CentredOverTheWindowAndKeptInsideTheArea)
         EXPECT_EQ(CentredWithin(c.frame, c.over, area), c.topLeft) << c.frame.width() << "x" << c.frame.height();
 }
 
+// Where the runner shows `dialog`, cancelled as soon as it shows.
+QRect ShownAt(QDialog& dialog)
+{
+    QRect shown;
+    ScriptedModals modals;
+    modals.Then([&](QDialog& d) {
+        shown = d.frameGeometry();
+        return testing_support::PressAndResult(d, kIdCancel);
+    });
+    RunModal(dialog);
+    return shown;
+}
+
 // The runner places a dialog at the size it is shown at: one that only its
 // layout sizes is centred by that size, not by the size it had when made.
 TEST(DialogPlacement, TheRunnerCentresADialogOnceItHasItsSize)
@@ -106,13 +120,7 @@ TEST(DialogPlacement, TheRunnerCentresADialogOnceItHasItsSize)
             edit->setMinimumWidth(360);
         }
     } dialog(&parent);
-    QRect shown;
-    ScriptedModals modals;
-    modals.Then([&](QDialog& d) {
-        shown = d.frameGeometry();
-        return testing_support::PressAndResult(d, kIdCancel);
-    });
-    RunModal(dialog);
+    const QRect shown = ShownAt(dialog);
     EXPECT_GE(shown.width(), 360);
     EXPECT_LE(std::abs(shown.center().x() - parent.frameGeometry().center().x()), 1);
     EXPECT_LE(std::abs(shown.center().y() - parent.frameGeometry().center().y()), 1);
@@ -128,20 +136,34 @@ TEST(DialogPlacement, TheRunnerKeepsDialogsOnTheScreen)
     parent.show();
     NameDialog dialog;
     dialog.setParent(&parent, Qt::Dialog);
-    QRect shown;
-    ScriptedModals modals;
-    modals.Then([&](QDialog& d) {
-        shown = d.frameGeometry();
-        return testing_support::PressAndResult(d, kIdCancel);
-    });
-    RunModal(dialog);
+    const QRect shown = ShownAt(dialog);
     EXPECT_TRUE(screen.contains(shown)) << shown.x() << "," << shown.y();
 
     dialog.resize(screen.width() + 200, screen.height() + 100);
+    EXPECT_EQ(ShownAt(dialog).topLeft(), screen.topLeft());
+}
+
+// A dialog made without a parent is shown as the main window's: over it and
+// handing the focus back to it when it closes.
+TEST(DialogPlacement, ADialogWithoutAParentBelongsToTheMainWindow)
+{
+    struct MainWindow : AppWindow {
+        QWidget window;
+        void SetStatusText(const QString&) override {}
+        QWidget* BoxOwner() const override { return const_cast<QWidget*>(&window); }
+    } main;
+    main.window.setGeometry(200, 150, 500, 400);
+    main.window.show();
+    InstallAppWindow(&main);
+    NameDialog dialog;
+    QWidget* owner = nullptr;
+    ScriptedModals modals;
     modals.Then([&](QDialog& d) {
-        shown = d.frameGeometry();
+        owner = d.parentWidget();
+        EXPECT_TRUE(d.isWindow());
         return testing_support::PressAndResult(d, kIdCancel);
     });
     RunModal(dialog);
-    EXPECT_EQ(shown.topLeft(), screen.topLeft());
+    InstallAppWindow(nullptr);
+    EXPECT_EQ(owner, &main.window);
 }

@@ -39,19 +39,6 @@ protected:
         Paint(chart);
     }
 
-    // The labels left of the plot whose middle lies between two heights,
-    // from the bottom up.
-    static QList<DrawItem> AxisLabels(const RecordingDC& dc, int plotLeft, int top, int bottom)
-    {
-        QList<DrawItem> labels;
-        for (const DrawItem& t : dc.Texts())
-            if (t.rect.right() < plotLeft && t.rect.center().y() >= top && t.rect.center().y() <= bottom)
-                labels << t;
-        std::sort(labels.begin(), labels.end(),
-                  [](const DrawItem& a, const DrawItem& b) { return a.rect.center().y() > b.rect.center().y(); });
-        return labels;
-    }
-
     static void ExpectSpacedLabels(const QList<DrawItem>& labels, const std::string& where)
     {
         for (int i = 1; i < int(labels.size()); ++i) {
