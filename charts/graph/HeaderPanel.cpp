@@ -236,9 +236,11 @@ QStringList Graph::Panel::StatisticsRows() const
     const bool none = m_g.m_Count <= 0;
     if (m_g.IsAttribute()) {
         auto count = [](double v) { return Format("%#6.2f", v).trimmed(); };
-        // The header lines ask for these rows too, with their own text in
-        // m_Text: the kind is the owner's chart type where there is one.
-        const QString type = m_g.m_pOwner ? m_g.m_pOwner->m_ChartType : m_g.m_Text;
+        // The statistics box is drawn with the chart type in m_Text; the
+        // header lines, which ask for these rows too, hold their own text
+        // there and take the owner's chart type.
+        const bool header = m_g.m_Part != graph::kStatisticsBox && m_g.m_pOwner;
+        const QString type = header ? m_g.m_pOwner->m_ChartType : m_g.m_Text;
         const QChar kind = type.isEmpty() ? QChar() : type.front();
         const bool counts = kind == u'C' || kind == u'N' || kind == u'U';
         return {QStringLiteral("# of N.C.'s = ") + count(m_g.m_TotalNc),

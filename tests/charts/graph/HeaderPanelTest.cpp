@@ -245,7 +245,13 @@ TEST_F(HeaderPanel, WideSubgroupsValueGetsASmallerHeight)
     ASSERT_GT(Width(value, panelHeight), int(0.6 * 1024));
     const DrawItem line = TextsOf(graph::kSubgroupsLine, value)[0];
     EXPECT_EQ(line.font.height, int(panelHeight * (0.6 * 1024) / Width(value, panelHeight)));
-    EXPECT_TRUE(line.text.endsWith(value));
+    // Six tenths of the width still run into "Cpk = " on the row: the value
+    // ends in "..." before it.
+    const DrawItem cpk = TextsOf(graph::kStatisticsBox, QStringLiteral("X"))[3];
+    ASSERT_TRUE(cpk.text.startsWith("Cpk"));
+    EXPECT_TRUE(line.text.contains(QStringLiteral(": 8000: 7976 - 8000 (Query: [Operator]"))) << line.text.toStdString();
+    EXPECT_TRUE(line.text.endsWith(QStringLiteral("..."))) << line.text.toStdString();
+    EXPECT_LT(line.rect.right(), cpk.rect.left());
 }
 
 TEST_F(HeaderPanel, EndlessSubgroupsValueStillGetsALetterHeight)
