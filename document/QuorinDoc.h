@@ -125,6 +125,8 @@ public:
     // --- Global database ---
     bool ReadGlobalPreferences();
     void WriteGlobalPreferences();
+    // The count that opens the characteristic editor instead of writing.
+    static constexpr int kOpenCharacteristicEditor = -9001;
     bool WriteDefaultFields(int count);
     bool ReadDefaultFields(int* count);
     bool ReadGlobalPasswords();

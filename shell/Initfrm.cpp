@@ -110,6 +110,7 @@ int CInitFrame::OnCreate()
     RegisterLayoutCommands();
     RegisterPartFileCommands();
     RegisterQueryCommands();
+    RegisterHelpCommands();
 
     m_wndToolBar = CreateToolBar("Toolbar");
     LoadButtonSet(m_wndToolBar, shell::MainButtonSet());

@@ -23,6 +23,7 @@ class CQuorinApp;
 class CFieldFile;
 class CEditCommandView;
 namespace platform { class CPrintableView; }
+namespace help { class CHelpWindow; }
 
 // The main frame is what the layers below reach as platform::Frame(): it
 // installs itself when built (OnCreate) and leaves when destroyed.
@@ -225,6 +226,16 @@ public:
     // of the active window that prints, or nullptr.
     platform::CPrintableView* ActivePrintableView() const;
 
+    // Help > Help Topics, Using Help, and the help of the window in front
+    // (F1, Shift+F1, the toolbar's "?") in the program's help window
+    // (HelpCommands.cpp).
+    void RegisterHelpCommands();
+    // The help page of the active window's kind; the contents without one.
+    QString HelpPageOfActiveWindow() const;
+    void ShowHelp(const QString& page);
+    // The help window once a help command has made it, else nullptr.
+    help::CHelpWindow* HelpWindow() const { return m_pHelpWindow; }
+
     // Edit > Copy and View > Text Size (CopyAndTextSize.cpp).
     // Puts a picture of the active view's client area on the clipboard.
     void CopyWindowToClipboard();
@@ -244,6 +255,7 @@ public:
     // entry form's tool windows, the frame itself and the folder chooser.
     bool OpenDocumentFile(const QString& documentName) override;
     bool CheckFunctionAllowed(int function) override;
+    void EditCharacteristic() override;
     QWidget* AttributePad() const override { return m_pAttributePad; }
     QWidget* SubgroupInfoWindow() const override { return m_pSubgroupInfo; }
     platform::InfoWindowLayout SubgroupInfoLayout() const override;
@@ -275,6 +287,7 @@ public:
     // the last chart or entry window closes.
     QWidget* m_pAttributePad = nullptr;
     QWidget* m_pSubgroupInfo = nullptr;
+    help::CHelpWindow* m_pHelpWindow = nullptr;
     // The information window's rectangle and those of its group box, titles,
     // values, Close and View / Edit as made, in its client coordinates; the
     // window grows from these by the lines it shows.

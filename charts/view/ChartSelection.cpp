@@ -148,6 +148,23 @@ void CQuorinChart::mousePressEvent(QMouseEvent* event)
     QWidget::mousePressEvent(event);
 }
 
+void CQuorinChart::OnLButtonDblClk(unsigned, QPoint point)
+{
+    if (point.x() > 10 || point.y() > 10)
+        return;
+    m_pDoc = static_cast<CQuorinDoc*>(GetDocument());
+    m_pDoc->WriteDefaultFields(CQuorinDoc::kOpenCharacteristicEditor);
+}
+
+// The press of the double click has selected already: the double click
+// does not press again.
+void CQuorinChart::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDblClk(0, event->position().toPoint());
+    event->accept();
+}
+
 void CQuorinChart::mouseMoveEvent(QMouseEvent* event)
 {
     OnMouseMove(0, event->position().toPoint());

@@ -28,6 +28,7 @@ namespace entry {
 struct SavedSubgroup;
 struct SubgroupField;
 } // namespace entry
+class CAttributePadLink;
 class CQuorinDoc;
 class CSubgroupFieldEdit;
 class QAbstractButton;
@@ -294,6 +295,10 @@ private:
     QStringList CollectSamples();
     // The installed main frame, or nullptr.
     static platform::FrameServices* MainFrame();
+    // The main frame's attribute pad, as a window and as the form's link to
+    // it; nullptr without one.
+    static QWidget* PadWindow();
+    static CAttributePadLink* Pad();
     QWidget* Frame() const;
 
     // The field edits read and keep their state in the form.

@@ -62,6 +62,10 @@ public:
     // The password gate: true when protected function `function` may run,
     // after a password prompt when the user's level is not on its list.
     virtual bool CheckFunctionAllowed(int function) = 0;
+    // The characteristic editor on the document of the active window, as
+    // Edit > Edit the current Characteristic runs it: behind the gate of
+    // Edit Char, nothing when the gate says no.
+    virtual void EditCharacteristic() = 0;
 
     // The entry form's tool windows, made by the frame with itself as
     // parent: the attribute button pad and the subgroup information window

@@ -123,7 +123,6 @@ bool CPartDefinitionDlg::OnInitDialog()
 {
     DoDataExchange(false);
     platform::FindControl(this, kCloneId)->setEnabled(true);
-    platform::CenterInParent(this);
     if (!m_Title.isEmpty())
         setWindowTitle(m_Title);
     m_FieldsInFile->clear();

@@ -1,9 +1,10 @@
 // Edit > Edit the current Characteristic: the characteristic sheet filled
 // from the open characteristic, what its window shows after "All Done
-// (Save)", the window's chart choices, the gage sign-up, a changed key, and
-// the gate.
+// (Save)", the window's chart choices, the gage sign-up, a changed key, the
+// gate, and the corner double click that opens the same editor.
 #include "tests/shell/partfile/PartFileCommandsFixture.h"
 
+#include "entry/view/SgrpView.h"
 #include "platform/draw/RecordingDC.h"
 #include "platform/ui/MultiLineEdit.h"
 #include "platform/ui/SpinButton.h"
@@ -15,6 +16,8 @@
 #include "tests/support/PseudoTerminal.h"
 
 #include <QFileInfo>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -28,6 +31,8 @@ using testing_support::PseudoTerminal;
 using testing_support::ScopedCommDevice;
 
 constexpr int kEditCharacteristic = 32816;
+constexpr int kViewAsXbarR = 32772;
+constexpr int kViewAsEntryForm = 32783;
 constexpr int kInputPage = 2;
 const QString kBore = "Bore ---- Lathe 3";
 const QString kWidth = "Width ---- Mill";
@@ -378,6 +383,57 @@ TEST_F(EditCharacteristic, ADeniedGateOpensNoEditor)
     EXPECT_TRUE(m_Frame.Commands().Trigger(kEditCharacteristic));
     EXPECT_EQ(m_Modals.Titles(), QStringList{"PW Required"});
     EXPECT_EQ(m_Modals.Pending(), 0);
+}
+
+// The hidden double click in the top-left 11 x 11 pixels of a chart or an
+// entry window opens the editor of its characteristic, behind the gate of
+// Edit Char; one just outside the corner does nothing.
+TEST_F(EditCharacteristic, ACornerDoubleClickOpensTheEditor)
+{
+    MakePart({kBore});
+    CQuorinChart* chart = OpenChart(kBore);
+    ASSERT_NE(chart, nullptr);
+    // The main window has the focus again after the editor, as the window
+    // manager gives it back.
+    const auto doubleClick = [this](QWidget* widget, QPoint at) {
+        QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &event);
+        QApplication::setActiveWindow(&m_Frame);
+        Settle();
+    };
+    const QString editor = "Edit characteristic: 'Bore ---- Lathe 3'";
+
+    m_Modals.Press(kIdCancel);
+    doubleClick(chart, {5, 5});
+    EXPECT_EQ(m_Modals.Titles(), QStringList{editor});
+    doubleClick(chart, {11, 5});
+    doubleClick(chart, {5, 11});
+    EXPECT_EQ(m_Modals.Titles().size(), 1);
+
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kViewAsEntryForm));
+    Settle();
+    auto* form = dynamic_cast<CSgrpView*>(m_Frame.ActiveChild()->widget());
+    ASSERT_NE(form, nullptr);
+    m_Modals.Press(kIdCancel);
+    doubleClick(form->viewport(), {10, 10});
+    EXPECT_EQ(m_Modals.Titles(), QStringList({editor, editor}));
+    doubleClick(form->viewport(), {11, 10});
+    EXPECT_EQ(m_Modals.Titles().size(), 2);
+
+    // Edit Char denied: the password prompt, cancelled, and no editor.
+    m_App.m_FunctionLevels[6] = "2,3";
+    AnswerGate(6, "");
+    doubleClick(form->viewport(), {2, 2});
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kViewAsXbarR));
+    Settle();
+    chart = dynamic_cast<CQuorinChart*>(m_Frame.ActiveChild()->widget());
+    ASSERT_NE(chart, nullptr);
+    AnswerGate(6, "");
+    doubleClick(chart, {0, 0});
+    EXPECT_EQ(m_Modals.Titles(), QStringList({editor, editor, "PW Required", "PW Required"}));
+    EXPECT_EQ(m_Modals.Pending(), 0);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
 }
 
 } // namespace
