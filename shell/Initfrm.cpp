@@ -3,6 +3,7 @@
 #include "document/QuorinDoc.h"
 #include "platform/ui/EditCommandView.h"
 #include "platform/ui/ModalRunner.h"
+#include "setup/partinfo/PartInfoSheet.h"
 #include "setup/update/SubgroupUpdate.h"
 #include "shell/ChildFrame.h"
 #include "shell/MenuTables.h"
@@ -224,6 +225,12 @@ void CInitFrame::CreateCommands()
     m_Commands.SetHandler(57665, [this] { close(); });
     m_Commands.SetHandler(202, [this] { OnChangeLevel(); });
     m_Commands.SetHandler(32813, [this] { OnRunUpdate(); });
+    m_Commands.SetHandler(32814, [this] { OnViewPartInfo(); });
+    m_Commands.SetEnableHook(32814, [this] {
+        const CmyMDIChildWnd* child = ActiveChild();
+        const ChildViewKind kind = child ? child->ViewKind() : ChildViewKind::None;
+        return kind == ChildViewKind::Chart || kind == ChildViewKind::Entry;
+    });
     m_Commands.SetHandler(32794, [this] { OnNewPartFile(); });
     m_Commands.SetHandler(32796, [this] { OnNewCharacteristic(); });
     m_Commands.SetHandler(32868, [this] { OnViewAllStations(); });
@@ -523,6 +530,12 @@ void CInitFrame::OnUpdateSubgroupPane()
 void CInitFrame::OnRunUpdate()
 {
     RunSubgroupUpdate(DocumentOf(ActiveChild()));
+}
+
+void CInitFrame::OnViewPartInfo()
+{
+    if (CQuorinDoc* doc = DocumentOf(ActiveChild()))
+        ShowPartInformation(*doc);
 }
 
 void CInitFrame::SetMessageText(const QString& text) { m_MessagePane->setText(text); }

@@ -77,6 +77,9 @@ public:
     void OnChangeLevel();
     // Edit > Run an Update to change Subgroups (command 32813; setup/update).
     void OnRunUpdate();
+    // View > View Part/Characteristic Info (command 32814; setup/partinfo),
+    // for the Part file of the chart or entry window in front.
+    void OnViewPartInfo();
 
     // File > Create a New Part File (command 32794; NewPartFile.cpp).
     void OnNewPartFile();
