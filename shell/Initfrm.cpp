@@ -274,6 +274,8 @@ void CInitFrame::CreateStatusBar()
 {
     m_MessagePane = new QLabel(this);
     m_MessagePane->setObjectName("id0");
+    // A long text is cut at the pane's edge rather than widening the window.
+    m_MessagePane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->addWidget(m_MessagePane, 1);
     m_SubgroupPane = new QLabel(this);
     m_SubgroupPane->setObjectName("id59141");
@@ -538,7 +540,16 @@ void CInitFrame::OnViewPartInfo()
         ShowPartInformation(*doc);
 }
 
-void CInitFrame::SetMessageText(const QString& text) { m_MessagePane->setText(text); }
+// Pane 0 stays one line whatever it is given (a gage's commands going out
+// hold carriage returns): control characters show as blanks.
+void CInitFrame::SetMessageText(const QString& text)
+{
+    QString line = text;
+    for (QChar& c : line)
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    m_MessagePane->setText(line);
+}
 
 QString CInitFrame::MessageText() const { return m_MessagePane->text(); }
 

@@ -48,6 +48,17 @@ public:
     void CommSignout(CQuorinDoc* doc, int port) override;
     // Discards what waits on the port and empties its receive buffer.
     void CommFlushInput(int port);
+    // Writes `text` to serial port 1 to 6. With a delay below 1 in one
+    // write; otherwise character by character, each followed by `delayMs`
+    // (and 100 ms more after a carriage return), leaving out comments (";"
+    // up to the carriage return) and line feeds, with pane 0 showing what
+    // is taken.
+    void CommSendToDevice(int port, const QString& text, int delayMs);
+    // Waits in ticks of 100 ms, letting waiting events through, until the
+    // port in m_PrivatePort replies: the ticks waited, or -1 once more than
+    // `maxTicks` went by (kWaitWithoutLimit: no limit).
+    static constexpr int kWaitWithoutLimit = 999;
+    int WaitPrivateInput(int maxTicks);
 
     // Port 1 to 8 and the text received (empty for the serial ports, whose
     // characters wait in their control). Receives every call of CommProcess.
@@ -79,7 +90,7 @@ private:
                      const options::OptionText& formula);
     bool OpenSerialPort(CQuorinDoc* doc, int port, const QString& parms, int handshaking,
                         const options::OptionText& formula);
-    void AfterOpening(int port);
+    void AfterOpening(const CQuorinDoc* doc, int port);
     void RemoveGuest(CQuorinDoc* doc, int port);
 
     std::unique_ptr<GageRecordHost> m_RecordHost;

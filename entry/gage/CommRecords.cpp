@@ -59,7 +59,7 @@ public:
         if (cut.kind != Cut::Record)
             return AnotherPass(false);
         m_State.m_CurrentRecord = cut.record;
-        if (m_State.m_PrivateMode) {
+        if (m_State.m_PrivateMode && m_Port == m_State.m_PrivatePort) {
             m_State.m_PrivateReply = cut.record;
             return false;
         }

@@ -72,9 +72,11 @@ struct CommRecordState {
     // ProcessComm is running: a nested call (from a box or a wait that lets
     // events through) is dropped.
     bool m_Busy = false;
-    // While the set-up download waits for a gage's reply, the next record
-    // goes to m_PrivateReply and nothing else happens.
+    // While the set-up download waits for its gage's reply, the next record
+    // of that gage's port goes to m_PrivateReply and nothing else happens;
+    // records of other ports are handled as ever.
     bool m_PrivateMode = false;
+    int m_PrivatePort = 0;
     Text m_PrivateReply;
 };
 

@@ -11,6 +11,8 @@
 // Values are the file's bytes as read; DosText (DosText.h) turns a value
 // into the program's UTF-8 text. No Qt and no window: it is tested and
 // fuzzed alone.
+#include "platform/os/FileCause.h"
+
 #include <string>
 #include <string_view>
 
@@ -22,31 +24,6 @@ public:
     virtual ~FieldFileMessages() = default;
     virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
 };
-
-// Causes of a failed file operation, numbered as the boxes' words are.
-enum class FileCause : int {
-    None = 0,
-    Generic = 1,
-    FileNotFound = 2,
-    BadPath = 3,
-    TooManyOpenFiles = 4,
-    AccessDenied = 5,
-    InvalidFile = 6,
-    RemoveCurrentDir = 7,
-    DirectoryFull = 8,
-    BadSeek = 9,
-    HardIO = 10,
-    SharingViolation = 11,
-    LockViolation = 12,
-    DiskFull = 13,
-    EndOfFile = 14,
-};
-
-// The words of a cause; empty for None and unknown codes.
-std::string FileExceptionText(FileCause cause);
-
-// The cause of a failed open or read of `path` with the system error `error`.
-FileCause FileCauseFromErrno(int error, std::string_view path);
 
 class CFieldFile {
 public:

@@ -62,6 +62,30 @@ public:
         return got;
     }
 
+    // What reached the gage until nothing more came for `quietMs`.
+    QByteArray ReceivedUntilQuiet(int quietMs) const
+    {
+        QByteArray got;
+        for (;;) {
+            pollfd fd{m_far, POLLIN, 0};
+            if (poll(&fd, 1, quietMs) <= 0)
+                return got;
+            char buffer[256];
+            const ssize_t n = read(m_far, buffer, sizeof buffer);
+            if (n <= 0)
+                return got;
+            got.append(buffer, int(n));
+        }
+    }
+
+    // Waits at most 2 s until what the gage sent can be read at the
+    // program's end, so that one pass of the event pump takes it.
+    bool SentArrived() const
+    {
+        pollfd fd{m_near, POLLIN, 0};
+        return poll(&fd, 1, 2000) > 0;
+    }
+
     // The line settings of the terminal as the program left them.
     termios Line() const
     {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -188,6 +189,16 @@ TEST_F(MainFrameTest, KeyLockPanesShowOnlyTheLocksThatAreOn)
     QCoreApplication::sendEvent(&frame, &none);
     EXPECT_EQ(pane(59137), "");
     EXPECT_EQ(pane(59138), "");
+}
+
+TEST_F(MainFrameTest, TheMessagePaneStaysOneLineAndDoesNotWidenTheWindow)
+{
+    const int minimumWidth = frame.minimumSizeHint().width();
+    const int paneHeight = frame.statusBar()->sizeHint().height();
+    frame.SetMessageText("Sending to device: ; set-up\r\nRES 3\r\n" + QString(2000, 'X'));
+    EXPECT_EQ(frame.MessageText(), "Sending to device: ; set-up  RES 3  " + QString(2000, 'X'));
+    EXPECT_EQ(frame.minimumSizeHint().width(), minimumWidth);
+    EXPECT_EQ(frame.statusBar()->sizeHint().height(), paneHeight);
 }
 
 // The views below the shell reach the frame once it is built, and no longer
