@@ -6,6 +6,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "reports/summary/DirectorySummaryDlg.h"
 #include "setup/prefs/GlobalPrefEditor.h"
+#include "setup/partinfo/PartInfoSheet.h"
 #include "setup/update/SubgroupUpdate.h"
 #include "shell/ChildFrame.h"
 #include "shell/MenuTables.h"
@@ -224,6 +225,12 @@ void CInitFrame::CreateCommands()
     m_Commands.SetHandler(32813, [this] { OnRunUpdate(); });
     m_Commands.SetHandler(32875, [this] { OnDirectorySummary(); });
     m_Commands.SetHandler(32829, [this] { OnGlobalPreferences(); });
+    m_Commands.SetHandler(32814, [this] { OnViewPartInfo(); });
+    m_Commands.SetEnableHook(32814, [this] {
+        const CmyMDIChildWnd* child = ActiveChild();
+        const ChildViewKind kind = child ? child->ViewKind() : ChildViewKind::None;
+        return kind == ChildViewKind::Chart || kind == ChildViewKind::Entry;
+    });
     m_Commands.SetHandler(32794, [this] { OnNewPartFile(); });
     m_Commands.SetHandler(32796, [this] { OnNewCharacteristic(); });
     m_Commands.SetHandler(32868, [this] { OnViewAllStations(); });
@@ -536,6 +543,12 @@ void CInitFrame::OnDirectorySummary()
 void CInitFrame::OnGlobalPreferences()
 {
     RunGlobalPreferences(SharedState(), *this);
+}
+
+void CInitFrame::OnViewPartInfo()
+{
+    if (CQuorinDoc* doc = DocumentOf(ActiveChild()))
+        ShowPartInformation(*doc);
 }
 
 // Pane 0 stays one line whatever it is given (a gage's commands going out

@@ -90,6 +90,9 @@ public:
     void OnSqlCommand();
     // File > Global Preferences (command 32829; setup/prefs).
     void OnGlobalPreferences();
+    // View > View Part/Characteristic Info (command 32814; setup/partinfo),
+    // for the Part file of the chart or entry window in front.
+    void OnViewPartInfo();
 
     // File > Create a New Part File (command 32794; NewPartFile.cpp).
     void OnNewPartFile();

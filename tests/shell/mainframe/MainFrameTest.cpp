@@ -191,6 +191,20 @@ TEST_F(MainFrameTest, KeyLockPanesShowOnlyTheLocksThatAreOn)
     EXPECT_EQ(pane(59138), "");
 }
 
+TEST_F(MainFrameTest, PartInfoIsOfferedOnChartAndEntryWindowsOnly)
+{
+    frame.show();
+    auto offered = [this] {
+        frame.Commands().UpdateStates();
+        return frame.Commands().Action(32814)->isEnabled();
+    };
+    EXPECT_FALSE(offered());
+    for (const auto& [word, expected] : {std::pair("DUDUD", false), std::pair("XBAR", true), std::pair("ENTER", true)}) {
+        frame.MdiArea()->setActiveSubWindow(AddChild(word));
+        EXPECT_EQ(offered(), expected) << word;
+    }
+}
+
 TEST_F(MainFrameTest, TheMessagePaneStaysOneLineAndDoesNotWidenTheWindow)
 {
     const int minimumWidth = frame.minimumSizeHint().width();
