@@ -135,3 +135,20 @@ bool CFieldFile::ReadDosHeader(std::string_view headerPath, DosHeaderSummary& su
     summary.subgroupCount = std::clamp(DosInteger(count), 0, kDosMaxListedSubgroups);
     return true;
 }
+
+bool CFieldFile::ReadDosFields(std::string_view headerPath, std::initializer_list<int> blocks,
+                               DosHeaderFields& fields)
+{
+    fields = {};
+    if (!OpenWithMessage(headerPath))
+        return false;
+    bool read = true;
+    std::string skipped;
+    int field = 0;
+    for (auto block = blocks.begin(); read && block != blocks.end(); field += *block++) {
+        const bool keep = *block == 1 && field < int(fields.value.size());
+        read = ReadField(keep ? fields.value[std::size_t(field)] : skipped, unsigned(*block) * kDosFieldBytes);
+    }
+    Close();
+    return read;
+}
