@@ -1,9 +1,9 @@
 // User levels, the maintenance password and the password gate.
 #include "shell/UserLevels.h"
 
+#include "platform/dialogs/GenericInputDlg.h"
 #include "platform/ui/AppWindow.h"
 #include "platform/ui/Prompt.h"
-#include "shell/GenericInputDlg.h"
 #include "shell/QuorinApp.h"
 #include "shell/ShellCommands.h"
 

@@ -1,7 +1,7 @@
 #include "entry/subgroup/SubgroupStatement.h"
 
 #include "document/DocumentSupport.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/text/NumberText.h"
 
 #include <QRegularExpression>

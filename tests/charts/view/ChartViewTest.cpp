@@ -7,7 +7,7 @@
 #include "platform/draw/Surface.h"
 #include "platform/os/Clock.h"
 #include "shell/MenuTables.h"
-#include "tests/charts/view/ChartViewFixture.h"
+#include "tests/support/ChartViewFixture.h"
 
 #include <QDir>
 #include <QFile>
