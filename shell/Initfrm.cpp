@@ -2,7 +2,8 @@
 
 #include "document/QuorinDoc.h"
 #include "platform/ui/EditCommandView.h"
-#include "platform/ui/ModalRunner.h"
+#include "platform/ui/FolderChooser.h"
+#include "reports/dosconvert/DosConvertCommand.h"
 #include "setup/update/SubgroupUpdate.h"
 #include "shell/ChildFrame.h"
 #include "shell/MenuTables.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -165,17 +165,7 @@ bool CInitFrame::CheckFunctionAllowed(int function)
     return allowed;
 }
 
-// The folder chooser owned by the frame, showing folders only.
-QString CInitFrame::BrowseForFolder(const QString& prompt)
-{
-    QFileDialog chooser(this, prompt);
-    chooser.setOption(QFileDialog::DontUseNativeDialog);
-    chooser.setOption(QFileDialog::ShowDirsOnly);
-    chooser.setFileMode(QFileDialog::Directory);
-    if (platform::RunModal(chooser) != QDialog::Accepted)
-        return {};
-    return chooser.selectedFiles().value(0);
-}
+QString CInitFrame::BrowseForFolder(const QString& prompt) { return platform::ChooseFolder(this, prompt); }
 
 void CInitFrame::CreateCommands()
 {
@@ -227,6 +217,7 @@ void CInitFrame::CreateCommands()
     m_Commands.SetHandler(32794, [this] { OnNewPartFile(); });
     m_Commands.SetHandler(32796, [this] { OnNewCharacteristic(); });
     m_Commands.SetHandler(32868, [this] { OnViewAllStations(); });
+    m_Commands.SetHandler(32832, [] { ConvertDosFiles(); });
     m_Commands.SetHandler(57664, [] {
         if (CQuorinApp* app = QuorinApp())
             app->OnAppAbout();

@@ -4,6 +4,7 @@
 #include "platform/os/Clock.h"
 #include "platform/sound/Sound.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/FrameServices.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Prompt.h"
 #include "reports/dosconvert/DosTreeIcons.h"
@@ -228,4 +229,20 @@ void CDosConvertTreeDlg::ExpandAll(bool expand)
     m_Tree->scrollToItem(first);
 }
 
-void CDosConvertTreeDlg::OnConvertAllFiles() {}
+void CDosConvertTreeDlg::OnConvertAllFiles()
+{
+    platform::FrameServices* frame = platform::Frame();
+    QString destination = frame ? frame->BrowseForFolder("Please choose the directory where you wish to\nstore your "
+                                                         "converted Vantrel for Windows files")
+                                : QString();
+    if (destination.isEmpty())
+        return;
+    if (!destination.endsWith('/') && !destination.endsWith('\\'))
+        destination += '/';
+    if (m_Files.empty()) {
+        platform::AfxMessageBox(
+            QString("Sorry, there were no 'Vantrel for DOS' Data Files\nin the selected directory:  %1").arg(m_Folder));
+        return;
+    }
+    platform::AfxMessageBox("Converting the listed files into Part files is not available yet.");
+}

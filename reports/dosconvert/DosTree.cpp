@@ -4,7 +4,7 @@
 #include "reports/dosfiles/DosHeader.h"
 #include "reports/dosfiles/DosText.h"
 #include "reports/dosfiles/FieldFile.h"
-#include "setup/options/OptionKeywords.h"
+#include "document/options/OptionKeywords.h"
 
 #include <algorithm>
 

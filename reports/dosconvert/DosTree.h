@@ -3,7 +3,7 @@
 // numbers of a folder's header files, each with its characteristics, as
 // the scan lists them and the four arranging stages leave them. The dialog
 // shows it and the conversion takes it as its whole input.
-#include "setup/options/OptionText.h"
+#include "document/options/OptionText.h"
 
 #include <functional>
 #include <string>

@@ -1,11 +1,13 @@
 // The selection tree of the DOS conversion as the user meets it: a folder
 // of hand-written headers scanned, arranged and shown, with the details of
 // the highlighted item.
+#include "reports/dosconvert/DosConvertCommand.h"
 #include "reports/dosconvert/DosConvertTreeDlg.h"
 #include "reports/dosconvert/DosTreeIcons.h"
 #include "platform/sound/Sound.h"
 #include "platform/ui/DialogTemplate.h"
 #include "tests/reports/dosfiles/DosFixtures.h"
+#include "tests/support/FrameStandIn.h"
 #include "tests/support/ScopedAppState.h"
 #include "tests/support/ScriptedModals.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -248,6 +250,61 @@ TEST_F(DosConvertTreeDlgTest, ExpandAndCollapseTheWholeTree)
             EXPECT_TRUE(Shows(Item(dlg, i), kPartOpenImage));
         }
     });
+}
+
+const QString kSourcePrompt =
+    "Please choose the directory which contains the\nVantrel Data Files you wish to convert.";
+const QString kDestinationPrompt =
+    "Please choose the directory where you wish to\nstore your converted Vantrel for Windows files";
+
+TEST_F(DosConvertTreeDlgTest, CommandShowsTheTreeUntilTheFolderChooserIsCancelled)
+{
+    m_Dos.Write("HEADR1", Header("PN-1", "Dia"));
+    testing_support::FrameStandIn frame;
+    frame.m_Folder = QString::fromStdString(m_Dos.Path());
+    QStringList shown;
+    for (int round = 0; round < 2; ++round)
+        m_Modals.Then([&, round](QDialog& dialog) {
+            auto& tree = static_cast<Dlg&>(dialog);
+            shown << Lines(tree);
+            if (round == 1)
+                frame.m_Folder.clear(); // the user cancels the chooser after this tree
+            return testing_support::PressAndResult(dialog, kIdCancel);
+        });
+    ConvertDosFiles();
+    EXPECT_EQ(shown, (QStringList{"PN-1: Dia", "PN-1: Dia"}));
+    EXPECT_EQ(frame.m_FolderPrompts, (QStringList{kSourcePrompt, kSourcePrompt, kSourcePrompt}));
+    EXPECT_EQ(m_Modals.Pending(), 0);
+}
+
+TEST_F(DosConvertTreeDlgTest, ConvertAllFilesAsksForTheDestination)
+{
+    m_Dos.Write("HEADR1", Header("PN-1", "Dia"));
+    testing_support::FrameStandIn frame;
+    Run([&](Dlg& dlg) {
+        dlg.m_Tree->setCurrentItem(Item(dlg, 0, 0));
+        const QStringList before = Details(dlg);
+        // Cancelled: nothing changes.
+        EXPECT_TRUE(PressButton(&dlg, Dlg::kConvertAllId));
+        EXPECT_EQ(frame.m_FolderPrompts, QStringList{kDestinationPrompt});
+        EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+        EXPECT_EQ(Lines(dlg), QStringList{"PN-1: Dia"});
+        EXPECT_EQ(Details(dlg), before);
+        EXPECT_EQ(dlg.m_Tree->currentItem(), Item(dlg, 0, 0));
+        EXPECT_TRUE(dlg.isEnabled());
+    });
+}
+
+TEST_F(DosConvertTreeDlgTest, ConvertAllFilesOfAnEmptyFolderSaysSo)
+{
+    testing_support::FrameStandIn frame;
+    frame.m_Folder = "/tmp";
+    m_Prompts.Answer(IDOK);
+    Run([&](Dlg& dlg) { EXPECT_TRUE(PressButton(&dlg, Dlg::kConvertAllId)); });
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{"Sorry, there were no 'Vantrel for DOS' Data Files\nin the selected "
+                                             "directory:  " +
+                                             QString::fromStdString(m_Dos.Path()) + "/"});
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, kAppName);
 }
 
 } // namespace
