@@ -2,7 +2,7 @@
 
 #include "document/QuorinDoc.h"
 #include "platform/ui/EditCommandView.h"
-#include "platform/ui/FolderChooser.h"
+#include "platform/ui/ModalRunner.h"
 #include "reports/dosconvert/DosConvertCommand.h"
 #include "setup/update/SubgroupUpdate.h"
 #include "shell/ChildFrame.h"
@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -165,7 +166,17 @@ bool CInitFrame::CheckFunctionAllowed(int function)
     return allowed;
 }
 
-QString CInitFrame::BrowseForFolder(const QString& prompt) { return platform::ChooseFolder(this, prompt); }
+// The folder chooser owned by the frame, showing folders only.
+QString CInitFrame::BrowseForFolder(const QString& prompt)
+{
+    QFileDialog chooser(this, prompt);
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.setOption(QFileDialog::ShowDirsOnly);
+    chooser.setFileMode(QFileDialog::Directory);
+    if (platform::RunModal(chooser) != QDialog::Accepted)
+        return {};
+    return chooser.selectedFiles().value(0);
+}
 
 void CInitFrame::CreateCommands()
 {

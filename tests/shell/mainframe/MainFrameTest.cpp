@@ -218,9 +218,11 @@ TEST_F(MainFrameTest, ChildWindowsKeepTheirKindsForTheLayersBelow)
 }
 
 // The folder chooser shows folders only, under the prompt as its title, and
-// gives the folder chosen, or nothing when cancelled.
+// gives the folder chosen, or nothing when cancelled; the program's
+// current folder stays where it was.
 TEST_F(MainFrameTest, BrowseForFolderGivesTheChosenFolderOrNothing)
 {
+    const QString current = QDir::currentPath();
     QTemporaryDir parent;
     ASSERT_TRUE(QDir(parent.path()).mkdir("DATA"));
     const QString data = QDir(parent.path()).filePath("DATA");
@@ -243,4 +245,5 @@ TEST_F(MainFrameTest, BrowseForFolderGivesTheChosenFolderOrNothing)
     EXPECT_EQ(frame.BrowseForFolder(prompt), data);
     EXPECT_EQ(frame.BrowseForFolder(prompt), QString());
     EXPECT_EQ(modals.Pending(), 0);
+    EXPECT_EQ(QDir::currentPath(), current);
 }
