@@ -3,7 +3,7 @@
 // the header files of a folder of the older DOS program as a tree of part
 // numbers, each with its characteristics beneath it, the details of the
 // highlighted header, and "Convert All Files ..." over everything listed.
-#include "reports/dosconvert/DosTree.h"
+#include "reports/dosfiles/DosTree.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,6 +1,6 @@
 // The selection tree without its window: the scan of a folder's headers
 // and the four arranging stages.
-#include "reports/dosconvert/DosTree.h"
+#include "reports/dosfiles/DosTree.h"
 #include "reports/dosfiles/DosFileNames.h"
 #include "tests/reports/dosfiles/DosFixtures.h"
 

@@ -1,4 +1,4 @@
-#include "reports/dosconvert/DosTree.h"
+#include "reports/dosfiles/DosTree.h"
 
 #include "reports/dosfiles/DosFileNames.h"
 #include "reports/dosfiles/DosHeader.h"
