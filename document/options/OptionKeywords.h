@@ -142,7 +142,9 @@ inline constexpr OptionKeyword kDirCpkSurplus = Switch("DIRCPK=SURPLUS");
 inline constexpr OptionKeyword kDirectoryVar = Switch("DIRECTORYVAR");
 inline constexpr OptionKeyword kKeldorGroups = Switch("KELDOR=1");
 inline constexpr OptionKeyword kKeldorTolerance = Switch("KELDOR=3");
-inline constexpr std::array kConvertComm = {Switch("CONVERTCOMM=1"), Switch("CONVERTCOMM=2")};
+// Ports 1 to 4, in order: the highest present counts.
+inline constexpr std::array kConvertComm = {Switch("CONVERTCOMM=1"), Switch("CONVERTCOMM=2"), Switch("CONVERTCOMM=3"),
+                                           Switch("CONVERTCOMM=4")};
 inline constexpr OptionKeyword kConvertDebug = Switch("CONVERTDEBUG");
 inline constexpr OptionKeyword kDosConvertNoSgs = Switch("DOSCONVERT=NOSGS");
 inline constexpr OptionKeyword kDosConvertNoAttr = Switch("DOSCONVERT=NOATTR");

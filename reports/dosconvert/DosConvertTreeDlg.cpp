@@ -7,6 +7,7 @@
 #include "platform/ui/FrameServices.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Prompt.h"
+#include "reports/dosconvert/DosConvertDlg.h"
 #include "reports/dosconvert/DosTreeIcons.h"
 #include "reports/dosfiles/DosFileNames.h"
 #include "reports/dosfiles/DosHeader.h"
@@ -244,5 +245,9 @@ void CDosConvertTreeDlg::OnConvertAllFiles()
             QString("Sorry, there were no 'Vantrel for DOS' Data Files\nin the selected directory:  %1").arg(m_Folder));
         return;
     }
-    platform::AfxMessageBox("Converting the listed files into Part files is not available yet.");
+    // Beside this dialog, not inside it: this one is disabled meanwhile.
+    CDosConvertDlg convert(m_List, m_Files, destination, m_SubgroupTotal, parentWidget());
+    setEnabled(false);
+    convert.DoModal();
+    setEnabled(true);
 }

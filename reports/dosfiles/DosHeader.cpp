@@ -51,6 +51,11 @@ DosDataKind ParseDosDataKind(std::string_view field10)
         if (size.ends_with(','))
             size.remove_suffix(1);
         kind.subgroupSize = DosInteger(size);
+        // "S" without a size is no better than "VAR".
+        if (kind.subgroupSize <= 0) {
+            kind.subgroupSize = 5;
+            kind.sizeUndefined = true;
+        }
     }
     return kind;
 }

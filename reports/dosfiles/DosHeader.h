@@ -59,7 +59,7 @@ struct DosHeaderFields {
 struct DosDataKind {
     bool attribute = false;     // "ATTR" anywhere
     int subgroupSize = 5;       // 10 for attribute data
-    bool sizeUndefined = false; // variable data whose kind begins "VAR"
+    bool sizeUndefined = false; // variable data of "VAR", or of "S" with no size (then 5)
     int sampleWidth = 6;        // 8 with "PLACES=8"
 };
 DosDataKind ParseDosDataKind(std::string_view field10);

@@ -162,6 +162,8 @@ TEST(DosHeaderTest, DataKinds)
         {"S5,PLACES=8", false, 5, false, 8},  {"VAR", false, 5, true, 6},
         {"ATTRIBUTE", true, 10, false, 6},    {"", false, 5, false, 6},
         {"S 7", false, 7, false, 6},          {"VARIABLE,ATTR", true, 10, false, 6},
+        {"S", false, 5, true, 6},             {"S,", false, 5, true, 6},
+        {"S0", false, 5, true, 6},
     };
     for (const Case& c : cases) {
         const DosDataKind kind = ParseDosDataKind(c.field);
