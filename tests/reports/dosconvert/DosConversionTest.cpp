@@ -3,9 +3,9 @@
 // rows, and the boxes shown on the way.
 #include "reports/dosconvert/DosConversion.h"
 #include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
 #include "reports/dosfiles/DosFileNames.h"
 #include "tests/reports/dosfiles/DosFixtures.h"
+#include "tests/support/PartFiles.h"
 #include "tests/support/ScopedAppState.h"
 #include "tests/support/ScriptedPrompts.h"
 
@@ -31,22 +31,6 @@ std::string Header(const std::string& part, const std::string& name, const Field
     for (const auto& [field, value] : more)
         fields[field] = value;
     return DosHeaderBytes(fields);
-}
-
-QList<QStringList> Rows(const QString& path, const QString& select)
-{
-    db::Database database;
-    database.Open(path.toStdString());
-    db::Recordset rs(database);
-    rs.Open(select.toStdString());
-    QList<QStringList> rows;
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-        QStringList row;
-        for (int i = 0; i < rs.GetFieldCount(); ++i)
-            row << QString::fromStdString(rs.GetText(i));
-        rows << row;
-    }
-    return rows;
 }
 
 class DosConversionTest : public ::testing::Test {
@@ -84,14 +68,14 @@ protected:
 
     QList<QStringList> CharRows(const QString& part, const QString& columns) const
     {
-        return Rows(Part(part), "SELECT " + columns +
+        return partfiles::Rows(Part(part), "SELECT " + columns +
                                     " FROM [_QDZ2_Char Descriptions] ORDER BY [Characteristic ---- Dept/Process]");
     }
 
     QStringList FieldNames(const QString& part) const
     {
         QStringList names;
-        for (const QStringList& row : Rows(Part(part), "SELECT [Name] FROM [_QDZ3_Variable Field Descriptions]"))
+        for (const QStringList& row : partfiles::Rows(Part(part), "SELECT [Name] FROM [_QDZ3_Variable Field Descriptions]"))
             names << row[0];
         return names;
     }
@@ -138,7 +122,7 @@ TEST_F(DosConversionTest, OnePartFilePerPartNumberWithItsDescriptionAndCharacter
     EXPECT_EQ(Convert(), 0);
     EXPECT_EQ(DestFiles(), (QStringList{"A_B.MDB", "PN-100.MDB"}));
     EXPECT_EQ(m_PartFiles, (QStringList{Part("A_B.MDB"), Part("PN-100.MDB")}));
-    EXPECT_EQ(Rows(Part("PN-100.MDB"), "SELECT [Part Number], [Description], [Revision], [Customer Code], "
+    EXPECT_EQ(partfiles::Rows(Part("PN-100.MDB"), "SELECT [Part Number], [Description], [Revision], [Customer Code], "
                                        "[Customer Name] FROM [_QDZ1_Part Description]"),
               (QList<QStringList>{{"PN-100", "Shaft", "B", "AC1", "Acme"}}));
     EXPECT_EQ(CharRows("PN-100.MDB", "[Characteristic ---- Dept/Process], [SG Size], [USL], [Target], [LSL], "
