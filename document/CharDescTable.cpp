@@ -472,6 +472,22 @@ bool CQuorinDoc::CreateCharTable()
     return false;
 }
 
+bool CQuorinDoc::CreateCharacteristic(CNewCharRequired* required, CNewCharOptional* optional, CNewCharGage* gage,
+                                      CNewCharFormat* format, CNewCharStartup* misc)
+{
+    try {
+        db::Transaction transaction(m_Database);
+        if (!CreateCharTable() || !WriteCharDescTable(required, optional, gage, format, misc))
+            return false;
+        transaction.Commit();
+        return true;
+    } catch (const DbException& e) {
+        platform::MessageBox(Description(e), "Error Creating New Char Table",
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return false;
+    }
+}
+
 // Drops a characteristic table ("DROP TABLE [name];") and then its
 // description row, keyed by the name between the brackets.
 bool CQuorinDoc::DeleteCharacteristic(const QString& dropStatement)

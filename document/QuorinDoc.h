@@ -120,6 +120,11 @@ public:
     bool WriteCharDescTable(CNewCharRequired* required, CNewCharOptional* optional,
                             CNewCharGage* gage, CNewCharFormat* format, CNewCharStartup* misc);
     bool CreateCharTable();
+    // A new characteristic: its subgroup table (CreateCharTable) and its
+    // description row (WriteCharDescTable) in one transaction, so that a
+    // refused row leaves no table behind.
+    bool CreateCharacteristic(CNewCharRequired* required, CNewCharOptional* optional, CNewCharGage* gage,
+                              CNewCharFormat* format, CNewCharStartup* misc);
     bool DeleteCharacteristic(const QString& dropStatement);
 
     // --- Global database ---

@@ -7,6 +7,7 @@
 #include "reports/summary/DirectorySummaryDlg.h"
 #include "setup/prefs/GlobalPrefEditor.h"
 #include "setup/partinfo/PartInfoSheet.h"
+#include "reports/dosconvert/DosConvertCommand.h"
 #include "setup/update/SubgroupUpdate.h"
 #include "shell/ChildFrame.h"
 #include "shell/MenuTables.h"
@@ -234,6 +235,7 @@ void CInitFrame::CreateCommands()
     m_Commands.SetHandler(32794, [this] { OnNewPartFile(); });
     m_Commands.SetHandler(32796, [this] { OnNewCharacteristic(); });
     m_Commands.SetHandler(32868, [this] { OnViewAllStations(); });
+    m_Commands.SetHandler(32832, [] { ConvertDosFiles(); });
     m_Commands.SetHandler(57664, [] {
         if (CQuorinApp* app = QuorinApp())
             app->OnAppAbout();

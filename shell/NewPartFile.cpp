@@ -103,8 +103,7 @@ void CInitFrame::OnNewPartFile()
     if (definition.DoModal() != platform::IDOK)
         return;
 
-    const QString master = QString::fromStdString(platform::ResolvePath(
-        (app->m_WorkingFolder + (access2000 ? "/MR$$2000.QDZ" : "/MR$$97.QDZ")).toStdString()));
+    const QString master = MasterPartFile(*app);
     if (!partdef::CopyPartFile(master, path) || !DescribeNewPartFile(definition, path))
         return;
     EditCharacteristicWizard(true, true);

@@ -154,10 +154,10 @@ inline constexpr OptionKeyword kDirCpkSurplus = Switch("DIRCPK=SURPLUS");
 inline constexpr OptionKeyword kDirectoryVar = Switch("DIRECTORYVAR");
 inline constexpr OptionKeyword kKeldorGroups = Switch("KELDOR=1");
 inline constexpr OptionKeyword kKeldorTolerance = Switch("KELDOR=3");
-inline constexpr std::array kConvertComm = {Switch("CONVERTCOMM=1"), Switch("CONVERTCOMM=2")};
-// The ports the "Input and Conversion" page offers, 1 to 4.
-inline constexpr std::array kConvertCommChoices = {Switch("CONVERTCOMM=1"), Switch("CONVERTCOMM=2"),
-                                                   Switch("CONVERTCOMM=3"), Switch("CONVERTCOMM=4")};
+// Ports 1 to 4, in order: the highest present counts. The "Input and
+// Conversion" page of the preferences offers the same four.
+inline constexpr std::array kConvertComm = {Switch("CONVERTCOMM=1"), Switch("CONVERTCOMM=2"), Switch("CONVERTCOMM=3"),
+                                           Switch("CONVERTCOMM=4")};
 inline constexpr OptionKeyword kConvertDebug = Switch("CONVERTDEBUG");
 inline constexpr OptionKeyword kDosConvertNoSgs = Switch("DOSCONVERT=NOSGS");
 inline constexpr OptionKeyword kDosConvertNoAttr = Switch("DOSCONVERT=NOATTR");

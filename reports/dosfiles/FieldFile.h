@@ -13,9 +13,11 @@
 // fuzzed alone.
 #include "platform/os/FileCause.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
+struct DosHeaderFields;
 struct DosHeaderSummary;
 
 // Where the reader's boxes go: one box with an OK button per call.
@@ -62,6 +64,12 @@ public:
 
     // The summary of a DOS header file for the selection tree (DosHeader.cpp).
     bool ReadDosHeader(std::string_view headerPath, DosHeaderSummary& summary);
+    // Opens a DOS header, reads its fields from field 0 in `blocks` of
+    // fields and closes it (DosHeader.cpp). A block of one field is kept in
+    // `fields`; a longer one is read as one width and thrown away, so a
+    // header cut inside it is reported with that width. False after the
+    // reader's box.
+    bool ReadDosFields(std::string_view headerPath, std::initializer_list<int> blocks, DosHeaderFields& fields);
 
     // The file name as passed to OpenWithMessage.
     std::string m_Path;

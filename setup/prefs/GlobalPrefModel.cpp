@@ -211,7 +211,7 @@ void ExchangeGraphs(OptionExchange& dx, GlobPrfGraphs& p)
 
 void ExchangeInput(OptionExchange& dx, GlobPrfInput& p)
 {
-    dx.Ending(p.m_ConvertComm, QString(), kw::kConvertCommChoices, true);
+    dx.Ending(p.m_ConvertComm, QString(), kw::kConvertComm, true);
     dx.Ending(p.m_CommOverride, QString(), kw::kCommPortChoices, true);
     dx.Ending(p.m_CommDelay, QStringLiteral("0"), kw::kCommDelayChoices, false);
     dx.Flag(p.m_HotWindow, kw::kHotWindow);

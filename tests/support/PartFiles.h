@@ -60,6 +60,9 @@ QString SubgroupInsert(const QString& key, const QString& date, const QString& t
 // set on the document as the field description reader sets it.
 void SetFieldList(CQuorinDoc& doc, int sgSize, const QList<Field>& fields = kShiftOnly);
 
+// The rows of a SELECT on the file, each column as text.
+QList<QStringList> Rows(const QString& path, const QString& select);
+
 // Rows of the table, counted directly.
 int RowCount(const QString& path, const QString& key);
 

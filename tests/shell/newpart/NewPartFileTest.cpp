@@ -110,18 +110,7 @@ protected:
     }
     static QList<QStringList> Rows(const QString& path, const QString& select)
     {
-        db::Database database;
-        database.Open(path.toStdString());
-        db::Recordset rs(database);
-        rs.Open(select.toStdString());
-        QList<QStringList> rows;
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            QStringList row;
-            for (int i = 0; i < rs.GetFieldCount(); ++i)
-                row << QString::fromStdString(rs.GetText(i));
-            rows << row;
-        }
-        return rows;
+        return partfiles::Rows(path, select);
     }
     // The frame is active again once the dialogs are gone, as the window
     // manager makes it.
