@@ -2,7 +2,6 @@
 
 #include "document/QuorinDoc.h"
 #include "platform/ui/EditCommandView.h"
-#include "platform/ui/FolderChooser.h"
 #include "platform/ui/ModalRunner.h"
 #include "reports/summary/DirectorySummaryDlg.h"
 #include "setup/prefs/GlobalPrefEditor.h"
@@ -18,6 +17,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -171,10 +173,25 @@ bool CInitFrame::CheckFunctionAllowed(int function)
     return allowed;
 }
 
-// The folder chooser owned by the frame.
+// The folder chooser owned by the frame: folders only, opened on the
+// current directory, the folder under the cursor shown as a status line
+// below the list. It leaves the current directory alone.
 QString CInitFrame::BrowseForFolder(const QString& prompt)
 {
-    return platform::ChooseFolder(this, prompt);
+    QFileDialog chooser(this, prompt, QDir::currentPath());
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.setOption(QFileDialog::ShowDirsOnly);
+    chooser.setFileMode(QFileDialog::Directory);
+    auto* status = new QLabel(QDir::toNativeSeparators(QDir::currentPath()), &chooser);
+    status->setObjectName("folderStatus");
+    if (auto* grid = qobject_cast<QGridLayout*>(chooser.layout()))
+        grid->addWidget(status, grid->rowCount(), 0, 1, grid->columnCount());
+    const auto show = [status](const QString& path) { status->setText(QDir::toNativeSeparators(path)); };
+    connect(&chooser, &QFileDialog::currentChanged, status, show);
+    connect(&chooser, &QFileDialog::directoryEntered, status, show);
+    if (platform::RunModal(chooser) != QDialog::Accepted)
+        return {};
+    return chooser.selectedFiles().value(0);
 }
 
 void CInitFrame::CreateCommands()

@@ -255,14 +255,17 @@ TEST_F(MainFrameTest, DirectorySummaryRunsItsDialog)
     EXPECT_EQ(modals.Titles(), QStringList{"Directory Summary Report"});
 }
 
-// The folder chooser shows folders only, under the prompt as its title, and
-// gives the folder chosen, or nothing when cancelled; the current directory
-// stays where it was.
+// The folder chooser shows folders only, under the prompt as its title,
+// opens on the current folder with the folder under the cursor as status
+// text, and gives the folder chosen, or nothing when cancelled; the current
+// folder stays.
 TEST_F(MainFrameTest, BrowseForFolderGivesTheChosenFolderOrNothing)
 {
     QTemporaryDir parent;
     ASSERT_TRUE(QDir(parent.path()).mkdir("DATA"));
     const QString data = QDir(parent.path()).filePath("DATA");
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(parent.path());
     const QString prompt = "Please choose the directory which contains the\nVantrel Data Files you wish to convert.";
     testing_support::ScriptedModals modals;
     modals.Then([&](QDialog& d) {
@@ -270,7 +273,15 @@ TEST_F(MainFrameTest, BrowseForFolderGivesTheChosenFolderOrNothing)
         EXPECT_EQ(chooser.windowTitle(), prompt);
         EXPECT_EQ(chooser.fileMode(), QFileDialog::Directory);
         EXPECT_TRUE(chooser.testOption(QFileDialog::ShowDirsOnly));
-        chooser.setDirectory(parent.path());
+        EXPECT_EQ(QDir(chooser.directory()).canonicalPath(), QDir(parent.path()).canonicalPath());
+        auto* status = chooser.findChild<QLabel*>("folderStatus");
+        EXPECT_NE(status, nullptr);
+        if (status) {
+            EXPECT_TRUE(status->isVisibleTo(&chooser));
+            EXPECT_EQ(QDir(status->text()).canonicalPath(), QDir(parent.path()).canonicalPath());
+            Q_EMIT chooser.currentChanged(data);
+            EXPECT_EQ(status->text(), QDir::toNativeSeparators(data));
+        }
         chooser.selectFile(data);
         static_cast<QDialog&>(chooser).accept();
         return chooser.result();
@@ -279,10 +290,9 @@ TEST_F(MainFrameTest, BrowseForFolderGivesTheChosenFolderOrNothing)
         d.reject();
         return d.result();
     });
-    const QString current = QDir::currentPath();
     EXPECT_EQ(frame.BrowseForFolder(prompt), data);
-    EXPECT_EQ(QDir::currentPath(), current);
     EXPECT_EQ(frame.BrowseForFolder(prompt), QString());
-    EXPECT_EQ(QDir::currentPath(), current);
     EXPECT_EQ(modals.Pending(), 0);
+    EXPECT_EQ(QDir::currentPath(), parent.path()) << "the chooser leaves the current folder alone";
+    QDir::setCurrent(previous);
 }
