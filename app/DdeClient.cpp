@@ -35,13 +35,20 @@ int Refused(const QString& what)
     return 1;
 }
 
+// The session bus, on a connection of our own that is closed before the
+// program ends.
+QDBusConnection Bus()
+{
+    return QDBusConnection::connectToBus(QDBusConnection::SessionBus, "quorin-dde");
+}
+
 // One call of the sample service; an invalid reply when Quorin did not answer.
 QDBusMessage Call(const QString& method, const QVariantList& arguments)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(CDdeSampleServer::kBusName, CDdeSampleServer::kObjectPath,
                                                        "org.quorin.Dde", method);
     call.setArguments(arguments);
-    return QDBusConnection::sessionBus().call(call, QDBus::Block, kCallTimeoutMs);
+    return Bus().call(call, QDBus::Block, kCallTimeoutMs);
 }
 
 bool Answered(const QDBusMessage& reply, int values)
@@ -49,17 +56,13 @@ bool Answered(const QDBusMessage& reply, int values)
     return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == values;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+int Send(const QStringList& args)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
     if (args.size() != 3 || (args[0] != "request" && args[0] != "poke"))
         return Usage();
     const QString& topic = args[1];
     const QString& text = args[2];
-    if (!QDBusConnection::sessionBus().isConnected())
+    if (!Bus().isConnected())
         return Usage("no session bus.");
     const QDBusMessage connected = Call("Connect", {QString(CDdeSampleServer::kServiceName), topic});
     if (!Answered(connected, 1))
@@ -81,4 +84,14 @@ int main(int argc, char* argv[])
     if (!reply.arguments()[0].toBool())
         return Refused(QString("the poke \"%1\" was refused.").arg(text));
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int status = Send(app.arguments().mid(1));
+    QDBusConnection::disconnectFromBus("quorin-dde");
+    return status;
 }

@@ -78,15 +78,16 @@ inline QDBusMessage CallSampleService(QDBusConnection client, const QString& met
     return pending.reply();
 }
 
-// Runs `program` with `arguments` on the bus, pumping events meanwhile.
+// Runs `program` with `arguments` in `env` (ChildEnvironment() for the
+// bus), pumping events meanwhile.
 struct ChildRun {
     int exitCode = -1;
     QString out, err;
 };
-inline ChildRun RunOnBus(const PrivateBus& bus, const QString& program, const QStringList& arguments)
+inline ChildRun RunChild(const QProcessEnvironment& env, const QString& program, const QStringList& arguments)
 {
     QProcess child;
-    child.setProcessEnvironment(bus.ChildEnvironment());
+    child.setProcessEnvironment(env);
     child.start(program, arguments);
     PumpFor([&] { return child.state() == QProcess::NotRunning; });
     if (child.state() != QProcess::NotRunning) {
