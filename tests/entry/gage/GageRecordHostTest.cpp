@@ -3,9 +3,11 @@
 #include "document/QuorinDoc.h"
 #include "entry/gage/CommManagerDlg.h"
 #include "entry/gage/GageDelivery.h"
+#include "platform/dde/DdeSampleServer.h"
 #include "platform/os/Clock.h"
 #include "tests/support/FrameStandIn.h"
 #include "tests/support/GageRecordingApp.h"
+#include "tests/support/PrivateBus.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/ScriptedPrompts.h"
 
@@ -243,6 +245,28 @@ TEST_F(GageRecordHandling, SamplesArrivingDuringARecordWaitTheirTurn)
     };
     EXPECT_TRUE(m_Manager.CommProcess(8, "1.1"));
     EXPECT_EQ(taken, (QList<bool>{true, true}));
+    EXPECT_EQ(m_Delivery.m_Values, (QList<double>{1.1, 2.2, 3.3}));
+}
+
+// The same through the sample service: requests that come in while a
+// record is handled are answered "received" and handled after it.
+TEST_F(GageRecordHandling, RequestsDuringARecordAreAnsweredAndHandledAfterIt)
+{
+    testing_support::PrivateBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "no dbus-daemon";
+    CDdeSampleServer server{[this](const QString& text) { return m_Manager.CommProcess(8, text); }};
+    ASSERT_EQ(server.Register(bus.Connect()), QString());
+    QDBusConnection client = bus.Connect();
+    m_Manager.CommSignup(&m_Doc, 8, "", 0, "", 0, 0, 1, 10, 0, 0, "");
+    QList<QVariantList> answers;
+    m_Delivery.m_During = [&] {
+        for (const char* text : {"2.2", "3.3"})
+            answers << testing_support::CallSampleService(client, "Request", {"Send_Sample", text}).arguments();
+        EXPECT_EQ(m_Delivery.m_Values, QList<double>{1.1});
+    };
+    const QVariantList first = testing_support::CallSampleService(client, "Request", {"Send_Sample", "1.1"}).arguments();
+    EXPECT_EQ(first, (QVariantList{true, "Sample: [1.1] received."}));
+    EXPECT_EQ(answers, (QList<QVariantList>{{true, "Sample: [2.2] received."}, {true, "Sample: [3.3] received."}}));
     EXPECT_EQ(m_Delivery.m_Values, (QList<double>{1.1, 2.2, 3.3}));
 }
 
