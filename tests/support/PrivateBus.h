@@ -3,29 +3,19 @@
 // so that tests running side by side under one session bus do not meet on
 // the sample service's name. Calls and child programs are waited for by
 // pumping events, bounded, so a server in this process can answer them.
-#include "platform/os/Clock.h"
+#include "tests/support/PumpUntil.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QUuid>
 #include <functional>
 
 namespace testing_support {
 
-// Runs the event pump until `done` holds, for at most `ms`.
-inline bool PumpFor(const std::function<bool()>& done, int ms = 20000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        platform::Clock::PumpEvents();
-    }
-    return true;
-}
+// Other processes are given this long to answer.
+constexpr int kBusWaitMs = 20000;
 
 class PrivateBus {
 public:
@@ -74,7 +64,7 @@ inline QDBusMessage CallSampleService(QDBusConnection client, const QString& met
     QDBusMessage call = QDBusMessage::createMethodCall("org.quorin.Quorin", "/Quorin", "org.quorin.Dde", method);
     call.setArguments(arguments);
     QDBusPendingCall pending = client.asyncCall(call, 20000);
-    PumpFor([&] { return pending.isFinished(); });
+    PumpUntil([&] { return pending.isFinished(); }, kBusWaitMs);
     return pending.reply();
 }
 
@@ -89,7 +79,7 @@ inline ChildRun RunChild(const QProcessEnvironment& env, const QString& program,
     QProcess child;
     child.setProcessEnvironment(env);
     child.start(program, arguments);
-    PumpFor([&] { return child.state() == QProcess::NotRunning; });
+    PumpUntil([&] { return child.state() == QProcess::NotRunning; }, kBusWaitMs);
     if (child.state() != QProcess::NotRunning) {
         child.kill();
         child.waitForFinished(10000);

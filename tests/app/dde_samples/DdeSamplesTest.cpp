@@ -1,51 +1,27 @@
 // Another program hands samples to Quorin with quorin-dde: what the client
 // prints and returns, and what reaches the New-mode entry form of a
 // characteristic read from a real Part file with its gage on port 8.
-#include "entry/gage/GageDeliveryImpl.h"
 #include "platform/dde/DdeSampleServer.h"
-#include "tests/app/entry_view/EntryFormFixture.h"
-#include "tests/support/PartFiles.h"
+#include "tests/app/entry_view/GageFormFixture.h"
 #include "tests/support/PrivateBus.h"
-
-#include <QDir>
-#include <QTemporaryDir>
 
 using namespace platform;
 using testing_support::CallSampleService;
 using testing_support::PrivateBus;
-using testing_support::PumpFor;
+using testing_support::PumpUntil;
 using testing_support::RunChild;
 
 namespace {
 
-const QString kKey = "DIAMETER ---- STAMPING";
 const QString kClient = QUORIN_BINARY_DIR "/app/quorin-dde";
 const QString kUsage = "Usage: quorin-dde request TOPIC TEXT\n"
                        "       quorin-dde poke TOPIC TEXT\n"
                        "Hands TEXT to the running Quorin as a gage sample of port 8 (service \"Quorin\",\n"
                        "topic \"Send_Sample\"). A request prints Quorin's answer.\n";
 
-class DdeSamplesTest : public entrytest::EntryFormTest {
+class DdeSamplesTest : public entrytest::GageFormTest {
 protected:
-    DdeSamplesTest()
-    {
-        m_App.m_DateStyle = 1;
-        m_App.m_DateFormat = "%d/%m/%Y";
-        m_App.m_UserLevel = "1";
-        m_App.m_CommManager.SetGageDelivery(&m_Delivery);
-        partfiles::CreatePartFile(Path(), "PN101");
-        partfiles::Characteristic c(kKey);
-        c.commPort = 8;
-        partfiles::AddCharacteristic(Path(), c);
-        partfiles::RunSql(Path(), {"UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'X,SG', [Gage-ID] = '', "
-                                   "[Gage-IDPos] = 0, [Gage-SPos] = 1, [Gage-SBytes] = 6, [Comm Handshaking] = 0"});
-    }
-    ~DdeSamplesTest() override
-    {
-        m_Frame.MdiArea()->closeAllSubWindows();
-        Settle();
-        QDir::setCurrent(m_StartFolder);
-    }
+    DdeSamplesTest() : GageFormTest(8) {}
 
     void SetUp() override
     {
@@ -53,36 +29,11 @@ protected:
         ASSERT_EQ(m_Server.Register(m_Bus.Connect()), QString());
     }
 
-    QString Path() const { return m_Dir.filePath("PN101.MDB"); }
-
-    CSgrpView* OpenForm()
-    {
-        if (!m_App.OpenDocumentByName(m_Dir.filePath("PN101") + "," + kKey))
-            return nullptr;
-        Settle();
-        const QList<CSgrpView*> views = m_Frame.MdiArea()->findChildren<CSgrpView*>();
-        return views.isEmpty() ? nullptr : views.last();
-    }
-
-    QStringList Rows() const { return StoredRows(Path(), kKey); }
-
-    static QStringList Samples(CSgrpView* view)
-    {
-        QStringList texts;
-        for (int i = 2; i < 7; ++i)
-            texts << view->FieldEdit(i)->GetWindowText();
-        return texts;
-    }
-
     testing_support::ChildRun Client(const QStringList& arguments)
     {
         return RunChild(m_Bus.ChildEnvironment(), kClient, arguments);
     }
 
-    GageDeliveryImpl m_Delivery{m_App.m_CommManager};
-    platform::ScopedManualClock m_Clock;
-    QString m_StartFolder = QDir::currentPath();
-    QTemporaryDir m_Dir;
     PrivateBus m_Bus;
     CDdeSampleServer m_Server{[this](const QString& text) {
         return m_App.m_CommManager.CommProcess(CCommManagerDlg::kSamplePort, text);
@@ -117,7 +68,7 @@ TEST_F(DdeSamplesTest, APokeOfFiveRecordsStoresTheSubgroup)
     const testing_support::ChildRun poke = Client({"poke", "Send_Sample", "1.1\r1.2\r1.3\r\n1.4\r1.5"});
     EXPECT_EQ(poke.exitCode, 0) << qPrintable(poke.err);
     EXPECT_EQ(poke.out + poke.err, "");
-    ASSERT_TRUE(PumpFor([&] { return !Rows().isEmpty(); })) << qPrintable(Samples(view).join('|'));
+    ASSERT_TRUE(PumpUntil([&] { return !Rows().isEmpty(); }, testing_support::kBusWaitMs)) << qPrintable(Samples(view).join('|'));
     EXPECT_EQ(Rows(), QStringList{"25/10/2004 08:00:00 1.1 1.2 1.3 1.4 1.5  N"});
     EXPECT_TRUE(view->m_bNewSubgroup);
     EXPECT_EQ(Samples(view), QStringList(5, ""));
