@@ -62,10 +62,35 @@ void CCommManagerDlg::SetRecordHandling(RecordHandling handling)
     m_RecordHandling = std::move(handling);
 }
 
-void CCommManagerDlg::CommProcess(int port, const QString& text)
+bool CCommManagerDlg::CommProcess(int port, const QString& text)
 {
-    if (m_RecordHandling)
-        m_RecordHandling(port, text);
+    if (port == kSamplePort && (m_Handling || m_Busy)) {
+        if (m_WaitingSamples.size() >= kMaxWaitingSamples)
+            return false;
+        m_WaitingSamples.push_back(text);
+        return true;
+    }
+    Handle(port, text);
+    HandleWaitingSamples();
+    return true;
+}
+
+void CCommManagerDlg::Handle(int port, const QString& text)
+{
+    if (!m_RecordHandling)
+        return;
+    const bool outer = std::exchange(m_Handling, true);
+    m_RecordHandling(port, text);
+    m_Handling = outer;
+}
+
+void CCommManagerDlg::HandleWaitingSamples()
+{
+    while (!m_Handling && !m_Busy && !m_WaitingSamples.empty()) {
+        const QString text = m_WaitingSamples.front();
+        m_WaitingSamples.pop_front();
+        Handle(kSamplePort, text);
+    }
 }
 
 bool CCommManagerDlg::RecordTraceBox(const QString& text)
@@ -219,6 +244,7 @@ bool CCommManagerDlg::OpenSerialPort(CQuorinDoc* doc, int port, const QString& p
     for (int k = ctrl.GetInBufferCount(); k > 0; --k)
         ctrl.GetInput();
     m_Busy = busy;
+    HandleWaitingSamples();
     return true;
 }
 

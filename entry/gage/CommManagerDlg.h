@@ -21,6 +21,7 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -64,7 +65,12 @@ public:
     // characters wait in their control). Receives every call of CommProcess.
     using RecordHandling = std::function<void(int port, const QString& text)>;
     void SetRecordHandling(RecordHandling handling);
-    void CommProcess(int port, const QString& text);
+    // A sample text of port 8 that arrives while the record handling runs
+    // waits (at most kMaxWaitingSamples) and is handled after the running
+    // call, in order; false when it cannot wait.
+    static constexpr int kSamplePort = 8;
+    static constexpr std::size_t kMaxWaitingSamples = 100;
+    bool CommProcess(int port, const QString& text);
     // Where matched readings go (not owned; nullptr: nowhere).
     void SetGageDelivery(GageDelivery* delivery) { m_Delivery = delivery; }
     GageDelivery* m_Delivery = nullptr;
@@ -92,7 +98,11 @@ private:
                         const options::OptionText& formula);
     void AfterOpening(const CQuorinDoc* doc, int port);
     void RemoveGuest(CQuorinDoc* doc, int port);
+    void Handle(int port, const QString& text);
+    void HandleWaitingSamples();
 
     std::unique_ptr<GageRecordHost> m_RecordHost;
     RecordHandling m_RecordHandling;
+    bool m_Handling = false;
+    std::deque<QString> m_WaitingSamples;
 };

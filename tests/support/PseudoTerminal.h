@@ -2,13 +2,12 @@
 // A pseudo-terminal pair for serial tests: the program opens the terminal
 // end by its path; the test plays the gage on the far end. Waits are bounded
 // and run the event pump.
-#include "platform/os/Clock.h"
+#include "tests/support/PumpUntil.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QString>
 #include <fcntl.h>
-#include <functional>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
@@ -99,18 +98,6 @@ private:
     int m_near = -1;
     QString m_path;
 };
-
-// Runs the event pump until `done` holds, for at most 2 s.
-inline bool PumpUntil(const std::function<bool()>& done)
-{
-    QDeadlineTimer deadline(2000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        platform::Clock::PumpEvents();
-    }
-    return true;
-}
 
 // Names the device of serial port `port` for the lifetime of the object.
 class ScopedCommDevice {
