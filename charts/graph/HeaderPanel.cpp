@@ -178,11 +178,13 @@ QRect Graph::Panel::DrawHeaderLine(const HeaderLine& line) const
     QRect box;
     if (line.part == graph::kSubgroupsLine) {
         // The value stands on a framed box of the panel's colour.
-        const int valueX = textLeft + Width(label, height);
+        const int valueX = x0 - Width(label.left(tab), height) + Width(label, height);
+        const int depth = std::max(1, m_g.m_ShadowDepth / 2);
         const QPoint topLeft(valueX - 2, y), bottomRight(valueX + Width(value, height) + 2, y + height);
         DrawBox(topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y(), depth, m_g.m_PanelColour, kShadow, 0, 0,
                 m_dc);
         // The label with it: text drawn twice would come out heavier.
+        const int textLeft = x0 - Width(label.left(tab), height);
         box = QRect(topLeft, bottomRight + QPoint(depth, depth)) | QRect(textLeft, y, valueX - textLeft, height + 1);
     }
     TextOut2(label + value, x0, y, tab, m_colour, platform::kTransparentBack, m_face, height, m_dc);
