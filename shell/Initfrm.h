@@ -84,7 +84,8 @@ public:
     // Query Wizard (32812) on the active document; Edit > Run an SQL Command
     // (32880) on the active window's Part file, or on one chosen when no
     // Part window is active; the windows of that file then load their
-    // subgroups again.
+    // subgroups again. View > SGs and Chart Options (32806) on the active
+    // document; a chart in front then shows its most recent subgroups.
     void RegisterQueryCommands();
     void OnQueryWizard();
     void OnSqlCommand();
@@ -93,6 +94,7 @@ public:
     // View > View Part/Characteristic Info (command 32814; setup/partinfo),
     // for the Part file of the chart or entry window in front.
     void OnViewPartInfo();
+    void OnChartOptions();
 
     // File > Create a New Part File (command 32794; NewPartFile.cpp).
     void OnNewPartFile();

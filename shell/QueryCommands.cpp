@@ -1,10 +1,12 @@
 // The commands that choose or change the subgroups of the active window:
-// View > Query Wizard, and Edit > Run an SQL Command on the active window's
+// View > SGs and Chart Options, View > Query Wizard, and Edit > Run an SQL Command on the active window's
 // Part file or on one the user chooses.
 #include "shell/Initfrm.h"
 
 #include "document/QuorinDoc.h"
+#include "platform/ui/ViewRoles.h"
 #include "reports/sqlcommand/SqlCommandDlg.h"
+#include "setup/chartoptions/ChartOptionsDlg.h"
 #include "setup/query/QueryWizardDlg.h"
 #include "shell/ChildFrame.h"
 #include "shell/partfile/PartFileSupport.h"
@@ -13,6 +15,7 @@
 
 namespace {
 
+constexpr int kChartOptions = 32806;
 constexpr int kQueryWizard = 32812;
 constexpr int kSqlCommand = 32880;
 
@@ -20,6 +23,7 @@ constexpr int kSqlCommand = 32880;
 
 void CInitFrame::RegisterQueryCommands()
 {
+    m_Commands.SetHandler(kChartOptions, [this] { OnChartOptions(); });
     m_Commands.SetHandler(kQueryWizard, [this] { OnQueryWizard(); });
     m_Commands.SetHandler(kSqlCommand, [this] { OnSqlCommand(); });
 }
@@ -29,6 +33,24 @@ void CInitFrame::OnQueryWizard()
     CQueryWizardDlg dlg;
     dlg.m_pDoc = ActiveDocument();
     dlg.DoModal();
+}
+
+void CInitFrame::OnChartOptions()
+{
+    CmyMDIChildWnd* child = ActiveChild();
+    CQuorinDoc* doc = child ? DocumentOf(child) : nullptr;
+    if (!doc)
+        return;
+    CChartOptionsDlg dlg(this);
+    dlg.m_pDoc = doc;
+    dlg.DoModal();
+    // Whatever the choice, a chart in front starts again at its newest
+    // subgroups; its view draws its picture again.
+    if (auto* chart = dynamic_cast<CChartViewBase*>(child->widget()))
+        chart->m_FirstShown = -1;
+    if (auto* view = dynamic_cast<CView*>(child->widget()))
+        view->OnUpdate(nullptr, 0);
+    child->update();
 }
 
 void CInitFrame::OnSqlCommand()

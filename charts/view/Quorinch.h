@@ -106,7 +106,7 @@ public:
     int m_NumSgs = 0;
     int m_ChartWidth = 0;
     int m_NumShown = 0;
-    int m_FirstShown = -1;
+    using CChartViewBase::m_FirstShown;
     int m_LastShown = 0;
     bool m_QuickRedraw = false;
     // Embedded items are not kept by this view: always null.

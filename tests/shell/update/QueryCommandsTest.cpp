@@ -1,12 +1,13 @@
-// View > Query Wizard and Edit > Run an SQL Command as the main frame runs
-// them: on the active chart window's document and Part file, or, with no
-// Part window, on the Part file chosen.
+// View > SGs and Chart Options, View > Query Wizard and Edit > Run an SQL
+// Command as the main frame runs them: on the active chart window's document
+// and Part file, or, with no Part window, on the Part file chosen.
 #include "tests/shell/copy/ChartWindowFixture.h"
 
 #include "platform/dialogs/PartFileDialog.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MultiLineEdit.h"
 #include "reports/sqlcommand/SqlCommandDlg.h"
+#include "setup/chartoptions/ChartOptionsDlg.h"
 #include "setup/query/QueryWizardDlg.h"
 #include "tests/support/ScriptedPrompts.h"
 
@@ -21,6 +22,7 @@ using namespace platform;
 using testing_support::PressAndResult;
 using testing_support::ScriptedModals;
 
+constexpr int kChartOptions = 32806;
 constexpr int kQueryWizard = 32812;
 constexpr int kSqlCommand = 32880;
 const QString kSqlCaption = "SQL command execution for part file: ";
@@ -121,6 +123,56 @@ TEST_F(QueryCommands, CancellingThePartFileDialogRunsNothing)
     ASSERT_TRUE(m_Frame.Commands().Trigger(kSqlCommand));
     EXPECT_EQ(m_Modals.Titles().size(), 1);
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+TEST_F(QueryCommands, AfterChartOptionsTheChartShowsItsMostRecentSubgroups)
+{
+    CQuorinChart* chart = OpenChartWindow();
+    ASSERT_NE(chart, nullptr);
+    // A chart ten subgroups wide.
+    m_Modals.Then([](QDialog& d) {
+        Control<QLineEdit>(&d, CChartOptionsDlg::kChartWidthId)->setText("10");
+        return PressAndResult(d, kIdOk);
+    });
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kChartOptions));
+    Settle();
+    ASSERT_EQ(chart->m_FirstShown, 11);
+    ASSERT_EQ(chart->m_LastShown, 20);
+    for (int button : {kIdCancel, kIdOk}) {
+        // The user has gone back to the oldest subgroups.
+        chart->m_FirstShown = 1;
+        chart->RedrawNow();
+        ASSERT_EQ(chart->m_LastShown, 10);
+        // As the program's window is active again after the dialog.
+        m_Frame.MdiArea()->setActiveSubWindow(m_Frame.MdiArea()->subWindowList().value(0));
+        m_Modals.Then([=](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), "Chart Options");
+            return PressAndResult(d, button);
+        });
+        ASSERT_TRUE(m_Frame.Commands().Trigger(kChartOptions));
+        Settle();
+        EXPECT_EQ(chart->m_FirstShown, 11) << button;
+        EXPECT_EQ(chart->m_LastShown, 20) << button;
+    }
+}
+
+TEST_F(QueryCommands, ChartOptionsOnAChartLoadsTheChoice)
+{
+    CQuorinChart* chart = OpenChartWindow();
+    ASSERT_NE(chart, nullptr);
+    CQuorinDoc* doc = CInitFrame::DocumentOf(m_Frame.ActiveChild());
+    m_Modals.Then([](QDialog& d) {
+        auto* count = Control<QLineEdit>(&d, CChartOptionsDlg::kMostRecentCountId);
+        count->clear();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7");
+        QCoreApplication::sendEvent(count, &key);
+        return PressAndResult(d, kIdOk);
+    });
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kChartOptions));
+    Settle();
+    EXPECT_EQ(doc->m_NumSgs, 7);
+    EXPECT_EQ(doc->m_SelectionTitle, "Most recent 7 SGs");
+    EXPECT_EQ(chart->m_LastShown, 7);
 }
 
 } // namespace
