@@ -160,22 +160,6 @@ int RowCount(const QString& path, const QString& key)
     return rs.GetLong("N");
 }
 
-QList<QStringList> Rows(const QString& path, const QString& select)
-{
-    platform::db::Database db;
-    db.Open(path.toStdString());
-    platform::db::Recordset rs(db);
-    rs.Open(select.toStdString());
-    QList<QStringList> rows;
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-        QStringList row;
-        for (int i = 0; i < rs.GetFieldCount(); ++i)
-            row << QString::fromStdString(rs.GetText(i));
-        rows << row;
-    }
-    return rows;
-}
-
 QStringList ColumnTexts(const QString& path, const QString& select)
 {
     QStringList texts;
