@@ -39,7 +39,7 @@ const QString kNotFoundCaption = QStringLiteral("The file was not found");
 bool Allowed(int function)
 {
     bool allowed = true;
-    if (CQuorinApp* app = QuorinApp())
+    if (QuorinApp())
         CheckFunctionAllowed(function, &allowed);
     return allowed;
 }

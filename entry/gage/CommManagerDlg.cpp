@@ -237,13 +237,14 @@ bool CCommManagerDlg::OpenSerialPort(CQuorinDoc* doc, int port, const QString& p
         ctrl.SetDTREnable(true);
     // The pause lets events through: the record handling stays out of it,
     // for what waited before the gage was ours is not a reading.
-    const bool busy = std::exchange(m_Busy, true);
-    Clock::Instance().Sleep(kPortPauseMs);
-    ctrl.ReadDevice();
-    ctrl.SetInputLen(1);
-    for (int k = ctrl.GetInBufferCount(); k > 0; --k)
-        ctrl.GetInput();
-    m_Busy = busy;
+    {
+        const gage::BusyScope holdRecords(*this, true);
+        Clock::Instance().Sleep(kPortPauseMs);
+        ctrl.ReadDevice();
+        ctrl.SetInputLen(1);
+        for (int k = ctrl.GetInBufferCount(); k > 0; --k)
+            ctrl.GetInput();
+    }
     HandleWaitingSamples();
     return true;
 }
@@ -319,9 +320,10 @@ void CCommManagerDlg::CommFlushInput(int port)
         CCMSCommCtrl& ctrl = CommCtrl(port);
         // What the device holds waits too: it is taken in to be discarded,
         // not handled as a record on its way.
-        const bool busy = std::exchange(m_Busy, true);
-        ctrl.ReadDevice();
-        m_Busy = busy;
+        {
+            const gage::BusyScope holdRecords(*this, true);
+            ctrl.ReadDevice();
+        }
         if (const short k = ctrl.GetInBufferCount(); k > 0) {
             ctrl.SetInputLen(k);
             ctrl.GetInput();
@@ -362,7 +364,7 @@ int CCommManagerDlg::WaitPrivateInput(int maxTicks)
 {
     // The record handling runs again for the wait: that is how the reply
     // comes in.
-    const bool busy = std::exchange(m_Busy, false);
+    const gage::BusyScope letRecordsIn(*this, false);
     int ticks = 0;
     for (;;) {
         Clock::Instance().Sleep(kTickMs);
@@ -375,6 +377,5 @@ int CCommManagerDlg::WaitPrivateInput(int maxTicks)
         if (!m_PrivateReply.empty())
             break;
     }
-    m_Busy = busy;
     return ticks;
 }

@@ -17,7 +17,6 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 using namespace platform;
 
@@ -230,8 +229,9 @@ void DownloadSetupFile(CCommManagerDlg& manager, const CQuorinDoc& doc, int port
 {
     // While the file goes out, what the gage echoes or answers waits in its
     // port, to be flushed at the end; only the status wait takes a reply.
-    const bool busy = std::exchange(manager.m_Busy, true);
-    Download(manager, doc, port).Run();
-    manager.m_Busy = busy;
+    {
+        const gage::BusyScope holdRecords(manager, true);
+        Download(manager, doc, port).Run();
+    }
     SetStatusText("For Help, press F1");
 }
