@@ -9,6 +9,7 @@
 #include "document/maintenance/MaintenancePassword.h"
 #include "document/station/StationFiles.h"
 #include "platform/dialogs/PartFileDialog.h"
+#include "platform/db/EngineVersion.h"
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
 #include "platform/text/NumberText.h"
@@ -88,6 +89,9 @@ bool CQuorinApp::InitInstance()
     m_pMainWnd = frame;
     ConnectPartFileDialog(frame);
     DebugBox("Debug Quorin 6");
+
+    m_DaoVersion = QString::fromStdString(platform::db::EngineVersion());
+    DebugBox("Debug Quorin 11: Dao Version: " + m_DaoVersion);
 
     if (!ReadGlobalDatabase(doc))
         return false;

@@ -7,6 +7,8 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/EditCommandView.h"
 #include "platform/ui/EditCopyView.h"
+#include "platform/ui/PictureData.h"
+#include "platform/ui/PictureView.h"
 #include "platform/ui/Prompt.h"
 #include "shell/ChildFrame.h"
 #include "shell/QuorinApp.h"
@@ -104,12 +106,12 @@ void CInitFrame::CopyWindowToClipboard()
                              "The Clipboard Image may be incorrect.",
                              "Copy Window to Clipboard", platform::MB_ICONEXCLAMATION);
 
-    QWidget* client = ClientArea(view);
-    QImage picture(client->size(), QImage::Format_RGB32);
+    const QImage picture = platform::WidgetPicture(ClientArea(view));
     if (picture.isNull())
         return fail("Unable to create a compatible bitmap.");
-    client->render(&picture);
-    if (!platform::SetClipboardImage(picture))
+    // A view that draws itself as SVG too puts that drawing beside the image.
+    auto* pictureView = dynamic_cast<CPictureView*>(view);
+    if (!platform::SetClipboardPicture(picture, pictureView ? pictureView->SvgPicture() : QByteArray()))
         return fail("Unable to copy to the clipboard.");
     if (!platform::CloseClipboard())
         platform::MessageBox("Unable to close the clipboard.", kCopyFailed);

@@ -115,6 +115,7 @@ int CInitFrame::OnCreate()
     RegisterPartFileCommands();
     RegisterQueryCommands();
     RegisterHelpCommands();
+    RegisterPictureCommands();
 
     m_wndToolBar = CreateToolBar("Toolbar");
     LoadButtonSet(m_wndToolBar, shell::MainButtonSet());

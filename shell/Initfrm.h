@@ -8,6 +8,8 @@
 #include "shell/DocTemplate.h"
 
 #include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
 #include <QRect>
 #include <QStringList>
 #include <functional>
@@ -241,6 +243,16 @@ public:
     // The help window once a help command has made it, else nullptr.
     help::CHelpWindow* HelpWindow() const { return m_pHelpWindow; }
 
+    // View > View Picture (32835) with its update handler, and Edit >
+    // Insert New Object (57856), which explains that charts hold no objects
+    // of other programs (PictureCommands.cpp).
+    void RegisterPictureCommands();
+    void OnViewPicture();
+    bool OnUpdateViewPicture() const;
+    // Puts Insert New Object in the Edit menu while a chart or the overview
+    // is in front, and takes it out otherwise; run on each activation.
+    void UpdateInsertObjectItem();
+
     // Edit > Copy and View > Text Size (CopyAndTextSize.cpp).
     // Puts a picture of the active view's client area on the clipboard.
     void CopyWindowToClipboard();
@@ -339,6 +351,8 @@ private:
     QLabel* m_SubgroupPane = nullptr;
     QTimer* m_Timer = nullptr;
     int m_ShownMenu = 0;
+    // The Edit menu made for Insert New Object where the menu has none.
+    QPointer<QMenu> m_pInsertObjectMenu;
 };
 
 // The main frame, as the window that owns boxes (nullptr before it is built).

@@ -6,7 +6,9 @@
 #include "platform/ui/Prompt.h"
 #include "shell/QuorinApp.h"
 
+#include <QDate>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
@@ -165,12 +167,15 @@ QImage LoadPanelForDisplay()
 
 QString VersionLine()
 {
-    return QStringLiteral("Version 1.0 \u00B7 December 2026");
+    // __DATE__ reads "Mmm dd yyyy", with a blank before a one-digit day.
+    const QLocale c = QLocale::c();
+    const QDate built = c.toDate(QString(__DATE__).simplified(), "MMM d yyyy");
+    return QStringLiteral("Version %1 \u00B7 built %2").arg(QString(QUORIN_VERSION), c.toString(built, "d MMMM yyyy"));
 }
 
 QString ContactLine()
 {
-    return QStringLiteral("quorin.example.org \u00B7 help@quorin.example.org");
+    return QStringLiteral("Help and contact: see README.md of Quorin");
 }
 
 bool WantsVideoImprovements(int colourBits, int screenWidth, const QString& specialOptions)

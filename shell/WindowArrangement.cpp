@@ -97,6 +97,7 @@ void CInitFrame::RegisterWindowCommands()
         } else if (m_MdiArea->subWindowList().isEmpty()) {
             ShowMenu(3);
         }
+        UpdateInsertObjectItem();
         OnUpdateSubgroupPane();
         OnUpdateFrameTitle();
     });

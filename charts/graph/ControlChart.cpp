@@ -228,14 +228,21 @@ void Graph::PlotTarget(ChartPass& pass, DeviceContext* dc)
     const QRect rect(m_PlotLeft, m_PlotTop, m_PlotRight + 1 - m_PlotLeft, m_PlotBottom + pass.depth - m_PlotTop);
     m_pOwner->m_PlotImageRect[i] = rect;
     const int neededWidth = pass.xEnd - m_PlotLeft + 1;
+    m_OriginX = m_PlotLeft;
+    m_OriginY = m_PlotTop;
+    const QSize size(std::max(neededWidth, rect.width()), std::max(rect.height(), 1));
+    if (dc->GetKind() == DeviceContext::Kind::Vector) {
+        auto& band = m_pOwner->m_PlotBand[i];
+        band = std::make_unique<platform::RecordingDC>(size);
+        pass.target = band.get();
+        return;
+    }
     auto& image = m_pOwner->m_PlotImage[i];
     QSize& recorded = m_pOwner->m_PlotImageSize[i];
     if (!image || recorded.width() < neededWidth || recorded.height() != rect.height()) {
-        recorded = QSize(std::max(neededWidth, rect.width()), std::max(rect.height(), 1));
+        recorded = size;
         image = std::make_unique<platform::ImageDC>(recorded);
     }
-    m_OriginX = m_PlotLeft;
-    m_OriginY = m_PlotTop;
     pass.target = image.get();
 }
 
@@ -249,7 +256,7 @@ void Graph::DrawBackground(const ChartPass& pass) const
         top = m_PlotTop;
         bottom = m_PlotBottom + pass.depth;
     } else {
-        const QSize size = m_pOwner->m_PlotImageSize[pass.plot];
+        const QSize size = pass.target->Size();
         left = m_OriginX;
         right = m_OriginX + size.width() - 1;
         top = m_OriginY;

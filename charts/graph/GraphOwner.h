@@ -4,6 +4,7 @@
 // the engine obeys, and the places where the engine writes results back.
 // The chart view derives from it and hands itself to Graph::SetOwner.
 #include "platform/draw/PainterDC.h"
+#include "platform/draw/RecordingDC.h"
 
 #include <QRect>
 #include <QString>
@@ -40,6 +41,9 @@ struct GraphOwner {
     std::array<QRect, 2> m_PlotImageRect;
     std::array<QSize, 2> m_PlotImageSize;
     int m_BitmapShift = 0;
+    // A vector picture keeps no pixels: its plot bands are recorded instead,
+    // at the images' size, and drawn in their places by the same copy.
+    std::array<std::unique_ptr<platform::RecordingDC>, 2> m_PlotBand;
 
     // Per plot: bottom pixel, pixels per value unit and scale minimum.
     std::array<int, 2> m_PlotBottomPixel{};

@@ -11,6 +11,7 @@
 #include "platform/ui/FrameServices.h"
 #include "platform/ui/Prompt.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMouseEvent>
 
@@ -141,8 +142,10 @@ void CQuorinChart::OnRButtonDown(unsigned, QPoint)
 void CQuorinChart::mousePressEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        m_DragStart = p;
         SelectSubgroup(0, p.x(), p.y());
+    }
     else if (event->button() == Qt::RightButton)
         OnRButtonDown(0, p);
     QWidget::mousePressEvent(event);
@@ -167,6 +170,13 @@ void CQuorinChart::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CQuorinChart::mouseMoveEvent(QMouseEvent* event)
 {
-    OnMouseMove(0, event->position().toPoint());
+    const QPoint p = event->position().toPoint();
+    OnMouseMove(0, p);
+    if (!(event->buttons() & Qt::LeftButton))
+        m_DragStart.reset();
+    else if (m_DragStart && (p - *m_DragStart).manhattanLength() >= QApplication::startDragDistance()) {
+        m_DragStart.reset();
+        StartPictureDrag();
+    }
     QWidget::mouseMoveEvent(event);
 }

@@ -264,9 +264,13 @@ int CQuorinChart::OnShowToolbar()
 
 bool CQuorinChart::BlitChartBitmaps(platform::DeviceContext* dc)
 {
+    const bool vector = dc->GetKind() == platform::DeviceContext::Kind::Vector;
     for (int i = 0; i < 2; ++i) {
         const QRect& r = m_PlotImageRect[i];
-        if (m_PlotImage[i])
+        if (vector && m_PlotBand[i])
+            dc->CopyRecording(r.left(), r.top(), r.width(), r.height(), *std::exchange(m_PlotBand[i], {}),
+                              m_BitmapShift, 0);
+        else if (!vector && m_PlotImage[i])
             dc->CopyImage(r.left(), r.top(), r.width(), r.height(), m_PlotImage[i]->Image(), m_BitmapShift, 0);
     }
     return m_PlotImage[1] != nullptr;

@@ -12,14 +12,17 @@
 #include "document/DocumentBase.h"
 #include "platform/draw/SurfaceView.h"
 #include "platform/print/PrintJob.h"
+#include "platform/ui/PictureView.h"
 #include "platform/ui/ViewRoles.h"
 
 #include <QCursor>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 struct AppState;
 class CQuorinCntrItem;
+class QMimeData;
 class SubgroupInfoTarget;
 namespace chartview { struct PositionedSamples; }
 
@@ -28,7 +31,8 @@ class CQuorinChart : public platform::SurfaceView,
                      public CInitialUpdateView,
                      public CChartViewBase,
                      public GraphOwner,
-                     public platform::CPrintableView {
+                     public platform::CPrintableView,
+                     public CPictureView {
 public:
     // Made by the chart template; the view joins `doc`.
     explicit CQuorinChart(CQuorinDoc* doc);
@@ -70,6 +74,15 @@ public:
     bool BlitChartBitmaps(platform::DeviceContext* dc);
 
     const stats::StatisticsBlock& Statistics() const { return m_Stats; }
+
+    // The chart for other programs (ChartPicture.cpp): the whole repaint as
+    // SVG, and what a drag out of the window carries: the window's image as
+    // PNG, the SVG, and the URL of a PNG file named after the Part number
+    // and characteristic.
+    QByteArray SvgPicture() override;
+    std::unique_ptr<QMimeData> PictureDragData();
+    // The picture's name: the Part number and the characteristic.
+    QString PictureName() const;
 
     // Printing (ChartPrint.cpp): the job of this chart, one page at a time.
     bool OnPreparePrinting(platform::CPrintInfo* info) override;
@@ -132,6 +145,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // A left-button press, kept until the mouse moves past the platform's
+    // drag distance (a drag of the picture) or the button is let go.
+    std::optional<QPoint> m_DragStart;
+    void StartPictureDrag();
+
     struct Drawing;
 
     void PlaceFrame();

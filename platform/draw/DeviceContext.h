@@ -1,8 +1,9 @@
 #pragma once
 // A device context: the one surface every picture of the program is drawn on,
-// in place of a GDI device context. Three kinds stand behind it: an image
-// (screen surfaces and cached plot images), a printer or PDF page, and a
-// recording device that keeps a display list for tests.
+// in place of a GDI device context. Four kinds stand behind it: an image
+// (screen surfaces and cached plot images), a printer or PDF page, a vector
+// picture handed to other programs (SVG), and a recording device that keeps
+// a display list.
 //
 // The calls keep GDI's conventions so the drawing code reads as designed:
 // integer device units (pixels on an image, printer dots on a page), COLORREF
@@ -18,6 +19,8 @@ class QImage;
 class QPoint;
 
 namespace platform {
+
+class RecordingDC;
 
 enum PenStyle : int {
     PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5,
@@ -63,7 +66,9 @@ struct Font {
 
 class DeviceContext {
 public:
-    enum class Kind { Image, Printer, Recording };
+    // A vector picture is drawn as the screen is, but its lines are
+    // geometry and it holds no cached images.
+    enum class Kind { Image, Printer, Vector, Recording };
 
     virtual ~DeviceContext() = default;
     DeviceContext(const DeviceContext&) = delete;
@@ -100,6 +105,10 @@ public:
     // BitBlt with SRCCOPY from a cached image: source (sx, sy) lands at (x, y).
     virtual void CopyImage(int x, int y, int width, int height, const QImage& source, int sx,
                            int sy) = 0;
+    // The same from a recorded drawing: what `source` recorded is drawn again
+    // with its point (sx, sy) at (x, y), cut to the width x height area.
+    virtual void CopyRecording(int x, int y, int width, int height, const RecordingDC& source, int sx,
+                               int sy) = 0;
 
 protected:
     explicit DeviceContext(Kind kind) : m_kind(kind) {}

@@ -2,6 +2,7 @@
 
 #include "platform/draw/FontCache.h"
 #include "platform/draw/LineRaster.h"
+#include "platform/draw/RecordingDC.h"
 #include "platform/draw/ShapedTexts.h"
 
 #include <QPagedPaintDevice>
@@ -103,8 +104,9 @@ void PainterDC::Polyline(const QPoint* points, int count, const Pen& pen)
         return;
     }
     const std::vector<int>& pattern = DashPattern(EffectiveStyle(pen));
-    if (IsPrinting()) {
-        // On paper the end pixel is a dot of the printer: draw the geometry.
+    if (DrawsGeometry()) {
+        // On paper the end pixel is a dot of the printer, and a vector
+        // picture has no pixels: draw the geometry.
         QPen qpen(ToQColor(pen.colour), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         if (!pattern.empty())
             qpen.setDashPattern(QList<qreal>(pattern.begin(), pattern.end()));
@@ -198,7 +200,8 @@ QSize PainterDC::TextExtent(const QString& text, const Font& font)
 void PainterDC::InvertRect(int x, int y, int width, int height)
 {
     QPainter* painter = Painter();
-    if (!painter || IsPrinting() || width <= 0 || height <= 0)
+    // Paper and vector pictures have no pixels to invert.
+    if (!painter || DrawsGeometry() || width <= 0 || height <= 0)
         return;
     // |white - d| = 255 - d in every channel.
     painter->setCompositionMode(QPainter::CompositionMode_Difference);
@@ -212,6 +215,18 @@ void PainterDC::CopyImage(int x, int y, int width, int height, const QImage& sou
     if (!painter || width <= 0 || height <= 0)
         return;
     painter->drawImage(QRect(x, y, width, height), source, QRect(sx, sy, width, height));
+}
+
+void PainterDC::CopyRecording(int x, int y, int width, int height, const RecordingDC& source, int sx, int sy)
+{
+    QPainter* painter = Painter();
+    if (!painter || width <= 0 || height <= 0)
+        return;
+    painter->save();
+    painter->setClipRect(QRect(x, y, width, height), Qt::IntersectClip);
+    painter->translate(x - sx, y - sy);
+    source.ReplayOn(*this);
+    painter->restore();
 }
 
 ImageDC::ImageDC(const QSize& size, COLORREF fill) : PainterDC(Kind::Image, &m_image)

@@ -32,6 +32,8 @@ public:
     void InvertRect(int x, int y, int width, int height) override;
     void CopyImage(int x, int y, int width, int height, const QImage& source, int sx,
                    int sy) override;
+    void CopyRecording(int x, int y, int width, int height, const RecordingDC& source, int sx,
+                       int sy) override;
 
 protected:
     PainterDC(Kind kind, QPaintDevice* device);
@@ -44,6 +46,8 @@ protected:
     QPainter* Painter();
 
 private:
+    // Lines as geometry (paper, vector pictures) rather than screen pixels.
+    bool DrawsGeometry() const { return GetKind() == Kind::Printer || GetKind() == Kind::Vector; }
     void ThinLine(int x1, int y1, int x2, int y2, const Pen& pen, DashWalker& dashes);
     void WideLines(const QPoint* points, int count, const Pen& pen);
     QFontMetrics MetricsOf(const ResolvedFont& font) const;

@@ -2,6 +2,8 @@
 
 #include "platform/draw/FontCache.h"
 
+#include <QImage>
+
 namespace platform {
 
 RecordingDC::RecordingDC(const QSize& size, bool printing, int dpi)
@@ -79,6 +81,35 @@ void RecordingDC::CopyImage(int x, int y, int width, int height, const QImage&, 
     item.kind = DrawItem::Kind::Image;
     item.rect = QRect(x, y, width, height);
     m_items << item;
+}
+
+void RecordingDC::CopyRecording(int x, int y, int width, int height, const RecordingDC&, int, int)
+{
+    const QImage none;
+    CopyImage(x, y, width, height, none, 0, 0);
+}
+
+void RecordingDC::ReplayOn(DeviceContext& target) const
+{
+    for (const DrawItem& item : m_items) {
+        const QRect& r = item.rect;
+        switch (item.kind) {
+        case DrawItem::Kind::Fill:
+            target.FillRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1, Brush{item.colour, item.style});
+            break;
+        case DrawItem::Kind::Line:
+            target.Polyline(item.points.constData(), int(item.points.size()), Pen{item.colour, item.width, item.style});
+            break;
+        case DrawItem::Kind::Text:
+            target.Text(r.left(), r.top(), item.text, item.font, item.colour, item.backColour);
+            break;
+        case DrawItem::Kind::Invert:
+            target.InvertRect(r.left(), r.top(), r.width(), r.height());
+            break;
+        case DrawItem::Kind::Image:
+            break;
+        }
+    }
 }
 
 QList<DrawItem> RecordingDC::ItemsOf(DrawItem::Kind kind) const

@@ -1,8 +1,9 @@
 #pragma once
 // A device context that draws nothing and keeps a display list: what was
 // filled, lined, written and inverted, in order, with positions, colours and
-// fonts. Tests of pictures and printed pages read it back; text is measured
-// as on a screen image.
+// fonts. Tests of pictures and printed pages read it back, and a vector
+// picture keeps its plot bands on one until they are placed; text is
+// measured as on a screen image.
 #include "platform/draw/DeviceContext.h"
 
 #include <QList>
@@ -44,6 +45,12 @@ public:
     void InvertRect(int x, int y, int width, int height) override;
     void CopyImage(int x, int y, int width, int height, const QImage& source, int sx,
                    int sy) override;
+    void CopyRecording(int x, int y, int width, int height, const RecordingDC& source, int sx,
+                       int sy) override;
+
+    // Draws the list again on `target`, in order, at the recorded places;
+    // recorded images are left out (their pixels are not kept).
+    void ReplayOn(DeviceContext& target) const;
 
     const QList<DrawItem>& Items() const { return m_items; }
     QList<DrawItem> ItemsOf(DrawItem::Kind kind) const;

@@ -1,5 +1,7 @@
 #include "platform/ui/Clipboard.h"
 
+#include "platform/ui/PictureData.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -40,11 +42,11 @@ bool EmptyClipboard()
     return true;
 }
 
-bool SetClipboardImage(const QImage& image)
+bool SetClipboardPicture(const QImage& image, const QByteArray& svg)
 {
     if (!Held().open || Fails(ClipboardStep::SetImage) || image.isNull())
         return false;
-    System()->setImage(image);
+    System()->setMimeData(PictureMimeData(image, svg).release());
     const QMimeData* data = System()->mimeData();
     return data && data->hasImage();
 }

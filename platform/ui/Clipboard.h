@@ -14,9 +14,10 @@ enum class ClipboardStep { Open, Empty, SetImage, SetText, Close };
 bool OpenClipboard();
 // False unless the clipboard is open.
 bool EmptyClipboard();
-// Puts `image` on the open clipboard; false when the clipboard is not open,
-// the image is empty or the clipboard did not take it.
-bool SetClipboardImage(const QImage& image);
+// Puts `image`, with the same drawing as SVG when `svg` is not empty, on
+// the open clipboard; false when the clipboard is not open, the image is
+// empty or the clipboard did not take it.
+bool SetClipboardPicture(const QImage& image, const QByteArray& svg);
 // Puts `text` on the open clipboard; false when the clipboard is not open
 // or did not take it.
 bool SetClipboardText(const QString& text);

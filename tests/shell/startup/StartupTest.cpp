@@ -6,6 +6,7 @@
 #include "platform/dialogs/PartFileDialog.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogTemplate.h"
+#include "shell/AboutDlg.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
 #include "shell/QuorinApp.h"
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace platform;
 using testing_support::ScriptedPrompts;
@@ -364,16 +366,35 @@ TEST(OleLaunch, EmbeddingAndAutomationEndAtOnceWithStatusZero)
     }
 }
 
+// The database engine's version, asked at start-up, is what "more info ..."
+// of the About box names.
+TEST_F(StartupTest, MoreInfoNamesTheDatabaseEngineAskedAtStartUp)
+{
+    ScriptedPrompts prompts;
+    TestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(app.m_DaoVersion, QStringLiteral("SQLite %1").arg(sqlite3_libversion()));
+    prompts.Clear();
+    prompts.Answer(IDOK);
+    CAboutDlg about;
+    about.OnMoreInfo();
+    ASSERT_EQ(prompts.Shown().size(), 1);
+    EXPECT_TRUE(prompts.Shown()[0].text.contains(QStringLiteral("\n\nDAO Version: SQLite %1\n\n").arg(sqlite3_libversion())))
+        << prompts.Shown()[0].text.toStdString();
+}
+
 // With /DEBUG=INIT every stage of start-up shows its numbered box.
 TEST_F(StartupTest, DebugInitShowsTheProgressBoxesInOrder)
 {
     ScriptedPrompts prompts;
-    prompts.Answer({IDOK, IDOK, IDOK, IDOK, IDOK, IDOK, IDOK, IDOK});
+    prompts.Answer({IDOK, IDOK, IDOK, IDOK, IDOK, IDOK, IDOK, IDOK, IDOK});
     TestApp app;
     app.m_lpCmdLine = "/debug=init";
     ASSERT_TRUE(app.InitInstance());
     EXPECT_EQ(prompts.Texts(),
-              (QStringList{"Debug Quorin 1", "Debug Quorin 2", "Debug Quorin 4", "Debug Quorin 6", "Debug Quorin 15",
+              (QStringList{"Debug Quorin 1", "Debug Quorin 2", "Debug Quorin 4", "Debug Quorin 6",
+                           QStringLiteral("Debug Quorin 11: Dao Version: SQLite %1").arg(sqlite3_libversion()),
+                           "Debug Quorin 15",
                            "Debug Quorin 16", "Debug Quorin 17",
                            QStringLiteral("Debug Quorin 19. DateStyle Info: \n\nRetCode=2, Value=%1, Format=%2")
                                .arg(app.m_DateStyle)
