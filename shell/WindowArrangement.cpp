@@ -94,10 +94,11 @@ void CInitFrame::RegisterWindowCommands()
             ShowMenu(child->Template() ? child->Template()->ResourceId() : 129);
             // The commands the window in front takes follow it.
             m_Commands.UpdateStates();
+            UpdateInsertObjectItem();
         } else if (m_MdiArea->subWindowList().isEmpty()) {
             ShowMenu(3);
+            UpdateInsertObjectItem();
         }
-        UpdateInsertObjectItem();
         OnUpdateSubgroupPane();
         OnUpdateFrameTitle();
     });
