@@ -224,10 +224,10 @@ void UseInstalledTheme()
             if (!paths.contains(folder))
                 paths << folder;
         QIcon::setThemeSearchPaths(paths);
-        if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == "hicolor")
-            QIcon::setFallbackThemeName(kInstalledTheme);
-        if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor")
+        if (QIcon::themeName().isEmpty())
             QIcon::setThemeName(kInstalledTheme);
+        else if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == "hicolor")
+            QIcon::setFallbackThemeName(kInstalledTheme);
         return true;
     }();
     (void)once;

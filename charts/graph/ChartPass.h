@@ -20,6 +20,9 @@ struct Graph::ChartPass {
     int n = 0;                 // drawn points
     int xEnd = 0;              // right end of the drawn range, page or window coordinates
     int depth = 0;
+    // A vector picture: the window's subgroups alone, drawn in place (it
+    // cannot cut a wider band to the plot as the screen's copy does).
+    bool vector = false;
     double g = 0.0;            // half-width of the green band
     double missingMark = 0.0;
     platform::DeviceContext* target = nullptr;

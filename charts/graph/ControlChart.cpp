@@ -70,6 +70,7 @@ platform::COLORREF PlotBackgroundColour(bool printing, int backgroundCode)
 void Graph::DrawControlChart(DeviceContext* dc)
 {
     ChartPass pass;
+    pass.vector = dc->GetKind() == DeviceContext::Kind::Vector;
     PrepareChartPass(pass);
     DrawTitle(dc);
     if (m_Part == graph::kUpperChart && !m_Printing)
@@ -139,6 +140,10 @@ void Graph::PrepareChartPass(ChartPass& pass)
     if (m_Printing) {
         pass.before = 0;
         pass.n = std::max(0, std::min(m_Count, m_PerScreen));
+        pass.xEnd = m_PlotRight;
+    } else if (pass.vector) {
+        pass.before = 0;
+        pass.n = std::max(0, std::min(m_Count, m_Shown));
         pass.xEnd = m_PlotRight;
     } else {
         pass.before = std::clamp(m_FirstShown - 1, 0, 10);
@@ -227,20 +232,19 @@ void Graph::PlotTarget(ChartPass& pass, DeviceContext* dc)
     const int i = pass.plot;
     const QRect rect(m_PlotLeft, m_PlotTop, m_PlotRight + 1 - m_PlotLeft, m_PlotBottom + pass.depth - m_PlotTop);
     m_pOwner->m_PlotImageRect[i] = rect;
-    const int neededWidth = pass.xEnd - m_PlotLeft + 1;
     m_OriginX = m_PlotLeft;
     m_OriginY = m_PlotTop;
-    const QSize size(std::max(neededWidth, rect.width()), std::max(rect.height(), 1));
-    if (dc->GetKind() == DeviceContext::Kind::Vector) {
+    if (pass.vector) {
         auto& band = m_pOwner->m_PlotBand[i];
-        band = std::make_unique<platform::RecordingDC>(size);
+        band = std::make_unique<platform::RecordingDC>(rect.size());
         pass.target = band.get();
         return;
     }
+    const int neededWidth = pass.xEnd - m_PlotLeft + 1;
     auto& image = m_pOwner->m_PlotImage[i];
     QSize& recorded = m_pOwner->m_PlotImageSize[i];
     if (!image || recorded.width() < neededWidth || recorded.height() != rect.height()) {
-        recorded = size;
+        recorded = QSize(std::max(neededWidth, rect.width()), std::max(rect.height(), 1));
         image = std::make_unique<platform::ImageDC>(recorded);
     }
     pass.target = image.get();

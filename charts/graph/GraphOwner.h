@@ -42,7 +42,7 @@ struct GraphOwner {
     std::array<QSize, 2> m_PlotImageSize;
     int m_BitmapShift = 0;
     // A vector picture keeps no pixels: its plot bands are recorded instead,
-    // at the images' size, and drawn in their places by the same copy.
+    // each the size of its plot, and drawn in their places by the same copy.
     std::array<std::unique_ptr<platform::RecordingDC>, 2> m_PlotBand;
 
     // Per plot: bottom pixel, pixels per value unit and scale minimum.

@@ -268,8 +268,7 @@ bool CQuorinChart::BlitChartBitmaps(platform::DeviceContext* dc)
     for (int i = 0; i < 2; ++i) {
         const QRect& r = m_PlotImageRect[i];
         if (vector && m_PlotBand[i])
-            dc->CopyRecording(r.left(), r.top(), r.width(), r.height(), *std::exchange(m_PlotBand[i], {}),
-                              m_BitmapShift, 0);
+            dc->CopyRecording(r.left(), r.top(), r.width(), r.height(), *std::exchange(m_PlotBand[i], {}), 0, 0);
         else if (!vector && m_PlotImage[i])
             dc->CopyImage(r.left(), r.top(), r.width(), r.height(), m_PlotImage[i]->Image(), m_BitmapShift, 0);
     }

@@ -67,9 +67,13 @@ protected:
         ASSERT_TRUE(drawn.contains("Char: " + kKey));
         for (const QString& item : drawn)
             EXPECT_TRUE(text.contains(item.toHtmlEscaped())) << item.toStdString();
+        // The plots, and the value axes beside them that a band drawn wider
+        // than its plot would cover.
         const QImage rendered = Rendered(svg, chart->size());
-        for (const QRect& plot : chart->m_PlotImageRect)
+        for (const QRect& plot : chart->m_PlotImageRect) {
             EXPECT_GT(Alike(rendered, screen, plot), 0.9);
+            EXPECT_GT(Alike(rendered, screen, QRect(0, plot.top(), plot.left(), plot.height())), 0.75);
+        }
     }
 };
 
@@ -90,12 +94,22 @@ TEST_F(ChartPictureTest, CopyPutsTheSvgBesideTheImage)
     EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
 }
 
+// More subgroups than the chart shows: the screen's plots are cut from
+// wider bands.
 TEST_F(ChartPictureTest, ADragCarriesThePictureTheSvgAndAPngFile)
 {
     CQuorinChart* chart = OpenChartWindow({640, 480});
     ASSERT_NE(chart, nullptr);
+    chart->m_pDoc->m_ChartWidth = 12;
+    chart->m_FirstShown = -1;
+    chart->Invalidate();
+    chart->repaint();
+    Settle();
+    ASSERT_GT(chart->m_NumSgs, chart->m_ChartWidth);
+    ASSERT_GT(chart->m_FirstShown, 1);
     const std::unique_ptr<QMimeData> data = chart->PictureDragData();
-    const QImage screen = Picture(chart);
+    // The window as shown, its scroll bar with it.
+    const QImage screen = platform::WidgetPicture(chart);
     EXPECT_EQ(qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_RGB32), screen);
     QImage png;
     ASSERT_TRUE(png.loadFromData(data->data(platform::kPngMime), "PNG"));
