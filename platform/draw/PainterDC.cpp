@@ -225,6 +225,8 @@ void PainterDC::CopyRecording(int x, int y, int width, int height, const Recordi
     painter->save();
     painter->setClipRect(QRect(x, y, width, height), Qt::IntersectClip);
     painter->translate(x - sx, y - sy);
+    // Hatches stay lined up with the device, as when drawn in place.
+    painter->setBrushOrigin(sx - x, sy - y);
     source.ReplayOn(*this);
     painter->restore();
 }

@@ -208,3 +208,37 @@ TEST(RecordingDevice, StandingForAPrinterKeepsNoInversion)
 }
 
 } // namespace
+
+// A recorded drawing copied onto an image lands as the same drawing made in
+// place, moved by the copy's offset and cut to its area.
+TEST(DeviceContext, ACopiedRecordingIsTheDrawingMovedAndCut)
+{
+    auto draw = [](DeviceContext& dc, QPoint at) {
+        dc.FillRect(at.x(), at.y(), at.x() + 30, at.y() + 20, Brush::Solid(RGB(0, 200, 0)));
+        dc.FillRect(at.x() + 2, at.y() + 2, at.x() + 8, at.y() + 8, Brush::Hatched(HS_CROSS, kRed));
+        const QPoint zigzag[] = {at + QPoint(0, 15), at + QPoint(10, 5), at + QPoint(20, 15), at + QPoint(40, 0)};
+        dc.Polyline(zigzag, 4, Pen{kBlack, 1, PS_SOLID});
+        dc.Line(at.x(), at.y() + 18, at.x() + 30, at.y() + 18, Pen{kRed, 1, PS_DOT});
+    };
+    RecordingDC recording({60, 40});
+    draw(recording, QPoint(5, 5));
+
+    ImageDC copied({80, 60});
+    copied.CopyRecording(20, 10, 25, 18, recording, 8, 4);
+    ImageDC direct({80, 60});
+    draw(direct, QPoint(17, 11));
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const bool inside = x >= 20 && x < 45 && y >= 10 && y < 28;
+            EXPECT_EQ(PixelAt(copied.Image(), x, y), inside ? PixelAt(direct.Image(), x, y) : kWhite)
+                << x << "," << y;
+        }
+    EXPECT_GT(CountPixels(copied.Image(), RGB(0, 200, 0)), 200);
+
+    // A recording copied onto a recording stands there as one image.
+    RecordingDC list;
+    list.CopyRecording(20, 10, 25, 18, recording, 8, 4);
+    ASSERT_EQ(list.Items().size(), 1);
+    EXPECT_EQ(list.Items()[0].kind, DrawItem::Kind::Image);
+    EXPECT_EQ(list.Items()[0].rect, QRect(20, 10, 25, 18));
+}
