@@ -1,7 +1,6 @@
 #include "reports/cpk/CpkPage.h"
 
 #include "charts/DrawingRoutines.h"
-#include "charts/stats/SubgroupStatistics.h"
 #include "charts/stats/ValueFormat.h"
 #include "document/options/OptionKeywords.h"
 #include "document/options/OptionText.h"
@@ -199,9 +198,7 @@ void CpkPage::PrintCustomerGroups(const std::array<stats::CustomerGroup, stats::
             const double variance = (group.sumOfSquares - group.n * mean[g] * mean[g]) / (group.n - 1);
             sigma[g] = variance > 0.0 ? std::sqrt(variance) : 0.0;
         }
-        const stats::OutOfSpec z = stats::PercentOutOfSpec(sigma[g], group.usl, group.lsl, group.tolerance, mean[g]);
-        const double cpl = z.zLower / 3.0, cpu = z.zUpper / 3.0;
-        capability[g] = group.tolerance == 0.0 ? std::min(cpl, cpu) : std::fabs(cpl) <= std::fabs(cpu) ? cpl : cpu;
+        capability[g] = stats::CapabilityIndex(sigma[g], group.usl, group.lsl, group.tolerance, mean[g]);
     }
     const auto format = [](const std::string& f) { return QString::fromStdString(f.empty() ? "%6.3f" : f); };
     const auto row = [&](const char* label, const std::function<QString(int)>& value) {
