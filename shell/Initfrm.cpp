@@ -4,6 +4,9 @@
 #include "platform/ui/EditCommandView.h"
 #include "platform/ui/ModalRunner.h"
 #include "reports/summary/DirectorySummaryDlg.h"
+#include "setup/prefs/GlobalPrefEditor.h"
+#include "setup/partinfo/PartInfoSheet.h"
+#include "reports/dosconvert/DosConvertCommand.h"
 #include "setup/update/SubgroupUpdate.h"
 #include "shell/ChildFrame.h"
 #include "shell/MenuTables.h"
@@ -110,6 +113,8 @@ int CInitFrame::OnCreate()
     RegisterPrintCommands();
     RegisterLayoutCommands();
     RegisterPartFileCommands();
+    RegisterQueryCommands();
+    RegisterHelpCommands();
 
     m_wndToolBar = CreateToolBar("Toolbar");
     LoadButtonSet(m_wndToolBar, shell::MainButtonSet());
@@ -237,9 +242,17 @@ void CInitFrame::CreateCommands()
     m_Commands.SetHandler(202, [this] { OnChangeLevel(); });
     m_Commands.SetHandler(32813, [this] { OnRunUpdate(); });
     m_Commands.SetHandler(32875, [this] { OnDirectorySummary(); });
+    m_Commands.SetHandler(32829, [this] { OnGlobalPreferences(); });
+    m_Commands.SetHandler(32814, [this] { OnViewPartInfo(); });
+    m_Commands.SetEnableHook(32814, [this] {
+        const CmyMDIChildWnd* child = ActiveChild();
+        const ChildViewKind kind = child ? child->ViewKind() : ChildViewKind::None;
+        return kind == ChildViewKind::Chart || kind == ChildViewKind::Entry;
+    });
     m_Commands.SetHandler(32794, [this] { OnNewPartFile(); });
     m_Commands.SetHandler(32796, [this] { OnNewCharacteristic(); });
     m_Commands.SetHandler(32868, [this] { OnViewAllStations(); });
+    m_Commands.SetHandler(32832, [] { ConvertDosFiles(); });
     m_Commands.SetHandler(57664, [] {
         if (CQuorinApp* app = QuorinApp())
             app->OnAppAbout();
@@ -280,6 +293,8 @@ void CInitFrame::CreateStatusBar()
 {
     m_MessagePane = new QLabel(this);
     m_MessagePane->setObjectName("id0");
+    // A long text is cut at the pane's edge rather than widening the window.
+    m_MessagePane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->addWidget(m_MessagePane, 1);
     m_SubgroupPane = new QLabel(this);
     m_SubgroupPane->setObjectName("id59141");
@@ -544,7 +559,27 @@ void CInitFrame::OnDirectorySummary()
     dialog.DoModal();
 }
 
-void CInitFrame::SetMessageText(const QString& text) { m_MessagePane->setText(text); }
+void CInitFrame::OnGlobalPreferences()
+{
+    RunGlobalPreferences(SharedState(), *this);
+}
+
+void CInitFrame::OnViewPartInfo()
+{
+    if (CQuorinDoc* doc = DocumentOf(ActiveChild()))
+        ShowPartInformation(*doc);
+}
+
+// Pane 0 stays one line whatever it is given (a gage's commands going out
+// hold carriage returns): control characters show as blanks.
+void CInitFrame::SetMessageText(const QString& text)
+{
+    QString line = text;
+    for (QChar& c : line)
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    m_MessagePane->setText(line);
+}
 
 QString CInitFrame::MessageText() const { return m_MessagePane->text(); }
 

@@ -51,7 +51,8 @@ PrintLayout LayOutPage(const LayoutInput& in, const options::OptionText& options
     l.U = l.T / 50;
     l.w = l.W / 132;
     l.H = l.T - l.U;
-    l.m_LinesPerPage = in.linesPerPage;
+    // The listing pages take the lines asked for.
+    l.m_LinesPerPage = in.chartPage ? std::max(in.linesPerPage, kChartPageLines) : in.linesPerPage;
 
     const double byWidth = l.W * (1.0 / 700), byHeight = l.T * (1.0 / 900);
     l.fc0 = byWidth < byHeight ? byWidth : byHeight;
@@ -63,7 +64,7 @@ PrintLayout LayOutPage(const LayoutInput& in, const options::OptionText& options
     }
 
     SetRules(l, in.page);
-    const int rows = std::min(std::max(l.m_LinesPerPage, kFixedRows), int(l.m_PrintRowY.size()) - 1);
+    const int rows = std::min(l.m_LinesPerPage, int(l.m_PrintRowY.size()) - 1);
     for (int k = 1; k <= rows; ++k)
         l.m_PrintRowY[k] = int(double(k) * l.H / l.m_LinesPerPage) + l.U;
     l.m_RowHeight = (l.m_PrintRowY[l.m_LinesPerPage] - l.m_PrintRowY[1]) / l.m_LinesPerPage;

@@ -54,8 +54,12 @@ std::optional<std::string> OptionText::Text(const OptionKeyword& keyword) const
         return m_typed.substr(start, keyword.chars);
     if (keyword.form == ValueForm::Fields)
         return FieldsAt(start, keyword.chars);
+    if (keyword.form == ValueForm::Rest)
+        return start + keyword.chars < m_typed.size() ? m_typed.substr(start + keyword.chars) : std::string();
     const char end = keyword.form == ValueForm::Bracketed ? ']' : ',';
-    const std::size_t stop = m_upper.find(end, start);
+    std::size_t stop = m_upper.find(end, start);
+    if (keyword.form == ValueForm::Path && stop != std::string::npos && stop - start < 2)
+        stop = std::string::npos;
     return m_typed.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
 }
 

@@ -6,12 +6,15 @@
 #include <QImage>
 #include <QPainter>
 
+#include <memory>
+
 class QPagedPaintDevice;
 class QWidget;
 
 namespace platform {
 
 class DashWalker;
+class ShapedTexts;
 struct ResolvedFont;
 
 class PainterDC : public DeviceContext {
@@ -32,6 +35,7 @@ public:
 
 protected:
     PainterDC(Kind kind, QPaintDevice* device);
+    ~PainterDC() override;
     // Begins painting on the device when not yet begun; false when it cannot.
     bool Begin();
     void End();
@@ -43,9 +47,12 @@ private:
     void ThinLine(int x1, int y1, int x2, int y2, const Pen& pen, DashWalker& dashes);
     void WideLines(const QPoint* points, int count, const Pen& pen);
     QFontMetrics MetricsOf(const ResolvedFont& font) const;
+    // On a printer, texts without control characters are shaped once.
+    ShapedTexts* Shaped(const QString& text) const;
 
     QPaintDevice* m_device;
     QPainter m_painter;
+    std::unique_ptr<ShapedTexts> m_shaped;
 };
 
 // A memory device context with its own image (RGB32), created filled.
@@ -60,6 +67,9 @@ public:
     QImage Snapshot() const { return m_image.copy(); }
     // A new image of `size` filled with `fill`, in place of the old one.
     void Recreate(const QSize& size, COLORREF fill = kWhite);
+    // The same keeping the picture so far at the top left: the old image is
+    // let go as the new one is drawn, not copied first.
+    void Resize(const QSize& size, COLORREF fill);
     // Fills the whole image.
     void Clear(COLORREF fill);
 

@@ -46,7 +46,7 @@ protected:
             (f.type == "text" || f.type == "Date" ? m_Doc.m_NumTextFields : m_Doc.m_NumSamples) += 1;
         }
         m_Doc.m_NumFields = int(fields.size());
-        m_Doc.m_SgText.clear();
+        m_Doc.ResetSgTexts(0);
         m_Doc.m_SgValues.clear();
         m_Doc.m_NumSgs = 0;
     }
@@ -54,8 +54,9 @@ protected:
     // One more subgroup, the newest: its texts and values in field order.
     void Subgroup(const QStringList& texts, const std::vector<double>& values)
     {
+        m_Doc.m_SgTexts.Resize(m_Doc.m_NumSgs + 1);
         for (int i = 0; i < m_Doc.m_NumTextFields; ++i)
-            m_Doc.m_SgText.push_back(texts.value(i));
+            m_Doc.SetSgText(m_Doc.m_NumSgs, i, texts.value(i));
         for (int i = 0; i < m_Doc.m_NumSamples; ++i)
             m_Doc.m_SgValues.push_back(i < int(values.size()) ? values[std::size_t(i)] : CQuorinDoc::kMissingValue);
         ++m_Doc.m_NumSgs;

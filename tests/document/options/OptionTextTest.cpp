@@ -100,6 +100,39 @@ TEST(OptionTextTest, TextValues)
     EXPECT_FALSE(OptionText("SAMPLE1").Text(kw::kSample1).has_value());
 }
 
+// Folders and files end at a comma only from the value's third character
+// on: a comma at its first or second character is part of the path, and so
+// is everything behind it.
+TEST(OptionTextTest, PathValues)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"FOLDER=C:\\DATA, LAYOUT=A.LA2, ", "C:\\DATA"},
+        {"FOLDER=/home/qa/Parts", "/home/qa/Parts"},
+        {"FOLDER=X, SGENTER=TAB, ", "X, SGENTER=TAB, "},
+        {"FOLDER=,X,Y", ",X,Y"},
+        {"FOLDER=XY,Z", "XY"},
+        {"FOLDER=, ", ", "},
+        {"sgenter=tab, folder=/Srv/Lot 4,b", "/Srv/Lot 4"},
+    };
+    for (const auto& [options, value] : cases)
+        EXPECT_EQ(OptionText(options).Text(kw::kFolder), value) << options;
+    EXPECT_EQ(OptionText("LAYOUT=1,2").Text(kw::kLayout), "1,2");
+    EXPECT_EQ(OptionText("TRACE=1,LAYOUT=MORNING").Text(kw::kLayout), "MORNING");
+    EXPECT_EQ(OptionText("trace=1, folder=/home/qc/Line3, ").Text(kw::kFolder), "/home/qc/Line3");
+    EXPECT_EQ(OptionText("VIEWUSING=/usr/bin/Viewer, ").Text(kw::kViewUsing), "/usr/bin/Viewer");
+    EXPECT_FALSE(OptionText("SGENTER=TAB").Text(kw::kFolder).has_value());
+}
+
+// The free text after "//SS=" runs to the end, commas and all, as typed.
+TEST(OptionTextTest, FreeTextRunsToTheEnd)
+{
+    EXPECT_EQ(OptionText("MEDIAN=1, //SS=fastexit, Hello").Text(kw::kFreeText), "fastexit, Hello");
+    EXPECT_EQ(OptionText("//ss=x").Text(kw::kFreeText), "x");
+    EXPECT_EQ(OptionText("//SS=").Text(kw::kFreeText), "");
+    EXPECT_EQ(OptionText("//SS").Text(kw::kFreeText), "");
+    EXPECT_FALSE(OptionText("MEDIAN=1, ").Text(kw::kFreeText).has_value());
+}
+
 // Port settings are four fields, whatever their width: a longer baud rate
 // keeps its stop bits, and the next keyword is not taken in.
 TEST(OptionTextTest, CommParmsTakesFourFields)

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST_F(MainFrameTest, VariableKindTwiceInsertsTheChartItemsOnce)
     frame.SetChartToolbar(0, "XBAR");
     EXPECT_EQ(Ids(frame.TopMenu("View")),
               (QList<int>{59392, 59393, 32873, 32869, 32870, 32871, 32872, 32772, 32819, 32771, 32783,
-                          32814, 32835, 32868, 32806}));
+                          32814, 32835, 32868, 32806, 32812}));
     EXPECT_EQ(Ids(frame.TopMenu("Window")).mid(0, 4), (QList<int>{32773, 32774, 32797, 32798}));
     EXPECT_EQ(ItemText(frame, 32771), "View as a &Histogram Chart");
     EXPECT_EQ(frame.ToolbarIds(frame.m_wndToolBar), shell::VariableButtonSet());
@@ -188,6 +189,30 @@ TEST_F(MainFrameTest, KeyLockPanesShowOnlyTheLocksThatAreOn)
     QCoreApplication::sendEvent(&frame, &none);
     EXPECT_EQ(pane(59137), "");
     EXPECT_EQ(pane(59138), "");
+}
+
+TEST_F(MainFrameTest, PartInfoIsOfferedOnChartAndEntryWindowsOnly)
+{
+    frame.show();
+    auto offered = [this] {
+        frame.Commands().UpdateStates();
+        return frame.Commands().Action(32814)->isEnabled();
+    };
+    EXPECT_FALSE(offered());
+    for (const auto& [word, expected] : {std::pair("DUDUD", false), std::pair("XBAR", true), std::pair("ENTER", true)}) {
+        frame.MdiArea()->setActiveSubWindow(AddChild(word));
+        EXPECT_EQ(offered(), expected) << word;
+    }
+}
+
+TEST_F(MainFrameTest, TheMessagePaneStaysOneLineAndDoesNotWidenTheWindow)
+{
+    const int minimumWidth = frame.minimumSizeHint().width();
+    const int paneHeight = frame.statusBar()->sizeHint().height();
+    frame.SetMessageText("Sending to device: ; set-up\r\nRES 3\r\n" + QString(2000, 'X'));
+    EXPECT_EQ(frame.MessageText(), "Sending to device: ; set-up  RES 3  " + QString(2000, 'X'));
+    EXPECT_EQ(frame.minimumSizeHint().width(), minimumWidth);
+    EXPECT_EQ(frame.statusBar()->sizeHint().height(), paneHeight);
 }
 
 // The views below the shell reach the frame once it is built, and no longer
