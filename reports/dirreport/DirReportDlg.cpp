@@ -1,5 +1,6 @@
 #include "reports/dirreport/DirReportDlg.h"
 
+#include "document/QuorinDoc.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/FrameServices.h"
 
@@ -41,4 +42,29 @@ QStringList ListPartFiles(const QString& folder)
     dir.setFilter(QDir::Files);
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
     return dir.entryList();
+}
+
+bool OpenReportPartFile(CQuorinDoc& doc, const QString& path)
+{
+    if (!doc.OpenPartDatabase("DSN=Quorin Part Files;DBQ=" + path + ";FIL=RedISAM;"))
+        return false;
+    doc.m_SuppressDaoError = true;
+    if (!doc.OpenDocRecordset("SELECT * FROM [_QDZ1_Part Description]")) {
+        doc.ClosePartDatabase();
+        return false;
+    }
+    // The switch stays set after a success: cleared, so that a later
+    // database error of this file is shown (and can cancel the report).
+    doc.m_SuppressDaoError = false;
+    doc.m_PartFilePath = path;
+    doc.ReadPartDescTable();
+    return true;
+}
+
+std::pair<QString, QString> SplitListedName(const QString& listed)
+{
+    const qsizetype at = listed.indexOf(" ---- ");
+    if (at <= 0)
+        return {listed, "Dept ERROR"};
+    return {listed.left(at), listed.mid(at + 6)};
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 class CDirReportDlg : public QDialog {
 public:
@@ -31,6 +32,18 @@ protected:
     static QString ChooseReportFolder(const QString& title);
 };
 
+class CQuorinDoc;
+
 // The Part files of `folder`: names ending in ".MDB" in any letter case, in
 // name order ignoring case.
 QStringList ListPartFiles(const QString& folder);
+
+// Opens the Part file `path` into `doc` and reads its part description;
+// false, with the database closed, when it does not open or is no Part file
+// (only a file that does not open is said, by the document layer). Later
+// database errors of the file are shown.
+bool OpenReportPartFile(CQuorinDoc& doc, const QString& path);
+
+// The characteristic and the dept/process of a listed characteristic name;
+// without " ---- " the dept/process is "Dept ERROR".
+std::pair<QString, QString> SplitListedName(const QString& listed);
