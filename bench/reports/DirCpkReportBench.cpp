@@ -85,7 +85,6 @@ void RunProcess(benchmark::State& state, const QString& program, const QStringLi
         peakMiB += peak / 1024.0;
     }
     state.counters["peak_MiB"] = benchmark::Counter(peakMiB, benchmark::Counter::kAvgIterations);
-    state.SetItemsProcessed(state.iterations() * state.range(0) * kCharacteristics * kSubgroups);
 }
 
 void BM_DirCpkReport(benchmark::State& state)
@@ -98,7 +97,7 @@ void BM_DirCpkReport(benchmark::State& state)
 }
 BENCHMARK(BM_DirCpkReport)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_Sqlite3ShellReadsTheSameRows(benchmark::State& state)
+void BM_Sqlite3ShellReadsTheFolder(benchmark::State& state)
 {
     const QString sqlite3 = QStandardPaths::findExecutable("sqlite3");
     if (sqlite3.isEmpty()) {
@@ -118,11 +117,11 @@ void BM_Sqlite3ShellReadsTheSameRows(benchmark::State& state)
     out.close();
     RunProcess(state, sqlite3, {"-batch", ":memory:", ".read " + script});
 }
-BENCHMARK(BM_Sqlite3ShellReadsTheSameRows)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Sqlite3ShellReadsTheFolder)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 const bool kPeers =
     benchpeers::Beside("Directory Cpk Report, 200 Part files of 5,000 subgroups, time", "BM_DirCpkReport/200",
-                       "BM_Sqlite3ShellReadsTheSameRows/200", 6.0)
+                       "BM_Sqlite3ShellReadsTheFolder/200", 3.0)
     && benchpeers::Beside("Directory Cpk Report, peak memory over 200 files against 50", "BM_DirCpkReport/200",
                           "BM_DirCpkReport/50", 1.1, "peak_MiB");
 

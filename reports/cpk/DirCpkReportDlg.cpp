@@ -93,16 +93,6 @@ void CDirCpkReportDlg::OnNext()
     EndAfterRun();
 }
 
-void CDirCpkReportDlg::SetText(int id, const QString& text)
-{
-    platform::Control<QLabel>(this, id)->setText(text);
-}
-
-void CDirCpkReportDlg::Enable(int id, bool enable)
-{
-    platform::FindControl(this, id)->setEnabled(enable);
-}
-
 bool CDirCpkReportDlg::Checked(int id) const
 {
     return platform::Control<QAbstractButton>(this, id)->isChecked();

@@ -87,7 +87,5 @@ private:
     // Cancel in the dialog or in a database error box.
     bool StopRequested() const;
     CpkPass Pass() const { return m_Pass == 1 ? CpkPass::Variable : CpkPass::Attribute; }
-    void SetText(int id, const QString& text);
-    void Enable(int id, bool enable);
     bool Checked(int id) const;
 };

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QLabel>
 
 void CDirReportDlg::OnCancel()
 {
@@ -24,6 +25,16 @@ void CDirReportDlg::EndAfterRun()
 {
     m_Busy = 0;
     done(platform::kIdCancel);
+}
+
+void CDirReportDlg::SetText(int id, const QString& text)
+{
+    platform::Control<QLabel>(this, id)->setText(text);
+}
+
+void CDirReportDlg::Enable(int id, bool enable)
+{
+    platform::FindControl(this, id)->setEnabled(enable);
 }
 
 QString CDirReportDlg::ChooseReportFolder(const QString& title)

@@ -26,6 +26,9 @@ protected:
     void ConnectCancel();
     // Ends the dialog with IDCANCEL whatever the run did.
     void EndAfterRun();
+    // The text of the label `id`; enabling the control `id`.
+    void SetText(int id, const QString& text);
+    void Enable(int id, bool enable);
 
     // The main frame's folder chooser titled `title`; the folder ends in "/",
     // empty when the user cancelled.

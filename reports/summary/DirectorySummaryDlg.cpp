@@ -67,16 +67,6 @@ void CDirectorySummaryDlg::OnNext()
     EndAfterRun();
 }
 
-void CDirectorySummaryDlg::SetText(int id, const QString& text)
-{
-    platform::Control<QLabel>(this, id)->setText(text);
-}
-
-void CDirectorySummaryDlg::Enable(int id, bool enable)
-{
-    platform::FindControl(this, id)->setEnabled(enable);
-}
-
 int CDirectorySummaryDlg::RunDirectorySummary()
 {
     AppState& app = SharedState();
