@@ -163,8 +163,8 @@ TEST_F(MainFrameTest, MenusAndTooltipsCarryTheirTexts)
     frame.ShowMenu(3);
     EXPECT_EQ(frame.TopMenu("Edit"), nullptr);
     EXPECT_EQ(Ids(frame.TopMenu("Layouts")), (QList<int>{32836, 32842, 32840, 32843}));
-    // Commands nobody handles yet are disabled; the frame's own are not.
-    EXPECT_FALSE(frame.Commands().Action(32833)->isEnabled());
+    // The frame's own commands need no window.
+    EXPECT_TRUE(frame.Commands().Action(32833)->isEnabled());
     EXPECT_TRUE(frame.Commands().Action(57665)->isEnabled());
 }
 
