@@ -249,6 +249,10 @@ int Database::Execute(std::string_view jetSql)
     JetTranslation t = TranslateJet(jetSql, *m_schema, m_dateOrder);
     if (t.kind == JetStatementKind::Select)
         throw DbException(JetError::kCannotExecuteSelect, "Cannot execute a select query: '" + std::string(jetSql) + "'.");
+    if (!t.parameters.empty())
+        throw DbException(JetError::kTooFewParameters, "Too few parameters. Expected " +
+                                                           std::to_string(t.parameters.size()) + ": '" +
+                                                           std::string(jetSql) + "'.");
     // All or nothing: the statement runs in a transaction of its own, or in a
     // savepoint inside the caller's transaction.
     BeginTrans();
@@ -266,6 +270,16 @@ int Database::Execute(std::string_view jetSql)
         }
         throw;
     }
+}
+
+BoundStatement Database::Prepare(std::string_view jetSql)
+{
+    CheckOpen();
+    m_schema->Refresh(true);
+    JetTranslation t = TranslateJet(jetSql, *m_schema, m_dateOrder);
+    if (t.kind == JetStatementKind::Select)
+        throw DbException(JetError::kCannotExecuteSelect, "Cannot execute a select query: '" + std::string(jetSql) + "'.");
+    return BoundStatement(*this, std::string(jetSql), std::move(t));
 }
 
 void Database::BeginTrans()
