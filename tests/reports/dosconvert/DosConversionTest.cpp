@@ -27,7 +27,7 @@ std::string Header(const std::string& part, const std::string& name, const Field
     Fields fields{{kDosCustomerName, "Acme"},   {kDosCustomerCode, "AC1"}, {kDosPartNumber, part},
                   {kDosDescription, "Shaft"}, {kDosCharacteristic, name}, {kDosRevision, "B"},
                   {kDosDataKind, "S5,"},      {kDosUpperSpec, "10.5"},  {kDosTarget, "10.0"},
-                  {kDosLowerSpec, "9.5"},     {kDosSubgroupCount, "4"}, {kDosHistogramSigmas, "3"}};
+                  {kDosLowerSpec, "9.5"},     {kDosSubgroupCount, "0"}, {kDosHistogramSigmas, "3"}};
     for (const auto& [field, value] : more)
         fields[field] = value;
     return DosHeaderBytes(fields);
