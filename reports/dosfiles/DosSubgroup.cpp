@@ -88,11 +88,13 @@ DosSubgroupRow DosSubgroupReader::Read(const DosRecord& record)
     ReadDate(record, row);
     row.invalidated = row.invalidated || record.ShiftMarksInvalid() || (record.HasOwnYear() && record.OwnMarkInvalid());
     ReadTime(record, row);
-    Place(row);
     if (m_layout.attribute)
         ReadItems(record, row);
     else
         ReadSamples(record, row);
+    // A subgroup that is not written leaves its time free.
+    if (!row.empty)
+        Place(row);
     row.shift = Value(record.ShiftText());
     for (const std::string& value : record.TraceValues(m_layout.traceColumns))
         row.trace.push_back(Value(value));

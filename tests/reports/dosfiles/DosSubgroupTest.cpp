@@ -166,6 +166,9 @@ TEST(DosSubgroupTest, AttributeItems)
     DosSubgroupReader empty({true, 10, 6, 10});
     EXPECT_FALSE(empty.Read(Record({{0, "3/7"}, {8, "9:05"}, {227, "  0"}})).Written());
     EXPECT_FALSE(empty.Read(Record({{0, "3/7"}, {8, "9:05"}})).Written());
+    const DosSubgroupRow next = empty.Read(Record({{0, "3/7"}, {8, "9:05"}, {227, "  5"}}));
+    EXPECT_TRUE(next.Written());
+    EXPECT_EQ(next.TimeText(), "09:05:00");
 }
 
 TEST(DosSubgroupTest, ShiftTraceValuesAndInvalidation)
