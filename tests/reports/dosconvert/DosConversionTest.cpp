@@ -3,6 +3,7 @@
 // rows, and the boxes shown on the way.
 #include "reports/dosconvert/DosConversion.h"
 #include "platform/db/Database.h"
+#include "platform/draw/Surface.h"
 #include "reports/dosfiles/DosFileNames.h"
 #include "tests/reports/dosfiles/DosFixtures.h"
 #include "tests/support/PartFiles.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWidget>
 
 using namespace platform;
 using dostest::DosHeaderBytes;
@@ -584,6 +586,49 @@ TEST_F(DosSubgroupConversionTest, NoSubgroupsWithNoSgs)
     EXPECT_EQ(Convert(), 0);
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
     EXPECT_TRUE(Rows("PN-100.MDB", "Dia  1_5 ---- process", "[Time]").isEmpty());
+}
+
+// A view with the surface that drawing without a device context goes to.
+class SurfaceView : public QWidget {
+public:
+    SurfaceView() : surface(this) { resize(800, 200); }
+    Surface surface;
+};
+
+// Rows of the view's picture, from `top` for `height`, holding a dark pixel.
+int DarkRows(const QImage& image, int top, int height)
+{
+    int rows = 0;
+    for (int y = top; y < top + height; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                ++rows;
+                break;
+            }
+    return rows;
+}
+
+TEST_F(DosSubgroupConversionTest, ConvertDebugDrawsEachStatementOnTheActiveView)
+{
+    struct ProviderReset {
+        ~ProviderReset() { SetActiveViewProvider({}); }
+    } reset;
+    SurfaceView view;
+    SetActiveViewProvider([&] { return &view; });
+    WriteDia12(DataFile(kDia12Records));
+    m_Prompts.Answer({IDOK, IDOK});
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_EQ(DarkRows(view.surface.Dc().Image(), 0, 200), 0);
+
+    m_State.m_SpecialOptions = "CONVERTDEBUG";
+    QFile::remove(Part("PN-100.MDB"));
+    EXPECT_EQ(Convert(), 0);
+    const QImage picture = view.surface.Dc().Image();
+    // The last statement of about 330 characters: four lines of 90 from y 70, 18 apart.
+    EXPECT_EQ(DarkRows(picture, 0, 70), 0);
+    for (int line = 0; line < 4; ++line)
+        EXPECT_GT(DarkRows(picture, 70 + 18 * line, 18), 5) << line;
+    EXPECT_EQ(DarkRows(picture, 70 + 18 * 4, 200 - 70 - 18 * 4), 0);
 }
 
 } // namespace
