@@ -98,6 +98,8 @@ private:
     void Configure();
     void RunRaw(const char* sql);
     void CheckOpen() const;
+    // A statement that writes, translated; a SELECT throws 3065.
+    JetTranslation TranslateWrite(std::string_view jetSql);
     // The stored name of a table given case-blind; a missing table throws 3078.
     std::string ExistingTableName(std::string_view table);
 
