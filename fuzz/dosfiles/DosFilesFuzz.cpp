@@ -7,6 +7,7 @@
 #include "reports/dosfiles/DosFileNames.h"
 #include "reports/dosfiles/DosHeader.h"
 #include "reports/dosfiles/DosRecord.h"
+#include "reports/dosfiles/DosSubgroup.h"
 #include "reports/dosfiles/DosText.h"
 #include "reports/dosfiles/FieldFile.h"
 
@@ -51,6 +52,22 @@ void CheckRecord(const std::string& value)
     r.ShiftMarksInvalid();
     r.OwnMarkInvalid();
     r.HasOwnYear();
+    // As a row, read twice by one reader so that the second must move: a
+    // real date and time, one value per sample or item, placed or counted.
+    for (const DosSubgroupLayout layout : {DosSubgroupLayout{false, 25, 6, 10}, DosSubgroupLayout{true, 10, 6, 6}}) {
+        DosSubgroupReader reader(layout);
+        for (int pass = 0; pass < 2; ++pass) {
+            const DosSubgroupRow row = reader.Read(r);
+            Check(row.month >= 1 && row.month <= 12 && row.day >= 1 && row.day <= 31);
+            Check(row.hour >= 0 && row.hour <= 23 && row.minute >= 0 && row.minute <= 59 && row.second >= 0 &&
+                  row.second <= 59);
+            Check(row.samples.size() == (layout.attribute ? 0u : 25u) &&
+                  row.items.size() == (layout.attribute ? 10u : 0u));
+            Check(!row.unreadable || row.invalidated);
+            Check(row.trace.size() == std::size_t(layout.traceColumns));
+            Check(pass == 0 || row.empty || row.moved || row.unplaced);
+        }
+    }
 }
 
 void CheckValue(const std::string& value, unsigned width)

@@ -242,13 +242,23 @@ JetTranslation Database::Translate(std::string_view jetSql)
     return TranslateJet(jetSql, *m_schema, m_dateOrder);
 }
 
-int Database::Execute(std::string_view jetSql)
+JetTranslation Database::TranslateWrite(std::string_view jetSql)
 {
     CheckOpen();
     m_schema->Refresh(true);
     JetTranslation t = TranslateJet(jetSql, *m_schema, m_dateOrder);
     if (t.kind == JetStatementKind::Select)
         throw DbException(JetError::kCannotExecuteSelect, "Cannot execute a select query: '" + std::string(jetSql) + "'.");
+    return t;
+}
+
+int Database::Execute(std::string_view jetSql)
+{
+    JetTranslation t = TranslateWrite(jetSql);
+    if (!t.parameters.empty())
+        throw DbException(JetError::kTooFewParameters, "Too few parameters. Expected " +
+                                                           std::to_string(t.parameters.size()) + ": '" +
+                                                           std::string(jetSql) + "'.");
     // All or nothing: the statement runs in a transaction of its own, or in a
     // savepoint inside the caller's transaction.
     BeginTrans();
@@ -266,6 +276,11 @@ int Database::Execute(std::string_view jetSql)
         }
         throw;
     }
+}
+
+BoundStatement Database::Prepare(std::string_view jetSql)
+{
+    return BoundStatement(*this, std::string(jetSql), TranslateWrite(jetSql));
 }
 
 void Database::BeginTrans()

@@ -4,6 +4,7 @@
 // across network file systems), a busy timeout while another station writes,
 // foreign keys off. Statements are Jet SQL; each passes through the Jet
 // translator before the engine sees it. Every failure throws DbException.
+#include "platform/db/BoundStatement.h"
 #include "platform/db/DateTime.h"
 #include "platform/db/DbError.h"
 #include "platform/db/JetTranslator.h"
@@ -52,6 +53,9 @@ public:
     // not at all. A second statement after ";" is refused (3142). Returns the
     // number of rows changed.
     int Execute(std::string_view jetSql);
+    // Translates and prepares a statement whose values are bound per run in
+    // place of its "?" marks (Execute refuses such a statement: 3061).
+    BoundStatement Prepare(std::string_view jetSql);
 
     // Transactions for writes that must happen all or nothing; they nest.
     // BeginTrans waits (busy timeout) for the write lock of the file.
@@ -94,6 +98,8 @@ private:
     void Configure();
     void RunRaw(const char* sql);
     void CheckOpen() const;
+    // A statement that writes, translated; a SELECT throws 3065.
+    JetTranslation TranslateWrite(std::string_view jetSql);
     // The stored name of a table given case-blind; a missing table throws 3078.
     std::string ExistingTableName(std::string_view table);
 

@@ -94,7 +94,7 @@ std::vector<JetToken> LexJet(std::string_view s)
             for (const char* op : twoChar)
                 if (s.substr(i, 2) == op) t.text = op;
             if (t.text.empty()) {
-                if (std::string_view("()=<>+-*/\\^&,.;!").find(static_cast<char>(c)) == std::string_view::npos)
+                if (std::string_view("()=<>+-*/\\^&,.;!?").find(static_cast<char>(c)) == std::string_view::npos)
                     throw JetSyntaxError{};
                 t.text = std::string(1, static_cast<char>(c));
             }

@@ -1,7 +1,8 @@
 #pragma once
 // Splits a Jet SQL statement into tokens: words, [bracketed names], 'texts'
-// and "texts", numbers, #date literals#, operators. Throws JetSyntaxError on a
-// character that starts no token (an unclosed text, bracket or date, a NUL).
+// and "texts", numbers, #date literals#, operators and the "?" of a bound
+// value. Throws JetSyntaxError on a character that starts no token (an
+// unclosed text, bracket or date, a NUL).
 #include <string>
 #include <string_view>
 #include <vector>

@@ -45,13 +45,16 @@ ValueType TypeOf(JetType t)
 // A translated expression. Literals keep their value so that a comparison or
 // an INSERT can convert them to the type of the column they meet.
 struct Operand {
-    enum class Kind { Sql, Number, String, Date, Column } kind = Kind::Sql;
+    enum class Kind { Sql, Number, String, Date, Column, Parameter } kind = Kind::Sql;
     std::string sql;
     std::string value;  // String: the text; Number: the literal
     DateTime date;
     ValueType type = ValueType::Unknown;
+    std::size_t parameter = 0;  // Parameter: its index among the statement's "?"
 
     bool IsLiteral() const { return kind == Kind::Number || kind == Kind::String || kind == Kind::Date; }
+    // A value whose type the column it meets decides.
+    bool Adapts() const { return IsLiteral() || kind == Kind::Parameter; }
 };
 
 Operand SqlOperand(std::string sql, ValueType type)
@@ -201,6 +204,7 @@ private:
     int m_exprNumber = 1000;
     bool m_inFrom = false;  // a syntax error there is one of the FROM clause
     std::vector<std::vector<Source>> m_scopes;
+    std::vector<JetParameterType> m_parameters;
 };
 
 // ---------------------------------------------------------------- statements
@@ -279,6 +283,7 @@ JetTranslation Translator::Run()
         throw DbException(JetError::kTrailingCharacters,
                           "Characters found after end of SQL statement: '" + std::string(m_statement) + "'.");
     if (Peek().type != JetTok::End) Fail();
+    out.parameters = m_parameters;
     return out;
 }
 
@@ -926,6 +931,13 @@ Operand Translator::Primary()
         return o;
     }
     case JetTok::Op:
+        if (AcceptOp("?")) {
+            o.kind = Operand::Kind::Parameter;
+            o.parameter = m_parameters.size();
+            o.sql = "?" + std::to_string(o.parameter + 1);
+            m_parameters.push_back(JetParameterType::Any);
+            return o;
+        }
         if (AcceptOp("(")) {
             DepthGuard guard(*this);
             if (IsWord("SELECT")) {
@@ -1012,6 +1024,12 @@ Operand Translator::Call(const std::string& name)
 
 void Translator::ConvertTo(Operand& literal, ValueType type)
 {
+    if (literal.kind == Operand::Kind::Parameter) {
+        static constexpr JetParameterType kOf[] = {JetParameterType::Any, JetParameterType::Text,
+                                                   JetParameterType::Number, JetParameterType::Date};
+        m_parameters[literal.parameter] = kOf[static_cast<int>(type)];
+        return;
+    }
     if (!literal.IsLiteral()) return;
     if (type == ValueType::Date) {
         std::optional<DateTime> d;
@@ -1036,9 +1054,9 @@ void Translator::ConvertForColumn(Operand& value, const ColumnDef* column)
 
 Operand Translator::Compare(Operand left, const std::string& op, Operand right)
 {
-    if (left.type != ValueType::Unknown && left.type != ValueType::Text && right.IsLiteral())
+    if (left.type != ValueType::Unknown && left.type != ValueType::Text && right.Adapts())
         ConvertTo(right, left.type);
-    else if (right.type != ValueType::Unknown && right.type != ValueType::Text && left.IsLiteral())
+    else if (right.type != ValueType::Unknown && right.type != ValueType::Text && left.Adapts())
         ConvertTo(left, right.type);
     // Columns carry the case-blind collation of their own; other texts get it here.
     bool textual = left.type == ValueType::Text || right.type == ValueType::Text;

@@ -32,9 +32,15 @@ public:
 
 enum class JetStatementKind { Select, Insert, Update, Delete, CreateTable, DropTable, AlterTable, CreateIndex, DropIndex };
 
+// What a bound value ("?") of a statement is put into or compared with, so
+// that it is converted as a literal there would be.
+enum class JetParameterType { Any, Text, Number, Date };
+
 struct JetTranslation {
     JetStatementKind kind = JetStatementKind::Select;
     std::string sql;  // one SQLite statement, without ";"
+    // One entry per "?", in the order they stand.
+    std::vector<JetParameterType> parameters;
 };
 
 // Quoted texts put into Date/Time columns, or compared with them, are read in

@@ -6,6 +6,7 @@
 #include "platform/os/CopyFileWithMessage.h"
 #include "platform/ui/Prompt.h"
 #include "reports/dosconvert/DosCharSetup.h"
+#include "reports/dosconvert/DosSubgroupConversion.h"
 #include "reports/dosfiles/DosFileNames.h"
 #include "reports/dosfiles/DosHeader.h"
 #include "reports/dosfiles/DosRecord.h"
@@ -14,8 +15,12 @@
 #include "reports/dosfiles/FieldFilePrompt.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <optional>
+
+namespace db = platform::db;
 namespace kw = options::keywords;
 
 namespace {
@@ -156,7 +161,7 @@ DosConversion::Outcome DosConversion::ConvertPart(const DosTreePart& part, int n
         ShowLine(kCharacteristicBar,
                  QString("Converting Characteristic: %1 ... Done!").arg(QString::fromStdString(header.item->text)));
         MoveBar(kCharacteristicBar, (c + 1) * 1000 / count);
-        stopped = StopRequested();
+        stopped = done == Outcome::Stopped || StopRequested();
     }
     if (!FinishPart(run))
         return abandon(Outcome::Skipped);
@@ -334,14 +339,82 @@ DosConversion::Outcome DosConversion::ConvertCharacteristic(PartRun& run, const 
     doc.m_DeferredTable.clear();
     if ((!doc.m_DbOpen &&
          !doc.OpenPartDatabase(QString("DSN=Quorin Part Files;DBQ=%1;FIL=RedISAM;").arg(run.buildPath))) ||
-        !doc.Read_VarFieldTable() ||
-        !doc.CreateCharacteristic(&pages.required, &pages.optional, &pages.gage, &pages.format, &pages.misc)) {
+        !doc.Read_VarFieldTable()) {
+        m_NotConverted << Path(header.path) + ": the characteristic could not be written";
+        return Outcome::Skipped;
+    }
+    // The characteristic goes in whole, its subgroups with it, or not at all.
+    std::optional<db::Transaction> whole;
+    try {
+        whole.emplace(doc.m_Database);
+    } catch (const db::DbException& e) {
+        platform::MessageBox(QString::fromStdString(e.Description()), kSummaryCaption,
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    }
+    if (!whole || !doc.CreateCharacteristic(&pages.required, &pages.optional, &pages.gage, &pages.format, &pages.misc)) {
+        m_NotConverted << Path(header.path) + ": the characteristic could not be written";
+        return Outcome::Skipped;
+    }
+    Outcome outcome = Outcome::Done;
+    if (!opts.Has(kw::kDosConvertNoSgs) && DosInteger(f[kDosSubgroupCount]) > 0) {
+        outcome = ConvertSubgroups(run, header, kind, key);
+        if (outcome == Outcome::Skipped)
+            return outcome;
+    }
+    try {
+        whole->Commit();
+    } catch (const db::DbException& e) {
+        platform::MessageBox(QString::fromStdString(e.Description()), kSummaryCaption,
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
         m_NotConverted << Path(header.path) + ": the characteristic could not be written";
         return Outcome::Skipped;
     }
     run.keys << key;
     run.widths = widths;
-    return Outcome::Done;
+    return outcome;
+}
+
+// The subgroups of the characteristic `key` into its table: Done, Stopped
+// by the user (the rows before stay), or Skipped when its data file could
+// not be read whole or a row was refused (the characteristic is left out).
+DosConversion::Outcome DosConversion::ConvertSubgroups(PartRun& run, const Header& header, const DosDataKind& kind,
+                                                       const QString& key)
+{
+    DosSubgroupJob job;
+    job.key = key;
+    job.layout = {kind.attribute, kind.subgroupSize, kind.sampleWidth, int(header.traceLines.size())};
+    for (const QString& line : header.traceLines)
+        job.traceColumns << line.section('\t', 0, 0);
+    job.dataPath = DosDataFilePath(header.path).value_or(std::string());
+    job.count = DosInteger(header.fields[kDosSubgroupCount]);
+    job.fileNumber = DosFileNumber(header.path);
+    job.debug = options::OptionText(m_Options).Has(kw::kConvertDebug);
+    DosSubgroupTally tally;
+    const DosSubgroupResult result = ConvertDosSubgroups(job, run.doc.m_Database, m_Hooks, tally);
+    switch (result) {
+    case DosSubgroupResult::Unread:
+        m_NotConverted << Path(job.dataPath) +
+                              QString(": %1 of %2 subgroups could be read").arg(tally.read).arg(job.count);
+        return Outcome::Skipped;
+    case DosSubgroupResult::Refused:
+        m_NotConverted << Path(job.dataPath) + QString(": subgroup %1 could not be written").arg(tally.read);
+        return Outcome::Skipped;
+    case DosSubgroupResult::Stopped:
+    case DosSubgroupResult::Done:
+        break;
+    }
+    QString line = QString("%1, %2: %3 of %4 converted, %5 invalidated for unreadable values, %6 moved to a free "
+                           "time, %7 not placed")
+                       .arg(QFileInfo(run.path).fileName(), key)
+                       .arg(tally.converted)
+                       .arg(job.count)
+                       .arg(tally.unreadable)
+                       .arg(tally.moved)
+                       .arg(tally.unplaced);
+    if (tally.empty > 0)
+        line += QString(", %1 without pieces").arg(tally.empty);
+    m_Converted << line;
+    return result == DosSubgroupResult::Stopped ? Outcome::Stopped : Outcome::Done;
 }
 
 // The Part file takes its own name, in place of one the user chose to
@@ -374,8 +447,14 @@ bool DosConversion::StopRequested() const { return m_Hooks.stopRequested && m_Ho
 
 void DosConversion::ShowSummary() const
 {
-    if (m_NotConverted.isEmpty())
+    QStringList parts;
+    if (!m_Converted.isEmpty())
+        parts << "Subgroups converted:\n\n" + m_Converted.join('\n');
+    if (!m_NotConverted.isEmpty())
+        parts << "These were not converted:\n\n" + m_NotConverted.join('\n');
+    if (parts.isEmpty())
         return;
-    platform::MessageBox("These were not converted:\n\n" + m_NotConverted.join('\n'), kSummaryCaption,
-                         platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    platform::MessageBox(parts.join("\n\n"), kSummaryCaption,
+                         platform::MB_OK | (m_NotConverted.isEmpty() ? platform::MB_ICONINFORMATION
+                                                                      : platform::MB_ICONEXCLAMATION));
 }

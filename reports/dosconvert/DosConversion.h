@@ -7,9 +7,12 @@
 //
 // A Part file is built under a temporary name and takes its own name when
 // its part number is done; a characteristic goes in whole or not at all; a
-// run stopped by a failure removes the Part file it was building. What was
-// left out is listed in one box at the end.
+// run stopped by a failure removes the Part file it was building. One box
+// at the end tells what became of each characteristic's subgroups and
+// lists what was left out.
 #include "reports/dosfiles/DosTree.h"
+
+struct DosDataKind;
 
 #include <QString>
 #include <QStringList>
@@ -44,6 +47,8 @@ public:
     QStringList m_PartFiles;
     // What was left out: "<file>: <reason>".
     QStringList m_NotConverted;
+    // What became of the subgroups of each characteristic, one line each.
+    QStringList m_Converted;
 
 private:
     struct Header;
@@ -59,6 +64,7 @@ private:
     bool WriteFieldList(PartRun& run, std::vector<Header>& headers);
     QStringList TraceLines(const Header& header) const;
     Outcome ConvertCharacteristic(PartRun& run, const Header& header);
+    Outcome ConvertSubgroups(PartRun& run, const Header& header, const DosDataKind& kind, const QString& key);
     bool CheckFileNumber(const Header& header, bool stop) const;
     bool FinishPart(PartRun& run);
     void ShowLine(DosProgressBar bar, const QString& text) const;

@@ -3,6 +3,7 @@
 // rows, and the boxes shown on the way.
 #include "reports/dosconvert/DosConversion.h"
 #include "platform/db/Database.h"
+#include "platform/draw/Surface.h"
 #include "reports/dosfiles/DosFileNames.h"
 #include "tests/reports/dosfiles/DosFixtures.h"
 #include "tests/support/PartFiles.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWidget>
 
 using namespace platform;
 using dostest::DosHeaderBytes;
@@ -27,7 +29,7 @@ std::string Header(const std::string& part, const std::string& name, const Field
     Fields fields{{kDosCustomerName, "Acme"},   {kDosCustomerCode, "AC1"}, {kDosPartNumber, part},
                   {kDosDescription, "Shaft"}, {kDosCharacteristic, name}, {kDosRevision, "B"},
                   {kDosDataKind, "S5,"},      {kDosUpperSpec, "10.5"},  {kDosTarget, "10.0"},
-                  {kDosLowerSpec, "9.5"},     {kDosSubgroupCount, "4"}, {kDosHistogramSigmas, "3"}};
+                  {kDosLowerSpec, "9.5"},     {kDosSubgroupCount, "0"}, {kDosHistogramSigmas, "3"}};
     for (const auto& [field, value] : more)
         fields[field] = value;
     return DosHeaderBytes(fields);
@@ -386,6 +388,247 @@ TEST_F(DosConversionTest, PartFilesOfOneNameInARunAreNumberedAndOlderOnesReplace
     m_Prompts.Answer({IDYES, IDYES, IDYES});
     EXPECT_EQ(Convert(), 0);
     EXPECT_EQ(CharRows("GEAR.MDB", "[Characteristic ---- Dept/Process]"), QList<QStringList>{{"Three ---- process"}});
+}
+
+// ------------------------------------------------------------ subgroups
+
+using dostest::DosRecordBytes;
+using Texts = std::map<std::size_t, std::string>;
+
+// Records as the DOS program wrote them, one after the other.
+std::string DataFile(const std::vector<Texts>& records)
+{
+    std::string bytes;
+    for (const Texts& texts : records)
+        bytes += DosRecordBytes(texts);
+    return bytes;
+}
+
+// Ten traceability values in their widths from position 13.
+std::string TraceValues(const std::vector<std::string>& values)
+{
+    static const std::size_t kWidths[] = {5, 5, 5, 10, 5, 10, 10, 10, 10, 10};
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        std::string value = values[i];
+        value.resize(kWidths[i], ' ');
+        text += value;
+    }
+    return text;
+}
+
+const std::vector<Texts> kDia12Records = {
+    {{0, "3/7"}, {8, "9:05"}, {13, TraceValues({"Ann", "M1", "Steel", "L-100", "Bob", "O'Neil", "G7", "Lot 2", "x|y;z", "Note"})},
+     {97, "  10.1  10.2  10.3"}},
+    {{0, "3/7"}, {8, "9:05"}, {97, "  10.4  10.5  10.6"}},
+    {{0, "3/7"}, {5, "INV"}, {8, "1:15"}, {97, "  $125-       10.0"}},
+    {{0, "12-31"}, {8, "7"}, {95, "F1"}, {97, "   9.9  10.0"}, {247, "-99"}},
+};
+
+class DosSubgroupConversionTest : public DosConversionTest {
+protected:
+    // HEADR12 and its DATA12 of `records`; the header announces `count` subgroups.
+    void WriteDia12(const std::string& data, const std::string& count = "4")
+    {
+        m_Dos.Write("HEADR12", Header("PN-100", "Dia. 1.5",
+                                      {{kDosDataKind, "S3,"},
+                                       {kDosOptions, "KB DATA(D) [1.0,0.5,0.2] {0.5,0.1}"},
+                                       {kDosTraceNames, TraceField({"Gauge", "Probe", "Temp", "Lot", "Remark"})},
+                                       {kDosSubgroupCount, count}}));
+        m_Dos.Write("DATA12", data);
+    }
+
+    QList<QStringList> Rows(const QString& part, const QString& table, const QString& columns) const
+    {
+        return partfiles::Rows(Part(part), "SELECT " + columns + " FROM [" + table + "] ORDER BY [Date], [Time]");
+    }
+
+    QString DataPath(const std::string& header) const
+    {
+        return QString::fromStdString(*DosDataFilePath(HeaderPath(header)));
+    }
+};
+
+TEST_F(DosSubgroupConversionTest, RecordsBecomeRowsWithRepairedTimesAndValuesAsTyped)
+{
+    WriteDia12(DataFile(kDia12Records));
+    m_Prompts.Answer({IDOK});
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_EQ(CharRows("PN-100.MDB", "[Characteristic ---- Dept/Process]"),
+              QList<QStringList>{{"Dia  1_5 ---- process"}});
+    EXPECT_EQ(Rows("PN-100.MDB", "Dia  1_5 ---- process",
+                   "[Date], [Time], [Sample 1], [Sample 2], [Sample 3], [Shift], [Invalidated]"),
+              (QList<QStringList>{{"03/07/1993", "09:05:00", "10.1", "10.2", "10.3", "", "N"},
+                                  {"03/07/1993", "09:05:01", "10.4", "10.5", "10.6", "", "N"},
+                                  {"03/07/1993", "13:15:00", "-0.125", "0", "10", "INV", "Y"},
+                                  {"12/31/1999", "07:00:00", "9.9", "10", "", "", "Y"}}));
+    EXPECT_EQ(Rows("PN-100.MDB", "Dia  1_5 ---- process",
+                   "[Inspector], [Machine], [Material], [Lot Ctrl #], [Operator], [Gauge], [Probe], [Temp], [Lot], "
+                   "[Remark]")
+                  .first(),
+              (QStringList{"Ann", "M1", "Steel", "L-100", "Bob", "O'Neil", "G7", "Lot 2", "x|y;z", "Note"}));
+    EXPECT_EQ(partfiles::Rows(Part("PN-100.MDB"),
+                              "SELECT count(*) FROM [Dia  1_5 ---- process] WHERE [Sample 3] IS NULL"),
+              QList<QStringList>{{"1"}});
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].text,
+              "Subgroups converted:\n\nPN-100.MDB, Dia  1_5 ---- process: 4 of 4 converted, 0 invalidated for "
+              "unreadable values, 1 moved to a free time, 0 not placed");
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "DOS Conversion");
+    EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONINFORMATION));
+}
+
+TEST_F(DosSubgroupConversionTest, ADataFileCutShortOrMissingLeavesItsCharacteristicOutAndTheRunGoesOn)
+{
+    const std::string whole = DataFile(kDia12Records);
+    m_Dos.Write("HEADR13", Header("PN-100", "Len", {{kDosDataKind, "S3,"}, {kDosSubgroupCount, "1"}}));
+    m_Dos.Write("DATA13", DataFile({kDia12Records[0]}));
+    const struct {
+        const char* name;
+        std::optional<std::string> data;
+        QString readerBox;
+        int read;
+    } cases[] = {
+        {"cut inside its third record", whole.substr(0, 2 * kDosRecordBytes + 100),
+         "An error occured reading the file '%1'.\n\nIn attempting to read 256 bytes, only 100 were read.", 2},
+        {"missing", std::nullopt,
+         " The file '%1' could not be opened.\n\nThe cause was: 'The file could not be located.'.", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartAfresh();
+        m_Dos.Write("HEADR13", Header("PN-100", "Len", {{kDosDataKind, "S3,"}, {kDosSubgroupCount, "1"}}));
+        m_Dos.Write("DATA13", DataFile({kDia12Records[0]}));
+        WriteDia12(c.data.value_or(""));
+        if (!c.data)
+            QFile::remove(QString::fromStdString(HeaderPath("DATA12")));
+        m_Prompts.Clear();
+        m_Prompts.Answer({IDOK, IDOK});
+        EXPECT_EQ(Convert(), 0);
+        ASSERT_EQ(m_Prompts.Shown().size(), 2);
+        EXPECT_EQ(m_Prompts.Shown()[0].text, c.readerBox.arg(DataPath("HEADR12")));
+        EXPECT_EQ(m_Prompts.Shown()[1].text,
+                  "Subgroups converted:\n\nPN-100.MDB, Len ---- process: 1 of 1 converted, 0 invalidated for "
+                  "unreadable values, 0 moved to a free time, 0 not placed\n\nThese were not converted:\n\n" +
+                      DataPath("HEADR12") + QString(": %1 of 4 subgroups could be read").arg(c.read));
+        EXPECT_EQ(m_Prompts.Shown()[1].Icon(), unsigned(MB_ICONEXCLAMATION));
+        EXPECT_EQ(CharRows("PN-100.MDB", "[Characteristic ---- Dept/Process]"),
+                  QList<QStringList>{{"Len ---- process"}});
+        db::Database part;
+        part.Open(Part("PN-100.MDB").toStdString());
+        EXPECT_FALSE(part.HasTable("Dia  1_5 ---- process"));
+    }
+}
+
+TEST_F(DosSubgroupConversionTest, EveryTableStartsAfreshAndCountsWhatItCouldNotPlace)
+{
+    std::vector<Texts> late(61, {{0, "3/7"}, {8, "23:59"}, {97, "   1.0"}});
+    late.insert(late.begin(), {{0, "3/x"}, {8, "10:00"}, {97, "  12,5"}});
+    m_Dos.Write("HEADR1", Header("PN-1", "A", {{kDosDataKind, "S1,"}, {kDosSubgroupCount, "62"}}));
+    m_Dos.Write("DATA1", DataFile(late));
+    m_Dos.Write("HEADR2", Header("PN-1", "B", {{kDosDataKind, "S1,"}, {kDosSubgroupCount, "1"}}));
+    m_Dos.Write("DATA2", DataFile({{{0, "3/7"}, {8, "23:59"}, {97, "   2.0"}}}));
+    m_Prompts.Answer({IDOK});
+    EXPECT_EQ(Convert(), 0);
+    const QList<QStringList> a = Rows("PN-1.MDB", "A ---- process", "[Date], [Time], [Sample 1], [Invalidated]");
+    ASSERT_EQ(a.size(), 61);
+    EXPECT_EQ(a.first(), (QStringList{"03/01/1993", "10:00:00", "", "Y"}));
+    EXPECT_EQ(a.last(), (QStringList{"03/07/1993", "23:59:59", "1", "N"}));
+    EXPECT_EQ(Rows("PN-1.MDB", "B ---- process", "[Date], [Time], [Sample 1]"),
+              (QList<QStringList>{{"03/07/1993", "23:59:00", "2"}}));
+    EXPECT_EQ(m_Prompts.Texts(),
+              QStringList{"Subgroups converted:\n\n"
+                          "PN-1.MDB, A ---- process: 61 of 62 converted, 1 invalidated for unreadable values, 59 moved "
+                          "to a free time, 1 not placed\n"
+                          "PN-1.MDB, B ---- process: 1 of 1 converted, 0 invalidated for unreadable values, 0 moved to "
+                          "a free time, 0 not placed"});
+}
+
+TEST_F(DosSubgroupConversionTest, AttributeItemsGoToTheirColumns)
+{
+    m_Dos.Write("HEADR1", Header("PN-1", "Flaws", {{kDosDataKind, "ATTRIBUTE"}, {kDosSubgroupCount, "3"}}));
+    m_Dos.Write("DATA1", DataFile({{{0, "3/7"}, {8, "9:00"}, {97, "  3O'Neil    "}, {227, " 2M"}, {230, "  3"}},
+                                   {{0, "3/7"}, {8, "9:00"}, {97, "  1Void      "}, {227, "  0"}},
+                                   {{0, "3/7"}, {8, "9:00"}, {94, "2"}, {97, "  12Flash     "}, {237, "  500"}}}));
+    m_Prompts.Answer({IDOK});
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_EQ(Rows("PN-1.MDB", "Flaws ---- process",
+                   "[Time], [# of pcs], [NC pcs], [Desc_#1], [Count_#1], [Desc_#2], [Count_#2], [Invalidated]"),
+              (QList<QStringList>{{"09:00:00", "2000000", "3", "O'Neil", "3", "", "", "N"},
+                                  {"09:00:01", "500", "0", "Flash", "12", "", "", "N"}}));
+    EXPECT_EQ(m_Prompts.Texts(),
+              QStringList{"Subgroups converted:\n\nPN-1.MDB, Flaws ---- process: 2 of 3 converted, 0 invalidated "
+                          "for unreadable values, 1 moved to a free time, 0 not placed, 1 without pieces"});
+}
+
+TEST_F(DosSubgroupConversionTest, AStopDuringTheSubgroupsKeepsTheRowsBeforeAndEndsTheRun)
+{
+    WriteDia12(DataFile(kDia12Records));
+    m_Dos.Write("HEADR13", Header("PN-100", "Len"));
+    m_Dos.Write("HEADR14", Header("PN-200", "Bore"));
+    m_Prompts.Answer({IDOK});
+    // Polls: before the headers, after the field list, after each subgroup.
+    EXPECT_EQ(Convert(4), 0);
+    EXPECT_EQ(DestFiles(), QStringList{"PN-100.MDB"});
+    EXPECT_EQ(CharRows("PN-100.MDB", "[Characteristic ---- Dept/Process]"),
+              QList<QStringList>{{"Dia  1_5 ---- process"}});
+    EXPECT_EQ(Rows("PN-100.MDB", "Dia  1_5 ---- process", "[Time]"),
+              (QList<QStringList>{{"09:05:00"}, {"09:05:01"}}));
+    EXPECT_EQ(m_Prompts.Texts(),
+              QStringList{"Subgroups converted:\n\nPN-100.MDB, Dia  1_5 ---- process: 2 of 4 converted, 0 "
+                          "invalidated for unreadable values, 1 moved to a free time, 0 not placed"});
+}
+
+TEST_F(DosSubgroupConversionTest, NoSubgroupsWithNoSgs)
+{
+    WriteDia12(DataFile(kDia12Records));
+    m_State.m_SpecialOptions = "DOSCONVERT=NOSGS";
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+    EXPECT_TRUE(Rows("PN-100.MDB", "Dia  1_5 ---- process", "[Time]").isEmpty());
+}
+
+// A view with the surface that drawing without a device context goes to.
+class SurfaceView : public QWidget {
+public:
+    SurfaceView() : surface(this) { resize(800, 200); }
+    Surface surface;
+};
+
+// Rows of the view's picture, from `top` for `height`, holding a dark pixel.
+int DarkRows(const QImage& image, int top, int height)
+{
+    int rows = 0;
+    for (int y = top; y < top + height; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                ++rows;
+                break;
+            }
+    return rows;
+}
+
+TEST_F(DosSubgroupConversionTest, ConvertDebugDrawsEachStatementOnTheActiveView)
+{
+    struct ProviderReset {
+        ~ProviderReset() { SetActiveViewProvider({}); }
+    } reset;
+    SurfaceView view;
+    SetActiveViewProvider([&] { return &view; });
+    WriteDia12(DataFile(kDia12Records));
+    m_Prompts.Answer({IDOK, IDOK});
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_EQ(DarkRows(view.surface.Dc().Image(), 0, 200), 0);
+
+    m_State.m_SpecialOptions = "CONVERTDEBUG";
+    QFile::remove(Part("PN-100.MDB"));
+    EXPECT_EQ(Convert(), 0);
+    const QImage picture = view.surface.Dc().Image();
+    // The last statement of about 330 characters: four lines of 90 from y 70, 18 apart.
+    EXPECT_EQ(DarkRows(picture, 0, 70), 0);
+    for (int line = 0; line < 4; ++line)
+        EXPECT_GT(DarkRows(picture, 70 + 18 * line, 18), 5) << line;
+    EXPECT_EQ(DarkRows(picture, 70 + 18 * 4, 200 - 70 - 18 * 4), 0);
 }
 
 } // namespace

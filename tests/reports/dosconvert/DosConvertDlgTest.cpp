@@ -25,14 +25,23 @@ using Dlg = CDosConvertDlg;
 
 namespace {
 
-std::string Header(const std::string& part, const std::string& name)
+std::string Header(const std::string& part, const std::string& name, const std::string& count = "0")
 {
     return DosHeaderBytes({{kDosPartNumber, part},
                            {kDosCharacteristic, name},
                            {kDosDataKind, "S5,"},
                            {kDosUpperSpec, "10.5"},
                            {kDosLowerSpec, "9.5"},
-                           {kDosSubgroupCount, "12"}});
+                           {kDosSubgroupCount, count}});
+}
+
+// Twelve subgroups of one day, an hour apart.
+std::string TwelveSubgroups()
+{
+    std::string data;
+    for (int i = 0; i < 12; ++i)
+        data += dostest::DosRecordBytes({{0, "3/7"}, {8, std::to_string(6 + i)}, {97, "  10.0  10.1  10.2   9.9  10.0"}});
+    return data;
 }
 
 class DosConvertDlgTest : public ::testing::Test {
@@ -80,8 +89,11 @@ protected:
 
 TEST_F(DosConvertDlgTest, StartConvertsAndLeavesOnlyClose)
 {
-    m_Dos.Write("HEADR1", Header("PN-1", "Dia"));
-    m_Dos.Write("HEADR2", Header("PN-2", "Len"));
+    m_Dos.Write("HEADR1", Header("PN-1", "Dia", "12"));
+    m_Dos.Write("HEADR2", Header("PN-2", "Len", "12"));
+    m_Dos.Write("DATA1", TwelveSubgroups());
+    m_Dos.Write("DATA2", TwelveSubgroups());
+    m_Prompts.Answer({IDOK});
     ConvertAll([&](Dlg& dlg) {
         EXPECT_EQ(dlg.windowTitle(), "DOS to Windows Data File Conversion");
         EXPECT_EQ(Line(dlg, Dlg::kPartLineId), "Part Number progress ...");
@@ -94,6 +106,8 @@ TEST_F(DosConvertDlgTest, StartConvertsAndLeavesOnlyClose)
         EXPECT_TRUE(PressButton(&dlg, Dlg::kStartId));
         EXPECT_EQ(Line(dlg, Dlg::kPartLineId), "Converting Part Number 2 of 2 ... Done!");
         EXPECT_EQ(Line(dlg, Dlg::kCharacteristicLineId), "Converting Characteristic: Len ... Done!");
+        EXPECT_EQ(Line(dlg, Dlg::kSubgroupLineId), "Now copying subgroup 12 of 12. (DOS File # 2)");
+        EXPECT_EQ(Bar(dlg, Dlg::kSubgroupBarId), 1000);
         EXPECT_EQ(Bar(dlg, Dlg::kPartBarId), 1000);
         EXPECT_EQ(Bar(dlg, Dlg::kCharacteristicBarId), 1000);
         EXPECT_EQ(dlg.m_Animate->Frame(), 1);
@@ -108,7 +122,12 @@ TEST_F(DosConvertDlgTest, StartConvertsAndLeavesOnlyClose)
     EXPECT_TRUE(QFile::exists(Part("PN-1.MDB")));
     EXPECT_TRUE(QFile::exists(Part("PN-2.MDB")));
     EXPECT_EQ(m_Frame.m_FolderPrompts.size(), 1);
-    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+    EXPECT_EQ(m_Prompts.Texts(),
+              QStringList{"Subgroups converted:\n\n"
+                          "PN-1.MDB, Dia ---- process: 12 of 12 converted, 0 invalidated for unreadable values, 0 "
+                          "moved to a free time, 0 not placed\n"
+                          "PN-2.MDB, Len ---- process: 12 of 12 converted, 0 invalidated for unreadable values, 0 "
+                          "moved to a free time, 0 not placed"});
 }
 
 TEST_F(DosConvertDlgTest, AFailedCopyAsksWhetherToGoOn)
