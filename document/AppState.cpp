@@ -34,7 +34,7 @@ void FormatSubgroupTime(const AppState& app, int, const QString& time, QString* 
     if (!app.m_SpecialOptions.toUpper().contains("SGTIME=AMPM"))
         return;
     const QString upper = result->toUpper();
-    const int hour = int(platform::ReadNumber(time.left(2).toStdString()));
+    const int hour = platform::ReadInteger(time.left(2).toStdString());
     if (upper.endsWith('M'))
         return;
     if (hour == 0)

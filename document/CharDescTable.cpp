@@ -191,16 +191,10 @@ static void ReadDescriptionRow(CQuorinDoc& d, const QString& options)
     d.m_Spare2 = Text(rs, 57);
 }
 
-// What follows from the row just read: integrity, display flags, number
-// formats, the selection defaults, the limit mode and the report kind.
+// What follows from the row just read: display flags, number formats, the
+// selection defaults, the limit mode and the report kind.
 static void DeriveCharSettings(CQuorinDoc& d, const QString& options, bool setLimitCache)
 {
-    if (d.m_SgSize <= 0)
-        platform::MessageBox("Error: An invalid SG size was found in the Characteristic Description Table.\n\n"
-                             "You may be able to repair the file using Microsoft Access.\n\n"
-                             "Contact Halvern if you need additional help.",
-                             "Error during File Integrity Check", platform::MB_OK | platform::MB_ICONEXCLAMATION);
-
     const platform::LocalTime now = platform::Clock::Instance().Now();
     const db::DateTime today{now.year, now.month, now.day, 0, 0, 0};
     d.m_AuditDate = QString::fromStdString(db::FormatDateTime(today, d.m_pApp->m_DateFormat.toStdString()));

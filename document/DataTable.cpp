@@ -4,6 +4,7 @@
 
 #include "document/AppState.h"
 #include "document/DocumentSupport.h"
+#include "document/SubgroupCells.h"
 #include "platform/db/DateTime.h"
 #include "platform/os/Clock.h"
 #include "platform/text/NumberText.h"
@@ -111,7 +112,7 @@ bool IsNotEqualsText(const QString& where)
 
 QString FourDigitYear(const QString& twoDigits)
 {
-    return QString::number(docsupport::FourDigitYear(int(platform::ReadNumber(twoDigits.toStdString()))));
+    return QString::number(docsupport::FourDigitYear(platform::ReadInteger(twoDigits.toStdString())));
 }
 
 // A date formatted with a two-digit year gets the century.
@@ -278,6 +279,7 @@ bool CQuorinDoc::LoadRows(int want, int startingRec)
     }
     const db::DateOrder order = db::DateOrder(m_pApp->m_DateStyle);
     const std::string dateFormat = m_pApp->m_DateFormat.toStdString();
+    SubgroupCells cells(m_FieldName, order);
     Load current = Load::None;
     int read = 0;
     try {
@@ -292,21 +294,18 @@ bool CQuorinDoc::LoadRows(int want, int startingRec)
                 const db::FieldValue& field = m_Recordset.GetValue(i);
                 if (current == Load::Number) {
                     if (valueSlot < m_NumSamples)
-                        value[valueSlot++] = field.IsNull() ? kMissingValue : field.AsDouble();
+                        value[valueSlot++] = cells.Number(field, i).value_or(kMissingValue);
                     continue;
                 }
                 QString shown;
                 if (current == Load::Text) {
-                    shown = QString::fromStdString(field.AsText(order)).trimmed().left(widths[i]);
+                    shown = cells.Text(field).trimmed().left(widths[i]);
                 } else if (current == Load::Time) {
-                    shown = QString::fromStdString(db::FormatDateTime(field.AsDateTime(order), "%H:%M:%S"));
+                    // An unreadable time shows as none, so that no update is keyed by a made-up time.
+                    if (const std::optional<db::DateTime> time = cells.Date(field, i))
+                        shown = QString::fromStdString(db::FormatDateTime(*time, "%H:%M:%S"));
                 } else {
-                    db::DateTime date = db::DateTime::Zero();
-                    try {
-                        date = field.AsDateTime(order);
-                    } catch (const DbException&) {
-                        // A text that is no date shows as no date.
-                    }
+                    const db::DateTime date = cells.Date(field, i).value_or(db::DateTime::Zero());
                     if (!date.IsZero())
                         shown = WithCentury(QString::fromStdString(db::FormatDateTime(date, dateFormat)),
                                             m_pApp->m_DateStyle);
@@ -337,6 +336,7 @@ bool CQuorinDoc::LoadRows(int want, int startingRec)
         SwapRecords(m_SgText, m_NumTextFields, a, b);
         SwapRecords(m_SgValues, m_NumSamples, a, b);
     }
+    cells.Report(m_CurrentChar);
     return true;
 }
 
@@ -345,8 +345,8 @@ bool CQuorinDoc::DeleteSubgroups(const QString& date, const QString& time, const
 {
     // Callers pass the date month first, whatever the application's date order.
     const QStringList parts = date.split('/');
-    const QString month = QString::number(int(platform::ReadNumber(parts.value(0).toStdString())));
-    const QString year = QString::number(int(platform::ReadNumber(parts.value(2).toStdString())));
+    const QString month = QString::number(platform::ReadInteger(parts.value(0).toStdString()));
+    const QString year = QString::number(platform::ReadInteger(parts.value(2).toStdString()));
     const QString from = "DELETE * FROM [" + StoredTableName(m_CurrentChar) + "] WHERE ";
     QString statement;
     switch (mode) {

@@ -190,13 +190,14 @@ void CInitFrame::OnChangeLevel()
         level = "1";
         break;
     case 1:
-        if (!entry.isEmpty() && entry == app->m_SupervisorPassword)
+        if (shell::AnswerPasswordTry(!entry.isEmpty() && entry == app->m_SupervisorPassword))
             level = "2";
         break;
     case 2:
-        if (!entry.isEmpty() &&
-            (entry == app->m_AdministratorPassword ||
-             maintenance::IsDayPassword(entry, globaldb::Path(app), platform::Clock::Instance().Now())))
+        if (shell::AnswerPasswordTry(
+                !entry.isEmpty() &&
+                (entry == app->m_AdministratorPassword ||
+                 maintenance::IsDayPassword(entry, globaldb::Path(app), platform::Clock::Instance().Now()))))
             level = "3";
         break;
     default:

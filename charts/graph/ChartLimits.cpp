@@ -182,7 +182,7 @@ void Graph::DrawValueAxis(DeviceContext* dc) const
     const int shortEnd = m_PlotLeft - int(0.015 * m_AreaWidth);
     const int tickWidth = m_Printing && m_PlotRight - m_PlotLeft > 300 ? 2 : 1;
     for (int k = 0; k < m_GridLines; k += e) {
-        const int y = m_BaseY - int(k * m_Step * m_YScale);
+        const int y = m_BaseY - graph::PixelOffset(k * m_Step * m_YScale);
         if (e == 1 && k % 2 != 0) {
             DrawLine(m_PlotLeft - 3, y, shortEnd, y, 0, 1, 0, dc);
             continue;

@@ -4,6 +4,7 @@
 #include "setup/options/OptionText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace stats {
@@ -32,7 +33,7 @@ SubgroupLayout::SubgroupLayout(const StatisticsInput& in, const std::string& fla
         slot.kind = KindOf(f.m_FieldType);
         slot.name = f.m_FieldName;
         if (slot.kind == FieldKind::TextLike) {
-            int width = std::max(0, static_cast<int>(platform::ReadNumber(f.m_FieldFormat)));
+            int width = std::max(0, platform::ReadInteger(f.m_FieldFormat));
             slot.textOffset = textOffset;
             slot.textSize = width + 1;
             textOffset += slot.textSize;
@@ -67,7 +68,8 @@ double SubgroupLayout::Value(int sg, const FieldSlot& field) const
 {
     if (field.valueIndex < 0 || field.valueIndex >= m_in.m_NumSamples)
         return kMissingValue;
-    return m_in.m_SgValues[static_cast<std::size_t>(sg) * m_in.m_NumSamples + field.valueIndex];
+    const double v = m_in.m_SgValues[static_cast<std::size_t>(sg) * m_in.m_NumSamples + field.valueIndex];
+    return std::isfinite(v) ? v : kMissingValue;
 }
 
 bool SubgroupLayout::Invalidated(int sg) const

@@ -29,7 +29,8 @@ public:
 
     // The text of a text-like field up to its NUL.
     std::string_view Text(int sg, const FieldSlot& field) const;
-    // The value of a numeric field; kMissingValue when the record lacks it.
+    // The value of a numeric field; kMissingValue when the record lacks it
+    // or holds no finite number.
     double Value(int sg, const FieldSlot& field) const;
 
     // "Invalidated" starts with "Y".

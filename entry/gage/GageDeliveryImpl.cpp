@@ -165,7 +165,7 @@ bool GageDeliveryImpl::HandOverColumns(CSgrpView& view, const gage::GageReading&
         const std::size_t at = options.find(column.keyword);
         if (at == std::string::npos)
             continue;
-        const int c = int(platform::ReadNumber(std::string_view(options).substr(at + std::strlen(column.keyword), 3)));
+        const int c = platform::ReadInteger(std::string_view(options).substr(at + std::strlen(column.keyword), 3));
         const QString text = record.mid(std::max(c, 1) - 1, column.width);
         int chained = 0;
         view.TakeGageSample(0.0, text, false, true, true, column.field, text, &chained);

@@ -15,7 +15,7 @@ bool IsDigit(QChar c)
 // A year of at most two digits in four.
 QString FourDigitYear(const QString& digits)
 {
-    const int yy = int(platform::ReadNumber(digits.toStdString()));
+    const int yy = platform::ReadInteger(digits.toStdString());
     return QString::number(yy >= 80 ? 1900 + yy : 2000 + yy);
 }
 
@@ -54,6 +54,15 @@ CharVerdict FilterChar(FieldKind kind, const QString& text, QChar c)
         break;
     }
     return CharVerdict::Drop;
+}
+
+QString FilterDropped(FieldKind kind, const QString& text, const QString& dropped)
+{
+    QString taken;
+    for (const QChar c : dropped)
+        if (c != u'\b' && FilterChar(kind, text + taken, c) == CharVerdict::Insert)
+            taken += c;
+    return taken;
 }
 
 QString FormatNumberField(const QString& text, const QString& upperOptions)

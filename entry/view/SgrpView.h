@@ -193,6 +193,10 @@ public:
     int m_ShownMonth = 0;
     int m_ShownDay = 0;
     int m_ShownYear = 0;
+    // What ShowSubgroup put into the fields (by field index) and the
+    // invalidated box: an update writes only what differs from it.
+    QStringList m_ShownTexts;
+    bool m_ShownInvalidated = false;
 
     // Layout, in pixels.
     int m_TopMargin = 7;

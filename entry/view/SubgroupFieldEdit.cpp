@@ -362,11 +362,18 @@ void CSubgroupFieldEdit::AutoSave(int i)
     form->OnSaveAndNew();
 }
 
+// A drop or a paste passes the field's character filter as typing does, and
+// its value is checked again when the field is left.
 void CSubgroupFieldEdit::insertFromMimeData(const QMimeData* source)
 {
     QString text = source->text();
     text.remove('\r').replace('\n', ' ');
-    insertPlainText(text);
+    const CQuorinDoc& doc = Doc();
+    const int i = FieldIndex();
+    const FieldKind kind = entryfield::KindOf(doc.m_FieldType.value(i), doc.m_FieldName.value(i));
+    insertPlainText(entryfield::FilterDropped(kind, GetWindowText(), text));
+    if (CSgrpView* form = Form(); i >= 0 && i < int(form->m_FieldAccepted.size()))
+        form->m_FieldAccepted[i] = 0;
 }
 
 // Typed or pasted characters beyond the limit are taken out again, the

@@ -12,6 +12,7 @@ class QWidget;
 namespace platform {
 
 class DashWalker;
+struct PixelBox;
 struct ResolvedFont;
 
 class PainterDC : public DeviceContext {
@@ -42,6 +43,8 @@ protected:
 private:
     void ThinLine(int x1, int y1, int x2, int y2, const Pen& pen, DashWalker& dashes);
     void WideLines(const QPoint* points, int count, const Pen& pen);
+    // The device's pixels in the painter's coordinates.
+    PixelBox VisibleBox() const;
     QFontMetrics MetricsOf(const ResolvedFont& font) const;
 
     QPaintDevice* m_device;

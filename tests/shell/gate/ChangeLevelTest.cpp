@@ -6,6 +6,7 @@
 #include "tests/shell/gate/GateFixture.h"
 
 #include <QFile>
+#include <functional>
 #include <sqlite3.h>
 #include <QLabel>
 #include <QRadioButton>
@@ -147,6 +148,30 @@ TEST_F(ChangeLevel, PasswordsOpenTheirLevels)
             EXPECT_TRUE(m_Prompts.Shown().isEmpty());
         }
     }
+}
+
+// Wrong passwords in a row: after five each answer waits on the clock,
+// twice as long as the one before; a right one answers after its wait and
+// starts the count anew.
+TEST_F(ChangeLevel, WrongPasswordsInARowWaitLongerEachTime)
+{
+    ScopedManualClock clock({2026, 3, 9, 10, 0, 0, 0});
+    m_App.m_UserLevel = "1";
+    auto waited = [&clock](const std::function<void()>& attempt) {
+        const std::int64_t before = clock.TickMs();
+        attempt();
+        return clock.TickMs() - before;
+    };
+    QList<std::int64_t> waits;
+    for (int i = 0; i < 7; ++i) {
+        m_Prompts.Answer(IDOK);
+        waits << waited([&] { RunCommand(Choose(kAdministratorButton, "wrong")); });
+    }
+    waits << waited([&] { RunCommand(Choose(kSupervisorButton, "boss")); });
+    EXPECT_EQ(m_App.m_UserLevel, "2");
+    m_Prompts.Answer(IDOK);
+    waits << waited([&] { RunCommand(Choose(kAdministratorButton, "wrong")); });
+    EXPECT_EQ(waits, (QList<std::int64_t>{0, 0, 0, 0, 0, 1000, 2000, 4000, 0}));
 }
 
 TEST_F(ChangeLevel, CancelKeepsTheLevel)
