@@ -1,4 +1,5 @@
 // Quorin: statistical process control on the shop floor.
+#include "app/Composition.h"
 #include "charts/view/Quorinch.h"
 #include "platform/ui/PlatformInit.h"
 #include "shell/QuorinApp.h"
@@ -55,6 +56,7 @@ int main(int argc, char* argv[])
     // The application object lives inside main(), so that its station
     // log-off at destruction still has the windows.
     CQuorinApp app;
+    ComposeProgram(app);
     app.m_lpCmdLine = args.join(' ');
     if (!app.InitInstance()) {
         delete app.m_pMainWnd;

@@ -1,16 +1,16 @@
 // The characteristics of a Part file: their description rows in
 // [_QDZ2_Char Descriptions] and their subgroup tables.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 
 #include "document/AppState.h"
 #include "document/CharPages.h"
 #include "document/DocumentHost.h"
 #include "document/DocumentSupport.h"
+#include "document/options/OptionKeywords.h"
 #include "platform/db/DateTime.h"
 #include "platform/os/Clock.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/Prompt.h"
-#include "setup/options/OptionKeywords.h"
 
 #include <QDir>
 

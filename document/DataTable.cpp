@@ -1,6 +1,6 @@
 // Loading the subgroups of the current characteristic into memory, oldest
 // first, and deleting subgroups.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 
 #include "document/AppState.h"
 #include "document/DocumentSupport.h"

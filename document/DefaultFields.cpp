@@ -3,7 +3,7 @@
 #include "document/AppState.h"
 #include "document/DocumentSupport.h"
 #include "document/GlobalFile.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #include "document/DocumentSupport.h"
 
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 
 #include <cfenv>
 

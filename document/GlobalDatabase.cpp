@@ -1,7 +1,7 @@
 // The system database GLOBAL$$.QDZ in the working folder: the preferences
 // row, the default traceability fields and the catalogue of user fields.
 // Every operation opens and closes the file itself.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 
 #include "document/AppState.h"
 #include "document/DocumentSupport.h"

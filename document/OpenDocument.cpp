@@ -1,14 +1,14 @@
 // Opening a characteristic as a document: the Part file, its descriptions,
 // the subgroups of the chosen selection, the gage sign-up and the station line.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 
 #include "document/AppState.h"
 #include "document/DocumentHost.h"
 #include "document/DocumentSupport.h"
 #include "document/GageGuestList.h"
+#include "document/options/OptionKeywords.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
-#include "setup/options/OptionKeywords.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 // The document's way into its database file: opening, listing the
 // characteristic tables, selecting, counting and writing.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 
 #include "document/AppState.h"
 #include "document/DocumentHost.h"

@@ -1,7 +1,7 @@
 // The part identification (one row of [_QDZ1_Part Description]) and the
 // traceability field list ([_QDZ3_Variable Field Descriptions]) of a Part
 // file, and the field list of the current characteristic built from it.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 
 #include "document/AppState.h"
 #include "document/DocumentHost.h"

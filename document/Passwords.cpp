@@ -6,7 +6,7 @@
 #include "document/DocumentSupport.h"
 #include "document/GlobalFile.h"
 #include "document/PasswordDefaults.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
 

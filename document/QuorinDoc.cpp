@@ -1,9 +1,10 @@
 // Construction, closing and destruction of the document.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 
 #include "document/AppState.h"
 #include "document/DocumentHost.h"
 #include "document/GageGuestList.h"
+#include "document/station/StationLog.h"
 #include "platform/ui/Prompt.h"
 
 QString StoredTableName(const QString& key)
@@ -78,4 +79,14 @@ void CQuorinDoc::ReportDbError(const QString& text, const QString& caption)
 {
     m_DaoErrorText = text;
     platform::MessageBox(text, caption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}
+
+// The station log is written with this station's settings; logging off
+// stamps the log-off time as the station's start time.
+int CQuorinDoc::UpdateKenoviewLOG(const QString& stationState)
+{
+    StationSettings settings = StationOf(*m_pApp);
+    const int result = ::UpdateKenoviewLOG(settings, stationState);
+    m_pApp->m_StartTime = settings.startTime;
+    return result;
 }

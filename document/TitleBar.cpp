@@ -1,6 +1,6 @@
 #include "document/TitleBar.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 
 #include <utility>
 

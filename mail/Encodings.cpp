@@ -139,22 +139,12 @@ int zmxEncodeBuffer(const char* in, char* out, int inLen) {
 }
 
 int zmxDecodeBuffer(const char* in, char* out, int inLen) {
-  if (!in || !out) return 0;
-  int total = 0;
-  while (inLen > 0) {
-    int cr = IndexOfChar(in, '\r', inLen);
-    int lineLen = cr <= 0 ? inLen : cr;
-    int got = Base64DecodeLine(in, out, lineLen);
-    out += got;
-    total += got;
-    in += lineLen;
-    inLen -= lineLen;
-    while (inLen > 0 && (*in == '\r' || *in == '\n')) {
-      ++in;
-      --inLen;
-    }
-  }
-  return total;
+  if (!in || !out || inLen <= 0) return 0;
+  // One stream, as a received part: lines of any length and line end, blanks
+  // inside and a last group without its padding give the bytes that were sent.
+  Base64Carry carry{};
+  int n = Base64DecodeStream(in, inLen, out, &carry);
+  return n + Base64FinishStream(out + n, &carry);
 }
 
 int zmxQuoteBuffer(const char* in, char* out, int outLen) {

@@ -27,23 +27,24 @@ const WordForms kForms[] = {
 };
 
 constexpr int kAttachNameRoom = 128;
-constexpr int kPeekBytes = 5;
 constexpr int kCharsetRoom = 64;
+constexpr int kPeekRoom = 255;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineSpace(char c) { return IsBlank(c) || c == '\r' || c == '\n'; }
 
-// The next received bytes, left in place for the line reader; 0 without any.
-int PeekAhead(ZmxChannel* ch, char* ahead) {
-  int n = TarnPeek(ch->Slot, ahead, kPeekBytes);
-  return n > 0 ? n : 0;
-}
-
-// A folded continuation waits: a blank or tab, then more than that byte.
-bool ContinuationWaiting(ZmxChannel* ch) {
-  char ahead[kPeekBytes + 1];
-  int n = PeekAhead(ch, ahead);
-  return n > 1 && IsBlank(ahead[0]) && !IsBlank(ahead[1]);
+// The next received line continues the header when it starts with a blank
+// or a tab and holds more than blanks (RFC 5322 section 2.2.3); the blank line
+// ending the headers never does. The line is awaited whole within the reply
+// wait and left in place for the line reader, so that how the network cut the
+// lines changes nothing.
+bool ContinuationFollows(ZmxChannel* ch) {
+  char next[kPeekRoom];
+  int n = TarnPeekLine(ch->Slot, next, kPeekRoom, Params().ReplyWait);
+  if (n < 1 || !IsBlank(next[0])) return false;
+  for (int i = 1; i < n; ++i)
+    if (!IsLineSpace(next[i])) return true;
+  return false;
 }
 
 // Reads the next received line into ReplyBuf from position `at` on, never past
@@ -122,10 +123,9 @@ const char* NextAdjacentWord(const char* from) {
   return ParseWord(from, &w) && w.known ? from : nullptr;
 }
 
-// Joins the line with the next one when its last character before the line
-// end is `c` (any character when c is 0): trailing blanks go, the next line
-// replaces the CR LF and loses its leading blanks and tabs.
-bool JoinOn(ZmxChannel* ch, char c) {
+// Ends the line in CR LF without trailing blanks, then joins it with its
+// continuation, which replaces the CR LF and loses its leading blanks and tabs.
+bool JoinFolded(ZmxChannel* ch) {
   char* line = ch->ReplyBuf;
   int k = TextLength(line);
   while (k > 2 && IsLineSpace(line[k - 1])) --k;
@@ -133,7 +133,7 @@ bool JoinOn(ZmxChannel* ch, char c) {
   line[k] = '\r';
   line[k + 1] = '\n';
   line[k + 2] = '\0';
-  if (c && line[k - 1] != c) return false;
+  if (!ContinuationFollows(ch)) return false;
   if (!ReadLineAt(ch, k)) {
     line[k] = '\r';
     line[k + 1] = '\n';
@@ -145,14 +145,6 @@ bool JoinOn(ZmxChannel* ch, char c) {
   CutChars(line + k, lead);
   LogFormat(ch, "[Combined line follows]\n%s", line);
   return true;
-}
-
-// A line ending in '=' continues an encoded word on the next line; one
-// ending in "?=" holds a complete word, and its next line is another header.
-bool EndsInOpenWord(const char* line) {
-  int k = TextLength(line);
-  while (k > 0 && IsLineSpace(line[k - 1])) --k;
-  return k >= 2 && line[k - 1] == '=' && line[k - 2] != '?';
 }
 
 // The value behind "name=" up to its end, or NULL when it has no end: a
@@ -218,9 +210,7 @@ bool DecodeFromSubject(ZmxChannel* ch) {
   LogText(ch, "[From/Subject]\n");
   if (EncodedWordType(line) != 0) LogText(ch, "[8859/1252]\r\n");
   // Every folded continuation belongs to the header and may hold words too.
-  char ahead[kPeekBytes + 1];
-  while (PeekAhead(ch, ahead) > 1 && IsBlank(ahead[0]) && JoinContinuation(ch)) {
-  }
+  KeepContinuations(ch);
   DecodeEncodedWords(ch);
   return true;
 }
@@ -237,9 +227,14 @@ bool JoinContinuation(ZmxChannel* ch) {
   return true;
 }
 
+void KeepContinuations(ZmxChannel* ch) {
+  while (ContinuationFollows(ch) && JoinContinuation(ch)) {
+  }
+}
+
 void UnfoldParameterLine(ZmxChannel* ch) {
-  if (JoinOn(ch, ';')) return;
-  if (ContinuationWaiting(ch)) JoinOn(ch, '\0');
+  while (JoinFolded(ch)) {
+  }
 }
 
 bool ParsePartFileName(ZmxChannel* ch) {
@@ -248,7 +243,6 @@ bool ParsePartFileName(ZmxChannel* ch) {
   if (TextLength(line) < 13) return false;
   if (EncodedWordType(line + 13) != 0) {
     LogText(ch, "[iso-8859]\r\n");
-    if (EndsInOpenWord(line)) JoinOn(ch, '=');
     LogFormat(ch, "[r:%s]\r\n", line);
   }
   const char* end = nullptr;

@@ -25,8 +25,13 @@ void DecodeEncodedWords(ZmxChannel* ch);
 bool DecodeFromSubject(ZmxChannel* ch);
 // Appends the next received line behind ReplyBuf, both keeping their CR LF.
 bool JoinContinuation(ZmxChannel* ch);
-// Joins a header line ending in ';', or followed by a folded continuation,
-// with its next line.
+// Appends every continuation line of the header in ReplyBuf (a line starting
+// with a blank or a tab, and holding more than blanks), each keeping its CR LF.
+void KeepContinuations(ZmxChannel* ch);
+// Unfolds the header in ReplyBuf: its line becomes CR LF without trailing
+// blanks, and each continuation line replaces that line end, without its
+// leading blanks. Only continuation lines are joined; the blank line ending
+// the headers never is.
 void UnfoldParameterLine(ZmxChannel* ch);
 // Takes the file name of a Content-Type or Content-Disposition line into
 // AttachName (at most 128 characters, without any folder part); false when

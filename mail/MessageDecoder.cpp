@@ -128,23 +128,55 @@ void AddSavedName(ZmxChannel* ch) {
   CopyText(ch->SavedList + used, name, kSavedListSize - 1 - used);
 }
 
-// A line that starts with one of the stored boundaries (closing lines
-// included) begins the headers of a new part.
-bool IsBoundaryLine(ZmxChannel* ch) {
+// A line that starts with one of the stored boundaries (closing lines included).
+bool MatchesBoundary(const ZmxChannel* ch) {
   for (int i = 0; i < kBoundaries; ++i) {
     int len = ch->BoundaryLen[i];
-    if (len == 0 || !CompareNoCase(ch->ReplyBuf, ch->Boundary[i], len)) continue;
-    ++ch->BoundaryCount;
-    ch->MimeState = kMimePartHeaders;
-    ch->PartEncoding = kEncodingNone;
-    ch->PartCarry.Count = 0;
-    ch->InlineText = 0;
-    ch->Rfc822Seen = 0;
-    CopyText(ch->AttachName, "incoming.txt", kPathRoom);
-    LogText(ch, "[Boundary line found]\r\n");
-    return true;
+    if (len != 0 && CompareNoCase(ch->ReplyBuf, ch->Boundary[i], len)) return true;
   }
   return false;
+}
+
+// After a boundary line come the headers of a new part.
+void StartPart(ZmxChannel* ch) {
+  ++ch->BoundaryCount;
+  ch->MimeState = kMimePartHeaders;
+  ch->PartEncoding = kEncodingNone;
+  ch->InlineText = 0;
+  ch->Rfc822Seen = 0;
+  CopyText(ch->AttachName, "incoming.txt", kPathRoom);
+  LogText(ch, "[Boundary line found]\r\n");
+}
+
+bool IsBoundaryLine(ZmxChannel* ch) {
+  if (!MatchesBoundary(ch)) return false;
+  StartPart(ch);
+  return true;
+}
+
+// The last group of a base64 part, its padding left out by the sender, still
+// belongs to the part: to its file, and to the message file when the part is
+// shown there. The part's end, a boundary or the end of the message, writes it.
+int WritePartTail(ZmxChannel* ch) {
+  int n = Base64FinishStream(ch->WorkBuf, &ch->PartCarry);
+  if (n == 0) return 0;
+  if (AttachmentOpen(ch)) WriteToDisk(ch->FileHandle, ch->WorkBuf, n);
+  return ch->InlineText ? WriteToMessage(ch, ch->WorkBuf, n) : 0;
+}
+
+// Closes the attachment being written and notes it in the saved-message file.
+int SaveAttachmentNote(ZmxChannel* ch) {
+  if (!AttachmentOpen(ch)) return 0;
+  CloseFile(&ch->FileHandle);
+  char note[kPathRoom + 32];
+  int n = std::snprintf(note, sizeof note, "[Attachment saved to %c%s%c]\r\n", '"', ch->AttachPath, '"');
+  int r = Params().NoSavedNote ? 0 : WriteToMessage(ch, note, n);
+  LogText(ch, note);
+  AddSavedName(ch);
+  ++ch->SavedCount;
+  ++ch->SavedTotal;
+  if (ch->NumberedNames > 0) ++ch->NumberedNames;
+  return r;
 }
 
 // The boundary parameter's value from position `from` of the line: the text
@@ -181,7 +213,6 @@ bool StoreBoundary(ZmxChannel* ch, int entry, const char* value, int len) {
 bool ParseBoundary(ZmxChannel* ch) {
   if (!StartsWith(ch->ReplyBuf, "Content-Type:")) return false;
   UnfoldParameterLine(ch);
-  UnfoldParameterLine(ch);
   const char* value = nullptr;
   int len = BoundaryValue(ch->ReplyBuf, 13, &value);
   if (!StoreBoundary(ch, 0, value, len)) return false;
@@ -202,7 +233,6 @@ bool SaveNestedBoundary(ZmxChannel* ch) {
     LogText(ch, "[WARNING: Boundary definition not saved!]\r\n");
     return false;
   }
-  UnfoldParameterLine(ch);
   UnfoldParameterLine(ch);
   const char* value = nullptr;
   int len = BoundaryValue(ch->ReplyBuf, int(sizeof kMultipart) - 1, &value);
@@ -258,9 +288,13 @@ bool TakeMimeVersion(ZmxChannel* ch) {
   return true;
 }
 
-// Date, From, Subject and To are the headers the saved-message file shows.
+// Date, From, Subject and To are the headers the saved-message file shows,
+// each with its continuation lines.
 bool IsShownHeader(ZmxChannel* ch) {
-  return StartsWith(ch->ReplyBuf, "Date:") || DecodeFromSubject(ch) || StartsWith(ch->ReplyBuf, "To:");
+  if (DecodeFromSubject(ch)) return true;
+  if (!StartsWith(ch->ReplyBuf, "Date:") && !StartsWith(ch->ReplyBuf, "To:")) return false;
+  KeepContinuations(ch);
+  return true;
 }
 
 // The blank line after the message headers; it is written, and so is what
@@ -340,9 +374,11 @@ int DecodePartLine(ZmxChannel* ch, int n) {
 
 // A text part without a file is left to the line step, which writes it.
 int PartBodyStep(ZmxChannel* ch) {
-  if (IsBoundaryLine(ch)) {
-    int r = SaveAttachmentNote(ch);
-    return r < 0 ? r : 0;
+  if (MatchesBoundary(ch)) {
+    int tail = WritePartTail(ch);  // while the settings of this part still hold
+    StartPart(ch);
+    int note = SaveAttachmentNote(ch);
+    return tail < 0 ? tail : note < 0 ? note : 0;
   }
   if (!ch->InlineText && !AttachmentOpen(ch)) return 1;
   int n = TextLength(ch->ReplyBuf);
@@ -413,20 +449,10 @@ int DecodeReceivedLine(ZmxChannel* ch, int n) {
   return WriteToMessage(ch, ch->ReplyBuf, n);
 }
 
-int SaveAttachmentNote(ZmxChannel* ch) {
-  if (!AttachmentOpen(ch)) return 0;
-  // A last group whose padding the sender left out still belongs to the file.
-  if (int tail = Base64FinishStream(ch->WorkBuf, &ch->PartCarry)) WriteToDisk(ch->FileHandle, ch->WorkBuf, tail);
-  CloseFile(&ch->FileHandle);
-  char note[kPathRoom + 32];
-  int n = std::snprintf(note, sizeof note, "[Attachment saved to %c%s%c]\r\n", '"', ch->AttachPath, '"');
-  int r = Params().NoSavedNote ? 0 : WriteToMessage(ch, note, n);
-  LogText(ch, note);
-  AddSavedName(ch);
-  ++ch->SavedCount;
-  ++ch->SavedTotal;
-  if (ch->NumberedNames > 0) ++ch->NumberedNames;
-  return r;
+int EndOfMessage(ZmxChannel* ch) {
+  int tail = WritePartTail(ch);
+  int note = SaveAttachmentNote(ch);
+  return tail < 0 ? tail : note;
 }
 
 }  // namespace zmx

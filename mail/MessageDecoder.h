@@ -32,8 +32,9 @@ int MimeHeaderStep(ZmxChannel* ch);
 // Runs one received line of n bytes through the decoder and writes what is
 // to be written; a negative result is a failed write of the saved-message file.
 int DecodeReceivedLine(ZmxChannel* ch, int n);
-// Closes the attachment being written and notes it in the saved-message file;
-// a negative result is a failed write of that file.
-int SaveAttachmentNote(ZmxChannel* ch);
+// The end of the message ends its last part as a boundary would: the part's
+// last bytes are written, its attachment closed and noted in the
+// saved-message file. A negative result is a failed write of that file.
+int EndOfMessage(ZmxChannel* ch);
 
 }  // namespace zmx

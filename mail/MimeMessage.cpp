@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
+#include "Encodings.h"
 #include "ErrorTable.h"
 #include "Frame.h"
 #include "TextRoutines.h"
@@ -62,6 +64,18 @@ int CheckList(const ZmxChannel* ch, const char* list) {
   return 0;
 }
 
+// Encoded words are kept short enough that "Subject: " and one word, or a
+// folding blank and one word, stay within a line of 76 characters.
+constexpr int kWordRoom = 67;
+
+bool HasEightBitByte(const char* text) {
+  for (; *text; ++text)
+    if (static_cast<unsigned char>(*text) > 0x7F) return true;
+  return false;
+}
+
+bool IsUtf8Follower(unsigned char c) { return (c & 0xC0) == 0x80; }
+
 int CheckMarkedFile(const char* text) {
   if (!text || text[0] != Params().FileMarker) return 0;
   if (Readable(text + 1)) return 0;
@@ -105,6 +119,52 @@ int CheckMessageFiles(const ZmxChannel* ch) {
   if (int e = CheckMarkedFile(ch->AltText)) return e;
   if (int e = CheckList(ch, ch->ImageList)) return e;
   return CheckList(ch, ch->AttachList);
+}
+
+bool IsUtf8(const char* text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p) {
+    unsigned c = *p;
+    int follow = c < 0x80                  ? 0
+                 : (c >= 0xC2 && c <= 0xDF) ? 1
+                 : (c >= 0xE0 && c <= 0xEF) ? 2
+                 : (c >= 0xF0 && c <= 0xF4) ? 3
+                                            : -1;
+    if (follow < 0) return false;
+    for (int i = 1; i <= follow; ++i)
+      if (!IsUtf8Follower(p[i])) return false;  // the NUL is no follower
+    // Overlong forms, surrogates and codes above U+10FFFF.
+    if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] > 0x9F) || (c == 0xF0 && p[1] < 0x90) ||
+        (c == 0xF4 && p[1] > 0x8F))
+      return false;
+    p += 1 + follow;
+  }
+  return true;
+}
+
+int EncodeHeaderText(const char* text, const char* charset, char* out, int size) {
+  if (!HasEightBitByte(text)) return CopyBounded(out, text, size);
+  bool utf8 = CompareNoCase(charset, "utf-8", 6);
+  int perWord = (kWordRoom - 7 - TextLength(charset)) / 4 * 3;
+  int len = TextLength(text);
+  int used = 0;
+  for (int pos = 0; pos < len;) {
+    int take = len - pos < perWord ? len - pos : perWord;
+    // A character of several bytes stays in one word.
+    while (utf8 && take > 1 && pos + take < len && IsUtf8Follower(static_cast<unsigned char>(text[pos + take])))
+      --take;
+    char word[2 * kWordRoom];
+    int n = std::snprintf(word, sizeof word, "%s=?%s?B?", used ? "\r\n " : "", charset);
+    n += Base64Line(text + pos, word + n, take);
+    std::memcpy(word + n, "?=", 2);  // over the line end that Base64Line wrote
+    n += 2;
+    if (used + n >= size) break;
+    std::memcpy(out + used, word, size_t(n));
+    used += n;
+    pos += take;
+  }
+  if (size > 0) out[used] = '\0';
+  return used;
 }
 
 bool ValidHeaderLines(const char* text) {

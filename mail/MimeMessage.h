@@ -30,4 +30,13 @@ bool ValidHeaderLines(const char* text);
 // CR and LF become blanks.
 void BlankLineBreaks(char* text);
 
+// Well-formed UTF-8 (plain ASCII included).
+bool IsUtf8(const char* text);
+// A header text for the wire: plain ASCII is copied; a text holding bytes
+// above 0x7F becomes RFC 2047 words (base64) in `charset` (at most 20
+// characters), folded so that every line stays within 76 characters behind
+// "Subject: ". Writes at most size bytes with the NUL, leaving out the words
+// that do not fit; returns the characters written.
+int EncodeHeaderText(const char* text, const char* charset, char* out, int size);
+
 }  // namespace zmx

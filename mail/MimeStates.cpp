@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "BodyReader.h"
 #include "DateHeader.h"
@@ -95,9 +96,26 @@ int S226ReplyTo(ZmxChannel* ch, uint32_t) {
   return Go(ch, 227);
 }
 
+const char* BodyContentType(const ZmxChannel* ch, bool* encoding);
+
+// The character set of a subject with bytes above 0x7F: UTF-8 when it is
+// that, else the body's own 8-bit set (iso-8859-8, windows-1252 or
+// windows-1255) when it declares one, else Latin-1.
+const char* SubjectCharset(const ZmxChannel* ch) {
+  if (IsUtf8(ch->Subject)) return "utf-8";
+  bool encoding = false;
+  const char* type = BodyContentType(ch, &encoding);
+  for (const char* set : {"iso-8859-8", "windows-1252", "windows-1255"})
+    if (FindText(type, set)) return set;
+  return "iso-8859-1";
+}
+
 int S227Subject(ZmxChannel* ch, uint32_t) {
-  if (ch->Subject)
-    if (int e = SendFormat(ch, "Subject: %s", ch->Subject)) return e;
+  if (ch->Subject) {
+    int n = CopyText(ch->CmdBuf, "Subject: ", 9);
+    EncodeHeaderText(ch->Subject, SubjectCharset(ch), ch->CmdBuf + n, kBufSize - n);
+    if (int e = Send(ch, ch->CmdBuf)) return e;
+  }
   return Go(ch, 228);
 }
 

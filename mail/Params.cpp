@@ -157,6 +157,10 @@ int zmxStringParam(int chan, int code, const char* text) {
   bool commandText = code == ZMX_SP_REPLY_TO || code == ZMX_SP_FROM ||
                      code == ZMX_SP_AUTH_PASSWORD || code == ZMX_SP_AUTH_USER;
   if (commandText && HasLineBreak(text)) return ZMX_E_BAD_ADDRESS_CHAR;
+  // Whole header lines of the message: a line break would start another
+  // header (or end them all), so the text is refused as a header text is.
+  bool headerLine = code == ZMX_SP_BODY_TYPE_TEXT || code == ZMX_SP_ENCODING_TEXT || code == ZMX_SP_ATTACH_TYPE_TEXT;
+  if (headerLine && HasLineBreak(text)) return -1;
   ZmxGlobalParams& g = Params();
   switch (code) {
     case ZMX_SP_LOG_FILE: return SetLogFile(ch, text);

@@ -194,7 +194,7 @@ bool Refused(ZmxChannel* ch, bool statusLine) {
 void FinishRetrieval(ZmxChannel* ch) {
   TarnDrain(ch->Slot);
   LogText(ch, "[CLOSE]\r\n");
-  SaveAttachmentNote(ch);
+  EndOfMessage(ch);
   if (ch->MsgFileHandle >= 0) {
     LogFormat(ch, "Email: File %d closed\r\n", ch->MsgFileHandle);
     CloseFile(&ch->MsgFileHandle);

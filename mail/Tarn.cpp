@@ -276,6 +276,25 @@ int TarnPeek(int slot, char* buf, int len) {
   return RingTake(s, buf, len, false);
 }
 
+int TarnPeekLine(int slot, char* buf, int len, int ms) {
+  TarnSlot* s = SlotAt(slot);
+  if (!s) return kTarnBadSlot;
+  if (len > kRingSize - 1) len = kRingSize - 1;
+  uint32_t end = TickCount() + uint32_t(ms < 0 ? 0 : ms);
+  for (;;) {
+    int n = RingTake(s, buf, len, false);
+    if (const void* lf = std::memchr(buf, '\n', size_t(n))) return int(static_cast<const char*>(lf) - buf) + 1;
+    if (n == len) return n;
+    int left = int(end - TickCount());
+    if (!Readable(s, left < 0 ? 0 : left)) return n;
+    // The ring takes the new bytes behind those it holds, up to len in all.
+    ssize_t got = recv(s->Socket, s->RecvBuf, size_t(len - n), MSG_DONTWAIT);
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    if (got <= 0) return n > 0 ? n : kTarnGone;
+    RingPut(s, s->RecvBuf, int(got));
+  }
+}
+
 int TarnRead(int slot, char* buf, int len) {
   TarnSlot* s = SlotAt(slot);
   if (!s) return kTarnBadSlot;

@@ -48,6 +48,11 @@ int TarnWaitWritable(int slot, int ms);
 int TarnWaitReadable(int slot, int ms);
 int TarnRead(int slot, char* buf, int len);
 int TarnPeek(int slot, char* buf, int len);
+// Looks at the next line without taking it: waits up to ms until the bytes
+// received hold a LF or len of them (at most 255), or the peer closes.
+// Returns the bytes of the line up to its LF (or those there), or kTarnGone
+// when the peer closed before any.
+int TarnPeekLine(int slot, char* buf, int len, int ms);
 int TarnRecvLine(int slot, char* buf, int size);
 int TarnRecvLines(int slot, char* buf, int size, int firstWait, int nextWait);
 int TarnSend(int slot, const char* buf, int len);

@@ -1,8 +1,8 @@
 // Exit: the question, the window position for the next start, the station file.
 #include "shell/QuorinApp.h"
 
-#include "charts/StationFiles.h"
 #include "document/TextFiles.h"
+#include "document/station/StationFiles.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
 

@@ -2,21 +2,22 @@
 // window. Returns false when the program is to end.
 #include "shell/QuorinApp.h"
 
-#include "charts/StationFiles.h"
 #include "document/GlobalFile.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "document/TextFiles.h"
 #include "document/maintenance/MaintenancePassword.h"
+#include "document/station/StationFiles.h"
+#include "platform/dialogs/PartFileDialog.h"
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/Prompt.h"
 #include "setup/station/AppScopeTab.h"
 #include "shell/Initfrm.h"
-#include "shell/PartFileDialog.h"
 #include "shell/ShellCommands.h"
-#include "shell/partfile/PartFileSupport.h"
 #include "shell/Startup.h"
+#include "shell/UserLevels.h"
+#include "shell/partfile/PartFileSupport.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -66,7 +67,7 @@ bool CQuorinApp::InitInstance()
     m_HighlightedSubgroup = 0;
     m_pLinkedChart = nullptr;
     m_CommSuspended = false;
-    m_CommManager.SetGageDelivery(&m_GageDelivery);
+    m_CommManager.SetGageDelivery(m_pGageDelivery.get());
 
     m_hFixedFont = QFont("Courier New");
     m_hFixedFont.setPixelSize(14);
@@ -162,6 +163,7 @@ void CQuorinApp::ConnectPartFileDialog(CInitFrame* frame)
             listing.status = CharacteristicListing::Status::NotADatabase;
         return listing;
     };
+    static_assert(CPartFileDialog::kDeletePartFileFunction == shell::kDeletePartFileFunction);
     services.checkFunctionAllowed = [this](int function) {
         bool allowed = false;
         CheckFunctionAllowed(function, &allowed);

@@ -1,34 +1,11 @@
 #include "shell/ChildFrame.h"
 
+#include "platform/ui/WindowIcons.h"
 #include "shell/Initfrm.h"
 #include "shell/QuorinApp.h"
 
 #include <QCloseEvent>
-#include <cstring>
 #include <QHash>
-#include <QIcon>
-#include <QPainter>
-#include <QPixmap>
-
-namespace {
-
-struct IconGlyph {
-    const char* label;
-    QRgb colour;
-};
-
-// The window icons, drawn as a letter or two on a coloured tile.
-const QHash<int, IconGlyph>& IconGlyphs()
-{
-    static const QHash<int, IconGlyph> glyphs = {
-        {215, {"All", 0x008060}}, {223, {"C", 0x806000}}, {222, {"N", 0x806000}}, {221, {"U", 0x806000}},
-        {220, {"P", 0x806000}},   {140, {"H", 0x2060c0}}, {128, {"E", 0x602080}}, {219, {"R", 0xa02020}},
-        {139, {"X", 0xa02020}},   {103, {"Q", 0x404040}}, {2, {"A", 0x008080}},
-    };
-    return glyphs;
-}
-
-} // namespace
 
 ChildViewKind KindOfTemplate(CMultiDocTemplate::Kind viewClass)
 {
@@ -40,7 +17,7 @@ ChildViewKind KindOfTemplate(CMultiDocTemplate::Kind viewClass)
     return ChildViewKind::None;
 }
 
-CmyMDIChildWnd::CmyMDIChildWnd(QWidget* parent) : QMdiSubWindow(parent)
+CmyMDIChildWnd::CmyMDIChildWnd(QWidget* parent) : CPlacedChildWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
 }
@@ -52,21 +29,6 @@ int CmyMDIChildWnd::IconResourceFor(CMultiDocTemplate::Kind viewClass, const QSt
     static const QHash<QChar, int> byLetter = {{'C', 223}, {'N', 222}, {'U', 221}, {'P', 220}, {'H', 140},
                                                {'E', 128}, {'R', 219}, {'X', 139}, {'S', 215}};
     return viewWord.isEmpty() ? 103 : byLetter.value(viewWord.front(), 103);
-}
-
-QIcon CmyMDIChildWnd::IconOf(int resource)
-{
-    const IconGlyph glyph = IconGlyphs().value(resource, IconGlyphs().value(103));
-    QPixmap pixmap(32, 32);
-    pixmap.fill(QColor::fromRgb(glyph.colour));
-    QPainter painter(&pixmap);
-    QFont font("Arial");
-    font.setPixelSize(std::strlen(glyph.label) > 1 ? 13 : 22);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, glyph.label);
-    return QIcon(pixmap);
 }
 
 bool CmyMDIChildWnd::PreCreateWindow(CInitFrame& frame, QRect* rect)
@@ -113,7 +75,7 @@ bool CmyMDIChildWnd::PreCreateWindow(CInitFrame& frame, QRect* rect)
 void CmyMDIChildWnd::Create(CMultiDocTemplate::Kind viewClass, const QString& viewWord)
 {
     m_IconResource = IconResourceFor(viewClass, viewWord);
-    setWindowIcon(IconOf(m_IconResource));
+    setWindowIcon(platform::WindowIcon(m_IconResource));
 }
 
 void CmyMDIChildWnd::SetView(QWidget* view, CMultiDocTemplate* pTemplate)
@@ -139,43 +101,6 @@ ChildViewKind CmyMDIChildWnd::ViewKind() const
     return widget() ? m_Kind : ChildViewKind::None;
 }
 
-WindowPlacement CmyMDIChildWnd::GetWindowPlacement() const
-{
-    WindowPlacement placement;
-    const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
-    placement.normalPosition = normal ? geometry() : m_NormalRect;
-    if (windowState() & Qt::WindowMinimized) {
-        placement.showCmd = SW_SHOWMINIMIZED;
-        placement.minPosition = pos();
-    } else if (windowState() & Qt::WindowMaximized) {
-        placement.showCmd = SW_SHOWMAXIMIZED;
-    }
-    return placement;
-}
-
-void CmyMDIChildWnd::SetWindowPlacement(const WindowPlacement& placement)
-{
-    m_ShowCmd = placement.showCmd;
-    if (!isVisible()) {
-        setGeometry(placement.normalPosition);
-        m_NormalRect = placement.normalPosition;
-        return;
-    }
-    showNormal();
-    setGeometry(placement.normalPosition);
-    ShowAsPlaced();
-}
-
-void CmyMDIChildWnd::ShowAsPlaced()
-{
-    if (m_ShowCmd == SW_SHOWMINIMIZED)
-        showMinimized();
-    else if (m_ShowCmd == SW_SHOWMAXIMIZED)
-        showMaximized();
-    else
-        show();
-}
-
 CInitFrame* CmyMDIChildWnd::MainFrame() const
 {
     return qobject_cast<CInitFrame*>(window());
@@ -183,7 +108,7 @@ CInitFrame* CmyMDIChildWnd::MainFrame() const
 
 void CmyMDIChildWnd::showEvent(QShowEvent* event)
 {
-    QMdiSubWindow::showEvent(event);
+    CPlacedChildWindow::showEvent(event);
     if (CInitFrame* frame = MainFrame(); frame && frame->m_bTileGrew)
         frame->RecalcLayout(true);
 }
@@ -192,44 +117,9 @@ void CmyMDIChildWnd::showEvent(QShowEvent* event)
 // close: the frame's layout is recalculated without it.
 void CmyMDIChildWnd::closeEvent(QCloseEvent* event)
 {
-    QMdiSubWindow::closeEvent(event);
+    CPlacedChildWindow::closeEvent(event);
     if (!event->isAccepted())
         return;
     if (CInitFrame* frame = MainFrame())
         frame->RecalcLayout(true);
-}
-
-// The normal rectangle follows the window while it is neither minimized nor
-// maximized, so a placement taken later still knows it.
-void CmyMDIChildWnd::KeepNormalRect()
-{
-    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
-        m_NormalRect = geometry();
-}
-
-void CmyMDIChildWnd::moveEvent(QMoveEvent* event)
-{
-    QMdiSubWindow::moveEvent(event);
-    KeepNormalRect();
-}
-
-void CmyMDIChildWnd::resizeEvent(QResizeEvent* event)
-{
-    QMdiSubWindow::resizeEvent(event);
-    KeepNormalRect();
-}
-
-WindowPlacement PlacementFromLayout(const QString numbers[11])
-{
-    int v[11];
-    for (int i = 0; i < 11; ++i)
-        v[i] = numbers[i].toInt();
-    WindowPlacement p;
-    p.length = v[0];
-    p.flags = v[1];
-    p.showCmd = v[2];
-    p.minPosition = QPoint(v[3], v[4]);
-    p.maxPosition = QPoint(v[5], v[6]);
-    p.normalPosition = QRect(QPoint(v[9], v[7]), QPoint(v[10] - 1, v[8] - 1));
-    return p;
 }

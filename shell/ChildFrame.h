@@ -2,16 +2,21 @@
 // The MDI child frame of every chart, entry and overview window: one view,
 // the window's settings record, its icon by view word, where it is placed
 // when created, and what it tells the main frame when shown or closed.
+#include "platform/ui/FrameServices.h"
+#include "platform/ui/WindowPlacement.h"
 #include "shell/DocTemplate.h"
-
-#include <QMdiSubWindow>
-#include <QPoint>
-#include <QRect>
 
 class CInitFrame;
 
-// What kind of view a child frame holds.
-enum class ChildViewKind { None, Entry, Chart, Overview };
+// The kinds of view and the placements of child windows, as the layers
+// below see them.
+using platform::ChildViewKind;
+using platform::PlacementFromLayout;
+using platform::SW_SHOWMAXIMIZED;
+using platform::SW_SHOWMINIMIZED;
+using platform::SW_SHOWNORMAL;
+using platform::WindowPlacement;
+
 ChildViewKind KindOfTemplate(CMultiDocTemplate::Kind viewClass);
 
 // The settings record of a child window. Assigning one record to another
@@ -30,29 +35,7 @@ public:
     int m_Flag = 0;
 };
 
-// Show commands of a window placement.
-inline constexpr int SW_SHOWNORMAL = 1;
-inline constexpr int SW_SHOWMINIMIZED = 2;
-inline constexpr int SW_SHOWMAXIMIZED = 3;
-
-// A child window's placement: its show state and its normal rectangle in
-// MDI client coordinates (the minimized and maximized positions are kept
-// for layouts; the MDI area decides where those windows go).
-struct WindowPlacement {
-    int length = 44;
-    int flags = 0;
-    int showCmd = SW_SHOWNORMAL;
-    QPoint minPosition{-1, -1};
-    QPoint maxPosition{-1, -1};
-    QRect normalPosition;
-};
-
-// A placement as a layout file keeps it: eleven numbers in the order length,
-// flags, show command, minimized x and y, maximized x and y, normal top,
-// bottom, left and right.
-WindowPlacement PlacementFromLayout(const QString numbers[11]);
-
-class CmyMDIChildWnd : public QMdiSubWindow {
+class CmyMDIChildWnd : public platform::CPlacedChildWindow {
     Q_OBJECT
 public:
     explicit CmyMDIChildWnd(QWidget* parent = nullptr);
@@ -60,7 +43,6 @@ public:
     // The icon resource of a new child: by its view kind, then by the first
     // letter of the view word it is created for.
     static int IconResourceFor(CMultiDocTemplate::Kind viewClass, const QString& viewWord);
-    static QIcon IconOf(int resource);
 
     // Counts the child in the application's creation count and, for every
     // third child created while auto tile is on, puts the grid cell it is to
@@ -78,27 +60,16 @@ public:
     CMultiDocTemplate* Template() const { return m_pTemplate; }
     int IconResource() const { return m_IconResource; }
 
-    WindowPlacement GetWindowPlacement() const;
-    // Takes the placement's normal rectangle now and its show state when
-    // shown (ShowAsPlaced), or at once when already visible.
-    void SetWindowPlacement(const WindowPlacement& placement);
-    void ShowAsPlaced();
-
     ChildFrameRecord m_Record;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     CInitFrame* MainFrame() const;
-    void KeepNormalRect();
 
     CMultiDocTemplate* m_pTemplate = nullptr;
     ChildViewKind m_Kind = ChildViewKind::None;
     int m_IconResource = 0;
-    int m_ShowCmd = SW_SHOWNORMAL;
-    QRect m_NormalRect;
 };

@@ -2,7 +2,8 @@
 // an open document, and turning a window into another view of its document.
 #include "shell/Initfrm.h"
 
-#include "document/Quorindoc.h"
+#include "document/FrameDocuments.h"
+#include "document/QuorinDoc.h"
 #include "platform/os/PathResolver.h"
 #include "shell/ChildFrame.h"
 #include "shell/QuorinApp.h"
@@ -111,20 +112,31 @@ QList<CmyMDIChildWnd*> CInitFrame::ChildrenFromActive() const
     return children;
 }
 
+QMdiSubWindow* CInitFrame::ActiveChildWindow() const
+{
+    return ActiveChild();
+}
+
+QList<QMdiSubWindow*> CInitFrame::ChildWindowsFromActive() const
+{
+    const QList<CmyMDIChildWnd*> children = ChildrenFromActive();
+    return {children.begin(), children.end()};
+}
+
+platform::ChildViewKind CInitFrame::ViewKindOf(const QMdiSubWindow* child) const
+{
+    const auto* frame = qobject_cast<const CmyMDIChildWnd*>(child);
+    return frame ? frame->ViewKind() : ChildViewKind::None;
+}
+
 QList<const CQuorinDoc*> CInitFrame::DocumentsFromActive()
 {
-    const int count = CountChildWindows();
-    QList<const CQuorinDoc*> documents;
-    for (CmyMDIChildWnd* child : ChildrenFromActive().mid(0, count))
-        if (const CQuorinDoc* doc = DocumentOf(child))
-            documents << doc;
-    return documents;
+    return ::DocumentsFromActive(*this);
 }
 
 CQuorinDoc* CInitFrame::DocumentOf(const CmyMDIChildWnd* child)
 {
-    auto* view = child ? dynamic_cast<CView*>(child->widget()) : nullptr;
-    return view ? dynamic_cast<CQuorinDoc*>(view->GetDocument()) : nullptr;
+    return DocumentOfWindow(child);
 }
 
 CmyMDIChildWnd* CInitFrame::CreateChildFrame(CMultiDocTemplate* pTemplate, CQuorinDoc* doc)
@@ -324,6 +336,14 @@ void CInitFrame::OnNewWindowAs(int id)
     if (!command || !ActiveChild())
         return;
     OpenViewWindow(CInitFrame::ViewTemplate(command->viewClass), command->viewClass, command->word, true);
+}
+
+void CInitFrame::OpenViewWindow(platform::ChildViewKind kind, const QString& word, bool newWindow)
+{
+    const Kind viewClass = kind == ChildViewKind::Entry ? Kind::Entry
+                           : kind == ChildViewKind::Overview ? Kind::Overview
+                                                             : Kind::Chart;
+    OpenViewWindow(ViewTemplate(viewClass), viewClass, word, newWindow);
 }
 
 QList<int> CInitFrame::ViewAsCommandIds()

@@ -4,10 +4,10 @@
 
 #include "document/DocumentBase.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/EditCommandView.h"
+#include "platform/ui/EditCopyView.h"
 #include "platform/ui/Prompt.h"
 #include "shell/ChildFrame.h"
-#include "shell/EditCommandView.h"
-#include "shell/EditCopyView.h"
 #include "shell/QuorinApp.h"
 
 #include <QAbstractScrollArea>

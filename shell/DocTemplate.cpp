@@ -1,9 +1,5 @@
 #include "shell/DocTemplate.h"
 
-#include "charts/overview/VtrDudud.h"
-#include "charts/view/Quorinch.h"
-#include "entry/view/SgrpView.h"
-
 #include <QHash>
 
 namespace {
@@ -18,16 +14,13 @@ QHash<int, CMultiDocTemplate::ViewMaker>& Makers()
 
 QWidget* CMultiDocTemplate::CreateView(CQuorinDoc* doc) const
 {
-    if (auto maker = Makers().value(int(m_Kind)))
-        return maker(doc);
-    if (m_Kind == Kind::Chart)
-        return new CQuorinChart(doc);
-    if (m_Kind == Kind::Overview)
-        return new CVtrDudud(doc);
-    return new CSgrpView(doc);
+    const ViewMaker maker = Makers().value(int(m_Kind));
+    return maker ? maker(doc) : nullptr;
 }
 
-void CMultiDocTemplate::RegisterViewMaker(Kind kind, ViewMaker maker)
+CMultiDocTemplate::ViewMaker CMultiDocTemplate::RegisterViewMaker(Kind kind, ViewMaker maker)
 {
+    ViewMaker replaced = Makers().value(int(kind));
     Makers().insert(int(kind), std::move(maker));
+    return replaced;
 }

@@ -1,17 +1,19 @@
 #include "shell/Initfrm.h"
 
-#include "document/Quorindoc.h"
-#include "entry/info/SubgroupInfoDlg.h"
-#include "entry/pad/AttributePadDlg.h"
+#include "document/QuorinDoc.h"
+#include "platform/ui/EditCommandView.h"
+#include "platform/ui/ModalRunner.h"
+#include "setup/update/SubgroupUpdate.h"
 #include "shell/ChildFrame.h"
-#include "shell/EditCommandView.h"
 #include "shell/MenuTables.h"
 #include "shell/QuorinApp.h"
+#include "shell/ShellCommands.h"
 #include "shell/SplashWnd.h"
 #include "shell/ToolbarIcons.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -59,7 +61,18 @@ private:
 constexpr const char* kFrameTitle = "Vantrel for Windows";
 constexpr int kFirstTimerMs = 8000;
 
+CInitFrame::ToolWindowMakers& ToolWindows()
+{
+    static CInitFrame::ToolWindowMakers makers;
+    return makers;
+}
+
 } // namespace
+
+void CInitFrame::RegisterToolWindowMakers(ToolWindowMakers makers)
+{
+    ToolWindows() = std::move(makers);
+}
 
 CInitFrame::CInitFrame(QWidget* parent) : QMainWindow(parent)
 {
@@ -77,7 +90,11 @@ void CInitFrame::OnUpdateFrameTitle()
     setWindowTitle(title);
 }
 
-CInitFrame::~CInitFrame() = default;
+CInitFrame::~CInitFrame()
+{
+    if (platform::Frame() == this)
+        platform::InstallFrameServices(nullptr);
+}
 
 int CInitFrame::OnCreate()
 {
@@ -102,8 +119,10 @@ int CInitFrame::OnCreate()
     m_wndWindowBar->hide();
     m_bToolbarsReady = true;
     // Hidden until an entry window of an attribute characteristic attaches it.
-    m_pAttributePad = new CAttributePadDlg(this);
+    if (ToolWindows().attributePad)
+        m_pAttributePad = ToolWindows().attributePad(*this);
     CreateSubgroupInfoWindow();
+    platform::InstallFrameServices(this);
 
     ShowMenu(3);
     m_ChartKind = "?";
@@ -117,15 +136,45 @@ int CInitFrame::OnCreate()
 
 void CInitFrame::CreateSubgroupInfoWindow()
 {
-    auto* info = new CSubgroupInfoDlg(this);
-    m_pSubgroupInfo = info;
-    const CSubgroupInfoDlg::Layout made = info->CurrentLayout();
+    if (!ToolWindows().subgroupInfo)
+        return;
+    platform::InfoWindowLayout made;
+    m_pSubgroupInfo = ToolWindows().subgroupInfo(*this, &made);
     m_InfoWindowRect = made.window;
     m_InfoGroupRect = made.group;
     m_InfoTitlesRect = made.titles;
     m_InfoDataRect = made.data;
     m_InfoCloseRect = made.close;
     m_InfoViewEditRect = made.viewEdit;
+}
+
+platform::InfoWindowLayout CInitFrame::SubgroupInfoLayout() const
+{
+    return {m_InfoWindowRect, m_InfoGroupRect, m_InfoTitlesRect, m_InfoDataRect, m_InfoCloseRect, m_InfoViewEditRect};
+}
+
+bool CInitFrame::OpenDocumentFile(const QString& documentName)
+{
+    return ::OpenDocumentFile(documentName);
+}
+
+bool CInitFrame::CheckFunctionAllowed(int function)
+{
+    bool allowed = false;
+    ::CheckFunctionAllowed(function, &allowed);
+    return allowed;
+}
+
+// The folder chooser owned by the frame, showing folders only.
+QString CInitFrame::BrowseForFolder(const QString& prompt)
+{
+    QFileDialog chooser(this, prompt);
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.setOption(QFileDialog::ShowDirsOnly);
+    chooser.setFileMode(QFileDialog::Directory);
+    if (platform::RunModal(chooser) != QDialog::Accepted)
+        return {};
+    return chooser.selectedFiles().value(0);
 }
 
 void CInitFrame::CreateCommands()
@@ -469,6 +518,11 @@ void CInitFrame::OnUpdateSubgroupPane()
         return;
     m_SubgroupPane->setEnabled(true);
     SetSubgroupPane(SubgroupPaneText(view->m_bNewSubgroup, doc->m_TotalSgs, view->m_CurrentSubgroup));
+}
+
+void CInitFrame::OnRunUpdate()
+{
+    RunSubgroupUpdate(DocumentOf(ActiveChild()));
 }
 
 void CInitFrame::SetMessageText(const QString& text) { m_MessagePane->setText(text); }

@@ -4,11 +4,13 @@
 // the menus with their command table, and counts the open children by kind.
 #include "platform/ui/AppWindow.h"
 #include "platform/ui/CommandTable.h"
+#include "platform/ui/FrameServices.h"
 #include "shell/DocTemplate.h"
 
 #include <QMainWindow>
 #include <QRect>
 #include <QStringList>
+#include <functional>
 
 class QLabel;
 class QMdiArea;
@@ -22,26 +24,33 @@ class CFieldFile;
 class CEditCommandView;
 namespace platform { class CPrintableView; }
 
-class CInitFrame : public QMainWindow {
+// The main frame is what the layers below reach as platform::Frame(): it
+// installs itself when built (OnCreate) and leaves when destroyed.
+class CInitFrame : public QMainWindow, public platform::FrameServices {
     Q_OBJECT
 public:
     explicit CInitFrame(QWidget* parent = nullptr);
     ~CInitFrame() override;
 
-    // Builds the bars, the menus and the timer; 0 on success.
+    // How the frame makes the entry form's two tool windows with itself as
+    // parent: the attribute button pad, and the subgroup information window
+    // with its layout as made. The program registers them at start-up (app/).
+    struct ToolWindowMakers {
+        std::function<QWidget*(CInitFrame& frame)> attributePad;
+        std::function<QWidget*(CInitFrame& frame, platform::InfoWindowLayout* made)> subgroupInfo;
+    };
+    static void RegisterToolWindowMakers(ToolWindowMakers makers);
+
+    // Builds the bars, the menus, the tool windows and the timer, and
+    // installs the frame; 0 on success.
     int OnCreate();
 
     // Number of MDI children; also sets the four kind counts.
-    int CountChildWindows();
+    int CountChildWindows() override;
     // Re-arranges the toolbars after a child opened or closed.
-    bool ReDrawTheButtons(bool bKeepChartBar);
-    // After a view closed, once its window is gone: the main toolbar comes
-    // back when no chart or entry window is left (`overview`: no window).
-    void RestoreToolbarAfterClose(bool overview);
-    // Switches the main toolbar and the chart items of the View and Window
-    // menus to a chart kind (0 variable, 1 attribute, 99 overview) and checks
-    // the View item of `word`.
-    void SetChartToolbar(int nChartKind, const QString& word);
+    bool ReDrawTheButtons(bool bKeepChartBar) override;
+    void RestoreToolbarAfterClose(bool overview) override;
+    void SetChartToolbar(int nChartKind, const QString& word) override;
     void UpdateToolbarChecks(const QString& word);
     void DockControlBarLeftOf(QToolBar* bar, QToolBar* leftOf);
     void RedockToolbars();
@@ -53,7 +62,8 @@ public:
     // While an entry view is in front the subgroup pane shows its subgroup;
     // otherwise the pane keeps its text. Run on activation, and by the entry
     // view whenever it moves to another subgroup.
-    void OnUpdateSubgroupPane();
+    void OnUpdateSubgroupPane() override;
+    void UpdateCommandStates() override { m_Commands.UpdateStates(); }
 
     // Pane 0 of the status bar.
     void SetMessageText(const QString& text);
@@ -110,6 +120,8 @@ public:
     // (bNewWindow false), or opens a further window with it (true).
     void OpenViewWindow(CMultiDocTemplate* pTemplate, CMultiDocTemplate::Kind viewClass, QString word,
                         bool bNewWindow);
+    // The same with the application's template of the view kind.
+    void OpenViewWindow(platform::ChildViewKind kind, const QString& word, bool newWindow) override;
     // "BEGIN" keeps the active child's rectangle in its document for the view
     // that replaces it; any other word drops it.
     void KeepChildRect(const QString& when);
@@ -126,6 +138,10 @@ public:
     CmyMDIChildWnd* ActiveChild() const;
     // The children from the active one down the z-order.
     QList<CmyMDIChildWnd*> ChildrenFromActive() const;
+    // The same as the layers below see them.
+    QMdiSubWindow* ActiveChildWindow() const override;
+    QList<QMdiSubWindow*> ChildWindowsFromActive() const override;
+    platform::ChildViewKind ViewKindOf(const QMdiSubWindow* child) const override;
     // The document shown in `child`, or nullptr.
     static CQuorinDoc* DocumentOf(const CmyMDIChildWnd* child);
     // The documents of the counted child windows, from the active one
@@ -205,7 +221,18 @@ public:
     bool OnUpdateTextSize();
     void RepaintAllChildren();
 
-    QMdiArea* MdiArea() const { return m_MdiArea; }
+    QMdiArea* MdiArea() const override { return m_MdiArea; }
+
+    // What the layers below ask of the frame beside its windows: opening a
+    // document by name and the password gate (both the application's), the
+    // entry form's tool windows, the frame itself and the folder chooser.
+    bool OpenDocumentFile(const QString& documentName) override;
+    bool CheckFunctionAllowed(int function) override;
+    QWidget* AttributePad() const override { return m_pAttributePad; }
+    QWidget* SubgroupInfoWindow() const override { return m_pSubgroupInfo; }
+    platform::InfoWindowLayout SubgroupInfoLayout() const override;
+    QWidget* Window() override { return this; }
+    QString BrowseForFolder(const QString& prompt) override;
     platform::CommandTable& Commands() { return m_Commands; }
     QList<int> ToolbarIds(const QToolBar* bar) const;
 
@@ -229,7 +256,7 @@ public:
     int m_RenameMode = 0;
 
     // The two modeless tool windows of subgroup entry (the attribute button
-    // pad and the subgroup information window); the entry subsystem makes
+    // pad and the subgroup information window); the registered makers make
     // them with this frame as parent. The information window is hidden when
     // the last chart or entry window closes.
     QWidget* m_pAttributePad = nullptr;

@@ -4,18 +4,18 @@
 // lies. A folder, file or characteristic holding a comma is written in double
 // quotes right after the comma before it, the form the shared field splitter
 // keeps whole; files written without quotes read as before.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "document/TextFiles.h"
+#include "platform/dialogs/PartFileDialog.h"
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/DesktopOpen.h"
+#include "platform/ui/FileErrorReport.h"
 #include "platform/ui/Prompt.h"
 #include "reports/dosfiles/FieldFile.h"
 #include "reports/dosfiles/FieldFilePrompt.h"
 #include "shell/ChildFrame.h"
-#include "shell/FileErrorReport.h"
 #include "shell/Initfrm.h"
-#include "shell/PartFileDialog.h"
 #include "shell/QuorinApp.h"
 #include "shell/ShellCommands.h"
 #include "shell/UserLevels.h"
@@ -324,7 +324,7 @@ void CInitFrame::OnLayoutDelete()
                              QStringLiteral("Please confirm..."), platform::MB_YESNO)
         != platform::IDYES)
         return;
-    shell::DeleteFileReporting(path);
+    platform::DeleteFileReporting(path);
 }
 
 void CInitFrame::OnLayoutKey(const QString& nn)

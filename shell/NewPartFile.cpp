@@ -1,13 +1,13 @@
 // File > Create a New Part File: a new Part file copied from the master file,
 // described by the part definition dialog, then its first characteristic.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
+#include "document/options/OptionKeywords.h"
+#include "platform/dialogs/PartFileDialog.h"
 #include "platform/os/CopyFileWithMessage.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
-#include "setup/options/OptionKeywords.h"
 #include "setup/partdef/PartDefinitionDlg.h"
 #include "shell/Initfrm.h"
-#include "shell/PartFileDialog.h"
 #include "shell/QuorinApp.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 // message; and the names the recent-file list admits.
 #include "shell/QuorinApp.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "document/TextFiles.h"
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"

@@ -1,10 +1,10 @@
 #include "shell/QuorinApp.h"
 
-#include "charts/StationFiles.h"
-#include "charts/StationLog.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
+#include "document/station/StationFiles.h"
+#include "document/station/StationLog.h"
+#include "platform/dialogs/GenericInputDlg.h"
 #include "platform/os/Clock.h"
-#include "shell/GenericInputDlg.h"
 #include "shell/Initfrm.h"
 
 CQuorinApp::CQuorinApp()
@@ -56,16 +56,6 @@ void CQuorinApp::StationChartClosed(const CQuorinDoc& doc)
 void CQuorinApp::StationChartRenamed(const CQuorinDoc& doc, const QString& oldKey)
 {
     ::StationChartRenamed(StationOf(*this), StationChartOf(doc), oldKey);
-}
-
-// The station log is written with this station's settings; logging off
-// stamps the log-off time as the station's start time.
-int CQuorinDoc::UpdateKenoviewLOG(const QString& stationState)
-{
-    StationSettings settings = StationOf(*m_pApp);
-    const int result = ::UpdateKenoviewLOG(settings, stationState);
-    m_pApp->m_StartTime = settings.startTime;
-    return result;
 }
 
 void CQuorinApp::SetStatusText(const QString& text)

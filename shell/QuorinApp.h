@@ -12,7 +12,7 @@
 #include "document/DocumentHost.h"
 #include "document/GageGuestList.h"
 #include "entry/gage/CommManagerDlg.h"
-#include "entry/gage/GageDeliveryImpl.h"
+#include "entry/gage/GageDelivery.h"
 #include "platform/ui/AppWindow.h"
 #include "shell/DocTemplate.h"
 #include "shell/RecentFileList.h"
@@ -129,8 +129,10 @@ public:
     // Owned services. Each document opens its own database file, so there is
     // no workspace; there is no OLE server either.
     CCommManagerDlg m_CommManager;
-    // Where the manager's readings go: the entry forms.
-    GageDeliveryImpl m_GageDelivery{m_CommManager};
+    // Where the manager's readings go: the entry forms' delivery, which the
+    // program makes at start-up (app/) before InitInstance; none in tests
+    // that do not make it.
+    std::unique_ptr<GageDelivery> m_pGageDelivery;
 
 private:
     void LogStationOff();

@@ -1,6 +1,7 @@
 #pragma once
-// What views and dialogs ask of the application beyond the shared state
-// (document/AppState.h): the password gate and opening a document by name.
+// The password gate and opening a document by name, as the shell calls them;
+// the layers below reach both through platform::FrameServices, which the
+// main frame implements with these.
 #include <QString>
 
 // Password gate: *allowed is set true when function `function` may run,

@@ -4,14 +4,14 @@
 // the gage text file; the command opens the overview window.
 #include "shell/Initfrm.h"
 
-#include "charts/StationLog.h"
-#include "charts/overview/VtrDudud.h"
 #include "document/TextFiles.h"
+#include "document/options/OptionKeywords.h"
+#include "document/station/StationLog.h"
+#include "platform/dialogs/GenericInputDlg.h"
+#include "platform/draw/SurfaceView.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/Prompt.h"
-#include "setup/options/OptionKeywords.h"
 #include "shell/ChildFrame.h"
-#include "shell/GenericInputDlg.h"
 #include "shell/QuorinApp.h"
 #include "shell/ShellCommands.h"
 
@@ -79,7 +79,8 @@ void CInitFrame::StationTimer()
         CheckStationLog(*app);
     if (watching && app->m_OverviewTick == 0)
         for (CmyMDIChildWnd* child : ChildrenFromActive().mid(0, CountChildWindows()))
-            if (auto* view = dynamic_cast<CVtrDudud*>(child->widget()); view && DocumentOf(child))
+            if (auto* view = dynamic_cast<platform::SurfaceView*>(child->widget());
+                view && child->ViewKind() == ChildViewKind::Overview && DocumentOf(child))
                 view->RedrawNow();
     m_Timer->start(kTickMs);
     emit timerTick();
@@ -102,7 +103,7 @@ void CInitFrame::OnViewAllStations()
         return;
     }
     bool allowed = false;
-    CheckFunctionAllowed(kViewAllStationsFunction, &allowed);
+    ::CheckFunctionAllowed(kViewAllStationsFunction, &allowed);
     if (!allowed)
         return;
     const QString logPath = StationLogPath(StationOf(*app));

@@ -2,10 +2,10 @@
 #include "shell/UserLevels.h"
 
 #include "document/Passwords.h"
+#include "platform/dialogs/GenericInputDlg.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/AppWindow.h"
 #include "platform/ui/Prompt.h"
-#include "shell/GenericInputDlg.h"
 #include "shell/QuorinApp.h"
 #include "shell/ShellCommands.h"
 

@@ -2,7 +2,7 @@
 // windows grew, and the Window menu's close, minimize and copy commands.
 #include "shell/Initfrm.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ModalRunner.h"
 #include "shell/AutoTileOptionsDlg.h"

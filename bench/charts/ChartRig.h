@@ -2,7 +2,7 @@
 // A chart window of a characteristic with 8,000 subgroups of 5 samples,
 // its document filled as the load leaves it, for the chart benchmarks.
 #include "charts/view/Quorinch.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "tests/support/ScopedAppState.h"
 
 #include <QStringList>

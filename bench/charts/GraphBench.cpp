@@ -2,7 +2,7 @@
 // plots) on a 1024 x 768 window image, as one chart repaint does.
 #include "charts/graph/Graph.h"
 #include "charts/graph/GraphOwner.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/draw/PainterDC.h"
 #include "tests/support/ScopedAppState.h"
 

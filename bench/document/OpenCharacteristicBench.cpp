@@ -2,7 +2,7 @@
 // and 3 text fields: the Part file, its descriptions and the load of the
 // 8,000 newest subgroups.
 #include "bench/support/BenchPartFile.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "tests/support/ScopedAppState.h"
 
 #include <QDir>

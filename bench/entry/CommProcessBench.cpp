@@ -6,7 +6,7 @@
 #include "document/AppState.h"
 #include "entry/gage/CommManagerDlg.h"
 #include "entry/gage/GageDelivery.h"
-#include "tests/platform/serial/PseudoTerminal.h"
+#include "tests/support/PseudoTerminal.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -2,7 +2,8 @@
 // edits built, the form laid out and placed, the newest subgroup shown; and
 // leaving a sample field of that form: its arrow and the statistics line
 // painted at once.
-#include "document/Quorindoc.h"
+#include "app/Composition.h"
+#include "document/QuorinDoc.h"
 #include "entry/view/SgrpView.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "shell/ChildFrame.h"
@@ -59,6 +60,7 @@ struct EntryRig {
         app.m_ScreenFont = "Arial";
         app.m_pEntryTemplate = &entry;
         app.m_pMainWnd = &frame;
+        RegisterViews();
         frame.OnCreate();
         frame.resize(1280, 1000);
         frame.show();

@@ -1,14 +1,15 @@
 // Saving a typed subgroup of 5 samples into a characteristic that holds
 // 8,000 subgroups, with its chart open: the INSERT, the reload of the 8,000
 // newest, the chart's repaint and the fresh subgroup that follows.
-#include "document/Quorindoc.h"
+#include "app/Composition.h"
+#include "document/QuorinDoc.h"
 #include "entry/view/SgrpView.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/os/Clock.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
 #include "shell/QuorinApp.h"
-#include "tests/document/spine/PartFiles.h"
+#include "tests/support/PartFiles.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -51,6 +52,7 @@ void BM_SaveSubgroupWith8000Stored(benchmark::State& state)
     app.m_pEntryTemplate = &entry;
     app.m_pChartTemplate = &chart;
     app.m_pMainWnd = &frame;
+    RegisterViews();
     frame.OnCreate();
     frame.resize(1280, 1000);
     frame.show();

@@ -1,6 +1,7 @@
 // Tiling 100 child windows, and opening 99 copies of a window with auto
 // tile on (each new window tiles all of them).
-#include "document/Quorindoc.h"
+#include "app/Composition.h"
+#include "document/QuorinDoc.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
 #include "shell/QuorinApp.h"
@@ -18,6 +19,7 @@ struct Desk {
     {
         app.m_pChartTemplate = &chart;
         app.m_pMainWnd = &frame;
+        RegisterViews();
         frame.OnCreate();
         frame.resize(1600, 1000);
         frame.show();

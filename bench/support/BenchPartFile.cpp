@@ -1,6 +1,6 @@
 #include "bench/support/BenchPartFile.h"
 
-#include "tests/document/spine/PartFiles.h"
+#include "tests/support/PartFiles.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

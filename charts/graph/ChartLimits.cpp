@@ -5,9 +5,9 @@
 #include "charts/DrawingRoutines.h"
 #include "charts/graph/GraphOwner.h"
 #include "charts/stats/ValueFormat.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
+#include "document/options/OptionKeywords.h"
 #include "platform/draw/DrawingMessages.h"
-#include "setup/options/OptionKeywords.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // The working state of drawing one control chart: the drawn range, the
 // target (cached image or page) and the run boxes to label.
 #include "charts/graph/Graph.h"
-#include "setup/options/OptionText.h"
+#include "document/options/OptionText.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 
 #include "charts/DrawingRoutines.h"
 #include "charts/graph/GraphOwner.h"
-#include "setup/options/OptionKeywords.h"
+#include "document/options/OptionKeywords.h"
 
 #include <algorithm>
 #include <vector>

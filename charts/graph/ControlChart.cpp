@@ -7,11 +7,11 @@
 #include "charts/DrawingRoutines.h"
 #include "charts/graph/GraphOwner.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
+#include "document/options/OptionKeywords.h"
+#include "document/options/OptionText.h"
 #include "platform/draw/DrawingMessages.h"
 #include "platform/text/NumberText.h"
-#include "setup/options/OptionKeywords.h"
-#include "setup/options/OptionText.h"
 
 #include <QScrollBar>
 #include <QWidget>

@@ -3,11 +3,11 @@
 #include "charts/DrawingRoutines.h"
 #include "charts/graph/GraphOwner.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
+#include "document/options/OptionKeywords.h"
+#include "document/options/OptionText.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/AppWindow.h"
-#include "setup/options/OptionKeywords.h"
-#include "setup/options/OptionText.h"
 
 #include <QWidget>
 #include <algorithm>

@@ -8,9 +8,9 @@
 #include "charts/graph/GraphOwner.h"
 #include "charts/graph/HistogramPage.h"
 #include "charts/stats/ValueFormat.h"
-#include "document/Quorindoc.h"
-#include "setup/options/OptionKeywords.h"
-#include "setup/options/OptionText.h"
+#include "document/QuorinDoc.h"
+#include "document/options/OptionKeywords.h"
+#include "document/options/OptionText.h"
 
 #include <QStringList>
 #include <algorithm>

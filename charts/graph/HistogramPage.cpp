@@ -10,7 +10,7 @@
 #include "charts/stats/HistogramFit.h"
 #include "charts/stats/ValueFormat.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/draw/DrawingMessages.h"
 
 #include <algorithm>

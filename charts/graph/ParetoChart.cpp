@@ -7,9 +7,9 @@
 #include "charts/graph/GraphOwner.h"
 #include "charts/stats/ValueFormat.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
-#include "setup/options/OptionKeywords.h"
-#include "setup/options/OptionText.h"
+#include "document/QuorinDoc.h"
+#include "document/options/OptionKeywords.h"
+#include "document/options/OptionText.h"
 
 #include <QScrollBar>
 #include <algorithm>

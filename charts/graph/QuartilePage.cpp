@@ -6,7 +6,7 @@
 #include "charts/DrawingRoutines.h"
 #include "charts/graph/GraphOwner.h"
 #include "charts/stats/SubgroupStatistics.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/draw/DrawingMessages.h"
 
 #include <algorithm>

@@ -6,12 +6,12 @@
 // and window coordinates are drawing coordinates.
 #include "charts/overview/VtrDudud.h"
 
-#include "charts/StationFiles.h"
 #include "document/AppState.h"
 #include "document/TextFiles.h"
+#include "document/station/StationFiles.h"
 #include "platform/sound/Sound.h"
+#include "platform/ui/FrameServices.h"
 #include "platform/ui/Prompt.h"
-#include "shell/ShellCommands.h"
 
 #include <QMouseEvent>
 
@@ -39,7 +39,8 @@ void OpenChart(AppState& app, const QString& folder, const QString& partFile, co
     const QString path = MapDrivePath(folder, app.m_DriveTable) + u'/' + partFile;
     app.m_NextChartType = QStringLiteral("R");
     app.m_OpenedFromOverview = true;
-    OpenDocumentFile(path + u',' + key);
+    if (platform::FrameServices* frame = platform::Frame())
+        frame->OpenDocumentFile(path + u',' + key);
     app.m_NextChartType.clear();
     // A chart that failed to open, or was open already, has not taken the
     // flag; left set it would keep the next chart the user opens off the file.

@@ -1,18 +1,17 @@
 #include "charts/overview/VtrDudud.h"
 
 #include "charts/DrawingRoutines.h"
-#include "charts/StationFiles.h"
-#include "charts/StationLog.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "document/TextFiles.h"
+#include "document/station/StationFiles.h"
+#include "document/station/StationLog.h"
 #include "platform/draw/DrawingMessages.h"
 #include "platform/draw/Surface.h"
 #include "platform/os/Clock.h"
 #include "platform/text/NumberText.h"
+#include "platform/ui/FrameServices.h"
 #include "platform/ui/Prompt.h"
-#include "shell/ChildFrame.h"
-#include "shell/Initfrm.h"
 
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -120,8 +119,6 @@ struct CVtrDudud::Drawing {
 CVtrDudud::CVtrDudud(CQuorinDoc* doc)
     : platform::SurfaceView(kBufferFill), CView(this), m_pApp(&SharedState()), m_pDoc(doc)
 {
-    if (m_pApp)
-        m_pMainFrame = TheMainFrame();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     AttachDocument(doc);
@@ -130,8 +127,8 @@ CVtrDudud::CVtrDudud(CQuorinDoc* doc)
 // Once the last window is gone the main frame goes back to its own toolbar.
 CVtrDudud::~CVtrDudud()
 {
-    if (m_pMainFrame)
-        m_pMainFrame->RestoreToolbarAfterClose(true);
+    if (platform::FrameServices* frame = platform::Frame())
+        frame->RestoreToolbarAfterClose(true);
 }
 
 // Start-up reads any mode but ENABLED and MANAGER as DISABLED, which shows
@@ -142,14 +139,14 @@ void CVtrDudud::OnInitialUpdate()
     m_SampleMode = mode != kModeEnabled && mode != kModeManager;
     WatchActivation();
     if (m_SampleMode)
-        if (auto* frame = qobject_cast<CmyMDIChildWnd*>(parentWidget()))
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
             frame->setGeometry(10, 10, 730, 430);
     Invalidate();
 }
 
 void CVtrDudud::WatchActivation()
 {
-    auto* frame = qobject_cast<CmyMDIChildWnd*>(parentWidget());
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (!frame)
         return;
     connect(frame, &QMdiSubWindow::windowStateChanged, this,
@@ -162,8 +159,8 @@ void CVtrDudud::WatchActivation()
 // On activation, after the frame has shown the menu of the window in front.
 void CVtrDudud::ShowToolbar()
 {
-    if (m_pMainFrame)
-        m_pMainFrame->SetChartToolbar(99, QStringLiteral("DUDUD"));
+    if (platform::FrameServices* frame = platform::Frame())
+        frame->SetChartToolbar(99, QStringLiteral("DUDUD"));
 }
 
 void CVtrDudud::OnUpdate(CView*, long)

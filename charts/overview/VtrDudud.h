@@ -11,14 +11,12 @@
 #include "document/DocumentBase.h"
 #include "platform/draw/Colour.h"
 #include "platform/draw/SurfaceView.h"
-#include "shell/DocTemplate.h"
+#include "platform/ui/ViewRoles.h"
 
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
 
-class CInitFrame;
 struct AppState;
 class CQuorinDoc;
 
@@ -49,7 +47,6 @@ public:
 
     AppState* m_pApp = nullptr;
     CQuorinDoc* m_pDoc = nullptr;
-    QPointer<CInitFrame> m_pMainFrame;
     platform::COLORREF m_RunningColor = 0xFFE0C0;
     platform::COLORREF m_HighlightColor = 0xFFFFFF;
     platform::COLORREF m_OffLineColor = 0xC0C0C0;

@@ -2,8 +2,8 @@
 
 #include "charts/DrawingRoutines.h"
 #include "document/TextFiles.h"
+#include "document/options/OptionKeywords.h"
 #include "platform/os/PathResolver.h"
-#include "setup/options/OptionKeywords.h"
 
 #include <QDir>
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "charts/stats/StatisticsBlock.h"
 #include "charts/stats/ValueFormat.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/draw/Colour.h"
 
 #include <algorithm>

@@ -5,9 +5,9 @@
 #include "charts/stats/ChartSettings.h"
 #include "charts/stats/ValueFormat.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
+#include "document/options/OptionKeywords.h"
 #include "platform/draw/Colour.h"
-#include "setup/options/OptionKeywords.h"
 
 #include <algorithm>
 

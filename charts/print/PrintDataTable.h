@@ -5,8 +5,8 @@
 // its label, and on request the plotted statistics follow. Samples out of
 // specification are underlined, in red with OOSCOLOR=RED.
 #include "charts/print/PrintLayout.h"
+#include "document/options/OptionText.h"
 #include "platform/draw/DeviceContext.h"
-#include "setup/options/OptionText.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // What a print job of a chart prints: its report kind, the lines of a page,
 // how the subgroup listing of the pages after the first is cut into blocks,
 // and how many pages the job has. Fixed when the job is prepared.
-#include "setup/options/OptionText.h"
+#include "document/options/OptionText.h"
 
 #include <QChar>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "charts/print/PrintLayout.h"
 
-#include "setup/options/OptionKeywords.h"
+#include "document/options/OptionKeywords.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // size, the font scale, the y of every line, the eight horizontal rules
 // and the x positions of the header and of the statistics box. Computed
 // anew for every page.
-#include "setup/options/OptionText.h"
+#include "document/options/OptionText.h"
 
 #include <QChar>
 #include <QRect>

@@ -2,7 +2,7 @@
 
 #include "charts/DrawingRoutines.h"
 #include "charts/stats/ValueFormat.h"
-#include "setup/options/OptionKeywords.h"
+#include "document/options/OptionKeywords.h"
 
 #include <QRegularExpression>
 

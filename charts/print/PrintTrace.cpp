@@ -1,7 +1,7 @@
 #include "charts/print/PrintTrace.h"
 
+#include "document/options/OptionKeywords.h"
 #include "platform/os/Clock.h"
-#include "setup/options/OptionKeywords.h"
 
 namespace chartprint {
 namespace {

@@ -2,7 +2,7 @@
 // The PRINTDELAY trace of printing: to follow a slow or faulty printer
 // driver, each printing step can name itself in the status bar and pause,
 // while the other windows keep being served.
-#include "setup/options/OptionText.h"
+#include "document/options/OptionText.h"
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "charts/stats/ChartSettings.h"
 
-#include "setup/options/OptionKeywords.h"
+#include "document/options/OptionKeywords.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "charts/stats/SubgroupLayout.h"
 
+#include "document/options/OptionText.h"
 #include "platform/text/NumberText.h"
-#include "setup/options/OptionText.h"
 
 #include <algorithm>
 #include <cmath>

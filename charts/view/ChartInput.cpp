@@ -1,6 +1,6 @@
 #include "charts/view/ChartInput.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/text/NumberText.h"
 
 #include <algorithm>

@@ -3,22 +3,22 @@
 // included-subgroups block and Action Report box, the further pages and the
 // print-driver test page. The statistics it prints are those of the view's
 // last drawing on the screen, drawn anew first when they are stale.
-#include "charts/view/Quorinch.h"
 #include "charts/view/ChartPrintContext.h"
+#include "charts/view/Quorinch.h"
 
 #include "charts/DrawingRoutines.h"
 #include "charts/print/PrintJobPlan.h"
 #include "charts/print/PrintPageOutline.h"
 #include "charts/print/PrintTrace.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
+#include "document/options/OptionKeywords.h"
 #include "platform/db/DateTime.h"
 #include "platform/draw/PainterDC.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/AppWindow.h"
+#include "platform/ui/FrameServices.h"
 #include "platform/ui/Prompt.h"
-#include "setup/options/OptionKeywords.h"
-#include "shell/ShellCommands.h"
 
 namespace {
 
@@ -67,9 +67,8 @@ bool CQuorinChart::OnPreparePrinting(platform::CPrintInfo* info)
 
     const bool result = platform::DoPreparePrinting(info, this);
     if (result && !info->m_bPreview) {
-        bool allowed = false;
-        CheckFunctionAllowed(kPrintFunction, &allowed);
-        if (!allowed)
+        platform::FrameServices* frame = platform::Frame();
+        if (!frame || !frame->CheckFunctionAllowed(kPrintFunction))
             return false;
     }
     job.trace.Step("..End of OnPreparePrinting.");

@@ -3,7 +3,7 @@
 // view's print files.
 #include "charts/print/PrintTrace.h"
 #include "charts/view/Quorinch.h"
-#include "setup/options/OptionText.h"
+#include "document/options/OptionText.h"
 
 #include <QString>
 

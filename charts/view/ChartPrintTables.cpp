@@ -5,7 +5,7 @@
 
 #include "charts/print/LongReport.h"
 #include "charts/print/PrintDataTable.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 
 void CQuorinChart::InstallPrintTables()
 {

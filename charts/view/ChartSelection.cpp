@@ -6,9 +6,9 @@
 #include "charts/view/SubgroupDetail.h"
 #include "charts/view/SubgroupInfo.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
+#include "platform/ui/FrameServices.h"
 #include "platform/ui/Prompt.h"
-#include "shell/Initfrm.h"
 
 #include <QMdiArea>
 #include <QMouseEvent>
@@ -95,7 +95,8 @@ void CQuorinChart::ClickSubgroup(int x, int y)
 
 SubgroupInfoTarget* CQuorinChart::SubgroupInfo() const
 {
-    return m_pMainFrame ? dynamic_cast<SubgroupInfoTarget*>(m_pMainFrame->m_pSubgroupInfo) : nullptr;
+    platform::FrameServices* frame = platform::Frame();
+    return frame ? dynamic_cast<SubgroupInfoTarget*>(frame->SubgroupInfoWindow()) : nullptr;
 }
 
 void CQuorinChart::ShowSubgroupInfo(int number)
@@ -104,7 +105,7 @@ void CQuorinChart::ShowSubgroupInfo(int number)
     SubgroupInfoTarget* info = SubgroupInfo();
     if (!info)
         return;
-    const QWidget* client = m_pMainFrame->MdiArea()->viewport();
+    const QWidget* client = platform::Frame()->MdiArea()->viewport();
     info->ShowPanel(panel, ScreenRect(this), ScreenRect(client));
 }
 

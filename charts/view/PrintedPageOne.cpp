@@ -9,9 +9,9 @@
 #include "charts/view/Quorinch.h"
 #include "charts/view/SamplePositions.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
+#include "document/options/OptionKeywords.h"
 #include "platform/ui/AppWindow.h"
-#include "setup/options/OptionKeywords.h"
 
 #include <algorithm>
 

@@ -1,6 +1,5 @@
 #include "charts/view/Quorinch.h"
 
-#include "charts/StationFiles.h"
 #include "charts/stats/ChartStatistics.h"
 #include "charts/view/ChartInput.h"
 #include "charts/view/ChartScroll.h"
@@ -10,15 +9,17 @@
 #include "charts/view/SubgroupInfo.h"
 #include "charts/view/SubgroupWindow.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "document/TitleBar.h"
+#include "document/station/StationFiles.h"
 #include "platform/draw/DrawingMessages.h"
 #include "platform/draw/Surface.h"
+#include "platform/ui/FrameServices.h"
 #include "platform/ui/Prompt.h"
-#include "shell/ChildFrame.h"
-#include "shell/Initfrm.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
@@ -60,8 +61,6 @@ CQuorinChart::CQuorinChart(CQuorinDoc* doc)
     m_pChart = this;
     m_pWindow = this;
     GraphOwner::m_pDoc = doc;
-    if (m_pApp)
-        m_pMainFrame = TheMainFrame();
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -81,8 +80,8 @@ CQuorinChart::~CQuorinChart()
         if (SubgroupInfoTarget* info = SubgroupInfo())
             info->OnCancel();
     }
-    if (m_pMainFrame)
-        m_pMainFrame->RestoreToolbarAfterClose(false);
+    if (platform::FrameServices* frame = platform::Frame())
+        frame->RestoreToolbarAfterClose(false);
 }
 
 void CQuorinChart::OnInitialUpdate()
@@ -96,8 +95,8 @@ void CQuorinChart::OnInitialUpdate()
         m_pApp->m_MedianMode = options.contains("MEDIAN=1");
     m_ChartType = m_pDoc->m_StartupViewType.left(1);
     PlaceFrame();
-    if (m_pMainFrame)
-        m_pMainFrame->ReDrawTheButtons(true);
+    if (platform::FrameServices* frame = platform::Frame())
+        frame->ReDrawTheButtons(true);
 
     auto* bar = new QScrollBar(Qt::Horizontal, this);
     bar->setGeometry(0, 0, 10, 10);
@@ -121,7 +120,7 @@ void CQuorinChart::OnInitialUpdate()
 // consumed here.
 void CQuorinChart::PlaceFrame()
 {
-    auto* frame = qobject_cast<CmyMDIChildWnd*>(parentWidget());
+    auto* frame = qobject_cast<platform::CPlacedChildWindow*>(parentWidget());
     if (m_pDoc->m_EntryRectValid) {
         const DocRect& r = m_pDoc->m_EntryRect;
         if (frame)
@@ -135,14 +134,14 @@ void CQuorinChart::PlaceFrame()
         frame->setGeometry(QRect(r[0], r[1], r[2], r[3]));
     m_ChartType = m_pApp->m_NextChartType;
     if (frame && m_pApp->m_NextChildIconic == "M")
-        frame->SetWindowPlacement(PlacementFromLayout(m_pApp->m_NextChildPlacement));
+        frame->SetWindowPlacement(platform::PlacementFromLayout(m_pApp->m_NextChildPlacement));
     std::fill(std::begin(m_pApp->m_NextChildRect), std::end(m_pApp->m_NextChildRect), 0);
     m_pApp->m_NextChartType.clear();
 }
 
 void CQuorinChart::WatchActivation()
 {
-    auto* frame = qobject_cast<CmyMDIChildWnd*>(parentWidget());
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (!frame)
         return;
     connect(frame, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
@@ -243,16 +242,16 @@ void CQuorinChart::SyncScrollBar()
 void CQuorinChart::UpdateFrameTitle(bool activate)
 {
     ApplyTitleBarOption(*m_pDoc, m_pApp ? m_pApp->m_SpecialOptions.toUpper() : QString());
-    if (m_pMainFrame && m_pMainFrame->m_pAttributePad)
-        m_pMainFrame->m_pAttributePad->hide();
+    if (platform::FrameServices* frame = platform::Frame(); frame && frame->AttributePad())
+        frame->AttributePad()->hide();
     if (activate)
         QTimer::singleShot(0, this, &CQuorinChart::OnShowToolbar);
 }
 
 int CQuorinChart::OnShowToolbar()
 {
-    if (m_pMainFrame)
-        m_pMainFrame->SetChartToolbar(m_pDoc->m_AttributeFlag, m_ChartType);
+    if (platform::FrameServices* frame = platform::Frame())
+        frame->SetChartToolbar(m_pDoc->m_AttributeFlag, m_ChartType);
     return 0;
 }
 

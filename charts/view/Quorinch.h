@@ -12,14 +12,12 @@
 #include "document/DocumentBase.h"
 #include "platform/draw/SurfaceView.h"
 #include "platform/print/PrintJob.h"
-#include "shell/DocTemplate.h"
+#include "platform/ui/ViewRoles.h"
 
 #include <QCursor>
-#include <QPointer>
 #include <QWidget>
 #include <memory>
 
-class CInitFrame;
 struct AppState;
 class CQuorinCntrItem;
 class SubgroupInfoTarget;
@@ -108,7 +106,6 @@ public:
     int m_FirstShown = -1;
     int m_LastShown = 0;
     bool m_QuickRedraw = false;
-    QPointer<CInitFrame> m_pMainFrame;
     // Embedded items are not kept by this view: always null.
     CQuorinCntrItem* m_pSelection = nullptr;
     // Set while the mouse is over the histogram caption; the cursor it replaced.

@@ -1,6 +1,6 @@
 #include "charts/view/SamplePositions.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 
 #include <QHash>
 #include <algorithm>

@@ -5,9 +5,11 @@
 #include "charts/view/Quorinch.h"
 #include "charts/view/SamplePositions.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
-#include "shell/ChildFrame.h"
-#include "shell/Initfrm.h"
+#include "document/FrameDocuments.h"
+#include "document/QuorinDoc.h"
+#include "platform/ui/FrameServices.h"
+
+#include <QMdiSubWindow>
 
 namespace chartview {
 
@@ -48,12 +50,13 @@ void CQuorinChart::FindScatterMate()
     m_pMateDoc = nullptr;
     m_pMateView = nullptr;
     const std::optional<QString> tag = chartview::ScatterTag(m_pDoc->m_MathFormula);
-    if (!tag || !m_pMainFrame)
+    platform::FrameServices* frame = platform::Frame();
+    if (!tag || !frame)
         return;
-    const int count = m_pMainFrame->CountChildWindows();
-    const QList<CmyMDIChildWnd*> children = m_pMainFrame->ChildrenFromActive();
+    const int count = frame->CountChildWindows();
+    const QList<QMdiSubWindow*> children = frame->ChildWindowsFromActive();
     for (int i = 0; i < std::min<int>(count, int(children.size())); ++i) {
-        CQuorinDoc* doc = CInitFrame::DocumentOf(children[i]);
+        CQuorinDoc* doc = DocumentOfWindow(children[i]);
         auto* view = dynamic_cast<CQuorinChart*>(children[i]->widget());
         if (doc && view && chartview::NamesScatterTag(doc->m_MathFormula, *tag)) {
             m_pMateDoc = doc;

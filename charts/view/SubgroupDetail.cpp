@@ -3,7 +3,7 @@
 #include "charts/stats/SubgroupStatistics.h"
 #include "charts/stats/ValueFormat.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/Prompt.h"
 

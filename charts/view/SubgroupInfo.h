@@ -1,6 +1,6 @@
 #pragma once
 // What the chart view asks of the floating "Subgroup Information" window
-// that the main frame holds (CInitFrame::m_pSubgroupInfo); that window
+// that the main frame holds (platform::FrameServices::SubgroupInfoWindow); that window
 // implements it.
 #include "charts/view/SubgroupDetail.h"
 

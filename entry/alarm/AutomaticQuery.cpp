@@ -1,8 +1,8 @@
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
+#include "document/options/OptionKeywords.h"
 #include "entry/alarm/OocParts.h"
 #include "platform/db/NumberFormat.h"
 #include "platform/ui/Prompt.h"
-#include "setup/options/OptionKeywords.h"
 
 namespace ooc {
 namespace {

@@ -1,10 +1,10 @@
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "document/TextFiles.h"
+#include "document/options/OptionKeywords.h"
 #include "entry/alarm/OocLogFile.h"
 #include "entry/alarm/OocParts.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
-#include "setup/options/OptionKeywords.h"
 
 namespace ooc {
 

@@ -1,11 +1,11 @@
 #include "entry/alarm/OutOfControlAlarm.h"
 
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
+#include "document/options/OptionKeywords.h"
 #include "entry/alarm/OocParts.h"
 #include "platform/sound/Sound.h"
 #include "platform/ui/Prompt.h"
-#include "setup/options/OptionKeywords.h"
 
 #include <string>
 #include <vector>

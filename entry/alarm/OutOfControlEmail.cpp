@@ -1,4 +1,4 @@
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/alarm/AlertBody.h"
 #include "entry/alarm/OocParts.h"
 #include "platform/ui/Prompt.h"

@@ -1,9 +1,9 @@
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
+#include "document/options/OptionKeywords.h"
 #include "entry/alarm/OocParts.h"
 #include "platform/db/DateTime.h"
+#include "platform/dialogs/GenericInputDlg.h"
 #include "platform/ui/Prompt.h"
-#include "setup/options/OptionKeywords.h"
-#include "shell/GenericInputDlg.h"
 
 namespace ooc {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "charts/stats/ValueFormat.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/Prompt.h"
 

@@ -25,7 +25,7 @@
 //
 // No Qt and no window: the entry form and the gage input use it, and it is
 // fuzzed alone.
-#include "setup/options/OptionText.h"
+#include "document/options/OptionText.h"
 
 #include <optional>
 #include <string_view>

@@ -1,13 +1,13 @@
 #include "entry/gage/CommManagerDlg.h"
 
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
+#include "document/options/OptionKeywords.h"
 #include "entry/gage/GageRecordHost.h"
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
 #include "platform/serial/SerialDevice.h"
 #include "platform/ui/Prompt.h"
-#include "setup/options/OptionKeywords.h"
 
 #include <QFile>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "entry/gage/CommRecords.h"
 
+#include "document/options/OptionKeywords.h"
 #include "platform/text/NumberText.h"
-#include "setup/options/OptionKeywords.h"
 
 namespace gage {
 namespace {

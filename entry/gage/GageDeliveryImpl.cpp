@@ -1,7 +1,8 @@
 #include "entry/gage/GageDeliveryImpl.h"
 
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/FrameDocuments.h"
+#include "document/QuorinDoc.h"
 #include "entry/formula/SampleFormula.h"
 #include "entry/gage/CommManagerDlg.h"
 #include "entry/view/SgrpView.h"
@@ -9,8 +10,9 @@
 #include "platform/sound/Sound.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/AppWindow.h"
-#include "shell/ChildFrame.h"
-#include "shell/Initfrm.h"
+#include "platform/ui/FrameServices.h"
+
+#include <QMdiSubWindow>
 
 #include <array>
 #include <cstring>
@@ -37,11 +39,11 @@ public:
 
     double TaggedSample(std::string_view key) override
     {
-        CInitFrame* frame = TheMainFrame();
+        platform::FrameServices* frame = platform::Frame();
         if (!frame)
             return 0.0;
-        for (CmyMDIChildWnd* child : frame->ChildrenFromActive()) {
-            const CQuorinDoc* doc = CInitFrame::DocumentOf(child);
+        for (QMdiSubWindow* child : frame->ChildWindowsFromActive()) {
+            const CQuorinDoc* doc = DocumentOfWindow(child);
             if (!doc)
                 continue;
             const std::string formula = doc->m_MathFormula.toUpper().toStdString();
@@ -59,8 +61,8 @@ private:
 // The form in the active child window; its own flag follows activation.
 bool IsActive(const CSgrpView& form)
 {
-    const CInitFrame* frame = TheMainFrame();
-    const CmyMDIChildWnd* active = frame ? frame->ActiveChild() : nullptr;
+    const platform::FrameServices* frame = platform::Frame();
+    const QMdiSubWindow* active = frame ? frame->ActiveChildWindow() : nullptr;
     return form.m_bActive || (active && active->widget() == &form);
 }
 

@@ -1,7 +1,7 @@
 #include "entry/gage/GageMatch.h"
 
+#include "document/options/OptionText.h"
 #include "platform/text/NumberText.h"
-#include "setup/options/OptionText.h"
 
 namespace gage {
 namespace {

@@ -2,16 +2,16 @@
 
 #include "charts/DrawingRoutines.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/FrameDocuments.h"
+#include "document/QuorinDoc.h"
+#include "document/options/OptionKeywords.h"
 #include "entry/gage/CommManagerDlg.h"
 #include "entry/gage/GageDelivery.h"
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/AppWindow.h"
+#include "platform/ui/FrameServices.h"
 #include "platform/ui/Prompt.h"
-#include "setup/options/OptionKeywords.h"
-#include "shell/ChildFrame.h"
-#include "shell/Initfrm.h"
 
 
 using namespace platform;
@@ -72,13 +72,13 @@ gage::Text GageRecordHost::SerialRead(int port)
 // so that no reading is lost before a form can take it.
 bool GageRecordHost::FileDataWindowOpen()
 {
-    CInitFrame* frame = TheMainFrame();
+    platform::FrameServices* frame = platform::Frame();
     if (!frame)
         return false;
     const int count = frame->CountChildWindows();
-    for (CmyMDIChildWnd* child : frame->ChildrenFromActive().mid(0, count)) {
-        const CQuorinDoc* doc = CInitFrame::DocumentOf(child);
-        if (doc && doc->m_CommPort == 7 && child->ViewKind() == ChildViewKind::Entry)
+    for (QMdiSubWindow* child : frame->ChildWindowsFromActive().mid(0, count)) {
+        const CQuorinDoc* doc = DocumentOfWindow(child);
+        if (doc && doc->m_CommPort == 7 && frame->ViewKindOf(child) == platform::ChildViewKind::Entry)
             return true;
     }
     return false;

@@ -2,14 +2,14 @@
 
 #include "charts/view/Quorinch.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/FrameDocuments.h"
+#include "document/QuorinDoc.h"
 #include "entry/view/SgrpView.h"
 #include "platform/ui/DialogTemplate.h"
-#include "shell/ChildFrame.h"
-#include "shell/Initfrm.h"
 #include "ui_dlg135.h"
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace {
@@ -36,7 +36,7 @@ void ColourText(QWidget* control, QRgb colour)
 
 } // namespace
 
-CSubgroupInfoDlg::CSubgroupInfoDlg(CInitFrame* parent)
+CSubgroupInfoDlg::CSubgroupInfoDlg(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     Ui::dlg135 form;
@@ -55,9 +55,13 @@ CSubgroupInfoDlg::CSubgroupInfoDlg(CInitFrame* parent)
     m_Data.clear();
 }
 
-CInitFrame* CSubgroupInfoDlg::MainFrame() const { return qobject_cast<CInitFrame*>(parentWidget()); }
+platform::FrameServices* CSubgroupInfoDlg::MainFrame() const
+{
+    platform::FrameServices* frame = platform::Frame();
+    return frame && frame->Window() == parentWidget() ? frame : nullptr;
+}
 
-CSubgroupInfoDlg::Layout CSubgroupInfoDlg::CurrentLayout() const
+platform::InfoWindowLayout CSubgroupInfoDlg::CurrentLayout() const
 {
     const QRect frame = frameGeometry().translated(-geometry().topLeft());
     return {frame,
@@ -100,11 +104,12 @@ void CSubgroupInfoDlg::ShowPanel(const chartview::SubgroupPanel& panel, const QR
     const QPoint notedPos = wasVisible ? geometry().topLeft() : QPoint(0, 0);
     const int notedHeight = wasVisible ? height() : 0;
     hide();
-    CInitFrame* frame = MainFrame();
+    platform::FrameServices* frame = MainFrame();
     if (!frame)
         return;
     const int extra = LinesHeight(m_pTitles, panel.count) - LinesHeight(m_pTitles, 1);
-    const QSize size(frame->m_InfoWindowRect.width(), frame->m_InfoWindowRect.height() + extra);
+    const QRect made = frame->SubgroupInfoLayout().window;
+    const QSize size(made.width(), made.height() + extra);
     setGeometry(QRect(notedPos, size));
     if (!wasVisible || notedHeight != size.height()) {
         GrowBy(extra);
@@ -119,13 +124,13 @@ void CSubgroupInfoDlg::ShowPanel(const chartview::SubgroupPanel& panel, const QR
 
 void CSubgroupInfoDlg::GrowBy(int extra)
 {
-    const CInitFrame& frame = *MainFrame();
+    const platform::InfoWindowLayout made = MainFrame()->SubgroupInfoLayout();
     const auto lower = [extra](QRect r) { return r.adjusted(0, 0, 0, extra); };
-    m_pTitles->setGeometry(lower(frame.m_InfoTitlesRect));
-    m_pData->setGeometry(lower(frame.m_InfoDataRect));
-    m_GroupBox->setGeometry(lower(frame.m_InfoGroupRect));
-    platform::FindControl(this, platform::kIdCancel)->setGeometry(frame.m_InfoCloseRect.translated(0, extra));
-    platform::FindControl(this, 1013)->setGeometry(frame.m_InfoViewEditRect.translated(0, extra));
+    m_pTitles->setGeometry(lower(made.titles));
+    m_pData->setGeometry(lower(made.data));
+    m_GroupBox->setGeometry(lower(made.group));
+    platform::FindControl(this, platform::kIdCancel)->setGeometry(made.close.translated(0, extra));
+    platform::FindControl(this, 1013)->setGeometry(made.viewEdit.translated(0, extra));
 }
 
 void CSubgroupInfoDlg::reject() { OnCancel(); }
@@ -148,18 +153,18 @@ void CSubgroupInfoDlg::OnViewEdit()
     CQuorinChart* chart = app.m_pLinkedChart;
     const int number = chart ? chart->m_Graph.SubgroupAtPoint(app.m_HighlightedSubgroup, 0, 1)
                               : app.m_HighlightedSubgroup;
-    CInitFrame* frame = MainFrame();
-    CQuorinDoc* doc = frame ? CInitFrame::DocumentOf(frame->ActiveChild()) : nullptr;
+    platform::FrameServices* frame = MainFrame();
+    CQuorinDoc* doc = ActiveDocumentOf(frame);
     if (!doc || number < 1 || number > doc->m_NumSgs)
         return;
-    CMultiDocTemplate* entry = CInitFrame::ViewTemplate(CMultiDocTemplate::Kind::Entry);
+    const auto entry = platform::ChildViewKind::Entry;
     const bool found = ShowInEntryViews(doc, number);
-    frame->OpenViewWindow(entry, CMultiDocTemplate::Kind::Entry, QStringLiteral("EDIT"), !found);
+    frame->OpenViewWindow(entry, QStringLiteral("EDIT"), !found);
     if (found)
         return;
     app.m_HighlightedSubgroup = number;
     if (ShowInEntryViews(doc, number))
-        frame->OpenViewWindow(entry, CMultiDocTemplate::Kind::Entry, QStringLiteral("EDIT"), false);
+        frame->OpenViewWindow(entry, QStringLiteral("EDIT"), false);
 }
 
 bool CSubgroupInfoDlg::ShowInEntryViews(CQuorinDoc* doc, int number)
@@ -168,7 +173,7 @@ bool CSubgroupInfoDlg::ShowInEntryViews(CQuorinDoc* doc, int number)
     const QList<CView*> views = doc->Views();
     for (CView* v : views) {
         auto* view = dynamic_cast<CSgrpView*>(v);
-        auto* child = view ? qobject_cast<CmyMDIChildWnd*>(view->parentWidget()) : nullptr;
+        auto* child = view ? qobject_cast<QMdiSubWindow*>(view->parentWidget()) : nullptr;
         if (!child)
             continue;
         found = true;
@@ -182,15 +187,15 @@ bool CSubgroupInfoDlg::ShowInEntryViews(CQuorinDoc* doc, int number)
         if (child->isMinimized())
             child->showNormal();
     }
-    if (CInitFrame* frame = MainFrame())
+    if (platform::FrameServices* frame = MainFrame())
         frame->OnUpdateSubgroupPane();
     return found;
 }
 
 void CSubgroupInfoDlg::FocusMainFrame()
 {
-    if (CInitFrame* frame = MainFrame())
-        frame->activateWindow();
+    if (platform::FrameServices* frame = MainFrame())
+        frame->Window()->activateWindow();
 }
 
 void CSubgroupInfoDlg::moveEvent(QMoveEvent* event)

@@ -7,12 +7,12 @@
 // had then; the window grows from those by the lines it shows. It never
 // keeps the keyboard focus.
 #include "charts/view/SubgroupInfo.h"
+#include "platform/ui/FrameServices.h"
 
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 
-class CInitFrame;
 class CQuorinDoc;
 class CSgrpView;
 
@@ -21,14 +21,11 @@ class CSubgroupInfoDlg : public QDialog, public SubgroupInfoTarget {
 public:
     // The window of template 135 with `parent` (the main frame) as owner,
     // not shown.
-    explicit CSubgroupInfoDlg(CInitFrame* parent);
+    explicit CSubgroupInfoDlg(QWidget* parent);
 
     // The window's rectangle and those of controls 1016, 1014, 1015, 2 and
     // 1013, in the window's client coordinates, as made.
-    struct Layout {
-        QRect window, group, titles, data, close, viewEdit;
-    };
-    Layout CurrentLayout() const;
+    platform::InfoWindowLayout CurrentLayout() const;
 
     void ShowPanel(const chartview::SubgroupPanel& panel, const QRect& chart, const QRect& client) override;
     void OnCancel() override;
@@ -54,7 +51,8 @@ private:
     // document has none.
     bool ShowInEntryViews(CQuorinDoc* doc, int number);
     void FocusMainFrame();
-    CInitFrame* MainFrame() const;
+    // The main frame, while it is this window's owner.
+    platform::FrameServices* MainFrame() const;
 
     QLabel* m_pTitles = nullptr;
     QLabel* m_pData = nullptr;

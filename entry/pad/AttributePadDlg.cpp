@@ -1,15 +1,15 @@
 #include "entry/pad/AttributePadDlg.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "document/TextFiles.h"
 #include "entry/pad/AttributeButtonLayout.h"
 #include "entry/view/SgrpView.h"
+#include "platform/dialogs/PartFileDialog.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MultiLineEdit.h"
 #include "platform/ui/Prompt.h"
-#include "shell/ChildFrame.h"
-#include "shell/PartFileDialog.h"
+#include "platform/ui/WindowIcons.h"
 
 #include "ui_dlg2000.h"
 
@@ -46,7 +46,7 @@ CAttributePadDlg::CAttributePadDlg(QWidget* parent) : QDialog(parent, Qt::Tool)
     platform::ConnectStandardButtons(*this);
     BuildMenu();
 
-    m_hIcon = CmyMDIChildWnd::IconOf(kPadIcon);
+    m_hIcon = platform::WindowIcon(kPadIcon);
     setWindowIcon(m_hIcon);
     setWindowTitle(QString());
     SetFileEditItemsEnabled(false);

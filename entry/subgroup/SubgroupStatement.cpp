@@ -1,6 +1,6 @@
 #include "entry/subgroup/SubgroupStatement.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/text/NumberText.h"
 
 namespace entry {

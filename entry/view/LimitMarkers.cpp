@@ -3,7 +3,7 @@
 #include "entry/view/SgrpView.h"
 
 #include "charts/DrawingRoutines.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/text/NumberText.h"
 

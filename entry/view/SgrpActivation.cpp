@@ -4,10 +4,10 @@
 // form while an attribute subgroup is entered or edited.
 #include "entry/view/SgrpView.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "document/TitleBar.h"
 #include "entry/view/AttributePadLink.h"
-#include "shell/Initfrm.h"
+#include "platform/ui/FrameServices.h"
 
 #include <QMouseEvent>
 #include <QTimer>
@@ -21,8 +21,8 @@ constexpr const char* kInitMark = "~INIT~";
 void CSgrpView::OnActivateView(bool activate)
 {
     ApplyTitleBarOption(*m_pQuorinDoc, UpperOptions());
-    CInitFrame* frame = MainFrame();
-    QWidget* padWindow = frame ? frame->m_pAttributePad : nullptr;
+    platform::FrameServices* frame = MainFrame();
+    QWidget* padWindow = frame ? frame->AttributePad() : nullptr;
     if (!activate) {
         m_bActive = false;
         if (padWindow)
@@ -53,7 +53,7 @@ void CSgrpView::OnActivateView(bool activate)
 
 int CSgrpView::OnRefreshToolbar()
 {
-    if (CInitFrame* frame = MainFrame())
+    if (platform::FrameServices* frame = MainFrame())
         frame->SetChartToolbar(m_pQuorinDoc->m_AttributeFlag, QStringLiteral("EDIT"));
     return 0;
 }

@@ -4,7 +4,7 @@
 #include "entry/view/SgrpView.h"
 
 #include "charts/stats/ValueFormat.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/Prompt.h"

@@ -3,10 +3,10 @@
 
 #include "charts/view/Quorinch.h"
 #include "charts/view/SubgroupInfo.h"
-#include "document/Quorindoc.h"
-#include "platform/ui/Prompt.h"
-#include "shell/Initfrm.h"
 #include "document/AppState.h"
+#include "document/QuorinDoc.h"
+#include "platform/ui/FrameServices.h"
+#include "platform/ui/Prompt.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ void CSgrpView::SyncChartHighlight()
 {
     if (!m_pApp)
         return;
-    CInitFrame* frame = MainFrame();
-    auto* info = frame ? dynamic_cast<SubgroupInfoTarget*>(frame->m_pSubgroupInfo) : nullptr;
+    platform::FrameServices* frame = MainFrame();
+    auto* info = frame ? dynamic_cast<SubgroupInfoTarget*>(frame->SubgroupInfoWindow()) : nullptr;
     CQuorinChart* chart = m_pApp->m_pLinkedChart;
     if (chart && chart->GetDocument() != m_pQuorinDoc) {
         m_pApp->m_HighlightedSubgroup = 0;

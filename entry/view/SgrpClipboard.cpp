@@ -3,7 +3,7 @@
 // the field's length; the text after the selection is kept whole.
 #include "entry/view/SgrpView.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/view/FieldText.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/ui/Clipboard.h"

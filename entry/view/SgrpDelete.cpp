@@ -4,9 +4,9 @@
 // new one when none is left.
 #include "entry/view/SgrpView.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
+#include "platform/dialogs/GenericInputDlg.h"
 #include "platform/ui/Prompt.h"
-#include "shell/GenericInputDlg.h"
 
 #include <QCheckBox>
 

@@ -4,16 +4,17 @@
 // entry windows of the Part file, and the Enter and Esc keys.
 #include "entry/view/SgrpView.h"
 
-#include "document/Quorindoc.h"
+#include "document/FrameDocuments.h"
+#include "document/QuorinDoc.h"
 #include "entry/formula/KeyboardSampleCheck.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/os/Clock.h"
 #include "platform/sound/Sound.h"
-#include "shell/ChildFrame.h"
-#include "shell/Initfrm.h"
+#include "platform/ui/FrameServices.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -53,8 +54,8 @@ bool CSgrpView::CheckTypedSample(int i)
             return field ? field->GetWindowText() : QString();
         },
         [] {
-            CInitFrame* frame = TheMainFrame();
-            return frame ? frame->DocumentsFromActive() : QList<const CQuorinDoc*>();
+            platform::FrameServices* frame = platform::Frame();
+            return frame ? DocumentsFromActive(*frame) : QList<const CQuorinDoc*>();
         });
     const KeyboardSampleCheck check(formula::KeyboardSampleSettings::Of(doc), operands);
     const KeyboardSampleResult r = check.Check(edit->GetWindowText(), m_FieldAccepted[i] != 0);
@@ -132,14 +133,14 @@ void CSgrpView::ScrollToField(int i)
 
 void CSgrpView::CopyTraceField(int i)
 {
-    CInitFrame* frame = MainFrame();
+    platform::FrameServices* frame = MainFrame();
     const CSubgroupFieldEdit* source = FieldEdit(i);
     if (!frame || !source)
         return;
     const QString name = m_pQuorinDoc->m_FieldName.value(i);
     const QString text = source->GetWindowText();
     const int count = frame->CountChildWindows();
-    for (CmyMDIChildWnd* child : frame->ChildrenFromActive().mid(0, count)) {
+    for (QMdiSubWindow* child : frame->ChildWindowsFromActive().mid(0, count)) {
         auto* view = qobject_cast<CSgrpView*>(child->widget());
         if (!view)
             continue;

@@ -6,16 +6,17 @@
 
 #include "charts/stats/ValueFormat.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/FrameDocuments.h"
+#include "document/QuorinDoc.h"
 #include "entry/formula/KeyboardSampleCheck.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/os/Clock.h"
 #include "platform/sound/Sound.h"
+#include "platform/ui/FrameServices.h"
 #include "platform/ui/Prompt.h"
-#include "shell/ChildFrame.h"
-#include "shell/Initfrm.h"
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <cmath>
 
 namespace {
@@ -140,16 +141,16 @@ bool CSgrpView::ChainToTaggedWindow()
 {
     const QString formula = m_pQuorinDoc->m_MathFormula.toUpper();
     const qsizetype chain = formula.indexOf("#CHAIN");
-    CInitFrame* frame = MainFrame();
+    platform::FrameServices* frame = MainFrame();
     if (chain < 0 || !frame)
         return false;
     const QString code = formula.mid(chain + 6, 3);
     const int count = frame->CountChildWindows();
-    const QList<CmyMDIChildWnd*> children = frame->ChildrenFromActive().mid(0, count);
-    for (CmyMDIChildWnd* child : children) {
-        if (child == frame->ActiveChild() || child->ViewKind() != ChildViewKind::Entry)
+    const QList<QMdiSubWindow*> children = frame->ChildWindowsFromActive().mid(0, count);
+    for (QMdiSubWindow* child : children) {
+        if (child == frame->ActiveChildWindow() || frame->ViewKindOf(child) != platform::ChildViewKind::Entry)
             continue;
-        const CQuorinDoc* doc = CInitFrame::DocumentOf(child);
+        const CQuorinDoc* doc = DocumentOfWindow(child);
         const qsizetype tag = doc ? doc->m_MathFormula.indexOf("#P") : -1;
         if (tag >= 0 && doc->m_MathFormula.mid(tag + 2, 3) == code) {
             child->show();

@@ -4,10 +4,9 @@
 // the form.
 #include "entry/view/SgrpView.h"
 
-#include "document/Quorindoc.h"
-#include "entry/view/SubgroupFieldEdit.h"
 #include "charts/stats/ValueFormat.h"
-#include "shell/ChildFrame.h"
+#include "document/QuorinDoc.h"
+#include "entry/view/SubgroupFieldEdit.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -2,10 +2,10 @@
 // toggle that sets the form up for browsing or for changes.
 #include "entry/view/SgrpView.h"
 
-#include "document/Quorindoc.h"
+#include "document/AppState.h"
+#include "document/QuorinDoc.h"
 #include "entry/view/SgrpFormat.h"
 #include "entry/view/SubgroupFieldEdit.h"
-#include "document/AppState.h"
 #include "platform/db/DateTime.h"
 #include "platform/os/Clock.h"
 

@@ -3,7 +3,7 @@
 // linked chart's highlight following each move.
 #include "entry/view/SgrpView.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/view/SgrpFormat.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/text/NumberText.h"

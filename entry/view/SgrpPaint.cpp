@@ -4,11 +4,11 @@
 #include "entry/view/SgrpView.h"
 
 #include "charts/DrawingRoutines.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/view/AttributePadLink.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/draw/PainterDC.h"
-#include "shell/Initfrm.h"
+#include "platform/ui/FrameServices.h"
 
 #include <QCheckBox>
 #include <QScopedValueRollback>
@@ -92,8 +92,8 @@ void CSgrpView::OnDraw(platform::DeviceContext* dc)
         m_pToggle->setChecked(false);
         NewSubgroup();
     }
-    CInitFrame* frame = MainFrame();
-    if (auto* pad = frame ? dynamic_cast<CAttributePadLink*>(frame->m_pAttributePad) : nullptr)
+    platform::FrameServices* frame = MainFrame();
+    if (auto* pad = frame ? dynamic_cast<CAttributePadLink*>(frame->AttributePad()) : nullptr)
         pad->TakeCharacteristicFile(&doc);
 
     const COLORREF textColour = FormTextColour();

@@ -4,7 +4,7 @@
 #include "entry/view/SgrpView.h"
 
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/subgroup/SubgroupCheck.h"
 #include "entry/subgroup/SubgroupStatement.h"
 #include "entry/view/SubgroupFieldEdit.h"

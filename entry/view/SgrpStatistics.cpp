@@ -5,7 +5,7 @@
 #include "entry/view/SgrpView.h"
 
 #include "charts/stats/SubgroupStatistics.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/ui/Prompt.h"
 

@@ -2,23 +2,23 @@
 
 #include "charts/view/Quorinch.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/alarm/OutOfControlAlarm.h"
 #include "entry/view/AttributePadLink.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/draw/FontCache.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/FrameServices.h"
 #include "platform/ui/Prompt.h"
-#include "shell/ChildFrame.h"
-#include "shell/Initfrm.h"
-#include "shell/ShellCommands.h"
+#include "platform/ui/WindowPlacement.h"
 #include "ui_dlg133.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLayout>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
@@ -61,7 +61,6 @@ int FormatWidth(const QString& format)
 
 CSgrpView::CSgrpView(CQuorinDoc* doc) : CView(this), m_pQuorinDoc(doc), m_pApp(&SharedState())
 {
-    m_pMainFrame = TheMainFrame();
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -98,18 +97,18 @@ CSgrpView::~CSgrpView()
         m_pApp->m_pLinkedChart->Invalidate();
         m_pApp->m_pLinkedChart = nullptr;
     }
-    if (CInitFrame* frame = MainFrame())
+    if (platform::FrameServices* frame = MainFrame())
         frame->RestoreToolbarAfterClose(false);
 }
 
-CInitFrame* CSgrpView::MainFrame() const
+platform::FrameServices* CSgrpView::MainFrame()
 {
-    return m_pMainFrame;
+    return platform::Frame();
 }
 
 QWidget* CSgrpView::Frame() const
 {
-    return qobject_cast<CmyMDIChildWnd*>(parentWidget());
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
 }
 
 CSubgroupFieldEdit* CSgrpView::FieldEdit(int index) const
@@ -152,14 +151,14 @@ void CSgrpView::OnInitialUpdate()
     }
     OnSize(false, 1, 1);
 
-    CInitFrame* frame = MainFrame();
+    platform::FrameServices* frame = MainFrame();
     if (frame && frame->CountChildWindows() < 2)
         frame->ReDrawTheButtons(false);
     SetScrollSizes({10, 10}, {10, 10}, {10, 10});
     PlaceFrame();
     if (frame)
         frame->ReDrawTheButtons(true);
-    if (auto* child = qobject_cast<CmyMDIChildWnd*>(parentWidget()))
+    if (auto* child = qobject_cast<QMdiSubWindow*>(parentWidget()))
         connect(child, &QMdiSubWindow::windowStateChanged, this,
                 [this](Qt::WindowStates before, Qt::WindowStates now) {
                     const bool was = before & Qt::WindowActive, is = now & Qt::WindowActive;
@@ -178,7 +177,7 @@ void CSgrpView::OnInitialUpdate()
     }
     m_bTakingSample = false;
     if (m_pQuorinDoc->m_AttributeFlag == 1) {
-        if (auto* pad = frame ? dynamic_cast<CAttributePadLink*>(frame->m_pAttributePad) : nullptr)
+        if (auto* pad = frame ? dynamic_cast<CAttributePadLink*>(frame->AttributePad()) : nullptr)
             pad->SetButtonMode();
         platform::PumpMessages(10, true);
     }
@@ -256,7 +255,7 @@ int CSgrpView::LabelColumnWidth() const
 // form's size where it stands, or the place a layout hands over.
 void CSgrpView::PlaceFrame()
 {
-    auto* frame = qobject_cast<CmyMDIChildWnd*>(parentWidget());
+    auto* frame = qobject_cast<platform::CPlacedChildWindow*>(parentWidget());
     if (m_pQuorinDoc->m_EntryRectValid) {
         const DocRect& r = m_pQuorinDoc->m_EntryRect;
         if (frame)
@@ -272,7 +271,7 @@ void CSgrpView::PlaceFrame()
     if (frame && r[0] >= 0 && r[1] >= 0 && r[2] > 10 && r[3] > 10)
         frame->setGeometry(r[0], r[1], r[2], r[3]);
     if (frame && m_pApp->m_NextChildIconic == "M")
-        frame->SetWindowPlacement(PlacementFromLayout(m_pApp->m_NextChildPlacement));
+        frame->SetWindowPlacement(platform::PlacementFromLayout(m_pApp->m_NextChildPlacement));
     std::fill(std::begin(m_pApp->m_NextChildRect), std::end(m_pApp->m_NextChildRect), 0);
     m_pApp->m_NextChartType.clear();
 }
@@ -313,9 +312,8 @@ QString CSgrpView::SubgroupTime(const QString& time) const
 
 bool CSgrpView::FunctionAllowed(int function) const
 {
-    bool allowed = false;
-    CheckFunctionAllowed(function, &allowed);
-    return allowed;
+    platform::FrameServices* frame = MainFrame();
+    return frame && frame->CheckFunctionAllowed(function);
 }
 
 void CSgrpView::OnUpdate(CView*, long)
@@ -325,9 +323,9 @@ void CSgrpView::OnUpdate(CView*, long)
 
 void CSgrpView::AfterMove()
 {
-    CInitFrame* frame = MainFrame();
+    platform::FrameServices* frame = MainFrame();
     if (!frame)
         return;
     frame->OnUpdateSubgroupPane();
-    frame->Commands().UpdateStates();
+    frame->UpdateCommandStates();
 }

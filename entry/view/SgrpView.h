@@ -10,19 +10,18 @@
 // paint event; the field edits and buttons are children of its viewport.
 #include "document/DocumentBase.h"
 #include "platform/draw/DeviceContext.h"
-#include "shell/DocTemplate.h"
-#include "shell/EditCommandView.h"
-#include "shell/EditCopyView.h"
+#include "platform/ui/EditCommandView.h"
+#include "platform/ui/EditCopyView.h"
+#include "platform/ui/ViewRoles.h"
 
 #include <QAbstractScrollArea>
 #include <QFont>
-#include <QPointer>
 #include <QRect>
 #include <QStringList>
 #include <functional>
 #include <vector>
 
-class CInitFrame;
+namespace platform { class FrameServices; }
 struct AppState;
 namespace entry {
 struct SavedSubgroup;
@@ -296,14 +295,14 @@ private:
     QRect StatisticsBand() const;
     void FillInspectionPanel();
     QStringList CollectSamples();
-    CInitFrame* MainFrame() const;
+    // The installed main frame, or nullptr.
+    static platform::FrameServices* MainFrame();
     QWidget* Frame() const;
 
     // The field edits read and keep their state in the form.
     friend class CSubgroupFieldEdit;
 
     AppState* m_pApp = nullptr;
-    QPointer<CInitFrame> m_pMainFrame;
     QCheckBox* m_pToggle = nullptr;
     QCheckBox* m_pInvalidated = nullptr;
     QLabel* m_pPanel = nullptr;

@@ -1,7 +1,7 @@
 #include "entry/view/SubgroupFieldEdit.h"
 
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/view/FieldText.h"
 #include "entry/view/SgrpView.h"
 #include "platform/os/Clock.h"

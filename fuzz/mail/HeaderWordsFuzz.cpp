@@ -7,73 +7,24 @@
 // Input: byte 0 chooses the decoder (bits 0-2), the header put before the line
 // (bits 3-4) and whether filler makes the line fill the buffer (bit 5); byte 1
 // is how many bytes at the end form the next line.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "Frame.h"
 #include "HeaderWords.h"
 #include "LineDecoders.h"
-#include "Tarn.h"
+#include "MailFuzzSupport.h"
 #include "TextRoutines.h"
-#include "zmxmail.h"
 
 using namespace zmx;
+using namespace fuzzmail;
 
 namespace {
 
-constexpr unsigned char kGuard = 0xA5;
-int g_peer = -1;
-
-void Fail(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
-  std::abort();
-}
-
-// A channel whose socket is fed by g_peer; waits only look once.
-ZmxChannel* Channel() {
-  static ZmxChannel* ch = [] {
-    if (zmxAttach(1) != 1) Fail("attach failed");
-    Params().ReplyWait = 0;
-    int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(listener, 1);
-    getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-    ZmxChannel* c = ChannelAt(0);
-    c->Slot = TarnCreate();
-    TarnConnect(c->Slot, "127.0.0.1", ntohs(addr.sin_port));
-    g_peer = accept(listener, nullptr, nullptr);
-    close(listener);
-    if (g_peer < 0 || TarnWaitWritable(c->Slot, 3000) != 1) Fail("no loopback connection");
-    return c;
-  }();
-  return ch;
-}
-
-bool Terminated(const char* field, int size) { return std::memchr(field, '\0', size_t(size)) != nullptr; }
-
-void Guard(char* field, int size) { std::memset(field, kGuard, size_t(size)); }
-
-bool Intact(const char* field, int size) {
-  for (int i = 0; i < size; ++i)
-    if (static_cast<unsigned char>(field[i]) != kGuard) return false;
-  return true;
-}
-
-// QpDecodeLine, DecodeWords and the in-place edits on buffers of exactly the text's size,
-// so that the address sanitizer sees any step past them.
+// QpDecodeLine, DecodeWords, zmxDecodeBuffer and the in-place edits on
+// buffers of exactly the size they need, so that the address sanitizer sees
+// any step past them.
 void RunLineDecoders(const std::string& line, unsigned mode) {
   std::vector<char> source(line.c_str(), line.c_str() + line.size() + 1);
   std::vector<char> out(source.size());
@@ -83,6 +34,10 @@ void RunLineDecoders(const std::string& line, unsigned mode) {
   std::vector<char> words(source.size());
   int w = DecodeWords(source.data(), words.data());
   if (w < 0 || size_t(w) >= words.size() || words[size_t(w)] != '\0') Fail("DecodeWords result");
+  // The exported decoder promises no more than three bytes for four characters.
+  std::vector<char> bytes(3 * (line.size() + 3) / 4);
+  int b = zmxDecodeBuffer(line.c_str(), bytes.data(), int(line.size()));
+  if (b < 0 || size_t(b) > bytes.size()) Fail("zmxDecodeBuffer result");
   CutChars(source.data(), int(mode >> 3));
   UnstuffLine(source.data(), TextLength(source.data()));
 }
@@ -119,21 +74,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RunLineDecoders(line, mode);
     return 0;
   }
-  ZmxChannel* ch = Channel();
+  ZmxChannel* ch = LoopbackChannel().ch;
   std::memcpy(ch->ReplyBuf, line.c_str(), line.size() + 1);
   Guard(ch->MsgWindow, kBufSize);
   Guard(ch->CmdBuf, kBufSize);
-  Guard(ch->MsgPath, int(sizeof ch->MsgPath));
+  Guard(ch->MsgPath, sizeof ch->MsgPath);
   Guard(ch->WorkBuf, kBufSize);
   ch->AttachName[0] = '\0';
-  if (!next.empty() && write(g_peer, next.data(), next.size()) < 0) Fail("peer write");
+  Feed(next.data(), next.size());
 
   RunChannelDecoder(ch, mode & 7);
 
   if (!Terminated(ch->ReplyBuf, kBufSize)) Fail("ReplyBuf not terminated");
   if (!Terminated(ch->AttachName, 129)) Fail("AttachName not terminated");
-  if (!Intact(ch->MsgWindow, kBufSize) || !Intact(ch->CmdBuf, kBufSize) ||
-      !Intact(ch->MsgPath, int(sizeof ch->MsgPath)))
+  if (!Intact(ch->MsgWindow, kBufSize) || !Intact(ch->CmdBuf, kBufSize) || !Intact(ch->MsgPath, sizeof ch->MsgPath))
     Fail("a decoder wrote past its field");
   TarnDrain(ch->Slot);
   return 0;

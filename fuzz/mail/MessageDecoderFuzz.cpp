@@ -1,41 +1,37 @@
-// libFuzzer target: any bytes as the lines of a retrieved message, run through
-// the message decoder as the POP3 line step runs them. The decoder must keep
-// its fields terminated, write nothing beyond them, and create nothing but
-// regular files inside the attachment folder.
+// libFuzzer target: any bytes as a retrieved message, put on the channel's
+// socket and read line by line through the message decoder as the POP3 line
+// step reads them, so that folded headers are joined from the socket too. The
+// decoder must keep its fields terminated, write nothing beyond them, and
+// create nothing but regular files inside the attachment folder.
 //
 // Input: byte 0 switches the naming and writing options (one bit each); the
-// rest is split into lines at LF, each cut to the 4095 bytes of a read. Run
+// rest is the message (lines end at LF, a read takes at most 4095 bytes). Run
 // with -dict=fuzz/mail/message.dict, starting from the seeds in
-// fuzz/mail/seeds/message (multipart, nested, base64 in short and long lines).
-#include <sys/stat.h>
+// fuzz/mail/seeds/message (multipart, nested, base64 in short and long lines,
+// header lines ending in ';', folds, unpadded last groups).
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
-#include "Frame.h"
 #include "LineDecoders.h"
+#include "MailFuzzSupport.h"
 #include "MessageDecoder.h"
 #include "TextRoutines.h"
-#include "zmxmail.h"
 
 using namespace zmx;
+using namespace fuzzmail;
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr unsigned char kGuard = 0xA5;
-constexpr size_t kLineRoom = 4095;
-
-void Fail(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
-  std::abort();
-}
+// Far below what the loopback buffers hold, so that the whole message waits
+// on the socket before the first line is read.
+constexpr size_t kInputCap = 1 << 20;
 
 // The folder of the saved-message file; attachments go to its "att" folder.
 const std::string& Folder() {
@@ -48,16 +44,6 @@ const std::string& Folder() {
   return folder;
 }
 
-// A channel without a socket: folded headers find no further line.
-ZmxChannel* Channel() {
-  static ZmxChannel* ch = [] {
-    if (zmxAttach(1) != 1) Fail("attach failed");
-    Params().ReplyWait = 0;
-    return ChannelAt(0);
-  }();
-  return ch;
-}
-
 void SetOptions(ZmxChannel* ch, unsigned bits) {
   ch->NumberedNames = (bits & 1) ? 1 : 0;
   ch->NumberPrefix = (bits >> 1) & 1;
@@ -65,14 +51,6 @@ void SetOptions(ZmxChannel* ch, unsigned bits) {
   ch->MarkTextParts = char((bits >> 3) & 1);
   Params().OmitHeaders = uint8_t((bits >> 4) & 1);
   Params().NoSavedNote = uint8_t((bits >> 5) & 1);
-}
-
-bool Terminated(const char* field, size_t size) { return std::memchr(field, '\0', size) != nullptr; }
-
-bool Intact(const char* field, size_t size) {
-  for (size_t i = 0; i < size; ++i)
-    if (static_cast<unsigned char>(field[i]) != kGuard) return false;
-  return true;
 }
 
 void CheckChannel(const ZmxChannel* ch) {
@@ -100,8 +78,8 @@ void CheckFolders() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 1) return 0;
-  ZmxChannel* ch = Channel();
+  if (size < 1 || size > kInputCap) return 0;
+  ZmxChannel* ch = LoopbackChannel().ch;
   SetOptions(ch, data[0]);
   std::string path = Folder() + "/m.txt";
   ch->MsgFileHandle = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -109,25 +87,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CopyText(ch->AttachDir, (Folder() + "/att").c_str(), 128);
   ch->MimeState = kMimeStart;
   ResetDecoder(ch);
-  std::memset(ch->CmdBuf, kGuard, kBufSize);
-  std::memset(ch->MsgWindow, kGuard, kBufSize);
+  Guard(ch->CmdBuf, kBufSize);
+  Guard(ch->MsgWindow, kBufSize);
 
-  const char* text = reinterpret_cast<const char*>(data) + 1;
-  size_t left = size - 1;
-  while (left > 0) {
-    const char* lf = static_cast<const char*>(std::memchr(text, '\n', left));
-    size_t n = lf ? size_t(lf - text) + 1 : left;
-    if (n > kLineRoom) n = kLineRoom;
-    std::memcpy(ch->ReplyBuf, text, n);
-    ch->ReplyBuf[n] = '\0';
-    text += n;
-    left -= n;
-    int len = int(n);
-    if (ch->ReplyBuf[0] == '.') len = UnstuffLine(ch->ReplyBuf, len);
-    DecodeReceivedLine(ch, len);
+  Feed(reinterpret_cast<const char*>(data) + 1, size - 1);
+  int n;
+  while ((n = TarnRecvLines(ch->Slot, ch->ReplyBuf, kReplyRoom, 0, 0)) > 0) {
+    if (ch->ReplyBuf[0] == '.') n = UnstuffLine(ch->ReplyBuf, n);
+    DecodeReceivedLine(ch, n);
     CheckChannel(ch);
   }
-  SaveAttachmentNote(ch);
+  TarnDrain(ch->Slot);
+  EndOfMessage(ch);
   CloseFile(&ch->MsgFileHandle);
   CheckChannel(ch);
   CheckFolders();

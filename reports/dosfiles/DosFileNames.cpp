@@ -1,8 +1,8 @@
 #include "reports/dosfiles/DosFileNames.h"
 
+#include "document/options/OptionKeywords.h"
 #include "platform/os/PathResolver.h"
 #include "reports/dosfiles/DosText.h"
-#include "setup/options/OptionKeywords.h"
 
 #include <filesystem>
 #include <system_error>

@@ -2,7 +2,7 @@
 // The names of the older DOS program's files. Each characteristic is a pair
 // in one folder: a header file HEADR<n> and its data file DATA<n>. Names
 // are compared without regard to case; paths may use "\" or "/".
-#include "setup/options/OptionText.h"
+#include "document/options/OptionText.h"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
 #include "reports/dosfiles/DosHeader.h"
 
+#include "document/options/OptionText.h"
 #include "platform/text/NumberText.h"
 #include "reports/dosfiles/DosText.h"
 #include "reports/dosfiles/FieldFile.h"
-#include "setup/options/OptionText.h"
 
 #include <algorithm>
 

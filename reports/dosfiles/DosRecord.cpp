@@ -1,6 +1,6 @@
 #include "reports/dosfiles/DosRecord.h"
 
-#include "setup/options/OptionText.h"
+#include "document/options/OptionText.h"
 
 #include <array>
 

@@ -1,5 +1,6 @@
 #include "setup/charsheet/CNewCharGagePage.h"
 
+#include "document/options/OptionKeywords.h"
 #include "platform/serial/CommSettings.h"
 #include "platform/serial/PortSettingsDialog.h"
 #include "platform/serial/SerialDevice.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/SpinButton.h"
-#include "setup/options/OptionKeywords.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 #include "setup/charsheet/CNewCharRequiredPage.h"
 
+#include "document/options/OptionKeywords.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Prompt.h"
 #include "setup/charsheet/CQDZPropertySheet.h"
 #include "setup/charsheet/ExistingFileChooser.h"
-#include "setup/options/OptionKeywords.h"
 
 #include <QFocusEvent>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "setup/charsheet/ExistingFileChooser.h"
 
+#include "platform/dialogs/PartFileDialog.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
-#include "shell/PartFileDialog.h"
 
 #include <QLineEdit>
 

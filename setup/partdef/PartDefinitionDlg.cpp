@@ -1,16 +1,17 @@
 #include "setup/partdef/PartDefinitionDlg.h"
 
 #include "document/AppState.h"
+#include "document/FrameDocuments.h"
 #include "document/GlobalFile.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
+#include "platform/dialogs/GenericInputDlg.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/FrameServices.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Prompt.h"
 #include "setup/partdef/FieldLines.h"
 #include "setup/userfields/TabStops.h"
 #include "setup/userfields/UserFieldsDlg.h"
-#include "shell/GenericInputDlg.h"
-#include "shell/Initfrm.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -57,8 +58,7 @@ QStringList Lines(const QListWidget* list)
 // The document of the main frame's active window: the open Part file.
 CQuorinDoc* ActiveDocument()
 {
-    const CInitFrame* frame = TheMainFrame();
-    return frame ? CInitFrame::DocumentOf(frame->ActiveChild()) : nullptr;
+    return ActiveDocumentOf(platform::Frame());
 }
 
 // The list form of one of the open document's fields: its type in the

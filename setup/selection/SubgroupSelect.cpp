@@ -1,7 +1,7 @@
 #include "setup/selection/SubgroupSelect.h"
 
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/os/Clock.h"
 #include "setup/selection/SelectionDates.h"
 

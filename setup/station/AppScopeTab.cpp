@@ -1,8 +1,8 @@
 #include "setup/station/AppScopeTab.h"
 
-#include "charts/StationFiles.h"
 #include "document/AppState.h"
 #include "document/TextFiles.h"
+#include "document/station/StationFiles.h"
 #include "platform/os/PathResolver.h"
 #include "setup/station/ScopeTab.h"
 

@@ -1,12 +1,12 @@
 #include "setup/update/SubgroupUpdate.h"
 
 #include "document/DocumentSupport.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/dialogs/GenericInputDlg.h"
 #include "platform/ui/Prompt.h"
 #include "setup/update/SqlDates.h"
-#include "shell/GenericInputDlg.h"
 
 namespace {
 

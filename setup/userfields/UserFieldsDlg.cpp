@@ -2,7 +2,7 @@
 
 #include "document/AppState.h"
 #include "document/GlobalFile.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ModalRunner.h"

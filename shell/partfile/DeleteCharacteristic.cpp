@@ -3,7 +3,8 @@
 // delete a file left without any.
 #include "shell/Initfrm.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
+#include "platform/dialogs/PartFileDialog.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
 #include "shell/UserLevels.h"

@@ -1,9 +1,9 @@
 #include "shell/partfile/DocumentCommands.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
+#include "platform/dialogs/GenericInputDlg.h"
 #include "platform/ui/Prompt.h"
 #include "setup/partdef/PartDefinitionDlg.h"
-#include "shell/GenericInputDlg.h"
 #include "shell/Initfrm.h"
 #include "shell/UserLevels.h"
 #include "shell/partfile/PartFileSupport.h"

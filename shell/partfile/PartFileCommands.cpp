@@ -3,7 +3,8 @@
 // and rename a characteristic (Change Identification runs Open to choose it).
 #include "shell/Initfrm.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
+#include "platform/dialogs/PartFileDialog.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
 #include "shell/ChildFrame.h"

@@ -1,15 +1,14 @@
 #include "shell/partfile/PartFileSupport.h"
 
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/db/Database.h"
+#include "platform/dialogs/CharacteristicChooserDlg.h"
+#include "platform/dialogs/PartFileDialog.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
-#include "shell/CharacteristicChooserDlg.h"
 #include "shell/ChildFrame.h"
-#include "shell/FileErrorReport.h"
 #include "shell/Initfrm.h"
-#include "shell/PartFileDialog.h"
 #include "shell/QuorinApp.h"
 #include "shell/ShellCommands.h"
 
@@ -120,21 +119,6 @@ bool CloseWindowsFirst(CInitFrame& frame, const QString& partPath, const QString
         frame.DestroyChild(child);
     // The documents go with their windows now, and close the file before it is touched.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return true;
-}
-
-bool DeletePartFile(const QString& path, bool noteJournal)
-{
-    const QString journal = QString::fromStdString(platform::ResolvePath(path.toStdString())) + "-journal";
-    if (!shell::DeleteFileReporting(path))
-        return false;
-    if (!QFileInfo::exists(journal) || QFile::remove(journal))
-        return true;
-    if (noteJournal)
-        platform::MessageBox(QStringLiteral("The LDB file was not deleted."), QStringLiteral("Note:"),
-                             platform::MB_ICONEXCLAMATION);
-    else
-        shell::DeleteFileReporting(journal);
     return true;
 }
 

@@ -41,12 +41,6 @@ QList<CmyMDIChildWnd*> WindowsOf(CInitFrame& frame, const QString& partPath, con
 // they stay open; otherwise their documents have closed the file.
 bool CloseWindowsFirst(CInitFrame& frame, const QString& partPath, const QString& key = {});
 
-// Deletes the Part file `path` (with its extension) and the rollback
-// journal the database engine keeps beside it while a write is unfinished.
-// A Part file that stays is reported and gives false. A journal that stays
-// is reported the same way, or with `noteJournal` in a note of its own.
-bool DeletePartFile(const QString& path, bool noteJournal);
-
 // True when `path` is a file but no database at all (not one that another
 // station holds or that is damaged).
 bool IsNoDatabase(const QString& path);

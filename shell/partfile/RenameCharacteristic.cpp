@@ -1,10 +1,10 @@
 #include "shell/partfile/RenameCharacteristic.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/db/Database.h"
+#include "platform/dialogs/GenericInputDlg.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
-#include "shell/GenericInputDlg.h"
 #include "shell/QuorinApp.h"
 
 using platform::MB_ICONEXCLAMATION;

@@ -1,7 +1,7 @@
 // Boxes: every style of DrawBox and DrawBoxEx, pixel by pixel.
 #include "charts/DrawingRoutines.h"
 #include "platform/draw/PainterDC.h"
-#include "tests/platform/draw/PixelTesting.h"
+#include "tests/support/PixelTesting.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>

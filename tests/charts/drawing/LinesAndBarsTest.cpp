@@ -2,7 +2,7 @@
 #include "charts/DrawingRoutines.h"
 #include "platform/draw/PainterDC.h"
 #include "platform/draw/RecordingDC.h"
-#include "tests/platform/draw/PixelTesting.h"
+#include "tests/support/PixelTesting.h"
 
 #include <gtest/gtest.h>
 #include <vector>

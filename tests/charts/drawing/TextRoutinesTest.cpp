@@ -3,7 +3,7 @@
 #include "platform/draw/PainterDC.h"
 #include "platform/draw/RecordingDC.h"
 #include "platform/draw/Surface.h"
-#include "tests/platform/draw/PixelTesting.h"
+#include "tests/support/PixelTesting.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QScrollArea>

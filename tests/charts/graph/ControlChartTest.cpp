@@ -2,7 +2,7 @@
 // limit bars and labels, zones, shift and trend boxes, the value axis, the
 // scroll bar, and the printed page.
 #include "tests/charts/graph/GraphFixture.h"
-#include "tests/platform/draw/PixelTesting.h"
+#include "tests/support/PixelTesting.h"
 
 #include "platform/ui/Prompt.h"
 

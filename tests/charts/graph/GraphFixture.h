@@ -5,7 +5,7 @@
 #include "charts/graph/Graph.h"
 #include "charts/graph/GraphOwner.h"
 #include "document/AppState.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/draw/PainterDC.h"
 #include "platform/draw/RecordingDC.h"
 #include "platform/ui/AppWindow.h"

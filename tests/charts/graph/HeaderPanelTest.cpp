@@ -1,7 +1,7 @@
 // The information panel under the plots: its frame, the four header lines,
 // the statistics box, and the one text height fitted to the window.
 #include "tests/charts/graph/GraphFixture.h"
-#include "tests/platform/draw/PixelTesting.h"
+#include "tests/support/PixelTesting.h"
 
 #include "charts/DrawingRoutines.h"
 

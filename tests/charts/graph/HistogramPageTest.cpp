@@ -2,7 +2,7 @@
 // colours, the compressed count axis, the normal curve, the tolerance
 // and distribution tables, the quartile distribution and the scatter plot.
 #include "tests/charts/graph/GraphFixture.h"
-#include "tests/platform/draw/PixelTesting.h"
+#include "tests/support/PixelTesting.h"
 
 #include "platform/ui/Prompt.h"
 

@@ -1,7 +1,7 @@
 // The Pareto chart of an attribute characteristic: bars largest first with
 // their category names, counts and shares, on the screen and on paper.
 #include "tests/charts/graph/GraphFixture.h"
-#include "tests/platform/draw/PixelTesting.h"
+#include "tests/support/PixelTesting.h"
 
 #include "charts/DrawingRoutines.h"
 

@@ -1,15 +1,15 @@
 // The overview under the mouse: hovering a station and a chart cell, a click
 // that opens that chart or every chart of a station as Rainbow charts after
 // asking, and the clicks that open nothing.
-#include "charts/StationFiles.h"
 #include "charts/overview/VtrDudud.h"
 #include "document/TextFiles.h"
+#include "document/station/StationFiles.h"
 #include "platform/draw/RecordingDC.h"
 #include "platform/draw/Surface.h"
 #include "platform/os/Clock.h"
 #include "platform/sound/Sound.h"
-#include "tests/document/spine/PartFiles.h"
 #include "tests/shell/windows/WindowsFixture.h"
+#include "tests/support/PartFiles.h"
 
 #include <QFile>
 #include <QMouseEvent>

@@ -1,16 +1,23 @@
-// The overview window opened through its template on a log folder of station
+// The overview window opened in a main frame on a log folder of station
 // files: the boxes, bars and texts it draws, the colours of the bars, the
 // messages of a missing log and the picture after a station file changed.
 #include "charts/overview/VtrDudud.h"
-#include "charts/StationFiles.h"
+#include "document/QuorinDoc.h"
 #include "document/TextFiles.h"
+#include "document/station/StationFiles.h"
 #include "platform/draw/RecordingDC.h"
 #include "platform/draw/Surface.h"
 #include "platform/os/Clock.h"
-#include "tests/shell/windows/WindowsFixture.h"
+#include "tests/support/FrameStandIn.h"
+#include "tests/support/GageRecordingApp.h"
+#include "tests/support/ScriptedPrompts.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <memory>
 
 using namespace overview;
@@ -21,17 +28,28 @@ const StationChart kDiameter{"/data", "PN101", "101", "DIA ---- LATHE"};
 const StationChart kLength{"/data", "PN101", "101", "LEN ---- LATHE"};
 const StationChart kBore{"/data", "pn202", "", "BORE ---- PRESS"};
 
-class OverviewViewTest : public WindowsFixture {
+class OverviewViewTest : public ::testing::Test {
 protected:
     OverviewViewTest()
     {
+        m_Frame.show();
         m_App.m_ScreenFont = "Arial";
         m_App.m_KenoviewMode = "ENABLED";
         m_App.m_LogFolder = m_Dir.path();
         m_App.m_RefreshSeconds = "30";
     }
-    // Closing takes this station off the log only in the modes that logged it on.
-    ~OverviewViewTest() override { m_App.m_KenoviewMode = "DISABLED"; }
+    ~OverviewViewTest() override
+    {
+        m_Frame.MdiArea()->closeAllSubWindows();
+        Settle();
+    }
+
+    static void Settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
 
     // Writes the station log; the stations are listed out of order, with a
     // manager and a blank line that are not shown.
@@ -71,7 +89,7 @@ protected:
 
     CVtrDudud* OpenOverview()
     {
-        CmyMDIChildWnd* child = Open(NewDoc(), &m_DududTemplate);
+        QMdiSubWindow* child = m_Frame.AddChild(new CVtrDudud(&m_Doc), platform::ChildViewKind::Overview);
         auto* view = child ? dynamic_cast<CVtrDudud*>(child->widget()) : nullptr;
         if (!view)
             return nullptr;
@@ -113,6 +131,10 @@ protected:
         return texts;
     }
 
+    testing_support::ScriptedPrompts m_Prompts;
+    GageRecordingApp m_App;
+    CQuorinDoc m_Doc;
+    testing_support::FrameStandIn m_Frame;
     QTemporaryDir m_Dir;
 };
 

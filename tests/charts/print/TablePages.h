@@ -4,7 +4,7 @@
 // memory, the pages drawn and read back with pdftotext -bbox and pdftoppm.
 #include "charts/print/PrintLayout.h"
 #include "charts/stats/StatisticsBlock.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/draw/PainterDC.h"
 #include "tests/support/PdfPages.h"
 #include "tests/support/ScopedAppState.h"

@@ -1,9 +1,9 @@
 // The chart kinds that need more than the control charts, opened through the
 // program: the scatter plot against a second open characteristic, the
 // Rainbow chart and the Pareto chart of an attribute chart.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/draw/RecordingDC.h"
-#include "tests/charts/view/ChartViewFixture.h"
+#include "tests/support/ChartViewFixture.h"
 
 #include <QSet>
 #include <functional>

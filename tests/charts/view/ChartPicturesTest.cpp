@@ -3,10 +3,10 @@
 // scale lines of each value axis, the histogram page scaled to its data, an
 // empty characteristic, the subgroups line after a step, the subgroup
 // notices, and the quartile page by sample number.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/draw/RecordingDC.h"
-#include "tests/charts/view/ChartViewFixture.h"
-#include "tests/platform/draw/PixelTesting.h"
+#include "tests/support/ChartViewFixture.h"
+#include "tests/support/PixelTesting.h"
 
 #include <QRegularExpression>
 #include <QSet>

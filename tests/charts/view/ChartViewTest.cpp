@@ -7,8 +7,8 @@
 #include "platform/draw/Surface.h"
 #include "platform/os/Clock.h"
 #include "shell/MenuTables.h"
-#include "tests/charts/view/ChartViewFixture.h"
-#include "tests/platform/draw/PixelTesting.h"
+#include "tests/support/ChartViewFixture.h"
+#include "tests/support/PixelTesting.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Loading subgroups into memory and deleting them.
 #include "platform/os/Clock.h"
-#include "tests/document/spine/SpineFixture.h"
+#include "tests/support/SpineFixture.h"
 
 using namespace platform;
 using namespace partfiles;

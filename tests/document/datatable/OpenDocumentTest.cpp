@@ -1,6 +1,6 @@
 // Opening a characteristic by its document name.
 #include "platform/os/Clock.h"
-#include "tests/document/spine/SpineFixture.h"
+#include "tests/support/SpineFixture.h"
 
 using namespace platform;
 using namespace partfiles;

@@ -1,5 +1,5 @@
 // Preferences, default fields and user fields of GLOBAL$$.QDZ.
-#include "tests/document/global/GlobalFixture.h"
+#include "tests/support/GlobalFixture.h"
 
 #include "document/GlobalFile.h"
 

@@ -2,7 +2,7 @@
 // the application, written through the password editor's statements.
 #include "document/PasswordDefaults.h"
 #include "document/Passwords.h"
-#include "tests/document/global/GlobalFixture.h"
+#include "tests/support/GlobalFixture.h"
 
 using namespace platform;
 using global_test::GlobalFixture;

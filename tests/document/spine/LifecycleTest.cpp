@@ -1,6 +1,6 @@
 // Closing and destroying documents: the gage sign-out, the pending rename of
 // the characteristic table, and the station file.
-#include "tests/document/spine/SpineFixture.h"
+#include "tests/support/SpineFixture.h"
 
 using namespace platform;
 using namespace partfiles;

@@ -1,5 +1,5 @@
 // Opening Part files, listing and counting characteristic tables, selecting.
-#include "tests/document/spine/SpineFixture.h"
+#include "tests/support/SpineFixture.h"
 
 #include <functional>
 

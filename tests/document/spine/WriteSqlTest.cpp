@@ -1,6 +1,6 @@
 // Writing statements: the repair of duplicate subgroup times, the second
 // try, and the report of a write that failed.
-#include "tests/document/spine/SpineFixture.h"
+#include "tests/support/SpineFixture.h"
 
 #include "platform/sound/Sound.h"
 #include "platform/ui/DialogTemplate.h"

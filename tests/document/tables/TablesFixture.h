@@ -1,7 +1,7 @@
 #pragma once
 // A fresh Part file copied from the master MR$$2000.QDZ in a temporary
 // folder, with the shared document fixture around it.
-#include "tests/document/support/DatabaseFileFixture.h"
+#include "tests/support/DatabaseFileFixture.h"
 
 #include <QFile>
 

@@ -6,7 +6,7 @@
 #include "entry/alarm/MailExports.h"
 #include "entry/alarm/OutOfControlAlarm.h"
 #include "platform/os/Clock.h"
-#include "tests/document/spine/SpineFixture.h"
+#include "tests/support/SpineFixture.h"
 
 #include <string>
 

@@ -1,14 +1,14 @@
 // The alarm as a user meets it: a subgroup saved from the entry form of a
 // real Part file, and the e-mail received by an SMTP server on loopback.
 #include "SmtpPeer.h"
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/view/SgrpView.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/os/Clock.h"
 #include "platform/sound/Sound.h"
 #include "platform/ui/DialogTemplate.h"
-#include "tests/document/spine/PartFiles.h"
 #include "tests/shell/windows/WindowsFixture.h"
+#include "tests/support/PartFiles.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -2,8 +2,8 @@
 // boxes that ask about or refuse an unreasonable value.
 #include "entry/formula/KeyboardSampleCheck.h"
 
-#include "document/Quorindoc.h"
-#include "tests/shell/windows/WindowsFixture.h"
+#include "document/QuorinDoc.h"
+#include "tests/support/GageRecordingApp.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ protected:
     KeyboardSampleCheck Checker() { return KeyboardSampleCheck(KeyboardSampleSettings::Of(m_Doc), m_Operands); }
 
     testing_support::ScriptedPrompts m_Prompts;
-    CQuorinApp m_App;
+    GageRecordingApp m_App;
     CQuorinDoc m_Doc;
     QStringList m_Texts;
     formula::FormOperands m_Operands{{"Date", "Time", "Sample 1", "Sample 2", "Sample 3"},
@@ -173,24 +173,6 @@ TEST_F(KeyboardSampleCheckTest, TaggedOperandIsTheLastTaggedDocumentsSample)
     EXPECT_DOUBLE_EQ(operands.TaggedSample("ABC"), 12.5);
     EXPECT_DOUBLE_EQ(operands.TaggedSample("XYZ"), 99);
     EXPECT_DOUBLE_EQ(operands.TaggedSample("QQQ"), 0);
-}
-
-class TaggedWindowsTest : public WindowsFixture {};
-
-TEST_F(TaggedWindowsTest, WalksTheWindowsFromTheActiveOne)
-{
-    CQuorinDoc* older = NewDoc();
-    older->m_MathFormula = "#PABC";
-    older->m_LastSampleText = "1";
-    CQuorinDoc* newer = NewDoc();
-    newer->m_MathFormula = "#PABC";
-    newer->m_LastSampleText = "2";
-    ASSERT_TRUE(OpenChart(older));
-    ASSERT_TRUE(OpenChart(newer));
-
-    EXPECT_EQ(TheMainFrame()->DocumentsFromActive(), (QList<const CQuorinDoc*>{newer, older}));
-    formula::FormOperands operands({}, {}, [] { return TheMainFrame()->DocumentsFromActive(); });
-    EXPECT_DOUBLE_EQ(operands.TaggedSample("ABC"), 1);
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 // Documents signing up for gage input and out of it, with the gages on
 // pseudo-terminals.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/gage/CommManagerDlg.h"
 #include "platform/os/Clock.h"
-#include "tests/document/support/GageRecordingApp.h"
-#include "tests/platform/serial/PseudoTerminal.h"
+#include "tests/support/GageRecordingApp.h"
+#include "tests/support/PseudoTerminal.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QFile>

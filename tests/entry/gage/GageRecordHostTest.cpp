@@ -1,13 +1,12 @@
 // Gage records through the manager: a gage on a pseudo-terminal, the gage
 // text file FILEDATA.TXT and the boxes of the record handling.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "entry/gage/CommManagerDlg.h"
 #include "entry/gage/GageDelivery.h"
 #include "platform/os/Clock.h"
-#include "shell/ChildFrame.h"
-#include "shell/Initfrm.h"
-#include "tests/document/support/GageRecordingApp.h"
-#include "tests/platform/serial/PseudoTerminal.h"
+#include "tests/support/FrameStandIn.h"
+#include "tests/support/GageRecordingApp.h"
+#include "tests/support/PseudoTerminal.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QFile>
@@ -15,6 +14,7 @@
 #include <QMdiArea>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace platform;
 using testing_support::PseudoTerminal;
@@ -44,7 +44,7 @@ public:
 };
 
 // An entry window as the gage text file looks for it.
-class EntryView : public QLabel, public CView, public CSgrpViewBase {
+class EntryView : public QLabel, public CView {
 public:
     explicit EntryView(CQuorinDoc* doc) : CView(this) { AttachDocument(doc); }
 };
@@ -61,8 +61,8 @@ protected:
 
     void TearDown() override
     {
-        if (m_Frame.MdiArea())
-            m_Frame.MdiArea()->closeAllSubWindows();
+        if (m_Frame)
+            m_Frame->MdiArea()->closeAllSubWindows();
         m_App.m_pMainWnd = nullptr;
     }
 
@@ -76,13 +76,10 @@ protected:
     // The main window with an entry window of the port-7 document.
     void OpenEntryWindow()
     {
-        m_App.m_pMainWnd = &m_Frame;
-        m_Frame.OnCreate();
+        m_Frame.emplace();
+        m_App.m_pMainWnd = &*m_Frame;
         m_Doc.m_CommPort = 7;
-        auto* entry = new CmyMDIChildWnd;
-        entry->SetView(new EntryView(&m_Doc), "ENTER");
-        m_Frame.MdiArea()->addSubWindow(entry);
-        entry->show();
+        m_Frame->AddChild(new EntryView(&m_Doc), platform::ChildViewKind::Entry);
     }
 
     testing_support::ScriptedPrompts m_Prompts;
@@ -92,7 +89,7 @@ protected:
     CCommManagerDlg m_Manager;
     RecordingDelivery m_Delivery;
     CQuorinDoc m_Doc;
-    CInitFrame m_Frame;
+    std::optional<testing_support::FrameStandIn> m_Frame;
 };
 
 TEST_F(GageRecordHandling, AReadingFromAGageOnASerialPortReachesItsGuest)

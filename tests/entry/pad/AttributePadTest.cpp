@@ -1,8 +1,8 @@
 #include "entry/pad/AttributePadDlg.h"
 
+#include "platform/dialogs/PartFileDialog.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MultiLineEdit.h"
-#include "shell/PartFileDialog.h"
 #include "tests/entry/view/EntryFormFixture.h"
 
 #include <QApplication>

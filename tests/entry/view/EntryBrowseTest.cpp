@@ -2,8 +2,8 @@
 // enabling by mode, First, Last, Next and Prev with the status pane, and the
 // linked chart following each move.
 #include "charts/view/Quorinch.h"
-#include "tests/document/spine/PartFiles.h"
 #include "tests/entry/view/EntryFormFixture.h"
+#include "tests/support/PartFiles.h"
 
 #include <QMenu>
 #include <QTemporaryDir>

@@ -3,9 +3,9 @@
 // ends in.
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "tests/document/spine/PartFiles.h"
 #include "platform/ui/DialogTemplate.h"
 #include "tests/entry/view/EntryFormFixture.h"
+#include "tests/support/PartFiles.h"
 
 #include <QDir>
 #include <QLabel>

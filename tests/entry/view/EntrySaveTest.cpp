@@ -4,8 +4,8 @@
 #include "entry/subgroup/SubgroupStatement.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "tests/document/spine/PartFiles.h"
 #include "tests/entry/view/EntryFormFixture.h"
+#include "tests/support/PartFiles.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
 // The automatic save of a new subgroup when its last sample is left from
 // the keyboard, on a real Part file.
-#include "tests/document/spine/PartFiles.h"
 #include "tests/entry/view/EntryFormFixture.h"
+#include "tests/support/PartFiles.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,12 +1,13 @@
 // A gage on a serial port filling the new subgroup of a characteristic read
 // from a real Part file: what the table holds afterwards, the form, the
 // status pane and the sounds.
+#include "entry/gage/GageDeliveryImpl.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/sound/Sound.h"
-#include "tests/document/spine/PartFiles.h"
 #include "tests/entry/view/EntryFormFixture.h"
-#include "tests/platform/serial/PseudoTerminal.h"
+#include "tests/support/PartFiles.h"
+#include "tests/support/PseudoTerminal.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -27,7 +28,7 @@ protected:
         m_App.m_DateStyle = 1;
         m_App.m_DateFormat = "%d/%m/%Y";
         m_App.m_UserLevel = "1";
-        m_App.m_CommManager.SetGageDelivery(&m_App.m_GageDelivery);
+        m_App.m_CommManager.SetGageDelivery(&m_Delivery);
         ClearSoundRequests();
         partfiles::CreatePartFile(Path(), "PN101");
         partfiles::Characteristic c(kKey);
@@ -65,6 +66,7 @@ protected:
         return texts;
     }
 
+    GageDeliveryImpl m_Delivery{m_App.m_CommManager};
     platform::ScopedManualClock m_Clock;
     QString m_StartFolder = QDir::currentPath();
     QTemporaryDir m_Dir;

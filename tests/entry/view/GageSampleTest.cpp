@@ -23,7 +23,7 @@ protected:
     GageSampleTest()
     {
         platform::ClearSoundRequests();
-        m_App.m_CommManager.SetGageDelivery(&m_App.m_GageDelivery);
+        m_App.m_CommManager.SetGageDelivery(&m_Delivery);
     }
 
     // A characteristic of five samples and an Operator field, entering a new
@@ -56,12 +56,12 @@ protected:
         reading.value = text.toDouble();
         reading.traceability = !fieldName.isEmpty();
         reading.fieldName = fieldName.toStdU32String();
-        m_App.m_GageDelivery.Deliver(guest, reading);
+        m_Delivery.Deliver(guest, reading);
         gage::RecordOutcome outcome;
         outcome.port = port;
         outcome.record = reading.record;
         outcome.matched = 1;
-        m_App.m_GageDelivery.ReportRecord(outcome);
+        m_Delivery.ReportRecord(outcome);
     }
 
     static QStringList Samples(CSgrpView* view)
@@ -74,6 +74,7 @@ protected:
 
     QString Status() const { return m_Frame.MessageText(); }
 
+    GageDeliveryImpl m_Delivery{m_App.m_CommManager};
     platform::ScopedManualClock m_Clock;
 
     static void Activate(CSgrpView* view)
@@ -148,14 +149,14 @@ TEST_F(GageSampleTest, EachRecordEndsWithItsStatusTextAndSound)
         reading.text = U"25";
         reading.value = 25;
         if (c.matched)
-            m_App.m_GageDelivery.Deliver(guest, reading);
-        m_App.m_GageDelivery.ReportRecord({1, U"A1 25", c.matched});
+            m_Delivery.Deliver(guest, reading);
+        m_Delivery.ReportRecord({1, U"A1 25", c.matched});
         EXPECT_EQ(Status(), c.status);
         EXPECT_EQ(platform::SoundRequests(), c.sounds);
         view->m_bNewSubgroup = true;
     }
     m_App.m_SpecialOptions = "SHOWGAGEREC";
-    m_App.m_GageDelivery.ReportRecord({1, U"A1 25", 0});
+    m_Delivery.ReportRecord({1, U"A1 25", 0});
     EXPECT_EQ(Status(), "Gage Record: [A1^25]");
 }
 
@@ -285,7 +286,7 @@ TEST_F(GageSampleTest, TheGageFileColumnsFillDateAndTimeBeforeTheValue)
     reading.record = U"03/15/2004 08:30:15 AM 12.5";
     reading.text = U"12.5";
     reading.value = 12.5;
-    m_App.m_GageDelivery.Deliver(guest, reading);
+    m_Delivery.Deliver(guest, reading);
     EXPECT_EQ(view->FieldEdit(0)->GetWindowText(), "03/15/2004");
     EXPECT_EQ(view->FieldEdit(1)->GetWindowText(), "08:30:15 AM");
     EXPECT_EQ(Samples(view), (QStringList{"12.500", "", "", "", ""}));
@@ -302,14 +303,14 @@ TEST_F(GageSampleTest, AChainBringsTheWindowOfTheTaggedCharacteristicToTheTopAnd
     reading.port = 1;
     reading.text = U"1.5";
     reading.value = 1.5;
-    EXPECT_EQ(m_App.m_GageDelivery.Deliver(guest, reading), gage::Delivery::Chained);
+    EXPECT_EQ(m_Delivery.Deliver(guest, reading), gage::Delivery::Chained);
     const QList<QMdiSubWindow*> stack = m_Frame.MdiArea()->subWindowList(QMdiArea::StackingOrder);
     EXPECT_EQ(stack.last()->widget(), other);
     EXPECT_EQ(chaining->FieldEdit(2)->GetWindowText(), " 1.500");
 
     // "#Pprs" in the other formula is another code.
     other->m_pQuorinDoc->m_MathFormula.clear();
-    EXPECT_EQ(m_App.m_GageDelivery.Deliver(guest, reading), gage::Delivery::Delivered);
+    EXPECT_EQ(m_Delivery.Deliver(guest, reading), gage::Delivery::Delivered);
     (void)lower;
 }
 

@@ -29,6 +29,7 @@ class HeaderWordsTest : public mailtest::MailChannelTest {
     server.Start();
     int slot = TarnCreate();
     ASSERT_GE(slot, 0);
+    RingReset(slot);
     ASSERT_EQ(TarnConnect(slot, "127.0.0.1", server.Port()), kTarnDone);
     ASSERT_EQ(TarnWaitWritable(slot, kWaitMs), 1);
     ch_->Slot = slot;
@@ -255,13 +256,34 @@ TEST_F(HeaderWordsTest, FoldedFileNameIsFound) {
   EXPECT_EQ(NextLine(), "\r\n");
 }
 
-TEST_F(HeaderWordsTest, EncodedWordBrokenAfterEqualsIsJoined) {
+TEST_F(HeaderWordsTest, EncodedWordBrokenOverAFoldIsJoined) {
   ScriptServer server;
-  server.Send("Content-Disposition: attachment; filename==?iso-8859-1?b?Y2Fm6S5wZGY=\r\n?=\r\nX: 1\r\n");
+  server.Send("Content-Disposition: attachment; filename==?iso-8859-1?b?Y2Fm6S5wZGY=\r\n ?=\r\nX: 1\r\n");
   ReadFirstLine(server);
   EXPECT_TRUE(ParsePartFileName(ch_));
   EXPECT_EQ(std::string(ch_->AttachName), "caf\xE9.pdf");
   EXPECT_EQ(NextLine(), "X: 1\r\n");
+}
+
+// A line that does not start with a blank or a tab is a header of its own,
+// whatever the line before it ends with.
+TEST_F(HeaderWordsTest, ALineWithoutALeadingBlankIsNeverJoined) {
+  const char* const cases[][2] = {
+      {"Content-Disposition: attachment; filename==?iso-8859-1?b?Y2Fm6S5wZGY=\r\n", "?=\r\n"},
+      {"Content-Type: text/plain;\r\n", "Content-Transfer-Encoding: quoted-printable\r\n"},
+      {"Content-Type: application/octet-stream; name=\"x.bin\";\r\n", "Content-Transfer-Encoding: base64\r\n"},
+      {"Content-Type: multipart/alternative;\r\n", "\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c[0]);
+    ScriptServer server;
+    server.Send(std::string(c[0]) + c[1] + "X: 1\r\n");
+    ReadFirstLine(server);
+    ParsePartFileName(ch_);
+    EXPECT_EQ(Line(), c[0]);
+    EXPECT_EQ(NextLine(), c[1]);
+    TarnClose(ch_->Slot);
+  }
 }
 
 TEST_F(HeaderWordsTest, CompleteEncodedWordLeavesTheNextHeader) {
@@ -286,15 +308,15 @@ TEST_F(HeaderWordsTest, JoinStopsAtTheEndOfTheBuffer) {
   ScriptServer server;
   std::string first = "Content-Type: x;" + std::string(3000, 'a') + ";\r\n";
   std::string second = "\tname=" + std::string(3000, 'b') + ";\r\n";
-  std::string third = "type=" + std::string(3000, 'c') + "\r\n";
+  std::string third = "\ttype=" + std::string(3000, 'c') + "\r\n";
   server.Send(first + second + third);
   ReadFirstLine(server);
   ASSERT_TRUE(JoinContinuation(ch_));  // about 6000 characters
   UnfoldParameterLine(ch_);
-  EXPECT_EQ(TextLength(ch_->ReplyBuf), kBufSize - 1);
+  EXPECT_EQ(TextLength(ch_->ReplyBuf), kBufSize - 2);  // filled, then the tab taken out
   // The rest of the third line is still there for the next read.
   std::string rest = NextLine();
-  EXPECT_EQ(Line() + rest, first + second.substr(0, second.size() - 2) + third);
+  EXPECT_EQ(Line() + rest, first + second.substr(0, second.size() - 2) + third.substr(1));
 }
 
 TEST_F(HeaderWordsTest, FullBufferIsNotJoined) {

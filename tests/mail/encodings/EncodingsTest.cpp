@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "Encodings.h"
+#include "MailSamples.h"
 #include "zmxmail.h"
 
 namespace {
@@ -61,6 +63,39 @@ TEST(MailBase64, DecodeBufferKeepsALastLineWithoutCR) {
   EXPECT_EQ(Decode("YWJj\r\nZGVm"), "abcdef");
   EXPECT_EQ(Decode("YWJj\r\nZGVm\r\n"), "abcdef");
   EXPECT_EQ(Decode("YWJj"), "abc");
+}
+
+// Mailers and servers break base64 as they like: every layout gives the
+// bytes that were encoded, and the count of them.
+TEST(MailBase64, DecodeBufferTakesAnyLineLayout) {
+  struct Layout {
+    const char* name;
+    size_t width;
+    bool blank;
+    const char* eol;
+  } layouts[] = {{"CR LF", 76, false, "\r\n"},        {"LF", 76, false, "\n"},
+                 {"70 characters", 70, false, "\r\n"}, {"a blank inside", 72, true, "\r\n"},
+                 {"LF, 70 and a blank", 70, true, "\n"}};
+  for (size_t size : {999u, 1000u, 1001u}) {
+    const std::string data = mailtest::SampleBinary(size);
+    for (const Layout& layout : layouts) {
+      for (bool padded : {true, false}) {
+        SCOPED_TRACE(std::string(layout.name) + ", " + std::to_string(size) +
+                     (padded ? " bytes" : " bytes, no padding"));
+        std::string text = mailtest::Base64Lines(data, layout.width, layout.blank, layout.eol);
+        if (!padded) text.erase(std::remove(text.begin(), text.end(), '='), text.end());
+        std::vector<char> out(text.size() + 8, '#');
+        int n = zmxDecodeBuffer(text.data(), out.data(), int(text.size()));
+        EXPECT_EQ(n, int(size));
+        EXPECT_EQ(std::string(out.data(), size_t(n < 0 ? 0 : n)), data);
+        EXPECT_EQ(out[size], '#') << "nothing written past the bytes";
+      }
+    }
+  }
+  // Without any line end at all, and lines that are not whole groups.
+  EXPECT_EQ(Decode("YWJjZA"), "abcd");
+  EXPECT_EQ(Decode("YW\r\nJjZA\r\n=="), "abcd");
+  EXPECT_EQ(Decode("YWJ\njZGVm\n"), "abcdef");
 }
 
 TEST(MailBase64, DecodeLinePadding) {

@@ -8,6 +8,7 @@
 #include "DateHeader.h"
 #include "Encodings.h"
 #include "MailTestSupport.h"
+#include "MimeMessage.h"
 #include "ScriptServer.h"
 
 using namespace mailtest;
@@ -397,6 +398,102 @@ TEST_F(ComposeTest, BodyAndAlternativeTextFromFilesGoOutWhole) {
         "Opening message file [" + body + "]\r\nOpening file [" + body + "]. Handle = ",
         std::string("Closing file ")})
     EXPECT_NE(log.find(line), std::string::npos) << line;
+}
+
+// Texts that the message carries as whole header lines take no line break:
+// a refused text changes nothing, and no line of it reaches the server.
+TEST_F(ComposeTest, HeaderLineTextsRefuseLineBreaks) {
+  std::string path = TempFile("compose_limits.csv", "UCL;12.5\n");
+  ScriptServer server;
+  Serve(server, 1);
+  zmxIntegerParam(0, ZMX_IP_BODY_TYPE, ZMX_BODY_CUSTOM);
+  ASSERT_EQ(zmxStringParam(0, ZMX_SP_BODY_TYPE_TEXT, "Content-Type: text/plain; charset=us-ascii"), 42);
+  const int codes[] = {ZMX_SP_BODY_TYPE_TEXT, ZMX_SP_ENCODING_TEXT, ZMX_SP_ATTACH_TYPE_TEXT};
+  for (int code : codes)
+    for (const char* text : {"Content-Type: text/csv\r\nBcc: <evil@x.y>", "Content-Type: text/csv\nBcc: <evil@x.y>",
+                             "Content-Type: text/csv\rBcc: <evil@x.y>", "Content-Type: text/csv\r\n",
+                             "Content-Type: text/csv\r\n\r\nbody"})
+      EXPECT_EQ(zmxStringParam(0, code, text), -1) << code << " " << text;
+  EXPECT_EQ(zmxSendEmail(0, "<a@x.y>", "", "", "Limits", "text", path.c_str()), 0);
+  EXPECT_EQ(Data(server.Received()),
+            "Date\r\nTo: <a@x.y>\r\nFrom: Alarm <alarm@plant.example>\r\nSubject: Limits\r\n"
+            "MIME-Version: 1.0\r\n"
+            "Content-Type: multipart/mixed; boundary=\"BMIX===\"\r\n"
+            "\r\n"
+            "--BMIX===\r\n"
+            "Content-Type: text/plain; charset=us-ascii\r\n"
+            "Content-Transfer-Encoding: quoted-printable\r\n"
+            "\r\n"
+            "text\r\n"
+            "\r\n"
+            "\r\n"
+            "--BMIX===\r\n"
+            "Content-Type: application/octet-stream; name=\"compose_limits.csv\"\r\n"
+            "Content-Transfer-Encoding: base64\r\n"
+            "Content-Disposition: attachment; filename=\"compose_limits.csv\"\r\n"
+            "\r\n"
+            "VUNMOzEyLjUK\r\n"
+            "\r\n--BMIX===--\r\n"
+            "\r\n"
+            ".\r\n");
+}
+
+// A subject with bytes above 0x7F goes out as RFC 2047 words: UTF-8 when it
+// is that, else the body's 8-bit character set, else Latin-1.
+TEST_F(ComposeTest, ASubjectWithEightBitBytesGoesOutAsEncodedWords) {
+  struct Case {
+    int bodyType;
+    const char* subject;
+    const char* line;
+  } cases[] = {
+      {ZMX_BODY_PLAIN, "Out of control", "Subject: Out of control"},
+      {ZMX_BODY_PLAIN, "Temp\xC3\xA9rature \xC3\xA9lev\xC3\xA9" "e",
+       "Subject: =?utf-8?B?VGVtcMOpcmF0dXJlIMOpbGV2w6ll?="},
+      {ZMX_BODY_PLAIN, "Temp\xE9rature", "Subject: =?iso-8859-1?B?VGVtcOlyYXR1cmU=?="},
+      {ZMX_BODY_PLAIN_WIN1252, "Temp\xE9rature \x80", "Subject: =?windows-1252?B?VGVtcOlyYXR1cmUggA==?="},
+      {ZMX_BODY_PLAIN_WIN1255, "\xF9\xEC\xE5\xED", "Subject: =?windows-1255?B?+ezl7Q==?="},
+      {ZMX_BODY_NONE, "Line\r\nBcc: \xE9", "Subject: =?iso-8859-1?B?TGluZSAgQmNjOiDp?="},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.subject);
+    ScriptServer server;
+    Serve(server, 1);
+    zmxIntegerParam(0, ZMX_IP_BODY_TYPE, c.bodyType);
+    EXPECT_EQ(zmxSendEmail(0, "<a@x.y>", "", "", c.subject, "text", ""), 0);
+    std::string data = Data(server.Received());
+    EXPECT_NE(data.find("\r\n" + std::string(c.line) + "\r\n"), std::string::npos) << data;
+    zmxAbort(0);
+  }
+}
+
+// A long subject is folded into words that each stay within a line of 76
+// characters; no character is cut between two words.
+TEST_F(ComposeTest, ALongEncodedSubjectIsFoldedBetweenCharacters) {
+  std::string subject;
+  for (int i = 0; i < 30; ++i) subject += "\xC3\xA9\xE2\x82\xAC ";  // "é€ " thirty times
+  ScriptServer server;
+  Serve(server, 1);
+  EXPECT_EQ(zmxSendEmail(0, "<a@x.y>", "", "", subject.c_str(), "text", ""), 0);
+  std::string data = Data(server.Received());
+  std::smatch header;
+  ASSERT_TRUE(std::regex_search(data, header, std::regex("Subject: ((.*\r\n)( .*\r\n)*)")));
+  std::string decoded;
+  int words = 0;
+  std::string text = header[1];
+  std::regex word("(^| )=\\?utf-8\\?B\\?([A-Za-z0-9+/=]+)\\?=\r\n");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), word); it != std::sregex_iterator(); ++it) {
+    std::string line = (*it)[0];
+    EXPECT_LE(line.size() - 2 + (words == 0 ? 9 : 0), 76u) << line;
+    std::string b64 = (*it)[2];
+    char out[80];
+    int n = zmxDecodeBuffer(b64.data(), out, int(b64.size()));
+    std::string piece(out, size_t(n));
+    EXPECT_TRUE(zmx::IsUtf8(piece.c_str())) << "a character cut at the end of " << line;
+    decoded += piece;
+    ++words;
+  }
+  EXPECT_GT(words, 1);
+  EXPECT_EQ(decoded, subject);
 }
 
 TEST_F(ComposeTest, ASlowFinalReplyIsAwaited) {

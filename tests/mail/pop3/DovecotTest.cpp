@@ -137,6 +137,32 @@ TEST_F(DovecotTest, MailboxMessagesAreSavedWholeAndTheirWordsDecoded) {
   Quit();
 }
 
+TEST_F(DovecotTest, HeadersJoinOnlyTheirContinuationsAndLastGroupsAreKept) {
+  if (!DovecotPeer::Installed()) GTEST_SKIP() << "dovecot is not installed";
+  std::string attach = TestFolder() + "dovecot-joins";
+  std::vector<std::string> messages;
+  for (const ReceivedSample& sample : JoinAndTailSamples(attach, "\n")) messages.push_back(sample.message);
+  messages.push_back("Subject: =?iso-8859-1?q?Temp=E9rature?= high\n on line 7\nFrom: Line 7 <line7@plant.example>\n\n"
+                     "body\n");
+  DovecotPeer peer(kUser, kPassword, messages);
+  ASSERT_GT(peer.Port(), 0) << "dovecot did not start: " << peer.Log();
+  ASSERT_EQ(Connect(peer.Port(), false), 0);
+  int n = 0;
+  for (const ReceivedSample& sample : JoinAndTailSamples(attach, "\n")) {
+    SCOPED_TRACE(sample.name);
+    std::string mail = Folder("dovecot-joins-mail");
+    Folder("dovecot-joins");
+    ASSERT_EQ(zmxGetEmailFile(0, ++n, "m.txt", mail.c_str(), attach.c_str()), 0);
+    EXPECT_EQ(ReadFile(mail + "/m.txt"), sample.saved);
+    EXPECT_EQ(FilesIn(attach), sample.files);
+  }
+  std::string mail = Folder("dovecot-joins-mail");
+  ASSERT_EQ(zmxGetEmailFile(0, ++n, "m.txt", mail.c_str(), mail.c_str()), 0);
+  EXPECT_EQ(ReadFile(mail + "/m.txt"),
+            "Subject: Temp\xE9rature high\r\n on line 7\r\nFrom: Line 7 <line7@plant.example>\r\n\r\nbody\r\n");
+  Quit();
+}
+
 TEST_F(DovecotTest, RefusalsAreErrorsAndLinksAreNotFollowed) {
   if (!DovecotPeer::Installed()) GTEST_SKIP() << "dovecot is not installed";
   DovecotPeer peer(kUser, kPassword, {kFirst});

@@ -109,9 +109,14 @@ class ReceiveTest : public Pop3Test {
     return RetrieveAnswer("+OK " + std::to_string(message.size()) + " octets\r\n" + message + ".\r\n", file);
   }
   int RetrieveAnswer(const std::string& answer, const std::string& file = "m.txt", bool hangUp = false) {
+    return RetrievePieces({answer}, 0, file, hangUp);
+  }
+  // The answer to RETR in separate writes, gapMs apart.
+  int RetrievePieces(const std::vector<std::string>& pieces, int gapMs, const std::string& file = "m.txt",
+                     bool hangUp = false) {
     zmxAbort(0);
     server_ = std::make_unique<ScriptServer>();
-    Greet(*server_).Reply(answer);
+    Greet(*server_).Expect(1).SendPieces(pieces, gapMs);
     if (hangUp) server_->Close();
     if (Connect(*server_) != 0) return -9999;
     StartLog("receive_log.txt");
@@ -313,6 +318,52 @@ TEST_F(ReceiveTest, Base64AttachmentsInAnyLineLengthAreSavedWhole) {
     EXPECT_EQ(Attachments(), (Files{{"cpk.pdf", files[0].bytes}, {"samples.bin", files[1].bytes}}));
     EXPECT_EQ(Message(), "From: Line 7 <line7@plant.example>\r\nSubject: Files\r\n\r\nFiles attached.\r\n" +
                              Note("cpk.pdf") + "\r\n" + Note("samples.bin") + "\r\n");
+  }
+}
+
+TEST_F(ReceiveTest, HeadersJoinOnlyTheirContinuationsAndLastGroupsAreKept) {
+  for (const ReceivedSample& sample : JoinAndTailSamples(attachDir_, "\r\n")) {
+    SCOPED_TRACE(sample.name);
+    for (const auto& entry : fs::directory_iterator(attachDir_)) fs::remove(entry.path());
+    ASSERT_EQ(Retrieve(sample.message), 0);
+    EXPECT_EQ(Message(), sample.saved);
+    EXPECT_EQ(Attachments(), sample.files);
+  }
+}
+
+// What the saved files hold never depends on how the network cut the lines:
+// a fold whose continuation comes 300 ms after its first line is joined as
+// one that arrives with it.
+TEST_F(ReceiveTest, AFoldThatArrivesLaterIsJoinedAlike) {
+  const std::string message =
+      "Subject: =?iso-8859-1?q?Temp=E9rature?= high\r\n"
+      " on line 7\r\n"
+      "MIME-Version: 1.0\r\n"
+      "Content-Type: multipart/mixed;\r\n"
+      "\tboundary=\"b1\"\r\n"
+      "\r\n"
+      "--b1\r\n"
+      "Content-Type: text/plain\r\n"
+      "\r\n"
+      "See the file.\r\n"
+      "--b1\r\n"
+      "Content-Type: text/csv; name=\"limits.csv\"\r\n"
+      "Content-Transfer-Encoding: base64\r\n"
+      "\r\n"
+      "VUNMLDEyLjUK\r\n"
+      "--b1--\r\n";
+  const std::string answer = "+OK " + std::to_string(message.size()) + " octets\r\n" + message + ".\r\n";
+  const std::string saved = "Subject: Temp\xE9rature high\r\n on line 7\r\n\r\nSee the file.\r\n" + Note("limits.csv") +
+                            "\r\n";
+  ASSERT_EQ(RetrieveAnswer(answer), 0);
+  EXPECT_EQ(Message(), saved);
+  EXPECT_EQ(Attachments(), (Files{{"limits.csv", "UCL,12.5\n"}}));
+  for (const char* cut : {" on line 7", "on line 7", "\tboundary="}) {
+    SCOPED_TRACE(cut);
+    size_t at = answer.find(cut);
+    ASSERT_EQ(RetrievePieces({answer.substr(0, at), answer.substr(at)}, 300), 0);
+    EXPECT_EQ(Message(), saved);
+    EXPECT_EQ(Attachments(), (Files{{"limits.csv", "UCL,12.5\n"}}));
   }
 }
 

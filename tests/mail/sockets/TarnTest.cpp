@@ -150,6 +150,25 @@ TEST_F(TarnTest, RecvLinesAssemblesALineSentInPieces) {
   EXPECT_STREQ(buf, "250-first part and the rest\r\n");
 }
 
+// A look at the next line waits for the rest of it and leaves it all for the
+// reader; at most 255 bytes are looked at.
+TEST_F(TarnTest, PeekLineWaitsForTheWholeLineAndTakesNothing) {
+  ScriptServer server;
+  std::string longLine = std::string(298, 'y') + "\r\n";
+  server.SendPieces({"\tboundary=", "\"b1\"\r\nX: 1\r\n" + longLine}, 50).Close();
+  int slot = Connect(server);
+  char buf[512];
+  EXPECT_EQ(TarnPeekLine(slot, buf, sizeof buf, kWaitMs), 16);
+  EXPECT_EQ(std::string(buf, 16), "\tboundary=\"b1\"\r\n");
+  EXPECT_EQ(TarnRecvLines(slot, buf, sizeof buf, kWaitMs, kWaitMs), 16);
+  EXPECT_EQ(TarnRecvLines(slot, buf, sizeof buf, kWaitMs, kWaitMs), 6);
+  EXPECT_EQ(TarnPeekLine(slot, buf, sizeof buf, kWaitMs), 255);
+  EXPECT_EQ(std::string(buf, 255), longLine.substr(0, 255));
+  EXPECT_EQ(TarnRecvLines(slot, buf, sizeof buf, kWaitMs, kWaitMs), 300);
+  EXPECT_EQ(std::string(buf, 300), longLine);
+  EXPECT_EQ(TarnPeekLine(slot, buf, sizeof buf, kWaitMs), kTarnGone);
+}
+
 TEST_F(TarnTest, APeerThatClosesGivesMinusOne) {
   ScriptServer server;
   server.Send("bye\r\n").Close();

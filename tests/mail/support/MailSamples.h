@@ -1,9 +1,10 @@
 // Sample attachments and received-message texts for the mail tests: a small
-// PDF, a 100 KB binary, and multipart messages that carry them in base64 with
-// a chosen line length.
+// PDF, a 100 KB binary, multipart messages that carry them in base64 with a
+// chosen line length, and messages whose header lines end in ';' or fold.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,111 @@ inline std::string MessageWithFiles(const std::string& subject, const std::vecto
          "Content-Transfer-Encoding: base64" + eol + "Content-Disposition: attachment" + eol + eol +
          Base64Lines(f.bytes, width, blank, eol);
   return m + "--=_b--" + eol;
+}
+
+// The text with every LF made `eol`.
+inline std::string WithLineEnds(const std::string& text, const std::string& eol) {
+  std::string out;
+  for (char c : text) out += c == '\n' ? eol : std::string(1, c);
+  return out;
+}
+
+struct ReceivedSample {
+  std::string name;
+  std::string message;  // as sent, its line ends `eol`
+  std::string saved;    // the saved-message file
+  std::map<std::string, std::string> files;  // the attachment folder
+};
+
+// Header lines that end in ';' before another header or the blank line, true
+// continuation lines, and base64 parts whose last group has no padding, at a
+// boundary and at the end of the message. `attach` is the attachment folder
+// that the notes name.
+inline std::vector<ReceivedSample> JoinAndTailSamples(const std::string& attach, const std::string& eol) {
+  auto note = [&](const std::string& name) { return "[Attachment saved to \"" + attach + "/" + name + "\"]\r\n"; };
+  std::vector<ReceivedSample> samples = {
+      {"a last header ending in ';' before the blank line",
+       "Date: Mon, 7 Dec 2026 08:15:00 +0100\n"
+       "From: Line 7 <line7@plant.example>\n"
+       "MIME-Version: 1.0\n"
+       "Content-Type: multipart/alternative;\n"
+       "\n"
+       "Blah blah blah\n",
+       "Date: Mon, 7 Dec 2026 08:15:00 +0100\r\nFrom: Line 7 <line7@plant.example>\r\n\r\nBlah blah blah\r\n",
+       {}},
+      {"a charset ending in ';' as the last header",
+       "Subject: Shift report\n"
+       "MIME-Version: 1.0\n"
+       "Content-Type: text/plain; charset=us-ascii;\n"
+       "\n"
+       "Sample 12 is above the limit.\n",
+       "Subject: Shift report\r\n\r\nSample 12 is above the limit.\r\n",
+       {}},
+      {"a Content-Type ending in ';' before the encoding line",
+       "Subject: Temperature\n"
+       "MIME-Version: 1.0\n"
+       "Content-Type: text/plain;\n"
+       "Content-Transfer-Encoding: quoted-printable\n"
+       "\n"
+       "caf=E9 =3D\n",
+       "Subject: Temperature\r\n\r\ncaf\xE9 =\r\n",
+       {}},
+      {"a part's name ending in ';' before its encoding line",
+       "Subject: Gage dump\n"
+       "MIME-Version: 1.0\n"
+       "Content-Type: multipart/mixed; boundary=\"b1\"\n"
+       "\n"
+       "--b1\n"
+       "Content-Type: application/octet-stream; name=\"x.bin\";\n"
+       "Content-Transfer-Encoding: base64\n"
+       "\n"
+       "AAEC/2dhZ2U=\n"
+       "--b1--\n",
+       "Subject: Gage dump\r\n\r\n" + note("x.bin"),
+       {{"x.bin", std::string("\x00\x01\x02\xffgage", 8)}}},
+      {"continuation lines stay joined",
+       "Subject: Folded\n"
+       "To: qa@plant.example,\n"
+       " lead@plant.example\n"
+       "MIME-Version: 1.0\n"
+       "Content-Type: multipart/mixed;\n"
+       "\tboundary=\"b2\"\n"
+       "\n"
+       "--b2\n"
+       "Content-Type: application/octet-stream;\n"
+       " name=\"y.bin\"\n"
+       "Content-Transfer-Encoding: base64\n"
+       "\n"
+       "AAEC/2dhZ2U=\n"
+       "--b2--\n",
+       "Subject: Folded\r\nTo: qa@plant.example,\r\n lead@plant.example\r\n\r\n" + note("y.bin"),
+       {{"y.bin", std::string("\x00\x01\x02\xffgage", 8)}}},
+      {"unpadded last groups at a boundary and at the end",
+       "Subject: Tails\n"
+       "MIME-Version: 1.0\n"
+       "Content-Type: multipart/mixed; boundary=\"b3\"\n"
+       "\n"
+       "--b3\n"
+       "Content-Type: application/octet-stream; name=\"before.bin\"\n"
+       "Content-Transfer-Encoding: base64\n"
+       "\n"
+       "YWJjZA\n"
+       "--b3\n"
+       "Content-Type: text/plain\n"
+       "Content-Transfer-Encoding: base64\n"
+       "Content-Disposition: inline\n"
+       "\n"
+       "bGluZSBvbmUNCg\n"
+       "--b3\n"
+       "Content-Type: application/octet-stream; name=\"end.bin\"\n"
+       "Content-Transfer-Encoding: base64\n"
+       "\n"
+       "YWJjZA\n",
+       "Subject: Tails\r\n\r\n" + note("before.bin") + "line one\r\n" + note("end.bin"),
+       {{"before.bin", "abcd"}, {"end.bin", "abcd"}}},
+  };
+  for (ReceivedSample& s : samples) s.message = WithLineEnds(s.message, eol);
+  return samples;
 }
 
 }  // namespace mailtest

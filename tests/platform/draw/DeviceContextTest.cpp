@@ -1,7 +1,7 @@
 // Lines, fills, inversion and the display list of the device contexts.
 #include "platform/draw/PainterDC.h"
 #include "platform/draw/RecordingDC.h"
-#include "tests/platform/draw/PixelTesting.h"
+#include "tests/support/PixelTesting.h"
 
 #include <QPoint>
 #include <gtest/gtest.h>

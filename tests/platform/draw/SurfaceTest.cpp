@@ -2,7 +2,7 @@
 // back while painting.
 #include "platform/draw/DrawingMessages.h"
 #include "platform/draw/Surface.h"
-#include "tests/platform/draw/PixelTesting.h"
+#include "tests/support/PixelTesting.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QApplication>

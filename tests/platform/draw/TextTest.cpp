@@ -3,8 +3,8 @@
 #include "platform/draw/FontCache.h"
 #include "platform/draw/PainterDC.h"
 #include "platform/draw/RecordingDC.h"
-#include "tests/platform/draw/PixelTesting.h"
 #include "tests/support/PdfPages.h"
+#include "tests/support/PixelTesting.h"
 
 #include <QFontInfo>
 #include <QPdfWriter>

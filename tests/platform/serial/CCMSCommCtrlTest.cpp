@@ -1,7 +1,7 @@
 // The serial control on a pseudo-terminal: the gage sits on the far end.
 #include "platform/serial/CCMSCommCtrl.h"
 #include "platform/serial/SerialDevice.h"
-#include "tests/platform/serial/PseudoTerminal.h"
+#include "tests/support/PseudoTerminal.h"
 
 #include <QSerialPort>
 #include <cerrno>

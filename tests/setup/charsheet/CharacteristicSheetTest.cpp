@@ -1,9 +1,9 @@
 // The characteristic sheet with its Required Info, Formats and Misc. Options
 // pages as a user works them: what OK allows, what the pages refuse with
 // which boxes, and the values they leave in the page records.
-#include "setup/charsheet/CNewCharStartupPage.h"
+#include "platform/dialogs/PartFileDialog.h"
 #include "platform/ui/SpinButton.h"
-#include "shell/PartFileDialog.h"
+#include "setup/charsheet/CNewCharStartupPage.h"
 #include "tests/setup/charsheet/SheetFixture.h"
 
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "platform/serial/PortSettingsDialog.h"
 #include "platform/ui/SpinButton.h"
 #include "setup/charsheet/CNewCharGagePage.h"
-#include "tests/platform/serial/PseudoTerminal.h"
 #include "tests/setup/charsheet/SheetFixture.h"
+#include "tests/support/PseudoTerminal.h"
 
 #include <QComboBox>
 #include <QPushButton>

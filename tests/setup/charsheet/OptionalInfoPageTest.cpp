@@ -1,9 +1,9 @@
 // The Optional Info page as a user works it: the two lists stored as the
 // index of their item, the limits of the texts, the numbers it refuses, and
 // the drawing-file chooser.
+#include "platform/dialogs/PartFileDialog.h"
 #include "platform/ui/MultiLineEdit.h"
 #include "setup/charsheet/CNewCharOptionalPage.h"
-#include "shell/PartFileDialog.h"
 #include "tests/setup/charsheet/SheetFixture.h"
 
 #include <QComboBox>

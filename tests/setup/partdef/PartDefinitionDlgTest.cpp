@@ -3,12 +3,11 @@
 // fields editor it opens, and the edit mode on the open Part file.
 #include "setup/partdef/PartDefinitionDlg.h"
 
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "setup/userfields/UserFieldsDlg.h"
-#include "shell/ChildFrame.h"
-#include "shell/Initfrm.h"
-#include "tests/document/spine/PartFiles.h"
 #include "tests/setup/userfields/UserFieldsFixture.h"
+#include "tests/support/FrameStandIn.h"
+#include "tests/support/PartFiles.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -365,6 +364,12 @@ TEST_F(PartDefinitionDlg, WithoutTheGlobalFileTheUserFieldsCannotBeRead)
     EXPECT_EQ(m_Prompts.Shown()[1].text, "Error reading the User Defined Fields (GLOBAL$$.QDZ)");
 }
 
+// A window's view of a document, as the main frame's active window shows it.
+class DocumentView : public QLabel, public CView {
+public:
+    explicit DocumentView(CQuorinDoc* doc) : CView(this) { AttachDocument(doc); }
+};
+
 // Edit mode works on the Part file of the main frame's active window.
 class PartDefinitionEdit : public PartDefinitionDlg {
 protected:
@@ -373,14 +378,12 @@ protected:
         m_Part = m_Dir.filePath("GEAR.MDB");
         partfiles::CreatePartFile(m_Part, "GEAR", {{"Shift", "text", " 3,PIR"}, {"Heat", "number", "10,R"}});
         m_App.m_pMainWnd = &m_Frame;
-        m_Frame.OnCreate();
         CQuorinDoc& doc = m_Docs.emplace_back();
         doc.m_AttributeFlag = 1;
         doc.m_SgSize = 2;
         EXPECT_TRUE(doc.OpenPartDatabase(partfiles::Connect(m_Part)));
         EXPECT_TRUE(doc.Read_VarFieldTable());
-        CmyMDIChildWnd* child = m_Frame.CreateChildFrame(&m_EntryTemplate, &doc);
-        m_Frame.InitialUpdateFrame(child, true);
+        m_Frame.AddChild(new DocumentView(&doc), platform::ChildViewKind::Entry);
     }
     ~PartDefinitionEdit() override { m_Frame.MdiArea()->closeAllSubWindows(); }
 
@@ -398,9 +401,8 @@ protected:
     }
 
     QString m_Part;
-    CMultiDocTemplate m_EntryTemplate{CMultiDocTemplate::Kind::Entry, 129};
     std::list<CQuorinDoc> m_Docs;
-    CInitFrame m_Frame;
+    testing_support::FrameStandIn m_Frame;
 };
 
 const QList<QStringList> kStoredFields = {{"Date", "Date", "10,IR"},   {"Time", "Date", "11,IR"},

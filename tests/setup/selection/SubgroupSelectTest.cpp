@@ -3,7 +3,7 @@
 #include "setup/selection/SubgroupSelect.h"
 
 #include "platform/os/Clock.h"
-#include "tests/document/spine/SpineFixture.h"
+#include "tests/support/SpineFixture.h"
 
 #include <functional>
 #include <tuple>

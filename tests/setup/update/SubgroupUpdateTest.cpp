@@ -5,7 +5,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogTemplate.h"
-#include "tests/document/spine/SpineFixture.h"
+#include "tests/support/SpineFixture.h"
 
 #include <QLineEdit>
 

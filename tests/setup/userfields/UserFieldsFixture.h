@@ -2,7 +2,7 @@
 // A working folder with the default GLOBAL$$.QDZ, scripted boxes and
 // dialogs, and the ways a user works a dialog's controls by their ids.
 #include "platform/ui/DialogTemplate.h"
-#include "tests/document/global/GlobalFixture.h"
+#include "tests/support/GlobalFixture.h"
 #include "tests/support/ScriptedModals.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 // The application object: its construction and log-off, subgroup times,
 // the message pump and the centring of dialogs.
-#include "document/Quorindoc.h"
+#include "document/QuorinDoc.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogTemplate.h"
 #include "shell/QuorinApp.h"

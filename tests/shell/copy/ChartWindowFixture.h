@@ -3,8 +3,8 @@
 // opens them, in a main frame on the screen.
 #include "charts/view/Quorinch.h"
 #include "platform/draw/Surface.h"
-#include "tests/document/spine/PartFiles.h"
 #include "tests/shell/windows/WindowsFixture.h"
+#include "tests/support/PartFiles.h"
 
 #include <QTemporaryDir>
 

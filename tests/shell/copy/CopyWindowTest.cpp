@@ -2,7 +2,7 @@
 // clipboard, the warning for a window partly out of sight, the active view
 // that copies by itself, and the boxes of each step that fails.
 #include "platform/ui/Clipboard.h"
-#include "shell/EditCopyView.h"
+#include "platform/ui/EditCopyView.h"
 #include "tests/shell/copy/ChartWindowFixture.h"
 
 #include <QClipboard>

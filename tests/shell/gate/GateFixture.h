@@ -4,7 +4,7 @@
 // message boxes and scripted modal dialogs.
 #include "document/PasswordDefaults.h"
 #include "platform/ui/DialogTemplate.h"
-#include "tests/document/global/GlobalFixture.h"
+#include "tests/support/GlobalFixture.h"
 #include "tests/support/ScriptedModals.h"
 
 #include <QLineEdit>

@@ -2,9 +2,9 @@
 // file, offered for deletion by the Part-file dialog, is deleted only when
 // the gate lets function 3 ("3 Delete Part File") go ahead.
 #include "platform/db/Database.h"
+#include "platform/dialogs/PartFileDialog.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogTemplate.h"
-#include "shell/PartFileDialog.h"
 #include "shell/QuorinApp.h"
 #include "tests/support/ScriptedModals.h"
 #include "tests/support/ScriptedPrompts.h"

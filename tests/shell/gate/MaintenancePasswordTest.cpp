@@ -2,7 +2,7 @@
 // GLOBAL$$.QDZ keeps, the same in the program and in the support staff's
 // tool, and a secret given once to every working folder.
 #include "document/maintenance/MaintenancePassword.h"
-#include "tests/document/global/GlobalFixture.h"
+#include "tests/support/GlobalFixture.h"
 
 #include <QProcess>
 

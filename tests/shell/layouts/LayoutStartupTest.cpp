@@ -1,11 +1,12 @@
 // LAYOUT= in the special options opens that layout while the program starts.
-#include "document/Quorindoc.h"
+#include "app/Composition.h"
+#include "document/QuorinDoc.h"
 #include "platform/db/Database.h"
 #include "platform/os/Clock.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
 #include "shell/QuorinApp.h"
-#include "tests/document/spine/PartFiles.h"
+#include "tests/support/PartFiles.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QDir>
@@ -16,8 +17,10 @@
 
 namespace {
 
+// The application as main() makes it.
 class TestApp : public CQuorinApp {
 public:
+    TestApp() { ComposeProgram(*this); }
     ~TestApp() override { delete m_pMainWnd; }
 };
 

@@ -1,10 +1,10 @@
 // The Layouts menu and hot keys: the screen saved as a layout file, opened
 // again in its place, and deleted.
+#include "platform/dialogs/PartFileDialog.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogTemplate.h"
-#include "shell/PartFileDialog.h"
-#include "tests/document/spine/PartFiles.h"
 #include "tests/shell/windows/WindowsFixture.h"
+#include "tests/support/PartFiles.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -2,12 +2,16 @@
 #include "shell/Initfrm.h"
 #include "shell/MenuTables.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedModals.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -184,4 +188,59 @@ TEST_F(MainFrameTest, KeyLockPanesShowOnlyTheLocksThatAreOn)
     QCoreApplication::sendEvent(&frame, &none);
     EXPECT_EQ(pane(59137), "");
     EXPECT_EQ(pane(59138), "");
+}
+
+// The views below the shell reach the frame once it is built, and no longer
+// once it is gone.
+TEST(FrameServicesOfTheMainFrame, TheBuiltFrameIsInstalledUntilItGoes)
+{
+    EXPECT_EQ(platform::Frame(), nullptr);
+    {
+        CInitFrame frame;
+        EXPECT_EQ(platform::Frame(), nullptr) << "not before it is built";
+        ASSERT_EQ(frame.OnCreate(), 0);
+        EXPECT_EQ(platform::Frame(), &frame);
+    }
+    EXPECT_EQ(platform::Frame(), nullptr);
+}
+
+TEST_F(MainFrameTest, ChildWindowsKeepTheirKindsForTheLayersBelow)
+{
+    CmyMDIChildWnd* entry = AddChild("EDIT");
+    CmyMDIChildWnd* chart = AddChild("XBAR");
+    frame.MdiArea()->setActiveSubWindow(chart);
+    platform::FrameServices& services = frame;
+    EXPECT_EQ(services.ActiveChildWindow(), chart);
+    EXPECT_EQ(services.ChildWindowsFromActive(), (QList<QMdiSubWindow*>{chart, entry}));
+    EXPECT_EQ(services.ViewKindOf(entry), platform::ChildViewKind::Entry);
+    EXPECT_EQ(services.ViewKindOf(chart), platform::ChildViewKind::Chart);
+    EXPECT_EQ(services.ViewKindOf(AddChild("DUDUD", false)), platform::ChildViewKind::None);
+}
+
+// The folder chooser shows folders only, under the prompt as its title, and
+// gives the folder chosen, or nothing when cancelled.
+TEST_F(MainFrameTest, BrowseForFolderGivesTheChosenFolderOrNothing)
+{
+    QTemporaryDir parent;
+    ASSERT_TRUE(QDir(parent.path()).mkdir("DATA"));
+    const QString data = QDir(parent.path()).filePath("DATA");
+    const QString prompt = "Please choose the directory which contains the\nVantrel Data Files you wish to convert.";
+    testing_support::ScriptedModals modals;
+    modals.Then([&](QDialog& d) {
+        auto& chooser = static_cast<QFileDialog&>(d);
+        EXPECT_EQ(chooser.windowTitle(), prompt);
+        EXPECT_EQ(chooser.fileMode(), QFileDialog::Directory);
+        EXPECT_TRUE(chooser.testOption(QFileDialog::ShowDirsOnly));
+        chooser.setDirectory(parent.path());
+        chooser.selectFile(data);
+        static_cast<QDialog&>(chooser).accept();
+        return chooser.result();
+    });
+    modals.Then([](QDialog& d) {
+        d.reject();
+        return d.result();
+    });
+    EXPECT_EQ(frame.BrowseForFolder(prompt), data);
+    EXPECT_EQ(frame.BrowseForFolder(prompt), QString());
+    EXPECT_EQ(modals.Pending(), 0);
 }

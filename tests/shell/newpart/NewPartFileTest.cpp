@@ -3,8 +3,9 @@
 // and the rows and tables the Part file then holds.
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/DialogTemplate.h"
+#include "platform/dialogs/PartFileDialog.h"
 #include "platform/serial/PortSettingsDialog.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MultiLineEdit.h"
 #include "platform/ui/SpinButton.h"
 #include "setup/charsheet/CNewCharFormatPage.h"
@@ -14,10 +15,9 @@
 #include "setup/charsheet/CNewCharStartupPage.h"
 #include "setup/charsheet/CQDZPropertySheet.h"
 #include "setup/partdef/PartDefinitionDlg.h"
-#include "shell/PartFileDialog.h"
-#include "tests/document/spine/PartFiles.h"
-#include "tests/platform/serial/PseudoTerminal.h"
 #include "tests/shell/windows/WindowsFixture.h"
+#include "tests/support/PartFiles.h"
+#include "tests/support/PseudoTerminal.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -11,7 +11,7 @@
 #include "setup/charsheet/CNewCharOptionalPage.h"
 #include "setup/charsheet/CNewCharRequiredPage.h"
 #include "setup/charsheet/CNewCharStartupPage.h"
-#include "tests/platform/serial/PseudoTerminal.h"
+#include "tests/support/PseudoTerminal.h"
 
 #include <QTabWidget>
 #include <QToolButton>

@@ -5,11 +5,11 @@
 #include "charts/view/Quorinch.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/dialogs/PartFileDialog.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogTemplate.h"
-#include "shell/PartFileDialog.h"
-#include "tests/document/spine/PartFiles.h"
 #include "tests/shell/windows/WindowsFixture.h"
+#include "tests/support/PartFiles.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -1,14 +1,15 @@
 // Start-up and exit of the program in a working folder of its own.
-#include "document/Quorindoc.h"
+#include "app/Composition.h"
+#include "document/QuorinDoc.h"
 #include "document/maintenance/MaintenancePassword.h"
 #include "platform/db/Database.h"
+#include "platform/dialogs/PartFileDialog.h"
 #include "platform/os/Clock.h"
+#include "platform/ui/DialogTemplate.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
-#include "shell/PartFileDialog.h"
-#include "platform/ui/DialogTemplate.h"
 #include "shell/QuorinApp.h"
-#include "tests/document/spine/PartFiles.h"
+#include "tests/support/PartFiles.h"
 #include "tests/support/ScriptedModals.h"
 #include "tests/support/ScriptedPrompts.h"
 
@@ -29,8 +30,10 @@ using testing_support::ScriptedPrompts;
 
 namespace {
 
+// The application as main() makes it.
 class TestApp : public CQuorinApp {
 public:
+    TestApp() { ComposeProgram(*this); }
     bool ctrlDown = false;
     bool IsCtrlKeyDown() const override { return ctrlDown; }
     ~TestApp() override { delete m_pMainWnd; }

@@ -7,8 +7,8 @@
 #include "entry/gage/GageDelivery.h"
 #include "platform/draw/Surface.h"
 #include "platform/os/Clock.h"
+#include "platform/ui/ControlText.h"
 #include "platform/ui/DialogTemplate.h"
-#include "shell/ControlText.h"
 #include "tests/shell/windows/WindowsFixture.h"
 
 #include <QFile>
@@ -291,8 +291,8 @@ TEST_F(StationTimerTest, ViewAllStationsWithoutAStationLogAdvisesARestart)
     const QString log = m_Dir.filePath("DududLog.txt");
     QString label, text;
     m_Modals.Then([&](QDialog& dialog) {
-        label = shell::ControlText(FindControl(&dialog, 1304));
-        text = shell::ControlText(FindControl(&dialog, 1305));
+        label = platform::ControlText(FindControl(&dialog, 1304));
+        text = platform::ControlText(FindControl(&dialog, 1305));
         return testing_support::PressAndResult(dialog, kIdOk);
     });
     m_Prompts.Answer(IDOK);

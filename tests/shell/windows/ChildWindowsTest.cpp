@@ -213,9 +213,9 @@ TEST_F(ChildWindowsTest, AViewThatCannotBeMadeLeavesTheOldWindow)
 {
     CQuorinDoc* doc = NewEntryDoc();
     CmyMDIChildWnd* old = OpenChart(doc);
-    CMultiDocTemplate::RegisterViewMaker(Kind::Entry, [](CQuorinDoc*) { return nullptr; });
+    auto entryView = CMultiDocTemplate::RegisterViewMaker(Kind::Entry, [](CQuorinDoc*) { return nullptr; });
     const bool done = Trigger(32783);
-    CMultiDocTemplate::RegisterViewMaker(Kind::Entry, {});
+    CMultiDocTemplate::RegisterViewMaker(Kind::Entry, entryView);
     ASSERT_TRUE(done);
     EXPECT_EQ(Windows(), QList<QMdiSubWindow*>{old});
     EXPECT_EQ(CInitFrame::DocumentOf(old), doc);

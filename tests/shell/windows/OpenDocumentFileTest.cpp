@@ -4,8 +4,8 @@
 #include "entry/view/SgrpView.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/os/Clock.h"
-#include "tests/document/spine/PartFiles.h"
 #include "tests/shell/windows/WindowsFixture.h"
+#include "tests/support/PartFiles.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,7 +1,9 @@
 #pragma once
 // A main frame on the screen with the application object and its templates,
-// and children opened on documents as the program opens them.
-#include "document/Quorindoc.h"
+// and children opened on documents as the program opens them: the program's
+// own windows, with the views and tool windows the program registers.
+#include "app/Composition.h"
+#include "document/QuorinDoc.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
 #include "shell/QuorinApp.h"
@@ -17,6 +19,7 @@ class WindowsFixture : public ::testing::Test {
 protected:
     WindowsFixture()
     {
+        RegisterViews();
         m_App.m_pEntryTemplate = &m_EntryTemplate;
         m_App.m_pChartTemplate = &m_ChartTemplate;
         m_App.m_pDududTemplate = &m_DududTemplate;

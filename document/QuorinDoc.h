@@ -1,0 +1,335 @@
+#pragma once
+// The document of one Part file and one characteristic, and the program's
+// one way into its databases. Shown in chart, entry and overview windows, it
+// holds the part and characteristic descriptions, the field list, the
+// subgroups loaded into memory and the chart options; built on the stack or
+// with new and never shown, it is the temporary database object through
+// which any Part file or GLOBAL$$.QDZ is read and written.
+//
+// Every operation reports its own failures in a message box and returns
+// false (or -1 for counts); no database exception leaves the document.
+#include "document/DocumentBase.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+struct AppState;
+class CNewCharRequired;
+class CNewCharOptional;
+class CNewCharGage;
+class CNewCharFormat;
+class CNewCharStartup;
+class QListWidget;
+
+// A saved window placement: left, top, right, bottom.
+struct DocRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+class CQuorinDoc : public CDocument {
+public:
+    // A missing sample or number in the loaded subgroups.
+    static constexpr double kMissingValue = -987654321.0;
+    // Caps of one load.
+    static constexpr int kMaxSubgroups = 8000;
+    static constexpr int kMaxValues = 48000;
+    // Room of the characteristic list filled by ListCharTables.
+    static constexpr int kMaxCharTables = 400;
+    static constexpr int kMaxCharTableName = 51;
+
+    CQuorinDoc();
+    ~CQuorinDoc() override;
+
+    // --- Lifecycle (QuorinDoc.cpp) ---
+    // Closes the recordset and the database, signs out of the gage manager,
+    // frees the arrays and carries out a pending rename of the table.
+    void ClosePartDatabase();
+    void FreeDataArrays();
+    bool OnNewDocument() override;
+
+    // --- Opening a characteristic (OpenDocument.cpp) ---
+    // `name` is the Part file path, a comma and the characteristic key.
+    bool OnOpenDocument(const QString& name) override;
+    // The characteristic was renamed to `key` in its Part file: the document's
+    // key, its subgroup selection, its name and its station line follow, so
+    // that later reads and writes go to the renamed table.
+    void FollowRenamedCharacteristic(const QString& key);
+
+    // --- Part-file database access (PartDatabase.cpp) ---
+    // `connect` is "DSN=...;DBQ=<path>;FIL=...;"; an empty one is refused.
+    bool OpenPartDatabase(const QString& connect);
+    bool ListCharTables();
+    bool OpenDocRecordset(const QString& sql);
+    int CountSubgroups();
+    bool ExecuteWriteSQL(const QString& sql);
+    // Runs `statements` through ExecuteWriteSQL all or nothing: the first that
+    // fails, or one that changes no row (*changedNothing set, no box), rolls
+    // back those before it. A held write lock is reported as a failed write.
+    bool ExecuteWriteSQLTogether(const QStringList& statements, bool* changedNothing);
+    // "|" becomes "/" and every apostrophe is doubled.
+    static QString SqlQuoteText(const QString& text);
+
+    // --- Subgroup loading and deletion (DataTable.cpp) ---
+    // `sql` a SELECT on the current characteristic's table or "GetAll";
+    // `count` 0 for all rows, -N for the N most recent; `startingRec` 1.
+    bool Read_DataTable(const QString& sql, int count, int startingRec);
+    // `date` month/day/year; `mode` 0 one subgroup, 1 a day, 2 a month,
+    // 3 a year. `date1` and `date2` are not read.
+    bool DeleteSubgroups(const QString& date, const QString& time, const QString& date1,
+                         const QString& date2, int mode);
+
+    // Text slot `slot` (0-based among the text and date fields) and numeric
+    // value `slot` (among the number and sample fields) of subgroup `sg`
+    // (0 the oldest loaded).
+    const QString& SgText(int sg, int slot) const { return m_SgText[std::size_t(sg) * m_NumTextFields + slot]; }
+    double SgValue(int sg, int slot) const { return m_SgValues[std::size_t(sg) * m_NumSamples + slot]; }
+
+    // --- Part and field description tables ---
+    bool ReadPartDescTable();
+    bool WritePartDescTable();
+    bool Read_VarFieldTable();
+    bool WriteVarFieldTable();
+    bool FillListFromRecordset(QListWidget* list, const QString& style);
+
+    // --- Characteristic descriptions ---
+    bool ReadCharDescTable(bool setLimitCache);
+    bool WriteCharDescTable(CNewCharRequired* required, CNewCharOptional* optional,
+                            CNewCharGage* gage, CNewCharFormat* format, CNewCharStartup* misc);
+    bool CreateCharTable();
+    bool DeleteCharacteristic(const QString& dropStatement);
+
+    // --- Global database ---
+    bool ReadGlobalPreferences();
+    void WriteGlobalPreferences();
+    bool WriteDefaultFields(int count);
+    bool ReadDefaultFields(int* count);
+    bool ReadGlobalPasswords();
+    bool WriteGlobalPasswords(const QString& statement);
+
+    // --- Station log ---
+    // Brings this station's line of the shared station log up to date with
+    // `stationState` ("Running", "Manager", "OffLine", "DeleteMe"), with the
+    // station settings of the shared state.
+    int UpdateKenoviewLOG(const QString& stationState);
+
+    // ---------------------------------------------------------------
+    // Bookkeeping.
+    AppState* m_pApp = nullptr;
+    int m_NumSgsRead = 0;
+    // Counts the loads of the subgroups, so that views tell one from another.
+    int m_LoadCount = 0;
+    bool m_DbOpen = false;
+    bool m_CommSignedUp = false;
+    bool m_DataArraysAllocated = false;
+    bool m_TableNamesAllocated = false;
+    bool m_FieldArraysAllocated = false;
+    int m_NumCharTables = 0;
+    QString m_PartFilePath;
+    int m_NumSgs = 0;
+    int m_TotalSgs = 0;
+    // One shot: the next failing OpenDocRecordset shows nothing.
+    bool m_SuppressDaoError = false;
+
+    // Subgroup-entry working values (the entry view and the gage input).
+    int m_EntryCount = 0;
+    double m_EntrySum = 0.0;
+    double m_EntryMin = 0.0;
+    double m_EntryMax = 0.0;
+    double m_CapturedItem[2] = {};
+    double m_D2 = 0.0;
+    int m_GageRecordToggle = 0;
+
+    // Subgroup selection and chart options.
+    bool m_SelMostRecent = false;
+    bool m_SelToday = false;
+    bool m_SelYesterdayToday = false;
+    bool m_SelYears = false;
+    bool m_SelThisYear = false;
+    bool m_SelThisQuarter = false;
+    bool m_SelThisMonth = false;
+    bool m_SelThisWeek = false;
+    bool m_SelQuarter = false;
+    bool m_SelMonth = false;
+    bool m_SelWeekOf = false;
+    bool m_SelUserQuery = false;
+    bool m_LimitsComputed = false;
+    bool m_LimitsExtended = false;
+    bool m_LimitsModified = false;
+    bool m_SdRd2 = false;
+    bool m_SdRms = false;
+    bool m_ReportStandard = false;
+    bool m_ReportAction = false;
+    bool m_ReportBlankSheet = false;
+    bool m_ReportLong = false;
+    int m_MostRecentCount = 0;
+    int m_ChartWidth = 0;
+    int m_PickSample = 0;
+    QString m_YearsText;
+    QString m_MonthText;
+    int m_MonthIndex = 0;
+    QString m_QuarterText;
+    int m_QuarterIndex = 0;
+    QString m_WeekText;
+    bool m_BlankSheetReport = false;
+    int m_BlankSheetRoom = 0;
+    bool m_ActionReport = false;
+    bool m_LongReport = false;
+    QString m_SelectionTitle;
+    QString m_Query;
+    QString m_DataSQL;
+    double m_LastLimitsSum = 0.0;
+    int m_LastModifiedLimits = 0;
+    bool m_NewSgAdded = true;
+    bool m_SgUpdated = false;
+    bool m_JustOpened = false;
+    QString m_LastSampleText;
+    QString m_LayoutName;
+
+    // Loaded data. The field list (parallel, one entry per field in field
+    // order) is filled by Read_VarFieldTable; Read_DataTable loads the
+    // subgroups oldest first: m_NumTextFields texts and m_NumSamples values
+    // per subgroup, one record more than loaded (left empty).
+    int m_NumFields = 0;
+    int m_NumTextFields = 0;
+    int m_NumSamples = 0;
+    int m_TextRecLen = 0;
+    std::vector<QString> m_SgText;
+    std::vector<double> m_SgValues;
+    QStringList m_FieldName;   // at most 18 characters each
+    QStringList m_FieldType;   // "Date", "text", "number" or "sample"
+    QStringList m_FieldFormat; // width, a comma, flag letters P, I, R
+    QByteArray m_FieldFlags;   // one byte per field
+    QStringList m_CharTableNames; // display form ("." not the middle dot)
+
+    // Views.
+    int m_ChartDefaults[4] = {27, 11, 500, 27};
+    bool m_EntryRectValid = false;
+    DocRect m_EntryRect;
+    bool m_AutoDateTime = true;
+
+    // File identity.
+    QString m_Connect;
+    QString m_FileName;
+    QString m_Folder;
+    QString m_DbPath;
+
+    // Part description.
+    QString m_PartNumber;
+    QString m_PartDescription;
+    QString m_Revision;
+    QString m_CustomerCode;
+    QString m_CustomerName;
+    // Year, month, day, hour, minute, second.
+    std::array<std::int16_t, 6> m_CreationDate = {};
+
+    // Histogram-report notes.
+    QString m_AuditDate;
+    QString m_Inspector;
+    QString m_Container;
+    QString m_LabelCheck;
+
+    // Characteristic.
+    QString m_CurrentChar; // key "name ---- dept/process", always with "."
+    QString m_DeptProcess;
+    int m_AttributeFlag = 0;
+    QString m_DataTypeText;
+    int m_Unilateral = 0;
+    int m_SgSize = 0;
+    double m_USL = 0.0;
+    double m_Target = 0.0;
+    double m_LSL = 0.0;
+    QString m_StartupViewType;
+    int m_SdType = 0;
+    QString m_SpecialInst;
+    QString m_InspectionInfo;
+    QString m_CadFilename;
+    int m_AutoSave = 0;
+    int m_ModifiedLimits = 0;
+    double m_AutoMod = 0.0;
+    int m_MaxSGs = 0;
+    double m_UCLx = 0.0;
+    double m_LCLx = 0.0;
+    double m_UCLr = 0.0;
+    double m_LCLr = 0.0;
+    double m_VSXL = 0.0;
+    double m_VSXI = 0.0;
+    double m_VSRI = 0.0;
+    double m_VSHL = 0.0;
+    double m_VSHI = 0.0;
+    int m_HistogramSigmas = 0;
+    int m_MAWS = 0;
+    int m_CommPort = 0;
+    int m_CommPortStored = 0;
+    int m_CommHandshaking = 0;
+    QString m_CommParms;
+    QString m_GageID;
+    int m_GageIDPos = 0;
+    int m_GageSPos = 0;
+    int m_GageSBytes = 0;
+    int m_MinGageRecLen = 0;
+    int m_MaxGageRecLen = 0;
+    QString m_MathFormula;
+    int m_ApplyToGage = 0;
+    int m_ApplyToKeyboard = 0;
+    QString m_KBSamplePrefix;
+    QString m_SetupOptions;
+    QString m_GageOptions;
+    QString m_SecondaryID;
+    QString m_SpecialFunctions;
+    QString m_FmtScale;
+    QString m_FmtSpecs;
+    QString m_FmtCalcs;
+    QString m_FmtSamps;
+    int m_FmtScaleLeft = 0;
+    int m_FmtSpecsLeft = 0;
+    int m_FmtCalcsLeft = 0;
+    int m_FmtSampsLeft = 0;
+    int m_FmtScaleRight = 0;
+    int m_FmtSpecsRight = 0;
+    int m_FmtCalcsRight = 0;
+    int m_FmtSampsRight = 0;
+    int m_Spare2Mode = 0;
+    int m_ShowFlags[14] = {};
+    QString m_Version;
+    QString m_Spare1;
+    QString m_Spare2;
+
+    // The stored key (middle dot for ".") of the characteristic whose
+    // description row the next write replaces; empty for a new one.
+    QString m_DeferredTable;
+
+    // The time a duplicate-key INSERT was finally sent with ("%02d:%02d:%02d"),
+    // empty when the statement went in unchanged.
+    QString m_InsertedTime;
+    // Rows the last statement of ExecuteWriteSQL changed (0 when it failed).
+    int m_RowsWritten = 0;
+
+    // Database.
+    platform::db::Database m_Database;
+    platform::db::Recordset m_Recordset;
+    QString m_DaoErrorText;
+
+private:
+    // The number of columns of a table of GLOBAL$$.QDZ, or -1 after the
+    // message with the file closed.
+    int GlobalTableColumns(const char* table);
+    void ReadPasswordRows(AppState& app, int rows);
+    void ReportDbError(const QString& text, const QString& caption);
+    bool ShowSelectionWarning(const QString& text);
+    bool LoadRows(int want, int startingRec);
+    bool RetryWrite(const QString& statement, const QString& description);
+    void ReportWriteFailure(const QString& statement, const QString& description);
+};
+
+// The middle dot that stands for "." in the stored names of characteristic
+// tables, and the conversions both ways.
+inline constexpr char16_t kStoredDot = u'\u00B7';
+QString StoredTableName(const QString& key);
+QString DisplayTableName(const QString& stored);

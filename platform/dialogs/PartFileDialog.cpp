@@ -1,0 +1,203 @@
+#include "platform/dialogs/PartFileDialog.h"
+
+#include "platform/dialogs/GenericInputDlg.h"
+#include "platform/os/PathResolver.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/FileErrorReport.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/Prompt.h"
+
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLineEdit>
+
+#include "ui_dlg149.h"
+
+namespace {
+
+constexpr int kListTemplate = 150;
+constexpr int kListId = 1086;
+
+struct Installed {
+    PartFileDialogServices services;
+    QString partFilePath;
+    bool keepPartFilePath = false;
+};
+
+Installed& Services()
+{
+    static Installed installed;
+    return installed;
+}
+
+QString& FramePartFilePath()
+{
+    Installed& s = Services();
+    return s.services.partFilePath ? *s.services.partFilePath : s.partFilePath;
+}
+
+bool& KeepPartFilePath()
+{
+    Installed& s = Services();
+    return s.services.keepPartFilePath ? *s.services.keepPartFilePath : s.keepPartFilePath;
+}
+
+// "Part Files (*.mdb)|*.mdb|All|*.*||" -> {"Part Files (*.mdb)", "All (*.*)"}.
+QStringList NameFilters(const QString& filter)
+{
+    QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size() && !parts[i].isEmpty(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QString suffix = QStringLiteral(" (%1)").arg(patterns);
+        filters << (parts[i].endsWith(suffix) ? parts[i] : parts[i] + suffix);
+    }
+    return filters;
+}
+
+bool EndsWithMdb(const QString& name) { return name.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive); }
+
+} // namespace
+
+bool DeletePartFile(const QString& path, bool noteJournal)
+{
+    const QString journal = QString::fromStdString(platform::ResolvePath(path.toStdString())) + "-journal";
+    if (!platform::DeleteFileReporting(path))
+        return false;
+    if (!QFileInfo::exists(journal) || QFile::remove(journal))
+        return true;
+    if (noteJournal)
+        platform::MessageBox(QStringLiteral("The LDB file was not deleted."), QStringLiteral("Note:"),
+                             platform::MB_ICONEXCLAMATION);
+    else
+        platform::DeleteFileReporting(journal);
+    return true;
+}
+
+void SetPartFileDialogServices(PartFileDialogServices services) { Services().services = std::move(services); }
+
+CPartFileDialog::CPartFileDialog(bool open, const QString& defExt, const QString& fileName, unsigned flags,
+                                 const QString& filter, QWidget* parent)
+    : QFileDialog(parent)
+    , m_Flags(flags)
+{
+    // Qt's own dialog, so that the characteristics button can live in it.
+    setOption(DontUseNativeDialog);
+    setOption(DontConfirmOverwrite);
+    setAcceptMode(open ? AcceptOpen : AcceptSave);
+    setFileMode(AnyFile);
+    setDefaultSuffix(defExt);
+    setNameFilters(NameFilters(filter));
+    if (!fileName.isEmpty())
+        selectFile(fileName);
+
+    // The controls carry the design's ids, as in every template.
+    if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setObjectName(platform::ControlName(kFileNameId));
+    if (auto* box = findChild<QDialogButtonBox*>()) {
+        if (QAbstractButton* ok = box->button(open ? QDialogButtonBox::Open : QDialogButtonBox::Save))
+            ok->setObjectName(platform::ControlName(platform::kIdOk));
+        if (QAbstractButton* cancel = box->button(QDialogButtonBox::Cancel))
+            cancel->setObjectName(platform::ControlName(platform::kIdCancel));
+    }
+    if (flags & OFN_ENABLETEMPLATE) {
+        auto* panel = new QWidget(this);
+        Ui::dlg149 ui;
+        ui.setupUi(panel);
+        if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+            grid->addWidget(panel, grid->rowCount(), 0, 1, grid->columnCount());
+        connect(ui.id20001, &QAbstractButton::clicked, this, &CPartFileDialog::OnViewCharacteristics);
+    }
+
+    if (defExt == QLatin1String("mdb")) {
+        if (!KeepPartFilePath())
+            FramePartFilePath().clear();
+        KeepPartFilePath() = false;
+    }
+}
+
+int CPartFileDialog::DoModal()
+{
+    OnInitDialog();
+    return platform::RunModal(*this) == Accepted ? platform::IDOK : platform::IDCANCEL;
+}
+
+QString CPartFileDialog::GetPathName() const { return selectedFiles().value(0); }
+
+void CPartFileDialog::OnInitDialog()
+{
+    if (!m_OkText.isEmpty())
+        setLabelText(Accept, m_OkText);
+}
+
+void CPartFileDialog::accept()
+{
+    if (acceptMode() == AcceptSave && (m_Flags & OFN_OVERWRITEPROMPT)) {
+        QFileInfo chosen(GetPathName());
+        if (chosen.isFile()
+            && platform::MessageBox(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(chosen.fileName()),
+                                    windowTitle(), platform::MB_YESNO | platform::MB_ICONEXCLAMATION)
+                   != platform::IDYES)
+            return;
+    }
+    QFileDialog::accept();
+}
+
+void CPartFileDialog::OnViewCharacteristics()
+{
+    QString name;
+    if (auto* edit = platform::Control<QLineEdit>(this, kFileNameId))
+        name = edit->text();
+    else
+        platform::AfxMessageBox(QStringLiteral("GetDlgItem(%1) Failed. Call QDZ.").arg(kFileNameId));
+
+    if (!name.isEmpty() && !EndsWithMdb(name))
+        name += QLatin1String(".mdb");
+    // A bare name stands for a file in the folder the dialog shows.
+    QString path = name.isEmpty() ? QString() : directory().absoluteFilePath(name);
+    FramePartFilePath() = path;
+    if (name.isEmpty() || name.compare(QLatin1String("*.mdb"), Qt::CaseInsensitive) == 0) {
+        platform::MessageBox(QStringLiteral("Sorry, you must first select (click on) a Part File"), QStringLiteral(" "));
+        return;
+    }
+
+    const auto& list = Services().services.listCharacteristics;
+    CharacteristicListing listing = list ? list(path) : CharacteristicListing{};
+    QString base = path.chopped(4);
+    FramePartFilePath() = base;
+
+    switch (listing.status) {
+    case CharacteristicListing::Status::Failed:
+        // A database that failed to open may be busy at another station: never offer to delete it.
+        return;
+    case CharacteristicListing::Status::NotADatabase:
+        OfferToDelete(base, QStringLiteral("Since we were unable to open the Part File:\n\n"));
+        return;
+    case CharacteristicListing::Status::Listed:
+        break;
+    }
+    if (listing.names.isEmpty()) {
+        OfferToDelete(base, QStringLiteral("There are no characteristics in the Part File:\n\n"));
+        return;
+    }
+    CGenericInputDlg dlg(kListTemplate, this);
+    dlg.m_ListId = kListId;
+    dlg.m_ListItems = listing.names;
+    dlg.DoModal();
+}
+
+void CPartFileDialog::OfferToDelete(const QString& base, const QString& reason)
+{
+    QString text = reason + base + QStringLiteral(".mdb \n\n") + QStringLiteral("Do you wish to delete the Part File?");
+    if (platform::MessageBox(text, QStringLiteral("Please confirm..."), platform::MB_YESNO) != platform::IDYES)
+        return;
+    const auto& gate = Services().services.checkFunctionAllowed;
+    if (gate && !gate(kDeletePartFileFunction))
+        return;
+    DeletePartFile(base + QStringLiteral(".mdb"), false);
+}

@@ -1,0 +1,272 @@
+#include "document/TextFiles.h"
+#include "document/station/StationFiles.h"
+#include "platform/os/Clock.h"
+#include "tests/support/ScriptedPrompts.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using testing_support::ScriptedPrompts;
+
+namespace {
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray Lines(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return bytes;
+}
+
+const char* const kOpened = "10/25/2004 08:00:00";
+const char* const kLater = "10/25/2004 08:05:00";
+
+class StationFiles : public ::testing::Test {
+protected:
+    StationFiles()
+    {
+        m_settings.kenoviewMode = kModeEnabled;
+        m_settings.nodeId = "Line 3/Cell:A";
+        m_settings.logFolder = m_dir.path();
+        m_settings.driveTable = "F:=/srv/data";
+        m_settings.stationFile = StationFileName(m_settings.nodeId);
+        m_gear = {"f:/parts", "Gear", "PN-7", "Diameter ---- Stamping"};
+        m_shaft = {"f:/parts", "Shaft", "PN-9", "Length ---- Turning"};
+    }
+
+    QString Path() const { return StationFilePath(m_settings); }
+    QByteArray File() const { return ReadBytes(Path()); }
+    void Open(const StationChart& chart)
+    {
+        bool fromOverview = false;
+        StationChartOpened(m_settings, chart, fromOverview);
+    }
+    // The lines every reader of the file sees.
+    QStringList Shown() const
+    {
+        QStringList lines;
+        GP_Text_Read(Path(), 100, true, lines);
+        return lines;
+    }
+
+    QTemporaryDir m_dir;
+    ScopedManualClock m_clock{{2004, 10, 25, 8, 0, 0, 0}};
+    ScriptedPrompts m_prompts;
+    StationSettings m_settings;
+    StationChart m_gear;
+    StationChart m_shaft;
+    const QString m_gearOpened = QString("/SRV/DATA/PARTS,Gear.MDB****PN-7,Diameter ---- Stamping,%1,0.000000,%1").arg(kOpened);
+    const QString m_shaftOpened = QString("/SRV/DATA/PARTS,Shaft.MDB****PN-9,Length ---- Turning,%1,0.000000,%1").arg(kOpened);
+    const QString m_gearRefreshed =
+        QString("/SRV/DATA/PARTS,GEAR.MDB****PN-7,Diameter ---- Stamping,%1, 1.500,%2").arg(kOpened, kLater);
+};
+
+TEST(StationFileName, ReplacesTheElevenCharactersThatNoFileNameMayHold)
+{
+    EXPECT_EQ(StationFileName("*?/\\><\",:;|"), "___________.txt");
+    EXPECT_EQ(StationFileName("Line 3/Cell"), "Line 3_Cell.txt");
+    // Two stations whose node IDs differ only there share one file.
+    EXPECT_EQ(StationFileName("A/B"), StationFileName("A:B"));
+}
+
+struct PartFieldCase {
+    const char* field;
+    const char* fileName;
+    const char* partNumber;
+    const char* key;
+};
+
+// Test names carry the case name, not the bytes of the case.
+void PrintTo(const PartFieldCase& c, std::ostream* os) { *os << c.field; }
+
+class PartField : public ::testing::TestWithParam<PartFieldCase> {};
+
+TEST_P(PartField, SplitsAtTheFourStars)
+{
+    const PartFieldCase& c = GetParam();
+    const StationPartField part = SplitPartField(c.field);
+    EXPECT_EQ(part.fileName, c.fileName);
+    EXPECT_EQ(part.partNumber, c.partNumber);
+    EXPECT_EQ(PartFileKey(part.fileName), c.key);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PartField,
+                         ::testing::Values(PartFieldCase{"Gear.MDB****PN-7", "Gear.MDB", "PN-7", "GEAR"},
+                                           PartFieldCase{"Gear.MDB****", "Gear.MDB", "", "GEAR"},
+                                           PartFieldCase{"gear.mdb", "gear.mdb", "?", "GEAR"},
+                                           PartFieldCase{"****PN", "****PN", "?", "****PN"},
+                                           PartFieldCase{".MDB****x", ".MDB", "x", ".MDB"}));
+
+TEST_F(StationFiles, AnOpenedChartAppendsItsLineEachTime)
+{
+    Open(m_gear);
+    EXPECT_EQ(File(), Lines({m_gearOpened}));
+    Open(m_gear);
+    Open(m_shaft);
+    EXPECT_EQ(File(), Lines({m_gearOpened, m_gearOpened, m_shaftOpened}));
+    EXPECT_TRUE(m_prompts.Shown().isEmpty());
+}
+
+TEST_F(StationFiles, AChartOpenedFromTheOverviewAddsNoLineAndClearsTheFlag)
+{
+    bool fromOverview = true;
+    StationChartOpened(m_settings, m_gear, fromOverview);
+    EXPECT_FALSE(fromOverview);
+    EXPECT_FALSE(QFile::exists(Path()));
+    StationChartOpened(m_settings, m_gear, fromOverview);
+    EXPECT_EQ(File(), Lines({m_gearOpened}));
+}
+
+TEST_F(StationFiles, LifecycleOfTwoChartsOneOpenedTwice)
+{
+    ClearStationFile(m_settings); // log-on
+    EXPECT_EQ(File(), "\r\n");
+    Open(m_gear);
+    Open(m_shaft);
+    Open(m_gear);
+
+    m_clock.Advance(5 * 60 * 1000);
+    StationRefresh(m_settings, m_gear, 1.5);
+    EXPECT_EQ(Shown(), (QStringList{m_gearRefreshed, m_shaftOpened, m_gearRefreshed}));
+
+    // Closing either document of the twice-opened chart empties both lines.
+    StationChartClosed(m_settings, m_gear);
+    EXPECT_EQ(File(), Lines({"", m_shaftOpened, ""}));
+    EXPECT_EQ(Shown(), QStringList{m_shaftOpened});
+
+    // The next refresh drops the emptied lines.
+    StationRefresh(m_settings, m_shaft, 12.25);
+    const QString shaftRefreshed =
+        QString("/SRV/DATA/PARTS,SHAFT.MDB****PN-9,Length ---- Turning,%1,12.250,%2").arg(kOpened, kLater);
+    EXPECT_EQ(File(), Lines({shaftRefreshed}));
+
+    ClearStationFile(m_settings); // exit
+    EXPECT_EQ(File(), "\r\n");
+    EXPECT_TRUE(Shown().isEmpty());
+    EXPECT_TRUE(m_prompts.Shown().isEmpty());
+}
+
+TEST_F(StationFiles, ARefreshWithoutItsLineAddsNoneToOtherChartsLines)
+{
+    Open(m_shaft);
+    const QByteArray before = File();
+    StationRefresh(m_settings, m_gear, 1.5);
+    EXPECT_EQ(File(), before);
+}
+
+TEST_F(StationFiles, ARefreshOfAnEmptyOrMissingFileWritesItsOneLine)
+{
+    m_clock.Advance(5 * 60 * 1000);
+    const QString line = QString("/SRV/DATA/PARTS,Gear.MDB****PN-7,Diameter ---- Stamping,%1,1.500000,%1").arg(kLater);
+    StationRefresh(m_settings, m_gear, 1.5);
+    EXPECT_EQ(File(), Lines({line}));
+    ClearStationFile(m_settings);
+    StationRefresh(m_settings, m_gear, 1.5);
+    EXPECT_EQ(File(), Lines({line}));
+    EXPECT_TRUE(m_prompts.Shown().isEmpty());
+}
+
+TEST_F(StationFiles, ARefreshKeepsEveryLineOfALongFile)
+{
+    QStringList lines;
+    for (int i = 0; i < 120; ++i)
+        lines << QString("/SRV/DATA/PARTS,P%1.MDB****,K ---- D,%2,0.000000,%2").arg(i).arg(kOpened);
+    lines.insert(110, m_gearOpened);
+    WriteBytes(Path(), Lines(lines));
+    m_clock.Advance(5 * 60 * 1000);
+    StationRefresh(m_settings, m_gear, 1.5);
+    lines[110] = m_gearRefreshed;
+    EXPECT_EQ(File(), Lines(lines));
+}
+
+TEST_F(StationFiles, AChangedDriveTableNoLongerMatchesTheLines)
+{
+    Open(m_gear);
+    const QByteArray before = File();
+    m_settings.driveTable = "F:=/srv/other";
+    StationRefresh(m_settings, m_gear, 1.5);
+    StationChartClosed(m_settings, m_gear);
+    EXPECT_EQ(File(), before);
+}
+
+TEST_F(StationFiles, AnEmptyPartNumberIsWrittenAndStillRemovedOnClose)
+{
+    m_gear.partNumber.clear();
+    Open(m_gear);
+    Open(m_shaft);
+    EXPECT_EQ(Shown().front(), QString("/SRV/DATA/PARTS,Gear.MDB****,Diameter ---- Stamping,%1,0.000000,%1").arg(kOpened));
+    EXPECT_EQ(SplitPartField(SplitFields(Shown().front(), 4)[1]).partNumber, "");
+    StationChartClosed(m_settings, m_gear);
+    EXPECT_EQ(Shown(), QStringList{m_shaftOpened});
+}
+
+TEST_F(StationFiles, FieldsWithACommaAreQuotedAndStillMatch)
+{
+    m_gear.folder = "/data/a,b";
+    m_gear.currentChar = "Dia, outer ---- Stamping";
+    Open(m_gear);
+    const QString opened = QString("\"/data/a,b\",Gear.MDB****PN-7,\"Dia, outer ---- Stamping\",%1,0.000000,%1").arg(kOpened);
+    EXPECT_EQ(File(), Lines({opened}));
+    const QStringList fields = SplitFields(opened, 5);
+    EXPECT_EQ(fields[2], "Dia, outer ---- Stamping");
+    EXPECT_EQ(fields[4], "0.000000");
+
+    m_clock.Advance(5 * 60 * 1000);
+    StationRefresh(m_settings, m_gear, 0.75);
+    EXPECT_EQ(File(), Lines({QString("\"/data/a,b\",GEAR.MDB****PN-7,\"Dia, outer ---- Stamping\",%1, 0.750,%2")
+                                 .arg(kOpened, kLater)}));
+    StationChartClosed(m_settings, m_gear);
+    EXPECT_TRUE(Shown().isEmpty());
+}
+
+TEST_F(StationFiles, ClosingWithoutAStationFileShowsTheReadersNotice)
+{
+    m_prompts.Answer(IDOK);
+    StationChartClosed(m_settings, m_gear);
+    ASSERT_EQ(m_prompts.Shown().size(), 1);
+    EXPECT_EQ(m_prompts.Shown()[0].text,
+              "The file, " + Path() + ", could not be opened for reading, error code #2.\n\n File Not Found.");
+    EXPECT_FALSE(QFile::exists(Path()));
+}
+
+struct ModeCase {
+    const char* mode;
+    bool cleared;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.mode; }
+
+class StationModes : public StationFiles, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(StationModes, OnlyEnabledStationsListChartsAndOnlyDisabledOnesLeaveTheFile)
+{
+    WriteBytes(Path(), Lines({m_gearOpened}));
+    m_settings.kenoviewMode = GetParam().mode;
+    Open(m_shaft);
+    StationRefresh(m_settings, m_gear, 1.5);
+    StationChartClosed(m_settings, m_gear);
+    EXPECT_EQ(File(), Lines({m_gearOpened}));
+    ClearStationFile(m_settings);
+    EXPECT_EQ(File(), GetParam().cleared ? QByteArray("\r\n") : Lines({m_gearOpened}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, StationModes,
+                         ::testing::Values(ModeCase{"MANAGER", true}, ModeCase{"DISABLED", false}),
+                         [](const auto& info) { return std::string(info.param.mode); });
+
+} // namespace

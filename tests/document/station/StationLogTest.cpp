@@ -1,0 +1,261 @@
+#include "document/TextFiles.h"
+#include "document/station/StationLog.h"
+#include "platform/os/Clock.h"
+#include "tests/support/ScriptedPrompts.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace platform;
+using testing_support::ScriptedPrompts;
+
+namespace {
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray Lines(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return bytes;
+}
+
+// Station B logged on at 07:00; the clock stands at 08:00.
+const QString kStart = "10/25/2004 07:00:00";
+const QString kNow = "10/25/2004 08:00:00";
+const QString kA = "\"A\",Running,10/24/2004 06:00:00,/home/a";
+const QString kC = "\"C\",OffLine,10/24/2004 09:00:00,/home/c";
+const QString kBOffLine = "\"B\",OffLine," + kStart + ",/home/q";
+const QString kBRunning = "\"B\",Running," + kStart + ",/home/q";
+const QString kBOtherRun = "\"B\",Running,10/25/2004 07:30:00,/home/r";
+const QString kMissingCaption = "Kenoview Error.  Parameter = %1";
+const QString kConflictCaption = "Possible Station Conflict";
+
+struct LogCase {
+    const char* name;
+    std::optional<QStringList> before; // no log file when empty
+    QString nodeId;
+    QString state;
+    QList<int> answers;
+    QStringList captions;
+    std::optional<QStringList> after;
+    QString startTimeAfter;
+};
+
+// Test names carry the case name, not the bytes of the case.
+void PrintTo(const LogCase& c, std::ostream* os) { *os << c.name; }
+
+class StationLog : public ::testing::TestWithParam<LogCase> {
+protected:
+    QTemporaryDir m_dir;
+    ScopedManualClock m_clock{{2004, 10, 25, 8, 0, 0, 0}};
+    ScriptedPrompts m_prompts;
+};
+
+TEST_P(StationLog, BringsTheStationsLineUpToDate)
+{
+    const LogCase& c = GetParam();
+    StationSettings settings;
+    settings.nodeId = c.nodeId;
+    settings.logFolder = m_dir.path();
+    settings.startTime = kStart;
+    settings.workingFolder = "/home/q";
+    const QString path = StationLogPath(settings);
+    if (c.before)
+        WriteBytes(path, Lines(*c.before));
+    for (int answer : c.answers)
+        m_prompts.Answer(answer);
+
+    EXPECT_EQ(UpdateKenoviewLOG(settings, c.state), 1);
+
+    QStringList captions;
+    for (const PromptRecord& box : m_prompts.Shown())
+        captions << box.caption;
+    EXPECT_EQ(captions, c.captions);
+    EXPECT_EQ(QFile::exists(path), c.after.has_value());
+    if (c.after) {
+        EXPECT_EQ(ReadBytes(path), Lines(*c.after));
+    }
+    EXPECT_EQ(settings.startTime, c.startTimeAfter);
+}
+
+QStringList ManyStationsThenB()
+{
+    QStringList lines;
+    for (int i = 0; i < 119; ++i)
+        lines << QString("\"S%1\",Running,10/24/2004 06:00:00,/home/s").arg(i);
+    return lines << kBOffLine;
+}
+
+QStringList WithLast(QStringList lines, const QString& last)
+{
+    lines.back() = last;
+    return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, StationLog,
+    ::testing::Values(
+        LogCase{"MissingLogIsCreatedWithTheLine", std::nullopt, "B", "Running", {IDOK},
+                {kMissingCaption.arg("Running")}, QStringList{kBRunning}, kStart},
+        LogCase{"MissingLogTakesAnOffLineLineAsGiven", std::nullopt, "B", "OffLine", {IDOK},
+                {kMissingCaption.arg("OffLine")}, QStringList{kBOffLine}, kStart},
+        LogCase{"MissingLogIsNotCreatedToDeleteALine", std::nullopt, "B", "DeleteMe", {}, {}, std::nullopt, kStart},
+        LogCase{"EmptyLogGetsTheLineAlone", QStringList{}, "B", "Manager", {}, {},
+                QStringList{"\"B\",Manager," + kStart + ",/home/q"}, kStart},
+        LogCase{"OffLineLineReplacedInPlace", QStringList{kA, kBOffLine, kC}, "B", "Running", {}, {},
+                QStringList{kA, kBRunning, kC}, kStart},
+        LogCase{"RunningLineAsksAndNoKeepsTheLog", QStringList{kA, kBOtherRun, kC}, "B", "Running", {IDNO},
+                {kConflictCaption}, QStringList{kA, kBOtherRun, kC}, kStart},
+        LogCase{"RunningLineAsksAndYesTakesIt", QStringList{kA, kBOtherRun, kC}, "B", "Running", {IDYES},
+                {kConflictCaption}, QStringList{kA, kBRunning, kC}, kStart},
+        LogCase{"ManagerTakesARunningLineWithoutAsking", QStringList{kA, kBOtherRun}, "B", "Manager", {}, {},
+                QStringList{kA, "\"B\",Manager," + kStart + ",/home/q"}, kStart},
+        LogCase{"OffLineLeavesALaterRunsLine", QStringList{kA, kBOtherRun}, "B", "OffLine", {}, {},
+                QStringList{kA, kBOtherRun}, kStart},
+        LogCase{"OffLineStampsItsOwnLine", QStringList{kA, kBRunning}, "B", "OffLine", {}, {},
+                QStringList{kA, "\"B\",OffLine," + kNow + ",/home/q"}, kNow},
+        LogCase{"OffLineLooksPastOtherRuns", QStringList{kBOtherRun, kA, kBRunning}, "B", "OffLine", {}, {},
+                QStringList{kBOtherRun, kA, "\"B\",OffLine," + kNow + ",/home/q"}, kNow},
+        LogCase{"OffLineWithoutALineAppendsOne", QStringList{kA}, "B", "OffLine", {}, {},
+                QStringList{kA, kBOffLine}, kStart},
+        LogCase{"DeleteMeBlanksTheLine", QStringList{kA, kBRunning, kC}, "B", "DeleteMe", {}, {},
+                QStringList{kA, " ", kC}, kStart},
+        LogCase{"DeleteMeWithoutALineWritesNothing", QStringList{kA, " ", kC}, "B", "DeleteMe", {}, {},
+                QStringList{kA, " ", kC}, kStart},
+        LogCase{"BlankLinesAreDropped", QStringList{" ", kA, "   ", kC}, "B", "Running", {}, {},
+                QStringList{kA, kC, kBRunning}, kStart},
+        LogCase{"NodeIdsDifferingInCaseAreTwoStations", QStringList{kA, kBRunning}, "b", "Running", {}, {},
+                QStringList{kA, kBRunning, "\"b\",Running," + kStart + ",/home/q"}, kStart},
+        LogCase{"ALineBeyondTheHundredthIsStillFound", ManyStationsThenB(), "B", "Running", {}, {},
+                WithLast(ManyStationsThenB(), kBRunning), kStart}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StationLogTexts, MissingLogAndConflictBoxesSayWhatHappens)
+{
+    QTemporaryDir dir;
+    ScopedManualClock clock;
+    ScriptedPrompts prompts;
+    prompts.Answer({IDOK, IDNO});
+    StationSettings settings;
+    settings.nodeId = "Press 4";
+    settings.logFolder = dir.path();
+    settings.startTime = "10/25/2004 07:00:00";
+    settings.workingFolder = "/home/q,1";
+
+    UpdateKenoviewLOG(settings, "Running");
+    const QString path = StationLogPath(settings);
+    EXPECT_EQ(ReadBytes(path), "\"Press 4\",Running,10/25/2004 07:00:00,\"/home/q,1\"\r\n");
+    settings.startTime = "10/25/2004 08:00:00";
+    UpdateKenoviewLOG(settings, "Running");
+    EXPECT_EQ(ReadBytes(path), "\"Press 4\",Running,10/25/2004 07:00:00,\"/home/q,1\"\r\n");
+
+    ASSERT_EQ(prompts.Shown().size(), 2);
+    const PromptRecord& missing = prompts.Shown()[0];
+    EXPECT_EQ(missing.text, "It appears that the DududLog.txt file does not yet exist:\n\n   " + path
+                                + "   \n\nVantrel will attempt to create it now. ");
+    EXPECT_EQ(missing.caption, "Kenoview Error.  Parameter = Running");
+    EXPECT_EQ(missing.flags, unsigned(MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL));
+    const PromptRecord& conflict = prompts.Shown()[1];
+    EXPECT_EQ(conflict.text,
+              "WARNING: Another Station with the same Node ID: \n\n\t Press 4 \n\nis currently running.  It Logged On "
+              "at 10/25/2004 07:00:00.  Do you want to kick the other Station off?\n\nHINT: Be sure that no two "
+              "Stations have the same Node ID defined in their Global Preferences.");
+    EXPECT_EQ(conflict.caption, "Possible Station Conflict");
+    EXPECT_EQ(conflict.flags, unsigned(MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL));
+
+    // Readers see the fields, the folder's comma kept.
+    QStringList lines;
+    ASSERT_TRUE(GP_Text_Read(path, 100, false, lines));
+    EXPECT_EQ(SplitFields(lines[0], 4), (QStringList{"Press 4", "Running", "10/25/2004 07:00:00", "/home/q,1"}));
+}
+
+TEST(StationLogTexts, ADeletedLineIsGoneForTheReaders)
+{
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    StationSettings settings;
+    settings.nodeId = "B";
+    settings.logFolder = dir.path();
+    WriteBytes(StationLogPath(settings), Lines({kA, kBRunning}));
+    UpdateKenoviewLOG(settings, "DeleteMe");
+    QStringList lines;
+    ASSERT_TRUE(GP_Text_Read(StationLogPath(settings), 100, false, lines));
+    EXPECT_EQ(lines, QStringList{kA});
+}
+
+// ---- Two stations at once --------------------------------------------------
+
+constexpr int kStationsPerProcess = 120;
+const char* const kChildVariable = "QUORIN_STATION_LOG_CHILD";
+
+// Run by the test below in a process of its own: logs kStationsPerProcess
+// stations on, one update each, into the folder and under the prefix given.
+TEST(StationLogChild, LogsStationsOn)
+{
+    const QStringList job = qEnvironmentVariable(kChildVariable).split(u'|');
+    if (job.size() != 2)
+        GTEST_SKIP() << "runs only as the child of StationLogConcurrency";
+    ScriptedPrompts prompts; // any box fails the child
+    StationSettings settings;
+    settings.logFolder = job[0];
+    settings.startTime = "10/25/2004 07:00:00";
+    settings.workingFolder = "/home/q";
+    for (int i = 0; i < kStationsPerProcess; ++i) {
+        settings.nodeId = job[1] + QString::number(i);
+        UpdateKenoviewLOG(settings, "Running");
+    }
+}
+
+TEST(StationLogConcurrency, TwoProcessesUpdatingTheLogLoseNoLine)
+{
+    QTemporaryDir dir;
+    StationSettings settings;
+    settings.logFolder = dir.path();
+    WriteBytes(StationLogPath(settings), Lines({kA}));
+
+    QList<QProcess*> children;
+    for (const char* prefix : {"P", "Q"}) {
+        auto* child = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kChildVariable, dir.path() + "|" + prefix);
+        child->setProcessEnvironment(env);
+        child->setProcessChannelMode(QProcess::ForwardedChannels);
+        child->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=StationLogChild.*"});
+        children << child;
+    }
+    for (QProcess* child : children) {
+        EXPECT_TRUE(child->waitForFinished(60000));
+        EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child->exitCode(), 0);
+        delete child;
+    }
+
+    QStringList lines;
+    ASSERT_TRUE(ReadAllTextLines(StationLogPath(settings), false, lines));
+    QSet<QString> nodes;
+    for (const QString& line : lines)
+        nodes << SplitFields(line, 4).value(0);
+    EXPECT_EQ(lines.size(), 1 + 2 * kStationsPerProcess);
+    EXPECT_EQ(nodes.size(), 1 + 2 * kStationsPerProcess);
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// The application object, scripted message boxes, a temporary folder and
+// direct access to the rows of one database file in it (m_Path, laid out by
+// the fixture deriving from this one).
+#include "document/QuorinDoc.h"
+#include "tests/support/GageRecordingApp.h"
+#include "tests/support/ScriptedPrompts.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace document_test {
+
+class DatabaseFileFixture : public ::testing::Test {
+protected:
+    // Runs Jet statements on the file, outside any document.
+    void Run(const QStringList& statements) const
+    {
+        platform::db::Database db;
+        db.Open(m_Path.toStdString());
+        for (const QString& sql : statements)
+            db.Execute(sql.toStdString());
+    }
+
+    // The rows of a SELECT, each column as text.
+    QList<QStringList> Rows(const QString& select) const
+    {
+        platform::db::Database db;
+        db.Open(m_Path.toStdString());
+        platform::db::Recordset rs(db);
+        rs.Open(select.toStdString());
+        QList<QStringList> rows;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs.GetFieldCount(); ++i)
+                row << QString::fromStdString(rs.GetText(i));
+            rows << row;
+        }
+        return rows;
+    }
+
+    GageRecordingApp m_App;
+    QTemporaryDir m_Dir;
+    QString m_Path;
+    testing_support::ScriptedPrompts m_Prompts;
+};
+
+} // namespace document_test
