@@ -5,6 +5,7 @@
 #include "document/Passwords.h"
 #include "document/QuorinDoc.h"
 #include "document/maintenance/MaintenancePassword.h"
+#include "document/station/StationLog.h"
 #include "platform/dialogs/GenericInputDlg.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogTemplate.h"
@@ -199,6 +200,8 @@ void CInitFrame::OnChangeLevel()
                 (entry == app->m_AdministratorPassword ||
                  maintenance::IsDayPassword(entry, globaldb::Path(app), platform::Clock::Instance().Now()))))
             level = "3";
+        else
+            LogWrongMaintenancePassword(StationOf(*app));
         break;
     default:
         return;

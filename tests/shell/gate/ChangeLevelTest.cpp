@@ -174,6 +174,29 @@ TEST_F(ChangeLevel, WrongPasswordsInARowWaitLongerEachTime)
     EXPECT_EQ(waits, (QList<std::int64_t>{0, 0, 0, 0, 0, 1000, 2000, 4000, 0}));
 }
 
+// Each wrong try at the System Administrator level is one line of the
+// password log beside the station log (in the working folder, where no log
+// folder is set); the station log keeps to its stations.
+TEST_F(ChangeLevel, EachWrongTryAtTheAdministratorLevelIsLogged)
+{
+    ScopedManualClock clock({2026, 3, 9, 10, 0, 0, 0});
+    m_App.m_UserLevel = "1";
+    m_App.m_NodeId = "Line 3";
+    m_Prompts.Answer({IDOK, IDOK, IDOK});
+    RunCommand(Choose(kAdministratorButton, "guess"));
+    RunCommand(Choose(kSupervisorButton, "guess"));
+    clock.Advance(60000);
+    RunCommand(Choose(kAdministratorButton, "boss"));
+    RunCommand(Choose(kAdministratorButton, "chief"));
+    EXPECT_EQ(m_App.m_UserLevel, "3");
+    QFile log(m_Dir.filePath("PasswordLog.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(log.readAll()),
+              "\"Line 3\",Wrong maintenance password,03/09/2026 10:00:00," + m_Dir.path() + "\r\n"
+              "\"Line 3\",Wrong maintenance password,03/09/2026 10:01:00," + m_Dir.path() + "\r\n");
+    EXPECT_FALSE(QFile::exists(m_Dir.filePath("DududLog.txt")));
+}
+
 TEST_F(ChangeLevel, CancelKeepsTheLevel)
 {
     m_App.m_UserLevel = "2";
