@@ -2,7 +2,7 @@
 // Printing a chart window: File > Print to a PDF file at 300 dpi on Letter
 // paper inside 0.25 in margins (2400 x 3150 device units), Print Preview,
 // read back with pdftotext -bbox and pdftoppm.
-#include "tests/support/ChartViewFixture.h"
+#include "tests/app/charts_view/ChartViewFixture.h"
 #include "tests/support/PdfPages.h"
 
 #include "platform/os/Clock.h"

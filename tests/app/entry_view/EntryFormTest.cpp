@@ -2,7 +2,7 @@
 // missing-fields box, the labels it paints, the colours of its edits by
 // mode, and where its window is placed.
 #include "platform/draw/RecordingDC.h"
-#include "tests/entry/view/EntryFormFixture.h"
+#include "tests/app/entry_view/EntryFormFixture.h"
 
 #include <QMdiArea>
 #include <QKeyEvent>

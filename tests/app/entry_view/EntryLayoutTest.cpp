@@ -1,7 +1,7 @@
 // The form's layout at the sizes a window takes: centred in a large one,
 // scrolled in a small one, left alone beyond 1600 pixels, and the attribute
 // descriptions beside their counts.
-#include "tests/entry/view/EntryFormFixture.h"
+#include "tests/app/entry_view/EntryFormFixture.h"
 
 #include <QLabel>
 

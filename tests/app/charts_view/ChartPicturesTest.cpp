@@ -5,7 +5,7 @@
 // notices, and the quartile page by sample number.
 #include "document/QuorinDoc.h"
 #include "platform/draw/RecordingDC.h"
-#include "tests/support/ChartViewFixture.h"
+#include "tests/app/charts_view/ChartViewFixture.h"
 #include "tests/support/PixelTesting.h"
 
 #include <QRegularExpression>

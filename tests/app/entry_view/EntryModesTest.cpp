@@ -1,6 +1,6 @@
 // The modes of the form: how a new subgroup is prefilled from the newest
 // stored one and the options, which fields stay locked, and the toggle.
-#include "tests/entry/view/EntryFormFixture.h"
+#include "tests/app/entry_view/EntryFormFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The automatic save of a new subgroup when its last sample is left from
 // the keyboard, on a real Part file.
-#include "tests/entry/view/EntryFormFixture.h"
+#include "tests/app/entry_view/EntryFormFixture.h"
 #include "tests/support/PartFiles.h"
 
 #include <QApplication>

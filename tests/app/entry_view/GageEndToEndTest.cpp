@@ -5,7 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/sound/Sound.h"
-#include "tests/entry/view/EntryFormFixture.h"
+#include "tests/app/entry_view/EntryFormFixture.h"
 #include "tests/support/PartFiles.h"
 #include "tests/support/PseudoTerminal.h"
 

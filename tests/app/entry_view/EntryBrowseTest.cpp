@@ -2,7 +2,7 @@
 // enabling by mode, First, Last, Next and Prev with the status pane, and the
 // linked chart following each move.
 #include "charts/view/Quorinch.h"
-#include "tests/entry/view/EntryFormFixture.h"
+#include "tests/app/entry_view/EntryFormFixture.h"
 #include "tests/support/PartFiles.h"
 
 #include <QMenu>

@@ -1,7 +1,7 @@
 // The arrows beside the sample fields: which value gets which arrow, the
 // arrows' pixels on the form at a known row and scroll position, and the
 // arrows of stored subgroups shown by Next and Prev.
-#include "tests/entry/view/EntryFormFixture.h"
+#include "tests/app/entry_view/EntryFormFixture.h"
 
 #include <QMap>
 #include <QPaintEvent>

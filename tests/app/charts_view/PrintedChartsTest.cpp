@@ -3,7 +3,7 @@
 // page's statistics line, the attribute chart with its Pareto chart, and
 // the blank data sheet.
 #include "charts/graph/GraphScale.h"
-#include "tests/charts/view/ChartPrintFixture.h"
+#include "tests/app/charts_view/ChartPrintFixture.h"
 
 namespace {
 

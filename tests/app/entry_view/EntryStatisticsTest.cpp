@@ -2,7 +2,7 @@
 // lines by the display flags, its place, its colours, the inspection panel,
 // the rows it takes in the form, and sample fields beyond the hundredth.
 #include "platform/draw/RecordingDC.h"
-#include "tests/entry/view/EntryFormFixture.h"
+#include "tests/app/entry_view/EntryFormFixture.h"
 
 #include <QGuiApplication>
 #include <QLabel>

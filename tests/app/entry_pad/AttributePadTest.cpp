@@ -3,7 +3,7 @@
 #include "platform/dialogs/PartFileDialog.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MultiLineEdit.h"
-#include "tests/entry/view/EntryFormFixture.h"
+#include "tests/app/entry_view/EntryFormFixture.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Copy, Cut and Paste on the entry form's focused field, through the Edit
 // menu's commands and the keys: the field's text, the caret and what the
 // clipboard holds afterwards.
-#include "tests/entry/view/EntryFormFixture.h"
+#include "tests/app/entry_view/EntryFormFixture.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,7 +4,7 @@
 // focused field.
 #include "charts/view/Quorinch.h"
 #include "entry/view/AttributePadLink.h"
-#include "tests/entry/view/EntryFormFixture.h"
+#include "tests/app/entry_view/EntryFormFixture.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,7 +3,7 @@
 // Rainbow chart and the Pareto chart of an attribute chart.
 #include "document/QuorinDoc.h"
 #include "platform/draw/RecordingDC.h"
-#include "tests/support/ChartViewFixture.h"
+#include "tests/app/charts_view/ChartViewFixture.h"
 
 #include <QSet>
 #include <functional>

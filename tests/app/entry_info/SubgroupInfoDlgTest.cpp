@@ -5,7 +5,7 @@
 #include "entry/view/SgrpView.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/ui/DialogTemplate.h"
-#include "tests/support/ChartViewFixture.h"
+#include "tests/app/charts_view/ChartViewFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>

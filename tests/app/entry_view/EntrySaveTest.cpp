@@ -4,7 +4,7 @@
 #include "entry/subgroup/SubgroupStatement.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "tests/entry/view/EntryFormFixture.h"
+#include "tests/app/entry_view/EntryFormFixture.h"
 #include "tests/support/PartFiles.h"
 
 #include <sqlite3.h>

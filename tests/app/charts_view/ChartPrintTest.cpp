@@ -1,6 +1,6 @@
 // Printing a chart window: the print job, its pages and their header.
 #include "charts/graph/GraphScale.h"
-#include "tests/charts/view/ChartPrintFixture.h"
+#include "tests/app/charts_view/ChartPrintFixture.h"
 
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogTemplate.h"

@@ -4,7 +4,7 @@
 // the check of a typed sample with its boxes and sound, and the scrolling.
 #include "platform/os/Clock.h"
 #include "platform/sound/Sound.h"
-#include "tests/entry/view/EntryFormFixture.h"
+#include "tests/app/entry_view/EntryFormFixture.h"
 
 #include <QApplication>
 #include <QKeyEvent>

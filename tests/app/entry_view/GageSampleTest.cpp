@@ -4,7 +4,7 @@
 #include "entry/gage/GageDeliveryImpl.h"
 #include "platform/os/Clock.h"
 #include "platform/sound/Sound.h"
-#include "tests/entry/view/EntryFormFixture.h"
+#include "tests/app/entry_view/EntryFormFixture.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -4,7 +4,7 @@
 // the re-read on the right button.
 #include "charts/view/ChartScroll.h"
 #include "charts/view/SubgroupInfo.h"
-#include "tests/support/ChartViewFixture.h"
+#include "tests/app/charts_view/ChartViewFixture.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>

@@ -7,7 +7,7 @@
 #include "platform/draw/Surface.h"
 #include "platform/os/Clock.h"
 #include "shell/MenuTables.h"
-#include "tests/support/ChartViewFixture.h"
+#include "tests/app/charts_view/ChartViewFixture.h"
 #include "tests/support/PixelTesting.h"
 
 #include <QDir>
