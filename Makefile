@@ -41,8 +41,13 @@ run:
 test: build
 	@scripts/run-tests $(BUILD) $(JOBS)
 
+# Each benchmark five times, contenders interleaved at random; the run ends
+# with each figure beside its peer or ceiling, from the medians.
+BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+              --benchmark_report_aggregates_only=true
 bench: build
-	$(BUILD)/bench/bench
+	@scripts/bootstrap bench
+	$(BUILD)/bench/bench $(BENCH_ARGS)
 
 fuzz:
 	@scripts/bootstrap fuzz

@@ -1,6 +1,7 @@
 // Quorin: statistical process control on the shop floor.
 #include "app/Composition.h"
 #include "charts/view/Quorinch.h"
+#include "platform/dde/DdeSampleServer.h"
 #include "platform/ui/PlatformInit.h"
 #include "shell/QuorinApp.h"
 #include "shell/SplashWnd.h"
@@ -39,6 +40,11 @@ int main(int argc, char* argv[])
 {
     QApplication qapp(argc, argv);
     platform::InitPlatform(qapp);
+    // Samples from other programs go to the gage manager as port 8.
+    CDdeSampleServer::Start([](const QString& text) {
+        CQuorinApp* app = QuorinApp();
+        return app && app->m_CommManager.CommProcess(CCommManagerDlg::kSamplePort, text);
+    });
 
     const QStringList args = qapp.arguments().mid(1);
     for (const QString& arg : args)

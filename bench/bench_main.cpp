@@ -1,9 +1,12 @@
 // main() of the benchmarks: one widget application for all of them, offscreen
-// unless a display is asked for.
+// unless a display is asked for; the figures beside their peers close the run.
+#include "bench/support/Peers.h"
 #include "platform/ui/PlatformInit.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+
+#include <iostream>
 
 int main(int argc, char** argv)
 {
@@ -14,7 +17,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    benchpeers::Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintComparisons(std::cout);
     benchmark::Shutdown();
     return 0;
 }

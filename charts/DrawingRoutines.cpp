@@ -323,6 +323,31 @@ int MeasureText(const QString& text, const QString& fontFace, int height, int* c
     return 1;
 }
 
+QString ElideText(const QString& text, const QString& fontFace, int height, int width, DeviceContext* dc)
+{
+    auto fits = [&](const QString& candidate) {
+        int cx = 0;
+        MeasureText(candidate, fontFace, height, &cx, nullptr, dc);
+        return cx <= width;
+    };
+    if (fits(text))
+        return text;
+    const QString dots = QStringLiteral("...");
+    auto head = [&](qsizetype n) {
+        QString kept = text.left(n);
+        while (kept.endsWith(u' '))
+            kept.chop(1);
+        return kept + dots;
+    };
+    // The longest head that fits, found by halving: widths grow with it.
+    qsizetype fitting = 0, tooLong = text.size();
+    while (tooLong - fitting > 1) {
+        const qsizetype middle = (fitting + tooLong) / 2;
+        (fits(head(middle)) ? fitting : tooLong) = middle;
+    }
+    return head(fitting);
+}
+
 int GetWindowOffset(const QWidget* window, int* top, int* left, int* right, int* bottom, DeviceContext*)
 {
     const auto* scrollArea = qobject_cast<const QAbstractScrollArea*>(window);

@@ -66,6 +66,11 @@ int TextOutSimple(const QString& text, int x, int y, COLORREF textColour, COLORR
 int MeasureText(const QString& text, const QString& fontFace, int height, int* cx, int* cy,
                 platform::DeviceContext* dc);
 
+// The text when it is at most `width` wide at `height`; otherwise its
+// longest head, trailing blanks dropped, that "..." follows within `width`.
+QString ElideText(const QString& text, const QString& fontFace, int height, int width,
+                  platform::DeviceContext* dc);
+
 // The window's client rectangle: top and left 0, right and bottom its client
 // width and height (a scroll area's viewport). dc is not drawn on.
 int GetWindowOffset(const QWidget* window, int* top, int* left, int* right, int* bottom,

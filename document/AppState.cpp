@@ -1,5 +1,7 @@
 #include "document/AppState.h"
 #include "document/DocumentHost.h"
+#include "document/options/OptionKeywords.h"
+#include "platform/os/PathResolver.h"
 #include "platform/text/NumberText.h"
 
 namespace {
@@ -31,7 +33,7 @@ void InstallDocumentHost(DocumentHost* host)
 void FormatSubgroupTime(const AppState& app, int, const QString& time, QString* result)
 {
     *result = time.trimmed();
-    if (!app.m_SpecialOptions.toUpper().contains("SGTIME=AMPM"))
+    if (!options::OptionText(app.m_SpecialOptions.toStdString()).Has(options::keywords::kSgTimeAmPm))
         return;
     const QString upper = result->toUpper();
     const int hour = platform::ReadInteger(time.left(2).toStdString());
@@ -45,4 +47,12 @@ void FormatSubgroupTime(const AppState& app, int, const QString& time, QString* 
         *result = upper + " PM";
     else if (hour >= 13 && hour <= 23)
         *result = QString::asprintf("%02d", hour - 12) + upper.mid(2) + " PM";
+}
+
+QString MasterPartFile(const AppState& app)
+{
+    const bool access2000 =
+        options::OptionText(app.m_SpecialOptions.toStdString()).Has(options::keywords::kAccessVer2000);
+    return QString::fromStdString(platform::ResolvePath(
+        (app.m_WorkingFolder + (access2000 ? "/MR$$2000.QDZ" : "/MR$$97.QDZ")).toStdString()));
 }

@@ -127,3 +127,8 @@ void InstallSharedState(AppState* state);
 // The display form of a subgroup time: trimmed, and with SGTIME=AMPM in the
 // special options on the 12-hour clock. `style` is not read.
 void FormatSubgroupTime(const AppState& app, int style, const QString& time, QString* result);
+
+// The master new Part files are copied from: MR$$2000.QDZ with
+// "ACCESSVER=2000" in the special options, else MR$$97.QDZ, in the working
+// folder (found whatever its letter case).
+QString MasterPartFile(const AppState& app);

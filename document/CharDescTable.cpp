@@ -35,9 +35,9 @@ int Flag(const db::Recordset& rs, int index)
 
 // A number of the special options; nothing when the keyword is absent or
 // the number lies outside the keyword's range.
-std::optional<int> OptionNumber(const QString& options, const ::options::OptionKeyword& keyword)
+std::optional<int> OptionNumber(const ::options::OptionText& options, const ::options::OptionKeyword& keyword)
 {
-    const std::optional<double> value = ::options::OptionText(options.toStdString()).Number(keyword);
+    const std::optional<double> value = options.Number(keyword);
     return value ? std::optional<int>(int(*value)) : std::nullopt;
 }
 
@@ -81,7 +81,7 @@ QString Number(double value)
 } // namespace
 
 // Columns 1 to 58 of the selected row into the document.
-static void ReadDescriptionRow(CQuorinDoc& d, const QString& options)
+static void ReadDescriptionRow(CQuorinDoc& d, const options::OptionText& options)
 {
     const db::Recordset& rs = d.m_Recordset;
     const QString kind = Text(rs, 1).toUpper();
@@ -193,7 +193,7 @@ static void ReadDescriptionRow(CQuorinDoc& d, const QString& options)
 
 // What follows from the row just read: display flags, number formats, the
 // selection defaults, the limit mode and the report kind.
-static void DeriveCharSettings(CQuorinDoc& d, const QString& options, bool setLimitCache)
+static void DeriveCharSettings(CQuorinDoc& d, const options::OptionText& options, bool setLimitCache)
 {
     const platform::LocalTime now = platform::Clock::Instance().Now();
     const db::DateTime today{now.year, now.month, now.day, 0, 0, 0};
@@ -253,7 +253,7 @@ static void DeriveCharSettings(CQuorinDoc& d, const QString& options, bool setLi
 // special options, what the charts and the entry view work with.
 bool CQuorinDoc::ReadCharDescTable(bool setLimitCache)
 {
-    const QString options = docsupport::Options(m_pApp);
+    const options::OptionText options = docsupport::Options(m_pApp);
     if (m_CurrentChar.isEmpty()) {
         platform::AfxMessageBox("Doing ReadCharDescTable, No Characteristic was specified",
                                 platform::MB_OK | platform::MB_ICONSTOP);
@@ -272,7 +272,7 @@ bool CQuorinDoc::ReadCharDescTable(bool setLimitCache)
     if (!selectRow())
         return false;
 
-    if (options.contains("QUERYINSERT=YES") && m_Recordset.GetFieldCount() == kDescriptionColumns) {
+    if (options.Has(kw::kQueryInsert) && m_Recordset.GetFieldCount() == kDescriptionColumns) {
         m_Recordset.Close();
         try {
             m_Database.AddColumn(kDescTable, db::ColumnDef{"QUERY", db::JetType::Text, 255, false, std::nullopt});
@@ -299,6 +299,9 @@ bool CQuorinDoc::ReadCharDescTable(bool setLimitCache)
         return false;
     }
     try {
+        // The key was matched case-blind: the document goes on with the
+        // key as stored, which names its table and its row.
+        m_CurrentChar = DisplayTableName(Text(m_Recordset, 0));
         ReadDescriptionRow(*this, options);
     } catch (const DbException& e) {
         ReportDbError(QString("An error occurred trying to read the Characteristic Description of:\n\n\t'%1'\n\nThe error was: \n\n\t'%2'.\n")
@@ -461,6 +464,22 @@ bool CQuorinDoc::CreateCharTable()
     }
     ClosePartDatabase();
     return false;
+}
+
+bool CQuorinDoc::CreateCharacteristic(CNewCharRequired* required, CNewCharOptional* optional, CNewCharGage* gage,
+                                      CNewCharFormat* format, CNewCharStartup* misc)
+{
+    try {
+        db::Transaction transaction(m_Database);
+        if (!CreateCharTable() || !WriteCharDescTable(required, optional, gage, format, misc))
+            return false;
+        transaction.Commit();
+        return true;
+    } catch (const DbException& e) {
+        platform::MessageBox(Description(e), "Error Creating New Char Table",
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return false;
+    }
 }
 
 // Drops a characteristic table ("DROP TABLE [name];") and then its

@@ -5,7 +5,9 @@
 #include "document/AppState.h"
 #include "document/DocumentSupport.h"
 #include "document/SubgroupCells.h"
+#include "document/options/OptionKeywords.h"
 #include "platform/db/DateTime.h"
+#include "platform/db/RowStream.h"
 #include "platform/os/Clock.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/AppWindow.h"
@@ -41,43 +43,12 @@ private:
     bool m_shown;
 };
 
-// Where the condition of a subgroup SELECT begins: behind one of the forms
-// "] WHERE [", "] WHERE (", "]  WHERE (", "]  WHERE [".
-struct ConditionPlace {
-    qsizetype tableEnd = -1;  // just behind the "]" of the table name
-    qsizetype start = -1;
-};
-
-qsizetype FirstOf(const QString& text, const char* a, const char* b)
+// The condition without one enclosing pair of parentheses.
+QString WithoutParentheses(const QString& condition)
 {
-    const qsizetype pa = text.indexOf(a), pb = text.indexOf(b);
-    if (pa < 0 || pb < 0)
-        return std::max(pa, pb);
-    return std::min(pa, pb);
-}
-
-ConditionPlace FindCondition(const QString& s)
-{
-    qsizetype at = FirstOf(s, "] WHERE [", "] WHERE (");
-    qsizetype skip = 8;
-    if (at < 0) {
-        at = FirstOf(s, "]  WHERE (", "]  WHERE [");
-        skip = 9;
-    }
-    if (at <= 0)
-        return {};
-    return {at + 1, at + skip};
-}
-
-// The condition up to " ORDER BY [", trimmed, without one enclosing pair of
-// parentheses.
-QString ConditionText(const QString& s, qsizetype start)
-{
-    const qsizetype order = s.indexOf(" ORDER BY [", start);
-    QString query = s.mid(start, order < 0 ? -1 : order - start).trimmed();
-    if (query.startsWith('(') && query.endsWith(')'))
-        query = query.mid(1, query.size() - 2).trimmed();
-    return query;
+    if (condition.startsWith('(') && condition.endsWith(')'))
+        return condition.mid(1, condition.size() - 2).trimmed();
+    return condition;
 }
 
 // The last of the first 50 bracketed names of `query` that names no field.
@@ -152,13 +123,141 @@ QString LimitedTo(const QString& statement, int want)
     return statement.left(star) + QString("TOP %1 ").arg(want) + statement.mid(star);
 }
 
-// Swaps the records of subgroups a and b, `size` entries each.
-template <typename T>
-void SwapRecords(std::vector<T>& records, int size, int a, int b)
+// WithCentury can change an ASCII date: its year is two digits where that
+// routine looks.
+bool MayTakeCentury(std::string_view date, int dateStyle)
 {
-    std::swap_ranges(records.begin() + std::ptrdiff_t(a) * size, records.begin() + std::ptrdiff_t(a + 1) * size,
-                     records.begin() + std::ptrdiff_t(b) * size);
+    if (dateStyle == 2)
+        return date.find('/') == 2;
+    const std::size_t slash = date.rfind('/');
+    return slash != std::string_view::npos && slash + 3 == date.size();
 }
+
+// How the rows' texts, times and dates become the texts shown.
+struct TextRules {
+    db::DateOrder order;
+    std::string dateFormat;
+    int dateStyle;
+};
+
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x80; });
+}
+
+// An ASCII text without the white space QString::trimmed() takes off.
+std::string_view TrimmedAscii(std::string_view text)
+{
+    auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && space(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && space(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// How many of `rows` subgroups a load takes: all of them (`count` 0) or
+// the `-count` newest, within the caps of the arrays.
+int SubgroupsWanted(int rows, int count, int sgSize)
+{
+    int want = count >= 0 ? rows : std::min(rows, -count);
+    want = std::min(want, CQuorinDoc::kMaxSubgroups);
+    if (sgSize > 0 && sgSize * want > CQuorinDoc::kMaxValues)
+        want = CQuorinDoc::kMaxValues / sgSize;
+    return want;
+}
+
+// A selection of the newest subgroups of the whole table, newest first: a
+// subgroup newer than every one loaded joins the arrays at their end.
+bool IsNewestFirst(const QString& upperSql)
+{
+    const QString plain = upperSql.simplified();
+    const qsizetype close = plain.indexOf(']');
+    return plain.startsWith("SELECT * FROM [") && close > 0
+           && plain.mid(close + 1) == " ORDER BY [DATE] DESC,[TIME] DESC";
+}
+
+// Reads rows of the characteristic's table into subgroups of the
+// document's arrays, as the field list lays them out.
+class RowLoader {
+public:
+    explicit RowLoader(CQuorinDoc& doc)
+        : m_doc(doc), m_rules{db::DateOrder(doc.m_pApp->m_DateStyle), doc.m_pApp->m_DateFormat.toStdString(),
+                              doc.m_pApp->m_DateStyle},
+          m_cells(doc.m_FieldName, m_rules.order)
+    {
+        for (int i = 0; i < doc.m_NumFields; ++i) {
+            m_loads.push_back(LoadOf(doc.m_FieldName.value(i), doc.m_FieldType.value(i)));
+            m_widths.push_back(platform::ReadInteger(doc.m_FieldFormat.value(i).toStdString()));
+        }
+    }
+
+    // The current row into subgroup `sg`. When an exception leaves,
+    // *current is the kind of field that was being read.
+    void Read(const db::RowStream& rows, int sg, Load* current)
+    {
+        double* value = m_doc.m_SgValues.data() + std::size_t(sg) * m_doc.m_NumSamples;
+        int textSlot = 0, valueSlot = 0;
+        for (int i = 0; i < int(m_loads.size()); ++i) {
+            *current = m_loads[i];
+            if (*current == Load::None)
+                continue;
+            if (*current == Load::Number) {
+                if (valueSlot < m_doc.m_NumSamples)
+                    value[valueSlot++] = m_cells.Number(rows, i).value_or(CQuorinDoc::kMissingValue);
+                continue;
+            }
+            if (textSlot < m_doc.m_NumTextFields)
+                LoadText(rows, i, sg, textSlot++);
+        }
+        *current = Load::None;
+    }
+
+    // The cells met so far that could not be read.
+    const SubgroupCells& Cells() const { return m_cells; }
+
+private:
+    // Field `field` of the current row into text slot `slot` of subgroup
+    // `sg`: a text trimmed and cut to its width (whole when negative), a
+    // time as "%H:%M:%S", a date in the date format with the century, and
+    // no text for a date or time that is none.
+    void LoadText(const db::RowStream& rows, int field, int sg, int slot)
+    {
+        SubgroupTexts& texts = m_doc.m_SgTexts;
+        const int width = m_widths[field];
+        if (m_loads[field] == Load::Text) {
+            const std::optional<std::string_view> stored = rows.StoredText(field);
+            if (stored && IsAscii(*stored)) {
+                const std::string_view text = TrimmedAscii(*stored);
+                texts.SetUtf8(sg, slot, width < 0 ? text : text.substr(0, std::size_t(width)));
+            } else {
+                texts.Set(sg, slot, m_cells.Text(rows, field).trimmed().left(width));
+            }
+            return;
+        }
+        const std::optional<db::DateTime> when = m_cells.Date(rows, field);
+        if (m_loads[field] == Load::Time) {
+            // An unreadable time shows as none, so that no update is keyed by a made-up time.
+            texts.SetUtf8(sg, slot, when ? db::FormatDateTime(*when, "%H:%M:%S") : std::string());
+            return;
+        }
+        if (!when || when->IsZero()) {
+            texts.Set(sg, slot, QString());
+            return;
+        }
+        const std::string shown = db::FormatDateTime(*when, m_rules.dateFormat);
+        if (IsAscii(shown) && !MayTakeCentury(shown, m_rules.dateStyle))
+            texts.SetUtf8(sg, slot, shown);
+        else
+            texts.Set(sg, slot, WithCentury(QString::fromStdString(shown), m_rules.dateStyle));
+    }
+
+    CQuorinDoc& m_doc;
+    std::vector<Load> m_loads;
+    std::vector<int> m_widths;
+    TextRules m_rules;
+    SubgroupCells m_cells;
+};
 
 } // namespace
 
@@ -183,15 +282,14 @@ bool CQuorinDoc::Read_DataTable(const QString& sql, int count, int startingRec)
     s = s.toUpper();
     const platform::LocalTime now = platform::Clock::Instance().Now();
     s.replace("[DATE]=TODAY", QString::asprintf("[DATE]=#%02d/%02d/%04d#", now.month, now.day, now.year));
-    if (docsupport::HasOption(m_pApp, "SHOWSQLREADDATATABLE"))
+    if (docsupport::HasOption(m_pApp, options::keywords::kShowSqlRead))
         platform::SetStatusText("SQL: " + s + ".   ");
     WaitCursor wait;
 
     const bool getAll = sql == "GetAll";
     if (!getAll) {
-        const ConditionPlace place = FindCondition(s);
-        if (place.tableEnd > 0) {
-            m_Query = ConditionText(s, place.start);
+        if (docsupport::FindCondition(s).tableEnd > 0) {
+            m_Query = WithoutParentheses(docsupport::SelectCondition(s));
             const QString missing = MissingField(m_Query, m_FieldName);
             if (!missing.isEmpty())
                 return ShowSelectionWarning(
@@ -220,7 +318,7 @@ bool CQuorinDoc::Read_DataTable(const QString& sql, int count, int startingRec)
         const qsizetype order = s.indexOf("ORDER BY", at);
         where = s.mid(at, order < 0 ? -1 : order - at);
     }
-    const qsizetype tableEnd = FindCondition(callerText.toUpper()).tableEnd;
+    const qsizetype tableEnd = docsupport::FindCondition(callerText.toUpper()).tableEnd;
     if (IsNotEqualsText(where) && tableEnd > 0) {
         const qsizetype open = where.indexOf('['), close = where.indexOf(']');
         where += " OR (IsNULL(" + where.mid(open, close - open + 1) + "))";
@@ -228,7 +326,10 @@ bool CQuorinDoc::Read_DataTable(const QString& sql, int count, int startingRec)
         s = callerText.left(tableEnd) + " " + where + (order >= 0 ? " " + callerText.mid(order) : QString());
     }
 
-    if (!OpenDocRecordset(QString("SELECT Count('Date') AS [TotRecsTempFieldName] FROM [%1] %2").arg(table, where))) {
+    // Taken first: a write another station commits during the load shows.
+    const std::optional<LoadedFile> before = FileState();
+    m_LoadedFile = {};
+    if (!OpenDocRecordset(QString("SELECT Count(*) AS [TotRecsTempFieldName] FROM [%1] %2").arg(table, where))) {
         if (where == ";")
             return false;
         return ShowSelectionWarning("WARNING. The selection of subgroups could not be run on this Part File.");
@@ -248,72 +349,99 @@ bool CQuorinDoc::Read_DataTable(const QString& sql, int count, int startingRec)
         return false;
     }
 
-    int want = count >= 0 ? rows : std::min(rows, -count);
-    want = std::min(want, kMaxSubgroups);
-    if (m_SgSize > 0 && m_SgSize * want > kMaxValues)
-        want = kMaxValues / m_SgSize;
-    if (!OpenDocRecordset(want < rows ? LimitedTo(s, want) : s))
-        return false;
-    if (!LoadRows(want, startingRec))
+    const int want = SubgroupsWanted(rows, count, m_SgSize);
+    m_Recordset.Close();
+    const std::unique_ptr<db::RowStream> stream = OpenDocRows(want < rows ? LimitedTo(s, want) : s);
+    if (!stream || !LoadRows(*stream, want, startingRec))
         return false;
     m_NumSgs = m_NumSgsRead;
     m_TotalSgs = CountSubgroups();
+    m_LoadedFile = {before && IsNewestFirst(s), before ? before->version : 0, before ? before->changes : 0};
+    return true;
+}
+
+std::optional<CQuorinDoc::LoadedFile> CQuorinDoc::FileState()
+{
+    try {
+        return LoadedFile{true, m_Database.DataVersion(), m_Database.RowsChanged()};
+    } catch (const DbException&) {
+    } catch (const DbMemoryException&) {
+    }
+    return std::nullopt;
+}
+
+bool CQuorinDoc::TakeNewSubgroup(int count)
+{
+    // The file must be as loaded but for this document's one new row.
+    const std::optional<LoadedFile> now = FileState();
+    if (!m_LoadedFile.newestFirst || !IsNewestFirst(m_DataSQL) || !now || now->version != m_LoadedFile.version
+        || now->changes != m_LoadedFile.changes + 1 || m_NumSgs < 0 || m_SgTexts.Count() < m_NumSgs + 1)
+        return false;
+    const int sg = m_NumSgs;
+    m_SgTexts.Resize(sg + 2);
+    m_SgValues.resize(std::size_t(sg + 2) * m_NumSamples, 0.0);
+    m_SuppressDaoError = true;
+    const std::unique_ptr<db::RowStream> stream = OpenDocRows(LimitedTo(m_DataSQL, 1));
+    m_SuppressDaoError = false;
+    try {
+        Load current = Load::None;
+        if (!stream || stream->IsEOF())
+            return false;
+        RowLoader loader(*this);
+        loader.Read(*stream, sg, &current);
+        // A cell that could not be read is told by a whole load.
+        if (loader.Cells().Unreadables() > 0)
+            return false;
+    } catch (const DbException&) {
+        return false;
+    } catch (const DbMemoryException&) {
+        return false;
+    }
+    // The newest row is still the one loaded last: the new one lies among
+    // the older ones.
+    if (sg > 0 && m_SgTexts.SameRecords(sg, sg - 1)
+        && std::equal(m_SgValues.begin() + std::ptrdiff_t(sg) * m_NumSamples,
+                      m_SgValues.begin() + std::ptrdiff_t(sg + 1) * m_NumSamples,
+                      m_SgValues.begin() + std::ptrdiff_t(sg - 1) * m_NumSamples))
+        return false;
+    ++m_LoadCount;
+    m_TotalSgs += 1;
+    m_NumSgs = sg + 1;
+    const int want = SubgroupsWanted(m_TotalSgs, count, m_SgSize);
+    if (m_NumSgs > want) {
+        const int dropped = m_NumSgs - want;
+        m_SgTexts.MoveToFront(dropped, want);
+        const auto values = m_SgValues.begin();
+        std::copy(values + std::ptrdiff_t(dropped) * m_NumSamples, values + std::ptrdiff_t(m_NumSgs) * m_NumSamples,
+                  values);
+        m_NumSgs = want;
+    }
+    m_SgTexts.Resize(m_NumSgs + 1);
+    m_SgValues.resize(std::size_t(m_NumSgs + 1) * m_NumSamples);
+    std::fill(m_SgValues.begin() + std::ptrdiff_t(m_NumSgs) * m_NumSamples, m_SgValues.end(), 0.0);
+    m_NumSgsRead = m_NumSgs;
+    m_LoadedFile.changes = now->changes;
     return true;
 }
 
 // Takes at most `want` rows, newest first, into the arrays, oldest first.
 // Rows deleted by another station since they were counted are simply missing.
-bool CQuorinDoc::LoadRows(int want, int startingRec)
+bool CQuorinDoc::LoadRows(db::RowStream& rows, int want, int startingRec)
 {
     ++m_LoadCount;
-    m_SgText.assign(std::size_t(want + 1) * m_NumTextFields, QString());
+    ResetSgTexts(want + 1);
     m_SgValues.assign(std::size_t(want + 1) * m_NumSamples, 0.0);
     m_DataArraysAllocated = true;
     m_NumSgsRead = startingRec - 1;
 
-    std::vector<Load> loads;
-    std::vector<int> widths;
-    for (int i = 0; i < m_NumFields; ++i) {
-        loads.push_back(LoadOf(m_FieldName.value(i), m_FieldType.value(i)));
-        widths.push_back(int(platform::ReadNumber(m_FieldFormat.value(i).toStdString())));
-    }
-    const db::DateOrder order = db::DateOrder(m_pApp->m_DateStyle);
-    const std::string dateFormat = m_pApp->m_DateFormat.toStdString();
-    SubgroupCells cells(m_FieldName, order);
+    RowLoader loader(*this);
     Load current = Load::None;
     int read = 0;
     try {
-        for (; read < want && !m_Recordset.IsEOF(); ++read) {
-            QString* text = m_SgText.data() + std::size_t(read) * m_NumTextFields;
-            double* value = m_SgValues.data() + std::size_t(read) * m_NumSamples;
-            int textSlot = 0, valueSlot = 0;
-            for (int i = 0; i < m_NumFields; ++i) {
-                current = loads[i];
-                if (current == Load::None)
-                    continue;
-                const db::FieldValue& field = m_Recordset.GetValue(i);
-                if (current == Load::Number) {
-                    if (valueSlot < m_NumSamples)
-                        value[valueSlot++] = cells.Number(field, i).value_or(kMissingValue);
-                    continue;
-                }
-                QString shown;
-                if (current == Load::Text) {
-                    shown = cells.Text(field).trimmed().left(widths[i]);
-                } else if (current == Load::Time) {
-                    // An unreadable time shows as none, so that no update is keyed by a made-up time.
-                    if (const std::optional<db::DateTime> time = cells.Date(field, i))
-                        shown = QString::fromStdString(db::FormatDateTime(*time, "%H:%M:%S"));
-                } else {
-                    const db::DateTime date = cells.Date(field, i).value_or(db::DateTime::Zero());
-                    if (!date.IsZero())
-                        shown = WithCentury(QString::fromStdString(db::FormatDateTime(date, dateFormat)),
-                                            m_pApp->m_DateStyle);
-                }
-                if (textSlot < m_NumTextFields)
-                    text[textSlot++] = shown;
-            }
-            m_Recordset.MoveNext();
+        // The rows come newest first: they fill the arrays from the back.
+        for (; read < want && !rows.IsEOF(); ++read) {
+            loader.Read(rows, want - 1 - read, &current);
+            rows.MoveNext();
             ++m_NumSgsRead;
         }
     } catch (const DbException& e) {
@@ -332,11 +460,14 @@ bool CQuorinDoc::LoadRows(int want, int startingRec)
         platform::AfxMessageBox("dao mem catch on insert");
         return false;
     }
-    for (int a = 0, b = read - 1; a < b; ++a, --b) {
-        SwapRecords(m_SgText, m_NumTextFields, a, b);
-        SwapRecords(m_SgValues, m_NumSamples, a, b);
+    if (read < want) {
+        m_SgTexts.MoveToFront(want - read, read);
+        const auto values = m_SgValues.begin();
+        std::copy(values + std::ptrdiff_t(want - read) * m_NumSamples, values + std::ptrdiff_t(want) * m_NumSamples,
+                  values);
+        std::fill(values + std::ptrdiff_t(read) * m_NumSamples, m_SgValues.end(), 0.0);
     }
-    cells.Report(m_CurrentChar);
+    loader.Cells().Report(m_CurrentChar);
     return true;
 }
 
@@ -363,7 +494,7 @@ bool CQuorinDoc::DeleteSubgroups(const QString& date, const QString& time, const
         statement = from + "( Year(Date) = " + year + ")";
         break;
     }
-    if (docsupport::HasOption(m_pApp, "SHOWSQLDELETESG"))
+    if (docsupport::HasOption(m_pApp, options::keywords::kShowSqlDelete))
         platform::SetStatusText(docsupport::StatusSql(statement));
     try {
         m_Database.Execute(statement.toStdString());

@@ -4,6 +4,7 @@
 #include "document/DocumentSupport.h"
 #include "document/GlobalFile.h"
 #include "document/QuorinDoc.h"
+#include "platform/ui/FrameServices.h"
 
 #include <QHash>
 
@@ -37,12 +38,16 @@ QString DefaultFieldInsert(const QString& line)
 // AppState::m_DefaultFieldsToSave ("name\ttype\twidth\tP\tI\tR", marks "x"
 // or empty), all in one transaction: a statement that fails (reported by the
 // writer) leaves the previous list and answers FALSE. A count of -9001 asks
-// for the characteristic editor instead, which this build does not have yet:
-// it answers FALSE and writes nothing.
+// for the characteristic editor instead (the corner double click of a chart
+// or entry window): the main frame runs it on the active window's document,
+// behind its gate, and nothing is written.
 bool CQuorinDoc::WriteDefaultFields(int count)
 {
-    if (count == -9001)
-        return false;
+    if (count == kOpenCharacteristicEditor) {
+        if (platform::FrameServices* frame = platform::Frame())
+            frame->EditCharacteristic();
+        return true;
+    }
     if (!globaldb::Open(*this))
         return false;
     bool written = false;

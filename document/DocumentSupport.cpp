@@ -2,14 +2,17 @@
 
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
+#include "document/options/OptionKeywords.h"
+#include "platform/ui/Prompt.h"
 
+#include <algorithm>
 #include <cfenv>
 
 namespace docsupport {
 
-QString Options(const AppState* app)
+options::OptionText Options(const AppState* app)
 {
-    return app->m_SpecialOptions.toUpper();
+    return options::OptionText(app->m_SpecialOptions.toStdString());
 }
 
 int FourDigitYear(int twoDigitYear)
@@ -17,14 +20,48 @@ int FourDigitYear(int twoDigitYear)
     return (twoDigitYear >= 80 && twoDigitYear <= 99 ? 1900 : 2000) + twoDigitYear;
 }
 
-bool HasOption(const AppState* app, const char* keyword)
+bool HasOption(const AppState* app, const options::OptionKeyword& keyword)
 {
-    return Options(app).contains(QLatin1String(keyword));
+    return Options(app).Has(keyword);
 }
 
 QString Description(const platform::db::DbException& e)
 {
     return QString::fromStdString(e.Description());
+}
+
+namespace {
+
+qsizetype FirstOf(const QString& text, const char* a, const char* b)
+{
+    const qsizetype pa = text.indexOf(QLatin1String(a)), pb = text.indexOf(QLatin1String(b));
+    if (pa < 0 || pb < 0)
+        return std::max(pa, pb);
+    return std::min(pa, pb);
+}
+
+} // namespace
+
+ConditionPlace FindCondition(const QString& statement)
+{
+    qsizetype at = FirstOf(statement, "] WHERE [", "] WHERE (");
+    qsizetype skip = 8;
+    if (at < 0) {
+        at = FirstOf(statement, "]  WHERE (", "]  WHERE [");
+        skip = 9;
+    }
+    if (at <= 0)
+        return {};
+    return {at + 1, at + skip};
+}
+
+QString SelectCondition(const QString& statement)
+{
+    const qsizetype start = FindCondition(statement).start;
+    if (start < 0)
+        return {};
+    const qsizetype order = statement.indexOf(QLatin1String(" ORDER BY ["), start);
+    return statement.mid(start, order < 0 ? -1 : order - start).trimmed();
 }
 
 QString Text(const platform::db::Recordset& rs, int index)
@@ -45,7 +82,7 @@ QString Padded(const QString& text)
 
 void ClearFloatStatus(const AppState* app)
 {
-    if (!HasOption(app, "NOCLEAR87"))
+    if (!HasOption(app, options::keywords::kNoClear87))
         std::feclearexcept(FE_ALL_EXCEPT);
 }
 
@@ -63,6 +100,14 @@ QString DisplayStatement(const QString& sql)
             text += "\n ";
     }
     return text + ">";
+}
+
+void ReportInvalidSgSize()
+{
+    platform::MessageBox("Error: An invalid SG size was found in the Characteristic Description Table.\n\n"
+                         "You may be able to repair the file using Microsoft Access.\n\n"
+                         "Contact Halvern if you need additional help.",
+                         "Error during File Integrity Check", platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 } // namespace docsupport

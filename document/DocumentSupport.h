@@ -1,5 +1,7 @@
 #pragma once
 // Small routines shared by the document's database operations.
+#include "document/options/OptionText.h"
+
 #include <QString>
 
 struct AppState;
@@ -11,9 +13,9 @@ class Recordset;
 
 namespace docsupport {
 
-// The special options, upper-cased for keyword tests.
-QString Options(const AppState* app);
-bool HasOption(const AppState* app, const char* keyword);
+// The special options, for the option reader.
+options::OptionText Options(const AppState* app);
+bool HasOption(const AppState* app, const options::OptionKeyword& keyword);
 
 // The engine's description of a failure, for the boxes.
 QString Description(const platform::db::DbException& e);
@@ -25,6 +27,19 @@ QString Text(const platform::db::Recordset& rs, const char* name);
 // A text ready for its quoted literal; an empty text goes in as one blank,
 // as "'% 1s'" formats it.
 QString Padded(const QString& text);
+
+// Where the condition of a subgroup SELECT begins: behind one of the forms
+// "] WHERE [", "] WHERE (", "]  WHERE (", "]  WHERE [" after the statement's
+// first character. Both -1 without one.
+struct ConditionPlace {
+    qsizetype tableEnd = -1; // just behind the "]" of the table name
+    qsizetype start = -1;
+};
+ConditionPlace FindCondition(const QString& statement);
+
+// The condition of a subgroup SELECT up to " ORDER BY [", trimmed; empty
+// without one.
+QString SelectCondition(const QString& statement);
 
 // Clears the floating-point status flags unless the options hold NOCLEAR87.
 void ClearFloatStatus(const AppState* app);
@@ -40,5 +55,8 @@ QString DisplayStatement(const QString& sql);
 // The century of a two-digit year as the loaded dates get it: 80 to 99 are
 // 19yy, the others 20yy.
 int FourDigitYear(int twoDigitYear);
+
+// The integrity box of a subgroup size the characteristic cannot be read by.
+void ReportInvalidSgSize();
 
 } // namespace docsupport

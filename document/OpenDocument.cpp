@@ -4,6 +4,7 @@
 
 #include "document/AppState.h"
 #include "document/DocumentHost.h"
+#include "document/DocumentName.h"
 #include "document/DocumentSupport.h"
 #include "document/GageGuestList.h"
 #include "document/options/OptionKeywords.h"
@@ -58,14 +59,6 @@ bool SgSizeFits(CQuorinDoc& doc)
     return HasColumn(columns, sample.arg(size)) && !HasColumn(columns, sample.arg(size + 1));
 }
 
-void ReportInvalidSgSize()
-{
-    platform::MessageBox("Error: An invalid SG size was found in the Characteristic Description Table.\n\n"
-                         "You may be able to repair the file using Microsoft Access.\n\n"
-                         "Contact Halvern if you need additional help.",
-                         "Error during File Integrity Check", platform::MB_OK | platform::MB_ICONEXCLAMATION);
-}
-
 // Capability and the out-of-specification counts mean nothing with the
 // limits the wrong way round; the characteristic opens all the same.
 void ReportReversedSpecs(const CQuorinDoc& doc)
@@ -87,12 +80,10 @@ bool CQuorinDoc::OnOpenDocument(const QString& name)
     if (name == "Kenoview,Scan")
         return true;
     const QString openName = DisplayTableName(name);
-    const qsizetype comma = openName.indexOf(',');
-    QString path = comma < 0 ? QString() : openName.left(comma);
-    m_CurrentChar = comma < 0 ? openName : openName.mid(comma + 1);
+    const std::optional<DocumentName> parts = SplitDocumentName(openName);
+    m_CurrentChar = parts ? parts->key : openName;
     // A path given with its extension names the same Part file.
-    if (path.toUpper().endsWith(".MDB"))
-        path.chop(4);
+    const QString path = parts ? WithoutPartExtension(parts->path) : QString();
     m_PartFilePath = path;
 
     m_FileName = path;
@@ -120,7 +111,7 @@ bool CQuorinDoc::OnOpenDocument(const QString& name)
         return false;
     }
     if (!SgSizeFits(*this)) {
-        ReportInvalidSgSize();
+        docsupport::ReportInvalidSgSize();
         ClosePartDatabase();
         return false;
     }
@@ -163,9 +154,8 @@ void CQuorinDoc::FollowRenamedCharacteristic(const QString& key)
     m_CurrentChar = key;
     // The subgroup selection may have been upper-cased by its reader.
     m_DataSQL.replace("[" + StoredTableName(oldKey) + "]", "[" + StoredTableName(key) + "]", Qt::CaseInsensitive);
-    const QString name = GetPathName();
-    if (const qsizetype comma = name.indexOf(','); comma >= 0)
-        SetPathName(name.left(comma + 1) + key);
+    if (const std::optional<DocumentName> name = SplitDocumentName(GetPathName()))
+        SetPathName(name->path + "," + key);
     DocumentHost* host = TheDocumentHost();
     if (host && m_pApp->m_KenoviewMode == "ENABLED")
         host->StationChartRenamed(*this, oldKey);

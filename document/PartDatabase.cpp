@@ -5,6 +5,8 @@
 #include "document/AppState.h"
 #include "document/DocumentHost.h"
 #include "document/DocumentSupport.h"
+#include "platform/db/RowStream.h"
+#include "document/options/OptionKeywords.h"
 #include "platform/os/PathResolver.h"
 #include "platform/sound/Sound.h"
 #include "platform/text/NumberText.h"
@@ -122,24 +124,43 @@ bool CQuorinDoc::OpenDocRecordset(const QString& sql)
         m_Recordset.Open(sql.toStdString());
         return true;
     } catch (const DbException& e) {
-        if (m_SuppressDaoError) {
-            m_SuppressDaoError = false;
-            return false;
-        }
-        QString text = QString("An error occurred trying to Select data using the following statement:\n\n\t'%1'\n\nThe error was: \n\n\t'%2'.\n")
-                           .arg(sql, Description(e));
-        if (m_pApp->m_DirReportRunning) {
-            text += "\n\nYou may Cancel the Directory Report.";
-            m_DaoErrorText = text;
-            if (platform::AfxMessageBox(text, platform::MB_RETRYCANCEL | platform::MB_ICONEXCLAMATION) == platform::IDCANCEL)
-                m_pApp->m_DirReportCancel = true;
-        } else {
-            m_DaoErrorText = text;
-            platform::AfxMessageBox(text, platform::MB_OK | platform::MB_ICONEXCLAMATION);
-        }
+        return ReportSelectError(sql, e);
     } catch (const DbMemoryException&) {
         m_SuppressDaoError = false;
         platform::AfxMessageBox("dao mem catch on select");
+    }
+    return false;
+}
+
+std::unique_ptr<db::RowStream> CQuorinDoc::OpenDocRows(const QString& sql)
+{
+    try {
+        return std::make_unique<db::RowStream>(m_Database, sql.toStdString());
+    } catch (const DbException& e) {
+        ReportSelectError(sql, e);
+    } catch (const DbMemoryException&) {
+        m_SuppressDaoError = false;
+        platform::AfxMessageBox("dao mem catch on select");
+    }
+    return nullptr;
+}
+
+bool CQuorinDoc::ReportSelectError(const QString& sql, const DbException& e)
+{
+    if (m_SuppressDaoError) {
+        m_SuppressDaoError = false;
+        return false;
+    }
+    QString text = QString("An error occurred trying to Select data using the following statement:\n\n\t'%1'\n\nThe error was: \n\n\t'%2'.\n")
+                       .arg(sql, Description(e));
+    if (m_pApp->m_DirReportRunning) {
+        text += "\n\nYou may Cancel the Directory Report.";
+        m_DaoErrorText = text;
+        if (platform::AfxMessageBox(text, platform::MB_RETRYCANCEL | platform::MB_ICONEXCLAMATION) == platform::IDCANCEL)
+            m_pApp->m_DirReportCancel = true;
+    } else {
+        m_DaoErrorText = text;
+        platform::AfxMessageBox(text, platform::MB_OK | platform::MB_ICONEXCLAMATION);
     }
     return false;
 }
@@ -215,7 +236,7 @@ bool IsSubgroupInsert(const QString& statement, const DbException& e)
 bool CQuorinDoc::ExecuteWriteSQL(const QString& sql)
 {
     docsupport::ClearFloatStatus(m_pApp);
-    if (docsupport::HasOption(m_pApp, "SHOWSQLWRITEDATATABLE"))
+    if (docsupport::HasOption(m_pApp, options::keywords::kShowSqlWrite))
         platform::SetStatusText(docsupport::StatusSql(sql));
     QString statement = sql;
     m_InsertedTime.clear();

@@ -5,7 +5,10 @@
 #include "document/DocumentHost.h"
 #include "document/GageGuestList.h"
 #include "document/station/StationLog.h"
+#include "platform/text/NumberText.h"
 #include "platform/ui/Prompt.h"
+
+#include <algorithm>
 
 QString StoredTableName(const QString& key)
 {
@@ -62,7 +65,7 @@ void CQuorinDoc::ClosePartDatabase()
 void CQuorinDoc::FreeDataArrays()
 {
     if (m_DataArraysAllocated) {
-        m_SgText = {};
+        m_SgTexts = {};
         m_SgValues = {};
         m_DataArraysAllocated = false;
     }
@@ -73,6 +76,17 @@ void CQuorinDoc::FreeDataArrays()
         m_FieldFlags.clear();
         m_FieldArraysAllocated = false;
     }
+}
+
+void CQuorinDoc::ResetSgTexts(int count)
+{
+    std::vector<int> widths;
+    for (int i = 0; i < m_NumFields; ++i) {
+        const QString type = m_FieldType.value(i);
+        if (type == "text" || type == "Date")
+            widths.push_back(std::max(0, int(platform::ReadNumber(m_FieldFormat.value(i).toStdString()))));
+    }
+    m_SgTexts.Reset(std::move(widths), count);
 }
 
 void CQuorinDoc::ReportDbError(const QString& text, const QString& caption)

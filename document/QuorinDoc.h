@@ -9,6 +9,7 @@
 // Every operation reports its own failures in a message box and returns
 // false (or -1 for counts); no database exception leaves the document.
 #include "document/DocumentBase.h"
+#include "document/SubgroupTexts.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
@@ -18,6 +19,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 struct AppState;
@@ -27,6 +30,7 @@ class CNewCharGage;
 class CNewCharFormat;
 class CNewCharStartup;
 class QListWidget;
+namespace platform::db { class RowStream; }
 
 // A saved window placement: left, top, right, bottom.
 struct DocRect {
@@ -67,6 +71,9 @@ public:
     bool OpenPartDatabase(const QString& connect);
     bool ListCharTables();
     bool OpenDocRecordset(const QString& sql);
+    // The rows of `sql` as they come, for a reader that takes them all at
+    // once; null after the same message as OpenDocRecordset.
+    std::unique_ptr<platform::db::RowStream> OpenDocRows(const QString& sql);
     int CountSubgroups();
     bool ExecuteWriteSQL(const QString& sql);
     // Runs `statements` through ExecuteWriteSQL all or nothing: the first that
@@ -80,6 +87,12 @@ public:
     // `sql` a SELECT on the current characteristic's table or "GetAll";
     // `count` 0 for all rows, -N for the N most recent; `startingRec` 1.
     bool Read_DataTable(const QString& sql, int count, int startingRec);
+    // After this document stored one new subgroup: when the selection is
+    // the newest subgroups of the whole table, nothing else changed the
+    // file since the load, and the new one is the newest, it joins the
+    // arrays (the oldest dropped past the caps of `count`, as in
+    // Read_DataTable). False when the selection must be read again.
+    bool TakeNewSubgroup(int count);
     // `date` month/day/year; `mode` 0 one subgroup, 1 a day, 2 a month,
     // 3 a year. `date1` and `date2` are not read.
     bool DeleteSubgroups(const QString& date, const QString& time, const QString& date1,
@@ -88,8 +101,12 @@ public:
     // Text slot `slot` (0-based among the text and date fields) and numeric
     // value `slot` (among the number and sample fields) of subgroup `sg`
     // (0 the oldest loaded).
-    const QString& SgText(int sg, int slot) const { return m_SgText[std::size_t(sg) * m_NumTextFields + slot]; }
+    QString SgText(int sg, int slot) const { return m_SgTexts.Text(sg, slot); }
     double SgValue(int sg, int slot) const { return m_SgValues[std::size_t(sg) * m_NumSamples + slot]; }
+    void SetSgText(int sg, int slot, const QString& text) { m_SgTexts.Set(sg, slot, text); }
+    // Room for `count` subgroups with empty texts, one slot for each text
+    // and date field of the field list, as wide as its format says.
+    void ResetSgTexts(int count);
 
     // --- Part and field description tables ---
     bool ReadPartDescTable();
@@ -103,11 +120,18 @@ public:
     bool WriteCharDescTable(CNewCharRequired* required, CNewCharOptional* optional,
                             CNewCharGage* gage, CNewCharFormat* format, CNewCharStartup* misc);
     bool CreateCharTable();
+    // A new characteristic: its subgroup table (CreateCharTable) and its
+    // description row (WriteCharDescTable) in one transaction, so that a
+    // refused row leaves no table behind.
+    bool CreateCharacteristic(CNewCharRequired* required, CNewCharOptional* optional, CNewCharGage* gage,
+                              CNewCharFormat* format, CNewCharStartup* misc);
     bool DeleteCharacteristic(const QString& dropStatement);
 
     // --- Global database ---
     bool ReadGlobalPreferences();
     void WriteGlobalPreferences();
+    // The count that opens the characteristic editor instead of writing.
+    static constexpr int kOpenCharacteristicEditor = -9001;
     bool WriteDefaultFields(int count);
     bool ReadDefaultFields(int* count);
     bool ReadGlobalPasswords();
@@ -200,7 +224,7 @@ public:
     int m_NumTextFields = 0;
     int m_NumSamples = 0;
     int m_TextRecLen = 0;
-    std::vector<QString> m_SgText;
+    SubgroupTexts m_SgTexts;
     std::vector<double> m_SgValues;
     QStringList m_FieldName;   // at most 18 characters each
     QStringList m_FieldType;   // "Date", "text", "number" or "sample"
@@ -317,13 +341,28 @@ public:
     QString m_DaoErrorText;
 
 private:
+    // What the last load found of the file: whether its selection was the
+    // newest subgroups of the whole table, the file's data version and the
+    // rows this document's connection had changed.
+    struct LoadedFile {
+        bool newestFirst = false;
+        std::int64_t version = 0;
+        std::int64_t changes = 0;
+    };
+    // The file's state now; nothing when it cannot be read.
+    std::optional<LoadedFile> FileState();
+
+    LoadedFile m_LoadedFile;
+
     // The number of columns of a table of GLOBAL$$.QDZ, or -1 after the
     // message with the file closed.
     int GlobalTableColumns(const char* table);
     void ReadPasswordRows(AppState& app, int rows);
     void ReportDbError(const QString& text, const QString& caption);
     bool ShowSelectionWarning(const QString& text);
-    bool LoadRows(int want, int startingRec);
+    bool LoadRows(platform::db::RowStream& rows, int want, int startingRec);
+    // The message of a SELECT that failed; false.
+    bool ReportSelectError(const QString& sql, const platform::db::DbException& e);
     bool RetryWrite(const QString& statement, const QString& description);
     void ReportWriteFailure(const QString& statement, const QString& description);
 };

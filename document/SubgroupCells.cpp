@@ -16,38 +16,45 @@ constexpr qsizetype kShownLength = 40;
 } // namespace
 
 SubgroupCells::SubgroupCells(const QStringList& fieldNames, db::DateOrder order)
-    : m_FieldNames(fieldNames), m_Order(order)
+    : m_FieldNames(fieldNames), m_Order(order), m_DateField(int(fieldNames.indexOf("Date"))),
+      m_TimeField(int(fieldNames.indexOf("Time")))
 {
 }
 
-std::optional<double> SubgroupCells::Number(const db::FieldValue& cell, int field)
+std::optional<double> SubgroupCells::Number(const db::RowStream& rows, int field)
 {
-    if (cell.IsNull())
-        return std::nullopt;
-    try {
-        if (const double value = cell.AsDouble(); std::isfinite(value))
-            return value;
-    } catch (const db::DbException&) {
+    if (const std::optional<double> stored = rows.StoredNumber(field)) {
+        if (std::isfinite(*stored))
+            return stored;
+    } else {
+        const db::FieldValue cell = rows.GetValue(field);
+        if (cell.IsNull())
+            return std::nullopt;
+        try {
+            if (const double value = cell.AsDouble(); std::isfinite(value))
+                return value;
+        } catch (const db::DbException&) {
+        }
     }
-    Unreadable(cell, field);
+    Unreadable(rows, field);
     return std::nullopt;
 }
 
-std::optional<db::DateTime> SubgroupCells::Date(const db::FieldValue& cell, int field)
+std::optional<db::DateTime> SubgroupCells::Date(const db::RowStream& rows, int field)
 {
-    const QString name = m_FieldNames.value(field);
-    if (name == "Date") {
-        m_RowDate = Text(cell);
-        m_RowTime.clear();
-    } else if (name == "Time") {
-        m_RowTime = Text(cell);
-    }
+    if (const std::optional<db::DateTime> stored = rows.StoredDate(field))
+        return stored;
     try {
-        return cell.AsDateTime(m_Order);
+        return rows.GetValue(field).AsDateTime(m_Order);
     } catch (const db::DbException&) {
     }
-    Unreadable(cell, field);
+    Unreadable(rows, field);
     return std::nullopt;
+}
+
+QString SubgroupCells::Text(const db::RowStream& rows, int field) const
+{
+    return Text(rows.GetValue(field));
 }
 
 QString SubgroupCells::Text(const db::FieldValue& cell) const
@@ -55,13 +62,14 @@ QString SubgroupCells::Text(const db::FieldValue& cell) const
     return DecodeText(QByteArray::fromStdString(cell.AsText(m_Order)));
 }
 
-void SubgroupCells::Unreadable(const db::FieldValue& cell, int field)
+void SubgroupCells::Unreadable(const db::RowStream& rows, int field)
 {
     if (m_Count++ > 0)
         return;
-    const QString when = (m_RowDate + ' ' + m_RowTime).trimmed();
+    auto stored = [&](int at) { return at < 0 || at >= rows.GetFieldCount() ? QString() : Text(rows.GetValue(at)); };
+    const QString when = (stored(m_DateField) + ' ' + stored(m_TimeField)).trimmed();
     m_First = QString("The first is the value '%1' of the field '%2' in the subgroup of %3.")
-                  .arg(Text(cell).left(kShownLength), m_FieldNames.value(field),
+                  .arg(Text(rows.GetValue(field)).left(kShownLength), m_FieldNames.value(field),
                        when.isEmpty() ? QStringLiteral("no date") : when);
 }
 

@@ -7,6 +7,7 @@
 // column. Texts are read as the program reads old text files: UTF-8, or
 // Latin-1 where the bytes are not valid UTF-8.
 #include "platform/db/FieldValue.h"
+#include "platform/db/RowStream.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,22 +19,26 @@ public:
     // the row's date and time in the report.
     SubgroupCells(const QStringList& fieldNames, platform::db::DateOrder order);
 
-    // A sample or number; nothing when the cell is empty or unreadable.
-    std::optional<double> Number(const platform::db::FieldValue& cell, int field);
-    // A date or time; the zero date for an empty cell, nothing for an
-    // unreadable one.
-    std::optional<platform::db::DateTime> Date(const platform::db::FieldValue& cell, int field);
-    QString Text(const platform::db::FieldValue& cell) const;
+    // A sample or number of the current row; nothing when the cell is empty
+    // or unreadable.
+    std::optional<double> Number(const platform::db::RowStream& rows, int field);
+    // A date or time of the current row; the zero date for an empty cell,
+    // nothing for an unreadable one.
+    std::optional<platform::db::DateTime> Date(const platform::db::RowStream& rows, int field);
+    // A text of the current row that is not plain ASCII as stored.
+    QString Text(const platform::db::RowStream& rows, int field) const;
 
+    int Unreadables() const { return m_Count; }
     // One message box when cells of the load could not be read.
     void Report(const QString& characteristic) const;
 
 private:
-    void Unreadable(const platform::db::FieldValue& cell, int field);
+    QString Text(const platform::db::FieldValue& cell) const;
+    void Unreadable(const platform::db::RowStream& rows, int field);
 
     QStringList m_FieldNames;
     platform::db::DateOrder m_Order;
-    QString m_RowDate, m_RowTime;
+    int m_DateField, m_TimeField;
     int m_Count = 0;
     QString m_First;
 };

@@ -42,8 +42,6 @@ void CAboutDlg::OnInitDialog()
     if (m_Bitmap.isNull())
         return;
     setFixedSize(m_Bitmap.size());
-    if (parentWidget())
-        move(parentWidget()->geometry().center() - rect().center());
     m_FirstPaint = true;
 }
 

@@ -2,6 +2,7 @@
 #include "shell/QuorinApp.h"
 
 #include "document/TextFiles.h"
+#include "document/options/OptionKeywords.h"
 #include "document/station/StationFiles.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
@@ -18,7 +19,7 @@ bool CQuorinApp::IsCtrlKeyDown() const
 
 bool CQuorinApp::SaveAllModified()
 {
-    if (!m_SpecialOptions.toUpper().contains("FASTEXIT")) {
+    if (!options::OptionText(m_SpecialOptions.toStdString()).Has(options::keywords::kFastExit)) {
         QString question = "\nAre you sure you want to Exit Vantrel?\n";
         if (!m_FullScreen)
             question.prepend("  (Note: You may hold the Ctrl Key down\n     to remember this window position)\n");

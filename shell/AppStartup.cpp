@@ -5,6 +5,7 @@
 #include "document/GlobalFile.h"
 #include "document/QuorinDoc.h"
 #include "document/TextFiles.h"
+#include "document/options/OptionKeywords.h"
 #include "document/maintenance/MaintenancePassword.h"
 #include "document/station/StationFiles.h"
 #include "platform/dialogs/PartFileDialog.h"
@@ -12,6 +13,7 @@
 #include "platform/os/PathResolver.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/Prompt.h"
+#include "setup/prefs/DataFolder.h"
 #include "setup/station/AppScopeTab.h"
 #include "shell/Initfrm.h"
 #include "shell/ShellCommands.h"
@@ -27,6 +29,7 @@
 #include <QLocale>
 
 using namespace platform;
+namespace kw = options::keywords;
 
 namespace {
 
@@ -90,14 +93,14 @@ bool CQuorinApp::InitInstance()
         return false;
 
     m_UserLevel = "1";
-    const QString options = m_SpecialOptions.toUpper();
+    const options::OptionText options(m_SpecialOptions.toStdString());
     DebugBox("Debug Quorin 15");
     if (m_FullScreen)
         frame->showMaximized();
     else
         frame->show();
     // The quick tour's size is the window's outer size, frame included.
-    if (options.contains("QUICKTOUR"))
+    if (options.Has(kw::kQuickTour))
         frame->resize(QSize(720, 500) - (frame->frameGeometry().size() - frame->size()));
     DebugBox("Debug Quorin 16");
 
@@ -106,20 +109,20 @@ bool CQuorinApp::InitInstance()
     DebugBox("Debug Quorin 17");
 
     m_ProgramFolder = QCoreApplication::applicationDirPath();
-    const QString master = InFolder(m_WorkingFolder, options.contains("ACCESSVER=2000") ? "MR$$2000.QDZ" : "MR$$97.QDZ");
+    const QString master = InFolder(m_WorkingFolder, options.Has(kw::kAccessVer2000) ? "MR$$2000.QDZ" : "MR$$97.QDZ");
     if (QFile::exists(master))
         DebugBox("Debug Quorin 18. Master$$ version is: " + QFileInfo(master).lastModified().toString("HH:mm"));
 
-    ApplyFolderOption(m_SpecialOptions);
+    ApplyFolderOption(*this);
     LogStationOn(doc);
-    m_MedianMode = options.contains("MEDIAN=1");
+    m_MedianMode = options.Has(kw::kMedian);
     std::fill(std::begin(m_NextChildRect), std::end(m_NextChildRect), 0);
     m_NextChartType.clear();
     // Documents opened from the command line load their dates in this order.
     TakeDateOrder();
     ApplyCommandLine(line);
 
-    m_LayoutToOpen = startup::OptionValueToComma(m_SpecialOptions, "LAYOUT=");
+    m_LayoutToOpen = QString::fromStdString(options.Text(kw::kLayout).value_or(std::string()));
     if (!m_LayoutToOpen.isEmpty()) {
         OpenStartupLayout();
         m_LayoutToOpen.clear();
@@ -199,17 +202,6 @@ bool CQuorinApp::ReadGlobalDatabase(CQuorinDoc& doc)
     // A file that cannot take its secret only has no maintenance password.
     maintenance::EnsureSecret(global);
     return true;
-}
-
-void CQuorinApp::ApplyFolderOption(const QString& options)
-{
-    if (!options.contains("FOLDER=", Qt::CaseInsensitive))
-        return;
-    const QString folder = startup::OptionValueToComma(options, "FOLDER=");
-    m_DataFolder = folder;
-    if (!QDir::setCurrent(QString::fromStdString(ResolvePath(folder.toStdString()))))
-        MessageBox(QStringLiteral("WARNING. FOLDER=%1 \n could not be found as \n specified in your Global Preferences.").arg(folder),
-                   "Error: Invalid Global Preferences Parameter", MB_ICONEXCLAMATION);
 }
 
 void CQuorinApp::LogStationOn(CQuorinDoc& doc)

@@ -25,7 +25,7 @@ void ReportNoActiveDocument()
 void ShowEditedCharacteristic(CInitFrame& frame, CQuorinDoc& doc, const QString& key)
 {
     if (doc.m_CurrentChar != key)
-        frame.RenameOpenDocument(doc, key);
+        frame.CharacteristicRenamed(doc.m_PartFilePath, doc.m_CurrentChar, key);
     if (chareditor::RereadKeepingChartChoices(doc))
         doc.UpdateAllViews(nullptr);
 }

@@ -2,6 +2,7 @@
 // an open document, and turning a window into another view of its document.
 #include "shell/Initfrm.h"
 
+#include "document/DocumentName.h"
 #include "document/FrameDocuments.h"
 #include "document/QuorinDoc.h"
 #include "platform/os/PathResolver.h"
@@ -69,26 +70,21 @@ CmyMDIChildWnd* WindowShowing(const CQuorinDoc* doc, Kind viewClass, const QStri
     return nullptr;
 }
 
-// The name with its Part path made absolute against the current folder, as
-// the framework keeps a document's path name; drive and network paths stay
-// as they are.
-QString FullDocumentName(const QString& name)
+// The Part path made absolute against the current folder, as the framework
+// keeps a document's path name; drive and network paths stay as they are.
+QString FullPartPath(const QString& path)
 {
-    const qsizetype comma = name.indexOf(',');
-    if (comma < 0)
-        return name;
-    const QString path = name.left(comma);
     const QString posix = QString::fromStdString(platform::NormalizeSeparators(path.toStdString()));
     if (!QDir::isRelativePath(posix) || (path.size() >= 2 && path[1] == u':'))
-        return name;
-    return QDir::current().absoluteFilePath(posix) + name.mid(comma);
+        return path;
+    return QDir::current().absoluteFilePath(posix);
 }
 
 // The title of a document: the Part file's name and the characteristic key.
 QString TitleOf(const QString& name)
 {
-    const qsizetype comma = name.indexOf(',');
-    const QString path = comma < 0 ? name : name.left(comma);
+    const std::optional<DocumentName> parts = SplitDocumentName(name);
+    const QString path = parts ? parts->path : name;
     const qsizetype separator = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
     return name.mid(separator + 1);
 }
@@ -183,11 +179,16 @@ CQuorinDoc* CInitFrame::OpenDocumentWithTemplate(CMultiDocTemplate* pTemplate, c
         delete doc;
         return nullptr;
     }
-    const QString fullName = FullDocumentName(name);
+    // The document changes the current folder: the path is completed first.
+    const std::optional<DocumentName> parts = SplitDocumentName(name);
+    const QString fullPath = parts ? FullPartPath(parts->path) : QString();
     if (!doc->OnOpenDocument(name)) {
         delete child;
         return nullptr;
     }
+    // A key typed in other letters is kept as the Part file stores it.
+    const QString fullName =
+        parts ? fullPath + "," + (doc->m_CurrentChar.isEmpty() ? parts->key : doc->m_CurrentChar) : name;
     doc->SetPathName(fullName);
     doc->SetTitle(TitleOf(fullName));
     if (QuorinApp())
@@ -200,6 +201,26 @@ void CInitFrame::RenameOpenDocument(CQuorinDoc& doc, const QString& key)
 {
     doc.FollowRenamedCharacteristic(key);
     doc.SetTitle(TitleOf(doc.GetPathName()));
+}
+
+void CInitFrame::CharacteristicRenamed(QString partPath, QString oldKey, QString newKey)
+{
+    auto renamed = [&](const QString& path, const QString& key) {
+        return key.compare(oldKey, Qt::CaseInsensitive) == 0 && SamePartFile(path, partPath);
+    };
+    QList<CQuorinDoc*> documents;
+    for (CmyMDIChildWnd* child : ChildrenFromActive())
+        if (CQuorinDoc* doc = DocumentOf(child); doc && !documents.contains(doc))
+            documents << doc;
+    for (CQuorinDoc* doc : documents)
+        if (renamed(doc->m_PartFilePath, doc->m_CurrentChar))
+            RenameOpenDocument(*doc, newKey);
+    CQuorinApp* app = QuorinApp();
+    if (!app)
+        return;
+    for (const QString& name : QStringList(app->m_RecentFiles.Names()))
+        if (const std::optional<DocumentName> parts = SplitDocumentName(name); parts && renamed(parts->path, parts->key))
+            app->m_RecentFiles.Replace(name, parts->path + "," + newKey);
 }
 
 void CInitFrame::OpenViewWindow(CMultiDocTemplate* pTemplate, CMultiDocTemplate::Kind viewClass, QString word,

@@ -3,6 +3,7 @@
 #include "shell/Initfrm.h"
 
 #include "document/DocumentBase.h"
+#include "document/options/OptionKeywords.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/EditCommandView.h"
 #include "platform/ui/EditCopyView.h"
@@ -124,7 +125,7 @@ void CInitFrame::OnTextSize(int textSize)
     RepaintAllChildren();
     // The menu opens again once the command is over, so that another size
     // can be tried at once.
-    if (app->m_SpecialOptions.toUpper().contains("STICKYCHECK"))
+    if (options::OptionText(app->m_SpecialOptions.toStdString()).Has(options::keywords::kStickyCheck))
         QTimer::singleShot(0, this, [this] { OpenTextSizeMenu(menuBar()); });
 }
 

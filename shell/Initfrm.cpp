@@ -3,6 +3,10 @@
 #include "document/QuorinDoc.h"
 #include "platform/ui/EditCommandView.h"
 #include "platform/ui/ModalRunner.h"
+#include "reports/summary/DirectorySummaryDlg.h"
+#include "setup/prefs/GlobalPrefEditor.h"
+#include "setup/partinfo/PartInfoSheet.h"
+#include "reports/dosconvert/DosConvertCommand.h"
 #include "setup/update/SubgroupUpdate.h"
 #include "shell/ChildFrame.h"
 #include "shell/MenuTables.h"
@@ -13,7 +17,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -116,6 +122,8 @@ int CInitFrame::OnCreate()
     RegisterPrintCommands();
     RegisterLayoutCommands();
     RegisterPartFileCommands();
+    RegisterQueryCommands();
+    RegisterHelpCommands();
 
     m_wndToolBar = CreateToolBar("Toolbar");
     LoadButtonSet(m_wndToolBar, shell::MainButtonSet());
@@ -174,13 +182,22 @@ bool CInitFrame::CheckFunctionAllowed(int function)
     return allowed;
 }
 
-// The folder chooser owned by the frame, showing folders only.
+// The folder chooser owned by the frame: folders only, opened on the
+// current directory, the folder under the cursor shown as a status line
+// below the list. It leaves the current directory alone.
 QString CInitFrame::BrowseForFolder(const QString& prompt)
 {
-    QFileDialog chooser(this, prompt);
+    QFileDialog chooser(this, prompt, QDir::currentPath());
     chooser.setOption(QFileDialog::DontUseNativeDialog);
     chooser.setOption(QFileDialog::ShowDirsOnly);
     chooser.setFileMode(QFileDialog::Directory);
+    auto* status = new QLabel(QDir::toNativeSeparators(QDir::currentPath()), &chooser);
+    status->setObjectName("folderStatus");
+    if (auto* grid = qobject_cast<QGridLayout*>(chooser.layout()))
+        grid->addWidget(status, grid->rowCount(), 0, 1, grid->columnCount());
+    const auto show = [status](const QString& path) { status->setText(QDir::toNativeSeparators(path)); };
+    connect(&chooser, &QFileDialog::currentChanged, status, show);
+    connect(&chooser, &QFileDialog::directoryEntered, status, show);
     if (platform::RunModal(chooser) != QDialog::Accepted)
         return {};
     return chooser.selectedFiles().value(0);
@@ -233,9 +250,18 @@ void CInitFrame::CreateCommands()
     m_Commands.SetHandler(57665, [this] { close(); });
     m_Commands.SetHandler(202, [this] { OnChangeLevel(); });
     m_Commands.SetHandler(32813, [this] { OnRunUpdate(); });
+    m_Commands.SetHandler(32875, [this] { OnDirectorySummary(); });
+    m_Commands.SetHandler(32829, [this] { OnGlobalPreferences(); });
+    m_Commands.SetHandler(32814, [this] { OnViewPartInfo(); });
+    m_Commands.SetEnableHook(32814, [this] {
+        const CmyMDIChildWnd* child = ActiveChild();
+        const ChildViewKind kind = child ? child->ViewKind() : ChildViewKind::None;
+        return kind == ChildViewKind::Chart || kind == ChildViewKind::Entry;
+    });
     m_Commands.SetHandler(32794, [this] { OnNewPartFile(); });
     m_Commands.SetHandler(32796, [this] { OnNewCharacteristic(); });
     m_Commands.SetHandler(32868, [this] { OnViewAllStations(); });
+    m_Commands.SetHandler(32832, [] { ConvertDosFiles(); });
     m_Commands.SetHandler(57664, [] {
         if (CQuorinApp* app = QuorinApp())
             app->OnAppAbout();
@@ -276,6 +302,8 @@ void CInitFrame::CreateStatusBar()
 {
     m_MessagePane = new QLabel(this);
     m_MessagePane->setObjectName("id0");
+    // A long text is cut at the pane's edge rather than widening the window.
+    m_MessagePane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->addWidget(m_MessagePane, 1);
     m_SubgroupPane = new QLabel(this);
     m_SubgroupPane->setObjectName("id59141");
@@ -534,7 +562,33 @@ void CInitFrame::OnRunUpdate()
     RunSubgroupUpdate(DocumentOf(ActiveChild()));
 }
 
-void CInitFrame::SetMessageText(const QString& text) { m_MessagePane->setText(text); }
+void CInitFrame::OnDirectorySummary()
+{
+    CDirectorySummaryDlg dialog(this);
+    dialog.DoModal();
+}
+
+void CInitFrame::OnGlobalPreferences()
+{
+    RunGlobalPreferences(SharedState(), *this);
+}
+
+void CInitFrame::OnViewPartInfo()
+{
+    if (CQuorinDoc* doc = DocumentOf(ActiveChild()))
+        ShowPartInformation(*doc);
+}
+
+// Pane 0 stays one line whatever it is given (a gage's commands going out
+// hold carriage returns): control characters show as blanks.
+void CInitFrame::SetMessageText(const QString& text)
+{
+    QString line = text;
+    for (QChar& c : line)
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    m_MessagePane->setText(line);
+}
 
 QString CInitFrame::MessageText() const { return m_MessagePane->text(); }
 

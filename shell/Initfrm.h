@@ -23,6 +23,7 @@ class CQuorinApp;
 class CFieldFile;
 class CEditCommandView;
 namespace platform { class CPrintableView; }
+namespace help { class CHelpWindow; }
 
 // The main frame is what the layers below reach as platform::Frame(): it
 // installs itself when built (OnCreate) and leaves when destroyed.
@@ -77,6 +78,23 @@ public:
     void OnChangeLevel();
     // Edit > Run an Update to change Subgroups (command 32813; setup/update).
     void OnRunUpdate();
+    // File > Directory Summary (command 32875; reports/summary).
+    void OnDirectorySummary();
+    // The subgroup choice of the active window (QueryCommands.cpp): View >
+    // Query Wizard (32812) on the active document; Edit > Run an SQL Command
+    // (32880) on the active window's Part file, or on one chosen when no
+    // Part window is active; the windows of that file then load their
+    // subgroups again. View > SGs and Chart Options (32806) on the active
+    // document; a chart in front then shows its most recent subgroups.
+    void RegisterQueryCommands();
+    void OnQueryWizard();
+    void OnSqlCommand();
+    // File > Global Preferences (command 32829; setup/prefs).
+    void OnGlobalPreferences();
+    // View > View Part/Characteristic Info (command 32814; setup/partinfo),
+    // for the Part file of the chart or entry window in front.
+    void OnViewPartInfo();
+    void OnChartOptions();
 
     // File > Create a New Part File (command 32794; NewPartFile.cpp).
     void OnNewPartFile();
@@ -111,6 +129,10 @@ public:
     // The open document's characteristic now has the key `key` in its Part
     // file: the document, its name and the titles of its windows take it.
     void RenameOpenDocument(CQuorinDoc& doc, const QString& key);
+    // The characteristic `oldKey` of the Part file `partPath` was renamed to
+    // `newKey`: every open document of it and the recent-file list follow.
+    // Takes its texts by value: they may be members of a document it renames.
+    void CharacteristicRenamed(QString partPath, QString oldKey, QString newKey);
     // A new, still hidden child frame with a new view of `doc`; nullptr when
     // the view could not be made.
     CmyMDIChildWnd* CreateChildFrame(CMultiDocTemplate* pTemplate, CQuorinDoc* doc);
@@ -209,6 +231,16 @@ public:
     // of the active window that prints, or nullptr.
     platform::CPrintableView* ActivePrintableView() const;
 
+    // Help > Help Topics, Using Help, and the help of the window in front
+    // (F1, Shift+F1, the toolbar's "?") in the program's help window
+    // (HelpCommands.cpp).
+    void RegisterHelpCommands();
+    // The help page of the active window's kind; the contents without one.
+    QString HelpPageOfActiveWindow() const;
+    void ShowHelp(const QString& page);
+    // The help window once a help command has made it, else nullptr.
+    help::CHelpWindow* HelpWindow() const { return m_pHelpWindow; }
+
     // Edit > Copy and View > Text Size (CopyAndTextSize.cpp).
     // Puts a picture of the active view's client area on the clipboard.
     void CopyWindowToClipboard();
@@ -228,6 +260,7 @@ public:
     // entry form's tool windows, the frame itself and the folder chooser.
     bool OpenDocumentFile(const QString& documentName) override;
     bool CheckFunctionAllowed(int function) override;
+    void EditCharacteristic() override;
     QWidget* AttributePad() const override { return m_pAttributePad; }
     QWidget* SubgroupInfoWindow() const override { return m_pSubgroupInfo; }
     platform::InfoWindowLayout SubgroupInfoLayout() const override;
@@ -250,8 +283,6 @@ public:
     QString m_PartFilePath;
     QString m_LayoutPath;
     QString m_ChartKind;
-    QString m_QuerySql;
-    QString m_QueryText;
     int m_LastTileCount = -1;
     int m_RenameMode = 0;
 
@@ -261,6 +292,7 @@ public:
     // the last chart or entry window closes.
     QWidget* m_pAttributePad = nullptr;
     QWidget* m_pSubgroupInfo = nullptr;
+    help::CHelpWindow* m_pHelpWindow = nullptr;
     // The information window's rectangle and those of its group box, titles,
     // values, Close and View / Edit as made, in its client coordinates; the
     // window grows from these by the lines it shows.
@@ -287,6 +319,7 @@ private:
     void SetAsideOpenWindows(const QString& upperPath);
     int ReadLayoutEntries(CFieldFile& file, const QString& upperPath);
     bool OpenLayoutEntry(CQuorinApp& app, QStringList fields, const QString& upperPath);
+    bool OpenLayoutOverview(const QStringList& fields);
     void OpenTextFile(const QString& path);
     void CreateCommands();
     // The subgroup information window, hidden, with its rectangles noted.

@@ -6,6 +6,7 @@
 // keeps whole; files written without quotes read as before.
 #include "document/QuorinDoc.h"
 #include "document/TextFiles.h"
+#include "document/options/OptionKeywords.h"
 #include "platform/dialogs/PartFileDialog.h"
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
@@ -38,7 +39,7 @@ const QString kNotFoundCaption = QStringLiteral("The file was not found");
 bool Allowed(int function)
 {
     bool allowed = true;
-    if (CQuorinApp* app = QuorinApp())
+    if (QuorinApp())
         CheckFunctionAllowed(function, &allowed);
     return allowed;
 }
@@ -98,16 +99,17 @@ QString InLayoutFolder(const QString& folder, const QString& name)
     return folder.endsWith('/') || folder.endsWith('\\') ? folder + name : folder + "/" + name;
 }
 
-// The fields joined by ", "; a field that holds a comma goes in quotes that
-// follow its comma directly, so that the splitter reads it whole.
+// The fields joined by ", ", empty ones too; a field that holds a comma goes
+// in quotes that follow its comma directly, so that the splitter reads it
+// whole.
 QString JoinLayoutFields(const QStringList& fields)
 {
     QString line;
-    for (const QString& field : fields) {
-        const bool quoted = field.contains(',');
-        if (!line.isEmpty())
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const bool quoted = fields[i].contains(',');
+        if (i > 0)
             line += quoted ? QStringLiteral(",") : QStringLiteral(", ");
-        line += quoted ? '"' + field + '"' : field;
+        line += quoted ? '"' + fields[i] + '"' : fields[i];
     }
     return line;
 }
@@ -280,8 +282,9 @@ bool CInitFrame::OpenLayoutEntry(CQuorinApp& app, QStringList fields, const QStr
                                                "%2\n File: %3\n Char ---- Dept: %4\n Style: %5")
                                     .arg(found)
                                     .arg(fields[0], fields[1], fields[2], fields[3]));
+    // The stations overview has no Part file, characteristic or style.
     if (fields[0].isEmpty())
-        return false;
+        return fields[1].isEmpty() && fields[2].isEmpty() && fields[3].isEmpty() && OpenLayoutOverview(fields);
     m_PartFilePath = InLayoutFolder(fields[0], fields[1]);
     m_LayoutCharacteristic = fields[2];
     for (int i = 0; i < 4; ++i)
@@ -295,6 +298,25 @@ bool CInitFrame::OpenLayoutEntry(CQuorinApp& app, QStringList fields, const QStr
     app.m_NextChildRect[3] = -1;
     app.m_NextChartType.clear();
     app.m_OpeningLayout.clear();
+    return true;
+}
+
+// The overview comes back as View All Stations brings it, placed where the
+// line says.
+bool CInitFrame::OpenLayoutOverview(const QStringList& fields)
+{
+    OnViewAllStations();
+    CmyMDIChildWnd* child = ActiveChild();
+    if (!child || child->ViewKind() != ChildViewKind::Overview)
+        return false;
+    const QRect rect(fields[4].toInt(), fields[5].toInt(), fields[6].toInt(), fields[7].toInt());
+    if (rect.left() >= 0 && rect.top() >= 0 && rect.width() > 10 && rect.height() > 10)
+        child->setGeometry(rect);
+    if (fields[8] == QLatin1String("M")) {
+        QString placement[11];
+        std::copy(fields.begin() + 9, fields.begin() + 20, placement);
+        child->SetWindowPlacement(platform::PlacementFromLayout(placement));
+    }
     return true;
 }
 
@@ -330,7 +352,7 @@ void CInitFrame::OnLayoutDelete()
 void CInitFrame::OnLayoutKey(const QString& nn)
 {
     CQuorinApp* app = QuorinApp();
-    if (!app || !app->m_SpecialOptions.toUpper().contains(QLatin1String("LAYOUTKEYS=1")))
+    if (!app || !options::OptionText(app->m_SpecialOptions.toStdString()).Has(options::keywords::kLayoutKeys))
         return;
     app->m_LayoutToOpen = InLayoutFolder(app->m_DataFolder, "KEY_" + app->m_NodeId + "_" + nn + ".LA2");
     OnLayoutOpen();

@@ -101,6 +101,7 @@ const QList<MenuDef>& MainMenu129()
             {32810, "Delete this Subgroup"},
             {0, nullptr},
             {32813, "Run an Update to change Subgroups"},
+            {32880, "Run an SQL &Command..."},
             {32877, "Enter Histogram Notes"},
         }},
         {"&View", QList<MenuEntry>{{59392, "&Toolbar"}, {59393, "&Status Bar"}} + kTextSize
@@ -115,6 +116,7 @@ const QList<MenuDef>& MainMenu129()
                           {32835, "&View Picture"},
                           {32868, "View All Stations"},
                           {32806, "Selec&T:  SGs and Chart Options...\tCtrl + T"},
+                          {32812, "&Query Wizard..."},
                       }},
         {"&Window", {
             {kSubmenu, "New Window for this Part -----"},

@@ -3,10 +3,10 @@
 #include "document/QuorinDoc.h"
 #include "document/options/OptionKeywords.h"
 #include "platform/dialogs/PartFileDialog.h"
-#include "platform/os/CopyFileWithMessage.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
 #include "setup/partdef/PartDefinitionDlg.h"
+#include "setup/partdef/PartFileClone.h"
 #include "shell/Initfrm.h"
 #include "shell/QuorinApp.h"
 
@@ -103,19 +103,8 @@ void CInitFrame::OnNewPartFile()
     if (definition.DoModal() != platform::IDOK)
         return;
 
-    const QString master = QString::fromStdString(platform::ResolvePath(
-        (app->m_WorkingFolder + (access2000 ? "/MR$$2000.QDZ" : "/MR$$97.QDZ")).toStdString()));
-    unsigned long error = 0;
-    QString errorText;
-    CopyFileWithMessage(master, path, &error, &errorText);
-    if (error != 0) {
-        platform::MessageBox(QString("The error '%1' occurred while copying the file:\n\n'%2'\n\nto:\n\n'%3'\n\n"
-                                     "The part file has not been created.")
-                                 .arg(errorText, master, path),
-                             kCreateErrorCaption);
-        return;
-    }
-    if (!DescribeNewPartFile(definition, path))
+    const QString master = MasterPartFile(*app);
+    if (!partdef::CopyPartFile(master, path) || !DescribeNewPartFile(definition, path))
         return;
     EditCharacteristicWizard(true, true);
 }

@@ -3,6 +3,7 @@
 // message; and the names the recent-file list admits.
 #include "shell/QuorinApp.h"
 
+#include "document/DocumentName.h"
 #include "document/QuorinDoc.h"
 #include "document/TextFiles.h"
 #include "platform/os/Clock.h"
@@ -83,18 +84,16 @@ CQuorinDoc* CQuorinApp::OpenDocumentByName(const QString& name)
     if (!frame)
         return nullptr;
     const int children = frame->CountChildWindows();
-    const qsizetype comma = name.indexOf(',');
-    if (comma < 0) {
+    const std::optional<DocumentName> parts = SplitDocumentName(name);
+    if (!parts) {
         MessageBox("Illegal Part/Char on MRU (no comma).", kNotFoundCaption, MB_ICONEXCLAMATION);
         return nullptr;
     }
-    const QString path = name.left(comma);
-    const QString key = name.mid(comma + 1);
+    const QString& path = parts->path;
+    const QString& key = parts->key;
     // A path given with its extension names the same Part file, as the
     // document reads it.
-    QString partPath = path;
-    if (partPath.toUpper().endsWith(".MDB"))
-        partPath.chop(4);
+    const QString partPath = WithoutPartExtension(path);
 
     CQuorinDoc probe;
     probe.m_PartFilePath = partPath;

@@ -140,7 +140,6 @@ private:
     void CreateTemplates();
     void ConnectPartFileDialog(CInitFrame* frame);
     bool ReadGlobalDatabase(CQuorinDoc& doc);
-    void ApplyFolderOption(const QString& upperOptions);
     void LogStationOn(CQuorinDoc& doc);
     void ApplyCommandLine(const startup::CommandLine& line);
     void TakeDateOrder();

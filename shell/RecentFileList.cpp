@@ -1,6 +1,7 @@
 #include "shell/RecentFileList.h"
 
 #include <QSettings>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -43,6 +44,21 @@ void RecentFileList::Remove(const QString& name)
 {
     if (m_Names.removeAll(name) == 0)
         return;
+    Save();
+    emit changed();
+}
+
+void RecentFileList::Replace(const QString& from, const QString& to)
+{
+    auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    const qsizetype at = std::find_if(m_Names.begin(), m_Names.end(), [&](const QString& n) { return same(n, from); })
+                         - m_Names.begin();
+    if (at == m_Names.size())
+        return;
+    m_Names[at] = to;
+    for (qsizetype i = m_Names.size() - 1; i >= 0; --i)
+        if (i != at && same(m_Names[i], to))
+            m_Names.removeAt(i);
     Save();
     emit changed();
 }

@@ -16,6 +16,9 @@ public:
     // as the same); the oldest beyond 15 drops out.
     void Add(const QString& name);
     void Remove(const QString& name);
+    // The name `from` (in any letter case) becomes `to` where it stands; a
+    // name equal to `to` elsewhere in the list goes.
+    void Replace(const QString& from, const QString& to);
     const QStringList& Names() const { return m_Names; }
 
 signals:

@@ -7,40 +7,32 @@ namespace startup {
 CommandLine ParseCommandLine(const QString& line)
 {
     CommandLine c;
-    const QString upper = line.toUpper();
-    c.debugAll = upper.contains("/DEBUG=ALL");
-    c.debugInit = c.debugAll || upper.contains("/DEBUG=INIT");
-    c.debugDaoPath = upper.contains("/DEBUG=DAOPATH");
+    auto find = [&line](const char* name) { return int(line.indexOf(QLatin1String(name), 0, Qt::CaseInsensitive)); };
+    c.debugAll = find("/DEBUG=ALL") >= 0;
+    c.debugInit = c.debugAll || find("/DEBUG=INIT") >= 0;
+    c.debugDaoPath = find("/DEBUG=DAOPATH") >= 0;
 
-    int file = upper.indexOf("/FILE=");
+    // Values name files and the characteristic's row: they keep the case
+    // they were typed in.
+    const int file = find("/FILE=");
     if (file >= 0) {
         c.hasFile = true;
-        QStringList fields = upper.mid(file + 6).split(';');
+        QStringList fields = line.mid(file + 6).split(';');
         if (fields.size() >= 4) {
             c.fileValid = true;
             c.documentName = fields[0] + "," + fields[1] + " ---- " + fields[2];
         }
     }
-    int folder = upper.indexOf("/FOLDER=");
+    const int folder = find("/FOLDER=");
     if (folder >= 0) {
         c.hasFolder = true;
         // The value runs to the next switch; paths hold "/" here, so a
         // switch starts at a blank followed by "/".
-        QString value = upper.mid(folder + 8);
+        QString value = line.mid(folder + 8);
         int next = value.indexOf(" /");
         c.folder = (next >= 0 ? value.left(next) : value).trimmed();
     }
     return c;
-}
-
-QString OptionValueToComma(const QString& options, const QString& keyword)
-{
-    int at = options.indexOf(keyword, 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return {};
-    QString value = options.mid(at + keyword.size());
-    int comma = value.indexOf(',');
-    return comma >= 2 ? value.left(comma) : value;
 }
 
 int DateStyleOf(const QString& format)

@@ -7,7 +7,7 @@
 
 namespace startup {
 
-// Command-line switches, searched in the upper-cased line.
+// Command-line switches, found in any letter case; their values as typed.
 struct CommandLine {
     bool debugInit = false;      // /DEBUG=INIT (and ALL): progress boxes
     bool debugAll = false;       // /DEBUG=ALL
@@ -19,11 +19,6 @@ struct CommandLine {
     QString folder;              // /FOLDER= value, up to the next switch
 };
 CommandLine ParseCommandLine(const QString& line);
-
-// The value of FOLDER= or LAYOUT= (keyword in any case) in the special
-// options, as typed: up to the first comma when it stands at the third
-// character or later, else the whole rest. Empty when the keyword is absent.
-QString OptionValueToComma(const QString& options, const QString& keyword);
 
 // The date style of the locale's short date format: 0 month first, 1 day
 // first, 2 year first; and the matching strftime format.

@@ -1,13 +1,17 @@
 // The program as a whole process: from launch to the main window shown, and
 // the whole road as a user meets it, started with "/FILE=" on a
 // characteristic of 20,000 subgroups until its chart window has painted the
-// 8,000 newest. Beside them the sqlite3 shell reading the same rows as a
-// whole process, in the same run.
+// 8,000 newest. Beside them the floor, a minimal Qt Widgets program built
+// here that ends after its first paint, and the sqlite3 shell reading the
+// same rows as a whole process, in the same run. Each reports its peak
+// resident memory.
 #include "bench/support/BenchPartFile.h"
+#include "bench/support/ChildProcess.h"
+#include "bench/support/Peers.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -17,19 +21,16 @@ namespace {
 void RunProcess(benchmark::State& state, const QString& program, const QStringList& arguments,
                 const QProcessEnvironment& env, const QString& folder)
 {
+    double peakMiB = 0.0;
     for (auto _ : state) {
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(folder);
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.start(program, arguments);
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
-            || process.exitCode() != 0) {
-            const QString why = program + " did not end cleanly: " + process.errorString();
-            state.SkipWithError(why.toStdString().c_str());
+        const long peak = benchchild::RunChild(program, arguments, env, folder);
+        if (peak < 0) {
+            state.SkipWithError((program + " did not end cleanly").toStdString().c_str());
             return;
         }
+        peakMiB += peak / 1024.0;
     }
+    state.counters["peak_MiB"] = benchmark::Counter(peakMiB, benchmark::Counter::kAvgIterations);
 }
 
 // Runs the program in a working folder with the default files, ending it at
@@ -60,6 +61,14 @@ void BM_WholeRoadToFirstChart(benchmark::State& state)
 }
 BENCHMARK(BM_WholeRoadToFirstChart)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+void BM_MinimalQtFirstPaint(benchmark::State& state)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    RunProcess(state, QUORIN_BINARY_DIR "/bench/app/quorin_first_paint", {}, env, QDir::tempPath());
+}
+BENCHMARK(BM_MinimalQtFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 void BM_Sqlite3ShellReadsTheSameRows(benchmark::State& state)
 {
     const QString sqlite3 = QStandardPaths::findExecutable("sqlite3");
@@ -73,5 +82,11 @@ void BM_Sqlite3ShellReadsTheSameRows(benchmark::State& state)
                QProcessEnvironment::systemEnvironment(), QDir::tempPath());
 }
 BENCHMARK(BM_Sqlite3ShellReadsTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+const bool kPeers =
+    benchpeers::Beside("launch with /FILE= to the first chart painted, time", "BM_WholeRoadToFirstChart",
+                       "BM_MinimalQtFirstPaint", 2.0)
+    && benchpeers::Beside("launch with /FILE= to the first chart painted, peak memory", "BM_WholeRoadToFirstChart",
+                          "BM_MinimalQtFirstPaint", 1.5, "peak_MiB");
 
 } // namespace

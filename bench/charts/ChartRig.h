@@ -35,12 +35,12 @@ inline void FillDocument(CQuorinDoc& doc, int chartWidth)
     doc.m_NumFields = int(doc.m_FieldName.size());
     doc.m_NumTextFields = 3;
     doc.m_NumSamples = kSamples;
-    doc.m_SgText.assign(std::size_t(kSubgroups + 1) * 3, QString());
+    doc.ResetSgTexts(kSubgroups + 1);
     doc.m_SgValues.assign(std::size_t(kSubgroups + 1) * kSamples, 0.0);
     for (int sg = 0; sg < kSubgroups; ++sg) {
-        doc.m_SgText[std::size_t(sg) * 3] = "10/25/2004";
-        doc.m_SgText[std::size_t(sg) * 3 + 1] = QString::asprintf("%02d:%02d:00", sg / 60 % 24, sg % 60);
-        doc.m_SgText[std::size_t(sg) * 3 + 2] = "N";
+        doc.SetSgText(sg, 0, "10/25/2004");
+        doc.SetSgText(sg, 1, QString::asprintf("%02d:%02d:00", sg / 60 % 24, sg % 60));
+        doc.SetSgText(sg, 2, "N");
         for (int k = 0; k < kSamples; ++k)
             doc.m_SgValues[std::size_t(sg) * kSamples + k] = 10.0 + 0.3 * std::sin(sg * 0.37 + k);
     }

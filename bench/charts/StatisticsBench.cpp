@@ -1,5 +1,6 @@
 // One repaint's statistics over a full load of subgroups (8000, the most a
 // chart holds), for every kind of chart.
+#include "bench/support/Peers.h"
 #include "charts/stats/ChartStatistics.h"
 
 #include <benchmark/benchmark.h>
@@ -52,8 +53,10 @@ struct VariableLoad {
 
 void Run(benchmark::State& state, const stats::StatisticsInput& in)
 {
+    // The block the chart view keeps between its repaints.
+    stats::StatisticsBlock block;
     for (auto _ : state) {
-        stats::StatisticsBlock block = stats::ComputeStatistics(in);
+        stats::ComputeStatistics(in, block);
         benchmark::DoNotOptimize(block.m_Cpk);
     }
     state.SetItemsProcessed(state.iterations() * in.m_NumSgs);
@@ -158,5 +161,18 @@ BENCHMARK_CAPTURE(BM_StatisticsAttribute, PChart, "P")->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(BM_StatisticsAttribute, NPChart, "N")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StatisticsAttribute, UChart, "U")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StatisticsAttribute, CChart, "C")->Unit(benchmark::kMillisecond);
+
+// The passes of the variable charts take at most a millisecond, those of
+// the attribute charts a quarter of one.
+const bool kCeilings = benchpeers::Ceiling("X-bar/R pass", "BM_StatisticsXbarR", 1.0)
+                       && benchpeers::Ceiling("X-bar/S pass", "BM_StatisticsXbarS", 1.0)
+                       && benchpeers::Ceiling("median pass", "BM_StatisticsMedian", 1.0)
+                       && benchpeers::Ceiling("moving average pass", "BM_StatisticsMovingAverage", 1.0)
+                       && benchpeers::Ceiling("individuals pass", "BM_StatisticsIndividuals", 1.0)
+                       && benchpeers::Ceiling("Rainbow pass", "BM_StatisticsRainbow", 1.0)
+                       && benchpeers::Ceiling("P pass", "BM_StatisticsAttribute/PChart", 0.25)
+                       && benchpeers::Ceiling("NP pass", "BM_StatisticsAttribute/NPChart", 0.25)
+                       && benchpeers::Ceiling("U pass", "BM_StatisticsAttribute/UChart", 0.25)
+                       && benchpeers::Ceiling("C pass", "BM_StatisticsAttribute/CChart", 0.25);
 
 } // namespace

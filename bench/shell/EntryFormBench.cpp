@@ -45,7 +45,10 @@ void FillDocument(CQuorinDoc& doc)
     for (const QString& type : doc.m_FieldType)
         (type == "sample" || type == "number" ? doc.m_NumSamples : doc.m_NumTextFields)++;
     doc.m_NumSgs = 2;
-    doc.m_SgText.assign(std::size_t(2 * doc.m_NumTextFields), QStringLiteral("batch"));
+    doc.ResetSgTexts(2);
+    for (int sg = 0; sg < 2; ++sg)
+        for (int slot = 0; slot < doc.m_NumTextFields; ++slot)
+            doc.SetSgText(sg, slot, QStringLiteral("batch"));
     doc.m_SgValues.assign(std::size_t(2 * doc.m_NumSamples), 10.125);
 }
 

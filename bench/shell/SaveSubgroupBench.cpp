@@ -1,7 +1,10 @@
 // Saving a typed subgroup of 5 samples into a characteristic that holds
-// 8,000 subgroups, with its chart open: the INSERT, the reload of the 8,000
-// newest, the chart's repaint and the fresh subgroup that follows.
+// 8,000 subgroups, with its chart open: the INSERT, the arrays brought up to
+// date, the chart's repaint and the fresh subgroup that follows. Beside it
+// the floor: SQLite itself inserting one row into the same table and
+// reading the 8,000 newest.
 #include "app/Composition.h"
+#include "bench/support/Peers.h"
 #include "document/QuorinDoc.h"
 #include "entry/view/SgrpView.h"
 #include "entry/view/SubgroupFieldEdit.h"
@@ -16,6 +19,7 @@
 #include <QMdiArea>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -84,5 +88,51 @@ void BM_SaveSubgroupWith8000Stored(benchmark::State& state)
     QCoreApplication::processEvents();
 }
 BENCHMARK(BM_SaveSubgroupWith8000Stored)->Unit(benchmark::kMillisecond);
+
+void BM_SqliteInsertAndReadNewest8000(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString file = MakePartFile(dir) + ".MDB";
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK) {
+        state.SkipWithError("the Part file did not open");
+        sqlite3_close(db);
+        return;
+    }
+    const std::string table = "[" + StoredTableName(kKey).toStdString() + "]";
+    const std::string newest = "SELECT * FROM " + table + " ORDER BY [Date] DESC, [Time] DESC LIMIT 8000";
+    int second = 0, rows = 0;
+    for (auto _ : state) {
+        const std::string insert = "INSERT INTO " + table + " ([Date], [Time], [Sample 1], [Sample 2], [Sample 3], "
+                                   "[Sample 4], [Sample 5], [Shift], [Invalidated]) VALUES ('2004-12-31 00:00:00', "
+                                   + QString::asprintf("'1899-12-30 23:%02d:%02d'", second / 60 % 60, second % 60).toStdString()
+                                   + ", 10.1, 10.2, 10.3, 10.4, 10.5, 'B', 'N')";
+        ++second;
+        sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, newest.c_str(), -1, &select, nullptr);
+        const int columns = sqlite3_column_count(select);
+        double sum = 0.0;
+        rows = 0;
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            for (int i = 0; i < columns; ++i) {
+                if (sqlite3_column_type(select, i) == SQLITE_TEXT)
+                    sum += sqlite3_column_bytes(select, i);
+                else
+                    sum += sqlite3_column_double(select, i);
+            }
+            ++rows;
+        }
+        sqlite3_finalize(select);
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_close(db);
+    if (rows != 8000)
+        state.SkipWithError("the newest rows were not read");
+}
+BENCHMARK(BM_SqliteInsertAndReadNewest8000)->Unit(benchmark::kMillisecond);
+
+const bool kPeers = benchpeers::Beside("save with 8,000 stored (save, arrays, repaint)", "BM_SaveSubgroupWith8000Stored",
+                                       "BM_SqliteInsertAndReadNewest8000", 2.0);
 
 } // namespace

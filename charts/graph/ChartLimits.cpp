@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using platform::DeviceContext;
 
@@ -83,7 +84,10 @@ void Graph::DrawLabel(DeviceContext* dc, const QString& text, int rowY, int line
     MeasureText(text, Font(), h, &tw, &th, dc);
     const int x = m_Label2X - tw / 2;
     TextOutSimple(text, x, rowY - th / 2, TextColour(), platform::kTransparentBack, Font(), h, dc);
-    DrawLine(x - 2, rowY, m_LabelX - 3, lineY, m_GuideColour, m_LineWidth, 0, dc);
+    // The leader runs from the label left to the label column; a label
+    // that reaches past the column's start would have it through its text.
+    if (x - 2 > m_LabelX - 3)
+        DrawLine(x - 2, rowY, m_LabelX - 3, lineY, m_GuideColour, m_LineWidth, 0, dc);
 }
 
 void Graph::DrawLimit(const ChartPass& pass, DeviceContext* dc, double limit, int row, bool upper) const
@@ -181,6 +185,9 @@ void Graph::DrawValueAxis(DeviceContext* dc) const
     const int tickEnd = m_PlotLeft - int(0.03 * m_AreaWidth);
     const int shortEnd = m_PlotLeft - int(0.015 * m_AreaWidth);
     const int tickWidth = m_Printing && m_PlotRight - m_PlotLeft > 300 ? 2 : 1;
+    // A label keeps a gap of a quarter of its height to the one below it;
+    // one that would crowd it is left out, its scale line stays.
+    std::optional<int> lastLabelY;
     for (int k = 0; k < m_GridLines; k += e) {
         const int y = m_BaseY - graph::PixelOffset(k * m_Step * m_YScale);
         if (e == 1 && k % 2 != 0) {
@@ -190,7 +197,10 @@ void Graph::DrawValueAxis(DeviceContext* dc) const
         const QString text = Formatted(format, m_Min + k * m_Step);
         int tw = 0, th = 0;
         MeasureText(text, Font(), h, &tw, &th, dc);
-        TextOutSimple(text, tickEnd - tw - 2, y - th / 2, TextColour(), platform::kTransparentBack, Font(), h, dc);
+        if (!lastLabelY || 4 * (*lastLabelY - y) >= 5 * th) {
+            TextOutSimple(text, tickEnd - tw - 2, y - th / 2, TextColour(), platform::kTransparentBack, Font(), h, dc);
+            lastLabelY = y;
+        }
         DrawLine(m_PlotLeft - 3, y, tickEnd, y, 0, tickWidth, 0, dc);
         if (m_Printing)
             DrawLine(m_PlotLeft, y, m_PlotRight, y, 0, 1, 0, dc);

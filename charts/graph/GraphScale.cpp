@@ -274,7 +274,7 @@ double YScale(int plotTop, int plotBottom, int gridLines, double step)
 
 int ScreenTextHeight(int width, int height, int hDiv, int wDiv, int floor, double textScale)
 {
-    return int(std::max(floor, std::min(height / hDiv, width / wDiv)) * textScale);
+    return std::max(kSmallestText, int(std::max(floor, std::min(height / hDiv, width / wDiv)) * textScale));
 }
 
 int PrintTextHeight(int paperWide, int paperTall, int k)

@@ -145,8 +145,13 @@ inline int PanelTop(int areaTop, int height)
     return areaTop + int(double(0.8f) * height);
 }
 
+// No chart text on the screen is lower than this: below it digits and
+// decimal points no longer read apart.
+inline constexpr int kSmallestText = 7;
+
 // Text heights on the screen: trunc(max(floor, min(H / hDiv, W / wDiv)) x
-// scale); on paper trunc(min(paperWide / 700, paperTall / 900) x k).
+// scale), at least kSmallestText; on paper trunc(min(paperWide / 700,
+// paperTall / 900) x k).
 int ScreenTextHeight(int width, int height, int hDiv, int wDiv, int floor, double textScale);
 int PrintTextHeight(int paperWide, int paperTall, int k);
 

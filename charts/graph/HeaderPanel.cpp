@@ -82,7 +82,18 @@ public:
 private:
     int Width(const QString& text, int height) const;
     int RowY(int row) const { return m_g.m_AreaTop + int(kRows[row] * m_g.m_AreaHeight); }
-    QStringList StatisticsRows() const;
+    int ValueColumn() const { return m_g.m_AreaLeft + int(0.18 * m_g.m_AreaWidth); }
+    // Where the statistics rows end, 2 pixels inside the panel's right edge.
+    int StatisticsRight() const { return m_g.m_AreaLeft + Single(0.97f, m_g.m_AreaWidth) - 2; }
+    // The rows of the statistics box; `kind` is the chart type, whose first
+    // letter tells an attribute chart's capability figure.
+    QStringList StatisticsRows(const QString& kind) const;
+    // A statistics row as drawn: cut where it would reach left of the value
+    // column, so that it ends inside the panel whatever its length.
+    QString FittedStatistic(const QString& row) const;
+    // A header line's value, ending in "..." where label and value from
+    // textLeft would reach the statistics text of their row.
+    QString FittedValue(const QString& label, const QString& value, int textLeft, int row, int height) const;
     // Shortens the characteristic line's label, then its height, until
     // label and value fit in 0.68 of the width.
     void FitCharacteristic(const HeaderLine& line, const QString& value, QString& label, int& height) const;
@@ -139,9 +150,9 @@ void Graph::Panel::Erase(const QRect& box) const
 QRect Graph::Panel::DrawHeaderLine(const HeaderLine& line) const
 {
     const int w = m_g.m_AreaWidth;
-    const int x0 = m_g.m_AreaLeft + int(0.18 * w);
+    const int x0 = ValueColumn();
     const int labelRoom = x0 - (m_g.m_AreaLeft + int(0.03 * w));
-    const QString value = m_g.m_Text;
+    QString value = m_g.m_Text;
     int height = m_height;
     QString label = QString::fromLatin1(line.longLabel);
     if (Width(label, height) > labelRoom)
@@ -153,14 +164,19 @@ QRect Graph::Panel::DrawHeaderLine(const HeaderLine& line) const
         && options::OptionText(m_g.SpecialOptions().toStdString()).Has(options::keywords::kFontDump))
         label = QString::asprintf("F = %d, %d : ", m_fitted, m_height) + label;
     const int tab = int(label.size()) - 1;
-    const int y = RowY(line.part - graph::kCustomerLine);
+    const int row = line.part - graph::kCustomerLine;
+    const int y = RowY(row);
 
-    QRect box;
     if (line.part == graph::kSubgroupsLine) {
         const int room = int(0.6 * w);
         const int valueWidth = Width(value, height);
         if (valueWidth > room)
             height = std::max(1, int(height * (0.6 * w) / valueWidth));
+    }
+    value = FittedValue(label, value, x0 - Width(label.left(tab), height), row, height);
+
+    QRect box;
+    if (line.part == graph::kSubgroupsLine) {
         // The value stands on a framed box of the panel's colour.
         const int valueX = x0 - Width(label.left(tab), height) + Width(label, height);
         const int depth = std::max(1, m_g.m_ShadowDepth / 2);
@@ -186,7 +202,22 @@ void Graph::Panel::FitCharacteristic(const HeaderLine& line, const QString& valu
         --height;
 }
 
-QStringList Graph::Panel::StatisticsRows() const
+QString Graph::Panel::FittedValue(const QString& label, const QString& value, int textLeft, int row,
+                                  int height) const
+{
+    const QStringList rows = StatisticsRows(m_g.m_pOwner ? m_g.m_pOwner->m_ChartType : QString());
+    int limit = StatisticsRight();
+    if (row < int(rows.size()))
+        limit -= Width(FittedStatistic(rows[row]), m_height) + Width(QStringLiteral(" "), m_height);
+    return ElideText(value, m_face, height, limit - textLeft - Width(label, height), m_dc);
+}
+
+QString Graph::Panel::FittedStatistic(const QString& row) const
+{
+    return ElideText(row, m_face, m_height, StatisticsRight() - ValueColumn(), m_dc);
+}
+
+QStringList Graph::Panel::StatisticsRows(const QString& kind) const
 {
     if (m_g.m_pOwner && m_g.m_pOwner->m_HistogramMode == 2)
         return {QStringLiteral("Corr Coeff: ") + histogram_page::CorrelationText(m_g.m_Correlation),
@@ -196,8 +227,8 @@ QStringList Graph::Panel::StatisticsRows() const
     const bool none = m_g.m_Count <= 0;
     if (m_g.IsAttribute()) {
         auto count = [](double v) { return Format("%#6.2f", v).trimmed(); };
-        const QChar kind = m_g.m_Text.isEmpty() ? QChar() : m_g.m_Text.front();
-        const bool counts = kind == u'C' || kind == u'N' || kind == u'U';
+        const QChar letter = kind.isEmpty() ? QChar() : kind.front();
+        const bool counts = letter == u'C' || letter == u'N' || letter == u'U';
         return {QStringLiteral("# of N.C.'s = ") + count(m_g.m_TotalNc),
                 QStringLiteral("N.C. pieces = ") + count(m_g.m_NcPieces),
                 QStringLiteral("# of pieces = ") + count(m_g.m_Pieces),
@@ -222,11 +253,13 @@ QStringList Graph::Panel::StatisticsRows() const
 // Each row ends 2 pixels inside the panel's right edge.
 void Graph::Panel::DrawStatistics() const
 {
-    const int right = m_g.m_AreaLeft + Single(0.97f, m_g.m_AreaWidth) - 2;
-    const QStringList rows = StatisticsRows();
-    for (int row = 0; row < int(rows.size()); ++row)
-        TextOut2(rows[row], right - Width(rows[row], m_height), RowY(row), 0, m_colour, platform::kTransparentBack,
-                 m_face, m_height, m_dc);
+    const int right = StatisticsRight();
+    const QStringList rows = StatisticsRows(m_g.m_Text);
+    for (int row = 0; row < int(rows.size()); ++row) {
+        const QString text = FittedStatistic(rows[row]);
+        TextOut2(text, right - Width(text, m_height), RowY(row), 0, m_colour, platform::kTransparentBack, m_face,
+                 m_height, m_dc);
+    }
 }
 
 void Graph::DrawPanel(DeviceContext* dc)

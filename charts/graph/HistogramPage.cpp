@@ -155,7 +155,7 @@ void Graph::DrawHotRect(DeviceContext* dc) const
     const CQuorinDoc* doc = m_pOwner ? m_pOwner->m_pDoc : nullptr;
     const bool scatter = doc && doc->m_MathFormula.toUpper().contains(QStringLiteral("#SW"));
     const QString text = scatter ? QStringLiteral("Histo / Scatter") : QStringLiteral("Histo / B-W");
-    const int h = TextHeight(20, 20, 6, 18) * 2 / 3;
+    const int h = std::max(graph::kSmallestText, TextHeight(20, 20, 6, 18) * 2 / 3);
     int tw = 0, th = 0;
     MeasureText(text, Font(), h, &tw, &th, dc);
     DrawBox(12, 2, tw + 16, th + 2, 3, 0xC0C0C0, 0x808080, 0, 0, dc);
@@ -231,10 +231,10 @@ void Graph::DrawSpecTables(DeviceContext* dc)
         const int gap = std::max(h / 2, 2);
         columns[1] = std::min(m_Label2X, m_AreaLeft + m_AreaWidth - gap - widest(1));
         columns[0] = std::min(m_LabelX, columns[1] - gap - widest(0));
-        if (columns[0] >= m_PlotRight + m_ShadowDepth + gap || h <= 6)
+        if (columns[0] >= m_PlotRight + m_ShadowDepth + gap || h <= graph::kSmallestText)
             break;
         --h;
-        headingHeight = std::max(6, designedHeading * h / designed);
+        headingHeight = std::max(graph::kSmallestText, designedHeading * h / designed);
     }
 
     int tw = 0, th = 0;

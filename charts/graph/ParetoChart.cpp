@@ -77,7 +77,6 @@ void Graph::Pareto(DeviceContext* dc)
         if (m_pOwner && m_pOwner->m_pScrollBar)
             m_pOwner->m_pScrollBar->hide();
     }
-    const QString title = m_Text + QString::asprintf(" (Top %d)", topN);
 
     // The categories the chart holds, within the labels there are.
     const double held = m_Values[0];
@@ -86,10 +85,16 @@ void Graph::Pareto(DeviceContext* dc)
     m_XStep = graph::XStep(pw, m_PointSize, m_PerScreen);
     m_YScale = graph::YScale(m_PlotTop, m_PlotBottom, m_GridLines, m_Step);
     const int ph = m_PlotBottom - m_PlotTop;
-    const int rowH = ph / (topN + 1);
-    const int depth = m_Printing ? 12 : m_PointSize + 1;
     const int h1 = TextHeight(20, 20, 6, 18);
     const int h2 = TextHeight(40, 40, 6, 12);
+    // Fewer rows where a label's capitals (five eighths of its height)
+    // would come within 3 pixels of the next label's: the title says how
+    // many are shown.
+    while (topN > 1 && 8 * (ph / (topN + 1)) < 5 * h2 + 24)
+        --topN;
+    const QString title = m_Text + QString::asprintf(" (Top %d)", topN);
+    const int rowH = ph / (topN + 1);
+    const int depth = m_Printing ? 12 : m_PointSize + 1;
     const QString face = Font();
 
     if (m_Printing)

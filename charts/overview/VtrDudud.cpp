@@ -1,6 +1,7 @@
 #include "charts/overview/VtrDudud.h"
 
 #include "charts/DrawingRoutines.h"
+#include "charts/overview/OverviewPicture.h"
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
 #include "document/TextFiles.h"
@@ -212,7 +213,9 @@ void CVtrDudud::OnDraw(platform::DeviceContext* dc)
     traceStep("Kenoview Trace #3");
     CountCharts(d);
     d.layout = ComputeOverviewLayout(d.width, d.height, m_StationCount, m_MaxLines, m_SampleMode);
-    // This build has no background picture over the fill.
+    if (!d.options.contains(QStringLiteral("KENOVIEWTRACE=NOBG"))
+        && !d.options.contains(QStringLiteral("KENOVIEWTRACE=ONSKIP")))
+        DrawBackground(dc);
     traceStep("Kenoview Trace #4");
     if (d.options.contains(QStringLiteral("KENOVIEWTRACE=ONSKIP")))
         Notice(QStringLiteral("Kenoview Trace #5 SKIP"));
@@ -299,6 +302,16 @@ void CVtrDudud::CountCharts(Drawing& d)
         m_MaxLines = std::max(m_MaxLines, m_CurStationLines);
         d.charts += m_CurStationLines;
     }
+}
+
+// The background picture over the whole buffer, made again only when the
+// buffer's size changed.
+void CVtrDudud::DrawBackground(platform::DeviceContext* dc)
+{
+    const QSize size = dc->Size();
+    if (m_BackgroundBitmap.size() != size)
+        m_BackgroundBitmap = BackgroundPicture(size);
+    dc->CopyImage(0, 0, size.width(), size.height(), m_BackgroundBitmap, 0, 0);
 }
 
 // The title panel: the time of the next refresh and the counts of stations,

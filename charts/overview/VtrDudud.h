@@ -13,6 +13,7 @@
 #include "platform/draw/SurfaceView.h"
 #include "platform/ui/ViewRoles.h"
 
+#include <QImage>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
@@ -94,6 +95,7 @@ private:
     void CountCharts(Drawing& d);
     QString StationPath(const QString& nodeId) const;
     bool ReadStationFile(const QString& nodeId, QStringList& lines, int& cause) const;
+    void DrawBackground(platform::DeviceContext* dc);
     void DrawTitle(Drawing& d);
     void DrawGrid(Drawing& d);
     void DrawStation(Drawing& d, int i);
@@ -106,6 +108,7 @@ private:
     void OpenEveryChart(int station);
 
     QStringList m_HighlightStationLines; // kept for the status line
+    QImage m_BackgroundBitmap;
     struct PendingNotice {
         QString text;
         QString caption;

@@ -91,8 +91,19 @@ public:
 
     void Draw()
     {
-        const int first = (m_in.page - 2) * m_in.sgPerPage + 1;
-        const int count = std::min(m_in.sgPerPage, SubgroupsHeld(m_doc, m_in.numSgs) - (m_in.page - 2) * m_in.sgPerPage);
+        // A band too long for one page goes on over the next, each part
+        // under the band's bar and subgroup numbers.
+        const int listingPage = m_in.page - 2;
+        const std::vector<int> breaks = BandBreaks(BandRows(m_doc.m_FieldName, m_doc.m_FieldFormat.mid(0, m_doc.m_NumFields),
+                                                            m_attribute, m_in.options),
+                                                   BandRoom(m_l.m_LinesPerPage, m_in.firstRow));
+        const int parts = int(breaks.size()) - 1;
+        const int part = listingPage % parts;
+        m_from = breaks[std::size_t(part)];
+        m_to = breaks[std::size_t(part) + 1];
+        const int skipped = listingPage / parts * m_in.sgPerPage;
+        const int first = skipped + 1;
+        const int count = std::min(m_in.sgPerPage, SubgroupsHeld(m_doc, m_in.numSgs) - skipped);
         const int last = first + count - 1;
         int band = m_in.firstRow, column = 0;
         for (int number = first; number <= last; ++number) {
@@ -105,13 +116,16 @@ public:
                 Text("nothing chosen", x, Y(band + 2), m_cell);
             if (++column == m_columns) {
                 column = 0;
-                band += std::max(used, 1) + 3;
+                band += std::max(used - m_from, 1) + 3;
             }
         }
     }
 
 private:
     int Y(int row) const { return GridRowY(m_l, row); }
+    // Line `line` of the band at grid row `band`, when this page shows it.
+    bool Shown(int line) const { return line >= m_from && line < m_to; }
+    int LineY(int band, int line) const { return Y(band + 2 + line - m_from); }
 
     int Width(const QString& text, int height) const
     {
@@ -123,6 +137,15 @@ private:
     void Text(const QString& text, int x, int y, int height, COLORREF colour = platform::kBlack) const
     {
         TextOutSimple(text, x, y, colour, kTransparentBack, m_in.font, height, m_dc);
+    }
+
+    // A text on line `line` of the band; left out on the pages of the
+    // band's other parts.
+    void LineText(const QString& text, int x, int band, int line, int height,
+                  COLORREF colour = platform::kBlack) const
+    {
+        if (Shown(line))
+            Text(text, x, LineY(band, line), height, colour);
     }
 
     bool IsCount(const Field& f) const { return m_attribute && f.type == "sample" && f.name.startsWith("Count_"); }
@@ -151,18 +174,18 @@ private:
         for (const Field& f : m_fields) {
             if (!f.listed || IsCount(f))
                 continue;
-            Text(Label(f), x, Y(band + used + 2), m_cell);
+            LineText(Label(f), x, band, used, m_cell);
             used += LinesOfWidth(f.width);
         }
-        if (!m_printStats)
+        if (!m_printStats || !Shown(used))
             return;
         QString upper = m_in.app && m_in.app->m_MedianMode ? "Median" : "Average";
         if (m_attribute)
             upper = QString("Chart Value (%1)").arg(m_in.chartLetter);
-        Text(upper, x, Y(band + used + 2), m_cell);
+        Text(upper, x, LineY(band, used), m_cell);
         if (!m_attribute) {
             const bool sigma = m_in.options.Has(kw::kXBarS) && m_in.stats && m_in.stats->m_SgSizeUsed >= 2;
-            Text(sigma ? "Std Dev" : "Range", x, Y(band + used + 3), m_cell);
+            LineText(sigma ? "Std Dev" : "Range", x, band, used + 1, m_cell);
         }
     }
 
@@ -205,10 +228,9 @@ private:
             if (!f.listed)
                 continue;
             const int cellX = IsCount(f) ? std::max(x + 2 * m_columnWidth / 3, lastEnd + m_digitWidth) : x;
-            const int y = Y(band + used + 2);
             int drawnWidth = 0;
             if (f.width <= kPieceLength) {
-                Text(text, cellX, y, m_cell, m_redOutOfSpec && outOfSpec ? kRed : platform::kBlack);
+                LineText(text, cellX, band, used, m_cell, m_redOutOfSpec && outOfSpec ? kRed : platform::kBlack);
                 drawnWidth = Width(text, m_cell);
             } else {
                 const int pieces = LinesOfWidth(f.width);
@@ -218,13 +240,14 @@ private:
                     int height = m_cell;
                     if (const int wide = Width(piece, m_cell); wide > m_columnWidth)
                         height = m_columnWidth * m_cell / wide;
-                    Text(piece, cellX, Y(band + used + 2 + p), height);
+                    LineText(piece, cellX, band, used + p, height);
                     drawnWidth = Width(piece, height);
                 }
                 used += pieces - 1;
             }
-            if (outOfSpec) {
-                Text(kUnderline, cellX, y + std::max(3, m_cell / 10), m_cell, m_redOutOfSpec ? kRed : platform::kBlack);
+            if (outOfSpec && Shown(used)) {
+                Text(kUnderline, cellX, LineY(band, used) + std::max(3, m_cell / 10), m_cell,
+                     m_redOutOfSpec ? kRed : platform::kBlack);
                 drawnWidth = Width(kUnderline, m_cell);
             }
             lastEnd = cellX + drawnWidth;
@@ -243,13 +266,13 @@ private:
         const double upper = m_in.stats->m_UpperValues[std::size_t(sg)];
         const QString upperText =
             upper == stats::kNoUpperPoint ? QString(" ") : QString::fromStdString(stats::FormatValue(m_statsFormat, upper));
-        Text(upperText, x, Y(band + used + 2), m_cell);
+        LineText(upperText, x, band, used, m_cell);
         ++used;
         if (m_attribute)
             return used;
         const double lower = m_in.stats->m_LowerValues[std::size_t(sg)];
-        Text(lower < 0 ? QString(" ") : QString::fromStdString(stats::FormatValue(m_statsFormat, lower)), x,
-             Y(band + used + 2), m_cell);
+        LineText(lower < 0 ? QString(" ") : QString::fromStdString(stats::FormatValue(m_statsFormat, lower)), x,
+                 band, used, m_cell);
         return used + 1;
     }
 
@@ -263,6 +286,7 @@ private:
     int m_labelWidth = 0, m_columnWidth = 0;
     int m_cell = 0, m_heading = 0, m_digitWidth = 0;
     bool m_printStats = false, m_redOutOfSpec = false;
+    int m_from = 0, m_to = 0; // the band's lines this page shows
     stats::ChartSettings m_display;
     std::string m_numberFormat, m_sampleFormat, m_statsFormat;
 };
@@ -278,7 +302,7 @@ int SubgroupsHeld(const CQuorinDoc& doc, int numSgs)
 {
     int n = numSgs;
     if (doc.m_NumTextFields > 0)
-        n = std::min(n, int(doc.m_SgText.size() / std::size_t(doc.m_NumTextFields)));
+        n = std::min(n, doc.m_SgTexts.Count());
     if (doc.m_NumSamples > 0)
         n = std::min(n, int(doc.m_SgValues.size() / std::size_t(doc.m_NumSamples)));
     return n;

@@ -52,6 +52,40 @@ int LinesPerBlock(const QStringList& fieldFormats, bool attribute, int sgSizeUse
     return std::max(lines, 1);
 }
 
+std::vector<int> BandRows(const QStringList& fieldNames, const QStringList& fieldFormats, bool attribute,
+                          const options::OptionText& options)
+{
+    std::vector<int> rows;
+    for (qsizetype f = 0; f < fieldFormats.size(); ++f) {
+        const bool count = attribute && fieldNames.value(f).startsWith("Count_");
+        if (MarkedForReport(fieldFormats[f]) && !count)
+            rows.push_back(LinesOfWidth(FieldWidth(fieldFormats[f])));
+    }
+    if (options.Has(kw::kPrintStats))
+        rows.push_back(attribute ? 1 : 2);
+    return rows;
+}
+
+std::vector<int> BandBreaks(const std::vector<int>& rows, int room)
+{
+    std::vector<int> breaks{0};
+    int line = 0, partStart = 0;
+    for (int lines : rows) {
+        if (line > partStart && line + lines - partStart > room) {
+            breaks.push_back(line);
+            partStart = line;
+        }
+        line += lines;
+    }
+    breaks.push_back(std::max(line, breaks.back() + 1));
+    return breaks;
+}
+
+int BandRoom(int linesPerPage, int headerLines)
+{
+    return linesPerPage - headerLines - 3;
+}
+
 JobPlan PlanJob(const JobInput& in, const options::OptionText& options)
 {
     JobPlan plan;
@@ -64,9 +98,17 @@ JobPlan PlanJob(const JobInput& in, const options::OptionText& options)
     plan.linesPerBlock = LinesPerBlock(in.fieldFormats, in.attribute, in.sgSizeUsed, options);
     plan.blocksPerPage = std::max((plan.linesPerPage - plan.headerLines) / (plan.linesPerBlock + 3), 1);
     plan.sgPerPage = std::max(plan.blocksPerPage * plan.columnsPerBlock, 1);
+    const std::vector<int> breaks =
+        BandBreaks(BandRows(in.fieldNames, in.fieldFormats, in.attribute, options),
+                   BandRoom(plan.linesPerPage, plan.headerLines));
+    plan.partsPerBand = int(breaks.size()) - 1;
+    if (plan.partsPerBand > 1) {
+        plan.blocksPerPage = 1;
+        plan.sgPerPage = plan.columnsPerBlock;
+    }
 
     const int n = in.numSgs;
-    int pages = (n - 1 + plan.sgPerPage) / plan.sgPerPage + 1;
+    int pages = (n - 1 + plan.sgPerPage) / plan.sgPerPage * plan.partsPerBand + 1;
     if (plan.blankSheet)
         pages = 1;
     if (plan.actionReport)

@@ -6,6 +6,7 @@
 
 #include <QChar>
 #include <QStringList>
+#include <vector>
 
 namespace chartprint {
 
@@ -21,6 +22,7 @@ struct JobInput {
     QChar chartLetter;          // first letter of the chart type
     bool attribute = false;
     ReportChoices choices;
+    QStringList fieldNames;
     QStringList fieldFormats;   // "width,flags" of each field
     int sgSizeUsed = 0;
     int numSgs = 0;             // subgroups in memory
@@ -37,6 +39,7 @@ struct JobPlan {
     int linesPerBlock = 1;
     int blocksPerPage = 1;
     int sgPerPage = 1;
+    int partsPerBand = 1;       // pages one band of the listing goes over
     int pageCount = 1;
     int previewPages = 2;
 };
@@ -60,6 +63,19 @@ int LinesOfWidth(int width);
 // three of its frame).
 int LinesPerBlock(const QStringList& fieldFormats, bool attribute, int sgSizeUsed,
                   const options::OptionText& options);
+
+// The rows of a band of the listing in print order, each the lines it
+// takes: every listed field (an attribute count stands on its
+// description's row), then the statistics lines.
+std::vector<int> BandRows(const QStringList& fieldNames, const QStringList& fieldFormats, bool attribute,
+                          const options::OptionText& options);
+// Where a band breaks over pages that hold `room` of its lines: the line at
+// which each part starts, then the line after the last. A row is never cut.
+std::vector<int> BandBreaks(const std::vector<int>& rows, int room);
+// The lines of a listing page that a band's rows may take: all but the
+// page's header, the band's bar row with the gap under it and the gap that
+// ends the band.
+int BandRoom(int linesPerPage, int headerLines);
 
 JobPlan PlanJob(const JobInput& in, const options::OptionText& options);
 

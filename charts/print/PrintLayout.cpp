@@ -17,13 +17,6 @@ constexpr double kBoxVariable[6] = {0.15, 0.29, 0.43, 0.56, 0.73, 0.83};
 constexpr double kBoxAttribute[6] = {0.15, 0.29, 0.29, 0.29, 0.29, 0.83};
 constexpr double kBoxHistogram[6] = {0.15, 0.43, 0.43, 0.56, 0.73, 0.83};
 
-// A value of PAPERTALL= or PAPERWIDE= counts above 100 and below 32000.
-int PaperOption(const options::OptionText& options, const options::OptionKeyword& keyword, int current)
-{
-    const std::optional<double> value = options.Number(keyword);
-    return value && *value > 100 && *value < 32000 ? int(*value) : current;
-}
-
 void SetRules(PrintLayout& l, int page)
 {
     const int t = std::max(l.T / 600, 4);
@@ -53,12 +46,13 @@ PrintLayout LayOutPage(const LayoutInput& in, const options::OptionText& options
     l.T = in.paper.tall;
     if (l.T > 3150 && l.T < 3300)
         l.T = 3150;
-    l.T = PaperOption(options, kw::kPaperTall, l.T);
-    l.W = PaperOption(options, kw::kPaperWide, l.W);
+    l.T = options::PaperOption(options, kw::kPaperTall, l.T);
+    l.W = options::PaperOption(options, kw::kPaperWide, l.W);
     l.U = l.T / 50;
     l.w = l.W / 132;
     l.H = l.T - l.U;
-    l.m_LinesPerPage = in.linesPerPage;
+    // The listing pages take the lines asked for.
+    l.m_LinesPerPage = in.chartPage ? std::max(in.linesPerPage, kChartPageLines) : in.linesPerPage;
 
     const double byWidth = l.W * (1.0 / 700), byHeight = l.T * (1.0 / 900);
     l.fc0 = byWidth < byHeight ? byWidth : byHeight;
@@ -70,7 +64,7 @@ PrintLayout LayOutPage(const LayoutInput& in, const options::OptionText& options
     }
 
     SetRules(l, in.page);
-    const int rows = std::min(std::max(l.m_LinesPerPage, kFixedRows), int(l.m_PrintRowY.size()) - 1);
+    const int rows = std::min(l.m_LinesPerPage, int(l.m_PrintRowY.size()) - 1);
     for (int k = 1; k <= rows; ++k)
         l.m_PrintRowY[k] = int(double(k) * l.H / l.m_LinesPerPage) + l.U;
     l.m_RowHeight = (l.m_PrintRowY[l.m_LinesPerPage] - l.m_PrintRowY[1]) / l.m_LinesPerPage;

@@ -12,9 +12,10 @@
 
 namespace chartprint {
 
-// Every printed line that the page uses has a y: the Action Report box,
-// the histogram page's statistics line and the data table reach row 68.
-inline constexpr int kFixedRows = 68;
+// The chart page's boxes and lines stand on fixed rows down to 68 (the
+// Action Report box, the histogram page's statistics line, the data table):
+// it is laid out on this many lines at least.
+inline constexpr int kChartPageLines = 70;
 
 struct PrintLayout {
     int m_Left = 0;          // origin moved right by PAPERLEFT=
@@ -52,6 +53,7 @@ struct LayoutInput {
     PaperSize paper;
     int linesPerPage = 70;
     int page = 1;
+    bool chartPage = true;  // page 1, or any page of the long report
     bool attribute = false;
     QChar chartLetter;
     // Width of "Typical Text Size 33 Chars SDType" at a font height.

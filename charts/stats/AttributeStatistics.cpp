@@ -1,8 +1,13 @@
 #include "charts/stats/AttributeStatistics.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace stats {
 namespace {
@@ -18,11 +23,112 @@ std::string_view TrimmedRight(std::string_view text)
     return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
 
+bool IsPieceCount(const FieldSlot& field)
+{
+    return field.kind == FieldKind::Sample && (field.name == "# of pcs" || field.name == "NC pcs");
+}
+
+// The categories by name: an open-addressing table of their indexes. A
+// name of up to 16 bytes is held whole in two words read from its ends, so
+// that finding it compares words, not bytes.
+class CategoryIndex {
+public:
+    explicit CategoryIndex(int limit) : m_slots(std::bit_ceil(static_cast<std::size_t>(std::max(limit, 1)) * 2), -1) {}
+
+    // The index of the category named `name`, or -1.
+    int Find(std::string_view name, const std::vector<std::string>& names) const
+    {
+        const Key key = KeyOf(name);
+        for (std::size_t at = Hash(key);; ++at) {
+            const int index = m_slots[at & (m_slots.size() - 1)];
+            if (index < 0 || Names(index, key, name, names))
+                return index;
+        }
+    }
+
+    // Category `index` is named `name` (names[index]): it is found by that
+    // name unless a category of the same name comes before it.
+    void Name(int index, std::string_view name, const std::vector<std::string>& names)
+    {
+        const Key key = KeyOf(name);
+        if (m_keys.size() <= static_cast<std::size_t>(index))
+            m_keys.resize(static_cast<std::size_t>(index) + 1);
+        m_keys[index] = key;
+        for (std::size_t at = Hash(key);; ++at) {
+            int& slot = m_slots[at & (m_slots.size() - 1)];
+            if (slot == index || (slot >= 0 && Names(slot, key, name, names)))
+                return;
+            if (slot < 0) {
+                slot = index;
+                return;
+            }
+        }
+    }
+
+private:
+    struct Key {
+        std::uint64_t head = 0, tail = 0;
+        std::size_t size = 0;
+        bool operator==(const Key&) const = default;
+    };
+
+    static std::uint64_t Word(const char* p)
+    {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+
+    static std::uint32_t HalfWord(const char* p)
+    {
+        std::uint32_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+
+    // Up to 16 bytes the two ends cover every byte; longer names mix the
+    // words between into the head.
+    static Key KeyOf(std::string_view name)
+    {
+        const char* p = name.data();
+        const std::size_t n = name.size();
+        Key k{0, 0, n};
+        if (n >= 8) {
+            k.head = Word(p);
+            k.tail = Word(p + n - 8);
+            for (std::size_t i = 8; i + 8 < n; i += 8)
+                k.head = (k.head ^ Word(p + i)) * 0xff51afd7ed558ccdull;
+        } else if (n >= 4) {
+            k.head = HalfWord(p);
+            k.tail = HalfWord(p + n - 4);
+        } else if (n > 0) {
+            k.head = std::uint64_t(std::uint8_t(p[0])) | std::uint64_t(std::uint8_t(p[n / 2])) << 8
+                     | std::uint64_t(std::uint8_t(p[n - 1])) << 16;
+        }
+        return k;
+    }
+
+    static std::size_t Hash(const Key& k)
+    {
+        const std::uint64_t h = (k.head ^ 0x9e3779b97f4a7c15ull) * 0xc4ceb9fe1a85ec53ull ^ (k.tail + k.size) * 0xff51afd7ed558ccdull;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+
+    bool Names(int index, const Key& key, std::string_view name, const std::vector<std::string>& names) const
+    {
+        return m_keys[index] == key && (key.size <= 16 || names[index] == name);
+    }
+
+    std::vector<int> m_slots;  // category indexes, -1 empty; at most half full
+    std::vector<Key> m_keys;   // by category index
+};
+
 class AttributePass {
 public:
     AttributePass(const StatisticsInput& in, const ChartSettings& s, const SubgroupLayout& layout, StatisticsBlock& b)
-        : m_in(in), m_s(s), m_layout(layout), m_b(b), m_kind(KindOf(in.m_ChartType))
+        : m_in(in), m_s(s), m_layout(layout), m_b(b), m_kind(KindOf(in.m_ChartType)), m_index(s.maxCategories)
     {
+        FindFields();
     }
 
     void Run()
@@ -47,17 +153,34 @@ private:
         return 'P';
     }
 
+    // The layout is the same for every subgroup: the piece counts (the last
+    // field of each name) and each count with the description read last
+    // before it are found once.
+    void FindFields()
+    {
+        const FieldSlot* description = nullptr;
+        for (const FieldSlot& field : m_layout.Fields()) {
+            if (field.kind == FieldKind::TextLike)
+                description = &field;
+            else if (field.kind == FieldKind::Sample && field.name == "# of pcs")
+                m_piecesField = &field;
+            else if (field.kind == FieldKind::Sample && field.name == "NC pcs")
+                m_ncField = &field;
+            if (field.kind == FieldKind::Sample && !IsPieceCount(field))
+                m_counts.push_back({description, &field});
+        }
+    }
+
+    double ValueOf(int sg, const FieldSlot* field) const
+    {
+        return field ? m_layout.Value(sg, *field) : kMissingValue;
+    }
+
     void ReadSubgroup(int sg)
     {
         bool valid = !m_layout.Invalidated(sg);
         m_b.m_SgFlagged[sg] = m_layout.Flagged(sg);
-        double pieces = kMissingValue, ncPieces = kMissingValue;
-        for (const FieldSlot& field : m_layout.Fields()) {
-            if (field.name == "# of pcs" && field.kind == FieldKind::Sample)
-                pieces = m_layout.Value(sg, field);
-            else if (field.name == "NC pcs" && field.kind == FieldKind::Sample)
-                ncPieces = m_layout.Value(sg, field);
-        }
+        double pieces = ValueOf(sg, m_piecesField), ncPieces = ValueOf(sg, m_ncField);
         // A subgroup without a piece count, or with none inspected, cannot be charted.
         if (pieces == kMissingValue || ncPieces == kMissingValue || pieces == 0.0)
             valid = false;
@@ -88,40 +211,37 @@ private:
     double ReadCounts(int sg, bool valid)
     {
         double total = 0.0;
-        std::string_view description;
-        for (const FieldSlot& field : m_layout.Fields()) {
-            if (field.kind == FieldKind::TextLike) {
-                description = m_layout.Text(sg, field);
-                continue;
-            }
-            if (field.kind != FieldKind::Sample || field.name == "# of pcs" || field.name == "NC pcs")
-                continue;
-            double c = m_layout.Value(sg, field);
+        for (const CountField& field : m_counts) {
+            double c = m_layout.Value(sg, *field.count);
             if (c == kMissingValue)
                 c = 0.0;
             total += c;
             if (valid)
-                Book(TrimmedRight(description), c);
+                Book(field.description ? TrimmedRight(m_layout.Text(sg, *field.description)) : std::string_view{}, c);
         }
         return total;
     }
 
+    // Books under the first category of that name. The last category there
+    // is room for takes every new name after it as "All others".
     void Book(std::string_view description, double count)
     {
-        for (int k = 0; k < m_b.m_NumCategories; ++k) {
-            if (m_b.m_Categories[k] == description) {
-                m_b.m_CategoryTotals[k] += count;
-                return;
-            }
+        if (const int found = m_index.Find(description, m_b.m_Categories); found >= 0) {
+            m_b.m_CategoryTotals[found] += count;
+            return;
         }
         int limit = m_s.maxCategories;
         if (m_b.m_NumCategories < limit) {
             ++m_b.m_NumCategories;
             m_b.m_Categories.emplace_back(description);
             m_b.m_CategoryTotals.push_back(0.0);
+            if (m_b.m_NumCategories < limit)
+                m_index.Name(m_b.m_NumCategories - 1, description, m_b.m_Categories);
         }
-        if (m_b.m_NumCategories == limit)
+        if (m_b.m_NumCategories == limit) {
             m_b.m_Categories[limit - 1] = kOtherCategory;
+            m_index.Name(limit - 1, kOtherCategory, m_b.m_Categories);
+        }
         m_b.m_CategoryTotals[m_b.m_NumCategories - 1] += count;
     }
 
@@ -158,17 +278,25 @@ private:
             AddNoticeOnce(m_b.m_Notices, {kPBarNotice, ""});
             f = 1.0;
         }
+        // The limits depend on the pieces alone, which seldom change from
+        // one subgroup to the next.
+        double lastPieces = std::nan(""), ucl = 0.0, lcl = 0.0;
         for (int sg = 0; sg < m_b.m_NumSgs; ++sg) {
-            double n = m_b.m_Pieces[sg];
-            double halfWidth = 0.0;
-            switch (m_kind) {
-            case 'P': halfWidth = 3.0 * unit * (n > 0.0 ? RootOrZero(f * (1.0 - f) / n) : 0.0); break;
-            case 'U': halfWidth = 3.0 * (n > 0.0 ? RootOrZero(c0 / n) : 0.0); break;
-            case 'N': halfWidth = 3.0 * (n > 0.0 ? RootOrZero((1.0 - c0 / n) * c0) : 0.0); break;
-            default: halfWidth = 3.0 * RootOrZero(c0); break;
+            const double n = m_b.m_Pieces[sg];
+            if (!(n == lastPieces)) {
+                double halfWidth = 0.0;
+                switch (m_kind) {
+                case 'P': halfWidth = 3.0 * unit * (n > 0.0 ? RootOrZero(f * (1.0 - f) / n) : 0.0); break;
+                case 'U': halfWidth = 3.0 * (n > 0.0 ? RootOrZero(c0 / n) : 0.0); break;
+                case 'N': halfWidth = 3.0 * (n > 0.0 ? RootOrZero((1.0 - c0 / n) * c0) : 0.0); break;
+                default: halfWidth = 3.0 * RootOrZero(c0); break;
+                }
+                lastPieces = n;
+                ucl = c0 + halfWidth;
+                lcl = std::max(0.0, c0 - halfWidth);
             }
-            m_b.m_SgUCL[sg] = c0 + halfWidth;
-            m_b.m_SgLCL[sg] = std::max(0.0, c0 - halfWidth);
+            m_b.m_SgUCL[sg] = ucl;
+            m_b.m_SgLCL[sg] = lcl;
         }
         m_b.m_CentreLine = c0;
         if (m_b.m_NumSgs > 0) {
@@ -198,6 +326,15 @@ private:
     const SubgroupLayout& m_layout;
     StatisticsBlock& m_b;
     const char m_kind;
+
+    struct CountField {
+        const FieldSlot* description;  // null when no text field comes before
+        const FieldSlot* count;
+    };
+    const FieldSlot* m_piecesField = nullptr;
+    const FieldSlot* m_ncField = nullptr;
+    std::vector<CountField> m_counts;
+    CategoryIndex m_index;
 };
 
 } // namespace

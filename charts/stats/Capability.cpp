@@ -44,17 +44,17 @@ LimitMode ApplyAutoMod(LimitMode mode, double autoMod, double cpk)
 void ComputeMoments(StatisticsBlock& b)
 {
     b.m_Skewness = b.m_HalfSkewness = b.m_Kurtosis = b.m_ExcessKurtosis = 0.0;
-    if (b.m_AllSamples.empty() || b.m_Sigma <= 0.0)
+    if (b.m_NumValidSamples == 0 || b.m_Sigma <= 0.0)
         return;
     double m2 = 0.0, m3 = 0.0, m4 = 0.0;
-    for (double x : b.m_AllSamples) {
+    ForEachValidSample(b, [&](double x) {
         double d = x - b.m_GrandCentre;
         double d2 = d * d;
         m2 += d2;
         m3 += d2 * d;
         m4 += d2 * d2;
-    }
-    double n = static_cast<double>(b.m_AllSamples.size());
+    });
+    double n = static_cast<double>(b.m_NumValidSamples);
     m2 /= n;
     m3 /= n;
     m4 /= n;

@@ -20,8 +20,8 @@ void ComputeCapability(StatisticsBlock& block);
 LimitMode ApplyAutoMod(LimitMode mode, double autoMod, double cpk);
 
 // Skewness (m3 / sigma³, the chart's sigma), half of it, kurtosis m4 / m2²
-// and excess kurtosis, about m_GrandCentre over m_AllSamples; all 0 without
-// samples or with sigma 0.
+// and excess kurtosis, about m_GrandCentre over the valid samples
+// (ForEachValidSample); all 0 without samples or with sigma 0.
 void ComputeMoments(StatisticsBlock& block);
 
 } // namespace stats

@@ -26,6 +26,27 @@ void SizeSubgroupLists(StatisticsBlock& b, bool attribute)
     }
 }
 
+// The block emptied as a new one is, its lists keeping their memory.
+void Reset(StatisticsBlock& b)
+{
+    StatisticsBlock fresh;
+    auto keep = [](auto& from, auto& to) {
+        from.clear();
+        to.swap(from);
+    };
+    for (auto list : {&StatisticsBlock::m_SgValid, &StatisticsBlock::m_SgOutOfSpec, &StatisticsBlock::m_SgFlagged})
+        keep(b.*list, fresh.*list);
+    for (auto list : {&StatisticsBlock::m_UpperValues, &StatisticsBlock::m_LowerValues, &StatisticsBlock::m_PValues,
+                      &StatisticsBlock::m_Pieces, &StatisticsBlock::m_NcPieces, &StatisticsBlock::m_Defects,
+                      &StatisticsBlock::m_SgUCL, &StatisticsBlock::m_SgLCL, &StatisticsBlock::m_SampleSlots,
+                      &StatisticsBlock::m_CategoryTotals})
+        keep(b.*list, fresh.*list);
+    keep(b.m_Categories, fresh.m_Categories);
+    keep(b.m_Notices, fresh.m_Notices);
+    fresh.m_Scratch = std::move(b.m_Scratch);
+    b = std::move(fresh);
+}
+
 void CheckLimitSizes(StatisticsBlock& b)
 {
     if (std::fabs(b.m_UCL) > kLimitCeiling)
@@ -46,9 +67,16 @@ bool IsSubgroupPassNotice(const StatsNotice& notice)
 
 StatisticsBlock ComputeStatistics(const StatisticsInput& in)
 {
+    StatisticsBlock block;
+    ComputeStatistics(in, block);
+    return block;
+}
+
+void ComputeStatistics(const StatisticsInput& in, StatisticsBlock& block)
+{
     ChartSettings settings = ReadChartSettings(in);
     SubgroupLayout layout(in, settings.flagField);
-    StatisticsBlock block;
+    Reset(block);
     ApplyCharacteristic(in, settings, block);
     block.m_LimitMode = ChooseLimitMode(in);
     block.m_NumSgs = layout.NumSgs();
@@ -57,7 +85,7 @@ StatisticsBlock ComputeStatistics(const StatisticsInput& in)
     if (in.m_SgSize < 1) {
         AddNoticeOnce(block.m_Notices, {kBadSizeNotice, ""});
         if (!attribute)
-            return block;  // samples cannot be grouped without a size
+            return;  // samples cannot be grouped without a size
     }
     if (attribute)
         ComputeAttributeStatistics(in, settings, layout, block);
@@ -65,7 +93,6 @@ StatisticsBlock ComputeStatistics(const StatisticsInput& in)
         ComputeVariableStatistics(in, settings, layout, block);
     if (settings.processFamily)
         CheckLimitSizes(block);
-    return block;
 }
 
 } // namespace stats

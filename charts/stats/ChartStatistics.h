@@ -16,6 +16,9 @@ inline constexpr const char* kUclrNotice = "Possible uclr problem (quorinch b)."
 // m_LimitMode and m_D2 back to the document and shows m_Notices after
 // painting.
 StatisticsBlock ComputeStatistics(const StatisticsInput& in);
+// The same into a block kept from the last pass: its lists are refilled in
+// the memory they hold, so a repaint maps no fresh pages.
+void ComputeStatistics(const StatisticsInput& in, StatisticsBlock& block);
 
 // A notice of the subgroup pass: it speaks of the subgroups loaded, not of
 // one repaint of them.

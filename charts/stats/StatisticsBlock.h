@@ -43,12 +43,10 @@ struct StatisticsBlock {
     std::vector<double> m_PValues, m_Pieces, m_NcPieces, m_Defects;  // attribute data
     std::vector<double> m_SgUCL, m_SgLCL;                            // attribute data
 
-    // Every present sample of every valid subgroup (displayed values).
-    std::vector<double> m_AllSamples;
     // Variable data: m_SgSizeUsed displayed samples of each subgroup (valid
     // or not) by their position in it, kMissingValue where one is missing.
     std::vector<double> m_SampleSlots;
-    int m_NumValidSamples = 0;
+    int m_NumValidSamples = 0;         // present samples of valid subgroups
     int m_NumOutOfSpecSamples = 0;
     int m_NumValidSgs = 0, m_NumInvalidSgs = 0;
 
@@ -80,6 +78,13 @@ struct StatisticsBlock {
     double m_D2 = 0.0;                 // d2 in use; 0 when no sample was present
 
     std::vector<StatsNotice> m_Notices;
+
+    // Working lists of the pass. They live in the block so that a block kept
+    // between passes keeps their memory as well.
+    struct Scratch {
+        std::vector<double> centres, ranges;  // median limits: plotted values, ranges taken
+        std::vector<double> present, printed; // one subgroup's present samples
+    } m_Scratch;
 };
 
 } // namespace stats
@@ -93,6 +98,24 @@ inline void AddNoticeOnce(std::vector<StatsNotice>& notices, StatsNotice notice)
         if (n == notice)
             return;
     notices.push_back(std::move(notice));
+}
+
+// Calls f(x) for every present sample of every valid subgroup of variable
+// data, oldest first and in sample order: the samples the process
+// statistics are taken over.
+template <typename F>
+void ForEachValidSample(const StatisticsBlock& b, F&& f)
+{
+    if (b.m_SgSizeUsed <= 0 || b.m_SampleSlots.size() < static_cast<std::size_t>(b.m_NumSgs) * b.m_SgSizeUsed)
+        return;
+    const double* slot = b.m_SampleSlots.data();
+    for (int sg = 0; sg < b.m_NumSgs; ++sg, slot += b.m_SgSizeUsed) {
+        if (!b.m_SgValid[sg])
+            continue;
+        for (int j = 0; j < b.m_SgSizeUsed; ++j)
+            if (slot[j] != kMissingValue)
+                f(slot[j]);
+    }
 }
 
 } // namespace stats

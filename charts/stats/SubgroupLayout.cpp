@@ -4,8 +4,6 @@
 #include "platform/text/NumberText.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 
 namespace stats {
 namespace {
@@ -39,7 +37,7 @@ SubgroupLayout::SubgroupLayout(const StatisticsInput& in, const std::string& fla
             textOffset += slot.textSize;
             int index = static_cast<int>(m_fields.size());
             if (slot.name == "Invalidated")
-                m_invalidatedField = index;
+                m_invalidatedAt = slot.textOffset + slot.textSize <= in.m_TextRecLen ? slot.textOffset : -1;
             if (options::UpperCased(slot.name) == flagField)
                 m_flagFields.push_back(index);
         } else if (slot.kind == FieldKind::Number || slot.kind == FieldKind::Sample) {
@@ -54,33 +52,7 @@ SubgroupLayout::SubgroupLayout(const StatisticsInput& in, const std::string& fla
         m_numSgs = std::min<int>(m_numSgs, in.m_SgText.size() / in.m_TextRecLen);
 }
 
-std::string_view SubgroupLayout::Text(int sg, const FieldSlot& field) const
-{
-    if (field.textOffset < 0 || field.textOffset + field.textSize > m_in.m_TextRecLen)
-        return {};
-    const char* start = m_in.m_SgText.data() + static_cast<std::size_t>(sg) * m_in.m_TextRecLen + field.textOffset;
-    const void* nul = std::memchr(start, '\0', field.textSize);
-    std::size_t length = nul ? static_cast<const char*>(nul) - start : field.textSize;
-    return {start, length};
-}
-
-double SubgroupLayout::Value(int sg, const FieldSlot& field) const
-{
-    if (field.valueIndex < 0 || field.valueIndex >= m_in.m_NumSamples)
-        return kMissingValue;
-    const double v = m_in.m_SgValues[static_cast<std::size_t>(sg) * m_in.m_NumSamples + field.valueIndex];
-    return std::isfinite(v) ? v : kMissingValue;
-}
-
-bool SubgroupLayout::Invalidated(int sg) const
-{
-    if (m_invalidatedField < 0)
-        return false;
-    std::string_view text = Text(sg, m_fields[m_invalidatedField]);
-    return !text.empty() && text[0] == 'Y';
-}
-
-bool SubgroupLayout::Flagged(int sg) const
+bool SubgroupLayout::AnyFlag(int sg) const
 {
     for (int index : m_flagFields)
         if (!Text(sg, m_fields[index]).empty())

@@ -3,6 +3,7 @@
 // and the per-subgroup marks read from the text fields.
 #include "charts/stats/StatisticsInput.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,21 +29,40 @@ public:
     const std::vector<FieldSlot>& Fields() const { return m_fields; }
 
     // The text of a text-like field up to its NUL.
-    std::string_view Text(int sg, const FieldSlot& field) const;
+    std::string_view Text(int sg, const FieldSlot& field) const
+    {
+        if (field.textOffset < 0 || field.textOffset + field.textSize > m_in.m_TextRecLen)
+            return {};
+        const std::string_view slot(m_in.m_SgText.data() + static_cast<std::size_t>(sg) * m_in.m_TextRecLen
+                                        + field.textOffset,
+                                    static_cast<std::size_t>(field.textSize));
+        return slot.substr(0, std::min(slot.find('\0'), slot.size()));
+    }
     // The value of a numeric field; kMissingValue when the record lacks it
     // or holds no finite number.
-    double Value(int sg, const FieldSlot& field) const;
+    double Value(int sg, const FieldSlot& field) const
+    {
+        if (field.valueIndex < 0 || field.valueIndex >= m_in.m_NumSamples)
+            return kMissingValue;
+        return FiniteOrMissing(m_in.m_SgValues[static_cast<std::size_t>(sg) * m_in.m_NumSamples + field.valueIndex]);
+    }
 
     // "Invalidated" starts with "Y".
-    bool Invalidated(int sg) const;
+    bool Invalidated(int sg) const
+    {
+        return m_invalidatedAt >= 0
+               && m_in.m_SgText[static_cast<std::size_t>(sg) * m_in.m_TextRecLen + m_invalidatedAt] == 'Y';
+    }
     // The SGFLAG= field holds a text.
-    bool Flagged(int sg) const;
+    bool Flagged(int sg) const { return !m_flagFields.empty() && AnyFlag(sg); }
 
 private:
+    bool AnyFlag(int sg) const;
+
     const StatisticsInput& m_in;
     std::vector<FieldSlot> m_fields;
     int m_numSgs = 0;
-    int m_invalidatedField = -1;
+    int m_invalidatedAt = -1;  // the byte of "Invalidated" in the text record
     std::vector<int> m_flagFields;
 };
 

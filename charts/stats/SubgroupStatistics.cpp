@@ -5,7 +5,9 @@
 #include "platform/text/NumberText.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace stats {
@@ -182,17 +184,52 @@ Quartiles MedianQuartiles(std::span<const double> values)
     return q;
 }
 
+// Up to this many values without NaN are sorted by a network rather than
+// selected.
+constexpr std::size_t kNetworkMedian = 12;
+
+// The median of a few values without NaN, sorted by rounds of exchanges
+// between neighbours that take no branch on the values: the smaller goes
+// first, and the other is whichever of the two the smaller is not, bit for
+// bit.
+double NetworkMedian(std::span<const double> values)
+{
+    double s[kNetworkMedian];
+    const std::size_t n = values.size();
+    std::copy(values.begin(), values.end(), s);
+    for (std::size_t round = 0; round < n; ++round) {
+        for (std::size_t i = round & 1; i + 1 < n; i += 2) {
+            const double a = s[i], b = s[i + 1];
+            const double lo = b < a ? b : a;
+            s[i] = lo;
+            s[i + 1] = std::bit_cast<double>(std::bit_cast<std::uint64_t>(a) ^ std::bit_cast<std::uint64_t>(b)
+                                             ^ std::bit_cast<std::uint64_t>(lo));
+        }
+    }
+    return n % 2 ? s[n / 2] : (s[n / 2] + s[n / 2 - 1]) * 0.5;
+}
+
 double Median(std::span<const double> values)
+{
+    if (values.size() <= 2)
+        return MedianQuartiles(values).median;
+    if (values.size() <= kNetworkMedian
+        && std::none_of(values.begin(), values.end(), [](double x) { return std::isnan(x); }))
+        return NetworkMedian(values);
+    Scratch b(values);
+    return MedianReordering({b.begin(), b.end()});
+}
+
+double MedianReordering(std::span<double> values)
 {
     std::size_t n = values.size();
     if (n <= 2)
         return MedianQuartiles(values).median;
-    Scratch b(values);
-    double* upper = b.begin() + n / 2;  // 1-based position n/2 + 1
-    std::nth_element(b.begin(), upper, b.end(), SortsNanLast);
+    double* upper = values.data() + n / 2;  // 1-based position n/2 + 1
+    std::nth_element(values.data(), upper, values.data() + n, SortsNanLast);
     if (n % 2)
         return *upper;
-    return (*upper + *std::max_element(b.begin(), upper, SortsNanLast)) * 0.5;
+    return (*upper + *std::max_element(values.data(), upper, SortsNanLast)) * 0.5;
 }
 
 } // namespace stats

@@ -65,5 +65,7 @@ struct Quartiles {
 Quartiles MedianQuartiles(std::span<const double> values);
 // MedianQuartiles(values).median, by selection instead of a full sort.
 double Median(std::span<const double> values);
+// The same, reordering `values` in place instead of copying them.
+double MedianReordering(std::span<double> values);
 
 } // namespace stats

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 namespace stats {
@@ -59,6 +60,28 @@ int FixedPlaces(const std::string& format)
     return fixed ? places : -1;
 }
 
+// A format of width and places alone ("%6.3f", "%.2f", "%f"): those two,
+// the places 6 when not given.
+bool IsPlainFixed(const std::string& format, int* width, int* places)
+{
+    std::size_t i = 1;
+    if (format.size() < 2 || format[0] != '%' || format[1] == '0' || format.back() != 'f')
+        return false;
+    auto number = [&] {
+        int n = 0;
+        for (; i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])) && n < 1000; ++i)
+            n = n * 10 + (format[i] - '0');
+        return n;
+    };
+    *width = number();
+    *places = 6;
+    if (i < format.size() && format[i] == '.') {
+        ++i;
+        *places = number();
+    }
+    return i + 1 == format.size();
+}
+
 } // namespace
 
 FormattedRounding::FormattedRounding(const std::string& format) : m_Format(format), m_Places(FixedPlaces(format)) {}
@@ -72,6 +95,8 @@ double FormattedRounding::operator()(double value) const
 
 std::string FormatValue(const std::string& format, double value)
 {
+    if (int width = 0, places = 0; IsPlainFixed(format, &width, &places))
+        return platform::FormatFixed(value, width, places);
     return platform::FormatText(IsOneFloatConversion(format) ? format.c_str() : "%f", value);
 }
 

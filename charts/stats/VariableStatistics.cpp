@@ -36,12 +36,18 @@ public:
         : m_in(in), m_s(s), m_layout(layout), m_b(b), m_used(b.m_SgSizeUsed),
           m_individuals(b.m_SgSizeUsed == 1), m_stdDevChart(s.xbarS && b.m_SgSizeUsed >= 2)
     {
+        // The sample fields' places in the value record, -1 where it has none.
+        for (const FieldSlot& field : layout.Fields())
+            if (field.kind == FieldKind::Sample)
+                m_sampleIndex.push_back(field.valueIndex < in.m_NumSamples ? field.valueIndex : -1);
     }
 
     void Run()
     {
         m_samples.assign(static_cast<std::size_t>(m_b.m_NumSgs) * m_used, kMissingValue);
-        m_b.m_AllSamples.reserve(m_samples.size());
+        m_present.resize(static_cast<std::size_t>(m_used));
+        m_centreValues.clear();
+        m_rangeValues.clear();
         for (int sg = 0; sg < m_b.m_NumSgs; ++sg)
             ReadSubgroup(sg);
         for (int sg = 0; sg < m_b.m_NumSgs; ++sg)
@@ -61,30 +67,24 @@ public:
             m_b.m_CentreLine = m_b.m_GrandCentre;
             m_b.m_CentreLineR = m_b.m_MeanRange;
         }
-        KeepSampleSlots();
     }
 
 private:
-    // Every subgroup's samples by position, for the pages that read them so.
-    void KeepSampleSlots() { m_b.m_SampleSlots = std::move(m_samples); }
 
     void ReadSubgroup(int sg)
     {
         bool valid = !m_layout.Invalidated(sg);
         m_b.m_SgValid[sg] = valid;
         m_b.m_SgFlagged[sg] = m_layout.Flagged(sg);
-        int fields = 0;
-        for (const FieldSlot& field : m_layout.Fields()) {
-            if (field.kind != FieldKind::Sample)
-                continue;
-            double raw = m_layout.Value(sg, field);
-            if (m_s.pickMode) {
-                if (fields == m_in.m_PickSample - 1)
-                    TakeSample(sg, 0, raw, valid);
-            } else if (fields < m_used) {
-                TakeSample(sg, fields, raw, valid);
-            }
-            ++fields;
+        const double* record = m_in.m_SgValues.data() + static_cast<std::size_t>(sg) * m_in.m_NumSamples;
+        auto raw = [&](int k) { return m_sampleIndex[k] < 0 ? kMissingValue : FiniteOrMissing(record[m_sampleIndex[k]]); };
+        const int fields = static_cast<int>(m_sampleIndex.size());
+        if (m_s.pickMode) {
+            if (m_in.m_PickSample - 1 < fields)
+                TakeSample(sg, 0, raw(m_in.m_PickSample - 1), valid);
+        } else {
+            for (int k = 0; k < fields && k < m_used; ++k)
+                TakeSample(sg, k, raw(k), valid);
         }
         if (!valid) {
             ++m_b.m_NumInvalidSgs;
@@ -107,7 +107,6 @@ private:
         m_samples[static_cast<std::size_t>(sg) * m_used + slot] = x;
         if (!valid)
             return;
-        m_b.m_AllSamples.push_back(x);
         m_sum += x;
         m_sumSq += x * x;
         ++m_count;
@@ -131,11 +130,11 @@ private:
     void SummariseSubgroup(int sg)
     {
         const double* slots = m_samples.data() + static_cast<std::size_t>(sg) * m_used;
-        std::vector<double>& present = m_present;
-        present.clear();
+        std::size_t count = 0;
         for (int j = 0; j < m_used; ++j)
             if (slots[j] != kMissingValue)
-                present.push_back(slots[j]);
+                m_present[count++] = slots[j];
+        const std::span<const double> present(m_present.data(), count);
         if (present.empty()) {
             // No sample to average: the subgroup drops out and shows no point.
             m_b.m_SgValid[sg] = 0;
@@ -165,7 +164,8 @@ private:
         }
         if (valid && upper != kNoUpperPoint) {
             ++m_centreCount;
-            m_centreValues.push_back(upper);
+            if (m_in.m_MedianMode)
+                m_centreValues.push_back(upper);
         }
     }
 
@@ -218,12 +218,13 @@ private:
     {
         m_rangeSum += value;
         ++m_rangeCount;
-        m_rangeValues.push_back(value);
+        if (m_in.m_MedianMode)
+            m_rangeValues.push_back(value);
     }
 
     void ComputeCentres()
     {
-        m_b.m_NumValidSamples = static_cast<int>(m_b.m_AllSamples.size());
+        m_b.m_NumValidSamples = m_count;
         if (m_individuals && m_b.m_NumValidSgs < 2) {
             m_centreCount = 1;
             m_rangeCount = 1;
@@ -292,9 +293,9 @@ private:
             m_b.m_LCL = m_b.m_Tolerance == -2.0 ? 0.0 : m_b.m_LSL + k;
             m_b.m_CentreLine = (m_b.m_UCL + m_b.m_LCL) / 2.0;
         } else if (MedianLimits()) {
-            m_b.m_GrandCentre = Median(m_centreValues);
+            m_b.m_GrandCentre = MedianReordering(m_centreValues);
             if (!m_rangeValues.empty())
-                m_b.m_MeanRange = Median(m_rangeValues);
+                m_b.m_MeanRange = MedianReordering(m_rangeValues);
             double a2 = LookupMedianFactors(m_used).A2;
             m_b.m_CentreLine = m_b.m_GrandCentre;
             m_b.m_UCL = m_b.m_GrandCentre + a2 * m_b.m_MeanRange;
@@ -332,10 +333,12 @@ private:
     const int m_used;
     const bool m_individuals;
     const bool m_stdDevChart;
+    std::vector<int> m_sampleIndex;  // of the sample fields in field order
 
-    std::vector<double> m_samples;  // m_used displayed samples per subgroup
-    std::vector<double> m_present;  // scratch: one subgroup's present samples
-    std::vector<double> m_printed;  // scratch: the same as their texts read back
+    // Every subgroup's samples by position, kept for the pages that read them so.
+    std::vector<double>& m_samples = m_b.m_SampleSlots;  // m_used displayed samples per subgroup
+    std::vector<double>& m_present = m_b.m_Scratch.present;  // one subgroup's present samples
+    std::vector<double>& m_printed = m_b.m_Scratch.printed;  // the same as their texts read back
     SubgroupStatsFormat m_sigmaFormat{m_in.m_SgSize, m_in.m_SdRms, m_in.m_FmtSamps, m_in.m_FmtCalcs};
     FormattedRounding m_roundCalcs{m_in.m_FmtCalcs};
     double m_sum = 0.0, m_sumSq = 0.0;
@@ -344,8 +347,10 @@ private:
     double m_rangeSum = 0.0;
     int m_rangeCount = 0;
     int m_centreCount = 0;
-    std::vector<double> m_centreValues;  // plotted values of valid subgroups that have one
-    std::vector<double> m_rangeValues;   // lower values that entered the range sum
+    // Median limits only: plotted values of valid subgroups that have one,
+    // and the lower values that entered the range sum.
+    std::vector<double>& m_centreValues = m_b.m_Scratch.centres;
+    std::vector<double>& m_rangeValues = m_b.m_Scratch.ranges;
 };
 
 } // namespace

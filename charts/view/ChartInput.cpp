@@ -1,64 +1,26 @@
 #include "charts/view/ChartInput.h"
 
 #include "document/QuorinDoc.h"
-#include "platform/text/NumberText.h"
-
-#include <algorithm>
-#include <cstring>
 
 namespace chartview {
-
-namespace {
-
-bool IsTextLike(const QString& type)
-{
-    return type == "text" || type == "Date";
-}
-
-// Each subgroup's text slots, each cut to its field's width and ended by a NUL.
-int FillTextRecords(const CQuorinDoc& doc, const std::vector<int>& widths, std::vector<char>& out)
-{
-    int recLen = 0;
-    for (int w : widths)
-        recLen += w + 1;
-    out.assign(std::size_t(std::max(doc.m_NumSgs, 0)) * recLen, '\0');
-    const int slotCount = std::min<int>(int(widths.size()), doc.m_NumTextFields);
-    for (int sg = 0; sg < doc.m_NumSgs; ++sg) {
-        char* record = out.data() + std::size_t(sg) * recLen;
-        for (int slot = 0; slot < slotCount; ++slot) {
-            const QByteArray bytes = doc.SgText(sg, slot).toLatin1().left(widths[slot]);
-            std::memcpy(record, bytes.constData(), std::size_t(bytes.size()));
-            record += widths[slot] + 1;
-        }
-    }
-    return recLen;
-}
-
-} // namespace
 
 void FillChartInput(const CQuorinDoc& doc, QChar letter, const QString& specialOptions, bool medianMode,
                     ChartInput& out)
 {
     stats::StatisticsInput& in = out.in;
     in = {};
-    std::vector<int> widths;
-    for (int i = 0; i < doc.m_NumFields; ++i) {
-        const QString type = doc.m_FieldType.value(i);
-        const QString format = doc.m_FieldFormat.value(i);
-        in.m_Fields.push_back({doc.m_FieldName.value(i).toStdString(), type.toStdString(), format.toStdString()});
-        if (IsTextLike(type))
-            widths.push_back(std::max(0, int(platform::ReadNumber(format.toStdString()))));
-    }
+    for (int i = 0; i < doc.m_NumFields; ++i)
+        in.m_Fields.push_back({doc.m_FieldName.value(i).toStdString(), doc.m_FieldType.value(i).toStdString(),
+                               doc.m_FieldFormat.value(i).toStdString()});
+    const SubgroupTexts& texts = doc.m_SgTexts;
     const bool loaded = doc.m_NumSgs > 0 && doc.m_SgValues.size() >= std::size_t(doc.m_NumSgs) * doc.m_NumSamples
-                        && doc.m_SgText.size() >= std::size_t(doc.m_NumSgs) * doc.m_NumTextFields;
+                        && texts.Count() >= doc.m_NumSgs;
     in.m_NumSgs = loaded ? doc.m_NumSgs : 0;
     in.m_NumSamples = doc.m_NumSamples;
     in.m_SgValues = std::span<const double>(doc.m_SgValues.data(), std::size_t(in.m_NumSgs) * doc.m_NumSamples);
-    if (loaded)
-        in.m_TextRecLen = FillTextRecords(doc, widths, out.text);
-    else
-        out.text.clear();
-    in.m_SgText = out.text;
+    // The document keeps its texts as the statistics read them.
+    in.m_TextRecLen = loaded ? texts.RecordLength() : 0;
+    in.m_SgText = texts.Records(in.m_NumSgs);
 
     in.m_AttributeFlag = doc.m_AttributeFlag;
     in.m_ChartType = std::string(1, char(letter.toLatin1()));

@@ -1,11 +1,9 @@
 #pragma once
 // The statistics input of one repaint, read from the chart's document: the
-// field list, the subgroup values borrowed as they are, and the text fields
-// laid out as fixed-width records.
+// field list, and the subgroup values and text records borrowed as they are.
 #include "charts/stats/StatisticsInput.h"
 
 #include <QString>
-#include <vector>
 
 class CQuorinDoc;
 
@@ -13,7 +11,6 @@ namespace chartview {
 
 struct ChartInput {
     stats::StatisticsInput in;
-    std::vector<char> text; // the text records `in` points into
 };
 
 // `letter` is the chart's type letter; `specialOptions` and `medianMode`

@@ -49,6 +49,7 @@ bool CQuorinChart::OnPreparePrinting(platform::CPrintInfo* info)
     in.chartLetter = ChartLetterOf(m_ChartType);
     in.attribute = m_pDoc->m_AttributeFlag != 0;
     in.choices = {m_pDoc->m_BlankSheetReport, m_pDoc->m_ActionReport, m_pDoc->m_LongReport};
+    in.fieldNames = m_pDoc->m_FieldName.mid(0, m_pDoc->m_NumFields);
     in.fieldFormats = m_pDoc->m_FieldFormat.mid(0, m_pDoc->m_NumFields);
     in.sgSizeUsed = m_Stats.m_SgSizeUsed;
     in.numSgs = m_NumSgs;
@@ -112,6 +113,7 @@ void CQuorinChart::OnPrint(platform::PrinterDC* dc, platform::CPrintInfo* info)
     in.paper = paper;
     in.linesPerPage = m_LinesPerPage;
     in.page = info->m_nCurPage;
+    in.chartPage = info->m_nCurPage == 1 || m_PrintLongReport;
     in.attribute = m_pDoc->m_AttributeFlag != 0;
     in.chartLetter = ChartLetterOf(m_ChartType);
     in.typicalTextWidth = [&](int height) {

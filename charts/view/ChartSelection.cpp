@@ -7,6 +7,7 @@
 #include "charts/view/SubgroupInfo.h"
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
+#include "document/options/OptionKeywords.h"
 #include "platform/ui/FrameServices.h"
 #include "platform/ui/Prompt.h"
 
@@ -125,7 +126,8 @@ void CQuorinChart::OnMouseMove(unsigned, QPoint point)
 
 void CQuorinChart::OnRButtonDown(unsigned, QPoint)
 {
-    if (!m_pApp || !m_pApp->m_SpecialOptions.toUpper().contains("RIGHTCLICKREDRAW"))
+    if (!m_pApp
+        || !options::OptionText(m_pApp->m_SpecialOptions.toStdString()).Has(options::keywords::kRightClickRedraw))
         return;
     m_pDoc->m_NewSgAdded = true;
     const int count = m_pDoc->m_SelMostRecent ? -m_pDoc->m_MostRecentCount : 0;
@@ -144,6 +146,23 @@ void CQuorinChart::mousePressEvent(QMouseEvent* event)
     else if (event->button() == Qt::RightButton)
         OnRButtonDown(0, p);
     QWidget::mousePressEvent(event);
+}
+
+void CQuorinChart::OnLButtonDblClk(unsigned, QPoint point)
+{
+    if (point.x() > 10 || point.y() > 10)
+        return;
+    m_pDoc = static_cast<CQuorinDoc*>(GetDocument());
+    m_pDoc->WriteDefaultFields(CQuorinDoc::kOpenCharacteristicEditor);
+}
+
+// The press of the double click has selected already: the double click
+// does not press again.
+void CQuorinChart::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDblClk(0, event->position().toPoint());
+    event->accept();
 }
 
 void CQuorinChart::mouseMoveEvent(QMouseEvent* event)

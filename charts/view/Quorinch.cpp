@@ -11,6 +11,7 @@
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
 #include "document/TitleBar.h"
+#include "document/options/OptionKeywords.h"
 #include "document/station/StationFiles.h"
 #include "platform/draw/DrawingMessages.h"
 #include "platform/draw/Surface.h"
@@ -26,6 +27,7 @@
 #include <cfenv>
 
 using platform::COLORREF;
+namespace kw = options::keywords;
 
 namespace {
 
@@ -40,6 +42,11 @@ constexpr COLORREF kNeutralHeader = 0xC0C0C0;
 bool IsProcessLetter(QChar c)
 {
     return QStringLiteral("XRPUNC").contains(c);
+}
+
+options::OptionText SpecialOptions(const AppState* app)
+{
+    return options::OptionText(app ? app->m_SpecialOptions.toStdString() : std::string());
 }
 
 } // namespace
@@ -86,13 +93,13 @@ CQuorinChart::~CQuorinChart()
 
 void CQuorinChart::OnInitialUpdate()
 {
-    const QString options = m_pApp ? m_pApp->m_SpecialOptions.toUpper() : QString();
-    if (!options.contains("NOCLEAR87"))
+    const options::OptionText options = SpecialOptions(m_pApp);
+    if (!options.Has(kw::kNoClear87))
         std::feclearexcept(FE_ALL_EXCEPT);
     m_Graph.SetOwner(this);
     m_FirstShown = -1;
     if (m_pApp)
-        m_pApp->m_MedianMode = options.contains("MEDIAN=1");
+        m_pApp->m_MedianMode = options.Has(kw::kMedian);
     m_ChartType = m_pDoc->m_StartupViewType.left(1);
     PlaceFrame();
     if (platform::FrameServices* frame = platform::Frame())
@@ -269,14 +276,14 @@ bool CQuorinChart::BlitChartBitmaps(platform::DeviceContext* dc)
 // cleared after unless NOCLEAR87.
 void CQuorinChart::FloatingPointCheck(const char* where) const
 {
-    const QString options = m_pApp ? m_pApp->m_SpecialOptions.toUpper() : QString();
+    const options::OptionText options = SpecialOptions(m_pApp);
     const int raised = std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT);
-    if (raised && options.contains("FPDEBUG")) {
+    if (raised && options.Has(kw::kFpDebug)) {
         platform::ShowDrawingMessage(
             QString::asprintf("Current fp status in Quorinch::%s(end) = %.4x", where, unsigned(raised)));
         std::feclearexcept(FE_ALL_EXCEPT);
     }
-    if (!options.contains("NOCLEAR87"))
+    if (!options.Has(kw::kNoClear87))
         std::feclearexcept(FE_ALL_EXCEPT);
 }
 
@@ -289,7 +296,8 @@ void CQuorinChart::OnDraw(platform::DeviceContext& dc)
 {
     Drawing d;
     d.options = m_pApp ? m_pApp->m_SpecialOptions.toUpper() : QString();
-    if (!d.options.contains("NOCLEAR87"))
+    const options::OptionText options = SpecialOptions(m_pApp);
+    if (!options.Has(kw::kNoClear87))
         std::feclearexcept(FE_ALL_EXCEPT);
     FindScatterMate();
     // The histogram drawing leaves its chi-squared here for the printed page.
@@ -303,7 +311,7 @@ void CQuorinChart::OnDraw(platform::DeviceContext& dc)
     chartview::ChartInput input;
     FillChartInput(*m_pDoc, d.letter, m_pApp ? m_pApp->m_SpecialOptions : QString(),
                    m_pApp && m_pApp->m_MedianMode, input);
-    m_Stats = stats::ComputeStatistics(input.in);
+    stats::ComputeStatistics(input.in, m_Stats);
     chartview::StoreLimitMode(*m_pDoc, m_Stats.m_LimitMode, m_Stats.m_D2);
     m_NumSgs = m_pDoc->m_NumSgs;
     m_ChartWidth = m_pDoc->m_ChartWidth;
@@ -456,7 +464,7 @@ void CQuorinChart::DrawCharts(Drawing& d)
 {
     DrawChartPart(d, graph::kUpperChart);
     if (!d.attribute) {
-        if (!(m_Stats.m_SgSizeUsed == 1 && d.options.contains("NOMOVINGRANGE")))
+        if (!(m_Stats.m_SgSizeUsed == 1 && SpecialOptions(m_pApp).Has(kw::kNoMovingRange)))
             DrawChartPart(d, graph::kLowerChart);
     } else {
         CopyCommonFields(graph::kParetoChart);
@@ -473,9 +481,7 @@ void CQuorinChart::DrawCharts(Drawing& d)
         g.m_Text = chartview::ParetoTitle();
         g.DrawPareto(d.dc);
     }
-    const double pareto = d.options.contains("PARETO=")
-                              ? d.options.mid(d.options.indexOf("PARETO=") + 7).section(',', 0, 0).toDouble()
-                              : 0.0;
+    const double pareto = SpecialOptions(m_pApp).Number(kw::kPareto).value_or(0.0);
     if (!(d.attribute && pareto > 10))
         BlitChartBitmaps(d.dc);
     if (d.status > 0)

@@ -56,6 +56,9 @@ public:
     void OnMouseMove(unsigned flags, QPoint point);
     // With RIGHTCLICKREDRAW the subgroups are read again and every view redrawn.
     void OnRButtonDown(unsigned flags, QPoint point);
+    // A double click in the window's top-left 11 x 11 pixels opens the
+    // characteristic editor.
+    void OnLButtonDblClk(unsigned flags, QPoint point);
     // The chart's scroll bar moved (codes of chartview::ScrollCode).
     void OnHScroll(int code, int position);
     // Activation or deactivation of the view's frame: title, attribute pad,
@@ -103,7 +106,7 @@ public:
     int m_NumSgs = 0;
     int m_ChartWidth = 0;
     int m_NumShown = 0;
-    int m_FirstShown = -1;
+    using CChartViewBase::m_FirstShown;
     int m_LastShown = 0;
     bool m_QuickRedraw = false;
     // Embedded items are not kept by this view: always null.
@@ -125,6 +128,7 @@ protected:
     void AfterPaint() override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:

@@ -21,11 +21,17 @@ constexpr OptionKeyword Fields(std::string_view text, std::size_t count)
     return {text, ValueForm::Fields, count};
 }
 constexpr OptionKeyword Bracketed(std::string_view text) { return {text, ValueForm::Bracketed}; }
+constexpr OptionKeyword Path(std::string_view text) { return {text, ValueForm::Path}; }
+constexpr OptionKeyword Rest(std::string_view text, std::size_t skip) { return {text, ValueForm::Rest, skip}; }
+
+// The user's free text behind "//SS=" (the marker and one character more),
+// which the Global Preferences editor writes last.
+inline constexpr OptionKeyword kFreeText = Rest("//SS", 1);
 
 // --- Start-up, files and the main window ---
-inline constexpr OptionKeyword kFolder = ToComma("FOLDER=");
-inline constexpr OptionKeyword kLayout = ToComma("LAYOUT=");
-inline constexpr OptionKeyword kViewUsing = ToComma("VIEWUSING=");
+inline constexpr OptionKeyword kFolder = Path("FOLDER=");
+inline constexpr OptionKeyword kLayout = Path("LAYOUT=");
+inline constexpr OptionKeyword kViewUsing = Path("VIEWUSING=");
 inline constexpr OptionKeyword kAccessVer2000 = Switch("ACCESSVER=2000");
 inline constexpr OptionKeyword kQuickTour = Switch("QUICKTOUR");
 inline constexpr OptionKeyword kFastExit = Switch("FASTEXIT");
@@ -79,13 +85,18 @@ inline constexpr OptionKeyword kKillCount = Switch("KILLCOUNT=1");
 inline constexpr std::array kDebugAccum = {Switch("DEBUGACCUM=1"), Switch("DEBUGACCUM=2")};
 // The out-of-control log is on with either; OOCLOG= also names it.
 inline constexpr OptionKeyword kOocLog = Switch("OOCLOG");
-inline constexpr OptionKeyword kOocLogName = ToComma("OOCLOG=");
+inline constexpr OptionKeyword kOocLogName = Path("OOCLOG=");
 
 // --- Gage input ---
 inline constexpr OptionKeyword kCommPort = Chars("COMM#", 1);
+// The ports the "Input and Conversion" page offers; the index is the port.
+inline constexpr std::array kCommPortChoices = {Switch("COMM#0"), Switch("COMM#1"), Switch("COMM#2"),
+                                                Switch("COMM#3"), Switch("COMM#4")};
 // Baud rate, parity, data bits and stop bits: "COMMPARMS=19200,N,8,1".
 inline constexpr OptionKeyword kCommParms = Fields("COMMPARMS=", 4);
 inline constexpr std::array kCommDelay = {Switch("COMMDELAY=2"), Switch("COMMDELAY=OK")};
+// The delays the "Input and Conversion" page offers (1 has no effect).
+inline constexpr std::array kCommDelayChoices = {Switch("COMMDELAY=1"), Switch("COMMDELAY=2"), Switch("COMMDELAY=OK")};
 inline constexpr OptionKeyword kHotWindow = Switch("HOTWINDOW");
 inline constexpr OptionKeyword kHotCom1 = Switch("HOTCOM1");
 inline constexpr OptionKeyword kHotCom2 = Switch("HOTCOM2");
@@ -116,16 +127,17 @@ inline constexpr OptionKeyword kPareto = Chars("PARETO=", 3);
 inline constexpr OptionKeyword kSgFlag = ToComma("SGFLAG=");
 inline constexpr OptionKeyword kBlank = Chars("BLANK=", 3);
 inline constexpr OptionKeyword kFont1 = Chars("FONT1=", 3);
+// The scales the "Graphs and Layouts" page offers besides 1.0.
+inline constexpr std::array kFont1Choices = {Switch("FONT1=0.8"), Switch("FONT1=1.2"), Switch("FONT1=1.3")};
 inline constexpr OptionKeyword kBoxColorCpk = Switch("BOXCOLOR=CPK");
 inline constexpr OptionKeyword kOosBlack = Switch("OOS=BLACK");
 inline constexpr OptionKeyword kOosColorRed = Switch("OOSCOLOR=RED");
 inline constexpr OptionKeyword kPrintStats = Switch("PRINTSTATS");
 inline constexpr OptionKeyword kCustomBlank = Switch("CUSTOMBLANK");
-// Chart pages read five characters; the directory reports four, 100 to 9999.
+// Five characters, read by PaperOption (OptionText.h) for the chart pages
+// and the directory reports alike.
 inline constexpr OptionKeyword kPaperTall = Chars("PAPERTALL=", 5);
 inline constexpr OptionKeyword kPaperWide = Chars("PAPERWIDE=", 5);
-inline constexpr OptionKeyword kReportPaperTall = Chars("PAPERTALL=", 4, 100, 9999);
-inline constexpr OptionKeyword kReportPaperWide = Chars("PAPERWIDE=", 4, 100, 9999);
 inline constexpr OptionKeyword kPaperLeft = Chars("PAPERLEFT=", 4);
 inline constexpr OptionKeyword kLinesPerPage = Chars("LINESPERPAGE=", 3);
 inline constexpr OptionKeyword kReportLinesPerPage = Chars("LINESPERPAGE=", 3, 50, 130);
@@ -142,7 +154,10 @@ inline constexpr OptionKeyword kDirCpkSurplus = Switch("DIRCPK=SURPLUS");
 inline constexpr OptionKeyword kDirectoryVar = Switch("DIRECTORYVAR");
 inline constexpr OptionKeyword kKeldorGroups = Switch("KELDOR=1");
 inline constexpr OptionKeyword kKeldorTolerance = Switch("KELDOR=3");
-inline constexpr std::array kConvertComm = {Switch("CONVERTCOMM=1"), Switch("CONVERTCOMM=2")};
+// Ports 1 to 4, in order: the highest present counts. The "Input and
+// Conversion" page of the preferences offers the same four.
+inline constexpr std::array kConvertComm = {Switch("CONVERTCOMM=1"), Switch("CONVERTCOMM=2"), Switch("CONVERTCOMM=3"),
+                                           Switch("CONVERTCOMM=4")};
 inline constexpr OptionKeyword kConvertDebug = Switch("CONVERTDEBUG");
 inline constexpr OptionKeyword kDosConvertNoSgs = Switch("DOSCONVERT=NOSGS");
 inline constexpr OptionKeyword kDosConvertNoAttr = Switch("DOSCONVERT=NOATTR");

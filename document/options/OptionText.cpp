@@ -13,6 +13,12 @@ std::string UpperCased(std::string_view text)
     return upper;
 }
 
+int PaperOption(const OptionText& options, const OptionKeyword& keyword, int current)
+{
+    const std::optional<double> value = options.Number(keyword);
+    return value && *value > 100 && *value < 32000 ? int(*value) : current;
+}
+
 // Upper-casing touches ASCII letters only, so positions in the copy are
 // positions in the typed text.
 OptionText::OptionText(std::string_view text) : m_typed(text), m_upper(UpperCased(text)) {}
@@ -48,8 +54,12 @@ std::optional<std::string> OptionText::Text(const OptionKeyword& keyword) const
         return m_typed.substr(start, keyword.chars);
     if (keyword.form == ValueForm::Fields)
         return FieldsAt(start, keyword.chars);
+    if (keyword.form == ValueForm::Rest)
+        return start + keyword.chars < m_typed.size() ? m_typed.substr(start + keyword.chars) : std::string();
     const char end = keyword.form == ValueForm::Bracketed ? ']' : ',';
-    const std::size_t stop = m_upper.find(end, start);
+    std::size_t stop = m_upper.find(end, start);
+    if (keyword.form == ValueForm::Path && stop != std::string::npos && stop - start < 2)
+        stop = std::string::npos;
     return m_typed.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
 }
 

@@ -3,7 +3,11 @@
 #include "entry/alarm/OocParts.h"
 #include "platform/db/DateTime.h"
 #include "platform/dialogs/GenericInputDlg.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Prompt.h"
+
+#include <QLineEdit>
 
 namespace ooc {
 namespace {
@@ -26,9 +30,23 @@ QString NoteField(const QString& specialInst)
     return QString::fromStdString(typed.substr(start, end - start));
 }
 
-QString AskForNote(const QString& field)
+// The width of the traceability field the note goes into, found case-blind
+// as the database finds its columns; 0 when the characteristic has no such
+// field.
+int NoteFieldWidth(const CQuorinDoc& doc, const QString& field)
+{
+    for (int i = 0; i < doc.m_FieldName.size(); ++i)
+        if (doc.m_FieldName[i].compare(field, Qt::CaseInsensitive) == 0)
+            return doc.m_FieldFormat.value(i).section(',', 0, 0).trimmed().toInt();
+    return 0;
+}
+
+QString AskForNote(const QString& field, int width)
 {
     CGenericInputDlg dialog(kNoteTemplate);
+    // A note longer than its field would not be stored.
+    if (auto* edit = platform::Control<QLineEdit>(&dialog, kNoteEditId); edit && width > 0)
+        platform::LimitText(edit, width);
     dialog.m_Caption = QStringLiteral("Out Of Control Note ...");
     dialog.m_Slots[0] = {kNoteLabelId,
                          "Please enter a Note for this out-of-control condition.\n( Cannot be Empty )\n\n"
@@ -62,7 +80,7 @@ QString OutOfControlNote(CQuorinDoc& doc, const entry::SavedSubgroup& saved, con
     const QString field = NoteField(doc.m_SpecialInst);
     platform::MessageBox("This subgroup is outside the Extended Control Limits,\n\nbecause of . . . .  " + reason,
                          "Out Of Control Notification ...", platform::MB_OK | platform::MB_ICONEXCLAMATION);
-    const QString note = AskForNote(field);
+    const QString note = AskForNote(field, NoteFieldWidth(doc, field));
     const QString date = RowKeyDate(saved.date, settings.dateStyle);
     doc.ExecuteWriteSQL("UPDATE DISTINCTROW[" + StoredTableName(doc.m_CurrentChar) + "] SET [" + field + "]='" +
                         CQuorinDoc::SqlQuoteText(note) + "'  WHERE [Date] = #" +

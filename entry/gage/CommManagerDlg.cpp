@@ -4,9 +4,11 @@
 #include "document/QuorinDoc.h"
 #include "document/options/OptionKeywords.h"
 #include "entry/gage/GageRecordHost.h"
+#include "entry/gage/SetupDownload.h"
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
 #include "platform/serial/SerialDevice.h"
+#include "platform/ui/AppWindow.h"
 #include "platform/ui/Prompt.h"
 
 #include <QFile>
@@ -28,6 +30,10 @@ constexpr std::string_view kNoDtr = "DTR=0";
 
 // Settling time after opening or closing a port.
 constexpr int kPortPauseMs = 500;
+// A gage takes this long to carry out a command ended by a carriage return.
+constexpr int kCommandPauseMs = 100;
+// One tick of the wait for a gage's reply.
+constexpr int kTickMs = 100;
 
 QByteArray Utf8(const QString& s) { return s.toUtf8(); }
 
@@ -56,10 +62,35 @@ void CCommManagerDlg::SetRecordHandling(RecordHandling handling)
     m_RecordHandling = std::move(handling);
 }
 
-void CCommManagerDlg::CommProcess(int port, const QString& text)
+bool CCommManagerDlg::CommProcess(int port, const QString& text)
 {
-    if (m_RecordHandling)
-        m_RecordHandling(port, text);
+    if (port == kSamplePort && (m_Handling || m_Busy)) {
+        if (m_WaitingSamples.size() >= kMaxWaitingSamples)
+            return false;
+        m_WaitingSamples.push_back(text);
+        return true;
+    }
+    Handle(port, text);
+    HandleWaitingSamples();
+    return true;
+}
+
+void CCommManagerDlg::Handle(int port, const QString& text)
+{
+    if (!m_RecordHandling)
+        return;
+    const bool outer = std::exchange(m_Handling, true);
+    m_RecordHandling(port, text);
+    m_Handling = outer;
+}
+
+void CCommManagerDlg::HandleWaitingSamples()
+{
+    while (!m_Handling && !m_Busy && !m_WaitingSamples.empty()) {
+        const QString text = m_WaitingSamples.front();
+        m_WaitingSamples.pop_front();
+        Handle(kSamplePort, text);
+    }
 }
 
 bool CCommManagerDlg::RecordTraceBox(const QString& text)
@@ -114,7 +145,7 @@ void CCommManagerDlg::CommSignup(CQuorinDoc* doc, int port, const QString& parms
     const bool opened = IsSerialPort(port) && OpenOrShare(doc, port, parms, handshaking, formula);
     TraceGuestList(kSignupCaption);
     if (opened)
-        AfterOpening(port);
+        AfterOpening(doc, port);
 }
 
 // Port 7 reads FILEDATA.TXT from its first line again; an old file may go.
@@ -196,26 +227,34 @@ bool CCommManagerDlg::OpenSerialPort(CQuorinDoc* doc, int port, const QString& p
     ctrl.SetSettings(parms);
     ctrl.SetHandshaking(handshaking);
     ctrl.SetPortOpen(true);
-    if (!ctrl.GetPortOpen())
+    // A port that did not open is not the gage's: no DTR, drain, set-up
+    // download or pause on it.
+    if (!ctrl.GetPortOpen()) {
         AfxMessageBox(QString::asprintf("Comm port %d did not open properly at %s", port, Utf8(parms).constData()));
+        return false;
+    }
     if (setDtr)
         ctrl.SetDTREnable(true);
     // The pause lets events through: the record handling stays out of it,
     // for what waited before the gage was ours is not a reading.
-    const bool busy = std::exchange(m_Busy, true);
-    Clock::Instance().Sleep(kPortPauseMs);
-    ctrl.ReadDevice();
-    ctrl.SetInputLen(1);
-    for (int k = ctrl.GetInBufferCount(); k > 0; --k)
-        ctrl.GetInput();
-    m_Busy = busy;
+    {
+        const gage::BusyScope holdRecords(*this, true);
+        Clock::Instance().Sleep(kPortPauseMs);
+        ctrl.ReadDevice();
+        ctrl.SetInputLen(1);
+        for (int k = ctrl.GetInBufferCount(); k > 0; --k)
+            ctrl.GetInput();
+    }
+    HandleWaitingSamples();
     return true;
 }
 
-void CCommManagerDlg::AfterOpening(int port)
+void CCommManagerDlg::AfterOpening(const CQuorinDoc* doc, int port)
 {
     AppState* app = &SharedState();
     app->m_CommSuspended = false;
+    if (doc && options::OptionText(doc->m_SpecialInst.toStdString()).Has(options::keywords::kSetupFile))
+        DownloadSetupFile(*this, *doc, port);
     const options::OptionText specialOptions(app->m_SpecialOptions.toStdString());
     if (specialOptions.Has(options::keywords::kCommDelay[0])) {
         app->m_CommSuspended = true;
@@ -281,6 +320,12 @@ void CCommManagerDlg::CommFlushInput(int port)
 {
     if (IsSerialPort(port)) {
         CCMSCommCtrl& ctrl = CommCtrl(port);
+        // What the device holds waits too: it is taken in to be discarded,
+        // not handled as a record on its way.
+        {
+            const gage::BusyScope holdRecords(*this, true);
+            ctrl.ReadDevice();
+        }
         if (const short k = ctrl.GetInBufferCount(); k > 0) {
             ctrl.SetInputLen(k);
             ctrl.GetInput();
@@ -288,4 +333,51 @@ void CCommManagerDlg::CommFlushInput(int port)
     }
     if (port >= 1 && port < int(m_PortBuffer.size()))
         m_PortBuffer[port].clear();
+}
+
+void CCommManagerDlg::CommSendToDevice(int port, const QString& text, int delayMs)
+{
+    if (!IsSerialPort(port))
+        return;
+    CCMSCommCtrl& ctrl = CommCtrl(port);
+    if (delayMs < 1) {
+        ctrl.SetOutput(text);
+        return;
+    }
+    bool comment = false;
+    for (int i = 0; i < text.size(); ++i) {
+        platform::SetStatusText("Sending to device: " + text.left(i + 1));
+        const char16_t c = text[i].unicode() & 0x7F;
+        if (c == u';')
+            comment = true;
+        else if (c == u'\r')
+            comment = false;
+        if (comment)
+            continue;
+        if (c != u'\n')
+            ctrl.SetOutput(text.mid(i, 1));
+        Clock::Instance().Sleep(delayMs);
+        if (c == u'\r')
+            Clock::Instance().Sleep(kCommandPauseMs);
+    }
+}
+
+int CCommManagerDlg::WaitPrivateInput(int maxTicks)
+{
+    // The record handling runs again for the wait: that is how the reply
+    // comes in.
+    const gage::BusyScope letRecordsIn(*this, false);
+    int ticks = 0;
+    for (;;) {
+        Clock::Instance().Sleep(kTickMs);
+        ++ticks;
+        if (maxTicks != kWaitWithoutLimit && ticks > maxTicks) {
+            ticks = -1;
+            break;
+        }
+        Clock::PumpEvents();
+        if (!m_PrivateReply.empty())
+            break;
+    }
+    return ticks;
 }

@@ -21,6 +21,7 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -48,12 +49,28 @@ public:
     void CommSignout(CQuorinDoc* doc, int port) override;
     // Discards what waits on the port and empties its receive buffer.
     void CommFlushInput(int port);
+    // Writes `text` to serial port 1 to 6. With a delay below 1 in one
+    // write; otherwise character by character, each followed by `delayMs`
+    // (and 100 ms more after a carriage return), leaving out comments (";"
+    // up to the carriage return) and line feeds, with pane 0 showing what
+    // is taken.
+    void CommSendToDevice(int port, const QString& text, int delayMs);
+    // Waits in ticks of 100 ms, letting waiting events through, until the
+    // port in m_PrivatePort replies: the ticks waited, or -1 once more than
+    // `maxTicks` went by (kWaitWithoutLimit: no limit).
+    static constexpr int kWaitWithoutLimit = 999;
+    int WaitPrivateInput(int maxTicks);
 
     // Port 1 to 8 and the text received (empty for the serial ports, whose
     // characters wait in their control). Receives every call of CommProcess.
     using RecordHandling = std::function<void(int port, const QString& text)>;
     void SetRecordHandling(RecordHandling handling);
-    void CommProcess(int port, const QString& text);
+    // A sample text of port 8 that arrives while the record handling runs
+    // waits (at most kMaxWaitingSamples) and is handled after the running
+    // call, in order; false when it cannot wait.
+    static constexpr int kSamplePort = 8;
+    static constexpr std::size_t kMaxWaitingSamples = 100;
+    bool CommProcess(int port, const QString& text);
     // Where matched readings go (not owned; nullptr: nowhere).
     void SetGageDelivery(GageDelivery* delivery) { m_Delivery = delivery; }
     GageDelivery* m_Delivery = nullptr;
@@ -79,9 +96,13 @@ private:
                      const options::OptionText& formula);
     bool OpenSerialPort(CQuorinDoc* doc, int port, const QString& parms, int handshaking,
                         const options::OptionText& formula);
-    void AfterOpening(int port);
+    void AfterOpening(const CQuorinDoc* doc, int port);
     void RemoveGuest(CQuorinDoc* doc, int port);
+    void Handle(int port, const QString& text);
+    void HandleWaitingSamples();
 
     std::unique_ptr<GageRecordHost> m_RecordHost;
     RecordHandling m_RecordHandling;
+    bool m_Handling = false;
+    std::deque<QString> m_WaitingSamples;
 };

@@ -26,6 +26,9 @@ public:
     {
         if (IsSerial(m_Port) ? m_Host.SerialWaiting(m_Port) < 1 : m_Port == 8 ? m_Text.empty() : m_Port != 7)
             return false;
+        Text& buffer = m_State.m_PortBuffer[std::size_t(m_Port)];
+        if (m_Port == 8 && m_TextTaken)
+            return NextSampleRecord(buffer);
         Text input = Read();
         // A port that reports waiting characters but gives none is left
         // for its next event rather than polled without end.
@@ -36,7 +39,6 @@ public:
                 c = U'?';
                 Trace(platform::FormatText("s1 is chr$(0) for Port %d.", m_Port));
             }
-        Text& buffer = m_State.m_PortBuffer[std::size_t(m_Port)];
         if (buffer == U"\r" || buffer == U"\n")
             buffer.clear();
         if (buffer.empty() && (input == U"\r" || input == U"\n"))
@@ -45,28 +47,44 @@ public:
             input.clear();
             m_Host.Resume(m_Port);
         }
-        if (m_Port == 8)
+        if (m_Port == 8) {
             buffer = Text(m_Text) + U"\n";
-        else
+            m_TextTaken = true;
+        } else {
             buffer += input;
+        }
         TraceAndEcho(buffer);
         if (buffer.empty())
             return AnotherPass(false);
+        return CutAndHandle(buffer);
+    }
+
+private:
+    bool CutAndHandle(Text& buffer)
+    {
         Cut cut = CutRecord(buffer, m_Port, m_End);
         for (const std::string& box : cut.overflow)
             if (!box.empty())
                 m_Host.OverflowBox(box);
         if (cut.kind != Cut::Record)
-            return AnotherPass(false);
+            return m_Port != 8 && AnotherPass(false);
         m_State.m_CurrentRecord = cut.record;
-        if (m_State.m_PrivateMode) {
+        if (m_State.m_PrivateMode && m_Port == m_State.m_PrivatePort) {
             m_State.m_PrivateReply = cut.record;
             return false;
         }
         return AnotherPass(Handle(cut.record));
     }
 
-private:
+    // A text of port 8 may hold several records: each is handled in turn,
+    // the empty one between the CR and LF of a CR LF left out.
+    bool NextSampleRecord(Text& buffer)
+    {
+        while (!buffer.empty() && (buffer.front() == U'\n' || buffer.front() == U'\r'))
+            buffer.erase(0, 1);
+        return !buffer.empty() && CutAndHandle(buffer);
+    }
+
     Text Read()
     {
         if (IsSerial(m_Port))
@@ -80,9 +98,12 @@ private:
     }
 
     // Serial ports read on while characters wait; FILEDATA.TXT takes its
-    // next line only after a line that a form took.
+    // next line only after a line that a form took; a sample text goes on
+    // to its next record.
     bool AnotherPass(bool deliveredWithoutChain) const
     {
+        if (m_Port == 8)
+            return !m_State.m_PortBuffer[8].empty();
         return IsSerial(m_Port) || (m_Port == 7 && deliveredWithoutChain);
     }
 
@@ -154,6 +175,7 @@ private:
     CommRecordState& m_State;
     GageHost& m_Host;
     RecordEnd m_End;
+    bool m_TextTaken = false;  // port 8: the text is in the buffer
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace gage {
@@ -72,10 +73,26 @@ struct CommRecordState {
     // ProcessComm is running: a nested call (from a box or a wait that lets
     // events through) is dropped.
     bool m_Busy = false;
-    // While the set-up download waits for a gage's reply, the next record
-    // goes to m_PrivateReply and nothing else happens.
+    // While the set-up download waits for its gage's reply, the next record
+    // of that gage's port goes to m_PrivateReply and nothing else happens;
+    // records of other ports are handled as ever.
     bool m_PrivateMode = false;
+    int m_PrivatePort = 0;
     Text m_PrivateReply;
+};
+
+// Sets the busy guard for a scope (true: records wait in their port; false:
+// the record handling runs) and puts back what it was.
+class BusyScope {
+public:
+    BusyScope(CommRecordState& state, bool busy) : m_state(state), m_was(std::exchange(state.m_Busy, busy)) {}
+    ~BusyScope() { m_state.m_Busy = m_was; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    CommRecordState& m_state;
+    const bool m_was;
 };
 
 // Handles what waits on `port` (1 to 6 serial, 7 FILEDATA.TXT, 8 the sample

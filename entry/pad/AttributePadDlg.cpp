@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -343,6 +344,7 @@ void CAttributePadDlg::TakeCharacteristicFile(CQuorinDoc* doc)
 void CAttributePadDlg::AttachToView(CSgrpView* view)
 {
     m_pView = view;
+    WatchFrame(view ? qobject_cast<QMdiSubWindow*>(view->parentWidget()) : nullptr);
     if (view)
         TakeCharacteristicFile(view->m_pQuorinDoc);
     if (isVisible() || m_FilePath.isEmpty())
@@ -351,19 +353,30 @@ void CAttributePadDlg::AttachToView(CSgrpView* view)
         DockBesideView();
 }
 
+void CAttributePadDlg::WatchFrame(QMdiSubWindow* frame)
+{
+    if (frame == m_pWatchedFrame)
+        return;
+    if (m_pWatchedFrame)
+        m_pWatchedFrame->removeEventFilter(this);
+    m_pWatchedFrame = frame;
+    m_DockWhenShown = false;
+    if (frame)
+        frame->installEventFilter(this);
+}
+
 void CAttributePadDlg::DockBesideView()
 {
-    if (!MenuItem(ID_MODE_AUTO_DOCK)->isChecked())
-        return;
-    auto* frame = m_pView ? qobject_cast<QMdiSubWindow*>(m_pView->parentWidget()) : nullptr;
+    m_DockPending = false;
+    QMdiSubWindow* frame = m_pWatchedFrame;
     QMdiArea* area = frame ? frame->mdiArea() : nullptr;
     if (area && !frame->isVisible()) {
         // A new entry window is activated before it is shown at its size:
         // the pad docks once it shows.
-        frame->installEventFilter(this);
+        m_DockWhenShown = true;
         return;
     }
-    if (area) {
+    if (area && MenuItem(ID_MODE_AUTO_DOCK)->isChecked()) {
         const QWidget* client = area->viewport();
         const QRect frameRect(frame->mapToGlobal(QPoint(0, 0)), frame->size());
         const QRect clientRect(client->mapToGlobal(QPoint(0, 0)), client->size());
@@ -372,12 +385,40 @@ void CAttributePadDlg::DockBesideView()
     show();
 }
 
+// Once for a burst of moves and sizes (a tile moves and sizes every window).
+void CAttributePadDlg::DockAgainLater()
+{
+    if (m_DockPending)
+        return;
+    m_DockPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_DockPending && isVisible() && m_pView)
+            DockBesideView();
+        m_DockPending = false;
+    });
+}
+
+// The pad follows the attached entry window: beside it again after a move,
+// a resize or a tile, gone when the window closes.
 bool CAttributePadDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Show && qobject_cast<QMdiSubWindow*>(watched)) {
-        watched->removeEventFilter(this);
-        if (m_pView && m_pView->parentWidget() == watched)
+    if (watched != m_pWatchedFrame)
+        return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Show:
+        if (std::exchange(m_DockWhenShown, false))
             QTimer::singleShot(0, this, &CAttributePadDlg::DockBesideView);
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (isVisible())
+            DockAgainLater();
+        break;
+    case QEvent::Hide:
+        hide();
+        break;
+    default:
+        break;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QIcon>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <vector>
 
@@ -49,6 +50,8 @@ public:
     // Loads `path` whole into the edit and lays its buttons out; a failure
     // is reported and changes nothing.
     bool LoadAttributeFile(const QString& path);
+    // Beside the attached entry window when Auto-Dock is checked (once that
+    // window shows), and shown in any case.
     void DockBesideView();
     // A press of the button with command id `id`.
     void OnCommand(int id);
@@ -91,6 +94,10 @@ protected:
 
 private:
     void BuildMenu();
+    // The attached view's window, whose moves, sizes and closing the pad
+    // follows.
+    void WatchFrame(QMdiSubWindow* frame);
+    void DockAgainLater();
     QAction* AddItem(QMenu* menu, int id, const QString& text, void (CAttributePadDlg::*handler)());
     void SetFileEditItemsEnabled(bool enabled);
     void SetMode(bool buttons);
@@ -103,5 +110,8 @@ private:
     QWidget* m_pClient = nullptr;
     platform::MultiLineEdit* m_pEdit = nullptr;
     QMenu* m_pEditMenu = nullptr;
+    QPointer<QMdiSubWindow> m_pWatchedFrame;
+    bool m_DockWhenShown = false;
+    bool m_DockPending = false;
     QHash<int, QAction*> m_MenuItems;
 };

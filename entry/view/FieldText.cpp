@@ -56,15 +56,6 @@ CharVerdict FilterChar(FieldKind kind, const QString& text, QChar c)
     return CharVerdict::Drop;
 }
 
-QString FilterDropped(FieldKind kind, const QString& text, const QString& dropped)
-{
-    QString taken;
-    for (const QChar c : dropped)
-        if (c != u'\b' && FilterChar(kind, text + taken, c) == CharVerdict::Insert)
-            taken += c;
-    return taken;
-}
-
 QString FormatNumberField(const QString& text, const QString& upperOptions)
 {
     return sgrpformat::Formatted(sgrpformat::NumberFormat(upperOptions), platform::ReadNumber(text.toStdString()));

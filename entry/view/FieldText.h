@@ -26,10 +26,6 @@ enum class CharVerdict {
 // backspace is '\b'.
 CharVerdict FilterChar(FieldKind kind, const QString& text, QChar c);
 
-// The characters of a dropped or pasted text that typing them one by one
-// would put into a field of `kind` now holding `text`.
-QString FilterDropped(FieldKind kind, const QString& text, const QString& dropped);
-
 // A typed number rewritten in the format of "number" fields.
 QString FormatNumberField(const QString& text, const QString& upperOptions);
 

@@ -21,8 +21,7 @@ constexpr const char* kInitMark = "~INIT~";
 void CSgrpView::OnActivateView(bool activate)
 {
     ApplyTitleBarOption(*m_pQuorinDoc, UpperOptions());
-    platform::FrameServices* frame = MainFrame();
-    QWidget* padWindow = frame ? frame->AttributePad() : nullptr;
+    QWidget* padWindow = PadWindow();
     if (!activate) {
         m_bActive = false;
         if (padWindow)
@@ -33,7 +32,7 @@ void CSgrpView::OnActivateView(bool activate)
     SyncChartHighlight();
     // The toolbar follows once the activation is over.
     QTimer::singleShot(0, this, &CSgrpView::OnRefreshToolbar);
-    auto* pad = dynamic_cast<CAttributePadLink*>(padWindow);
+    CAttributePadLink* pad = Pad();
     if (m_pQuorinDoc->m_AttributeFlag == 1 && IsToggleChecked()) {
         if (!pad)
             return;
@@ -51,6 +50,14 @@ void CSgrpView::OnActivateView(bool activate)
     }
 }
 
+QWidget* CSgrpView::PadWindow()
+{
+    platform::FrameServices* frame = MainFrame();
+    return frame ? frame->AttributePad() : nullptr;
+}
+
+CAttributePadLink* CSgrpView::Pad() { return dynamic_cast<CAttributePadLink*>(PadWindow()); }
+
 int CSgrpView::OnRefreshToolbar()
 {
     if (platform::FrameServices* frame = MainFrame())
@@ -65,7 +72,7 @@ void CSgrpView::mouseDoubleClickEvent(QMouseEvent* event)
     const QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton && p.x() <= 10 && p.y() <= 10) {
         m_pQuorinDoc = static_cast<CQuorinDoc*>(GetDocument());
-        m_pQuorinDoc->WriteDefaultFields(-9001);
+        m_pQuorinDoc->WriteDefaultFields(CQuorinDoc::kOpenCharacteristicEditor);
     }
     QAbstractScrollArea::mouseDoubleClickEvent(event);
 }

@@ -121,7 +121,7 @@ void CSgrpView::OnEditPaste()
         return;
     if (platform::ClipboardHasText()) {
         const Selection s = Split(field);
-        const QString inserted = TypedText(field, s.before, platform::ClipboardText(), s.after);
+        const QString inserted = TypedText(field, platform::ClipboardText());
         field->SetWindowText(s.before + inserted + s.after);
         PutCaret(field, int(s.before.size() + inserted.size()));
     }
@@ -132,11 +132,12 @@ bool CSgrpView::OnUpdateEditCopy() const { return FocusedField() != nullptr; }
 
 bool CSgrpView::OnUpdateEditPaste() const { return FocusedField() && platform::ClipboardHasText(); }
 
-// What of `text` a field holding `before` and `after` takes when it is
-// typed between them.
-QString CSgrpView::TypedText(const CSubgroupFieldEdit* field, const QString& before, const QString& text,
-                             const QString& after) const
+// What of `text` a field takes when it is typed in place of the field's
+// selection: the text before and after it stays.
+QString CSgrpView::TypedText(const CSubgroupFieldEdit* field, const QString& text) const
 {
+    const Selection s = Split(field);
+    const QString &before = s.before, &after = s.after;
     const int index = field->FieldIndex();
     const entryfield::FieldKind kind =
         entryfield::KindOf(m_pQuorinDoc->m_FieldType.value(index), m_pQuorinDoc->m_FieldName.value(index));

@@ -8,6 +8,7 @@
 #include "document/AppState.h"
 #include "document/FrameDocuments.h"
 #include "document/QuorinDoc.h"
+#include "document/options/OptionKeywords.h"
 #include "entry/formula/KeyboardSampleCheck.h"
 #include "entry/formula/MultiReadingOptions.h"
 #include "entry/view/SubgroupFieldEdit.h"
@@ -141,7 +142,7 @@ void CSgrpView::ShowUnreasonableBriefly(CSubgroupFieldEdit& edit, const QString&
 
 void CSgrpView::SaveFullSubgroup()
 {
-    if (SharedState().m_SpecialOptions.toUpper().contains("AUTOSAVE=OFF"))
+    if (SpecialOptions().Has(options::keywords::kAutoSaveOff))
         return;
     platform::Clock::Instance().Sleep(kPauseBeforeSaveMs);
     platform::PlaySound("gagesgrp.wav", kSampleSound);

@@ -4,6 +4,7 @@
 
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
+#include "entry/view/AttributePadLink.h"
 #include "entry/view/SgrpFormat.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/db/DateTime.h"
@@ -128,6 +129,9 @@ void CSgrpView::EditSetup()
 {
     const CQuorinDoc& doc = *m_pQuorinDoc;
     const QString options = UpperOptions();
+    if (doc.m_AttributeFlag == 1)
+        if (CAttributePadLink* pad = Pad())
+            pad->AttachToView(this);
     SetButtonCaptions(true);
     Button(1012)->setVisible(!m_bNewSubgroup && doc.m_NumSgs > 0);
     const bool lockStamp =
@@ -209,6 +213,8 @@ void CSgrpView::PrefillFields()
 
 void CSgrpView::BrowseSetup()
 {
+    if (QWidget* pad = PadWindow())
+        pad->hide();
     if (m_pQuorinDoc->m_NumSgs == 0) {
         m_pToggle->setChecked(false);
         NewSubgroup();

@@ -66,8 +66,11 @@ bool CSgrpView::SaveSubgroup()
         return false;
     }
     CQuorinDoc& doc = *m_pQuorinDoc;
-    if (selectionLoaded &&
-        !doc.Read_DataTable(doc.m_DataSQL, doc.m_SelMostRecent ? -doc.m_MostRecentCount : 0, 1))
+    const int count = doc.m_SelMostRecent ? -doc.m_MostRecentCount : 0;
+    // A new newest subgroup joins the loaded ones; anything else reads the
+    // selection again.
+    if (selectionLoaded && !(m_bNewSubgroup && doc.TakeNewSubgroup(count))
+        && !doc.Read_DataTable(doc.m_DataSQL, count, 1))
         platform::AfxMessageBox("Doing Read_DataTable, Got SQL Error: ", platform::MB_ICONSTOP);
     if (m_bNewSubgroup)
         m_CurrentSubgroup = std::max(doc.m_NumSgs - 1, 0);

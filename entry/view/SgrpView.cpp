@@ -288,6 +288,11 @@ QString CSgrpView::UpperOptions() const
     return m_pApp ? m_pApp->m_SpecialOptions.toUpper() : QString();
 }
 
+options::OptionText CSgrpView::SpecialOptions() const
+{
+    return options::OptionText(m_pApp ? m_pApp->m_SpecialOptions.toStdString() : std::string());
+}
+
 int CSgrpView::DateStyle() const
 {
     return m_pApp ? m_pApp->m_DateStyle : 0;

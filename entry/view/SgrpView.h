@@ -9,6 +9,7 @@
 // The form lays itself out at every size change and draws its labels in the
 // paint event; the field edits and buttons are children of its viewport.
 #include "document/DocumentBase.h"
+#include "document/options/OptionText.h"
 #include "platform/draw/DeviceContext.h"
 #include "platform/ui/EditCommandView.h"
 #include "platform/ui/EditCopyView.h"
@@ -31,6 +32,7 @@ namespace entry {
 struct SavedSubgroup;
 struct SubgroupField;
 } // namespace entry
+class CAttributePadLink;
 class CQuorinDoc;
 class CSubgroupFieldEdit;
 class QAbstractButton;
@@ -276,9 +278,8 @@ private:
     void AfterMove();
     // The field edit with the keyboard focus, or nullptr.
     CSubgroupFieldEdit* FocusedField() const;
-    // What of `text` the field takes when typed between `before` and `after`.
-    QString TypedText(const CSubgroupFieldEdit* field, const QString& before, const QString& text,
-                      const QString& after) const;
+    // What of `text` the field takes when typed in place of its selection.
+    QString TypedText(const CSubgroupFieldEdit* field, const QString& text) const;
     // A count or total in the sample format.
     QString SampleText(double value) const;
     void EditSetup();
@@ -303,6 +304,7 @@ private:
     void MoveChartHighlight(int number, bool bringIntoView = false);
     // Shared state of the program as the form reads it.
     QString UpperOptions() const;
+    options::OptionText SpecialOptions() const;
     int DateStyle() const;
     QString DateFormat() const;
     QString ScreenFont() const;
@@ -322,6 +324,10 @@ private:
     QStringList CollectSamples();
     // The installed main frame, or nullptr.
     static platform::FrameServices* MainFrame();
+    // The main frame's attribute pad, as a window and as the form's link to
+    // it; nullptr without one.
+    static QWidget* PadWindow();
+    static CAttributePadLink* Pad();
     QWidget* Frame() const;
 
     // The field edits read and keep their state in the form.

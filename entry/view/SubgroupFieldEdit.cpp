@@ -2,6 +2,7 @@
 
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
+#include "document/options/OptionKeywords.h"
 #include "entry/view/FieldText.h"
 #include "entry/view/SgrpView.h"
 #include "platform/os/Clock.h"
@@ -14,6 +15,8 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
+
+namespace kw = options::keywords;
 
 using entryfield::CharVerdict;
 using entryfield::FieldKind;
@@ -218,7 +221,7 @@ void CSubgroupFieldEdit::OnChar(QChar c, QKeyEvent* event)
     // A value typed afresh is checked again when the field is left.
     if (i >= 0 && i < int(form->m_FieldAccepted.size()) && GetWindowText().size() <= 1)
         form->m_FieldAccepted[i] = 0;
-    if (verdict == CharVerdict::Insert && c == u'+' && Options().contains("PLUS=DITTO") &&
+    if (verdict == CharVerdict::Insert && c == u'+' && form->SpecialOptions().Has(kw::kPlusDitto) &&
         name.startsWith("Sample ") && type == "sample")
         Ditto();
 }
@@ -350,10 +353,10 @@ void CSubgroupFieldEdit::AutoSave(int i)
 {
     CSgrpView* form = Form();
     const CQuorinDoc& doc = Doc();
-    const QString options = Options();
+    const options::OptionText options = form->SpecialOptions();
     const int key = form->m_LastKey;
-    const bool byKey = key == vk::Return || (options.contains("PLUS=DITTO") && (key == vk::Add || key == vk::OemPlus));
-    if (!form->m_bNewSubgroup || !(doc.m_AutoSave != 0 || options.contains("KBAUTOSAVE=ALL")) ||
+    const bool byKey = key == vk::Return || (options.Has(kw::kPlusDitto) && (key == vk::Add || key == vk::OemPlus));
+    if (!form->m_bNewSubgroup || !(doc.m_AutoSave != 0 || options.Has(kw::kKbAutoSaveAll)) ||
         doc.m_AttributeFlag != 0 || doc.m_FieldType.value(i + 1) == "sample" || GetWindowText().trimmed().isEmpty() ||
         !byKey)
         return;
@@ -362,17 +365,16 @@ void CSubgroupFieldEdit::AutoSave(int i)
     form->OnSaveAndNew();
 }
 
-// A drop or a paste passes the field's character filter as typing does, and
-// its value is checked again when the field is left.
+// The field's own Paste, a drop and the middle button's paste take the text
+// as Edit > Paste does: as if typed. The value is checked again when the
+// field is left.
 void CSubgroupFieldEdit::insertFromMimeData(const QMimeData* source)
 {
-    QString text = source->text();
-    text.remove('\r').replace('\n', ' ');
-    const CQuorinDoc& doc = Doc();
-    const int i = FieldIndex();
-    const FieldKind kind = entryfield::KindOf(doc.m_FieldType.value(i), doc.m_FieldName.value(i));
-    insertPlainText(entryfield::FilterDropped(kind, GetWindowText(), text));
-    if (CSgrpView* form = Form(); i >= 0 && i < int(form->m_FieldAccepted.size()))
+    CSgrpView* form = Form();
+    if (!form)
+        return;
+    insertPlainText(form->TypedText(this, source->text()));
+    if (const int i = FieldIndex(); i >= 0 && i < int(form->m_FieldAccepted.size()))
         form->m_FieldAccepted[i] = 0;
 }
 

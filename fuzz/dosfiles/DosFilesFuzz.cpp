@@ -84,6 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(summary.subgroupCount >= 0 && summary.subgroupCount <= kDosMaxListedSubgroups
               && (summary.kind == "A" || summary.kind == "V"));
     Check(!header.IsOpen());
+    DosHeaderFields fields;
+    if (header.ReadDosFields(path, {1, 1, 1, 1, 1, 4, 1, 1, 2, 1, 1, 1, 3, 1, 1}, fields))
+        for (const std::string& field : fields.value)
+            CheckValue(field, kDosFieldBytes);
+    Check(!header.IsOpen());
 
     CFieldFile file(silent);
     Check(file.OpenWithMessage(path));
@@ -105,5 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DosFileNumber(name);
     if (const auto dataPath = DosDataFilePath(name))
         Check(dataPath->find("DATA") != std::string::npos);
+    const std::string partName = DosPartFileName(name);
+    Check(!partName.empty() && partName.find_first_of("*?/\\><\",:;|") == std::string::npos);
     return 0;
 }

@@ -155,7 +155,9 @@ void Database::Create(const std::string& path)
 void Database::OpenFile(const std::string& path, int flags)
 {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    // A connection serves one thread: the engine need not lock it on every
+    // call (a load reads tens of thousands of values).
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         int code = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close_v2(db);
@@ -181,8 +183,11 @@ void Database::Configure()
     RegisterJetFunctions(m_db, &m_dateOrder);
     m_schema = std::make_unique<Schema>(*this);
     // Reading the catalogue tells a database from another file and waits out a lock.
+    // A load reads each page of a characteristic about once: a cache of 512
+    // KiB in place of 2 MiB keeps a station with several files open small,
+    // and the system's file cache serves the rest.
     for (const char* sql : {"SELECT count(*) FROM sqlite_master", "PRAGMA journal_mode = DELETE",
-                            "PRAGMA foreign_keys = OFF"}) {
+                            "PRAGMA foreign_keys = OFF", "PRAGMA cache_size = -512"}) {
         Statement s(m_db, sql, EngineAction::Open, m_path, "");
         while (s.Step()) {
         }
@@ -216,6 +221,18 @@ void Database::RunRaw(const char* sql)
     Statement s(m_db, sql, EngineAction::Write, m_path, sql);
     while (s.Step()) {
     }
+}
+
+std::int64_t Database::DataVersion()
+{
+    CheckOpen();
+    Statement s(m_db, "PRAGMA data_version", EngineAction::Read, m_path, "PRAGMA data_version");
+    return s.Step() ? sqlite3_column_int64(s.Get(), 0) : 0;
+}
+
+std::int64_t Database::RowsChanged() const
+{
+    return m_db ? sqlite3_total_changes64(m_db) : 0;
 }
 
 JetTranslation Database::Translate(std::string_view jetSql)

@@ -9,6 +9,7 @@
 #include "platform/db/JetTranslator.h"
 #include "platform/db/TableDef.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,6 +59,14 @@ public:
     void CommitTrans();
     void Rollback();
     int TransactionDepth() const { return m_transDepth; }
+
+    // Changes whenever another connection (another station, another window
+    // on the same file) commits a write to the file; the writes of this one
+    // leave it as it is.
+    std::int64_t DataVersion();
+    // Rows inserted, updated or deleted through this connection since it
+    // opened, rolled back or not.
+    std::int64_t RowsChanged() const;
 
     // Table definitions. Names are matched case-blind.
     // The user tables, internal tables of the engine left out, sorted case-blind.

@@ -209,10 +209,27 @@ std::optional<DateTime> DateTime::FromSerial(double serial)
     return d;
 }
 
+namespace {
+
+// `value` as printf's "%0<digits>d" writes it: the usual ones digit by digit,
+// a load of dates costs thousands of these.
+void AppendPadded(std::string& out, int value, int digits)
+{
+    if (value < 0 || value > (digits == 4 ? 9999 : 99)) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%0*d", digits, value);
+        out += buf;
+        return;
+    }
+    for (int scale = digits == 4 ? 1000 : 10; scale > 0; scale /= 10)
+        out += char('0' + value / scale % 10);
+}
+
+} // namespace
+
 std::string FormatDateTime(const DateTime& v, std::string_view format)
 {
     std::string out;
-    char buf[16];
     for (std::size_t i = 0; i < format.size(); ++i) {
         if (format[i] != '%' || i + 1 == format.size()) {
             out += format[i];
@@ -221,19 +238,22 @@ std::string FormatDateTime(const DateTime& v, std::string_view format)
         char c = format[++i];
         int hour12 = v.hour % 12 == 0 ? 12 : v.hour % 12;
         switch (c) {
-        case 'Y': std::snprintf(buf, sizeof buf, "%04d", v.year); break;
-        case 'y': std::snprintf(buf, sizeof buf, "%02d", v.year % 100); break;
-        case 'm': std::snprintf(buf, sizeof buf, "%02d", v.month); break;
-        case 'd': std::snprintf(buf, sizeof buf, "%02d", v.day); break;
-        case 'H': std::snprintf(buf, sizeof buf, "%02d", v.hour); break;
-        case 'I': std::snprintf(buf, sizeof buf, "%02d", hour12); break;
-        case 'M': std::snprintf(buf, sizeof buf, "%02d", v.minute); break;
-        case 'S': std::snprintf(buf, sizeof buf, "%02d", v.second); break;
-        case 'p': std::snprintf(buf, sizeof buf, "%s", v.hour < 12 ? "AM" : "PM"); break;
-        case '%': std::snprintf(buf, sizeof buf, "%%"); break;
-        default: std::snprintf(buf, sizeof buf, "%%%c", c); break;
+        case 'Y': AppendPadded(out, v.year, 4); break;
+        case 'y': AppendPadded(out, v.year % 100, 2); break;
+        case 'm': AppendPadded(out, v.month, 2); break;
+        case 'd': AppendPadded(out, v.day, 2); break;
+        case 'H': AppendPadded(out, v.hour, 2); break;
+        case 'I': AppendPadded(out, hour12, 2); break;
+        case 'M': AppendPadded(out, v.minute, 2); break;
+        case 'S': AppendPadded(out, v.second, 2); break;
+        case 'p': out += v.hour < 12 ? "AM" : "PM"; break;
+        case '%': out += '%'; break;
+        default:
+            out += '%';
+            if (c)
+                out += c;
+            break;
         }
-        out += buf;
     }
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/ColumnSql.h"
 #include "platform/db/DbError.h"
+#include "platform/db/TextFold.h"
 
 #include <charconv>
 
@@ -122,6 +123,25 @@ Statement::Statement(sqlite3* db, std::string_view sql, EngineAction action, std
 {
     int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &m_stmt, nullptr);
     if (rc != SQLITE_OK) ThrowEngineError(db, sqlite3_extended_errcode(db), action, path, jetStatement);
+}
+
+bool MayHoldDates(const char* declType)
+{
+    return !declType || EqualCaseBlind(declType, "DATETIME");
+}
+
+FieldValue EngineText(std::string_view text, bool mayHoldDates)
+{
+    std::optional<DateTime> date;
+    if (mayHoldDates) date = DateTime::FromCanonical(text);
+    return date ? FieldValue::Date(*date) : FieldValue::Text(std::string(text));
+}
+
+std::string_view EngineTextOf(sqlite3_stmt* stmt, int index)
+{
+    const unsigned char* text = sqlite3_column_text(stmt, index);
+    const int n = sqlite3_column_bytes(stmt, index);
+    return text ? std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(n)) : std::string_view();
 }
 
 bool Statement::Step()

@@ -3,6 +3,7 @@
 // statement that finalises itself, and the translation of the engine's
 // failures into DbException with the error numbers callers know.
 #include "platform/db/DateTime.h"
+#include "platform/db/FieldValue.h"
 
 #include <sqlite3.h>
 
@@ -42,6 +43,15 @@ private:
     std::string_view m_path;
     std::string_view m_jetStatement;
 };
+
+// Date/Time columns, and expressions (no declared type) such as Max([Date])
+// or Now(), give canonical texts as date-time values; text columns never do.
+bool MayHoldDates(const char* declType);
+// A text the engine gave: a date-time value where the column may hold dates
+// and the text is canonical, else the text.
+FieldValue EngineText(std::string_view text, bool mayHoldDates);
+// Column `index` of the statement's current row as text.
+std::string_view EngineTextOf(sqlite3_stmt* stmt, int index);
 
 // Registers the case-blind collation and the functions the translator calls
 // (jet_like, jet_year, ...); `order` is read at each call.

@@ -13,13 +13,6 @@
 namespace platform::db {
 namespace {
 
-// Date/Time columns, and expressions (no declared type) such as Max([Date])
-// or Now(), give canonical texts as date-time values; text columns never do.
-bool MayHoldDates(const char* declType)
-{
-    return !declType || EqualCaseBlind(declType, "DATETIME");
-}
-
 enum Tag : char { kNull, kInteger, kReal, kText };
 
 template <typename T>
@@ -52,11 +45,10 @@ void PackValue(sqlite3_stmt* stmt, int i, std::string& out)
         Put(out, sqlite3_column_double(stmt, i));
         break;
     default: {
-        const unsigned char* text = sqlite3_column_text(stmt, i);
-        std::uint32_t n = static_cast<std::uint32_t>(sqlite3_column_bytes(stmt, i));
+        const std::string_view text = EngineTextOf(stmt, i);
         out += kText;
-        Put(out, n);
-        out.append(text ? reinterpret_cast<const char*>(text) : "", n);
+        Put(out, static_cast<std::uint32_t>(text.size()));
+        out.append(text);
     }
     }
 }
@@ -124,9 +116,7 @@ void Recordset::DecodeRow() const
             std::uint32_t length = Get<std::uint32_t>(m_data, at);
             std::string_view text(m_data.data() + at, length);
             at += length;
-            std::optional<DateTime> date;
-            if (m_mayHoldDates[i]) date = DateTime::FromCanonical(text);
-            m_row[i] = date ? FieldValue::Date(*date) : FieldValue::Text(std::string(text));
+            m_row[i] = EngineText(text, m_mayHoldDates[i]);
         }
         }
     }

@@ -121,6 +121,28 @@ CPartFileDialog::CPartFileDialog(bool open, const QString& defExt, const QString
     }
 }
 
+std::optional<QString> PickPartFileToClone(const QString& title, QWidget* parent)
+{
+    KeepPartFilePath() = true;
+    CPartFileDialog dialog(true, QStringLiteral("mdb"), QString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER,
+                           QStringLiteral("ZEV Part Files (*.mdb)|*.mdb||"), parent);
+    dialog.setWindowTitle(title);
+    dialog.m_OkText = QStringLiteral("Clone");
+    if (dialog.DoModal() != platform::IDOK)
+        return std::nullopt;
+    QString path = dialog.GetPathName();
+    if (QFileInfo(path).fileName() == QLatin1String("*.mdb"))
+        return std::nullopt;
+    if (!path.right(4).toUpper().endsWith(QLatin1String(".MDB")))
+        path += QStringLiteral(".MDB");
+    if (!platform::PathExists(path.toStdString())) {
+        platform::MessageBox("Sorry, unable to find the Part File '" + path + "'.\n\nPlease choose a different part.",
+                             QStringLiteral("The file was not found"), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return std::nullopt;
+    }
+    return path;
+}
+
 int CPartFileDialog::DoModal()
 {
     OnInitDialog();

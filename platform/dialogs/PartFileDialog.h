@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // Flags of the design's file dialogs, with their Windows values.
 enum PartFileDialogFlags : unsigned {
@@ -47,6 +48,12 @@ void SetPartFileDialogServices(PartFileDialogServices services);
 // A Part file that stays is reported and gives false. A journal that stays
 // is reported the same way, or with `noteJournal` in a note of its own.
 bool DeletePartFile(const QString& path, bool noteJournal);
+
+// The Part file to clone, picked in the dialog titled `title` whose OK
+// button reads "Clone": its path with the extension. Nothing when the user
+// gave up or the file does not exist (after saying so). The main frame's
+// current Part file stays as it is.
+std::optional<QString> PickPartFileToClone(const QString& title, QWidget* parent);
 
 class CPartFileDialog : public QFileDialog {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "platform/draw/FontCache.h"
 #include "platform/draw/LineRaster.h"
+#include "platform/draw/ShapedTexts.h"
 
 #include <QLineF>
 #include <QPagedPaintDevice>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -74,7 +76,13 @@ int EffectiveStyle(const Pen& pen) { return PenWidth(pen) > 1 ? PS_SOLID : pen.s
 
 } // namespace
 
-PainterDC::PainterDC(Kind kind, QPaintDevice* device) : DeviceContext(kind), m_device(device) {}
+PainterDC::PainterDC(Kind kind, QPaintDevice* device)
+    : DeviceContext(kind), m_device(device),
+      m_shaped(kind == Kind::Printer ? std::make_unique<ShapedTexts>(device) : nullptr)
+{
+}
+
+PainterDC::~PainterDC() = default;
 
 bool PainterDC::Begin()
 {
@@ -212,7 +220,15 @@ PixelBox PainterDC::VisibleBox() const
 
 QFontMetrics PainterDC::MetricsOf(const ResolvedFont& font) const
 {
-    return IsPrinting() ? QFontMetrics(font.font, m_device) : font.metrics;
+    return m_shaped ? m_shaped->Metrics(font) : font.metrics;
+}
+
+ShapedTexts* PainterDC::Shaped(const QString& text) const
+{
+    if (!m_shaped)
+        return nullptr;
+    const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20; });
+    return plain ? m_shaped.get() : nullptr;
 }
 
 void PainterDC::Text(int x, int y, const QString& text, const Font& font, COLORREF textColour,
@@ -222,6 +238,13 @@ void PainterDC::Text(int x, int y, const QString& text, const Font& font, COLORR
     QPainter* painter = Painter();
     if (!resolved || !painter)
         return;
+    if (ShapedTexts* shaped = Shaped(text)) {
+        if (backColour != kTransparentBack)
+            painter->fillRect(x, y, shaped->Width(*resolved, text), resolved->cellHeight, ToQColor(backColour));
+        painter->setPen(ToQColor(textColour));
+        shaped->Draw(*painter, x, y, *resolved, text);
+        return;
+    }
     const QFontMetrics metrics = MetricsOf(*resolved);
     if (backColour != kTransparentBack)
         painter->fillRect(x, y, metrics.horizontalAdvance(text), resolved->cellHeight, ToQColor(backColour));
@@ -235,6 +258,8 @@ QSize PainterDC::TextExtent(const QString& text, const Font& font)
     const ResolvedFont* resolved = ResolveFont(font);
     if (!resolved)
         return {};
+    if (ShapedTexts* shaped = Shaped(text))
+        return {shaped->Width(*resolved, text), resolved->cellHeight};
     return {MetricsOf(*resolved).horizontalAdvance(text), resolved->cellHeight};
 }
 
@@ -269,6 +294,16 @@ void ImageDC::Recreate(const QSize& size, COLORREF fill)
     End();
     m_image = QImage(size, QImage::Format_RGB32);
     m_image.fill(ToQColor(fill));
+}
+
+void ImageDC::Resize(const QSize& size, COLORREF fill)
+{
+    End();
+    const QImage old = std::exchange(m_image, QImage(size, QImage::Format_RGB32));
+    m_image.fill(ToQColor(fill));
+    if (!old.isNull())
+        CopyImage(0, 0, old.width(), old.height(), old, 0, 0);
+    End();
 }
 
 void ImageDC::Clear(COLORREF fill)

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <memory>
+
 class QPagedPaintDevice;
 class QWidget;
 
@@ -13,6 +15,7 @@ namespace platform {
 
 class DashWalker;
 struct PixelBox;
+class ShapedTexts;
 struct ResolvedFont;
 
 class PainterDC : public DeviceContext {
@@ -33,6 +36,7 @@ public:
 
 protected:
     PainterDC(Kind kind, QPaintDevice* device);
+    ~PainterDC() override;
     // Begins painting on the device when not yet begun; false when it cannot.
     bool Begin();
     void End();
@@ -46,9 +50,12 @@ private:
     // The device's pixels in the painter's coordinates.
     PixelBox VisibleBox() const;
     QFontMetrics MetricsOf(const ResolvedFont& font) const;
+    // On a printer, texts without control characters are shaped once.
+    ShapedTexts* Shaped(const QString& text) const;
 
     QPaintDevice* m_device;
     QPainter m_painter;
+    std::unique_ptr<ShapedTexts> m_shaped;
 };
 
 // A memory device context with its own image (RGB32), created filled.
@@ -63,6 +70,9 @@ public:
     QImage Snapshot() const { return m_image.copy(); }
     // A new image of `size` filled with `fill`, in place of the old one.
     void Recreate(const QSize& size, COLORREF fill = kWhite);
+    // The same keeping the picture so far at the top left: the old image is
+    // let go as the new one is drawn, not copied first.
+    void Resize(const QSize& size, COLORREF fill);
     // Fills the whole image.
     void Clear(COLORREF fill);
 

@@ -32,8 +32,11 @@ QWidget* DefaultActiveView()
 
 } // namespace
 
+// The image is made at the first drawing, at the size the view has then:
+// a view is mostly sized (tiled, maximised) between its making and its
+// first paint.
 Surface::Surface(QWidget* view, COLORREF background)
-    : m_view(view), m_background(background), m_dc(view->size(), background)
+    : m_view(view), m_background(background), m_dc(QSize(), background)
 {
     Registry().insert(view, this);
 }
@@ -55,11 +58,8 @@ ImageDC& Surface::Dc()
 // until the view draws again.
 void Surface::FollowViewSize()
 {
-    if (m_view->size() == m_dc.Image().size())
-        return;
-    const QImage old = m_dc.Snapshot();
-    m_dc.Recreate(m_view->size(), m_background);
-    m_dc.CopyImage(0, 0, old.width(), old.height(), old, 0, 0);
+    if (m_view->size() != m_dc.Image().size())
+        m_dc.Resize(m_view->size(), m_background);
 }
 
 void Surface::Paint(QPaintEvent* event)

@@ -26,12 +26,14 @@ bool DoPreparePrinting(CPrintInfo* info, QWidget* parent)
         return true;
     printer.setFromTo(0, 0);
     QPrintDialog dialog(&printer, parent);
-    dialog.setMinMax(info->m_nMinPage, info->m_nMaxPage);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    const bool ranged = info->m_nMaxPage > 0;
+    if (ranged)
+        dialog.setMinMax(info->m_nMinPage, info->m_nMaxPage);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, ranged);
     if (RunModal(dialog) != QDialog::Accepted)
         return false;
     // Qt's range 0 to 0 means every page.
-    if (printer.fromPage() > 0) {
+    if (ranged && printer.fromPage() > 0) {
         info->m_nFromPage = std::max(printer.fromPage(), info->m_nMinPage);
         info->m_nToPage = std::min(std::max(printer.toPage(), info->m_nFromPage), info->m_nMaxPage);
     }
@@ -64,7 +66,7 @@ void OnFilePrint(CPrintableView& view)
     const bool printed = PrintPages(view, info, *info.m_pPrinter);
     view.OnEndPrinting(nullptr, &info);
     if (!printed)
-        AfxMessageBox("Failed to start the print job.", MB_ICONEXCLAMATION);
+        AfxMessageBox(kPrintStartFailed, MB_ICONEXCLAMATION);
 }
 
 void OnFilePrintSetup(QWidget* parent)

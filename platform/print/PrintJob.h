@@ -48,12 +48,16 @@ QPrinter& ProgramPrinter();
 
 // The print dialog of a job (none in preview): false when the user cancels.
 // The range chosen lands in m_nFromPage..m_nToPage; "all pages" is 1 to
-// the page count.
+// the page count. A job that learns its page count only as it prints
+// (m_nMaxPage 0) prints every page: its dialog offers no range.
 bool DoPreparePrinting(CPrintInfo* info, QWidget* parent);
 
 // Prints the chosen pages of a begun job on `printer`; false when the
 // printer cannot start (nothing is printed then).
 bool PrintPages(CPrintableView& view, CPrintInfo& info, QPrinter& printer);
+
+// Said when the printer cannot start a job.
+inline constexpr const char* kPrintStartFailed = "Failed to start the print job.";
 
 // File > Print: prepare (dialog, and whatever the view asks), then print.
 void OnFilePrint(CPrintableView& view);

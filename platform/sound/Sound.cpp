@@ -2,24 +2,29 @@
 
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
+#include "platform/sound/SoundPlayer.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <QSoundEffect>
+#include <QLibrary>
 #include <QTextStream>
-#include <QUrl>
-#include <memory>
 
 namespace platform {
 namespace {
 
+// The player module, loaded at the first sound there is a file for; no
+// sound plays where it cannot be loaded.
+struct Player {
+    QuorinSoundPlay play = nullptr;
+    QuorinSoundPlaying playing = nullptr;
+};
+
 struct SoundState {
     QString folder;
     QStringList requests;
-    std::unique_ptr<QSoundEffect> effect;
+    bool loaded = false;
+    Player player;
 };
 
 SoundState& State()
@@ -53,13 +58,33 @@ void Record(const QString& line)
 // device never reports the end.
 constexpr int kSyncWaitMs = 3000;
 
+const Player& LoadedPlayer()
+{
+    SoundState& state = State();
+    if (!state.loaded) {
+        state.loaded = true;
+        QLibrary module(QCoreApplication::applicationDirPath() + "/" + kSoundPlayerModule);
+        state.player.play = reinterpret_cast<QuorinSoundPlay>(module.resolve(kSoundPlayEntry));
+        state.player.playing = reinterpret_cast<QuorinSoundPlaying>(module.resolve(kSoundPlayingEntry));
+        if (!state.player.play || !state.player.playing)
+            state.player = {};
+    }
+    return state.player;
+}
+
+bool Playing()
+{
+    const SoundState& state = State();
+    return state.player.playing && state.player.playing();
+}
+
 } // namespace
 
 bool PlaySound(const QString& fileName, unsigned flags)
 {
     SoundState& state = State();
     Record(Describe(fileName, flags));
-    if ((flags & SND_NOSTOP) && state.effect && state.effect->isPlaying())
+    if ((flags & SND_NOSTOP) && Playing())
         return false;
 
     QString folder = state.folder.isEmpty() ? QDir::currentPath() : state.folder;
@@ -71,19 +96,13 @@ bool PlaySound(const QString& fileName, unsigned flags)
             QApplication::beep();
         return false;
     }
-    // Without an audio device a sound would report itself playing for ever:
-    // a synchronous one would hold the program and "no stop" ones would all
-    // be skipped.
-    if (QMediaDevices::audioOutputs().isEmpty())
+    const Player& player = LoadedPlayer();
+    if (!player.play || !player.play(reinterpret_cast<const char16_t*>(path.utf16()), int(path.size())))
         return true;
-
-    state.effect = std::make_unique<QSoundEffect>();
-    state.effect->setSource(QUrl::fromLocalFile(path));
-    state.effect->play();
     if (!(flags & SND_ASYNC)) {
         Clock& clock = Clock::Instance();
         std::int64_t end = clock.TickMs() + kSyncWaitMs;
-        while (state.effect->isPlaying() && clock.TickMs() < end)
+        while (Playing() && clock.TickMs() < end)
             clock.Sleep(20);
     }
     return true;

@@ -162,10 +162,12 @@ double RoundAsPrinted(double value, int places)
     if (!(magnitude < 0x1p50))
         return RoundThroughText(value, places);
     const double margin = magnitude * 0x1p-48 + 0x1p-1000;
-    const double fraction = scaled - std::floor(scaled);
-    if (std::fabs(fraction - 0.5) <= margin)
+    // Below 2^50, adding and taking away 2^52 rounds to the nearest integer
+    // exactly, without a call into the maths library.
+    const double nearest = (magnitude + 0x1p52) - 0x1p52;
+    if (0.5 - std::fabs(magnitude - nearest) <= margin)
         return RoundThroughText(value, places);
-    const double whole = std::round(scaled);
+    const double whole = std::copysign(nearest, scaled);
     return whole == 0.0 ? std::copysign(0.0, value) : whole / scale;
 }
 
@@ -218,6 +220,65 @@ int ReadInteger(std::string_view text)
 {
     const double value = ReadNumber(text);
     return int(std::clamp(value, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
+
+std::string FormatFixed(double value, int width, int places)
+{
+    if (!std::isfinite(value) || places < 0 || places > 17 || width < 0 || width > 64)
+        return FormatText("%*.*f", width, places, value);
+    // The shortest digits d0 d1 ... of d0.d1... x 10^exponent, rounded half
+    // up at the last place kept as FormatText rounds them.
+    char buf[64];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific).ptr;
+    std::string_view sci(buf, std::size_t(end - buf));
+    const bool negative = sci.front() == '-';
+    if (negative)
+        sci.remove_prefix(1);
+    const std::size_t e = sci.find('e');
+    std::string_view power = sci.substr(e + 1);
+    if (!power.empty() && power.front() == '+')
+        power.remove_prefix(1);
+    int exponent = 0;
+    std::from_chars(power.data(), power.data() + power.size(), exponent);
+    char digits[24];
+    int count = 0;
+    for (char c : sci.substr(0, e))
+        if (IsDigit(c))
+            digits[count++] = c;
+    int keep = exponent + 1 + places;
+    // A double holds 15 decimal digits whatever their value: with more,
+    // printf of the rounded number decides.
+    if (keep > 15)
+        return FormatText("%*.*f", width, places, value);
+    if (keep < 0) {
+        count = 0;
+    } else if (keep < count) {
+        const bool up = digits[keep] >= '5';
+        count = keep;
+        int i = count - 1;
+        for (; up && i >= 0 && digits[i] == '9'; --i)
+            digits[i] = '0';
+        if (up && i >= 0) {
+            ++digits[i];
+        } else if (up) {
+            std::memmove(digits + 1, digits, std::size_t(count));
+            digits[0] = '1';
+            ++count;
+            ++exponent;
+        }
+    }
+    const int point = exponent + 1;  // digits before the decimal point
+    auto digit = [&](int at) { return at >= 0 && at < count ? digits[at] : '0'; };
+    std::string number = negative ? "-" : "";
+    if (point <= 0)
+        number += '0';
+    for (int at = 0; at < point; ++at)
+        number += digit(at);
+    if (places > 0)
+        number += '.';
+    for (int at = point; at < point + places; ++at)
+        number += digit(at);
+    return std::string(width > int(number.size()) ? std::size_t(width) - number.size() : 0, ' ') + number;
 }
 
 std::optional<double> ReadStrictNumber(std::string_view text)

@@ -29,6 +29,10 @@ std::optional<double> ReadStrictNumber(std::string_view text);
 // shortest decimal form, so 2.675 with "%.2f" gives "2.68" as the user typed it.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// FormatText("%*.*f", width, places, value), without printf for the finite
+// values a page lists by the thousand.
+std::string FormatFixed(double value, int width, int places);
+
 // The number that FormatText("%.<places>f") writes and ReadNumber reads back,
 // bit for bit (signed zeros, infinities read back as 0), without the text:
 // statistics round every sample this way, as the display does.

@@ -1,12 +1,16 @@
 #include "platform/ui/DataExchange.h"
 
 #include "platform/text/NumberText.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MultiLineEdit.h"
 #include "platform/ui/Prompt.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QValidator>
+#include <algorithm>
 #include <climits>
 
 namespace platform {
@@ -14,7 +18,7 @@ namespace {
 
 // Shows the refusal and hands the edit back to the user.
 template <typename Edit>
-void Refuse(Edit* edit, const QString& message)
+void RefuseIn(Edit* edit, const QString& message)
 {
     AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
     edit->setFocus();
@@ -25,7 +29,7 @@ template <typename Edit>
 std::optional<QString> TakeLimited(Edit* edit, const QString& text, int maxChars)
 {
     if (text.size() > maxChars) {
-        Refuse(edit, QStringLiteral("Please enter no more than %1 characters.").arg(maxChars));
+        RefuseIn(edit, QStringLiteral("Please enter no more than %1 characters.").arg(maxChars));
         return std::nullopt;
     }
     return text;
@@ -35,14 +39,20 @@ std::optional<QString> TakeLimited(Edit* edit, const QString& text, int maxChars
 // any text the program sets.
 class MaxCharsValidator : public QValidator {
 public:
-    MaxCharsValidator(int maxChars, QObject* parent) : QValidator(parent), m_maxChars(maxChars) {}
+    MaxCharsValidator(int maxChars, bool digitsOnly, QObject* parent)
+        : QValidator(parent), m_maxChars(maxChars), m_digitsOnly(digitsOnly)
+    {
+    }
     State validate(QString& input, int&) const override
     {
+        if (m_digitsOnly && std::any_of(input.cbegin(), input.cend(), [](QChar c) { return !c.isDigit(); }))
+            return Invalid;
         return input.size() <= m_maxChars ? Acceptable : Invalid;
     }
 
 private:
     int m_maxChars;
+    bool m_digitsOnly;
 };
 
 // The integer of the text, or nothing when the text is no integer or does
@@ -64,7 +74,7 @@ std::optional<int> TakeInteger(QLineEdit* edit)
 {
     const std::optional<int> value = ReadInteger(edit->text());
     if (!value)
-        Refuse(edit, QStringLiteral("Please enter an integer."));
+        RefuseIn(edit, QStringLiteral("Please enter an integer."));
     return value;
 }
 
@@ -72,7 +82,7 @@ std::optional<int> TakeInteger(QLineEdit* edit, int minimum, int maximum)
 {
     const std::optional<int> value = TakeInteger(edit);
     if (value && (*value < minimum || *value > maximum)) {
-        Refuse(edit, QStringLiteral("Please enter an integer between %1 and %2.").arg(minimum).arg(maximum));
+        RefuseIn(edit, QStringLiteral("Please enter an integer between %1 and %2.").arg(minimum).arg(maximum));
         return std::nullopt;
     }
     return value;
@@ -85,7 +95,7 @@ std::optional<double> TakeDouble(QLineEdit* edit)
     const double value = ReadNumber(text, &consumed);
     const bool onlyBlanks = text.find_first_not_of(" \t", consumed) == std::string::npos;
     if (consumed == 0 || !onlyBlanks) {
-        Refuse(edit, QStringLiteral("Please enter a number."));
+        RefuseIn(edit, QStringLiteral("Please enter a number."));
         return std::nullopt;
     }
     return value;
@@ -101,7 +111,52 @@ std::optional<QString> TakeText(MultiLineEdit* edit, int maxChars)
     return TakeLimited(edit, edit->Text(), maxChars);
 }
 
-void LimitText(QLineEdit* edit, int maxChars) { edit->setValidator(new MaxCharsValidator(maxChars, edit)); }
+void Refuse(QLineEdit* edit, const QString& message) { RefuseIn(edit, message); }
+
+void LimitText(QLineEdit* edit, int maxChars) { edit->setValidator(new MaxCharsValidator(maxChars, false, edit)); }
+
+void LimitDigits(QLineEdit* edit, int maxChars) { edit->setValidator(new MaxCharsValidator(maxChars, true, edit)); }
+
+void ShowRadio(const QWidget* parent, int first, int count, int choice)
+{
+    for (int i = 0; i < count; ++i) {
+        auto* button = Control<QRadioButton>(parent, first + i);
+        // Exclusive buttons cannot all be cleared: each is set on its own.
+        button->setAutoExclusive(false);
+        button->setChecked(i == choice);
+        button->setAutoExclusive(true);
+    }
+}
+
+int TakeRadio(const QWidget* parent, int first, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (Control<QRadioButton>(parent, first + i)->isChecked())
+            return i;
+    return -1;
+}
+
+void ShowIndex(QComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
+
+int TakeIndex(const QComboBox* combo)
+{
+    const int index = combo->currentIndex();
+    return index >= 0 && combo->currentText() == combo->itemText(index) ? index : -1;
+}
+
+void ShowString(QComboBox* combo, const QString& text)
+{
+    int found = -1;
+    for (int i = 0; i < combo->count() && found < 0 && !text.isEmpty(); ++i)
+        if (combo->itemText(i).startsWith(text, Qt::CaseInsensitive))
+            found = i;
+    combo->setCurrentIndex(found);
+}
+
+QString TakeString(const QComboBox* combo) { return combo->currentIndex() < 0 ? QString() : combo->currentText(); }
 
 void ShowInteger(QLineEdit* edit, int value) { edit->setText(QString::number(value)); }
 

@@ -6,7 +6,9 @@
 #include <QString>
 #include <optional>
 
+class QComboBox;
 class QLineEdit;
+class QWidget;
 
 namespace platform {
 
@@ -25,10 +27,31 @@ std::optional<double> TakeDouble(QLineEdit* edit);
 std::optional<QString> TakeText(QLineEdit* edit, int maxChars);
 std::optional<QString> TakeText(MultiLineEdit* edit, int maxChars);
 
+// A refusal of the caller's own: shows `message` and hands the edit back.
+void Refuse(QLineEdit* edit, const QString& message);
+
 // Lets the user type no more than `maxChars` characters into the edit. Unlike
 // a maximum length, a longer text set by the program is shown whole, and
 // TakeText then refuses it.
 void LimitText(QLineEdit* edit, int maxChars);
+// The same for an edit that takes digits only.
+void LimitDigits(QLineEdit* edit, int maxChars);
+
+// A group of radio buttons with the ids first .. first + count - 1, counted
+// as the choice 0, 1, ...: a choice outside the group checks none, and no
+// checked button gives -1.
+void ShowRadio(const QWidget* parent, int first, int count, int choice);
+int TakeRadio(const QWidget* parent, int first, int count);
+
+// A combo box by the index of its list: -1 (or any index it has not)
+// selects nothing; a text typed into its edit part that is no item gives -1.
+void ShowIndex(QComboBox* combo, int index);
+int TakeIndex(const QComboBox* combo);
+// A combo box by its text: the first item that begins with `text`, ignoring
+// case, is selected, or none (an empty text too); the selected item's text,
+// or empty.
+void ShowString(QComboBox* combo, const QString& text);
+QString TakeString(const QComboBox* combo);
 
 void ShowInteger(QLineEdit* edit, int value);
 // 15 significant digits, in the C locale.

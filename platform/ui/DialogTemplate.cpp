@@ -1,5 +1,10 @@
 #include "platform/ui/DialogTemplate.h"
 
+#include "platform/ui/AppWindow.h"
+
+#include <QScreen>
+#include <algorithm>
+
 namespace platform {
 
 QString ControlName(int id) { return QStringLiteral("id%1").arg(id); }
@@ -26,21 +31,38 @@ void ConnectStandardButtons(QDialog& dialog)
         QObject::connect(cancel, &QAbstractButton::clicked, &dialog, [&dialog] { dialog.done(kIdCancel); });
 }
 
+QPoint CentredWithin(const QSize& frame, const QRect& over, const QRect& available)
+{
+    QPoint topLeft(over.x() + (over.width() - frame.width()) / 2, over.y() + (over.height() - frame.height()) / 2);
+    // Right and bottom edges first, so that a window larger than the area
+    // keeps its top-left corner on it.
+    topLeft.setX(std::max(std::min(topLeft.x(), available.right() + 1 - frame.width()), available.left()));
+    topLeft.setY(std::max(std::min(topLeft.y(), available.bottom() + 1 - frame.height()), available.top()));
+    return topLeft;
+}
+
 void CenterInParent(QWidget* window)
 {
-    QWidget* parent = window->parentWidget();
-    if (!parent)
+    // The size it will be shown at: a window nobody sized takes its
+    // layout's, as showing it would give it.
+    window->ensurePolished();
+    if (!window->testAttribute(Qt::WA_Resized))
+        window->adjustSize();
+    // A dialog made without a parent belongs to the main window, as boxes do.
+    const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : BoxOwner();
+    if (parent == window)
+        parent = nullptr;
+    const bool overParent = parent && parent->isVisible();
+    QScreen* screen = overParent ? parent->screen() : window->screen();
+    if (!screen)
         return;
-    const QRect own = window->frameGeometry();
-    const QPoint parentOrigin = parent->mapToGlobal(QPoint(0, 0));
-    int left = parentOrigin.x() + (parent->width() - own.width()) / 2;
-    int top = parentOrigin.y() + (parent->height() - own.height()) / 2;
-    if (left < 0)
-        left = 0;
-    if (top < 0)
-        top = 0;
-    window->move(left, top);
-    window->update();
+    const QRect available = screen->availableGeometry();
+    // A frame not made yet is taken to be as wide as the parent's.
+    QSize frame = window->frameGeometry().size();
+    if (!window->isVisible() && parent)
+        frame += parent->frameGeometry().size() - parent->size();
+    const QPoint topLeft = CentredWithin(frame, overParent ? parent->frameGeometry() : available, available);
+    window->move(topLeft);
 }
 
 } // namespace platform

@@ -31,8 +31,15 @@ bool PressButton(const QWidget* parent, int id);
 // with the design's results IDOK and IDCANCEL.
 void ConnectStandardButtons(QDialog& dialog);
 
-// Centres `window` over its parent's client area, never left of or above the
-// screen's origin.
+// Centres `window`, once it has its size, over its parent's window (the
+// main window for a dialog without a parent; its screen when that is not
+// shown) and keeps it inside the screen's
+// available area; a window larger than that area starts at its top-left.
+// The modal runner places every dialog so before showing it.
 void CenterInParent(QWidget* window);
+
+// Where a window of `frame` size centred over `over` starts, kept inside
+// `available`.
+QPoint CentredWithin(const QSize& frame, const QRect& over, const QRect& available);
 
 } // namespace platform

@@ -1,10 +1,11 @@
 #pragma once
 // What views, dialogs, setup and report code ask of the main frame: its
 // chart toolbar, its child windows, the subgroup pane, opening a document by
-// name, the password gate, the entry form's two tool windows and a folder
-// chooser. The main frame installs itself at start-up, as it installs the
-// prompt service and the modal runner; tests install a stand-in. Code below
-// the shell reaches the frame only through this interface.
+// name, the password gate, the entry form's two tool windows, a folder
+// chooser and the Query Wizard's last query. The main frame installs itself
+// at start-up, as it installs the prompt service and the modal runner; tests
+// install a stand-in. Code below the shell reaches the frame only through
+// this interface.
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -61,6 +62,10 @@ public:
     // The password gate: true when protected function `function` may run,
     // after a password prompt when the user's level is not on its list.
     virtual bool CheckFunctionAllowed(int function) = 0;
+    // The characteristic editor on the document of the active window, as
+    // Edit > Edit the current Characteristic runs it: behind the gate of
+    // Edit Char, nothing when the gate says no.
+    virtual void EditCharacteristic() = 0;
 
     // The entry form's tool windows, made by the frame with itself as
     // parent: the attribute button pad and the subgroup information window
@@ -75,6 +80,12 @@ public:
     // A folder chosen in the folder chooser titled `prompt`; empty when the
     // user cancelled.
     virtual QString BrowseForFolder(const QString& prompt) = 0;
+
+    // The Query Wizard's last result, kept for the program's run: the SELECT
+    // of its condition, and under QUERY=G the condition itself, which the
+    // next wizard and every Chart Options dialog start from.
+    QString m_QuerySql;
+    QString m_QueryText;
 };
 
 // Installs `frame`; nullptr removes it.

@@ -1,5 +1,8 @@
 #include "platform/ui/ModalRunner.h"
 
+#include "platform/ui/AppWindow.h"
+#include "platform/ui/DialogTemplate.h"
+
 namespace platform {
 namespace {
 
@@ -13,6 +16,12 @@ ModalHandler& Handler()
 
 int RunModal(QDialog& dialog)
 {
+    // A dialog made without a parent belongs to the main window, as boxes
+    // do: it stays over it, and the main window and its active child window
+    // have the focus again when it closes.
+    if (QWidget* owner = BoxOwner(); owner && !dialog.parentWidget() && owner != &dialog)
+        dialog.setParent(owner, dialog.windowFlags() | Qt::Dialog);
+    CenterInParent(&dialog);
     if (!Handler())
         return dialog.exec();
     // The dialog is shown (not exec'd) so that its show-time set-up runs as it

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-// Runs `dialog` modally and returns its result (IDOK = 1, IDCANCEL = 2 for
+// Runs `dialog` modally, centred over its parent and inside the screen, and
+// returns its result (IDOK = 1, IDCANCEL = 2 for
 // dialogs that follow the design's button ids, else QDialog's code).
 int RunModal(QDialog& dialog);
 

@@ -13,11 +13,14 @@ public:
 
 // What opening and switching views read and write of a chart view: its chart
 // type, a ViewType word ("XBAR", "RAIN", "HIST", "P", "U", "N", "C") or the
-// first letter of one. The chart view derives from this.
+// first letter of one; and the 1-based number of the first subgroup it
+// shows, where -1 asks the next paint to show the most recent subgroups. The
+// chart view derives from this.
 class CChartViewBase {
 public:
     virtual ~CChartViewBase() = default;
     QString m_ChartType = QStringLiteral("XBAR");
+    int m_FirstShown = -1;
 };
 
 // What the main frame's subgroup pane reads of a subgroup entry view: whether

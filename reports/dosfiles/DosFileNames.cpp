@@ -4,6 +4,7 @@
 #include "platform/os/PathResolver.h"
 #include "reports/dosfiles/DosText.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -37,6 +38,10 @@ std::vector<std::string> FindDosHeaderFiles(std::string_view folder)
         if (IsDosHeaderName(name) && it->is_regular_file(typeError))
             names.push_back(std::move(name));
     }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const std::string ua = options::UpperCased(a), ub = options::UpperCased(b);
+        return ua != ub ? ua < ub : a < b;
+    });
     return names;
 }
 
@@ -57,6 +62,15 @@ int DosFileNumber(std::string_view headerPath)
 int MaxDosFileNumber(const options::OptionText& specialOptions)
 {
     return specialOptions.Has(options::keywords::kDosConvert9999) ? 9999 : 200;
+}
+
+std::string DosPartFileName(std::string_view partNumber)
+{
+    std::string name(DosTrim(partNumber));
+    constexpr std::string_view kNotInFileNames = "*?/\\><\",:;|";
+    std::replace_if(
+        name.begin(), name.end(), [&](char c) { return kNotInFileNames.find(c) != std::string_view::npos; }, '_');
+    return name.empty() ? "Unknown Part Number" : name;
 }
 
 std::optional<std::string> DosDataFilePath(std::string_view headerPath)

@@ -14,8 +14,9 @@
 bool IsDosHeaderName(std::string_view name);
 
 // The names of the header files among the plain files of `folder` (found
-// whatever its letter case), in the order the folder lists them. Nothing
-// when the folder cannot be read.
+// whatever its letter case), sorted by name ignoring case, so that every
+// machine lists and converts them in one order. Nothing when the folder
+// cannot be read.
 std::vector<std::string> FindDosHeaderFiles(std::string_view folder);
 
 // The DOS file number of a header file (path or bare name): of the last
@@ -26,6 +27,11 @@ int DosFileNumber(std::string_view headerPath);
 // The highest valid DOS file number: 9999 when the special options hold
 // "DOSCONVERT=9999", else 200. Valid numbers start at 1.
 int MaxDosFileNumber(const options::OptionText& specialOptions);
+
+// A DOS part number as the name of a Part file: trimmed, each of
+// * ? / \ > < " , : ; | made '_', and "Unknown Part Number" when nothing is
+// left.
+std::string DosPartFileName(std::string_view partNumber);
 
 // The data file of a header file: its folder, "DATA" and what follows the
 // last 'R' of its name, the whole path upper-cased (C:\Dos\headr12 pairs

@@ -51,6 +51,11 @@ DosDataKind ParseDosDataKind(std::string_view field10)
         if (size.ends_with(','))
             size.remove_suffix(1);
         kind.subgroupSize = DosInteger(size);
+        // "S" without a size is no better than "VAR".
+        if (kind.subgroupSize <= 0) {
+            kind.subgroupSize = 5;
+            kind.sizeUndefined = true;
+        }
     }
     return kind;
 }
@@ -134,4 +139,21 @@ bool CFieldFile::ReadDosHeader(std::string_view headerPath, DosHeaderSummary& su
         return false;
     summary.subgroupCount = std::clamp(DosInteger(count), 0, kDosMaxListedSubgroups);
     return true;
+}
+
+bool CFieldFile::ReadDosFields(std::string_view headerPath, std::initializer_list<int> blocks,
+                               DosHeaderFields& fields)
+{
+    fields = {};
+    if (!OpenWithMessage(headerPath))
+        return false;
+    bool read = true;
+    std::string skipped;
+    int field = 0;
+    for (auto block = blocks.begin(); read && block != blocks.end(); field += *block++) {
+        const bool keep = *block == 1 && field < int(fields.value.size());
+        read = ReadField(keep ? fields.value[std::size_t(field)] : skipped, unsigned(*block) * kDosFieldBytes);
+    }
+    Close();
+    return read;
 }

@@ -3,6 +3,7 @@
 // byte 110 x i, each read with CFieldFile::ReadField. The parsers below take
 // a field's value as read (bytes, cut and trimmed by the reader).
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -46,14 +47,28 @@ struct DosHeaderSummary {
     int subgroupCount = 0;      // field 19, held within 0..9000
 };
 
+// Fields of a header as CFieldFile::ReadDosFields reads them: the bytes
+// of each field read alone; empty for the fields of a skipped block and
+// those after the last block.
+struct DosHeaderFields {
+    std::array<std::string, kDosFieldsToConvert> value;
+    const std::string& operator[](int field) const { return value[std::size_t(field)]; }
+};
+
 // Field 10: the kind of data and the shape of its records.
 struct DosDataKind {
     bool attribute = false;     // "ATTR" anywhere
     int subgroupSize = 5;       // 10 for attribute data
-    bool sizeUndefined = false; // variable data whose kind begins "VAR"
+    bool sizeUndefined = false; // variable data of "VAR", or of "S" with no size (then 5)
     int sampleWidth = 6;        // 8 with "PLACES=8"
 };
 DosDataKind ParseDosDataKind(std::string_view field10);
+
+// The box of a header whose field 10 begins "VAR", shown when it is
+// selected in the tree and when it is converted.
+inline constexpr const char* kDosUndefinedSizeWarning =
+    "Warning! Subgroup size is not defined for this DOS Data File!\n\nPlease run 'Vantrel for DOS' and correct "
+    "this problem   \n\nbefore continuing the Convert.";
 
 // The simpler test of the selection tree: attribute when field 10 begins
 // with 'A'.

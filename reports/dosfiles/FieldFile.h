@@ -11,9 +11,13 @@
 // Values are the file's bytes as read; DosText (DosText.h) turns a value
 // into the program's UTF-8 text. No Qt and no window: it is tested and
 // fuzzed alone.
+#include "platform/os/FileCause.h"
+
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
+struct DosHeaderFields;
 struct DosHeaderSummary;
 
 // Where the reader's boxes go: one box with an OK button per call.
@@ -22,31 +26,6 @@ public:
     virtual ~FieldFileMessages() = default;
     virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
 };
-
-// Causes of a failed file operation, numbered as the boxes' words are.
-enum class FileCause : int {
-    None = 0,
-    Generic = 1,
-    FileNotFound = 2,
-    BadPath = 3,
-    TooManyOpenFiles = 4,
-    AccessDenied = 5,
-    InvalidFile = 6,
-    RemoveCurrentDir = 7,
-    DirectoryFull = 8,
-    BadSeek = 9,
-    HardIO = 10,
-    SharingViolation = 11,
-    LockViolation = 12,
-    DiskFull = 13,
-    EndOfFile = 14,
-};
-
-// The words of a cause; empty for None and unknown codes.
-std::string FileExceptionText(FileCause cause);
-
-// The cause of a failed open or read of `path` with the system error `error`.
-FileCause FileCauseFromErrno(int error, std::string_view path);
 
 class CFieldFile {
 public:
@@ -85,6 +64,12 @@ public:
 
     // The summary of a DOS header file for the selection tree (DosHeader.cpp).
     bool ReadDosHeader(std::string_view headerPath, DosHeaderSummary& summary);
+    // Opens a DOS header, reads its fields from field 0 in `blocks` of
+    // fields and closes it (DosHeader.cpp). A block of one field is kept in
+    // `fields`; a longer one is read as one width and thrown away, so a
+    // header cut inside it is reported with that width. False after the
+    // reader's box.
+    bool ReadDosFields(std::string_view headerPath, std::initializer_list<int> blocks, DosHeaderFields& fields);
 
     // The file name as passed to OpenWithMessage.
     std::string m_Path;

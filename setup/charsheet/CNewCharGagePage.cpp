@@ -143,6 +143,19 @@ void CNewCharGagePage::OnInitDialog()
     m_Values.m_InitialCommPort = m_Values.m_CommPort;
 }
 
+void CNewCharGagePage::TakeValues(const CNewCharGage& values)
+{
+    const int initialPort = m_Values.m_InitialCommPort;
+    m_Values = values;
+    m_Values.m_InitialCommPort = initialPort;
+    if (!IsInitialized())
+        return;
+    if (m_Values.m_CommParms.isEmpty())
+        m_Values.m_CommParms = kUsualParameters;
+    LoadValues();
+    ParametersButton()->setEnabled(m_Values.m_CommPort >= 1);
+}
+
 // Parameters that do not read as settings are shown in a box and the dialog
 // starts from the usual ones. A port that cannot be opened gets no dialog.
 void CNewCharGagePage::OnCommParameters()

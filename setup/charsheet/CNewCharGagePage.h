@@ -36,6 +36,11 @@ public:
     bool StoreValues() override;
     void OnInitDialog() override;
 
+    // The values of a cloned characteristic, the port the page started with
+    // kept; a page already shown shows them, its line settings completed
+    // and "Parameters ..." open for a port only.
+    void TakeValues(const CNewCharGage& values);
+
     // "Parameters ...": the port settings dialog for the page's port.
     void OnCommParameters();
 

@@ -5,7 +5,13 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Prompt.h"
+#include "setup/charsheet/CNewCharFormatPage.h"
+#include "setup/charsheet/CNewCharGagePage.h"
+#include "setup/charsheet/CNewCharOptionalPage.h"
+#include "setup/charsheet/CNewCharStartupPage.h"
 #include "setup/charsheet/CQDZPropertySheet.h"
+#include "setup/charsheet/CharacteristicClone.h"
+#include "setup/charsheet/CharacteristicPages.h"
 #include "setup/charsheet/ExistingFileChooser.h"
 
 #include <QFocusEvent>
@@ -14,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <cstdlib>
 
 #include "ui_dlg138.h"
 
@@ -62,6 +69,7 @@ CNewCharRequiredPage::CNewCharRequiredPage(CNewCharRequired& values, const QStri
     connect(Button(kUpperSpecOnlyId), &QAbstractButton::clicked, this, &CNewCharRequiredPage::OnUpperSpecOnly);
     connect(Button(kLowerSpecOnlyId), &QAbstractButton::clicked, this, &CNewCharRequiredPage::OnLowerSpecOnly);
     connect(Button(kBrowseAttFileId), &QAbstractButton::clicked, this, &CNewCharRequiredPage::OnBrowseAttFile);
+    connect(Button(kCloneId), &QAbstractButton::clicked, this, &CNewCharRequiredPage::OnClone);
 }
 
 QLineEdit* CNewCharRequiredPage::Edit(int id) const { return Control<QLineEdit>(this, id); }
@@ -151,12 +159,17 @@ void CNewCharRequiredPage::OnInitDialog()
     } else {
         SetDataTypeLayout(false);
     }
-    // Cloning a characteristic is not offered yet.
-    Button(kCloneId)->setEnabled(false);
+    // A characteristic that exists already is not made anew from another.
+    Button(kCloneId)->setEnabled(!EditMode());
 }
 
 void CNewCharRequiredPage::ShowStartupView()
 {
+    // No view button stays chosen when the letter names none.
+    QAbstractButton* entry = Button(kFirstViewId + kEntryView);
+    entry->setAutoExclusive(false);
+    entry->setChecked(false);
+    entry->setAutoExclusive(true);
     const QString& view = m_Values.m_StartupView;
     const int index = view.isEmpty() ? 0 : QByteArray(kViewLetters, kViewCount).indexOf(view[0].toLatin1());
     if (index >= 0)
@@ -271,4 +284,61 @@ bool CNewCharRequiredPage::eventFilter(QObject* watched, QEvent* event)
         QTimer::singleShot(0, edit, [edit] { edit->deselect(); edit->end(false); });
     }
     return platform::PropertyPage::eventFilter(watched, event);
+}
+
+void CNewCharRequiredPage::OnClone()
+{
+    Button(kCloneId)->setEnabled(false);
+    const std::optional<charclone::Source> source = charclone::ChooseSource(this);
+    if (!source)
+        return;
+    CharacteristicPages read;
+    QString partNumber;
+    if (!charclone::ReadSource(*source, read, &partNumber))
+        return;
+    QString name, deptProcess;
+    charclone::SplitKey(source->key, &name, &deptProcess);
+    if (Sheet())
+        Sheet()->setWindowTitle(QString("Cloning PN: %1, CH: %2").arg(partNumber, name));
+    TakeClone(read, deptProcess);
+}
+
+// Pages not shown yet load the records when they are first shown.
+void CNewCharRequiredPage::TakeClone(const CharacteristicPages& read, const QString& deptProcess)
+{
+    const QString typedName = Edit(kCharNameId)->text();
+    CNewCharFormat* formats = m_Values.m_pFormatPage;
+    m_Values = read.required;
+    m_Values.m_pFormatPage = formats;
+    m_Values.m_CharName = typedName;
+    m_Values.m_DeptProcess = deptProcess;
+    m_Values.m_SubgroupSize = std::abs(read.required.m_SubgroupSize);
+    LoadValues();
+    SetDataTypeLayout(m_Values.m_DataType != 0);
+    EnableLimits(m_Values.m_Unilateral != 2, m_Values.m_Unilateral != 1);
+    ShowStartupView();
+    if (!Sheet())
+        return;
+    if (auto* optional = qobject_cast<CNewCharOptionalPage*>(Sheet()->GetPage(1))) {
+        optional->m_Values = read.optional;
+        if (optional->IsInitialized())
+            optional->LoadValues();
+    }
+    if (auto* gage = qobject_cast<CNewCharGagePage*>(Sheet()->GetPage(2)))
+        gage->TakeValues(read.gage);
+    if (auto* format = qobject_cast<CNewCharFormatPage*>(Sheet()->GetPage(3))) {
+        format->m_Values = read.format;
+        if (format->IsInitialized())
+            format->LoadValues();
+    }
+    if (auto* misc = qobject_cast<CNewCharStartupPage*>(Sheet()->GetPage(4))) {
+        // The pop-up inspection info has no place in the stored switches.
+        const bool popupInspInfo = misc->m_Values.m_PopupInspInfo;
+        CQuorinDoc* doc = misc->m_Values.m_pDoc;
+        misc->m_Values = read.misc;
+        misc->m_Values.m_PopupInspInfo = popupInspInfo;
+        misc->m_Values.m_pDoc = doc;
+        if (misc->IsInitialized())
+            misc->LoadValues();
+    }
 }

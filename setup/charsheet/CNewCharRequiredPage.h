@@ -8,6 +8,7 @@
 #include "document/CharPages.h"
 #include "platform/ui/PropertySheet.h"
 
+struct CharacteristicPages;
 class QAbstractButton;
 class QLineEdit;
 
@@ -54,6 +55,9 @@ public:
     void OnUpperSpecOnly() { EnableLimits(true, false); }
     void OnLowerSpecOnly() { EnableLimits(false, true); }
     void OnBrowseAttFile();
+    // "Clone from an existing Characteristic ...": once per sheet, every
+    // page takes the chosen characteristic's settings but its name.
+    void OnClone();
 
     CNewCharRequired& m_Values;
 
@@ -67,6 +71,8 @@ private:
     void SetDataTypeLayout(bool attribute);
     void EnableLimits(bool usl, bool lsl);
     void ShowStartupView();
+    // The clone's records into the pages; a page already shown shows them.
+    void TakeClone(const CharacteristicPages& read, const QString& deptProcess);
     QString SelectedStartupView() const;
     bool SpecificationsValid() const;
 

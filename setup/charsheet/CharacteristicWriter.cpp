@@ -1,38 +1,13 @@
 #include "setup/charsheet/CharacteristicWriter.h"
 
 #include "document/CharPages.h"
-#include "document/DocumentSupport.h"
 #include "document/QuorinDoc.h"
-#include "platform/db/Database.h"
-#include "platform/db/DbError.h"
 #include "platform/ui/Prompt.h"
 #include "setup/charsheet/CQDZPropertySheet.h"
 #include "setup/charsheet/CharacteristicEditing.h"
 #include "setup/charsheet/CharacteristicPages.h"
 
 namespace chareditor {
-
-namespace {
-
-// The subgroup table and the description row of a new characteristic, in
-// one transaction: a refused row leaves no table behind.
-bool CreateCharacteristic(CQuorinDoc& writer, CharacteristicPages& pages)
-{
-    try {
-        platform::db::Transaction transaction(writer.m_Database);
-        if (!writer.CreateCharTable() ||
-            !writer.WriteCharDescTable(&pages.required, &pages.optional, &pages.gage, &pages.format, &pages.misc))
-            return false;
-        transaction.Commit();
-        return true;
-    } catch (const platform::db::DbException& e) {
-        platform::MessageBox(docsupport::Description(e), "Error Creating New Char Table",
-                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
-        return false;
-    }
-}
-
-} // namespace
 
 QString PrepareSheet(CQuorinDoc* active, bool create, CharacteristicPages& pages)
 {
@@ -78,7 +53,8 @@ bool WriteCharacteristic(const QString& path, CharacteristicPages& pages, const 
         return false;
     }
     const auto describe = [&] {
-        return oldKey.isEmpty() ? CreateCharacteristic(writer, pages)
+        return oldKey.isEmpty() ? writer.CreateCharacteristic(&pages.required, &pages.optional, &pages.gage,
+                                                              &pages.format, &pages.misc)
                                 : writer.WriteCharDescTable(&pages.required, &pages.optional, &pages.gage,
                                                             &pages.format, &pages.misc);
     };

@@ -6,6 +6,15 @@
 
 #include <QLineEdit>
 
+namespace {
+
+void ReportMissing(const QString& text)
+{
+    platform::MessageBox(text, "The file was not found", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}
+
+} // namespace
+
 void ChooseExistingFile(QWidget* page, QLineEdit* edit, const ExistingFileChoice& choice)
 {
     CPartFileDialog dialog(true, choice.defExt, choice.fileName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
@@ -14,13 +23,21 @@ void ChooseExistingFile(QWidget* page, QLineEdit* edit, const ExistingFileChoice
     dialog.m_OkText = "Select";
     if (dialog.DoModal() != platform::IDOK)
         return;
-    const QString path = dialog.GetPathName();
+    QString path = dialog.GetPathName();
     if (path.contains(choice.wildcard))
         return;
-    if (platform::PathExists(path.toStdString()))
-        edit->setText(path);
-    else
-        platform::MessageBox(QString("Sorry, unable to find the %1 '%2'.\n\nPlease choose a different file.")
-                                 .arg(choice.fileKind, path),
-                             "The file was not found", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    const QString missing = QString("Sorry, unable to find the %1 '%2'.\n\nPlease choose a different file.");
+    if (!platform::PathExists(path.toStdString())) {
+        ReportMissing(missing.arg(choice.fileKind, path));
+        return;
+    }
+    if (!choice.extension.isEmpty() && !path.endsWith(choice.extension, Qt::CaseInsensitive)) {
+        path += choice.extension;
+        if (!platform::PathExists(path.toStdString())) {
+            ReportMissing(choice.missingWithExtension.isEmpty() ? missing.arg(choice.fileKind, path)
+                                                                : choice.missingWithExtension.arg(path));
+            return;
+        }
+    }
+    edit->setText(path);
 }

@@ -95,6 +95,7 @@ CPartDefinitionDlg::CPartDefinitionDlg(QWidget* parent)
     connect(button(kRemoveId), &QAbstractButton::clicked, this, &CPartDefinitionDlg::OnRemoveField);
     connect(button(kSaveAsDefaultId), &QAbstractButton::clicked, this, &CPartDefinitionDlg::OnSaveAsDefault);
     connect(button(kEditUserFieldsId), &QAbstractButton::clicked, this, &CPartDefinitionDlg::OnEditUserFields);
+    connect(button(kCloneId), &QAbstractButton::clicked, this, &CPartDefinitionDlg::OnClonePartFile);
     for (int id : {kPropagateId, kInfoWindowId, kPrintOnReportsId})
         connect(button(id), &QAbstractButton::clicked, this, &CPartDefinitionDlg::SetFieldFlag);
     connect(m_FieldsToChoose, &QListWidget::itemDoubleClicked, this, [this] { OnAddField(false); });
@@ -122,7 +123,6 @@ bool CPartDefinitionDlg::OnInitDialog()
 {
     DoDataExchange(false);
     platform::FindControl(this, kCloneId)->setEnabled(true);
-    platform::CenterInParent(this);
     if (!m_Title.isEmpty())
         setWindowTitle(m_Title);
     m_FieldsInFile->clear();
@@ -194,12 +194,13 @@ void CPartDefinitionDlg::FillFromDefaultFields()
 }
 
 // A second field of the same name would give the characteristic tables two
-// columns of one name, which the database refuses.
+// columns of one name, which the database refuses: column names are
+// compared ignoring case.
 void CPartDefinitionDlg::AddToFile(const QString& line)
 {
     const QString name = FieldName(line);
     for (const QString& held : Lines(m_FieldsInFile))
-        if (FieldName(held) == name)
+        if (FieldName(held).compare(name, Qt::CaseInsensitive) == 0)
             return;
     m_FieldsInFile->addItem(line);
 }

@@ -64,6 +64,10 @@ protected:
     void SetFieldFlag();
     void OnSaveAsDefault();
     void OnEditUserFields();
+    // "Clone from existing Part Number...": the new Part file becomes a copy
+    // of a chosen one without its subgroups; success ends the dialog with
+    // Cancel, so that nothing more is made.
+    void OnClonePartFile();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void accept() override;
     void reject() override;

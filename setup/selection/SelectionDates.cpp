@@ -156,6 +156,36 @@ TypedDate ReadTypedDate(std::string_view text, int dateStyle)
     return {month.value, day.value, year.value, year.count};
 }
 
+bool IsWeekDate(std::string_view text, int dateStyle)
+{
+    std::string_view rest = Trimmed(text);
+    for (int part = 0; part < 3; ++part) {
+        const std::size_t end = rest.find_first_of("-/.");
+        if ((end == std::string_view::npos) != (part == 2))
+            return false;
+        const std::string_view number = rest.substr(0, end);
+        if (number.empty() || number.size() > 4 || LeadingDigits(number).count != int(number.size()))
+            return false;
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    const TypedDate t = ReadTypedDate(text, dateStyle);
+    if (t.yearDigits == 3 || t.month < 1 || t.month > 12 || t.day < 1)
+        return false;
+    return t.day <= MonthLength(WholeYear(t.year, t.yearDigits), t.month);
+}
+
+bool IsYearsText(std::string_view text)
+{
+    text = Trimmed(text);
+    const auto isYear = [](std::string_view y) {
+        return (y.size() == 2 || y.size() == 4) && LeadingDigits(y).count == int(y.size());
+    };
+    const std::size_t join = text.find_first_of("-,");
+    if (join == std::string_view::npos)
+        return isYear(text);
+    return isYear(Trimmed(text.substr(0, join))) && isYear(Trimmed(text.substr(join + 1)));
+}
+
 bool ReadYearSpan(std::string_view text, int* first, int* last, int* firstDigits, int* lastDigits)
 {
     const std::vector<Digits> runs = DigitRuns(text);

@@ -54,6 +54,11 @@ struct TypedDate {
 };
 TypedDate ReadTypedDate(std::string_view text, int dateStyle);
 
+// Whether a "Week of:" text is a day the statement can select: three
+// numbers (the year of 1, 2 or 4 digits) separated by "-", "/" or ".", in
+// the application's date order, that make a real date.
+bool IsWeekDate(std::string_view text, int dateStyle);
+
 // The year a typed year means: one or two digits by CenturyOf, more as typed.
 int WholeYear(int year, int digits);
 
@@ -61,6 +66,11 @@ int WholeYear(int year, int digits);
 // "2004", "03-04", "2003,2004": the first and the last run of digits, each
 // the year a typed year means; false when the text holds no digit.
 bool ReadYearSpan(std::string_view text, int* first, int* last, int* firstDigits, int* lastDigits);
+
+// Whether a "Year(s):" text names years the statement can use: a year of 2
+// or 4 digits, or two such years joined by "-" or ",", blanks around them
+// allowed.
+bool IsYearsText(std::string_view text);
 
 // The year named last in the "Year(s):" text: its last run of digits as a
 // typed year; 2000 when the text holds no digit.

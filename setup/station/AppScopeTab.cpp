@@ -42,9 +42,16 @@ bool LoadScopeTab(AppState& app)
         return false;
     app.m_KenoviewMode = settings.kenoviewMode;
     StoreValues(settings, app);
-    app.m_StationFile = read == ScopeTabRead::Missing ? kMissingStationFile : StationFileName(settings.nodeId);
-    app.m_LogFolder = settings.logLocation.isEmpty() ? QString() : MapDrivePath(settings.logLocation, settings.driveTable);
+    DeriveStationValues(app);
+    if (read == ScopeTabRead::Missing)
+        app.m_StationFile = kMissingStationFile;
     return true;
+}
+
+void DeriveStationValues(AppState& app)
+{
+    app.m_StationFile = StationFileName(app.m_NodeId);
+    app.m_LogFolder = app.m_LogLocation.isEmpty() ? QString() : MapDrivePath(app.m_LogLocation, app.m_DriveTable);
 }
 
 bool SaveScopeTab(AppState& app)

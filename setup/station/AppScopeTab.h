@@ -9,6 +9,10 @@ struct AppState;
 // program is to end; a message box has said why.
 bool LoadScopeTab(AppState& app);
 
+// The log folder (the log location after the drive translation table) and
+// the station file name (from the Node ID) of the application's values.
+void DeriveStationValues(AppState& app);
+
 // Writes the application's values to SCOPETAB.TXT of the working folder; the
 // values as written (substitutes of empty ones among them) go back into the
 // application. False when nothing was written; a message box has said why.

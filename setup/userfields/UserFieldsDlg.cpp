@@ -15,6 +15,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 
 #include "ui_dlg142.h"
 
@@ -210,6 +211,18 @@ QString CUserFieldsDlg::FlagText() const
     return letters.isEmpty() ? letters : ',' + letters;
 }
 
+// The columns every characteristic table has or builds for itself: a user
+// field of such a name, in any letter case, would give a table two columns
+// of one name.
+bool CUserFieldsDlg::IsProgramFieldName(const QString& name)
+{
+    static const QRegularExpression kBuilt(QStringLiteral("^(Date|Time|Invalidated|Date \\(required\\)|"
+                                                          "Time \\(required\\)|# of pcs|NC pcs|Sample \\d+|"
+                                                          "Desc_#\\d+|Count_#\\d+)$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return kBuilt.match(name).hasMatch();
+}
+
 // OK is enabled only while the name edit holds text, so OK always creates a
 // field; a failed insert has been reported and still hands the field over.
 void CUserFieldsDlg::OnOK()
@@ -217,6 +230,11 @@ void CUserFieldsDlg::OnOK()
     if (!DoDataExchange())
         return;
     m_FieldName = m_FieldName.trimmed();
+    if (IsProgramFieldName(m_FieldName)) {
+        platform::MessageBox("Sorry, '" + m_FieldName + "' is a name that the program uses itself.\n\nPlease choose another name.",
+                             QStringLiteral("Illegal field name"), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return;
+    }
     // A field that was not stored (the executor has said why) is not handed
     // to the caller: the dialog stays, its list as it was.
     if (!globaldb::ExecuteGlobalSQL(

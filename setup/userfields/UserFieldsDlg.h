@@ -34,6 +34,9 @@ public:
 
     // The flag letters of a field: P, I and R for the flags set, in that order.
     static QString FlagLetters(bool propagate, bool infoWindow, bool printOnReports);
+    // Whether `name` is, in any letter case, one of the names the program
+    // gives columns itself ("Date", "Sample 3", "Count_#2", ...).
+    static bool IsProgramFieldName(const QString& name);
 
     QListWidget* m_UserFieldList = nullptr;
     QString m_FieldName;

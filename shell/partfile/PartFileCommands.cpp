@@ -34,10 +34,7 @@ void CInitFrame::RegisterPartFileCommands()
         if (CQuorinDoc* doc = ActiveDocument())
             OnRedrawAllViews(*doc);
     });
-    m_Commands.SetHandler(32816, [this] {
-        if (ActiveDocument())
-            OnEditCharacteristic(*this);
-    });
+    m_Commands.SetHandler(32816, [this] { EditCharacteristic(); });
     m_Commands.SetHandler(32815, [this] {
         if (CQuorinDoc* doc = ActiveDocument())
             OnEditPartInfo(*this, *doc);
@@ -46,6 +43,12 @@ void CInitFrame::RegisterPartFileCommands()
         if (CQuorinDoc* doc = ActiveDocument())
             OnEnterHistogramNotes(*doc, this);
     });
+}
+
+void CInitFrame::EditCharacteristic()
+{
+    if (ActiveDocument())
+        OnEditCharacteristic(*this);
 }
 
 CQuorinDoc* CInitFrame::ActiveDocument() const
@@ -90,8 +93,10 @@ void CInitFrame::OnOpenPartFile()
     if (m_RenameMode == 1) {
         m_RenameMode = 0;
         // Nothing chosen renames nothing.
-        if (!chosen.isEmpty())
-            RenameCharacteristic(m_PartFilePath, chosen.first(), this);
+        if (chosen.isEmpty())
+            return;
+        if (const QString newKey = RenameCharacteristic(m_PartFilePath, chosen.first(), this); !newKey.isEmpty())
+            CharacteristicRenamed(m_PartFilePath, chosen.first(), newKey);
         return;
     }
     CQuorinApp* app = QuorinApp();

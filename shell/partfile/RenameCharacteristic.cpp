@@ -157,20 +157,20 @@ bool SplitKey(const QString& key, QString* characteristic, QString* deptProcess)
     return true;
 }
 
-void RenameCharacteristic(const QString& partPath, const QString& oldKey, QWidget* parent)
+QString RenameCharacteristic(const QString& partPath, const QString& oldKey, QWidget* parent)
 {
     QString characteristic, deptProcess;
     if (!SplitKey(oldKey, &characteristic, &deptProcess)) {
         platform::AfxMessageBox(QStringLiteral("ERROR! Invalid format. Dashes '----' not found."));
-        return;
+        return {};
     }
     const QString newKey = AskNewKey(characteristic, deptProcess, parent);
     if (newKey.isEmpty())
-        return;
+        return {};
     const QString oldStored = StoredTableName(oldKey);
     const QString newStored = StoredTableName(newKey);
     if (newStored == oldStored)
-        return;
+        return {};
 
     db::Database file;
     try {
@@ -178,17 +178,20 @@ void RenameCharacteristic(const QString& partPath, const QString& oldKey, QWidge
     } catch (const db::DbException& e) {
         platform::MessageBox(kFailureText.arg(QStringLiteral("open"), partPath, QString::fromStdString(e.Description())),
                              QStringLiteral("Error Opening the Part File"), MB_ICONEXCLAMATION);
-        return;
+        return {};
     } catch (const db::DbMemoryException&) {
         platform::AfxMessageBox(QStringLiteral("dao mem catch on open"));
-        return;
+        return {};
     }
+    bool renamed = false;
     try {
-        if (RenameInFile(file, partPath, oldStored, newStored))
+        renamed = RenameInFile(file, partPath, oldStored, newStored);
+        if (renamed)
             AlterTableCheck(file, partPath, newStored);
     } catch (const db::DbMemoryException&) {
         platform::AfxMessageBox(QStringLiteral("dao mem catch on open"));
     }
+    return renamed ? newKey : QString();
 }
 
 } // namespace partfile

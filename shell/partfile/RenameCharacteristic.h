@@ -19,7 +19,8 @@ bool SplitKey(const QString& key, QString* characteristic, QString* deptProcess)
 
 // Shows "Edit the Char / Dept ..." for `oldKey` of the Part file `partPath`
 // (without extension) until the entries pass or the user cancels, then
-// renames. Every failure leaves the characteristic under its old key.
-void RenameCharacteristic(const QString& partPath, const QString& oldKey, QWidget* parent);
+// renames. Every failure leaves the characteristic under its old key. The
+// new key, or an empty text when nothing was renamed.
+QString RenameCharacteristic(const QString& partPath, const QString& oldKey, QWidget* parent);
 
 } // namespace partfile

@@ -133,6 +133,30 @@ TEST(RoundAsPrinted, EqualsThePrintedRoundTripOnHalvesExtremesAndZeros)
             EXPECT_TRUE(SameBits(value, places));
 }
 
+TEST(FormatFixed, WritesWhatPrintfStyleFormattingWritesForEveryWidthAndPlaces)
+{
+    std::mt19937_64 random(20261213);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-8, 16);
+    std::uniform_int_distribution<int> thousandths(-2000000, 2000000);
+    std::uniform_int_distribution<int> width(0, 12), places(0, 9);
+    int failures = 0;
+    for (int i = 0; i < 200000 && failures < 10; ++i) {
+        // A third decimal halves at the third place, as typed samples are,
+        // a third whole numbers.
+        const double value = i % 3 == 0   ? (thousandths(random) + 0.5) / 1e3
+                             : i % 3 == 1 ? double(thousandths(random) / 1000)
+                                          : mantissa(random) * std::pow(10.0, exponent(random));
+        const int w = width(random), p = places(random);
+        const std::string expected = FormatText("%*.*f", w, p, value), got = platform::FormatFixed(value, w, p);
+        if (got != expected && ++failures)
+            ADD_FAILURE() << FormatText("%.17g", value) << " " << w << "." << p << ": " << got << " not " << expected;
+    }
+    for (double value : {0.0, -0.0, 2.675, -2.675, 1e15, -1e300, std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_EQ(platform::FormatFixed(value, 8, 2), FormatText("%8.2f", value)) << value;
+}
+
 TEST(ReadStrictNumber, TakesOnlyATextThatIsOneNumber)
 {
     struct Case {

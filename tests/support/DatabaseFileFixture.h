@@ -4,6 +4,7 @@
 // the fixture deriving from this one).
 #include "document/QuorinDoc.h"
 #include "tests/support/GageRecordingApp.h"
+#include "tests/support/PartFiles.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QTemporaryDir>
@@ -23,21 +24,7 @@ protected:
     }
 
     // The rows of a SELECT, each column as text.
-    QList<QStringList> Rows(const QString& select) const
-    {
-        platform::db::Database db;
-        db.Open(m_Path.toStdString());
-        platform::db::Recordset rs(db);
-        rs.Open(select.toStdString());
-        QList<QStringList> rows;
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            QStringList row;
-            for (int i = 0; i < rs.GetFieldCount(); ++i)
-                row << QString::fromStdString(rs.GetText(i));
-            rows << row;
-        }
-        return rows;
-    }
+    QList<QStringList> Rows(const QString& select) const { return partfiles::Rows(m_Path, select); }
 
     GageRecordingApp m_App;
     QTemporaryDir m_Dir;

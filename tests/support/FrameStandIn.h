@@ -34,6 +34,7 @@ public:
     void UpdateCommandStates() override {}
     bool OpenDocumentFile(const QString& documentName) override;
     bool CheckFunctionAllowed(int function) override;
+    void EditCharacteristic() override { ++m_EditorsOpened; }
     QWidget* AttributePad() const override { return nullptr; }
     QWidget* SubgroupInfoWindow() const override { return nullptr; }
     platform::InfoWindowLayout SubgroupInfoLayout() const override { return {}; }
@@ -45,6 +46,8 @@ public:
     // folder prompts.
     QStringList m_Toolbars, m_ViewsOpened, m_DocumentsOpened, m_FolderPrompts;
     QList<int> m_GateAsked;
+    // How often the characteristic editor was asked for.
+    int m_EditorsOpened = 0;
     // The gate's answer and the folder chosen (empty: cancelled).
     bool m_GateAllows = true;
     QString m_Folder;

@@ -200,4 +200,12 @@ int RowCount(const QString& path, const QString& key)
     return rs.GetLong("N");
 }
 
+QStringList ColumnTexts(const QString& path, const QString& select)
+{
+    QStringList texts;
+    for (const QStringList& row : Rows(path, select))
+        texts << row.value(0);
+    return texts;
+}
+
 } // namespace partfiles

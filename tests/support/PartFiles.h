@@ -2,6 +2,9 @@
 // Part files for tests, made through the database layer: the four
 // description tables, one part row, the field rows, characteristics with
 // their description rows and subgroup tables, and subgroup rows.
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -65,7 +68,28 @@ QString SubgroupInsert(const QString& key, const QString& date, const QString& t
 // set on the document as the field description reader sets it.
 void SetFieldList(CQuorinDoc& doc, int sgSize, const QList<Field>& fields = kShiftOnly);
 
+// The rows of a SELECT on the file, each column as text (here, so that the
+// fixtures use it without this folder's sources).
+inline QList<QStringList> Rows(const QString& path, const QString& select)
+{
+    platform::db::Database db;
+    db.Open(path.toStdString());
+    platform::db::Recordset rs(db);
+    rs.Open(select.toStdString());
+    QList<QStringList> rows;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        QStringList row;
+        for (int i = 0; i < rs.GetFieldCount(); ++i)
+            row << QString::fromStdString(rs.GetText(i));
+        rows << row;
+    }
+    return rows;
+}
+
 // Rows of the table, counted directly.
 int RowCount(const QString& path, const QString& key);
+
+// The first column of the rows `select` gives on the file, as texts.
+QStringList ColumnTexts(const QString& path, const QString& select);
 
 } // namespace partfiles

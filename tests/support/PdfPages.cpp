@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace testing_support {
 
 bool HasPdfTools()
@@ -49,6 +51,54 @@ QImage PageImage(const QString& pdf, int dpi, int page)
     if (!process.waitForFinished(30000))
         return {};
     return QImage(stem + ".png").convertToFormat(QImage::Format_RGB32);
+}
+
+QList<WordBox> WordsOnPage(const QList<WordBox>& words, int page)
+{
+    QList<WordBox> on;
+    for (const WordBox& w : words)
+        if (w.page == page)
+            on << w;
+    return on;
+}
+
+std::optional<Placed> PhraseIn(const QList<WordBox>& all, const QString& text, int page)
+{
+    const QStringList wanted = text.split(' ', Qt::SkipEmptyParts);
+    const QList<WordBox> words = WordsOnPage(all, page);
+    for (qsizetype i = 0; i + wanted.size() <= words.size(); ++i) {
+        qsizetype k = 0;
+        while (k < wanted.size() && words[i + k].word == wanted[k])
+            ++k;
+        if (k == wanted.size())
+            return Placed{text, DeviceUnit(words[i].xMin), DeviceUnit(words[i].yMin),
+                          DeviceUnit(words[i + k - 1].xMax)};
+    }
+    return std::nullopt;
+}
+
+QList<Placed> LinesIn(const QList<WordBox>& words, int page)
+{
+    QList<Placed> lines;
+    for (const WordBox& w : WordsOnPage(words, page)) {
+        const double left = DeviceUnit(w.xMin), top = DeviceUnit(w.yMin), right = DeviceUnit(w.xMax);
+        if (!lines.isEmpty() && std::abs(top - lines.back().top) < 2 && left > lines.back().left &&
+            left - lines.back().right < 25) {
+            lines.back().text += " " + w.word;
+            lines.back().right = right;
+            continue;
+        }
+        lines.push_back({w.word, left, top, right});
+    }
+    return lines;
+}
+
+int PagesIn(const QList<WordBox>& words)
+{
+    int pages = 0;
+    for (const WordBox& w : words)
+        pages = std::max(pages, w.page);
+    return pages;
 }
 
 } // namespace testing_support

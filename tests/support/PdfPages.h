@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace testing_support {
 
@@ -18,5 +19,24 @@ bool HasPdfTools();
 QList<WordBox> WordsOf(const QString& pdf);
 // Page `page` (from 1) at `dpi` dots per inch.
 QImage PageImage(const QString& pdf, int dpi, int page = 1);
+
+// Device units of a point on a page printed at 300 dpi inside 0.25 in margins.
+inline double DeviceUnit(double points) { return points * 300 / 72 - 75; }
+
+// A word, a phrase or a line of words on a page, in those device units.
+struct Placed {
+    QString text;
+    double left = 0, top = 0, right = 0;
+};
+
+// The words of `words` on `page`, in their order.
+QList<WordBox> WordsOnPage(const QList<WordBox>& words, int page);
+// The words of `text` printed one after the other on `page`, as one box.
+std::optional<Placed> PhraseIn(const QList<WordBox>& words, const QString& text, int page);
+// The printed lines of `page`: words on one baseline, close to each other,
+// joined by blanks.
+QList<Placed> LinesIn(const QList<WordBox>& words, int page);
+// The number of the last page that holds a word.
+int PagesIn(const QList<WordBox>& words);
 
 } // namespace testing_support

@@ -2,13 +2,12 @@
 // A pseudo-terminal pair for serial tests: the program opens the terminal
 // end by its path; the test plays the gage on the far end. Waits are bounded
 // and run the event pump.
-#include "platform/os/Clock.h"
+#include "tests/support/PumpUntil.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QString>
 #include <fcntl.h>
-#include <functional>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
@@ -62,6 +61,30 @@ public:
         return got;
     }
 
+    // What reached the gage until nothing more came for `quietMs`.
+    QByteArray ReceivedUntilQuiet(int quietMs) const
+    {
+        QByteArray got;
+        for (;;) {
+            pollfd fd{m_far, POLLIN, 0};
+            if (poll(&fd, 1, quietMs) <= 0)
+                return got;
+            char buffer[256];
+            const ssize_t n = read(m_far, buffer, sizeof buffer);
+            if (n <= 0)
+                return got;
+            got.append(buffer, int(n));
+        }
+    }
+
+    // Waits at most 2 s until what the gage sent can be read at the
+    // program's end, so that one pass of the event pump takes it.
+    bool SentArrived() const
+    {
+        pollfd fd{m_near, POLLIN, 0};
+        return poll(&fd, 1, 2000) > 0;
+    }
+
     // The line settings of the terminal as the program left them.
     termios Line() const
     {
@@ -75,18 +98,6 @@ private:
     int m_near = -1;
     QString m_path;
 };
-
-// Runs the event pump until `done` holds, for at most 2 s.
-inline bool PumpUntil(const std::function<bool()>& done)
-{
-    QDeadlineTimer deadline(2000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        platform::Clock::PumpEvents();
-    }
-    return true;
-}
 
 // Names the device of serial port `port` for the lifetime of the object.
 class ScopedCommDevice {

@@ -331,3 +331,24 @@ TEST_F(ChartKindsTest, TheAttributeChartsTitleGivesWayToATallPareto)
 }
 
 } // namespace
+
+namespace {
+
+// PARETO= is a number of the vocabulary: "12X" reads 12, above 10, so the
+// attribute chart's plots give their room to the Pareto chart.
+TEST_F(ChartKindsTest, ATallParetoKeepsTheAttributePlotsOff)
+{
+    AddSubgroups(kKey, 3, 0, kAllSubgroups);
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    SetAttributeSubgroups(*m_Doc, {{"Scratch", 2}, {"Dent", 5}, {"Scratch", 4}});
+    chart->m_ChartType = "P";
+    for (const auto& [options, plotted] : {std::pair{"PARETO=8", true}, std::pair{"PARETO=12X", false}}) {
+        m_App.m_SpecialOptions = options;
+        platform::RecordingDC dc(chart->size());
+        chart->OnDraw(dc);
+        EXPECT_EQ(dc.ItemsOf(platform::DrawItem::Kind::Image).isEmpty(), !plotted) << options;
+    }
+}
+
+} // namespace

@@ -73,16 +73,10 @@ protected:
     }
 
     // The texts drawn left of the plot between two heights: a value axis.
-    static QStringList AxisLabels(const RecordingDC& dc, int plotLeft, int top, int bottom)
+    static QStringList AxisTexts(const RecordingDC& dc, int plotLeft, int top, int bottom)
     {
-        QList<DrawItem> labels;
-        for (const DrawItem& t : dc.Texts())
-            if (t.rect.right() < plotLeft && t.rect.center().y() >= top && t.rect.center().y() <= bottom)
-                labels << t;
-        std::sort(labels.begin(), labels.end(),
-                  [](const DrawItem& a, const DrawItem& b) { return a.rect.center().y() > b.rect.center().y(); });
         QStringList texts;
-        for (const DrawItem& t : labels)
+        for (const DrawItem& t : AxisLabels(dc, plotLeft, top, bottom))
             texts << t.text;
         return texts;
     }
@@ -110,18 +104,21 @@ TEST_F(ChartPicturesTest, TheValueAxesHaveTheChartsNumberOfScaleLines)
     const auto dc = Record(chart);
     const Graph& g = chart->m_Graph;
 
-    // The upper plot: 27 lines, every second one labelled.
+    // The upper plot: 27 lines, 9.7 pixels apart. Every second one may carry
+    // a label, but labels 25 pixels high keep a gap of a quarter of that to
+    // the one below: every fourth line is labelled, the top one not.
     QStringList expected;
-    for (int k = 0; k <= 26; k += 2)
+    for (int k = 0; k <= 24; k += 4)
         expected << QString::asprintf("%.3f", 9.8 + 0.02 * k);
-    EXPECT_EQ(AxisLabels(*dc, g.m_PlotLeft, int(0.06 * 700) - 5, int(0.42 * 700) + 5), expected);
+    EXPECT_EQ(AxisTexts(*dc, g.m_PlotLeft, int(0.06 * 700) - 5, int(0.42 * 700) + 5), expected);
 
-    // The lower plot: 11 lines from 0, the last at the plot's top.
+    // The lower plot: 11 lines from 0, the last at the plot's top, 11.9
+    // pixels apart: labels on every fourth.
     const double step = g.m_Step;
     QStringList lower;
-    for (int k = 0; k <= 10; k += 2)
+    for (int k = 0; k <= 8; k += 4)
         lower << QString::asprintf("%.3f", k * step);
-    EXPECT_EQ(AxisLabels(*dc, g.m_PlotLeft, int(0.5 * 700) - 5, int(0.67 * 700) + 5), lower);
+    EXPECT_EQ(AxisTexts(*dc, g.m_PlotLeft, int(0.5 * 700) - 5, int(0.67 * 700) + 5), lower);
     EXPECT_GE(10 * step, chart->Statistics().m_UCLR);
     EXPECT_LT(8 * step, chart->Statistics().m_UCLR * 1.0001 + step);
 }

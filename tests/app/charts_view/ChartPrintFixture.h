@@ -37,12 +37,9 @@ inline platform::COLORREF HueAt(const QImage& image, int x, int y)
 }
 
 // Device units of a point on the page: 300 dpi less the 0.25 in margin.
-inline double Unit(double points) { return points * 300 / 72 - 75; }
+inline double Unit(double points) { return testing_support::DeviceUnit(points); }
 
-struct Placed {
-    QString text;
-    double left = 0, top = 0, right = 0;
-};
+using testing_support::Placed;
 
 class ChartPrintTest : public ChartViewTest {
 protected:
@@ -107,39 +104,12 @@ protected:
 
     // The printed lines of page `page`: words on one baseline joined by
     // blanks, in device units.
-    QList<Placed> Lines(int page = 1) const
-    {
-        QList<Placed> lines;
-        for (const WordBox& w : testing_support::WordsOf(Pdf())) {
-            if (w.page != page)
-                continue;
-            if (!lines.isEmpty() && std::abs(Unit(w.yMin) - lines.back().top) < 2 && Unit(w.xMin) > lines.back().left &&
-                Unit(w.xMin) - lines.back().right < 25) {
-                lines.back().text += " " + w.word;
-                lines.back().right = Unit(w.xMax);
-                continue;
-            }
-            lines.push_back({w.word, Unit(w.xMin), Unit(w.yMin), Unit(w.xMax)});
-        }
-        return lines;
-    }
+    QList<Placed> Lines(int page = 1) const { return testing_support::LinesIn(testing_support::WordsOf(Pdf()), page); }
 
     // The words of `text` printed one after the other on `page`, as one box.
     std::optional<Placed> Phrase(const QString& text, int page = 1) const
     {
-        const QStringList wanted = text.split(' ', Qt::SkipEmptyParts);
-        QList<WordBox> words;
-        for (const WordBox& w : testing_support::WordsOf(Pdf()))
-            if (w.page == page)
-                words << w;
-        for (qsizetype i = 0; i + wanted.size() <= words.size(); ++i) {
-            qsizetype k = 0;
-            while (k < wanted.size() && words[i + k].word == wanted[k])
-                ++k;
-            if (k == wanted.size())
-                return Placed{text, Unit(words[i].xMin), Unit(words[i].yMin), Unit(words[i + k - 1].xMax)};
-        }
-        return std::nullopt;
+        return testing_support::PhraseIn(testing_support::WordsOf(Pdf()), text, page);
     }
     bool Has(const QString& text, int page = 1) const { return Phrase(text, page).has_value(); }
 
@@ -161,13 +131,7 @@ protected:
         return texts;
     }
 
-    int PdfPages() const
-    {
-        int pages = 0;
-        for (const WordBox& w : testing_support::WordsOf(Pdf()))
-            pages = std::max(pages, w.page);
-        return pages;
-    }
+    int PdfPages() const { return testing_support::PagesIn(testing_support::WordsOf(Pdf())); }
 
     platform::ScopedManualClock m_Clock{{2004, 10, 26, 9, 30, 0, 0}};
 };

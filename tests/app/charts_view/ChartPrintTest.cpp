@@ -183,6 +183,69 @@ TEST_F(ChartPrintTest, TheActionReportTextsStandOnTheirRowsInsideTheBox)
     EXPECT_EQ(PixelAt(page, 75 + xa - 5, midY), platform::kWhite) << "left of the box";
 }
 
+// Fewer lines asked for than the chart page's rows reach: page 1 keeps its
+// 70 lines and every word of the Action Report page stays on the paper.
+TEST_F(ChartPrintTest, UnderFiftyLinesThePageOneActionReportStaysOnThePaper)
+{
+    ASSERT_NE(OpenWith(3), nullptr);
+    m_App.m_SpecialOptions = "LINESPERPAGE=050";
+    m_Doc->m_ActionReport = true;
+    Print();
+    auto row = [](int k) { return int(k * 3087.0 / 70) + 63; };
+    EXPECT_NEAR(LineStarting("Submitted by:").top, row(64), 4);
+    EXPECT_NEAR(LineStarting("Supervisor:").top, row(66), 4);
+    const QList<WordBox> words = testing_support::WordsOf(Pdf());
+    ASSERT_FALSE(words.isEmpty());
+    for (const WordBox& w : words)
+        EXPECT_LE(Unit(w.yMax), 3150) << w.word.toStdString();
+}
+
+// Twenty listed fields of 70 characters need 100 lines: the band goes on
+// over a second page under its bar and numbers, each label printed once and
+// nothing below the last line.
+TEST_F(ChartPrintTest, ABandLongerThanAPageGoesOnOverTheNextPage)
+{
+    QList<partfiles::Field> remarks;
+    for (int f = 1; f <= 20; ++f)
+        remarks.append({QString("Remark %1").arg(f), "text", "70,PIR"});
+    m_Part = m_Dir.filePath("WIDE");
+    partfiles::CreatePartFile(m_Part + ".MDB", "WIDE", remarks);
+    partfiles::Characteristic c(kKey);
+    c.style = kAllSubgroups;
+    partfiles::AddCharacteristic(m_Part + ".MDB", c, remarks);
+    QStringList inserts;
+    for (int i = 1; i <= 10; ++i) {
+        QStringList values = {"#10/25/2004#", QString("#08:%1:00#").arg(i, 2, 10, QChar('0')), "9.9", "10", "10.1", "10", "10"};
+        for (int f = 1; f <= 20; ++f)
+            values << QString("'r%1s%2'").arg(f).arg(i);
+        values << "'N'";
+        inserts << "INSERT INTO [" + kKey + "] VALUES (" + values.join(", ") + ")";
+    }
+    partfiles::RunSql(m_Part + ".MDB", inserts);
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    Print();
+
+    ASSERT_EQ(PdfPages(), 3);
+    EXPECT_TRUE(Has("Page 3 of 3", 3));
+    QStringList numbers = {"Subgroup", "#:"};
+    for (int i = 1; i <= 10; ++i)
+        numbers << QString::number(i);
+    std::map<QString, int> labels;
+    for (int page : {2, 3}) {
+        EXPECT_TRUE(Has(numbers.join(' '), page)) << "the bar and numbers on page " << page;
+        for (const Placed& line : Lines(page))
+            if (line.text.startsWith("Remark "))
+                ++labels[line.text];
+        for (const WordBox& w : testing_support::WordsOf(Pdf()))
+            if (w.page == page)
+                EXPECT_LE(Unit(w.yMax), 3150) << w.word.toStdString() << " on page " << page;
+    }
+    for (int f = 1; f <= 20; ++f)
+        EXPECT_EQ(labels[QString("Remark %1").arg(f)], 1) << f;
+    EXPECT_TRUE(Has("r20s10", 3)) << "the last field of the last subgroup";
+}
+
 TEST_F(ChartPrintTest, AUserQueryIsCutAfter105Characters)
 {
     ASSERT_NE(OpenWith(3), nullptr);

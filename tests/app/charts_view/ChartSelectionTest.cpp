@@ -310,7 +310,9 @@ void SetSubgroup(CQuorinDoc& doc, std::initializer_list<PanelField> fields, cons
     doc.m_NumFields = int(fields.size());
     doc.m_NumTextFields = int(texts.size());
     doc.m_NumSamples = int(values.size());
-    doc.m_SgText.assign(texts.begin(), texts.end());
+    doc.ResetSgTexts(1);
+    for (int slot = 0; slot < texts.size(); ++slot)
+        doc.SetSgText(0, slot, texts[slot]);
     doc.m_SgValues = values;
     doc.m_NumSgs = 1;
 }

@@ -5,12 +5,14 @@
 #include "charts/view/Quorinch.h"
 #include "document/QuorinDoc.h"
 #include "platform/draw/Colour.h"
+#include "platform/draw/RecordingDC.h"
 #include "platform/draw/Surface.h"
 #include "tests/shell/windows/WindowsFixture.h"
 #include "tests/support/PartFiles.h"
 
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace chartviewtest {
 
@@ -85,6 +87,20 @@ protected:
 
     static QImage Picture(CQuorinChart* chart) { return chart->Surface()->Dc().Snapshot(); }
 
+    // The texts drawn left of the plot whose middle lies between two
+    // heights (a value axis), from the bottom up.
+    static QList<platform::DrawItem> AxisLabels(const platform::RecordingDC& dc, int plotLeft, int top, int bottom)
+    {
+        QList<platform::DrawItem> labels;
+        for (const platform::DrawItem& t : dc.Texts())
+            if (t.rect.right() < plotLeft && t.rect.center().y() >= top && t.rect.center().y() <= bottom)
+                labels << t;
+        std::sort(labels.begin(), labels.end(), [](const platform::DrawItem& a, const platform::DrawItem& b) {
+            return a.rect.center().y() > b.rect.center().y();
+        });
+        return labels;
+    }
+
     // The middle x of the pixels of `colour` within the upper plot, -1 when none.
     static int PointColumn(CQuorinChart* chart, QRgb colour)
     {
@@ -118,13 +134,17 @@ inline void SetAttributeSubgroups(CQuorinDoc& doc, const std::vector<std::pair<Q
     doc.m_NumTextFields = 4;
     doc.m_NumSamples = 3;
     doc.m_AttributeFlag = 1;
-    doc.m_SgText.clear();
+    doc.ResetSgTexts(int(counts.size()));
     doc.m_SgValues.clear();
+    int sg = 0;
     for (const auto& [description, count] : counts) {
-        doc.m_SgText.insert(doc.m_SgText.end(), {"10/25/2004", "10:00:00", description, "N"});
+        const QStringList texts{"10/25/2004", "10:00:00", description, "N"};
+        for (int slot = 0; slot < texts.size(); ++slot)
+            doc.SetSgText(sg, slot, texts[slot]);
         doc.m_SgValues.insert(doc.m_SgValues.end(), {50.0, count, count});
+        ++sg;
     }
-    doc.m_NumSgs = int(counts.size());
+    doc.m_NumSgs = sg;
 }
 
 } // namespace chartviewtest

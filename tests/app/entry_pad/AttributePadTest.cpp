@@ -44,15 +44,19 @@ protected:
         return path;
     }
 
-    // An attribute characteristic of two description pairs naming `att`.
-    CQuorinDoc* AttributeDoc(const QString& att)
+    // An attribute characteristic of two description pairs naming `att`,
+    // with `stored` subgroups.
+    CQuorinDoc* AttributeDoc(const QString& att, int stored = 0)
     {
         const QList<FieldDef> fields = {{"Date", "Date", "10,IR"},   {"Time", "Date", "11,IR"},
                                         {"# of pcs", "sample", "5"}, {"NC pcs", "sample", "5"},
                                         {"Desc_#1", "text", "15"},   {"Count_#1", "sample", "5"},
                                         {"Desc_#2", "text", "15"},   {"Count_#2", "sample", "5"},
                                         {"Invalidated", "text", "1"}};
-        CQuorinDoc* doc = Doc(fields, {}, 1);
+        QList<StoredSubgroup> subgroups;
+        for (int i = 0; i < stored; ++i)
+            subgroups.append({{"3/1/2004", QString("08:%1:00").arg(10 + i), "Scratch", "Dent"}, {50, 1, 1, 0}});
+        CQuorinDoc* doc = Doc(fields, subgroups, 1);
         doc->m_SgSize = 2;
         doc->m_Spare1 = att;
         doc->m_FmtSamps = "%1.0f";
@@ -409,6 +413,87 @@ TEST_F(AttributePadTest, AFormNamingAMissingFileLeavesTheHiddenPadHidden)
     EXPECT_EQ(m_Pad->m_FilePath, "");
     EXPECT_FALSE(m_Pad->isVisible());
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+// The pad stands beside its entry window: right of it when the client has
+// room there, else left of it, else at the client's top-left.
+void ExpectDocked(const CAttributePadDlg& pad, const QWidget* frame, const char* after)
+{
+    const QWidget* client = frame->parentWidget();
+    const QRect f(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+    const QRect c(client->mapToGlobal(QPoint(0, 0)), client->size());
+    const QRect p = pad.frameGeometry();
+    EXPECT_TRUE(pad.isVisible()) << after;
+    if (c.right() - f.right() > p.width())
+        EXPECT_EQ(p.topLeft(), QPoint(f.right() + 1, f.top())) << after;
+    else if (f.left() - c.left() > p.width())
+        EXPECT_EQ(p.topLeft(), QPoint(f.left() - p.width(), f.top())) << after;
+    else
+        EXPECT_EQ(p.topLeft(), c.topLeft()) << after;
+}
+
+// A new user's road on a characteristic with stored subgroups: the entry
+// window opens browsing (no pad), New brings the pad beside it, and the pad
+// follows the window when it is moved, sized or tiled; back to browsing it
+// goes.
+TEST_F(AttributePadTest, NewBringsThePadWhichFollowsItsWindow)
+{
+    CQuorinDoc* doc = AttributeDoc(File("DEFECTS.ATT", "Scratch\r\nDent\r\n"), 3);
+    CSgrpView* view = OpenEntry(doc, {360, 360});
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(view->m_bNewSubgroup);
+    EXPECT_FALSE(m_Pad->isVisible());
+
+    Button(view, 1010)->click();
+    Settle();
+    ASSERT_TRUE(view->m_bNewSubgroup);
+    EXPECT_EQ(m_Pad->AttachedView(), view);
+    QWidget* frame = view->parentWidget();
+    ExpectDocked(*m_Pad, frame, "New");
+
+    frame->move(frame->pos() + QPoint(60, 40));
+    Settle();
+    ExpectDocked(*m_Pad, frame, "a move");
+    frame->resize(frame->size() + QSize(-40, 30));
+    Settle();
+    ExpectDocked(*m_Pad, frame, "a resize");
+
+    // Window > Auto Tile Now with a chart window beside it.
+    ASSERT_NE(OpenChart(NewEntryDoc()), nullptr);
+    m_Frame.MdiArea()->setActiveSubWindow(static_cast<QMdiSubWindow*>(frame));
+    Settle();
+    const QRect before = frame->geometry();
+    m_Frame.Commands().Action(32781)->trigger();
+    Settle();
+    ASSERT_NE(frame->geometry(), before);
+    ExpectDocked(*m_Pad, frame, "Auto Tile Now");
+
+    // Cancel returns to browsing: no pad.
+    Button(view, 1009)->click();
+    Settle();
+    EXPECT_FALSE(view->m_bNewSubgroup);
+    EXPECT_FALSE(m_Pad->isVisible());
+}
+
+// The pad reads the example.att that comes with the program: its four
+// defect categories, two columns of two.
+TEST_F(AttributePadTest, TheShippedExampleFileGivesFourButtons)
+{
+    ASSERT_TRUE(QFile::copy(QUORIN_BINARY_DIR "/defaults/example.att", m_Dir.filePath("example.att")));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(m_Dir.path());
+    CSgrpView* view = OpenEntry(AttributeDoc("example.att"), {360, 360});
+    QDir::setCurrent(before);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(m_Pad->isVisible());
+    EXPECT_EQ(m_Pad->ButtonCaptions(), QStringList({"Scratch", "Dent", "Burr", "Porosity"}));
+    const auto at = [this](int id) { return m_Pad->Button(id)->geometry().topLeft(); };
+    EXPECT_EQ(at(11000).x(), at(11001).x());
+    EXPECT_LT(at(11000).y(), at(11001).y());
+    EXPECT_GT(at(11002).x(), at(11000).x());
+    EXPECT_EQ(at(11002).y(), at(11000).y());
+    Press("Porosity");
+    EXPECT_EQ(CountOf(view, "Porosity"), "1");
 }
 
 } // namespace

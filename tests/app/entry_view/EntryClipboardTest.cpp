@@ -6,6 +6,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -106,6 +110,60 @@ TEST_F(EntryClipboardTest, APastedSampleIsTakenAsTyped)
         QApplication::sendEvent(field, &key);
         EXPECT_EQ(field->GetWindowText(), c.shown) << c.clip;
     }
+}
+
+// Edit > Paste, the field's own right-click Paste and a drop on the field
+// all take a text as typed: what a field of each kind refuses is left out.
+TEST_F(EntryClipboardTest, EveryPasteAndDropTakesTheTextAsTyped)
+{
+    constexpr int kDate = 0, kTime = 1;
+    const struct {
+        int field;
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {kSample, "12a.5", "12.5"},
+        {kSample, "1.2.3", "1.23"},
+        {kDate, "10/2x5/04", "10/25/04"},
+        {kTime, "8:30 pm", "8:30pm"},
+        {kNote, "line 1\r\nline\t2", "line 1line2"},
+    };
+    const std::pair<const char*, std::function<void(CSubgroupFieldEdit*, const QString&)>> routes[] = {
+        {"Edit > Paste",
+         [this](CSubgroupFieldEdit*, const QString& text) {
+             SetClip(text);
+             ASSERT_TRUE(Run(kPaste));
+         }},
+        {"the field's Paste",
+         [](CSubgroupFieldEdit* field, const QString& text) {
+             SetClip(text);
+             std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+             QAction* paste = nullptr;
+             for (QAction* action : menu->actions())
+                 if (action->text().startsWith("&Paste"))
+                     paste = action;
+             ASSERT_NE(paste, nullptr);
+             paste->trigger();
+         }},
+        {"a drop",
+         [](CSubgroupFieldEdit* field, const QString& text) {
+             QMimeData data;
+             data.setText(text);
+             const QPointF at(4, 4);
+             QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(field->viewport(), &enter);
+             QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(field->viewport(), &move);
+             QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(field->viewport(), &drop);
+         }},
+    };
+    for (const auto& [route, insert] : routes)
+        for (const auto& c : cases) {
+            CSubgroupFieldEdit* field = Field(c.field, "", 0, 0);
+            insert(field, QString::fromLatin1(c.text));
+            EXPECT_EQ(field->GetWindowText(), c.shown) << route << ": " << c.text;
+        }
 }
 
 TEST_F(EntryClipboardTest, CopyAndPasteAreOpenWhileAFieldHasTheFocus)

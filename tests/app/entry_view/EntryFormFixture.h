@@ -64,9 +64,12 @@ protected:
         }
         doc->m_NumFields = int(fields.size());
         // Each subgroup fills every slot; what it does not give is empty.
+        doc->ResetSgTexts(int(subgroups.size()));
+        int stored = 0;
         for (const StoredSubgroup& sg : subgroups) {
             for (int i = 0; i < doc->m_NumTextFields; ++i)
-                doc->m_SgText.push_back(sg.texts.value(i));
+                doc->SetSgText(stored, i, sg.texts.value(i));
+            ++stored;
             for (int i = 0; i < doc->m_NumSamples; ++i)
                 doc->m_SgValues.push_back(sg.values.value(i, CQuorinDoc::kMissingValue));
         }

@@ -9,6 +9,9 @@
 
 #include <sqlite3.h>
 
+#include <bit>
+#include <cstdint>
+
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDropEvent>
@@ -343,6 +346,64 @@ TEST_F(EntrySaveTest, AFailedReloadAfterTheInsertStillLeavesNewMode)
     // A fresh subgroup: the stored one is not in the form any more.
     EXPECT_EQ(Mode(view), "new");
     EXPECT_EQ(Texts(view), (QStringList{"25/10/2004", "08:00:00", "", "", "", "", "", ""}));
+}
+
+// Fifty saves, newest ones joining the loaded subgroups and older ones
+// (back-dated, or one second on from a taken time) read again: the arrays
+// afterwards are those a fresh read of the selection gives, field by field,
+// with the most recent 25 and without a limit.
+TEST_F(EntrySaveTest, ArraysAfterFiftySavesAreThoseOfAFreshRead)
+{
+    for (const int style : {1, 4}) {
+        SCOPED_TRACE(style == 1 ? "most recent 25" : "no limit");
+        partfiles::RunSql(Path(), {"DELETE FROM [" + StoredTableName(kKey) + "]",
+                                   QString("UPDATE [_QDZ2_Char Descriptions] SET [ChOpt Style] = %1").arg(style)});
+        CSgrpView* view = OpenForm();
+        ASSERT_NE(view, nullptr);
+        CQuorinDoc& doc = *view->m_pQuorinDoc;
+        // Mostly a later time each; every tenth back-dated, and some at
+        // the time of the one before.
+        auto when = [](int i) {
+            const bool older = i % 10 == 7;
+            return QStringList{QString("%1/11/2004").arg(older ? 1 + i / 10 : 5 + i / 2),
+                               QString("%1:%2").arg(8 + i % 2).arg(i % 4 == 1 ? "00" : "30")};
+        };
+        for (int i = 0; i < 50; ++i) {
+            const QStringList at = when(i % 10 == 3 ? i - 1 : i);
+            const QString shift = i % 9 == 4 ? "Łódź" : QString("S%1").arg(i % 3);
+            Fill(view, {at[0], at[1], QString::number(1 + i * 0.01), "1.5", "1.75", "1.8", "1.9", shift});
+            ASSERT_TRUE(view->SaveSubgroup()) << i;
+            view->NewSubgroup();
+        }
+        EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << qPrintable(m_Prompts.Texts().join("\n"));
+        const int count = doc.m_SelMostRecent ? -doc.m_MostRecentCount : 0;
+        const int numSgs = doc.m_NumSgs, totalSgs = doc.m_TotalSgs;
+        std::vector<QStringList> texts;
+        for (int sg = 0; sg <= numSgs; ++sg) {
+            texts.emplace_back();
+            for (int slot = 0; slot < doc.m_NumTextFields; ++slot)
+                texts.back() << doc.SgText(sg, slot);
+        }
+        const std::vector<double> values = doc.m_SgValues;
+        const std::span<const char> records = doc.m_SgTexts.Records(numSgs + 1);
+        const std::vector<char> bytes(records.begin(), records.end());
+
+        ASSERT_TRUE(doc.Read_DataTable(doc.m_DataSQL, count, 1));
+        EXPECT_EQ(numSgs, style == 1 ? 25 : 50);
+        EXPECT_EQ(doc.m_NumSgs, numSgs);
+        EXPECT_EQ(doc.m_TotalSgs, totalSgs);
+        EXPECT_EQ(totalSgs, 50);
+        for (int sg = 0; sg <= numSgs; ++sg)
+            for (int slot = 0; slot < doc.m_NumTextFields; ++slot)
+                EXPECT_EQ(doc.SgText(sg, slot), texts[std::size_t(sg)].value(slot)) << sg << " " << slot;
+        ASSERT_EQ(doc.m_SgValues.size(), values.size());
+        for (std::size_t k = 0; k < values.size(); ++k)
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(doc.m_SgValues[k]), std::bit_cast<std::uint64_t>(values[k])) << k;
+        const std::span<const char> fresh = doc.m_SgTexts.Records(numSgs + 1);
+        EXPECT_TRUE(std::equal(fresh.begin(), fresh.end(), bytes.begin(), bytes.end()));
+        m_Frame.MdiArea()->closeAllSubWindows();
+        Settle();
+    }
 }
 
 // A statement the engine refuses: the boxes of the write, the statement

@@ -105,4 +105,57 @@ TEST_F(FieldAutoSaveTest, TheLastSampleLeftWithEnterSavesTheSubgroupAndAClickDoe
     }
 }
 
+// The fields that show a text cursor, read from their pictures: with the
+// cursor not blinking, a field shows one exactly while its cursor is on.
+QList<int> FieldsShowingACaret(CSgrpView* view)
+{
+    QList<int> showing;
+    for (int i = 0; i < view->m_pQuorinDoc->m_NumFields; ++i) {
+        CSubgroupFieldEdit* edit = view->FieldEdit(i);
+        if (!edit)
+            continue;
+        const QImage picture = edit->viewport()->grab().toImage();
+        const QRect caret = edit->cursorRect();
+        for (int y = caret.top(); y <= caret.bottom(); ++y)
+            if (picture.valid(caret.left(), y) && picture.pixelColor(caret.left(), y).lightness() < 128) {
+                showing << i;
+                break;
+            }
+    }
+    return showing;
+}
+
+// After a save, by Enter, by Save or by Save ->, and New, one field only
+// shows a text cursor: the one that has the focus.
+TEST_F(FieldAutoSaveTest, OneFieldShowsTheCaretAfterASaveAndNew)
+{
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    enum Save { Enter, SaveButton, SaveAndNew };
+    for (Save save : {Enter, SaveButton, SaveAndNew}) {
+        CSgrpView* view = OpenForm(1);
+        ASSERT_NE(view, nullptr);
+        view->FieldEdit(2)->setFocus(Qt::MouseFocusReason);
+        Key(Qt::Key_4, {}, "4");
+        Key(Qt::Key_Tab);
+        Key(Qt::Key_5, {}, "5");
+        if (save == Enter)
+            Key(Qt::Key_Return);
+        else
+            view->Button(save == SaveButton ? 1006 : 1010)->click();
+        Settle();
+        if (!view->m_bNewSubgroup) {
+            view->Button(1010)->click();
+            Settle();
+        }
+        ASSERT_TRUE(view->m_bNewSubgroup) << save;
+        auto* focused = qobject_cast<CSubgroupFieldEdit*>(QApplication::focusWidget());
+        ASSERT_NE(focused, nullptr) << save;
+        EXPECT_EQ(FieldsShowingACaret(view), QList<int>{focused->FieldIndex()}) << save;
+        m_Frame.MdiArea()->closeAllSubWindows();
+        Settle();
+    }
+    QApplication::setCursorFlashTime(flash);
+}
+
 } // namespace

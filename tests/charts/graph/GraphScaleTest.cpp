@@ -325,7 +325,10 @@ TEST(TextHeights, OnScreenAndOnPaper)
 {
     EXPECT_EQ(ScreenTextHeight(1024, 768, 20, 20, 6, 1.0), 38);
     EXPECT_EQ(ScreenTextHeight(1024, 768, 20, 20, 6, 1.3), 49);
-    EXPECT_EQ(ScreenTextHeight(100, 80, 20, 20, 6, 1.0), 6);
+    // Never below 7 pixels on the screen, whatever the floor and the scale.
+    EXPECT_EQ(ScreenTextHeight(100, 80, 20, 20, 6, 1.0), 7);
+    EXPECT_EQ(ScreenTextHeight(426, 300, 40, 40, 6, 0.8), 7);
+    EXPECT_EQ(ScreenTextHeight(640, 480, 40, 40, 6, 0.8), 9);
     EXPECT_EQ(PrintTextHeight(2550, 3300, 18), 65);
     EXPECT_EQ(PrintTextHeight(2550, 3300, 12), 43);
 }

@@ -245,7 +245,10 @@ TEST_F(HeaderPanel, WideSubgroupsValueGetsASmallerHeight)
     ASSERT_GT(Width(value, panelHeight), int(0.6 * 1024));
     const DrawItem line = TextsOf(graph::kSubgroupsLine, value)[0];
     EXPECT_EQ(line.font.height, int(panelHeight * (0.6 * 1024) / Width(value, panelHeight)));
-    EXPECT_TRUE(line.text.endsWith(value));
+    // Even so it would reach the Cpk row's figure: it ends in "..." short of it.
+    EXPECT_TRUE(line.text.endsWith("...")) << line.text.toStdString();
+    EXPECT_TRUE(value.startsWith(line.text.mid(6).chopped(3)));
+    EXPECT_LT(line.rect.right(), TextsOf(graph::kStatisticsBox, QStringLiteral("X")).value(3).rect.left());
 }
 
 TEST_F(HeaderPanel, EndlessSubgroupsValueStillGetsALetterHeight)
@@ -255,6 +258,50 @@ TEST_F(HeaderPanel, EndlessSubgroupsValueStillGetsALetterHeight)
     const DrawItem line = TextsOf(graph::kSubgroupsLine, value)[0];
     EXPECT_EQ(line.font.height, 1);
     EXPECT_TRUE(m_Prompts.Texts().isEmpty());
+}
+
+// Three windows across a 1280-pixel screen, and two: a long key and the
+// attribute figures share the rows, and no text of a row reaches another or
+// leaves the panel.
+TEST_F(HeaderPanel, TextsOfARowNeverOverlap)
+{
+    m_Doc.m_AttributeFlag = 1;
+    m_Owner.m_ChartType = "P";
+    m_Graph.m_Count = 60;
+    m_Graph.m_TotalNc = 412.0;
+    m_Graph.m_NcPieces = 388.0;
+    m_Graph.m_Pieces = 3000.0;
+    m_Graph.m_Cpk = 0.1293;
+    const std::pair<int, QString> parts[] = {
+        {graph::kCustomerLine, "Northfield Precision Stampings Incorporated"},
+        {graph::kPartNumberLine, "SAMPLE-100-REV-C-LONG-PART-NUMBER"},
+        {graph::kCharacteristicLine, "SURFACE DEFECTS ---- FINAL INSPECTION"},
+        {graph::kStatisticsBox, "P"},
+        {graph::kSubgroupsLine, "60: 1 - 60 (Most Recent 60 SGs)   "}};
+    for (const QSize window : {QSize(426, 480), QSize(640, 480)}) {
+        SCOPED_TRACE(window.width());
+        LayOut(window.width(), window.height());
+        RecordingDC dc(window);
+        for (const auto& [part, text] : parts)
+            DrawPart(part, text, dc);
+        const QList<DrawItem> texts = dc.Texts();
+        ASSERT_EQ(texts.size(), 8);
+        const int panelLeft = int(0.03f * window.width()), panelRight = int(0.97f * window.width());
+        for (const DrawItem& t : texts) {
+            EXPECT_GT(t.rect.left(), panelLeft) << t.text.toStdString();
+            EXPECT_LT(t.rect.right(), panelRight) << t.text.toStdString();
+            for (const DrawItem& other : texts)
+                if (&other != &t && other.rect.top() == t.rect.top())
+                    EXPECT_FALSE(t.rect.intersects(other.rect)) << t.text.toStdString() << " | " << other.text.toStdString();
+        }
+        EXPECT_NE(dc.FindText("# of pieces = 3000.00"), nullptr);
+        const DrawItem* key = nullptr;
+        for (const DrawItem& t : texts)
+            if (t.text.startsWith("Char"))
+                key = &t;
+        ASSERT_NE(key, nullptr);
+        EXPECT_TRUE(key->text.endsWith("...") || key->text.endsWith("INSPECTION")) << key->text.toStdString();
+    }
 }
 
 struct StatsCase {

@@ -273,6 +273,8 @@ TEST_F(ParetoChart, CategoryCountBeyondTheLabelsStopsAtTheLast)
     SetCategories(std::vector<Category>(Graph::kMaxLabels - 1, Category{"Cat", 1}));
     m_Graph.m_Values[0] = 100000.0;
     m_App.m_SpecialOptions = QStringLiteral("PARETO=999");
+    // A window tall enough for every row the labels hold.
+    m_Window.resize(1024, 20000);
     Record();
     int labels = 0;
     for (const DrawItem& t : m_Dc.Texts())
@@ -309,3 +311,29 @@ TEST_F(ParetoChart, RendersAnAttributeChartWithItsPareto)
 }
 
 } // namespace
+
+// In a low window the labels keep 7 pixels and the chart shows fewer rows,
+// as its title says, the capitals of one label (five eighths of its height)
+// 3 pixels clear of the next.
+TEST_F(ParetoChart, ALowWindowShowsFewerRowsOfReadableLabels)
+{
+    std::vector<Category> categories;
+    static const char* const kNames[] = {"Scratch", "Dent", "Burr", "Porosity", "Crack", "Pit",
+                                         "Stain", "Chip", "Warp", "Flash", "Void", "Nick"};
+    for (int i = 0; i < 12; ++i)
+        categories.push_back({kNames[i], double(12 - i)});
+    SetCategories(categories);
+    m_Window.resize(426, 200);
+    Record();
+    QList<DrawItem> labels;
+    for (const DrawItem& t : m_Dc.Texts()) {
+        EXPECT_GE(t.font.height, 7) << t.text.toStdString();
+        if (t.text.endsWith(QStringLiteral(": ")))
+            labels << t;
+    }
+    ASSERT_GE(labels.size(), 2);
+    EXPECT_LT(labels.size(), 10);
+    EXPECT_NE(m_Dc.FindText(QString::asprintf("Pareto Chart (Top %d)", int(labels.size()))), nullptr);
+    for (int i = 1; i < int(labels.size()); ++i)
+        EXPECT_GE(8 * (labels[i].rect.center().y() - labels[i - 1].rect.center().y()), 5 * labels[i].rect.height() + 24);
+}

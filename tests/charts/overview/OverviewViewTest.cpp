@@ -340,6 +340,38 @@ TEST_F(OverviewViewTest, TheTitleShowsTheNextRefreshTime)
 }
 
 
+// The stations stand on the background picture: light at the top, the
+// overview's fill at the bottom, ruled; KENOVIEWTRACE=NOBG and =ONSKIP leave
+// the flat fill.
+TEST_F(OverviewViewTest, TheStationsStandOnTheBackgroundPicture)
+{
+    WriteStations();
+    CVtrDudud* view = OpenOverview();
+    ASSERT_TRUE(view);
+    constexpr platform::COLORREF kFill = 0xD0C0A0;
+    auto pixel = [view](int x, int y) {
+        return platform::PixelToColorRef(view->Surface()->Dc().Snapshot().pixel(x, y));
+    };
+    // Below the title and right of every station: only the ground.
+    const int x = view->width() - 7, top = 140, bottom = view->height() - 40;
+    Paint(view);
+    EXPECT_NE(pixel(x, top), kFill);
+    EXPECT_NE(pixel(x, top), pixel(x, bottom));
+    EXPECT_NE(pixel(x, 139), pixel(x, 140)) << "a rule every 20 pixels";
+    const platform::DrawItem* label = Record(view)->FindText("Mill");
+    ASSERT_TRUE(label) << "the stations are drawn over it";
+
+    // ONSKIP traces every step too: six boxes.
+    for (const auto& [options, boxes] : {std::pair{"KENOVIEWTRACE=NOBG", 0}, {"KENOVIEWTRACE=ONSKIP", 6}}) {
+        m_App.m_SpecialOptions = options;
+        for (int i = 0; i < boxes; ++i)
+            m_Prompts.Answer(platform::IDOK);
+        Paint(view);
+        EXPECT_EQ(pixel(x, top), kFill) << options;
+        EXPECT_EQ(pixel(x, bottom), kFill) << options;
+    }
+}
+
 // The trace options report the steps of a draw, after the paint.
 TEST_F(OverviewViewTest, TraceOptionsReportTheStepsOfADraw)
 {

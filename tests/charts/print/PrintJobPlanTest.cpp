@@ -118,6 +118,56 @@ TEST(PrintJobPlan, AttributeBlocksHaveFiveColumns)
     EXPECT_EQ(plan.pageCount, 3);
 }
 
+// The rows of a band: a listed field's lines, an attribute count on its
+// description's row, the statistics lines together.
+TEST(PrintJobPlan, BandRowsAndWhereABandBreaks)
+{
+    const QStringList names = {"Date", "Desc_#1", "Count_#1", "Remark", "Batch"};
+    const QStringList formats = {"10,R", "17,R", "5,R", "70,R", "8,P"};
+    EXPECT_EQ(BandRows(names, formats, false, options::OptionText("PRINTSTATS")), (std::vector<int>{1, 1, 1, 5, 2}));
+    EXPECT_EQ(BandRows(names, formats, true, options::OptionText("PRINTSTATS")), (std::vector<int>{1, 1, 5, 1}));
+
+    const struct {
+        const char* what;
+        std::vector<int> rows;
+        int room;
+        std::vector<int> breaks;
+    } cases[] = {
+        {"fits", {1, 1, 5, 2}, 9, {0, 9}},
+        {"a row is never cut", {1, 1, 5, 2}, 8, {0, 7, 9}},
+        {"five-line fields, eleven to a page of 57", std::vector<int>(20, 5), 57, {0, 55, 100}},
+        {"seven to a page of 37", std::vector<int>(20, 5), 37, {0, 35, 70, 100}},
+        {"nothing listed", {}, 57, {0, 1}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BandBreaks(c.rows, c.room), c.breaks) << c.what;
+    EXPECT_EQ(BandRoom(70, 10), 57);
+}
+
+// Twenty listed fields of width 70 take 100 lines: each band goes over two
+// pages of 70 lines, three of 50, one band to a page; the chart page keeps
+// its place before them.
+TEST(PrintJobPlan, ABandLongerThanAPageGoesOnOverTheNext)
+{
+    JobInput in;
+    in.chartLetter = 'X';
+    for (int f = 1; f <= 20; ++f) {
+        in.fieldNames << QString("Remark %1").arg(f);
+        in.fieldFormats << "70,R";
+    }
+    in.numSgs = 25;
+    const JobPlan plan = PlanJob(in, options::OptionText(""));
+    EXPECT_EQ(plan.partsPerBand, 2);
+    EXPECT_EQ(plan.blocksPerPage, 1);
+    EXPECT_EQ(plan.sgPerPage, 10);
+    EXPECT_EQ(plan.pageCount, 1 + 3 * 2);
+    const JobPlan short50 = PlanJob(in, options::OptionText("LINESPERPAGE=050"));
+    EXPECT_EQ(short50.partsPerBand, 3);
+    EXPECT_EQ(short50.pageCount, 1 + 3 * 3);
+    in.numSgs = 0;
+    EXPECT_EQ(PlanJob(in, options::OptionText("")).pageCount, 1);
+}
+
 TEST(PrintJobPlan, PageNumbers)
 {
     JobPlan standard, action;

@@ -18,6 +18,7 @@ PrintLayout Lay(const char* options, QRect area = kLetter, int lines = 70, int t
     in.paper = PaperFromPrintArea(area, text);
     in.linesPerPage = lines;
     in.page = page;
+    in.chartPage = page == 1;
     in.chartLetter = 'X';
     in.typicalTextWidth = [typicalWidth](int) { return typicalWidth; };
     return LayOutPage(in, text);
@@ -94,12 +95,23 @@ TEST(PrintLayout, RowsColumnsAndBox)
     EXPECT_EQ(l.m_PrintBoxX, (std::array<int, 6>{360, 696, 1032, 1344, 1752, 1992}));
 }
 
-// The Action Report box and the tables reach row 68 whatever the lines.
-TEST(PrintLayout, RowsUpTo68ExistWithFiftyLines)
+// The chart page's boxes and lines reach row 68: with fewer lines asked it
+// is laid out on 70, its rules where 70 lines put them; a listing page keeps
+// the lines asked for.
+TEST(PrintLayout, TheChartPageTakesSeventyLinesWhenFewerAreAsked)
 {
-    const PrintLayout l = Lay("", kLetter, 50);
-    EXPECT_EQ(l.Row(50), 3087 + 63);
-    EXPECT_EQ(l.Row(68), int(68.0 * 3087 / 50) + 63);
+    const PrintLayout seventy = Lay("", kLetter, 70);
+    for (int lines : {50, 67}) {
+        const PrintLayout chart = Lay("", kLetter, lines);
+        EXPECT_EQ(chart.m_LinesPerPage, 70) << lines;
+        EXPECT_EQ(chart.Row(68), seventy.Row(68)) << lines;
+        EXPECT_EQ(chart.Row(70), 3087 + 63) << lines;
+        EXPECT_EQ(chart.m_PrintRuleY, seventy.m_PrintRuleY) << lines;
+    }
+    const PrintLayout listing = Lay("", kLetter, 50, 500, 2);
+    EXPECT_EQ(listing.m_LinesPerPage, 50);
+    EXPECT_EQ(listing.Row(50), 3087 + 63);
+    EXPECT_EQ(Lay("", kLetter, 100).Row(100), 3087 + 63) << "more lines stay as asked";
 }
 
 } // namespace

@@ -21,11 +21,7 @@ struct FieldSpec {
     QString name, type, format;
 };
 
-// A word or the words of one phrase on a page, in device units.
-struct Placed {
-    QString text;
-    double left = 0, top = 0, right = 0;
-};
+using testing_support::Placed;
 
 class TablePage : public testing::Test {
 protected:
@@ -50,7 +46,7 @@ protected:
             (f.type == "text" || f.type == "Date" ? m_Doc.m_NumTextFields : m_Doc.m_NumSamples) += 1;
         }
         m_Doc.m_NumFields = int(fields.size());
-        m_Doc.m_SgText.clear();
+        m_Doc.ResetSgTexts(0);
         m_Doc.m_SgValues.clear();
         m_Doc.m_NumSgs = 0;
     }
@@ -58,8 +54,9 @@ protected:
     // One more subgroup, the newest: its texts and values in field order.
     void Subgroup(const QStringList& texts, const std::vector<double>& values)
     {
+        m_Doc.m_SgTexts.Resize(m_Doc.m_NumSgs + 1);
         for (int i = 0; i < m_Doc.m_NumTextFields; ++i)
-            m_Doc.m_SgText.push_back(texts.value(i));
+            m_Doc.SetSgText(m_Doc.m_NumSgs, i, texts.value(i));
         for (int i = 0; i < m_Doc.m_NumSamples; ++i)
             m_Doc.m_SgValues.push_back(i < int(values.size()) ? values[std::size_t(i)] : CQuorinDoc::kMissingValue);
         ++m_Doc.m_NumSgs;
@@ -98,26 +95,15 @@ protected:
     {
         if (!m_Words)
             m_Words = testing_support::WordsOf(Pdf());
-        QList<testing_support::WordBox> words;
-        for (const testing_support::WordBox& w : *m_Words)
-            if (w.page == page)
-                words << w;
-        return words;
+        return testing_support::WordsOnPage(*m_Words, page);
     }
 
     // The words of `text` printed one after the other on `page`, as one box.
     std::optional<Placed> Phrase(const QString& text, int page = 1) const
     {
-        const QStringList wanted = text.split(' ', Qt::SkipEmptyParts);
-        const QList<testing_support::WordBox> words = Words(page);
-        for (qsizetype i = 0; i + wanted.size() <= words.size(); ++i) {
-            qsizetype k = 0;
-            while (k < wanted.size() && words[i + k].word == wanted[k])
-                ++k;
-            if (k == wanted.size())
-                return Placed{text, Unit(words[i].xMin), Unit(words[i].yMin), Unit(words[i + k - 1].xMax)};
-        }
-        return std::nullopt;
+        if (!m_Words)
+            m_Words = testing_support::WordsOf(Pdf());
+        return testing_support::PhraseIn(*m_Words, text, page);
     }
 
     // The words printed within the device box (left..right, top..bottom).
@@ -137,7 +123,7 @@ protected:
     }
 
     // Device units of a point on the page: 300 dpi less the 0.25 in margin.
-    static double Unit(double points) { return points * 300 / 72 - 75; }
+    static double Unit(double points) { return testing_support::DeviceUnit(points); }
 
     static bool Ink(const QImage& page, int x, int y) { return qGray(page.pixel(x + 75, y + 75)) < 100; }
 

@@ -18,6 +18,14 @@ using test::SubgroupTable;
 
 constexpr double kTol = 1e-12;
 
+// The samples the process statistics are taken over, in order.
+std::vector<double> ValidSamples(const StatisticsBlock& b)
+{
+    std::vector<double> samples;
+    ForEachValidSample(b, [&](double x) { samples.push_back(x); });
+    return samples;
+}
+
 // Four subgroups of five; the second lacks a sample, the fourth is invalidated.
 SubgroupTable FiveSampleTable()
 {
@@ -275,7 +283,7 @@ TEST(IndividualsChartTest, PickedSampleMakesIndividuals)
     EXPECT_EQ(b.m_SgSizeUsed, 1);
     ExpectValues(b.m_UpperValues, {10, 20, 30});
     ExpectValues(b.m_LowerValues, {-1, 10, 10});
-    EXPECT_EQ(b.m_AllSamples, (std::vector<double>{10, 20, 30}));
+    EXPECT_EQ(ValidSamples(b), (std::vector<double>{10, 20, 30}));
     EXPECT_TRUE(b.m_Notices.empty());
 
     in.m_SpecialOptions.clear();
@@ -459,9 +467,10 @@ TEST_P(DisplayTransformTest, ToleranceAndSamples)
     in.m_SpecialInst = c.options;
     StatisticsBlock b = ComputeStatistics(in);
     EXPECT_NEAR(b.m_USL, c.usl, kTol);
-    ASSERT_EQ(b.m_AllSamples.size(), c.samples.size());
+    const std::vector<double> samples = ValidSamples(b);
+    ASSERT_EQ(samples.size(), c.samples.size());
     for (std::size_t i = 0; i < c.samples.size(); ++i)
-        EXPECT_NEAR(b.m_AllSamples[i], c.samples[i], kTol);
+        EXPECT_NEAR(samples[i], c.samples[i], kTol);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DisplayTransformTest, ::testing::Values(

@@ -68,7 +68,8 @@ TEST_F(DataTable, SubgroupsArriveNewestFirstAndAreHeldOldestFirst)
     EXPECT_TRUE(m_Doc.m_DataArraysAllocated);
     // One record more than loaded.
     EXPECT_EQ(m_Doc.m_SgValues.size(), 4u * 2);
-    EXPECT_EQ(m_Doc.m_SgText.size(), 4u * 4);
+    EXPECT_EQ(m_Doc.m_SgTexts.Count(), 4);
+    EXPECT_EQ(m_Doc.m_SgTexts.Slots(), 4);
     EXPECT_EQ(m_Doc.m_DataSQL, kSelect.toUpper());
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }

@@ -1,4 +1,5 @@
 // Opening a characteristic by its document name.
+#include "document/DocumentName.h"
 #include "platform/os/Clock.h"
 #include "tests/support/SpineFixture.h"
 
@@ -119,6 +120,57 @@ TEST_F(OpenCharacteristic, AStoredTableNameInTheNameIsTakenInDisplayForm)
     CQuorinDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + StoredTableName("Dia. 1 ---- Turning")));
     EXPECT_EQ(doc.m_CurrentChar, "Dia. 1 ---- Turning");
+    EXPECT_EQ(doc.m_NumSgs, 2);
+}
+
+// The name is split at the first comma that ends an existing Part file's
+// path, else at the first comma: a folder and a key may both hold commas.
+TEST_F(OpenCharacteristic, CommasInTheFolderAndInTheKey)
+{
+    const QString east = Path("Line 3, east");
+    ASSERT_TRUE(QDir().mkpath(east));
+    const struct {
+        const char* what;
+        QString folder;
+        QString key;
+    } cases[] = {
+        {"neither", m_Dir.path(), kKey},
+        {"in the folder", east, kKey},
+        {"in the key", m_Dir.path(), "Bore, inner ---- Lathe"},
+        {"both", east, "Bore, inner ---- Lathe, west"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = c.folder + "/P2.MDB";
+        if (!QFile::exists(file))
+            CreatePartFile(file, "123");
+        Characteristic bore{c.key};
+        bore.sgSize = 2;
+        AddCharacteristic(file, bore);
+        RunSql(file, {SubgroupInsert(c.key, "10/25/2004", "08:00:00", {"1", "2"}, "A")});
+        CQuorinDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(c.folder + "/P2," + c.key));
+        EXPECT_EQ(doc.m_PartFilePath, c.folder + "/P2");
+        EXPECT_EQ(doc.m_Folder, c.folder);
+        EXPECT_EQ(doc.m_CurrentChar, c.key);
+        EXPECT_EQ(doc.m_NumSgs, 1);
+    }
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+
+    // Without such a file the path ends at the first comma.
+    const std::optional<DocumentName> missing = SplitDocumentName(Path("Line 9, west/P9,Bore ---- Lathe"));
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_EQ(missing->path, Path("Line 9"));
+    EXPECT_FALSE(SplitDocumentName(Path("P1")).has_value());
+}
+
+// The key is matched case-blind; the document takes it as the row has it.
+TEST_F(OpenCharacteristic, AKeyTypedInAnotherCaseTakesTheStoredKey)
+{
+    AddBore({kKey}, 2);
+    CQuorinDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + ",BORE ---- lathe"));
+    EXPECT_EQ(doc.m_CurrentChar, kKey);
     EXPECT_EQ(doc.m_NumSgs, 2);
 }
 

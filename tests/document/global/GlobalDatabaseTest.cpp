@@ -2,6 +2,7 @@
 #include "tests/support/GlobalFixture.h"
 
 #include "document/GlobalFile.h"
+#include "tests/support/FrameStandIn.h"
 
 #include <QListWidget>
 #include <QProcess>
@@ -232,11 +233,13 @@ TEST_F(GlobalDatabase, DefaultFieldMarksBecomeFlags)
     ASSERT_TRUE(doc.ReadDefaultFields(&count));
     EXPECT_EQ(count, 1);
 
-    // The characteristic editor's count is not a number of lines: nothing is
-    // written or emptied.
+    // The characteristic editor's count is not a number of lines: the main
+    // frame is asked for the editor, and nothing is written or emptied.
     {
+        testing_support::FrameStandIn frame;
         CQuorinDoc editor;
-        EXPECT_FALSE(editor.WriteDefaultFields(-9001));
+        EXPECT_TRUE(editor.WriteDefaultFields(CQuorinDoc::kOpenCharacteristicEditor));
+        EXPECT_EQ(frame.m_EditorsOpened, 1);
     }
     ASSERT_TRUE(doc.ReadDefaultFields(&count));
     EXPECT_EQ(count, 1);

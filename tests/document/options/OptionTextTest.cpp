@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"MOSTRECENT=4", kw::kMostRecent, std::nullopt},
                       NumberCase{"MOSTRECENT=5", kw::kMostRecent, 5},
                       NumberCase{"PAPERTALL=31500, ", kw::kPaperTall, 31500},
-                      NumberCase{"PAPERTALL=31500, ", kw::kReportPaperTall, 3150},
-                      NumberCase{"PAPERTALL=50, ", kw::kReportPaperTall, std::nullopt},
+                      NumberCase{"LINESPERPAGE=049", kw::kReportLinesPerPage, std::nullopt},
+                      NumberCase{"LINESPERPAGE=050", kw::kReportLinesPerPage, 50},
                       NumberCase{"RAINBOWGREEN=.75", kw::kRainbowGreen, 0.75},
                       NumberCase{"FONT1=1.2, ", kw::kFont1, 1.2},
                       NumberCase{"PARETO=7,", kw::kPareto, 7},
@@ -69,6 +69,21 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"LINESPERPAGE=140", kw::kLinesPerPage, 140},
                       NumberCase{"SGSIZE=26", kw::kSgSize, std::nullopt},
                       NumberCase{"", kw::kBlank, std::nullopt}));
+
+// PAPERTALL= and PAPERWIDE= take a whole number above 100 and below 32000
+// from five characters; anything else keeps the paper as it is.
+TEST(OptionTextTest, PaperOptionsTakeWholeNumbersAbove100AndBelow32000)
+{
+    const struct {
+        const char* text;
+        int tall;
+    } cases[] = {{"PAPERTALL=12000, ", 12000}, {"PAPERTALL=6300", 6300},   {"PAPERTALL=0100", 3150},
+                 {"PAPERTALL=0101", 101},      {"PAPERTALL=32000", 3150}, {"PAPERTALL=31999", 31999},
+                 {"PAPERTALL=X", 3150},        {"", 3150}};
+    for (const auto& c : cases)
+        EXPECT_EQ(options::PaperOption(OptionText(c.text), kw::kPaperTall, 3150), c.tall) << c.text;
+    EXPECT_EQ(options::PaperOption(OptionText("paperwide=4800,"), kw::kPaperWide, 2400), 4800);
+}
 
 // Keywords are found in any case; values come back as typed: they name
 // files, notes and fields.
@@ -83,6 +98,39 @@ TEST(OptionTextTest, TextValues)
     EXPECT_EQ(OptionText("AUTOQUERY=[[LOT]='A,B'").Text(kw::kAutoQuery), "[LOT");
     EXPECT_EQ(OptionText("SAMPLE1=Width").Text(kw::kSample1), "Width");
     EXPECT_FALSE(OptionText("SAMPLE1").Text(kw::kSample1).has_value());
+}
+
+// Folders and files end at a comma only from the value's third character
+// on: a comma at its first or second character is part of the path, and so
+// is everything behind it.
+TEST(OptionTextTest, PathValues)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"FOLDER=C:\\DATA, LAYOUT=A.LA2, ", "C:\\DATA"},
+        {"FOLDER=/home/qa/Parts", "/home/qa/Parts"},
+        {"FOLDER=X, SGENTER=TAB, ", "X, SGENTER=TAB, "},
+        {"FOLDER=,X,Y", ",X,Y"},
+        {"FOLDER=XY,Z", "XY"},
+        {"FOLDER=, ", ", "},
+        {"sgenter=tab, folder=/Srv/Lot 4,b", "/Srv/Lot 4"},
+    };
+    for (const auto& [options, value] : cases)
+        EXPECT_EQ(OptionText(options).Text(kw::kFolder), value) << options;
+    EXPECT_EQ(OptionText("LAYOUT=1,2").Text(kw::kLayout), "1,2");
+    EXPECT_EQ(OptionText("TRACE=1,LAYOUT=MORNING").Text(kw::kLayout), "MORNING");
+    EXPECT_EQ(OptionText("trace=1, folder=/home/qc/Line3, ").Text(kw::kFolder), "/home/qc/Line3");
+    EXPECT_EQ(OptionText("VIEWUSING=/usr/bin/Viewer, ").Text(kw::kViewUsing), "/usr/bin/Viewer");
+    EXPECT_FALSE(OptionText("SGENTER=TAB").Text(kw::kFolder).has_value());
+}
+
+// The free text after "//SS=" runs to the end, commas and all, as typed.
+TEST(OptionTextTest, FreeTextRunsToTheEnd)
+{
+    EXPECT_EQ(OptionText("MEDIAN=1, //SS=fastexit, Hello").Text(kw::kFreeText), "fastexit, Hello");
+    EXPECT_EQ(OptionText("//ss=x").Text(kw::kFreeText), "x");
+    EXPECT_EQ(OptionText("//SS=").Text(kw::kFreeText), "");
+    EXPECT_EQ(OptionText("//SS").Text(kw::kFreeText), "");
+    EXPECT_FALSE(OptionText("MEDIAN=1, ").Text(kw::kFreeText).has_value());
 }
 
 // Port settings are four fields, whatever their width: a longer baud rate

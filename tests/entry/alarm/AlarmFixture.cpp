@@ -133,12 +133,12 @@ bool AlarmFixture::Save(const QStringList& texts, const QString& time)
     return true;
 }
 
-QStringList AlarmFixture::Notes() const
+QStringList AlarmFixture::Notes(const QString& field) const
 {
     platform::db::Database db;
     db.Open(Path("P1.MDB").toStdString());
     platform::db::Recordset rs(db);
-    rs.Open(("SELECT [Date], [Time], [Note] FROM [" + StoredTableName(kKey) + "] ORDER BY [Date], [Time]")
+    rs.Open(("SELECT [Date], [Time], [" + field + "] FROM [" + StoredTableName(kKey) + "] ORDER BY [Date], [Time]")
                 .toStdString());
     QStringList rows;
     for (; !rs.IsEOF(); rs.MoveNext())

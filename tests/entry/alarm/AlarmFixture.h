@@ -50,8 +50,8 @@ protected:
     // the alarm and the automatic query with the application's settings.
     // False when the INSERT failed.
     bool Save(const QStringList& texts, const QString& time);
-    // [Note] of the rows, "date time=note", oldest first.
-    QStringList Notes() const;
+    // [Note] (or another field) of the rows, "date time=note", oldest first.
+    QStringList Notes(const QString& field = "Note") const;
     QByteArray LogBytes() const { return ReadFile(Path("ooclog.txt")); }
 
     platform::ScopedManualClock m_Clock{{2004, 10, 25, 14, 5, 0, 0}};

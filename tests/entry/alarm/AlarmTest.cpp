@@ -4,6 +4,8 @@
 #include "platform/ui/DialogTemplate.h"
 #include "tests/entry/alarm/AlarmFixture.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -87,6 +89,31 @@ TEST_F(Alarm, UnderDayMonthYearTheNoteFindsItsRowByTheStoredDate)
     ASSERT_TRUE(Save(Texts("05/10/2004", "14:03:00", kHigh), "14:03:00"));
     // The rows month first: 10 May untouched, 5 October noted.
     EXPECT_EQ(Notes(), (QStringList{"05/10/2004 14:03:00=", "10/05/2004 14:03:00=Oct 5"}));
+}
+
+// A note for a field of 10 characters: the edit takes the first 10 of 30
+// typed, and they are stored without a box.
+TEST_F(Alarm, TheNoteEditTakesNoMoreThanItsFieldHolds)
+{
+    m_App.m_SpecialOptions = "OOCLOG";
+    Open();
+    m_Doc.m_SpecialInst = "OOCNOTE=[shift]";
+    QString shown;
+    m_Modals.Then([&shown](QDialog& dialog) {
+        auto* edit = platform::Control<QLineEdit>(&dialog, 1211);
+        edit->setFocus();
+        for (const QChar c : QString("Tool worn on the second spindl")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(edit, &press);
+        }
+        shown = edit->text();
+        return testing_support::PressAndResult(dialog, platform::kIdOk);
+    });
+    ASSERT_TRUE(Save(Texts("10/25/2004", "14:03:00", kHigh), "14:03:00"));
+    EXPECT_EQ(shown, "Tool worn ");
+    EXPECT_EQ(m_Calls, QStringList{kNotification}) << "no box but the notification";
+    EXPECT_EQ(Notes("Shift"), QStringList{"10/25/2004 14:03:00=Tool worn"});
+    EXPECT_TRUE(LogBytes().endsWith(",Tool worn\r\n")) << LogBytes().toStdString();
 }
 
 struct SwitchCase {

@@ -3,18 +3,23 @@
 #include "document/QuorinDoc.h"
 #include "entry/gage/CommManagerDlg.h"
 #include "entry/gage/GageDelivery.h"
+#include "platform/dde/DdeSampleServer.h"
 #include "platform/os/Clock.h"
 #include "tests/support/FrameStandIn.h"
 #include "tests/support/GageRecordingApp.h"
+#include "tests/support/PrivateBus.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/ScriptedPrompts.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
+#include <utility>
 
 using namespace platform;
 using testing_support::PseudoTerminal;
@@ -31,6 +36,8 @@ public:
         m_Guests << guest.m_pDoc;
         m_Texts << QString::fromStdU32String(reading.text);
         m_Values << reading.value;
+        if (m_During)
+            std::exchange(m_During, nullptr)();
         return gage::Delivery::Delivered;
     }
     void ReportRecord(const gage::RecordOutcome& outcome) override
@@ -41,6 +48,8 @@ public:
     QStringList m_Texts;
     QList<double> m_Values;
     QStringList m_Records;
+    // Runs once, inside the first delivery.
+    std::function<void()> m_During;
 };
 
 // An entry window as the gage text file looks for it.
@@ -202,6 +211,83 @@ TEST_F(GageRecordHandling, TraceBoxesAndTheWrongLengthStatusShowWhatHappened)
     EXPECT_FALSE(m_Manager.m_Trace);
     EXPECT_EQ(m_Clock.TickMs(), 500);
     EXPECT_TRUE(m_Delivery.m_Values.isEmpty());
+}
+
+TEST_F(GageRecordHandling, EveryRecordOfASampleTextIsHandledInOrder)
+{
+    struct Case {
+        QString text;
+        QStringList records;
+    };
+    m_Manager.CommSignup(&m_Doc, 8, "", 0, "", 0, 0, 1, 10, 0, 0, "");
+    for (const Case& c : {Case{"1.1\r2.2", {"1.1", "2.2"}}, Case{"1.1\r\n2.2\r\n", {"1.1", "2.2"}},
+                          Case{"3.3\n\n4.4\r5.5", {"3.3", "4.4", "5.5"}}, Case{"6.6", {"6.6"}}}) {
+        m_Delivery.m_Records.clear();
+        EXPECT_TRUE(m_Manager.CommProcess(8, c.text));
+        EXPECT_EQ(m_Delivery.m_Records, c.records) << c.text.toStdString();
+        EXPECT_TRUE(m_Manager.m_PortBuffer[8].empty());
+    }
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+// A sample that arrives from an event let through while a record is
+// handled waits, and is handled after it, in order with the next one.
+TEST_F(GageRecordHandling, SamplesArrivingDuringARecordWaitTheirTurn)
+{
+    m_Manager.CommSignup(&m_Doc, 8, "", 0, "", 0, 0, 1, 10, 0, 0, "");
+    QList<bool> taken;
+    m_Delivery.m_During = [&] {
+        for (const char* text : {"2.2", "3.3"})
+            QMetaObject::invokeMethod(
+                qApp, [&, text] { taken << m_Manager.CommProcess(8, text); }, Qt::QueuedConnection);
+        ASSERT_TRUE(PumpUntil([&] { return taken.size() == 2; }));
+        EXPECT_EQ(m_Delivery.m_Values, QList<double>{1.1});
+    };
+    EXPECT_TRUE(m_Manager.CommProcess(8, "1.1"));
+    EXPECT_EQ(taken, (QList<bool>{true, true}));
+    EXPECT_EQ(m_Delivery.m_Values, (QList<double>{1.1, 2.2, 3.3}));
+}
+
+// The same through the sample service: requests that come in while a
+// record is handled are answered "received" and handled after it.
+TEST_F(GageRecordHandling, RequestsDuringARecordAreAnsweredAndHandledAfterIt)
+{
+    testing_support::PrivateBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "no dbus-daemon";
+    CDdeSampleServer server{[this](const QString& text) { return m_Manager.CommProcess(8, text); }};
+    ASSERT_EQ(server.Register(bus.Connect()), QString());
+    QDBusConnection client = bus.Connect();
+    m_Manager.CommSignup(&m_Doc, 8, "", 0, "", 0, 0, 1, 10, 0, 0, "");
+    QList<QVariantList> answers;
+    m_Delivery.m_During = [&] {
+        for (const char* text : {"2.2", "3.3"})
+            answers << testing_support::CallSampleService(client, "Request", {"Send_Sample", text}).arguments();
+        EXPECT_EQ(m_Delivery.m_Values, QList<double>{1.1});
+    };
+    const QVariantList first = testing_support::CallSampleService(client, "Request", {"Send_Sample", "1.1"}).arguments();
+    EXPECT_EQ(first, (QVariantList{true, "Sample: [1.1] received."}));
+    EXPECT_EQ(answers, (QList<QVariantList>{{true, "Sample: [2.2] received."}, {true, "Sample: [3.3] received."}}));
+    EXPECT_EQ(m_Delivery.m_Values, (QList<double>{1.1, 2.2, 3.3}));
+}
+
+TEST_F(GageRecordHandling, AFullQueueOfWaitingSamplesRefusesTheNext)
+{
+    m_Manager.CommSignup(&m_Doc, 8, "", 0, "", 0, 0, 1, 10, 0, 0, "");
+    QList<bool> taken;
+    m_Delivery.m_During = [&] {
+        for (int i = 0; i <= int(CCommManagerDlg::kMaxWaitingSamples); ++i)
+            taken << m_Manager.CommProcess(8, QString::number(i + 2));
+    };
+    m_Manager.CommProcess(8, "1");
+    ASSERT_EQ(taken.size(), 101);
+    EXPECT_EQ(taken.count(true), 100);
+    EXPECT_FALSE(taken.back());
+    ASSERT_EQ(m_Delivery.m_Values.size(), 101);
+    EXPECT_EQ(m_Delivery.m_Values[1], 2.0);
+    EXPECT_EQ(m_Delivery.m_Values.back(), 101.0);
+    // Once the queue is empty again, samples are taken.
+    EXPECT_TRUE(m_Manager.CommProcess(8, "7"));
+    EXPECT_EQ(m_Delivery.m_Values.back(), 7.0);
 }
 
 } // namespace

@@ -395,11 +395,22 @@ TEST_F(GageRecords, WhileADownloadWaitsTheNextRecordIsItsReplyAndNothingElse)
 {
     host.guests = {AnyRecord(2)};
     state.m_PrivateMode = true;
+    state.m_PrivatePort = 2;
     Arrive(2, "OK\r7\r");
     EXPECT_EQ(S(state.m_PrivateReply), "OK");
     EXPECT_TRUE(host.outcomes.empty());
     EXPECT_FALSE(state.m_Busy);
     EXPECT_EQ(host.waiting.size(), 2u);
+}
+
+TEST_F(GageRecords, ARecordOfAnotherPortDuringADownloadIsNoReplyAndIsHandledAsEver)
+{
+    host.guests = {AnyRecord(3)};
+    state.m_PrivateMode = true;
+    state.m_PrivatePort = 2;
+    Arrive(3, "7\r");
+    EXPECT_TRUE(state.m_PrivateReply.empty());
+    EXPECT_EQ(host.Records(), std::vector<std::string>{"7"});
 }
 
 TEST_F(GageRecords, SuspendedInputIsDroppedAfterTheUserResumes)

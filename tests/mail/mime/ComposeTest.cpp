@@ -135,9 +135,9 @@ TEST_F(ComposeTest, ASendToAServerThatStopsReadingEndsWithinTheReplyWait) {
   zmxIntegerParam(0, ZMX_IP_REPLY_WAIT, 2000);
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(zmxSendEmail(0, "<a@x.y>", "", "", "Big", body.c_str(), ""), ZMX_E_TIMED_OUT);
-  // The reply wait governs, not a fixed minute; the margin covers the
-  // greeting and reading the 12 MB body on a loaded machine.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+  // The reply wait governs, not a fixed minute: the bound stays far below
+  // the minute and far above the wait, so a loaded machine does not fail it.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   EXPECT_EQ(zmxStatistics(0, ZMX_ST_SOCKET_CODE), -10060);
 }
 

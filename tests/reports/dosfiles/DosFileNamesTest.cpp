@@ -66,10 +66,31 @@ TEST(DosFileNamesTest, FolderScanKeepsPlainHeaderFilesOnly)
     for (const char* name : {"HEADR1", "headr2", "HEADR201", "HEADR3.BAK", "DATA1", "Readme"})
         folder.Write(name, "x");
     std::filesystem::create_directory(folder.Path() + "/HEADR4");
-    std::vector<std::string> found = FindDosHeaderFiles(folder.Path());
-    std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, (std::vector<std::string>{"HEADR1", "headr2"}));
+    EXPECT_EQ(FindDosHeaderFiles(folder.Path()), (std::vector<std::string>{"HEADR1", "headr2"}));
     EXPECT_TRUE(FindDosHeaderFiles(folder.Path() + "/MISSING").empty());
+}
+
+TEST(DosFileNamesTest, FolderScanSortsByNameIgnoringCase)
+{
+    dostest::DosFolder folder;
+    for (const char* name : {"headr3", "HEADR12", "HEADR1", "HeadR2", "HEADRB", "headra"})
+        folder.Write(name, "x");
+    EXPECT_EQ(FindDosHeaderFiles(folder.Path()),
+              (std::vector<std::string>{"HEADR1", "HEADR12", "HeadR2", "headr3", "headra", "HEADRB"}));
+}
+
+TEST(DosFileNamesTest, PartNumbersAsFileNames)
+{
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"PN-100", "PN-100"},
+        {"  A/B  ", "A_B"},
+        {"a*b?c\\d>e<f\"g,h:i;j|k", "a_b_c_d_e_f_g_h_i_j_k"},
+        {"", "Unknown Part Number"},
+        {"     ", "Unknown Part Number"},
+        {"M\xC3\xBCller 7", "M\xC3\xBCller 7"},
+    };
+    for (const auto& [number, name] : cases)
+        EXPECT_EQ(DosPartFileName(number), name) << number;
 }
 
 TEST(DosTextTest, Utf8KeptOtherBytesReadAsLatin1)

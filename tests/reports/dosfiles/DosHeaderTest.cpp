@@ -112,6 +112,42 @@ TEST(DosHeaderTest, Latin1TextsBecomeUtf8)
     EXPECT_EQ(summary.characteristic, "\xC3\x98 10");
 }
 
+TEST(DosHeaderTest, FieldsReadInBlocksKeepTheSingleOnes)
+{
+    dostest::DosFolder folder;
+    std::map<int, std::string> values;
+    for (int i = 0; i < kDosFieldsToConvert; ++i)
+        values[i] = "F" + std::to_string(i);
+    const std::string path = folder.Write("HEADR9", DosHeaderBytes(values));
+    dostest::RecordedBoxes boxes;
+    CFieldFile file(boxes);
+    DosHeaderFields fields;
+    ASSERT_TRUE(file.ReadDosFields(path, {1, 1, 3, 1, 15}, fields));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(fields[0], "F0");
+    EXPECT_EQ(fields[1], "F1");
+    EXPECT_EQ(fields[2], "");  // read within a block of three
+    EXPECT_EQ(fields[4], "");
+    EXPECT_EQ(fields[5], "F5");
+    EXPECT_EQ(fields[6], "");
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST(DosHeaderTest, HeaderCutInsideABlockIsReportedWithTheBlocksWidth)
+{
+    dostest::DosFolder folder;
+    const std::string path =
+        folder.Write("HEADR9", DosHeaderBytes({{kDosPartNumber, "PN-1"}}, 13).substr(0, 12 * 110 + 40));
+    dostest::RecordedBoxes boxes;
+    CFieldFile file(boxes);
+    DosHeaderFields fields;
+    EXPECT_FALSE(file.ReadDosFields(path, {1, 1, 1, 1, 1, 4, 1, 1, 2, 1}, fields));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(boxes.shown, (std::vector<Box>{{"An error occured reading the file '" + path
+                                                   + "'.\n\nIn attempting to read 220 bytes, only 150 were read.",
+                                               "File read error..."}}));
+}
+
 TEST(DosHeaderTest, DataKinds)
 {
     struct Case {
@@ -126,6 +162,8 @@ TEST(DosHeaderTest, DataKinds)
         {"S5,PLACES=8", false, 5, false, 8},  {"VAR", false, 5, true, 6},
         {"ATTRIBUTE", true, 10, false, 6},    {"", false, 5, false, 6},
         {"S 7", false, 7, false, 6},          {"VARIABLE,ATTR", true, 10, false, 6},
+        {"S", false, 5, true, 6},             {"S,", false, 5, true, 6},
+        {"S0", false, 5, true, 6},
     };
     for (const Case& c : cases) {
         const DosDataKind kind = ParseDosDataKind(c.field);

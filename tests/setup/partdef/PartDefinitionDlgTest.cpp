@@ -126,6 +126,22 @@ TEST_F(PartDefinitionDlg, AddingAFieldTwiceLeavesOneLineAndMovesTheSelectionOn)
     });
 }
 
+// Column names are one name in any letter case: a user's "inspector"
+// beside the built-in "Inspector" stays one line.
+TEST_F(PartDefinitionDlg, AFieldNamedAsAnotherInOtherLettersIsNotAddedTwice)
+{
+    AddUserField("inspector", "Text", "8,R");
+    CPartDefinitionDlg dlg;
+    RunDialog(dlg, [](CPartDefinitionDlg& d) {
+        EXPECT_EQ(d.m_FieldsToChoose->count(), 8);
+        Select(d.m_FieldsToChoose, {1, 7});
+        PressButton(&d, Dlg::kAddId);
+        EXPECT_EQ(Lines(d.m_FieldsInFile),
+                  (QStringList{Dlg::kRequiredDate, Dlg::kRequiredTime, "Inspector\tText\t10\tx\tx\tx"}));
+        return PressAndResult(d, kIdCancel);
+    });
+}
+
 TEST_F(PartDefinitionDlg, AddingNeedsTheCaretLineSelected)
 {
     CPartDefinitionDlg dlg;

@@ -290,4 +290,31 @@ TEST_F(UserFieldsDlg, ColumnsStandAtTheTabStops)
     });
 }
 
+// The names the program gives columns itself are refused in any letter
+// case; the dialog stays and nothing is written.
+TEST_F(UserFieldsDlg, ANameTheProgramUsesItselfIsRefused)
+{
+    for (const char* name : {"time", "DATE", "Invalidated", "date (required)", "# of PCS", "nc pcs", "Sample 3",
+                             "desc_#2", "COUNT_#12"}) {
+        SCOPED_TRACE(name);
+        m_Prompts.Clear();
+        m_Prompts.Answer(IDOK);
+        CUserFieldsDlg dlg;
+        const int result = RunEditor(dlg, [&](CUserFieldsDlg& d) {
+            PressButton(&d, Dlg::kNewId);
+            Type(d, Dlg::kNameId, name);
+            EXPECT_EQ(PressAndResult(d, kIdOk), 0) << "the dialog stays";
+            return PressAndResult(d, kIdCancel);
+        });
+        EXPECT_EQ(result, IDCANCEL);
+        ASSERT_EQ(m_Prompts.Shown().size(), 1);
+        EXPECT_EQ(m_Prompts.Shown()[0].text, QString("Sorry, '%1' is a name that the program uses itself.\n\n"
+                                                     "Please choose another name.").arg(name));
+        EXPECT_EQ(m_Prompts.Shown()[0].caption, "Illegal field name");
+        EXPECT_TRUE(UserFieldRows().isEmpty());
+    }
+    for (const char* name : {"Sampler", "Date code", "Timer"})
+        EXPECT_FALSE(CUserFieldsDlg::IsProgramFieldName(name)) << name;
+}
+
 } // namespace

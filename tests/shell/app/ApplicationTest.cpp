@@ -99,25 +99,6 @@ TEST(QuorinAppObject, PumpMessagesDispatchesThenWaitsOnTheClock)
     EXPECT_EQ(clock.TickMs(), 250);
 }
 
-TEST(QuorinAppObject, CenterInParentCentresOverTheParentButNeverBeforeTheOrigin)
-{
-    QWidget parent;
-    parent.setGeometry(300, 200, 400, 300);
-    parent.show();
-    QDialog dialog(&parent);
-    dialog.resize(200, 100);
-    platform::CenterInParent(&dialog);
-    const QPoint origin = parent.mapToGlobal(QPoint(0, 0));
-    EXPECT_EQ(dialog.frameGeometry().topLeft(),
-              QPoint(origin.x() + (400 - dialog.frameGeometry().width()) / 2,
-                     origin.y() + (300 - dialog.frameGeometry().height()) / 2));
-
-    parent.setGeometry(0, 0, 200, 200);
-    dialog.resize(900, 700);
-    platform::CenterInParent(&dialog);
-    EXPECT_EQ(dialog.frameGeometry().topLeft(), QPoint(0, 0));
-}
-
 class StationLogOff : public ::testing::Test {
 protected:
     QString LogPath() const { return m_Dir.filePath("DududLog.txt"); }

@@ -7,6 +7,7 @@
 #include "tests/support/PartFiles.h"
 
 #include <QDesktopServices>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -210,10 +211,11 @@ TEST_F(LayoutsTest, AMissingPartFileIsNamedAndTheNextLineStillOpens)
 
 TEST_F(LayoutsTest, LinesWithTheWrongNumberOfFieldsAreReportedAndStillUsed)
 {
-    // 19 fields, then a line without a Part file (skipped silently), then a
+    // 19 fields, then a line without a folder (skipped silently), then a
     // last line without CR (never used).
     Write("short.LA2", Line(kKey, "X", QRect(10, 20, 300, 200)).replace(", 44,", ",")
-                           + ", , , , 0, 0, 0, 0, N, 44, 0, 1, -1, -1, -1, -1, 0, 0, 0, 0\r\n" + Line(kOther, "X", QRect()).chopped(2));
+                           + ", PN101, " + kOther.toUtf8() + ", X, 0, 0, 0, 0, N, 44, 0, 1, -1, -1, -1, -1, 0, 0, 0, 0\r\n"
+                           + Line(kOther, "X", QRect()).chopped(2));
     m_Prompts.Answer(IDOK);
     Choose("short");
     ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
@@ -225,7 +227,7 @@ TEST_F(LayoutsTest, LinesWithTheWrongNumberOfFieldsAreReportedAndStillUsed)
 
 TEST_F(LayoutsTest, ALayoutWithoutEntriesSaysSo)
 {
-    Write("empty.LA2", ", , , , 0, 0, 0, 0, N, 44, 0, 1, -1, -1, -1, -1, 0, 0, 0, 0\r\n");
+    Write("empty.LA2", ", PN101, " + kKey.toUtf8() + ", X, 0, 0, 0, 0, N, 44, 0, 1, -1, -1, -1, -1, 0, 0, 0, 0\r\n");
     m_Prompts.Answer(IDOK);
     Choose("empty");
     ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
@@ -363,6 +365,71 @@ TEST_F(LayoutsTest, ACharacteristicWithACommaIsSavedInQuotesAndOpensAgain)
     ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
     EXPECT_EQ(Windows(), QStringList{"chart X " + key + " 10,20 300x200"});
     EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+}
+
+// A Part file in a folder whose name holds a comma, with a key that holds
+// one too: saved, closed and opened again from the layout.
+TEST_F(LayoutsTest, APartFileInAFolderWithACommaOpensAgain)
+{
+    const QString folder = m_Dir.filePath("Line 3, east");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    m_Part = folder + "/PN101";
+    partfiles::CreatePartFile(m_Part + ".MDB", "PN101");
+    const QString key = "Cut, rough ---- Lathe";
+    partfiles::AddCharacteristic(m_Part + ".MDB", partfiles::Characteristic(key));
+    OpenAt(key, "X", {QRect(10, 20, 300, 200)});
+    Choose("east");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kSave));
+    EXPECT_TRUE(Read("east.LA2").startsWith(("\"" + folder + "\", PN101,\"" + key + "\", X, 10, 20,").toUtf8()))
+        << Read("east.LA2").toStdString();
+    CloseAll();
+
+    QDir::setCurrent(m_StartFolder);
+    Choose("east");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
+    EXPECT_EQ(Windows(), QStringList{"chart X " + key + " 10,20 300x200"});
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+}
+
+// The stations overview has no Part file: its line keeps all 20 fields, the
+// first three empty, and opening the layout brings it back in its place.
+TEST_F(LayoutsTest, TheOverviewIsSavedWithItsTwentyFieldsAndComesBack)
+{
+    m_App.m_KenoviewMode = "ENABLED";
+    m_App.m_LogFolder = m_Dir.path();
+    m_App.m_StationFile = "NODE7.txt";
+    m_App.m_FunctionLevels[13] = "123";
+    Write("DududLog.txt", "7, Running, 10/25/2004 08:00:00, 10/25/2004 08:00:00\r\n");
+    OpenAt(kKey, "X", {QRect(10, 20, 300, 200)});
+    ASSERT_TRUE(m_Frame.Commands().Trigger(32868));
+    Settle();
+    CmyMDIChildWnd* overview = m_Frame.ActiveChild();
+    ASSERT_NE(overview, nullptr);
+    ASSERT_EQ(overview->ViewKind(), ChildViewKind::Overview);
+    overview->setGeometry(QRect(330, 30, 266, 231));
+    Choose("both");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kSave));
+    const QList<QByteArray> lines = Read("both.LA2").split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(", , , , 330, 30, 266, 231, N, ")) << lines[0].toStdString();
+    EXPECT_EQ(lines[0].count(", "), 19);
+    CloseAll();
+
+    Choose("both");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
+    Settle();
+    QStringList windows;
+    for (CmyMDIChildWnd* child : m_Frame.ChildrenFromActive())
+        windows << QString("%1 %2,%3 %4x%5")
+                       .arg(child->ViewKind() == ChildViewKind::Overview ? "overview" : "chart")
+                       .arg(child->geometry().left())
+                       .arg(child->geometry().top())
+                       .arg(child->geometry().width())
+                       .arg(child->geometry().height());
+    std::sort(windows.begin(), windows.end());
+    EXPECT_EQ(windows, (QStringList{"chart 10,20 300x200", "overview 330,30 266x231"}));
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+    m_App.m_KenoviewMode = "DISABLED";
 }
 
 // Stands in for the desktop: records the files it is asked to open.

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST_F(MainFrameTest, VariableKindTwiceInsertsTheChartItemsOnce)
     frame.SetChartToolbar(0, "XBAR");
     EXPECT_EQ(Ids(frame.TopMenu("View")),
               (QList<int>{59392, 59393, 32873, 32869, 32870, 32871, 32872, 32772, 32819, 32771, 32783,
-                          32814, 32835, 32868, 32806}));
+                          32814, 32835, 32868, 32806, 32812}));
     EXPECT_EQ(Ids(frame.TopMenu("Window")).mid(0, 4), (QList<int>{32773, 32774, 32797, 32798}));
     EXPECT_EQ(ItemText(frame, 32771), "View as a &Histogram Chart");
     EXPECT_EQ(frame.ToolbarIds(frame.m_wndToolBar), shell::VariableButtonSet());
@@ -190,6 +191,30 @@ TEST_F(MainFrameTest, KeyLockPanesShowOnlyTheLocksThatAreOn)
     EXPECT_EQ(pane(59138), "");
 }
 
+TEST_F(MainFrameTest, PartInfoIsOfferedOnChartAndEntryWindowsOnly)
+{
+    frame.show();
+    auto offered = [this] {
+        frame.Commands().UpdateStates();
+        return frame.Commands().Action(32814)->isEnabled();
+    };
+    EXPECT_FALSE(offered());
+    for (const auto& [word, expected] : {std::pair("DUDUD", false), std::pair("XBAR", true), std::pair("ENTER", true)}) {
+        frame.MdiArea()->setActiveSubWindow(AddChild(word));
+        EXPECT_EQ(offered(), expected) << word;
+    }
+}
+
+TEST_F(MainFrameTest, TheMessagePaneStaysOneLineAndDoesNotWidenTheWindow)
+{
+    const int minimumWidth = frame.minimumSizeHint().width();
+    const int paneHeight = frame.statusBar()->sizeHint().height();
+    frame.SetMessageText("Sending to device: ; set-up\r\nRES 3\r\n" + QString(2000, 'X'));
+    EXPECT_EQ(frame.MessageText(), "Sending to device: ; set-up  RES 3  " + QString(2000, 'X'));
+    EXPECT_EQ(frame.minimumSizeHint().width(), minimumWidth);
+    EXPECT_EQ(frame.statusBar()->sizeHint().height(), paneHeight);
+}
+
 // The views below the shell reach the frame once it is built, and no longer
 // once it is gone.
 TEST(FrameServicesOfTheMainFrame, TheBuiltFrameIsInstalledUntilItGoes)
@@ -217,13 +242,30 @@ TEST_F(MainFrameTest, ChildWindowsKeepTheirKindsForTheLayersBelow)
     EXPECT_EQ(services.ViewKindOf(AddChild("DUDUD", false)), platform::ChildViewKind::None);
 }
 
-// The folder chooser shows folders only, under the prompt as its title, and
-// gives the folder chosen, or nothing when cancelled.
+// File > Directory Summary runs the report's dialog over the frame; its
+// Cancel closes it while no run is under way.
+TEST_F(MainFrameTest, DirectorySummaryRunsItsDialog)
+{
+    testing_support::ScriptedModals modals;
+    modals.Then([&](QDialog& d) {
+        EXPECT_EQ(d.parentWidget(), &frame);
+        return testing_support::PressAndResult(d, 2);
+    });
+    EXPECT_TRUE(frame.Commands().Trigger(32875));
+    EXPECT_EQ(modals.Titles(), QStringList{"Directory Summary Report"});
+}
+
+// The folder chooser shows folders only, under the prompt as its title,
+// opens on the current folder with the folder under the cursor as status
+// text, and gives the folder chosen, or nothing when cancelled; the current
+// folder stays.
 TEST_F(MainFrameTest, BrowseForFolderGivesTheChosenFolderOrNothing)
 {
     QTemporaryDir parent;
     ASSERT_TRUE(QDir(parent.path()).mkdir("DATA"));
     const QString data = QDir(parent.path()).filePath("DATA");
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(parent.path());
     const QString prompt = "Please choose the directory which contains the\nVantrel Data Files you wish to convert.";
     testing_support::ScriptedModals modals;
     modals.Then([&](QDialog& d) {
@@ -231,7 +273,15 @@ TEST_F(MainFrameTest, BrowseForFolderGivesTheChosenFolderOrNothing)
         EXPECT_EQ(chooser.windowTitle(), prompt);
         EXPECT_EQ(chooser.fileMode(), QFileDialog::Directory);
         EXPECT_TRUE(chooser.testOption(QFileDialog::ShowDirsOnly));
-        chooser.setDirectory(parent.path());
+        EXPECT_EQ(QDir(chooser.directory()).canonicalPath(), QDir(parent.path()).canonicalPath());
+        auto* status = chooser.findChild<QLabel*>("folderStatus");
+        EXPECT_NE(status, nullptr);
+        if (status) {
+            EXPECT_TRUE(status->isVisibleTo(&chooser));
+            EXPECT_EQ(QDir(status->text()).canonicalPath(), QDir(parent.path()).canonicalPath());
+            Q_EMIT chooser.currentChanged(data);
+            EXPECT_EQ(status->text(), QDir::toNativeSeparators(data));
+        }
         chooser.selectFile(data);
         static_cast<QDialog&>(chooser).accept();
         return chooser.result();
@@ -243,4 +293,6 @@ TEST_F(MainFrameTest, BrowseForFolderGivesTheChosenFolderOrNothing)
     EXPECT_EQ(frame.BrowseForFolder(prompt), data);
     EXPECT_EQ(frame.BrowseForFolder(prompt), QString());
     EXPECT_EQ(modals.Pending(), 0);
+    EXPECT_EQ(QDir::currentPath(), parent.path()) << "the chooser leaves the current folder alone";
+    QDir::setCurrent(previous);
 }

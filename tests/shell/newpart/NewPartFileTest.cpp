@@ -110,18 +110,7 @@ protected:
     }
     static QList<QStringList> Rows(const QString& path, const QString& select)
     {
-        db::Database database;
-        database.Open(path.toStdString());
-        db::Recordset rs(database);
-        rs.Open(select.toStdString());
-        QList<QStringList> rows;
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            QStringList row;
-            for (int i = 0; i < rs.GetFieldCount(); ++i)
-                row << QString::fromStdString(rs.GetText(i));
-            rows << row;
-        }
-        return rows;
+        return partfiles::Rows(path, select);
     }
     // The frame is active again once the dialogs are gone, as the window
     // manager makes it.
@@ -175,6 +164,41 @@ TEST_F(NewPartFile, ANewPartFileGetsItsDescriptionAndFirstCharacteristicWhichThe
                          "ORDER BY [Characteristic ---- Dept/Process]"),
               (QList<QStringList>{{"Bore ---- Grinding"}, {"Bore ---- Honing"}}));
     EXPECT_TRUE(Tables(path).contains("Bore ---- Honing"));
+}
+
+// A clone of SAMPLE.MDB: the new file lists both characteristics without
+// subgroups, under the part number typed; New Part File then makes and
+// opens nothing more.
+TEST_F(NewPartFile, ACloneOfTheSamplePartFileEndsTheCommand)
+{
+    const QString sample = m_Dir.filePath("SAMPLE.MDB");
+    ASSERT_TRUE(QFile::copy(QUORIN_BINARY_DIR "/defaults/SAMPLE.MDB", sample));
+    QFile::setPermissions(sample, QFile::ReadOwner | QFile::WriteOwner);
+    const QString path = m_Dir.filePath("GEAR14.MDB");
+    ChooseFile(m_Dir.filePath("GEAR14"));
+    m_Modals.Then([sample, this](QDialog& d) {
+        EXPECT_EQ(Control<QLineEdit>(&d, CPartDefinitionDlg::kPartNumberId)->text(), "GEAR14");
+        Control<QLineEdit>(&d, CPartDefinitionDlg::kPartNumberId)->setText("GEAR-14");
+        ChooseFile(sample);
+        return PressAndResult(d, CPartDefinitionDlg::kCloneId);
+    });
+    m_Prompts.Answer({IDOK, IDOK});
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kNewPartFile));
+    Settle();
+
+    EXPECT_EQ(m_Modals.Titles(), (QStringList{kFileDialogTitle,
+                                              "Create a New Part File           (compatibilty: Access 97)",
+                                              "Select the Part File that you wish to Clone ..."}));
+    ASSERT_EQ(m_Prompts.Shown().size(), 2);
+    EXPECT_EQ(m_Prompts.Shown()[1].text, "Your New Part File has been Cloned.");
+    EXPECT_EQ(Rows(path, "SELECT [Part Number], [Description] FROM [_QDZ1_Part Description]"),
+              (QList<QStringList>{{"GEAR-14", Rows(sample, "SELECT [Description] FROM [_QDZ1_Part Description]")[0][0]}}));
+    EXPECT_EQ(Rows(path, "SELECT [Characteristic ---- Dept/Process] FROM [_QDZ2_Char Descriptions] "
+                         "ORDER BY [Characteristic ---- Dept/Process]"),
+              (QList<QStringList>{{"Diameter ---- Turning"}, {"Surface Defects ---- Final Inspection"}}));
+    EXPECT_EQ(partfiles::RowCount(path, "Diameter ---- Turning"), 0);
+    EXPECT_EQ(partfiles::RowCount(path, "Surface Defects ---- Final Inspection"), 0);
+    EXPECT_EQ(m_Frame.CountChildWindows(), 0);
 }
 
 TEST_F(NewPartFile, ACommaOrAnExistingNameIsRefusedAndTheDialogComesAgain)

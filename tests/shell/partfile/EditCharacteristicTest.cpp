@@ -1,9 +1,10 @@
 // Edit > Edit the current Characteristic: the characteristic sheet filled
 // from the open characteristic, what its window shows after "All Done
-// (Save)", the window's chart choices, the gage sign-up, a changed key, and
-// the gate.
+// (Save)", the window's chart choices, the gage sign-up, a changed key, the
+// gate, and the corner double click that opens the same editor.
 #include "tests/shell/partfile/PartFileCommandsFixture.h"
 
+#include "entry/view/SgrpView.h"
 #include "platform/draw/RecordingDC.h"
 #include "platform/ui/MultiLineEdit.h"
 #include "platform/ui/SpinButton.h"
@@ -11,8 +12,12 @@
 #include "setup/charsheet/CNewCharOptionalPage.h"
 #include "setup/charsheet/CNewCharRequiredPage.h"
 #include "setup/charsheet/CNewCharStartupPage.h"
+#include "shell/Startup.h"
 #include "tests/support/PseudoTerminal.h"
 
+#include <QFileInfo>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -26,6 +31,8 @@ using testing_support::PseudoTerminal;
 using testing_support::ScopedCommDevice;
 
 constexpr int kEditCharacteristic = 32816;
+constexpr int kViewAsXbarR = 32772;
+constexpr int kViewAsEntryForm = 32783;
 constexpr int kInputPage = 2;
 const QString kBore = "Bore ---- Lathe 3";
 const QString kWidth = "Width ---- Mill";
@@ -304,6 +311,7 @@ TEST_F(EditCharacteristic, AChangedKeyIsTakenByTheOpenWindowAndItsStationLine)
     EXPECT_EQ(DescriptionKeys(m_Part), QStringList{StoredTableName(newKey)});
     EXPECT_EQ(WindowTitles(), QStringList{"PN101," + newKey});
     EXPECT_EQ(doc->GetPathName(), m_Part + "," + newKey);
+    EXPECT_EQ(m_App.m_RecentFiles.Names(), QStringList{m_Part + "," + newKey}) << "in place of the old key";
     EXPECT_TRUE(DrawnTexts(chart).contains("Char: " + newKey));
     QFile station(m_Dir.filePath("NODE7.txt"));
     ASSERT_TRUE(station.open(QIODevice::ReadOnly));
@@ -320,6 +328,52 @@ TEST_F(EditCharacteristic, AChangedKeyIsTakenByTheOpenWindowAndItsStationLine)
     m_App.m_KenoviewMode = "DISABLED";
 }
 
+// "/FILE=" with the key in any letter case and the path as typed: the
+// window, the document, the recent-file list and the station line carry the
+// key as stored and the path as typed, and an edit leaves the stored row's
+// key as it was.
+TEST_F(EditCharacteristic, ACommandLineKeepsThePathAsTypedAndTheKeyAsStored)
+{
+    m_App.m_KenoviewMode = "ENABLED";
+    m_App.m_LogFolder = m_Dir.path();
+    m_App.m_StationFile = "NODE7.txt";
+    MakePart({kBore});
+    const struct {
+        const char* what;
+        QString line;
+        QString path;
+    } cases[] = {
+        {"exact", "/FILE=" + m_Part + ";Bore;Lathe 3;", m_Part},
+        {"lower-case key", "/FILE=" + m_Part + ";bore;lathe 3; /debug=none", m_Part},
+        {"mixed-case path", "/file=" + Path("pn101") + ";BORE;LATHE 3;", Path("pn101")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_App.OpenDocumentFile(startup::ParseCommandLine(c.line).documentName));
+        Settle();
+        CQuorinDoc* doc = DocumentOf(dynamic_cast<CQuorinChart*>(m_Frame.ActiveChild()->widget()));
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->m_CurrentChar, kBore);
+        EXPECT_EQ(doc->m_PartFilePath, c.path);
+        EXPECT_EQ(WindowTitles(), QStringList{QFileInfo(c.path).fileName() + "," + kBore});
+        EXPECT_EQ(m_App.m_RecentFiles.Names().value(0), c.path + "," + kBore);
+        QFile station(m_Dir.filePath("NODE7.txt"));
+        ASSERT_TRUE(station.open(QIODevice::ReadOnly));
+        const QList<QByteArray> fields = station.readAll().trimmed().split(',');
+        ASSERT_GE(fields.size(), 3);
+        EXPECT_EQ(QString::fromUtf8(fields[2]), kBore);
+
+        EditWith([](QDialog&) {});
+        EXPECT_TRUE(m_Frame.Commands().Trigger(kEditCharacteristic));
+        EXPECT_EQ(DescriptionKeys(m_Part), QStringList{kBore});
+        EXPECT_EQ(TableNames(m_Part), QStringList{kBore});
+        EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+        m_Frame.MdiArea()->closeAllSubWindows();
+        Settle();
+    }
+    m_App.m_KenoviewMode = "DISABLED";
+}
+
 TEST_F(EditCharacteristic, ADeniedGateOpensNoEditor)
 {
     MakePart({kBore});
@@ -329,6 +383,57 @@ TEST_F(EditCharacteristic, ADeniedGateOpensNoEditor)
     EXPECT_TRUE(m_Frame.Commands().Trigger(kEditCharacteristic));
     EXPECT_EQ(m_Modals.Titles(), QStringList{"PW Required"});
     EXPECT_EQ(m_Modals.Pending(), 0);
+}
+
+// The hidden double click in the top-left 11 x 11 pixels of a chart or an
+// entry window opens the editor of its characteristic, behind the gate of
+// Edit Char; one just outside the corner does nothing.
+TEST_F(EditCharacteristic, ACornerDoubleClickOpensTheEditor)
+{
+    MakePart({kBore});
+    CQuorinChart* chart = OpenChart(kBore);
+    ASSERT_NE(chart, nullptr);
+    // The main window has the focus again after the editor, as the window
+    // manager gives it back.
+    const auto doubleClick = [this](QWidget* widget, QPoint at) {
+        QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &event);
+        QApplication::setActiveWindow(&m_Frame);
+        Settle();
+    };
+    const QString editor = "Edit characteristic: 'Bore ---- Lathe 3'";
+
+    m_Modals.Press(kIdCancel);
+    doubleClick(chart, {5, 5});
+    EXPECT_EQ(m_Modals.Titles(), QStringList{editor});
+    doubleClick(chart, {11, 5});
+    doubleClick(chart, {5, 11});
+    EXPECT_EQ(m_Modals.Titles().size(), 1);
+
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kViewAsEntryForm));
+    Settle();
+    auto* form = dynamic_cast<CSgrpView*>(m_Frame.ActiveChild()->widget());
+    ASSERT_NE(form, nullptr);
+    m_Modals.Press(kIdCancel);
+    doubleClick(form->viewport(), {10, 10});
+    EXPECT_EQ(m_Modals.Titles(), QStringList({editor, editor}));
+    doubleClick(form->viewport(), {11, 10});
+    EXPECT_EQ(m_Modals.Titles().size(), 2);
+
+    // Edit Char denied: the password prompt, cancelled, and no editor.
+    m_App.m_FunctionLevels[6] = "2,3";
+    AnswerGate(6, "");
+    doubleClick(form->viewport(), {2, 2});
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kViewAsXbarR));
+    Settle();
+    chart = dynamic_cast<CQuorinChart*>(m_Frame.ActiveChild()->widget());
+    ASSERT_NE(chart, nullptr);
+    AnswerGate(6, "");
+    doubleClick(chart, {0, 0});
+    EXPECT_EQ(m_Modals.Titles(), QStringList({editor, editor, "PW Required", "PW Required"}));
+    EXPECT_EQ(m_Modals.Pending(), 0);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
 }
 
 } // namespace

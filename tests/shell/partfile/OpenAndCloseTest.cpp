@@ -4,6 +4,8 @@
 
 #include "setup/charsheet/CNewCharRequiredPage.h"
 
+#include <QMenu>
+
 namespace partfile_test {
 namespace {
 
@@ -25,6 +27,29 @@ TEST_F(OpenPartFile, EachChosenCharacteristicOpensInAWindowOfItsOwn)
         names << CInitFrame::DocumentOf(child)->GetPathName();
     EXPECT_EQ(names, (QStringList{part + ",Width.2 ---- Mill", part + ",Bore ---- Lathe 3"}));
     EXPECT_EQ(m_Frame.m_PartFilePath, part);
+}
+
+// A Part file in a folder whose name holds a comma opens from the dialog
+// and again from the recent-file list, its key with a comma or without.
+TEST_F(OpenPartFile, APartFileInAFolderWithACommaOpensAndReopensFromTheRecentList)
+{
+    ASSERT_TRUE(QDir().mkpath(Path("Line 3, east")));
+    const QString part = MakePart("Line 3, east/SAMPLE", {"Bore ---- Lathe 3", "Cut, rough ---- Lathe"});
+    ChooseToOpen("Line 3, east/SAMPLE.MDB");
+    ChooseCharacteristics(part, {"Bore ---- Lathe 3", "Cut, rough ---- Lathe"}, {"Bore ---- Lathe 3", "Cut, rough ---- Lathe"});
+    EXPECT_TRUE(m_Frame.Commands().Trigger(57601));
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+    EXPECT_EQ(WindowTitles(), (QStringList{"SAMPLE,Cut, rough ---- Lathe", "SAMPLE,Bore ---- Lathe 3"}));
+    EXPECT_EQ(m_App.m_RecentFiles.Names(), (QStringList{part + ",Cut, rough ---- Lathe", part + ",Bore ---- Lathe 3"}));
+
+    m_Frame.MdiArea()->closeAllSubWindows();
+    Settle();
+    emit m_Frame.TopMenu("File")->aboutToShow();
+    ASSERT_TRUE(m_Frame.Commands().Trigger(57617));
+    EXPECT_EQ(WindowTitles(), QStringList{"SAMPLE,Bore ---- Lathe 3"});
+    ASSERT_TRUE(m_Frame.Commands().Trigger(57617));
+    EXPECT_EQ(WindowTitles(), (QStringList{"SAMPLE,Cut, rough ---- Lathe", "SAMPLE,Bore ---- Lathe 3"}));
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
 }
 
 TEST_F(OpenPartFile, TheSamplePartFileOpensAsAVariableAndAnAttributeChart)

@@ -2,6 +2,9 @@
 // the new name and dept/process together, after the entries are checked.
 #include "tests/shell/partfile/PartFileCommandsFixture.h"
 
+#include "entry/view/SgrpView.h"
+#include "entry/view/SubgroupFieldEdit.h"
+
 namespace partfile_test {
 namespace {
 
@@ -146,6 +149,41 @@ TEST_F(ChangeIdentification, OpenListsTheNewName)
     ChooseCharacteristics(m_Part, {"Bore.1 ---- Lathe 3"}, {"Bore.1 ---- Lathe 3"});
     m_Frame.OnOpenPartFile();
     EXPECT_EQ(WindowTitles(), QStringList{"PN101,Bore.1 ---- Lathe 3"});
+}
+
+// The chart and entry windows open on the old key go on under the new one:
+// a subgroup saved in the entry window lands in the renamed table. The
+// recent-file list names the new key where the old one stood.
+TEST_F(ChangeIdentification, OpenWindowsAndTheRecentListFollowTheRename)
+{
+    m_App.m_DateStyle = 0;
+    m_App.m_DateFormat = "%m/%d/%Y";
+    partfiles::RunSql(m_Part + ".MDB", {"UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'X,SG'"});
+    ASSERT_TRUE(m_App.OpenDocumentFile(m_Part + "," + kOld));
+    Settle();
+    const QString other = Path("PN202") + ",Slot ---- Mill";
+    m_App.m_RecentFiles.Add(other);
+    const QList<CSgrpView*> forms = m_Frame.MdiArea()->findChildren<CSgrpView*>();
+    ASSERT_EQ(forms.size(), 1);
+
+    Rename({{"Bore 2", "Lathe 3"}});
+    const QString renamed = "Bore 2 ---- Lathe 3";
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+    ExpectStoredUnder(renamed);
+    for (CmyMDIChildWnd* child : m_Frame.ChildrenFromActive()) {
+        EXPECT_EQ(CInitFrame::DocumentOf(child)->m_CurrentChar, renamed);
+        EXPECT_TRUE(child->windowTitle().endsWith(renamed)) << child->windowTitle().toStdString();
+    }
+    EXPECT_EQ(m_App.m_RecentFiles.Names(), (QStringList{other, m_Part + "," + renamed}));
+
+    CSgrpView* form = forms[0];
+    const QStringList typed = {"10/26/2004", "09:00:00", "10", "10.1", "9.9", "10", "10", "B"};
+    for (int i = 0; i < typed.size(); ++i)
+        form->FieldEdit(i)->SetWindowText(typed[i]);
+    Control<QAbstractButton>(form, 1006)->click();
+    Settle();
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+    EXPECT_EQ(partfiles::RowCount(m_Part + ".MDB", renamed), 6);
 }
 
 } // namespace

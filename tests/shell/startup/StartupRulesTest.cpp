@@ -5,12 +5,14 @@
 
 using namespace startup;
 
-TEST(CommandLine, SwitchesAreFoundInTheUpperCasedLine)
+TEST(CommandLine, SwitchesInAnyCaseValuesAsTyped)
 {
     CommandLine c = ParseCommandLine("/file=c:\\data\\pn101;diameter;stamping; /debug=init");
     EXPECT_TRUE(c.hasFile);
     EXPECT_TRUE(c.fileValid);
-    EXPECT_EQ(c.documentName, "C:\\DATA\\PN101,DIAMETER ---- STAMPING");
+    EXPECT_EQ(c.documentName, "c:\\data\\pn101,diameter ---- stamping");
+    EXPECT_EQ(ParseCommandLine("/FILE=/srv/Line 3, east/Sample;Surface Defects;Final Inspection;").documentName,
+              "/srv/Line 3, east/Sample,Surface Defects ---- Final Inspection");
     EXPECT_TRUE(c.debugInit);
     EXPECT_FALSE(c.debugAll);
 
@@ -24,22 +26,12 @@ TEST(CommandLine, SwitchesAreFoundInTheUpperCasedLine)
     EXPECT_TRUE(all.debugDaoPath);
 
     const QList<QPair<QString, QString>> folders = {
-        {"/FOLDER=/srv/spc /DEBUG=INIT", "/SRV/SPC"},  // up to the next switch
-        {"/folder=ab", "AB"},
-        {"/FOLDER=/data/line 3/", "/DATA/LINE 3/"},
+        {"/FOLDER=/srv/spc /DEBUG=INIT", "/srv/spc"},  // up to the next switch
+        {"/folder=ab", "ab"},
+        {"/FOLDER=/data/Line 3/", "/data/Line 3/"},
     };
     for (const auto& [text, folder] : folders)
         EXPECT_EQ(ParseCommandLine(text).folder, folder) << text.toStdString();
-}
-
-TEST(SpecialOptions, FolderAndLayoutValuesAreCutAtALateComma)
-{
-    EXPECT_EQ(OptionValueToComma("FOLDER=C:\\DATA,MEDIAN=1", "FOLDER="), "C:\\DATA");
-    EXPECT_EQ(OptionValueToComma("FOLDER=X,Y", "FOLDER="), "X,Y");
-    EXPECT_EQ(OptionValueToComma("TRACE=1,LAYOUT=MORNING", "LAYOUT="), "MORNING");
-    EXPECT_EQ(OptionValueToComma("TRACE=1", "LAYOUT="), "");
-    // Values keep the letter case they were typed in: they name files.
-    EXPECT_EQ(OptionValueToComma("trace=1, folder=/home/qc/Line3, ", "FOLDER="), "/home/qc/Line3");
 }
 
 TEST(DateOrder, TheLocaleFormatGivesTheStyle)

@@ -339,7 +339,8 @@ TEST_F(StartupTest, FileExitClosesTheMainWindowOnlyAfterYes)
 
 // The command line names the Part file, the characteristic and the
 // dept/process in any letter case; the characteristic opens into the windows
-// of its start-up view and can be opened again from the File menu.
+// of its start-up view under its stored key and can be opened again from the
+// File menu.
 TEST_F(StartupTest, TheFileSwitchOpensTheCharacteristicAndTheRecentListReopensIt)
 {
     const QString part = Path("pn101");
@@ -368,14 +369,14 @@ TEST_F(StartupTest, TheFileSwitchOpensTheCharacteristicAndTheRecentListReopensIt
     CQuorinDoc* doc = CInitFrame::DocumentOf(frame->ActiveChild());
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->m_PartNumber, "PN101");
-    EXPECT_EQ(doc->m_CurrentChar.toUpper(), "DIAMETER ---- STAMPING");
+    EXPECT_EQ(doc->m_CurrentChar, "Diameter ---- Stamping");
     ASSERT_EQ(app.m_RecentFiles.Names().size(), 1);
-    EXPECT_EQ(app.m_RecentFiles.Names()[0], part.toUpper() + ",DIAMETER ---- STAMPING");
+    EXPECT_EQ(app.m_RecentFiles.Names()[0], part + ",Diameter ---- Stamping");
 
     frame->MdiArea()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     emit frame->TopMenu("File")->aboutToShow();
-    EXPECT_EQ(frame->Commands().Action(57616)->text(), "&1 " + part.toUpper() + ",DIAMETER ---- STAMPING");
+    EXPECT_EQ(frame->Commands().Action(57616)->text(), "&1 " + part + ",Diameter ---- Stamping");
     ASSERT_TRUE(frame->Commands().Trigger(57616));
     EXPECT_EQ(windows(), (QStringList{"chart H", "entry"}));
     EXPECT_TRUE(prompts.Shown().isEmpty()) << prompts.Texts().join("|").toStdString();
@@ -643,7 +644,7 @@ TEST_F(StartupTest, TheFolderSwitchChangesTheCurrentFolder)
     app.m_lpCmdLine = "/FOLDER=/no/such/place";
     ASSERT_TRUE(app.InitInstance());
     ASSERT_EQ(prompts.Shown().size(), 1);
-    EXPECT_EQ(prompts.Shown()[0].text, "WARNING. /FOLDER=/NO/SUCH/PLACE could not be found.");
+    EXPECT_EQ(prompts.Shown()[0].text, "WARNING. /FOLDER=/no/such/place could not be found.");
     EXPECT_EQ(prompts.Shown()[0].caption, "Error: Invalid command line parameter");
     EXPECT_EQ(prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
     EXPECT_EQ(QDir::currentPath(), folder.path());

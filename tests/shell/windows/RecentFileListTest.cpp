@@ -41,3 +41,20 @@ TEST(RecentFileList, KeepsTheNewestFifteenNamesForTheNextRun)
     EXPECT_EQ(nextRun.Names().size(), RecentFileList::kSize);
     Empty(nextRun);
 }
+
+TEST(RecentFileList, ARenamedNameKeepsItsPlace)
+{
+    RecentFileList list;
+    Empty(list);
+    for (const char* name : {"/data/PN1,BORE ---- LATHE", "/data/PN2,WIDTH ---- PRESS", "/data/PN1,Slot ---- Mill"})
+        list.Add(name);
+    list.Replace("/data/pn2,width ---- press", "/data/PN2,Gap ---- Press");
+    EXPECT_EQ(list.Names(), (QStringList{"/data/PN1,Slot ---- Mill", "/data/PN2,Gap ---- Press", "/data/PN1,BORE ---- LATHE"}));
+    // A rename onto a name already listed leaves one entry, in the renamed one's place.
+    list.Replace("/data/PN1,Slot ---- Mill", "/data/PN1,Bore ---- Lathe");
+    EXPECT_EQ(list.Names(), (QStringList{"/data/PN1,Bore ---- Lathe", "/data/PN2,Gap ---- Press"}));
+    list.Replace("/data/PN9,X ---- Y", "/data/PN9,Z ---- Y");
+    EXPECT_EQ(list.Names().size(), 2);
+    EXPECT_EQ(RecentFileList().Names(), list.Names()) << "kept for the next run";
+    Empty(list);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// A document name: the Part file's path, a comma and the characteristic key.
+// A folder may hold a comma of its own ("Line 3, east"), and so may a key:
+// the path ends at the first comma whose left side names an existing Part
+// file, else at the first comma.
+#include <QString>
+#include <optional>
+
+struct DocumentName {
+    QString path;  // as written, with or without the extension
+    QString key;
+};
+
+// Nothing when the name holds no comma.
+std::optional<DocumentName> SplitDocumentName(const QString& name);
+
+// Whether `path` names an existing Part file: ".MDB" is added unless the
+// path ends with it (in any case).
+bool IsPartFile(const QString& path);
+
+// The path without its ".MDB" extension, when it has one.
+QString WithoutPartExtension(const QString& path);
+
+// Whether two paths, with or without the extension, name the same existing
+// Part file, whatever their letter case, separators or folder they start from.
+bool SamePartFile(const QString& a, const QString& b);

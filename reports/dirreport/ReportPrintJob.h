@@ -1,0 +1,39 @@
+#pragma once
+// The print job of a directory report: the program's printer and its print
+// dialog, and one document drawn from top to bottom while the run reads the
+// Part files, a new page begun wherever the layout breaks. The page count is
+// known only at the end, so the dialog offers no page range.
+#include "platform/draw/PainterDC.h"
+
+#include <QSize>
+#include <QString>
+#include <memory>
+
+class QWidget;
+
+namespace reports {
+
+class ReportPrintJob {
+public:
+    ReportPrintJob();
+    ~ReportPrintJob();
+    ReportPrintJob(const ReportPrintJob&) = delete;
+    ReportPrintJob& operator=(const ReportPrintJob&) = delete;
+
+    // The print dialog; false when the user cancels.
+    bool ChoosePrinter(QWidget* parent);
+    // Starts the document `name` on its first page; false, after the box
+    // "Failed to start the print job.", when the printer cannot start.
+    bool Start(const QString& name);
+    platform::PrinterDC& Dc() { return *m_dc; }
+    // The printable width and height in device units.
+    QSize PrintableSize() const;
+    void NewPage();
+    // Ends the last page and the document.
+    void End();
+
+private:
+    std::unique_ptr<platform::PrinterDC> m_dc;
+};
+
+} // namespace reports

@@ -1,0 +1,137 @@
+#include "reports/dosconvert/DosCharSetup.h"
+
+#include "document/options/OptionKeywords.h"
+#include "platform/text/NumberText.h"
+#include "reports/dosfiles/DosText.h"
+
+#include <algorithm>
+
+namespace {
+
+QString Text(const std::string& bytes) { return QString::fromStdString(DosText(bytes)); }
+
+QString Upper(const std::string& bytes) { return Text(bytes).toUpper(); }
+
+double Number(const QString& text) { return platform::ReadNumber(text.toStdString()); }
+
+// The gage port: 0, or the highest of CONVERTCOMM=1 to =4.
+int CommPort(const options::OptionText& specialOptions)
+{
+    return specialOptions.LastOf(options::keywords::kConvertComm) + 1;
+}
+
+// Field 20 holds the sigmas "2" to "6"; the page keeps their index. An
+// empty or unreadable field gives "3".
+int HistogramSigmas(const std::string& field20)
+{
+    const std::optional<double> sigmas = platform::ReadStrictNumber(DosTrim(field20));
+    return sigmas ? std::clamp(int(*sigmas) - 2, 0, 4) : 1;
+}
+
+void Widen(const QString& limit, DosPartWidths& widths)
+{
+    const qsizetype dot = limit.indexOf('.');
+    if (dot < 0)
+        return;
+    widths.decimals = std::max(widths.decimals, int(limit.size() - dot - 1));
+    widths.integers = std::max(widths.integers, int(dot));
+}
+
+void FillFormats(bool attribute, const DosPartWidths& widths, CNewCharFormat& f)
+{
+    const int left = std::max(2, widths.integers);
+    f.m_FMTscale_Left = f.m_FMTspecs_Left = f.m_FMTcalcs_Left = f.m_FMTsamps_Left = left;
+    if (attribute) {
+        f.m_FMTscale_Right = 1;
+        f.m_FMTspecs_Right = 2;
+        f.m_FMTcalcs_Right = 2;
+        f.m_FMTsamps_Right = 0;
+        return;
+    }
+    const int d = std::max(3, widths.decimals);
+    f.m_FMTscale_Right = f.m_FMTspecs_Right = f.m_FMTsamps_Right = d;
+    f.m_FMTcalcs_Right = d + 1;
+}
+
+void FillRequired(const DosHeaderFields& fields, const DosDataKind& kind, DosCharPages& pages,
+                  QString upper, QString target, QString lower)
+{
+    CNewCharRequired& r = pages.required;
+    r.m_pFormatPage = &pages.format;
+    r.m_DataType = kind.attribute ? 1 : 0;
+    r.m_SubgroupSize = kind.subgroupSize;
+    r.m_Unilateral = IsDosUnilateral(fields[kDosLowerSpec]) ? 1 : IsDosUnilateral(fields[kDosUpperSpec]) ? 2 : 0;
+    r.m_USL = Number(upper);
+    r.m_Target = Number(target);
+    r.m_LSL = Number(lower);
+    r.m_StartupView = kind.attribute ? "P" : "X";
+    r.m_AttFile = "example.att";
+}
+
+void FillOptional(const DosHeaderFields& fields, const DosOptions& opts, CNewCharOptional& o)
+{
+    o.m_SpecialInst = QString::fromStdString(DosText(opts.text));
+    o.m_InspectionInfo =
+        Text(fields[kDosInspectionInfo1]) + Text(fields[kDosInspectionInfo2]) + Text(fields[kDosInspectionInfo3]);
+    const DosModifiedLimits limits = ParseDosModifiedLimits(fields[kDosModifiedLimits]);
+    o.m_UCLx = limits.upperX;
+    o.m_LCLx = limits.lowerX;
+    o.m_UCLr = limits.upperR;
+    o.m_LCLr = limits.lowerR;
+    o.m_VSXL = opts.chartLow;
+    o.m_VSXI = opts.chartInterval;
+    o.m_VSRI = opts.rangeInterval;
+    o.m_VSHL = opts.histogramLow;
+    o.m_VSHI = opts.histogramInterval;
+    o.m_HistogramSigmas = HistogramSigmas(fields[kDosHistogramSigmas]);
+}
+
+} // namespace
+
+QString DosCharacteristicName(const QString& treeText)
+{
+    static const QString kNotInNames = "`'![].:";
+    QString name = treeText;
+    const auto isDigit = [&](qsizetype i) { return i >= 0 && i < treeText.size() && treeText[i].isDigit(); };
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (kNotInNames.contains(treeText[i]))
+            name[i] = isDigit(i - 1) || isDigit(i + 1) ? '_' : ' ';
+    name = name.trimmed();
+    return name.isEmpty() ? "Unknown" : name;
+}
+
+QString DosCharacteristicKey(const QString& name, const QStringList& keys, QString* deptProcess)
+{
+    QString dept = "process";
+    for (int n = 2; keys.contains(name + " ---- " + dept, Qt::CaseInsensitive); ++n)
+        dept = "process " + QString::number(n);
+    *deptProcess = dept;
+    return name + " ---- " + dept;
+}
+
+void FillDosCharPages(const DosHeaderFields& fields, const QString& key, const QString& deptProcess,
+                      const options::OptionText& specialOptions, DosPartWidths& widths, DosCharPages& pages)
+{
+    const DosDataKind kind = ParseDosDataKind(fields[kDosDataKind]);
+    const QString upper = Upper(fields[kDosUpperSpec]), lower = Upper(fields[kDosLowerSpec]);
+    QString target = Upper(fields[kDosTarget]);
+    if (target.startsWith("UNILAT"))
+        target = "0.0";
+    FillRequired(fields, kind, pages, upper, target, lower);
+    pages.required.m_CharName = key;
+    pages.required.m_DeptProcess = deptProcess;
+
+    const DosOptions opts = ParseDosOptions(fields[kDosOptions], kind.attribute);
+    FillOptional(fields, opts, pages.optional);
+
+    CNewCharGage& g = pages.gage;
+    g.m_KBSamplePrefix = QString::fromStdString(DosText(opts.keyboardPrefix));
+    g.m_CommPort = CommPort(specialOptions);
+    g.m_CommHandshaking = 2;
+    g.m_CommParms = "9600,N,8,1";
+
+    if (!kind.attribute)
+        for (const QString& limit : {upper, lower, target})
+            Widen(limit, widths);
+    FillFormats(kind.attribute, widths, pages.format);
+}

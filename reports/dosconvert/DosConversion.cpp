@@ -1,0 +1,381 @@
+#include "reports/dosconvert/DosConversion.h"
+
+#include "document/AppState.h"
+#include "document/QuorinDoc.h"
+#include "document/options/OptionKeywords.h"
+#include "platform/os/CopyFileWithMessage.h"
+#include "platform/ui/Prompt.h"
+#include "reports/dosconvert/DosCharSetup.h"
+#include "reports/dosfiles/DosFileNames.h"
+#include "reports/dosfiles/DosHeader.h"
+#include "reports/dosfiles/DosRecord.h"
+#include "reports/dosfiles/DosText.h"
+#include "reports/dosfiles/FieldFile.h"
+#include "reports/dosfiles/FieldFilePrompt.h"
+
+#include <QFile>
+#include <QTemporaryFile>
+
+namespace kw = options::keywords;
+
+namespace {
+
+const QString kSummaryCaption = "DOS Conversion";
+
+const QStringList kFixedFieldLines = {"Date (required)\tDate\t10,IR", "Time (required)\tDate\t11,IR",
+                                      "Shift\tText\t10,PIR"};
+const QStringList kFixedTraceLines = {"Inspector\tText\t10,PIR", "Machine\tText\t10,PIR", "Material\tText\t10,PIR",
+                                      "Lot Ctrl #\tText\t10,PIR", "Operator\tText\t10,PIR"};
+const QString kNotesLine = "Notes\tText\t15,IR";
+
+QString Path(const std::string& path) { return QString::fromStdString(path); }
+
+// A traceability name of a header as a field name.
+QString TraceName(const std::string& bytes)
+{
+    static const QString kNotInFieldNames = "`'![].:";
+    QString name = QString::fromStdString(DosText(DosTrim(bytes)));
+    for (QChar& c : name)
+        if (kNotInFieldNames.contains(c))
+            c = '_';
+    return name.isEmpty() ? "Unknown" : name;
+}
+
+// The line of a traceability name in column `column`; a name repeated in
+// the characteristic is numbered by its column.
+QString LineOfName(const QString& name, int column, const QStringList& earlier)
+{
+    const QString line = name + "\tText\t10,PIR";
+    if (!earlier.contains(line, Qt::CaseInsensitive))
+        return line;
+    return QString("%1#%2\tText\t10,PIR").arg(name.left(8)).arg(column);
+}
+
+// Fields 0 to 20, each alone but 11 and 12, which are read as one.
+bool ReadWholeHeader(const std::string& path, DosHeaderFields& fields)
+{
+    CFieldFile header(PromptMessages());
+    return header.ReadDosFields(path, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1}, fields);
+}
+
+} // namespace
+
+// A characteristic of the part number being converted, with its header
+// read whole and the traceability lines of its table.
+struct DosConversion::Header {
+    const DosTreeCharacteristic* item = nullptr;
+    std::string path;
+    DosHeaderFields fields;
+    QStringList traceLines;
+};
+
+// The Part file of one part number while it is built.
+struct DosConversion::PartRun {
+    QString path;      // its own name
+    QString buildPath; // the name it is built under
+    CQuorinDoc doc;
+    DosPartWidths widths;
+    QStringList keys;
+};
+
+DosConversion::DosConversion(const DosTree& tree, const std::vector<std::string>& files, const QString& destFolder,
+                             DosConversionHooks hooks)
+    : m_Tree(tree), m_Files(files), m_DestFolder(destFolder), m_Hooks(std::move(hooks))
+{
+}
+
+int DosConversion::Run()
+{
+    m_Options = options::UpperCased(SharedState().m_SpecialOptions.toStdString());
+    for (DosProgressBar bar : {kPartBar, kCharacteristicBar, kSubgroupBar})
+        MoveBar(bar, 0);
+    int result = 0;
+    for (std::size_t p = 0; p < m_Tree.size(); ++p) {
+        const Outcome outcome = ConvertPart(m_Tree[p], int(p) + 1);
+        if (outcome == Outcome::Failed)
+            result = -1;
+        if (outcome == Outcome::Failed || outcome == Outcome::Stopped)
+            break;
+    }
+    ShowSummary();
+    return result;
+}
+
+DosConversion::Outcome DosConversion::ConvertPart(const DosTreePart& part, int number)
+{
+    const int partCount = int(m_Tree.size());
+    MoveBar(kCharacteristicBar, 0);
+    ShowLine(kPartBar, QString("Converting Part Number: %1 (%2 of %3) ...")
+                           .arg(QString::fromStdString(part.text))
+                           .arg(number)
+                           .arg(partCount));
+    const QString name = QString::fromStdString(DosPartFileName(part.text));
+    PartRun run;
+    run.path = PartFilePath(name);
+    if (!MayReplace(run.path)) {
+        m_NotConverted << run.path + ": the Part file was kept";
+        return Outcome::Skipped;
+    }
+    // A name of its own in the destination, so that nothing there is overwritten.
+    QTemporaryFile reserved(m_DestFolder + "Converting XXXXXX.MDB");
+    reserved.setAutoRemove(false);
+    if (!reserved.open()) {
+        m_NotConverted << run.path + ": nothing can be written in its folder";
+        return Outcome::Skipped;
+    }
+    run.buildPath = reserved.fileName();
+    reserved.close();
+    Outcome outcome = Outcome::Done;
+    if (!CopyMaster(run.path, run.buildPath, outcome)) {
+        QFile::remove(run.buildPath);
+        return outcome;
+    }
+    const auto abandon = [&](Outcome why) {
+        run.doc.ClosePartDatabase();
+        QFile::remove(run.buildPath);
+        return why;
+    };
+    if (StopRequested())
+        return abandon(Outcome::Stopped);
+
+    std::vector<Header> headers = ReadHeaders(part);
+    if (headers.empty() || headers.front().item != &part.characteristics.front()) {
+        m_NotConverted << run.path + ": not made, the header of its first characteristic could not be read";
+        return abandon(Outcome::Skipped);
+    }
+    if (!DescribePart(run, headers.front(), name) || !WriteFieldList(run, headers))
+        return abandon(Outcome::Failed);
+    bool stopped = StopRequested();
+
+    const int count = int(part.characteristics.size());
+    for (int c = 0; c < int(headers.size()) && !stopped; ++c) {
+        const Header& header = headers[std::size_t(c)];
+        const Outcome done = ConvertCharacteristic(run, header);
+        if (done == Outcome::Failed)
+            return abandon(Outcome::Failed);
+        ShowLine(kCharacteristicBar,
+                 QString("Converting Characteristic: %1 ... Done!").arg(QString::fromStdString(header.item->text)));
+        MoveBar(kCharacteristicBar, (c + 1) * 1000 / count);
+        stopped = StopRequested();
+    }
+    if (!FinishPart(run))
+        return abandon(Outcome::Skipped);
+    MoveBar(kPartBar, number * 1000 / partCount);
+    ShowLine(kPartBar, QString("Converting Part Number %1 of %2 ... Done!").arg(number).arg(partCount));
+    return stopped ? Outcome::Stopped : Outcome::Done;
+}
+
+// A Part file written earlier in this run is never replaced: the later
+// part number of that name gets " (2)", " (3)", ...
+QString DosConversion::PartFilePath(const QString& name) const
+{
+    QString path = m_DestFolder + name + ".MDB";
+    for (int n = 2; m_PartFiles.contains(path, Qt::CaseInsensitive); ++n)
+        path = m_DestFolder + name + QString(" (%1).MDB").arg(n);
+    return path;
+}
+
+bool DosConversion::MayReplace(const QString& path) const
+{
+    if (!QFile::exists(path))
+        return true;
+    return platform::AfxMessageBox(
+               QString("The Part File '%1' already exists.\n\nDo you want to replace it?").arg(path),
+               platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
+}
+
+bool DosConversion::CopyMaster(const QString& path, const QString& target, Outcome& outcome)
+{
+    const QString master = MasterPartFile(SharedState());
+    unsigned long error = 0;
+    QString errorText;
+    CopyFileWithMessage(master, target, &error, &errorText);
+    if (error == 0)
+        return true;
+    const int answer = platform::MessageBox(
+        QString("The error '%1' occurred while copying the file:\n\n'%2'\n\nto:\n\n'%3'\n\nThe part file (and its "
+                "characteristics) will not be copied.\n\nContinue processing additional Part Files?")
+            .arg(errorText, master, path),
+        "Error creating a Part File", platform::MB_YESNO);
+    m_NotConverted << path + ": the master Part file could not be copied";
+    outcome = answer == platform::IDYES ? Outcome::Skipped : Outcome::Failed;
+    return false;
+}
+
+// The headers of the part number's characteristics; one that cannot be
+// read whole has shown the reader's box and is left out.
+std::vector<DosConversion::Header> DosConversion::ReadHeaders(const DosTreePart& part)
+{
+    std::vector<Header> headers;
+    for (const DosTreeCharacteristic& item : part.characteristics) {
+        Header header{&item, m_Files.at(std::size_t(item.file)), {}, {}};
+        if (ReadWholeHeader(header.path, header.fields))
+            headers.push_back(std::move(header));
+        else
+            m_NotConverted << Path(header.path) + ": the header could not be read";
+    }
+    return headers;
+}
+
+bool DosConversion::DescribePart(PartRun& run, const Header& first, const QString& name)
+{
+    CQuorinDoc& doc = run.doc;
+    const auto text = [&](int field) { return QString::fromStdString(DosText(first.fields[field])); };
+    doc.m_PartNumber = name;
+    doc.m_PartDescription = text(kDosDescription);
+    doc.m_Revision = text(kDosRevision);
+    doc.m_CustomerCode = text(kDosCustomerCode);
+    doc.m_CustomerName = text(kDosCustomerName);
+    if (doc.OpenPartDatabase(QString("DSN=Quorin Part Files;DBQ=%1;FIL=RedISAM;").arg(run.buildPath)) &&
+        doc.WritePartDescTable())
+        return true;
+    platform::AfxMessageBox("Error Writing PDTable in MD", platform::MB_OK | platform::MB_ICONSTOP);
+    return false;
+}
+
+// The three fixed lines, then each distinct traceability line of the
+// characteristics in first-seen order.
+bool DosConversion::WriteFieldList(PartRun& run, std::vector<Header>& headers)
+{
+    QStringList& list = run.doc.m_pApp->m_FieldList;
+    list = kFixedFieldLines;
+    for (Header& header : headers) {
+        CheckFileNumber(header, false);
+        header.traceLines = TraceLines(header);
+        for (const QString& line : header.traceLines) {
+            const bool fixed = kFixedTraceLines.contains(line) || line == kNotesLine;
+            if (!list.contains(line, fixed ? Qt::CaseSensitive : Qt::CaseInsensitive))
+                list << line;
+        }
+    }
+    if (run.doc.WriteVarFieldTable())
+        return true;
+    platform::AfxMessageBox("Error Writing VFDTable in MD", platform::MB_OK | platform::MB_ICONSTOP);
+    return false;
+}
+
+// Names 6 to 10 of field 16 (or the fixed lines), then names 1 to 5 (or
+// the notes line); a name repeated in the characteristic is numbered.
+QStringList DosConversion::TraceLines(const Header& header) const
+{
+    const DosTraceNames trace = ParseDosTraceNames(header.fields[kDosTraceNames]);
+    QStringList lines;
+    if (trace.count > 5)
+        for (int i = 5; i < 10; ++i)
+            lines << LineOfName(TraceName(trace.names[std::size_t(i)]), int(lines.size()), lines);
+    else
+        lines = kFixedTraceLines;
+    if (options::OptionText(m_Options).Has(kw::kDosConvertNotes))
+        return lines << kNotesLine;
+    for (int i = 0; i < 5; ++i)
+        lines << LineOfName(TraceName(trace.names[std::size_t(i)]), int(lines.size()), lines);
+    return lines;
+}
+
+// An out-of-range DOS file number is shown while the fields are collected
+// and stops the run when its characteristic is set up.
+bool DosConversion::CheckFileNumber(const Header& header, bool stop) const
+{
+    const options::OptionText opts(m_Options);
+    const int number = DosFileNumber(header.path);
+    const int highest = MaxDosFileNumber(opts);
+    if (number >= 1 && number <= highest)
+        return true;
+    platform::AfxMessageBox(QString("ERROR. DOS File Number was not 1-%1.").arg(highest));
+    if (stop)
+        platform::AfxMessageBox(
+            QString("Unable to determine Data File Name for Header: %1.").arg(Path(header.path)));
+    return false;
+}
+
+DosConversion::Outcome DosConversion::ConvertCharacteristic(PartRun& run, const Header& header)
+{
+    const DosHeaderFields& f = header.fields;
+    const options::OptionText opts(m_Options);
+    const QString treeText = QString::fromStdString(header.item->text);
+    ShowLine(kCharacteristicBar, "Starting another Characteristic ...");
+    ShowLine(kSubgroupBar, "Reading the DOS Header file ...");
+    MoveBar(kSubgroupBar, 0);
+
+    const DosDataKind kind = ParseDosDataKind(f[kDosDataKind]);
+    if (kind.attribute && opts.Has(kw::kDosConvertNoAttr))
+        return Outcome::Skipped;
+    if (kind.sizeUndefined)
+        platform::AfxMessageBox(kDosUndefinedSizeWarning);
+    if (!kind.attribute && kind.subgroupSize > DosMaxSamples(kind.sampleWidth)) {
+        platform::MessageBox(QString("The subgroup size %1 of '%2' does not fit in a DOS data record.\n\nThis "
+                                     "characteristic is not converted.")
+                                 .arg(kind.subgroupSize)
+                                 .arg(treeText),
+                             kSummaryCaption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        m_NotConverted << Path(header.path) + QString(": the subgroup size %1 does not fit").arg(kind.subgroupSize);
+        return Outcome::Skipped;
+    }
+    if (!CheckFileNumber(header, true))
+        return Outcome::Failed;
+    if (!DosDataFilePath(header.path)) {
+        platform::AfxMessageBox(QString("Unable to determine Data File Name for Header: %1.").arg(Path(header.path)));
+        return Outcome::Failed;
+    }
+    ShowLine(kCharacteristicBar, "Converting Characteristic: " + treeText + " ...");
+    ShowLine(kSubgroupBar, QString("Subgroups found for this Characteristic: %1, (DOS File # %2)")
+                               .arg(QString::fromStdString(DosText(f[kDosSubgroupCount])))
+                               .arg(DosFileNumber(header.path)));
+
+    CQuorinDoc& doc = run.doc;
+    QString deptProcess;
+    const QString key = DosCharacteristicKey(DosCharacteristicName(treeText), run.keys, &deptProcess);
+    DosCharPages pages;
+    DosPartWidths widths = run.widths;
+    FillDosCharPages(f, key, deptProcess, opts, widths, pages);
+    doc.m_SgSize = pages.required.m_SubgroupSize;
+    doc.m_AttributeFlag = pages.required.m_DataType;
+    doc.m_CurrentChar = key;
+    doc.m_DeferredTable.clear();
+    if ((!doc.m_DbOpen &&
+         !doc.OpenPartDatabase(QString("DSN=Quorin Part Files;DBQ=%1;FIL=RedISAM;").arg(run.buildPath))) ||
+        !doc.Read_VarFieldTable() ||
+        !doc.CreateCharacteristic(&pages.required, &pages.optional, &pages.gage, &pages.format, &pages.misc)) {
+        m_NotConverted << Path(header.path) + ": the characteristic could not be written";
+        return Outcome::Skipped;
+    }
+    run.keys << key;
+    run.widths = widths;
+    return Outcome::Done;
+}
+
+// The Part file takes its own name, in place of one the user chose to
+// replace.
+bool DosConversion::FinishPart(PartRun& run)
+{
+    run.doc.ClosePartDatabase();
+    QFile::remove(run.path);
+    if (!QFile::rename(run.buildPath, run.path)) {
+        m_NotConverted << run.path + ": the Part file could not be given its name";
+        return false;
+    }
+    m_PartFiles << run.path;
+    return true;
+}
+
+void DosConversion::ShowLine(DosProgressBar bar, const QString& text) const
+{
+    if (m_Hooks.showLine)
+        m_Hooks.showLine(bar, text);
+}
+
+void DosConversion::MoveBar(DosProgressBar bar, int position) const
+{
+    if (m_Hooks.moveBar)
+        m_Hooks.moveBar(bar, position);
+}
+
+bool DosConversion::StopRequested() const { return m_Hooks.stopRequested && m_Hooks.stopRequested(); }
+
+void DosConversion::ShowSummary() const
+{
+    if (m_NotConverted.isEmpty())
+        return;
+    platform::MessageBox("These were not converted:\n\n" + m_NotConverted.join('\n'), kSummaryCaption,
+                         platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}

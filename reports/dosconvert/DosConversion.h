@@ -1,0 +1,74 @@
+#pragma once
+// The DOS conversion run without its window: one Part file per part number
+// of the selection tree, copied from the master file, described, given the
+// field list of its characteristics, then each characteristic with its
+// description row and subgroup table. Progress and the user's cancel come
+// and go through hooks; boxes go through the prompt service.
+//
+// A Part file is built under a temporary name and takes its own name when
+// its part number is done; a characteristic goes in whole or not at all; a
+// run stopped by a failure removes the Part file it was building. What was
+// left out is listed in one box at the end.
+#include "reports/dosfiles/DosTree.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The progress bars of the run, each over 0 to 1000.
+enum DosProgressBar : int { kPartBar = 0, kCharacteristicBar = 1, kSubgroupBar = 2 };
+
+struct DosConversionHooks {
+    // The text line under a bar.
+    std::function<void(DosProgressBar bar, const QString& text)> showLine;
+    std::function<void(DosProgressBar bar, int position)> moveBar;
+    // Asked between steps; true when the user chose to stop the run.
+    std::function<bool()> stopRequested;
+};
+
+class DosConversion {
+public:
+    // `files` the header paths the tree's characteristics point into;
+    // `destFolder` ends with a separator.
+    DosConversion(const DosTree& tree, const std::vector<std::string>& files, const QString& destFolder,
+                  DosConversionHooks hooks = {});
+
+    // 0 when the run ended or the user stopped it, -1 when a failure
+    // stopped it.
+    int Run();
+
+    // The Part files written, in order.
+    QStringList m_PartFiles;
+    // What was left out: "<file>: <reason>".
+    QStringList m_NotConverted;
+
+private:
+    struct Header;
+    struct PartRun;
+    enum class Outcome { Done, Skipped, Stopped, Failed };
+
+    Outcome ConvertPart(const DosTreePart& part, int number);
+    QString PartFilePath(const QString& name) const;
+    bool MayReplace(const QString& path) const;
+    bool CopyMaster(const QString& path, const QString& target, Outcome& outcome);
+    std::vector<Header> ReadHeaders(const DosTreePart& part);
+    bool DescribePart(PartRun& run, const Header& first, const QString& name);
+    bool WriteFieldList(PartRun& run, std::vector<Header>& headers);
+    QStringList TraceLines(const Header& header) const;
+    Outcome ConvertCharacteristic(PartRun& run, const Header& header);
+    bool CheckFileNumber(const Header& header, bool stop) const;
+    bool FinishPart(PartRun& run);
+    void ShowLine(DosProgressBar bar, const QString& text) const;
+    void MoveBar(DosProgressBar bar, int position) const;
+    bool StopRequested() const;
+    void ShowSummary() const;
+
+    const DosTree& m_Tree;
+    const std::vector<std::string>& m_Files;
+    QString m_DestFolder;
+    DosConversionHooks m_Hooks;
+    std::string m_Options; // the special options, upper-cased
+};

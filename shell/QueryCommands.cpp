@@ -1,0 +1,79 @@
+// The commands that choose or change the subgroups of the active window:
+// View > SGs and Chart Options, View > Query Wizard, and Edit > Run an SQL Command on the active window's
+// Part file or on one the user chooses.
+#include "shell/Initfrm.h"
+
+#include "document/QuorinDoc.h"
+#include "platform/ui/ViewRoles.h"
+#include "reports/sqlcommand/SqlCommandDlg.h"
+#include "setup/chartoptions/ChartOptionsDlg.h"
+#include "setup/query/QueryWizardDlg.h"
+#include "shell/ChildFrame.h"
+#include "shell/partfile/PartFileSupport.h"
+
+#include <QSet>
+
+namespace {
+
+constexpr int kChartOptions = 32806;
+constexpr int kQueryWizard = 32812;
+constexpr int kSqlCommand = 32880;
+
+} // namespace
+
+void CInitFrame::RegisterQueryCommands()
+{
+    m_Commands.SetHandler(kChartOptions, [this] { OnChartOptions(); });
+    m_Commands.SetHandler(kQueryWizard, [this] { OnQueryWizard(); });
+    m_Commands.SetHandler(kSqlCommand, [this] { OnSqlCommand(); });
+}
+
+void CInitFrame::OnQueryWizard()
+{
+    CQueryWizardDlg dlg;
+    dlg.m_pDoc = ActiveDocument();
+    dlg.DoModal();
+}
+
+void CInitFrame::OnChartOptions()
+{
+    CmyMDIChildWnd* child = ActiveChild();
+    CQuorinDoc* doc = child ? DocumentOf(child) : nullptr;
+    if (!doc)
+        return;
+    CChartOptionsDlg dlg(this);
+    dlg.m_pDoc = doc;
+    dlg.DoModal();
+    // Whatever the choice, a chart in front starts again at its newest
+    // subgroups; its view draws its picture again.
+    if (auto* chart = dynamic_cast<CChartViewBase*>(child->widget()))
+        chart->m_FirstShown = -1;
+    if (auto* view = dynamic_cast<CView*>(child->widget()))
+        view->OnUpdate(nullptr, 0);
+    child->update();
+}
+
+void CInitFrame::OnSqlCommand()
+{
+    const CQuorinDoc* active = ActiveDocument();
+    const QString path = active ? active->m_DbPath
+                                : partfile::ChoosePartFile(*this, QStringLiteral("Select the Part File for the SQL command ..."),
+                                                           QStringLiteral("Select"), false);
+    if (path.isEmpty())
+        return;
+    CSqlCommandDlg dlg(this);
+    dlg.m_PartFilePath = path;
+    dlg.DoModal();
+    if (dlg.m_CommandsRun == 0)
+        return;
+    // The statements may have changed what the open windows of the file show.
+    QSet<CQuorinDoc*> reloaded;
+    for (CmyMDIChildWnd* child : partfile::WindowsOf(*this, path)) {
+        CQuorinDoc* doc = DocumentOf(child);
+        if (reloaded.contains(doc))
+            continue;
+        reloaded.insert(doc);
+        doc->Read_DataTable("GetAll", doc->m_SelMostRecent ? -doc->m_MostRecentCount : 0, 1);
+        doc->UpdateAllViews(nullptr, 0);
+    }
+}

@@ -1,0 +1,69 @@
+#include "shell/help/HelpWindow.h"
+
+#include "platform/ui/DialogTemplate.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace help {
+
+QString PageUrl(const QString& page) { return QStringLiteral("qrc:/help/") + page; }
+
+CHelpWindow::CHelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_Browser(new QTextBrowser(this))
+{
+    setObjectName(QStringLiteral("HelpWindow"));
+    auto* buttons = new QHBoxLayout;
+    auto button = [&](const QString& text, const QString& tip) {
+        auto* b = new QToolButton(this);
+        b->setText(text);
+        b->setToolTip(tip);
+        buttons->addWidget(b);
+        return b;
+    };
+    QToolButton* contents = button(tr("Contents"), tr("The contents of the help"));
+    m_Back = button(tr("Back"), tr("The page before (Alt+Left)"));
+    m_Forward = button(tr("Forward"), tr("The next page (Alt+Right)"));
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(m_Browser);
+
+    m_Browser->setOpenLinks(true);
+    m_Browser->setOpenExternalLinks(false);
+    m_Back->setEnabled(false);
+    m_Forward->setEnabled(false);
+    connect(contents, &QToolButton::clicked, this, [this] { m_Browser->setSource(QUrl(PageUrl(kContentsPage))); });
+    connect(m_Back, &QToolButton::clicked, m_Browser, &QTextBrowser::backward);
+    connect(m_Forward, &QToolButton::clicked, m_Browser, &QTextBrowser::forward);
+    connect(m_Browser, &QTextBrowser::backwardAvailable, m_Back, &QToolButton::setEnabled);
+    connect(m_Browser, &QTextBrowser::forwardAvailable, m_Forward, &QToolButton::setEnabled);
+    connect(m_Browser, &QTextBrowser::sourceChanged, this, &CHelpWindow::UpdateTitle);
+    resize(640, 720);
+}
+
+void CHelpWindow::ShowPage(const QString& page)
+{
+    const QUrl url(PageUrl(page));
+    if (m_Browser->source() != url)
+        m_Browser->setSource(url);
+    if (!m_Placed) {
+        // Over the main window the first time; where the user puts it after.
+        platform::CenterInParent(this);
+        m_Placed = true;
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+QString CHelpWindow::CurrentPage() const { return QFileInfo(m_Browser->source().path()).fileName(); }
+
+QString CHelpWindow::CurrentTitle() const { return m_Browser->documentTitle(); }
+
+void CHelpWindow::UpdateTitle() { setWindowTitle(QStringLiteral("Quorin Help - ") + CurrentTitle()); }
+
+} // namespace help

@@ -1,0 +1,391 @@
+// The DOS conversion run on folders of hand-written headers, without its
+// window: the Part files it leaves, their field lists and characteristic
+// rows, and the boxes shown on the way.
+#include "reports/dosconvert/DosConversion.h"
+#include "platform/db/Database.h"
+#include "reports/dosfiles/DosFileNames.h"
+#include "tests/reports/dosfiles/DosFixtures.h"
+#include "tests/support/PartFiles.h"
+#include "tests/support/ScopedAppState.h"
+#include "tests/support/ScriptedPrompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace platform;
+using dostest::DosHeaderBytes;
+
+namespace {
+
+using Fields = std::map<int, std::string>;
+
+// A variable header of part `part` and characteristic `name`, changed by
+// `more`.
+std::string Header(const std::string& part, const std::string& name, const Fields& more = {})
+{
+    Fields fields{{kDosCustomerName, "Acme"},   {kDosCustomerCode, "AC1"}, {kDosPartNumber, part},
+                  {kDosDescription, "Shaft"}, {kDosCharacteristic, name}, {kDosRevision, "B"},
+                  {kDosDataKind, "S5,"},      {kDosUpperSpec, "10.5"},  {kDosTarget, "10.0"},
+                  {kDosLowerSpec, "9.5"},     {kDosSubgroupCount, "4"}, {kDosHistogramSigmas, "3"}};
+    for (const auto& [field, value] : more)
+        fields[field] = value;
+    return DosHeaderBytes(fields);
+}
+
+class DosConversionTest : public ::testing::Test {
+protected:
+    DosConversionTest()
+    {
+        m_State.m_WorkingFolder = m_Work.path();
+        for (const char* file : {"MR$$97.QDZ", "MR$$2000.QDZ"})
+            EXPECT_TRUE(QFile::copy(QUORIN_BINARY_DIR "/defaults/" + QString(file), m_Work.filePath(file)));
+        m_Dest = m_Work.filePath("converted") + "/";
+        EXPECT_TRUE(QDir().mkpath(m_Dest));
+    }
+
+    // Scans the DOS folder, arranges the tree as the options say and runs
+    // the conversion; `stopAfter` stops it at that poll of the cancel.
+    int Convert(int stopAfter = -1)
+    {
+        const std::string folder = m_Dos.Path() + "/";
+        DosScan scan = ScanDosHeaders(folder, FindDosHeaderFiles(folder), m_Boxes, {});
+        ArrangeDosTree(scan.tree, DosTreeStopStage(options::OptionText(m_State.m_SpecialOptions.toStdString())));
+        m_Tree = scan.tree;
+        m_Files = scan.files;
+        DosConversionHooks hooks;
+        int polls = 0;
+        hooks.stopRequested = [&] { return ++polls == stopAfter; };
+        DosConversion conversion(m_Tree, m_Files, m_Dest, hooks);
+        const int result = conversion.Run();
+        m_PartFiles = conversion.m_PartFiles;
+        return result;
+    }
+
+    QString Part(const QString& name) const { return m_Dest + name; }
+
+    QStringList DestFiles() const { return QDir(m_Dest).entryList(QDir::Files, QDir::Name); }
+
+    QList<QStringList> CharRows(const QString& part, const QString& columns) const
+    {
+        return partfiles::Rows(Part(part), "SELECT " + columns +
+                                    " FROM [_QDZ2_Char Descriptions] ORDER BY [Characteristic ---- Dept/Process]");
+    }
+
+    QStringList FieldNames(const QString& part) const
+    {
+        QStringList names;
+        for (const QStringList& row : partfiles::Rows(Part(part), "SELECT [Name] FROM [_QDZ3_Variable Field Descriptions]"))
+            names << row[0];
+        return names;
+    }
+
+    std::string HeaderPath(const std::string& name) const { return m_Dos.Path() + "/" + name; }
+
+    // Empties the DOS folder and the destination.
+    void StartAfresh()
+    {
+        for (const QString& name : QDir(QString::fromStdString(m_Dos.Path())).entryList(QDir::Files))
+            QFile::remove(QString::fromStdString(HeaderPath(name.toStdString())));
+        for (const QString& name : DestFiles())
+            QFile::remove(Part(name));
+    }
+
+    QTemporaryDir m_Work;
+    QString m_Dest;
+    dostest::DosFolder m_Dos;
+    dostest::RecordedBoxes m_Boxes;
+    testing_support::ScopedAppState m_State;
+    testing_support::ScriptedPrompts m_Prompts;
+    DosTree m_Tree;
+    std::vector<std::string> m_Files;
+    QStringList m_PartFiles;
+};
+
+const QStringList kFixed = {"Date", "Time", "Shift"};
+const QStringList kFixedTrace = {"Inspector", "Machine", "Material", "Lot Ctrl #", "Operator"};
+
+// Field 16: ten names of ten characters.
+std::string TraceField(const QStringList& names)
+{
+    std::string field;
+    for (const QString& name : names)
+        field += name.leftJustified(10, ' ').toStdString();
+    return field;
+}
+
+TEST_F(DosConversionTest, OnePartFilePerPartNumberWithItsDescriptionAndCharacteristics)
+{
+    m_Dos.Write("HEADR1", Header("PN-100", "Dia"));
+    m_Dos.Write("HEADR2", Header("pn-100", "Len", {{kDosDescription, "Other"}}));
+    m_Dos.Write("HEADR3", Header("A/B", "Bore"));
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_EQ(DestFiles(), (QStringList{"A_B.MDB", "PN-100.MDB"}));
+    EXPECT_EQ(m_PartFiles, (QStringList{Part("A_B.MDB"), Part("PN-100.MDB")}));
+    EXPECT_EQ(partfiles::Rows(Part("PN-100.MDB"), "SELECT [Part Number], [Description], [Revision], [Customer Code], "
+                                       "[Customer Name] FROM [_QDZ1_Part Description]"),
+              (QList<QStringList>{{"PN-100", "Shaft", "B", "AC1", "Acme"}}));
+    EXPECT_EQ(CharRows("PN-100.MDB", "[Characteristic ---- Dept/Process], [SG Size], [USL], [Target], [LSL], "
+                                     "[StartupViewType], [Comm Parms], [Comm Handshaking], [Gage-SPos], "
+                                     "[Gage-SBytes]"),
+              (QList<QStringList>{{"Dia ---- process", "5", "10.5", "10", "9.5", "X", "9600,N,8,1", "2", "9", "7"},
+                                  {"Len ---- process", "5", "10.5", "10", "9.5", "X", "9600,N,8,1", "2", "9", "7"}}));
+    db::Database part;
+    part.Open(Part("PN-100.MDB").toStdString());
+    EXPECT_TRUE(part.HasTable("Dia ---- process"));
+    EXPECT_TRUE(part.HasTable("Len ---- process"));
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+TEST_F(DosConversionTest, FieldListOfAPartNumber)
+{
+    const QStringList six = {"Gauge", "Lot.No", "", "Shift2", "Oper", "M6", "M7", "M8", "M9", "M10"};
+    struct Case {
+        const char* options;
+        std::vector<std::string> traceFields;
+        QStringList names;
+    } cases[] = {
+        // Names 6 to 10 first; '.' made '_', a blank name "Unknown".
+        {"", {TraceField(six)}, kFixed + QStringList{"M6", "M7", "M8", "M9", "M10", "Gauge", "Lot_No", "Unknown",
+                                                     "Shift2", "Oper", "Invalidated"}},
+        // Five names: the fixed lines, then the names; a name already in the
+        // characteristic is numbered by its column.
+        {"", {TraceField({"Inspector", "Gauge"})},
+         kFixed + kFixedTrace + QStringList{"Inspecto#5", "Gauge", "Unknown", "Unknown#8", "Unknown#9", "Invalidated"}},
+        // First seen order; a name in another case is the same field.
+        {"", {TraceField({"Gauge", "Probe"}), TraceField({"GAUGE", "Temp"})},
+         kFixed + kFixedTrace +
+             QStringList{"Gauge", "Probe", "Unknown", "Unknown#8", "Unknown#9", "Temp", "Invalidated"}},
+        {"DOSCONVERT=NOTES", {TraceField(six), TraceField({"Gauge"})},
+         kFixed + QStringList{"M6", "M7", "M8", "M9", "M10", "Notes"} + kFixedTrace + QStringList{"Invalidated"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        StartAfresh();
+        for (std::size_t i = 0; i < c.traceFields.size(); ++i) {
+            const std::string n = std::to_string(i + 1);
+            m_Dos.Write("HEADR" + n, Header("PN-1", "C" + n, {{kDosTraceNames, c.traceFields[i]}}));
+        }
+        m_State.m_SpecialOptions = c.options;
+        EXPECT_EQ(Convert(), 0);
+        EXPECT_EQ(FieldNames("PN-1.MDB"), c.names);
+    }
+}
+
+TEST_F(DosConversionTest, KeysOfNamesTrimmedAndRepeated)
+{
+    m_Dos.Write("HEADR1", Header("PN-1", "Dia. 1.5"));
+    m_Dos.Write("HEADR2", Header("PN-1", "A.1"));
+    m_Dos.Write("HEADR3", Header("PN-1", "A:1"));
+    m_Dos.Write("HEADR4", Header("PN-1", "[O'Neil]"));
+    m_Dos.Write("HEADR5", Header("PN-1", "..."));
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_EQ(CharRows("PN-1.MDB", "[Characteristic ---- Dept/Process]"),
+              (QList<QStringList>{{"A_1 ---- process"},
+                                  {"A_1 ---- process 2"},
+                                  {"Dia  1_5 ---- process"},
+                                  {"O Neil ---- process"},
+                                  {"Unknown ---- process"}}));
+}
+
+TEST_F(DosConversionTest, LimitsScalesAndGageSettingsFromTheHeader)
+{
+    const std::string options = "KB DATA(D) [1.0,0.5,0.2] {0.5,0.1}";
+    m_Dos.Write("HEADR1", Header("PN-1", "A", {{kDosUpperSpec, "UNILAT"}, {kDosLowerSpec, "2.5"},
+                                               {kDosOptions, options}}));
+    m_Dos.Write("HEADR2", Header("PN-1", "B", {{kDosLowerSpec, "unilat"}, {kDosOptions, "kb data(x) [1.0,0.5"}}));
+    m_Dos.Write("HEADR3", Header("PN-1", "C", {{kDosUpperSpec, "UNILAT"}, {kDosLowerSpec, "UNILAT"},
+                                               {kDosTarget, "UNILAT"}, {kDosHistogramSigmas, ""}}));
+    m_Dos.Write("HEADR4", Header("PN-1", "D", {{kDosDataKind, "ATTRIBUTE"}, {kDosOptions, options},
+                                               {kDosHistogramSigmas, "9"}}));
+    m_State.m_SpecialOptions = "CONVERTCOMM=1, CONVERTCOMM=2";
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_EQ(CharRows("PN-1.MDB", "[Unilateral], [USL], [Target], [LSL], [KBSamplePrefix], [VSXL], [VSXI], "
+                                   "[VSRI], [VSHL], [VSHI], [Comm Port], [Histogram Sigmas], [Attribute/Variable], "
+                                   "[SG Size], [StartupViewType], [Special Inst]"),
+              (QList<QStringList>{
+                  {"2", "0", "10", "2.5", "D", "1", "0.5", "0.2", "0.5", "0.1", "2", "1", "V", "5", "X",
+                   "KB DATA(D) [1.0,0.5,0.2] {0.5,0.1}"},
+                  {"1", "10.5", "10", "0", "X", "0", "0", "0", "0", "0", "2", "1", "V", "5", "X",
+                   "KB DATA(X) [1.0,0.5"},
+                  {"1", "0", "0", "0", "", "0", "0", "0", "0", "0", "2", "1", "V", "5", "X", ""},
+                  {"0", "10.5", "10", "9.5", "", "1", "0.5", "0", "0.5", "0.1", "2", "4", "A", "10", "P",
+                   "KB DATA(D) [1.0,0.5,0.2] {0.5,0.1}"}}));
+}
+
+TEST_F(DosConversionTest, GagePortFromTheOptions)
+{
+    m_Dos.Write("HEADR1", Header("PN-1", "A"));
+    const struct {
+        const char* options;
+        const char* port;
+    } cases[] = {{"", "0"}, {"CONVERTCOMM=1", "1"}, {"CONVERTCOMM=2, CONVERTCOMM=1", "2"},
+                 {"CONVERTCOMM=1, CONVERTCOMM=4", "4"}, {"convertcomm=3", "3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        m_State.m_SpecialOptions = c.options;
+        QFile::remove(Part("PN-1.MDB"));
+        EXPECT_EQ(Convert(), 0);
+        EXPECT_EQ(CharRows("PN-1.MDB", "[Comm Port]"), QList<QStringList>{{c.port}});
+    }
+}
+
+TEST_F(DosConversionTest, DigitsShownFollowTheWidestLimitsOfThePartFile)
+{
+    m_Dos.Write("HEADR1", Header("PN-1", "A", {{kDosUpperSpec, "12.3456"}, {kDosTarget, "10.0"},
+                                               {kDosLowerSpec, "8.5"}}));
+    m_Dos.Write("HEADR2", Header("PN-1", "B", {{kDosUpperSpec, "1.5"}, {kDosTarget, "1.0"}, {kDosLowerSpec, "1"}}));
+    m_Dos.Write("HEADR3", Header("PN-1", "C", {{kDosDataKind, "ATTR"}}));
+    m_Dos.Write("HEADR4", Header("PN-2", "D", {{kDosUpperSpec, "1234.5"}}));
+    m_Dos.Write("HEADR5", Header("PN-3", "E", {{kDosUpperSpec, "1.5"}}));
+    EXPECT_EQ(Convert(), 0);
+    const QString digits = "[FMTscale_Left], [FMTspecs_Left], [FMTcalcs_Left], [FMTsamps_Left], [FMTscale_Right], "
+                           "[FMTspecs_Right], [FMTcalcs_Right], [FMTsamps_Right]";
+    EXPECT_EQ(CharRows("PN-1.MDB", digits), (QList<QStringList>{{"2", "2", "2", "2", "4", "4", "5", "4"},
+                                                                {"2", "2", "2", "2", "4", "4", "5", "4"},
+                                                                {"2", "2", "2", "2", "1", "2", "2", "0"}}));
+    EXPECT_EQ(CharRows("PN-2.MDB", digits), (QList<QStringList>{{"4", "4", "4", "4", "3", "3", "4", "3"}}));
+    EXPECT_EQ(CharRows("PN-3.MDB", digits), (QList<QStringList>{{"2", "2", "2", "2", "3", "3", "4", "3"}}));
+}
+
+TEST_F(DosConversionTest, AFileNumberOutOfRangeStopsTheRunAndLeavesNoFile)
+{
+    m_Dos.Write("HEADR1", Header("PN-1", "A"));
+    m_Dos.Write("HEADR250", Header("PN-2", "B"));
+    m_Prompts.Answer({IDOK, IDOK, IDOK});
+    EXPECT_EQ(Convert(), -1);
+    EXPECT_EQ(m_Prompts.Texts(), (QStringList{"ERROR. DOS File Number was not 1-200.",
+                                              "ERROR. DOS File Number was not 1-200.",
+                                              QString::fromStdString("Unable to determine Data File Name for "
+                                                                     "Header: " + HeaderPath("HEADR250") + ".")}));
+    EXPECT_EQ(DestFiles(), QStringList{"PN-1.MDB"});
+
+    m_Prompts.Clear();
+    QFile::remove(Part("PN-1.MDB"));
+    m_State.m_SpecialOptions = "DOSCONVERT=9999";
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+    EXPECT_EQ(DestFiles(), (QStringList{"PN-1.MDB", "PN-2.MDB"}));
+}
+
+TEST_F(DosConversionTest, ASubgroupSizeThatDoesNotFitIsRefused)
+{
+    m_Dos.Write("HEADR1", Header("PN-1", "Wide", {{kDosDataKind, "S30,"}}));
+    m_Dos.Write("HEADR2", Header("PN-1", "Wide8", {{kDosDataKind, "S19,PLACES=8"}}));
+    m_Dos.Write("HEADR3", Header("PN-1", "Fits", {{kDosDataKind, "S25,"}}));
+    m_Dos.Write("HEADR4", Header("PN-1", "Fits8", {{kDosDataKind, "S18,PLACES=8"}}));
+    m_Prompts.Answer({IDOK, IDOK, IDOK});
+    EXPECT_EQ(Convert(), 0);
+    ASSERT_EQ(m_Prompts.Shown().size(), 3);
+    EXPECT_EQ(m_Prompts.Shown()[0].text,
+              "The subgroup size 30 of 'Wide' does not fit in a DOS data record.\n\nThis characteristic is not "
+              "converted.");
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "DOS Conversion");
+    EXPECT_EQ(m_Prompts.Shown()[2].text,
+              QString::fromStdString("These were not converted:\n\n" + HeaderPath("HEADR1") +
+                                     ": the subgroup size 30 does not fit\n" + HeaderPath("HEADR2") +
+                                     ": the subgroup size 19 does not fit"));
+    EXPECT_EQ(m_Prompts.Shown()[2].caption, "DOS Conversion");
+    EXPECT_EQ(CharRows("PN-1.MDB", "[Characteristic ---- Dept/Process], [SG Size]"),
+              (QList<QStringList>{{"Fits ---- process", "25"}, {"Fits8 ---- process", "18"}}));
+}
+
+TEST_F(DosConversionTest, AnUndefinedSizeIsWarnedAndTakenAsFive)
+{
+    m_Dos.Write("HEADR1", Header("PN-1", "A", {{kDosDataKind, "S,"}}));
+    m_Prompts.Answer({IDOK});
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{kDosUndefinedSizeWarning});
+    EXPECT_EQ(CharRows("PN-1.MDB", "[SG Size]"), QList<QStringList>{{"5"}});
+}
+
+TEST_F(DosConversionTest, NoAttrLeavesAttributeCharacteristicsOut)
+{
+    m_Dos.Write("HEADR1", Header("PN-1", "Flaws", {{kDosDataKind, "ATTRIBUTE"}}));
+    m_Dos.Write("HEADR2", Header("PN-1", "Dia"));
+    m_State.m_SpecialOptions = "DOSCONVERT=NOATTR";
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_EQ(CharRows("PN-1.MDB", "[Characteristic ---- Dept/Process]"),
+              QList<QStringList>{{"Dia ---- process"}});
+    db::Database part;
+    part.Open(Part("PN-1.MDB").toStdString());
+    EXPECT_FALSE(part.HasTable("Flaws ---- process"));
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+TEST_F(DosConversionTest, AHeaderCutShortLeavesOutItsCharacteristicOrItsWholePartNumber)
+{
+    m_Dos.Write("HEADR1", Header("PN-1", "Dia"));
+    m_Dos.Write("HEADR2", Header("PN-1", "Zed"));
+    m_Dos.Write("HEADR3", Header("PN-1", "Len"));
+    m_Dos.Write("HEADR4", Header("PN-2", "Dia"));
+    m_Dos.Write("HEADR5", Header("PN-2", "Len"));
+    const std::string folder = m_Dos.Path() + "/";
+    DosScan scan = ScanDosHeaders(folder, FindDosHeaderFiles(folder), m_Boxes, {});
+    ArrangeDosTree(scan.tree, kAllStages);
+    // Cut after field 12 once the tree is made: the run finds them short.
+    for (const char* name : {"HEADR2", "HEADR4"})
+        m_Dos.Write(name, Header("PN", "X").substr(0, 13 * kDosFieldBytes));
+    DosConversion conversion(scan.tree, scan.files, m_Dest);
+    m_Prompts.Answer({IDOK, IDOK, IDOK});
+    EXPECT_EQ(conversion.Run(), 0);
+    const QStringList texts = m_Prompts.Texts();
+    ASSERT_EQ(texts.size(), 3);
+    for (int i : {0, 1})
+        EXPECT_TRUE(texts[i].startsWith(QString::fromStdString("An error occured reading the file '" +
+                                                               HeaderPath(i == 0 ? "HEADR2" : "HEADR4") + "'")))
+            << texts[i].toStdString();
+    EXPECT_EQ(texts[2], QString::fromStdString("These were not converted:\n\n" + HeaderPath("HEADR2") +
+                                               ": the header could not be read\n" + HeaderPath("HEADR4") +
+                                               ": the header could not be read\n") +
+                            Part("PN-2.MDB") + ": not made, the header of its first characteristic could not be read");
+    EXPECT_EQ(DestFiles(), QStringList{"PN-1.MDB"});
+    EXPECT_EQ(CharRows("PN-1.MDB", "[Characteristic ---- Dept/Process]"),
+              (QList<QStringList>{{"Dia ---- process"}, {"Len ---- process"}}));
+}
+
+TEST_F(DosConversionTest, AStopAfterACharacteristicKeepsWhatIsWhole)
+{
+    m_Dos.Write("HEADR1", Header("PN-1", "A"));
+    m_Dos.Write("HEADR2", Header("PN-1", "B"));
+    m_Dos.Write("HEADR3", Header("PN-1", "C"));
+    m_Dos.Write("HEADR4", Header("PN-2", "D"));
+    // Polls: before the headers, after the field list, after A, after B.
+    EXPECT_EQ(Convert(4), 0);
+    EXPECT_EQ(DestFiles(), QStringList{"PN-1.MDB"});
+    EXPECT_EQ(CharRows("PN-1.MDB", "[Characteristic ---- Dept/Process]"),
+              (QList<QStringList>{{"A ---- process"}, {"B ---- process"}}));
+    db::Database part;
+    part.Open(Part("PN-1.MDB").toStdString());
+    EXPECT_FALSE(part.HasTable("C ---- process"));
+}
+
+TEST_F(DosConversionTest, PartFilesOfOneNameInARunAreNumberedAndOlderOnesReplacedOnlyWhenTheUserSays)
+{
+    m_Dos.Write("HEADR1", Header("A/B", "One"));
+    m_Dos.Write("HEADR2", Header("A_B", "Two"));
+    m_Dos.Write("HEADR3", Header("GEAR", "Three"));
+    m_State.m_SpecialOptions = "TREE2";
+    QFile old(Part("GEAR.MDB"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("older");
+    old.close();
+    m_Prompts.Answer({IDNO, IDOK});
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_EQ(DestFiles(), (QStringList{"A_B (2).MDB", "A_B.MDB", "GEAR.MDB"}));
+    EXPECT_EQ(m_Prompts.Shown()[0].text,
+              "The Part File '" + Part("GEAR.MDB") + "' already exists.\n\nDo you want to replace it?");
+    EXPECT_EQ(CharRows("A_B.MDB", "[Characteristic ---- Dept/Process]"), QList<QStringList>{{"One ---- process"}});
+    EXPECT_EQ(CharRows("A_B (2).MDB", "[Characteristic ---- Dept/Process]"),
+              QList<QStringList>{{"Two ---- process"}});
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "older");
+    old.close();
+
+    m_Prompts.Clear();
+    m_Prompts.Answer({IDYES, IDYES, IDYES});
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_EQ(CharRows("GEAR.MDB", "[Characteristic ---- Dept/Process]"), QList<QStringList>{{"Three ---- process"}});
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+// The conversion dialog as the user meets it behind "Convert All Files ...":
+// its lines and buttons before and after Start, a failed copy of the master,
+// and Cancel pressed while the run goes on.
+#include "reports/dosconvert/DosAnimation.h"
+#include "reports/dosconvert/DosConvertDlg.h"
+#include "reports/dosconvert/DosConvertTreeDlg.h"
+#include "platform/db/Database.h"
+#include "platform/ui/DialogTemplate.h"
+#include "tests/reports/dosfiles/DosFixtures.h"
+#include "tests/support/FrameStandIn.h"
+#include "tests/support/ScopedAppState.h"
+#include "tests/support/ScriptedModals.h"
+#include "tests/support/ScriptedPrompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace platform;
+using dostest::DosHeaderBytes;
+using Dlg = CDosConvertDlg;
+
+namespace {
+
+std::string Header(const std::string& part, const std::string& name)
+{
+    return DosHeaderBytes({{kDosPartNumber, part},
+                           {kDosCharacteristic, name},
+                           {kDosDataKind, "S5,"},
+                           {kDosUpperSpec, "10.5"},
+                           {kDosLowerSpec, "9.5"},
+                           {kDosSubgroupCount, "12"}});
+}
+
+class DosConvertDlgTest : public ::testing::Test {
+protected:
+    DosConvertDlgTest()
+    {
+        m_State.m_WorkingFolder = m_Work.path();
+        for (const char* file : {"MR$$97.QDZ", "MR$$2000.QDZ"})
+            EXPECT_TRUE(QFile::copy(QUORIN_BINARY_DIR "/defaults/" + QString(file), m_Work.filePath(file)));
+        m_Frame.m_Folder = m_Work.filePath("converted");
+        EXPECT_TRUE(QDir().mkpath(m_Frame.m_Folder));
+    }
+
+    // Runs the tree dialog on the DOS folder and presses "Convert All Files
+    // ..."; `look` handles the conversion dialog.
+    void ConvertAll(std::function<int(Dlg&)> look)
+    {
+        CDosConvertTreeDlg tree;
+        tree.m_Folder = QString::fromStdString(m_Dos.Path());
+        m_Modals.Then([&](QDialog&) {
+            EXPECT_TRUE(PressButton(&tree, CDosConvertTreeDlg::kConvertAllId));
+            EXPECT_TRUE(tree.isEnabled());
+            return testing_support::PressAndResult(tree, kIdCancel);
+        });
+        m_Modals.Then([&](QDialog& dialog) {
+            EXPECT_FALSE(tree.isEnabled());
+            return look(static_cast<Dlg&>(dialog));
+        });
+        tree.DoModal();
+    }
+
+    static QString Line(const Dlg& dlg, int id) { return Control<QLabel>(&dlg, id)->text(); }
+    static int Bar(const Dlg& dlg, int id) { return Control<QProgressBar>(&dlg, id)->value(); }
+    static QPushButton* Button(const Dlg& dlg, int id) { return Control<QPushButton>(&dlg, id); }
+
+    QString Part(const QString& name) const { return m_Frame.m_Folder + "/" + name; }
+
+    QTemporaryDir m_Work;
+    dostest::DosFolder m_Dos;
+    testing_support::ScopedAppState m_State;
+    testing_support::FrameStandIn m_Frame;
+    testing_support::ScriptedPrompts m_Prompts;
+    testing_support::ScriptedModals m_Modals;
+};
+
+TEST_F(DosConvertDlgTest, StartConvertsAndLeavesOnlyClose)
+{
+    m_Dos.Write("HEADR1", Header("PN-1", "Dia"));
+    m_Dos.Write("HEADR2", Header("PN-2", "Len"));
+    ConvertAll([&](Dlg& dlg) {
+        EXPECT_EQ(dlg.windowTitle(), "DOS to Windows Data File Conversion");
+        EXPECT_EQ(Line(dlg, Dlg::kPartLineId), "Part Number progress ...");
+        EXPECT_EQ(Line(dlg, Dlg::kCharacteristicLineId), "Characteristic progress ...");
+        EXPECT_EQ(Line(dlg, Dlg::kSubgroupLineId), "Total SG's to convert: 24");
+        EXPECT_TRUE(Button(dlg, Dlg::kStartId)->isDefault());
+        EXPECT_FALSE(Button(dlg, kIdOk)->isEnabled());
+        EXPECT_EQ(dlg.m_Animate->Frame(), 0);
+
+        EXPECT_TRUE(PressButton(&dlg, Dlg::kStartId));
+        EXPECT_EQ(Line(dlg, Dlg::kPartLineId), "Converting Part Number 2 of 2 ... Done!");
+        EXPECT_EQ(Line(dlg, Dlg::kCharacteristicLineId), "Converting Characteristic: Len ... Done!");
+        EXPECT_EQ(Bar(dlg, Dlg::kPartBarId), 1000);
+        EXPECT_EQ(Bar(dlg, Dlg::kCharacteristicBarId), 1000);
+        EXPECT_EQ(dlg.m_Animate->Frame(), 1);
+        EXPECT_FALSE(dlg.m_Animate->IsPlaying());
+        EXPECT_FALSE(Button(dlg, Dlg::kStartId)->isEnabled());
+        EXPECT_FALSE(Button(dlg, kIdCancel)->isEnabled());
+        EXPECT_TRUE(Button(dlg, kIdOk)->isDefault());
+        dlg.reject(); // Escape: only Close leaves after a run
+        EXPECT_EQ(dlg.result(), 0);
+        return testing_support::PressAndResult(dlg, kIdOk);
+    });
+    EXPECT_TRUE(QFile::exists(Part("PN-1.MDB")));
+    EXPECT_TRUE(QFile::exists(Part("PN-2.MDB")));
+    EXPECT_EQ(m_Frame.m_FolderPrompts.size(), 1);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+TEST_F(DosConvertDlgTest, AFailedCopyAsksWhetherToGoOn)
+{
+    m_Dos.Write("HEADR1", Header("PN-1", "Dia"));
+    m_Dos.Write("HEADR2", Header("PN-2", "Len"));
+    m_Dos.Write("HEADR3", Header("PN-3", "Bore"));
+    ASSERT_TRUE(QFile::remove(m_Work.filePath("MR$$97.QDZ")));
+    m_Prompts.Answer({IDYES, IDNO, IDOK});
+    ConvertAll([&](Dlg& dlg) {
+        EXPECT_TRUE(PressButton(&dlg, Dlg::kStartId));
+        EXPECT_FALSE(dlg.m_Animate->IsPlaying());
+        EXPECT_NE(dlg.m_Animate->Frame(), 1);
+        EXPECT_TRUE(Button(dlg, kIdOk)->isEnabled());
+        return testing_support::PressAndResult(dlg, kIdOk);
+    });
+    const QString master = m_Work.filePath("MR$$97.QDZ");
+    ASSERT_EQ(m_Prompts.Shown().size(), 3);
+    EXPECT_EQ(m_Prompts.Shown()[0].text,
+              "The error 'File not found' occurred while copying the file:\n\n'" + master + "'\n\nto:\n\n'" +
+                  Part("PN-1.MDB") + "'\n\nThe part file (and its characteristics) will not be copied.\n\n"
+                                     "Continue processing additional Part Files?");
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error creating a Part File");
+    EXPECT_TRUE(m_Prompts.Shown()[1].text.contains(Part("PN-2.MDB")));
+    EXPECT_EQ(m_Prompts.Shown()[2].text, "These were not converted:\n\n" + Part("PN-1.MDB") +
+                                             ": the master Part file could not be copied\n" + Part("PN-2.MDB") +
+                                             ": the master Part file could not be copied");
+    EXPECT_TRUE(QDir(m_Frame.m_Folder).isEmpty());
+}
+
+TEST_F(DosConvertDlgTest, CancelDuringTheSecondOfThreeCharacteristicsKeepsTheFirstTwo)
+{
+    m_Dos.Write("HEADR1", Header("PN-1", "A"));
+    m_Dos.Write("HEADR2", Header("PN-1", "B"));
+    m_Dos.Write("HEADR3", Header("PN-1", "C"));
+    m_Dos.Write("HEADR4", Header("PN-2", "D"));
+    m_Prompts.Answer({IDNO, IDYES, IDOK});
+    ConvertAll([&](Dlg& dlg) {
+        // The user presses Cancel as A is done and says No, then again as B
+        // is done and says Yes.
+        QObject::connect(Control<QProgressBar>(&dlg, Dlg::kCharacteristicBarId), &QProgressBar::valueChanged,
+                         [&](int value) {
+                             if (value == 333 || value == 666)
+                                 QMetaObject::invokeMethod(Button(dlg, kIdCancel), &QPushButton::click,
+                                                           Qt::QueuedConnection);
+                         });
+        EXPECT_TRUE(PressButton(&dlg, Dlg::kStartId));
+        EXPECT_EQ(dlg.m_Animate->Frame(), 1);
+        return testing_support::PressAndResult(dlg, kIdOk);
+    });
+    EXPECT_EQ(m_Prompts.Texts(), (QStringList{"Quit converting DOS files now?", "Quit converting DOS files now?",
+                                              "WARNING!  Not all of the 2\n\nVantrel for DOS Data Files\n\nhave "
+                                              "been completely converted!"}));
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Cancel was hit!");
+    EXPECT_EQ(m_Prompts.Shown()[2].caption, "Cancel was hit!");
+    EXPECT_EQ(QDir(m_Frame.m_Folder).entryList(QDir::Files), QStringList{"PN-1.MDB"});
+    db::Database part;
+    part.Open(Part("PN-1.MDB").toStdString());
+    EXPECT_TRUE(part.HasTable("A ---- process"));
+    EXPECT_TRUE(part.HasTable("B ---- process"));
+    EXPECT_FALSE(part.HasTable("C ---- process"));
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+// The SQL command tool: a typed statement runs on the Part file only after
+// the gate and the user's Yes to the number of rows it changes; refused
+// statements change nothing; the dialog stays open with its text.
+#include "reports/sqlcommand/SqlCommandDlg.h"
+
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/MultiLineEdit.h"
+#include "tests/support/FrameStandIn.h"
+#include "tests/support/SpineFixture.h"
+
+using namespace platform;
+using namespace partfiles;
+using testing_support::FrameStandIn;
+using testing_support::ScriptedModals;
+
+namespace {
+
+const QString kKey = "Bore ---- Lathe";
+const QString kRefusedCaption = "Error Writing Variable Field Table";
+const QString kProcessed = "Your command has been processed.";
+const QString kUpdateShiftB = "UPDATE [Bore ---- Lathe] SET [Sample 1] = [Sample 1] * 10 WHERE ( [Shift] = 'B' ) ;";
+
+QString Question(int rows)
+{
+    return QString("This command will change %1 subgroups.\n\nDo you want to keep this change?").arg(rows);
+}
+
+class SqlCommand : public SpineFixture {
+protected:
+    SqlCommand()
+    {
+        CreatePartFile(Path("P1.MDB"), "123");
+        AddCharTable(Path("P1.MDB"), kKey, 2);
+        const QString shifts = "ABABA";
+        QStringList rows;
+        for (int i = 0; i < shifts.size(); ++i)
+            rows << SubgroupInsert(kKey, QString("03/0%1/2004").arg(i + 1), "08:00:00", {QString::number(i + 1), "1"},
+                                   shifts.mid(i, 1));
+        RunSql(Path("P1.MDB"), rows);
+    }
+
+    // Opens the dialog on `path`, executes each command in turn and closes it.
+    void Execute(const QStringList& commands, const QString& path)
+    {
+        ScriptedModals modals;
+        modals.Then([&](QDialog& d) {
+            m_Caption = d.windowTitle();
+            auto* box = Control<MultiLineEdit>(&d, CSqlCommandDlg::kCommandId);
+            for (const QString& command : commands) {
+                box->SetText(command);
+                EXPECT_TRUE(PressButton(&d, kIdOk));
+                m_KeptText << box->Text();
+            }
+            return testing_support::PressAndResult(d, kIdCancel);
+        });
+        CSqlCommandDlg dlg;
+        dlg.m_PartFilePath = path;
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        m_CommandsRun = dlg.m_CommandsRun;
+    }
+    void Execute(const QStringList& commands) { Execute(commands, Path("P1.MDB")); }
+
+    // The first sample of each stored subgroup, in date order.
+    QStringList StoredSamples() const
+    {
+        return ColumnTexts(Path("P1.MDB"), "SELECT [Sample 1] FROM [Bore ---- Lathe] ORDER BY [Date]");
+    }
+
+    const QStringList kUnchanged = {"1", "2", "3", "4", "5"};
+    FrameStandIn m_Frame;
+    QString m_Caption;
+    QStringList m_KeptText;
+    int m_CommandsRun = 0;
+};
+
+TEST_F(SqlCommand, NoCommandOpensNoFile)
+{
+    m_Prompts.Answer(IDOK);
+    Execute({"  \r\n"}, Path("MISSING.MDB"));
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].text, "Sorry, no command was entered.");
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Unable to complete your request...");
+    EXPECT_TRUE(m_Frame.m_GateAsked.isEmpty());
+}
+
+TEST_F(SqlCommand, YesChangesExactlyTheRowsCountedAndSaysProcessed)
+{
+    m_Prompts.Answer({IDYES, IDOK});
+    Execute({kUpdateShiftB});
+    EXPECT_EQ(StoredSamples(), (QStringList{"1", "20", "3", "40", "5"}));
+    ASSERT_EQ(m_Prompts.Shown().size(), 2);
+    const PromptRecord& question = m_Prompts.Shown()[0];
+    EXPECT_EQ(question.text, Question(2));
+    EXPECT_EQ(question.caption, "Please confirm...");
+    EXPECT_EQ(question.Buttons(), unsigned(MB_YESNO));
+    EXPECT_EQ(m_Prompts.Shown()[1].text, kProcessed);
+    EXPECT_EQ(m_Frame.m_GateAsked, QList<int>{8});
+    EXPECT_EQ(m_CommandsRun, 1);
+}
+
+TEST_F(SqlCommand, NoKeepsEveryRowAndNothingFollows)
+{
+    m_Prompts.Answer(IDNO);
+    Execute({"DELETE * FROM [Bore ---- Lathe] WHERE  ( [Shift] = 'A' ) ;"});
+    EXPECT_EQ(StoredSamples(), kUnchanged);
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{Question(3)});
+    EXPECT_EQ(m_CommandsRun, 0);
+}
+
+TEST_F(SqlCommand, TheFileIsFreeWhileTheUserDecides)
+{
+    // Another station writes while the question is open; a held lock would
+    // make it fail after the (shortened) wait.
+    db::Database::SetDefaultBusyTimeout(200);
+    SetPromptHandler([&](const PromptRecord& box) {
+        EXPECT_EQ(box.text, Question(2));
+        RunSql(Path("P1.MDB"), {"UPDATE [Bore ---- Lathe] SET [Sample 1] = 0 WHERE [Shift] = 'A'"});
+        return int(IDNO);
+    });
+    Execute({kUpdateShiftB});
+    db::Database::SetDefaultBusyTimeout(10000);
+    EXPECT_EQ(StoredSamples(), (QStringList{"0", "2", "0", "4", "0"}));
+}
+
+TEST_F(SqlCommand, ASyntaxErrorGivesTheEnginesTextAndNoProcessed)
+{
+    m_Prompts.Answer(IDOK);
+    const QString command = "UPDATE [Bore ---- Lathe] SETT [Sample 1] = 0";
+    Execute({command});
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    const PromptRecord& box = m_Prompts.Shown()[0];
+    EXPECT_EQ(box.caption, kRefusedCaption);
+    EXPECT_EQ(box.Icon(), unsigned(MB_ICONEXCLAMATION));
+    EXPECT_TRUE(box.text.startsWith("An error occurred trying to Execute DOSQL using the following statement:\n\n\t'" +
+                                    command + "'\n\nThe error was: \n\n\t'"))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.endsWith("'.\n"));
+    EXPECT_GT(box.text.size(), 120);
+    EXPECT_EQ(StoredSamples(), kUnchanged);
+}
+
+TEST_F(SqlCommand, ASecondStatementAfterASemicolonIsRefusedWhole)
+{
+    m_Prompts.Answer(IDOK);
+    Execute({"UPDATE [Bore ---- Lathe] SET [Sample 1] = 0; DELETE * FROM [Bore ---- Lathe]"});
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, kRefusedCaption);
+    EXPECT_EQ(StoredSamples(), kUnchanged);
+}
+
+TEST_F(SqlCommand, TheGateRefusingChangesNothing)
+{
+    m_Frame.m_GateAllows = false;
+    Execute({kUpdateShiftB});
+    EXPECT_EQ(StoredSamples(), kUnchanged);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+    EXPECT_EQ(m_Frame.m_GateAsked, QList<int>{8});
+}
+
+TEST_F(SqlCommand, APathWithoutItsExtensionOpensTheSameFile)
+{
+    m_Prompts.Answer({IDYES, IDOK});
+    Execute({kUpdateShiftB}, Path("P1"));
+    EXPECT_EQ(StoredSamples(), (QStringList{"1", "20", "3", "40", "5"}));
+    EXPECT_EQ(m_Caption, "SQL command execution for part file: " + Path("P1"));
+}
+
+TEST_F(SqlCommand, AFileThatDoesNotOpenIsReported)
+{
+    m_Prompts.Answer({IDOK, IDOK});
+    Execute({kUpdateShiftB}, Path("MISSING.MDB"));
+    ASSERT_EQ(m_Prompts.Shown().size(), 2);
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Opening the Part File");
+    EXPECT_EQ(m_Prompts.Shown()[1].text, "Oops!  Couldn't open your file.");
+}
+
+TEST_F(SqlCommand, TheDialogStaysOpenWithItsTextForTheNextStatement)
+{
+    m_Prompts.Answer({IDYES, IDOK, IDYES, IDOK});
+    Execute({kUpdateShiftB, kUpdateShiftB});
+    EXPECT_EQ(StoredSamples(), (QStringList{"1", "200", "3", "400", "5"}));
+    EXPECT_EQ(m_KeptText, (QStringList{kUpdateShiftB, kUpdateShiftB}));
+    EXPECT_EQ(m_CommandsRun, 2);
+}
+
+} // namespace
