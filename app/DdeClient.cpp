@@ -90,6 +90,10 @@ int Send(const QStringList& args)
 
 int main(int argc, char* argv[])
 {
+    // What this program prints is its answer, read by other programs. Qt's own
+    // warnings stay out of it: QtDBus's thread can warn about the types of a
+    // bus message that arrives as the program ends.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QCoreApplication app(argc, argv);
     const int status = Send(app.arguments().mid(1));
     QDBusConnection::disconnectFromBus("quorin-dde");
