@@ -191,10 +191,15 @@ static void ReadDescriptionRow(CQuorinDoc& d, const options::OptionText& options
     d.m_Spare2 = Text(rs, 57);
 }
 
-// What follows from the row just read: display flags, number formats, the
-// selection defaults, the limit mode and the report kind.
+// What follows from the row just read: integrity, display flags, number
+// formats, the selection defaults, the limit mode and the report kind.
 static void DeriveCharSettings(CQuorinDoc& d, const options::OptionText& options, bool setLimitCache)
 {
+    // A read for an open (setLimitCache) leaves the size to the open, which
+    // judges it once against the subgroup table.
+    if (!setLimitCache && d.m_SgSize <= 0)
+        docsupport::ReportInvalidSgSize();
+
     const platform::LocalTime now = platform::Clock::Instance().Now();
     const db::DateTime today{now.year, now.month, now.day, 0, 0, 0};
     d.m_AuditDate = QString::fromStdString(db::FormatDateTime(today, d.m_pApp->m_DateFormat.toStdString()));

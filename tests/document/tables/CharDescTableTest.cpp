@@ -583,7 +583,7 @@ TEST_F(CharDescTable, AttributeFileIsTakenFromTheCurrentFolderWhenRelative)
     }
 }
 
-TEST_F(CharDescTable, MissingCharacteristicIsReportedAndABadSizeLeftToTheOpen)
+TEST_F(CharDescTable, MissingCharacteristicAndBadSizeAreReported)
 {
     Create("A ---- Cut");
     {
@@ -607,12 +607,25 @@ TEST_F(CharDescTable, MissingCharacteristicIsReportedAndABadSizeLeftToTheOpen)
         EXPECT_EQ(m_Prompts.Texts(), QStringList{"Doing ReadCharDescTable, No Characteristic was specified"});
         EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONSTOP));
     }
+    Update("A ---- Cut", "[SG Size] = 0");
     {
-        // The size is judged where the characteristic opens, once.
-        Update("A ---- Cut", "[SG Size] = 0");
         m_Prompts.Clear();
+        m_Prompts.Answer(IDOK);
         CQuorinDoc doc;
         Read(doc, "A ---- Cut");
+        ASSERT_EQ(m_Prompts.Shown().size(), 1);
+        EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error during File Integrity Check");
+        EXPECT_EQ(m_Prompts.Shown()[0].text,
+                  "Error: An invalid SG size was found in the Characteristic Description Table.\n\n"
+                  "You may be able to repair the file using Microsoft Access.\n\n"
+                  "Contact Halvern if you need additional help.");
+        EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
+    }
+    {
+        // A read for an open leaves the size to the open, which judges it once.
+        m_Prompts.Clear();
+        CQuorinDoc doc;
+        Read(doc, "A ---- Cut", true);
         EXPECT_EQ(doc.m_SgSize, 0);
         EXPECT_TRUE(m_Prompts.Shown().isEmpty());
     }
