@@ -2,14 +2,17 @@
 # make test   build and run every test
 # make bench  build and run the benchmarks
 # make fuzz   build the fuzz targets with clang (see fuzz/)
+# make sanitize  build the program and the tests with AddressSanitizer and
+#             UndefinedBehaviorSanitizer and run every test; any finding fails
 
 BUILD     ?= build
 FUZZBUILD ?= build-fuzz
+SANBUILD  ?= build-san
 JOBS      ?= $(shell nproc)
 export CCACHE_BASEDIR   := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all bootstrap configure build program run test bench fuzz clean
+.PHONY: all bootstrap configure build program run test bench fuzz sanitize clean
 
 all: build
 
@@ -52,5 +55,14 @@ fuzz:
 	    -DQUORIN_FUZZ=ON -DQUORIN_TESTS=OFF -DQUORIN_BENCH=OFF
 	cmake --build $(FUZZBUILD) -j $(JOBS) --target fuzz_targets
 
+# A build folder of its own; the benchmarks are left out (nothing there to check).
+sanitize: bootstrap
+	cmake -S . -B $(SANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DQUORIN_SANITIZE=ON -DQUORIN_BENCH=OFF
+	cmake --build $(SANBUILD) -j $(JOBS)
+	@ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
+	 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	 scripts/run-tests $(SANBUILD) $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(FUZZBUILD)
+	rm -rf $(BUILD) $(FUZZBUILD) $(SANBUILD)

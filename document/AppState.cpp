@@ -36,7 +36,7 @@ void FormatSubgroupTime(const AppState& app, int, const QString& time, QString* 
     if (!options::OptionText(app.m_SpecialOptions.toStdString()).Has(options::keywords::kSgTimeAmPm))
         return;
     const QString upper = result->toUpper();
-    const int hour = int(platform::ReadNumber(time.left(2).toStdString()));
+    const int hour = platform::ReadInteger(time.left(2).toStdString());
     if (upper.endsWith('M'))
         return;
     if (hour == 0)

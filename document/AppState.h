@@ -41,6 +41,8 @@ struct UserLevels {
     QString m_SupervisorPassword;
     QString m_AdministratorPassword;
     QString m_UserLevel;
+    // Wrong password tries in a row, at the level dialog and the gate.
+    int m_WrongPasswords = 0;
 };
 
 // Overview and e-mail settings of SCOPETAB.TXT, and this station's log-on.

@@ -195,11 +195,10 @@ static void ReadDescriptionRow(CQuorinDoc& d, const options::OptionText& options
 // formats, the selection defaults, the limit mode and the report kind.
 static void DeriveCharSettings(CQuorinDoc& d, const options::OptionText& options, bool setLimitCache)
 {
-    if (d.m_SgSize <= 0)
-        platform::MessageBox("Error: An invalid SG size was found in the Characteristic Description Table.\n\n"
-                             "You may be able to repair the file using Microsoft Access.\n\n"
-                             "Contact Halvern if you need additional help.",
-                             "Error during File Integrity Check", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    // A read for an open (setLimitCache) leaves the size to the open, which
+    // judges it once against the subgroup table.
+    if (!setLimitCache && d.m_SgSize <= 0)
+        docsupport::ReportInvalidSgSize();
 
     const platform::LocalTime now = platform::Clock::Instance().Now();
     const db::DateTime today{now.year, now.month, now.day, 0, 0, 0};

@@ -4,6 +4,7 @@
 
 #include "document/AppState.h"
 #include "document/DocumentSupport.h"
+#include "document/SubgroupCells.h"
 #include "document/options/OptionKeywords.h"
 #include "platform/db/DateTime.h"
 #include "platform/db/RowStream.h"
@@ -82,7 +83,7 @@ bool IsNotEqualsText(const QString& where)
 
 QString FourDigitYear(const QString& twoDigits)
 {
-    return QString::number(docsupport::FourDigitYear(int(platform::ReadNumber(twoDigits.toStdString()))));
+    return QString::number(docsupport::FourDigitYear(platform::ReadInteger(twoDigits.toStdString())));
 }
 
 // A date formatted with a two-digit year gets the century.
@@ -182,17 +183,18 @@ class RowLoader {
 public:
     explicit RowLoader(CQuorinDoc& doc)
         : m_doc(doc), m_rules{db::DateOrder(doc.m_pApp->m_DateStyle), doc.m_pApp->m_DateFormat.toStdString(),
-                              doc.m_pApp->m_DateStyle}
+                              doc.m_pApp->m_DateStyle},
+          m_cells(doc.m_FieldName, m_rules.order)
     {
         for (int i = 0; i < doc.m_NumFields; ++i) {
             m_loads.push_back(LoadOf(doc.m_FieldName.value(i), doc.m_FieldType.value(i)));
-            m_widths.push_back(int(platform::ReadNumber(doc.m_FieldFormat.value(i).toStdString())));
+            m_widths.push_back(platform::ReadInteger(doc.m_FieldFormat.value(i).toStdString()));
         }
     }
 
     // The current row into subgroup `sg`. When an exception leaves,
     // *current is the kind of field that was being read.
-    void Read(const db::RowStream& rows, int sg, Load* current) const
+    void Read(const db::RowStream& rows, int sg, Load* current)
     {
         double* value = m_doc.m_SgValues.data() + std::size_t(sg) * m_doc.m_NumSamples;
         int textSlot = 0, valueSlot = 0;
@@ -202,7 +204,7 @@ public:
                 continue;
             if (*current == Load::Number) {
                 if (valueSlot < m_doc.m_NumSamples)
-                    value[valueSlot++] = Number(rows, i);
+                    value[valueSlot++] = m_cells.Number(rows, i).value_or(CQuorinDoc::kMissingValue);
                 continue;
             }
             if (textSlot < m_doc.m_NumTextFields)
@@ -211,28 +213,15 @@ public:
         *current = Load::None;
     }
 
+    // The cells met so far that could not be read.
+    const SubgroupCells& Cells() const { return m_cells; }
+
 private:
-    static double Number(const db::RowStream& rows, int field)
-    {
-        if (const std::optional<double> stored = rows.StoredNumber(field))
-            return *stored;
-        const db::FieldValue value = rows.GetValue(field);
-        return value.IsNull() ? CQuorinDoc::kMissingValue : value.AsDouble();
-    }
-
-    // A date or time as a recordset reads it.
-    db::DateTime DateOf(const db::RowStream& rows, int field) const
-    {
-        if (const std::optional<db::DateTime> stored = rows.StoredDate(field))
-            return *stored;
-        return rows.GetValue(field).AsDateTime(m_rules.order);
-    }
-
     // Field `field` of the current row into text slot `slot` of subgroup
     // `sg`: a text trimmed and cut to its width (whole when negative), a
     // time as "%H:%M:%S", a date in the date format with the century, and
-    // no text for a date that is none.
-    void LoadText(const db::RowStream& rows, int field, int sg, int slot) const
+    // no text for a date or time that is none.
+    void LoadText(const db::RowStream& rows, int field, int sg, int slot)
     {
         SubgroupTexts& texts = m_doc.m_SgTexts;
         const int width = m_widths[field];
@@ -242,26 +231,21 @@ private:
                 const std::string_view text = TrimmedAscii(*stored);
                 texts.SetUtf8(sg, slot, width < 0 ? text : text.substr(0, std::size_t(width)));
             } else {
-                texts.Set(sg, slot,
-                          QString::fromStdString(rows.GetValue(field).AsText(m_rules.order)).trimmed().left(width));
+                texts.Set(sg, slot, m_cells.Text(rows, field).trimmed().left(width));
             }
             return;
         }
+        const std::optional<db::DateTime> when = m_cells.Date(rows, field);
         if (m_loads[field] == Load::Time) {
-            texts.SetUtf8(sg, slot, db::FormatDateTime(DateOf(rows, field), "%H:%M:%S"));
+            // An unreadable time shows as none, so that no update is keyed by a made-up time.
+            texts.SetUtf8(sg, slot, when ? db::FormatDateTime(*when, "%H:%M:%S") : std::string());
             return;
         }
-        db::DateTime date = db::DateTime::Zero();
-        try {
-            date = DateOf(rows, field);
-        } catch (const DbException&) {
-            // A text that is no date shows as no date.
-        }
-        if (date.IsZero()) {
+        if (!when || when->IsZero()) {
             texts.Set(sg, slot, QString());
             return;
         }
-        const std::string shown = db::FormatDateTime(date, m_rules.dateFormat);
+        const std::string shown = db::FormatDateTime(*when, m_rules.dateFormat);
         if (IsAscii(shown) && !MayTakeCentury(shown, m_rules.dateStyle))
             texts.SetUtf8(sg, slot, shown);
         else
@@ -272,6 +256,7 @@ private:
     std::vector<Load> m_loads;
     std::vector<int> m_widths;
     TextRules m_rules;
+    SubgroupCells m_cells;
 };
 
 } // namespace
@@ -402,7 +387,11 @@ bool CQuorinDoc::TakeNewSubgroup(int count)
         Load current = Load::None;
         if (!stream || stream->IsEOF())
             return false;
-        RowLoader(*this).Read(*stream, sg, &current);
+        RowLoader loader(*this);
+        loader.Read(*stream, sg, &current);
+        // A cell that could not be read is told by a whole load.
+        if (loader.Cells().Unreadables() > 0)
+            return false;
     } catch (const DbException&) {
         return false;
     } catch (const DbMemoryException&) {
@@ -445,7 +434,7 @@ bool CQuorinDoc::LoadRows(db::RowStream& rows, int want, int startingRec)
     m_DataArraysAllocated = true;
     m_NumSgsRead = startingRec - 1;
 
-    const RowLoader loader(*this);
+    RowLoader loader(*this);
     Load current = Load::None;
     int read = 0;
     try {
@@ -478,6 +467,7 @@ bool CQuorinDoc::LoadRows(db::RowStream& rows, int want, int startingRec)
                   values);
         std::fill(values + std::ptrdiff_t(read) * m_NumSamples, m_SgValues.end(), 0.0);
     }
+    loader.Cells().Report(m_CurrentChar);
     return true;
 }
 
@@ -486,8 +476,8 @@ bool CQuorinDoc::DeleteSubgroups(const QString& date, const QString& time, const
 {
     // Callers pass the date month first, whatever the application's date order.
     const QStringList parts = date.split('/');
-    const QString month = QString::number(int(platform::ReadNumber(parts.value(0).toStdString())));
-    const QString year = QString::number(int(platform::ReadNumber(parts.value(2).toStdString())));
+    const QString month = QString::number(platform::ReadInteger(parts.value(0).toStdString()));
+    const QString year = QString::number(platform::ReadInteger(parts.value(2).toStdString()));
     const QString from = "DELETE * FROM [" + StoredTableName(m_CurrentChar) + "] WHERE ";
     QString statement;
     switch (mode) {

@@ -3,6 +3,7 @@
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
 #include "document/options/OptionKeywords.h"
+#include "platform/ui/Prompt.h"
 
 #include <algorithm>
 #include <cfenv>
@@ -99,6 +100,14 @@ QString DisplayStatement(const QString& sql)
             text += "\n ";
     }
     return text + ">";
+}
+
+void ReportInvalidSgSize()
+{
+    platform::MessageBox("Error: An invalid SG size was found in the Characteristic Description Table.\n\n"
+                         "You may be able to repair the file using Microsoft Access.\n\n"
+                         "Contact Halvern if you need additional help.",
+                         "Error during File Integrity Check", platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 } // namespace docsupport

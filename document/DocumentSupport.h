@@ -56,4 +56,7 @@ QString DisplayStatement(const QString& sql);
 // 19yy, the others 20yy.
 int FourDigitYear(int twoDigitYear);
 
+// The integrity box of a subgroup size the characteristic cannot be read by.
+void ReportInvalidSgSize();
+
 } // namespace docsupport

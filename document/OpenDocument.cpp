@@ -13,6 +13,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace {
 
 // Part file paths are written with either separator.
@@ -25,6 +27,50 @@ bool Failed(const char* text)
 {
     platform::AfxMessageBox(text, platform::MB_OK | platform::MB_ICONSTOP);
     return false;
+}
+
+// The characteristic sheet takes 1 to 99 samples (description slots for
+// attribute data).
+constexpr int kLargestSgSize = 99;
+
+bool HasColumn(const std::vector<platform::db::ColumnDef>& columns, const QString& name)
+{
+    return std::any_of(columns.begin(), columns.end(), [&](const platform::db::ColumnDef& c) {
+        return QString::fromStdString(c.name).compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+// The subgroups are read column by column in the order of the field list,
+// which the SG size builds: a size outside the sheet's range, or one the
+// subgroup table does not hold (its last sample column missing, or one more
+// there), would read other fields as samples.
+bool SgSizeFits(CQuorinDoc& doc)
+{
+    const int size = doc.m_SgSize;
+    if (size < 1 || size > kLargestSgSize)
+        return false;
+    std::vector<platform::db::ColumnDef> columns;
+    try {
+        columns = doc.m_Database.Columns(StoredTableName(doc.m_CurrentChar).toStdString());
+    } catch (const platform::db::DbException&) {
+        return true; // no table: the load says so
+    }
+    const QString sample = doc.m_AttributeFlag ? QStringLiteral("Desc_#%1") : QStringLiteral("Sample %1");
+    return HasColumn(columns, sample.arg(size)) && !HasColumn(columns, sample.arg(size + 1));
+}
+
+// Capability and the out-of-specification counts mean nothing with the
+// limits the wrong way round; the characteristic opens all the same.
+void ReportReversedSpecs(const CQuorinDoc& doc)
+{
+    if (doc.m_Unilateral != 0 || !(doc.m_USL < doc.m_LSL))
+        return;
+    platform::MessageBox(QString("The USL (%1) of the characteristic '%2' is below its LSL (%3).\n\n"
+                                 "The USL must be greater than the Target and\nthe Target must be greater than the LSL")
+                             .arg(doc.m_USL)
+                             .arg(doc.m_CurrentChar)
+                             .arg(doc.m_LSL),
+                         "Invalid Specifications...", platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 } // namespace
@@ -64,6 +110,11 @@ bool CQuorinDoc::OnOpenDocument(const QString& name)
         ClosePartDatabase();
         return false;
     }
+    if (!SgSizeFits(*this)) {
+        docsupport::ReportInvalidSgSize();
+        ClosePartDatabase();
+        return false;
+    }
 
     QString select = "SELECT * FROM [" + StoredTableName(m_CurrentChar) + "] ";
     if (m_SelUserQuery)
@@ -90,6 +141,7 @@ bool CQuorinDoc::OnOpenDocument(const QString& name)
                                       m_MaxGageRecLen, m_MathFormula);
     m_JustOpened = true;
     m_CommSignedUp = true;
+    ReportReversedSpecs(*this);
 
     if (host && m_pApp->m_KenoviewMode == "ENABLED")
         host->StationChartOpened(*this);

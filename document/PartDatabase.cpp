@@ -201,7 +201,7 @@ TimeRepair NextSecond(QString& statement, QString& newTime)
     const qsizetype colon = statement.indexOf(':', values);
     if (colon < 0 || colon - values <= 3)
         return TimeRepair::NoTime;
-    auto number = [&](qsizetype from) { return int(platform::ReadNumber(statement.mid(from, 2).toStdString())); };
+    auto number = [&](qsizetype from) { return platform::ReadInteger(statement.mid(from, 2).toStdString()); };
     int hours = number(colon - 2), minutes = number(colon + 1), seconds = number(colon + 4);
     if (seconds < 59) {
         ++seconds;

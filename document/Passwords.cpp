@@ -10,6 +10,8 @@
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
 
+#include <algorithm>
+
 using platform::db::DbException;
 using platform::db::DbMemoryException;
 namespace db = platform::db;
@@ -192,6 +194,17 @@ QString FunctionNameUpdate(const QString& newName, const QString& oldName)
 {
     return "Update [Passwords] set Function='" + CQuorinDoc::SqlQuoteText(newName) + "' WHERE Function='" +
            CQuorinDoc::SqlQuoteText(oldName) + "'";
+}
+
+int WaitBeforeTryMs(int wrongInARow)
+{
+    constexpr int kFreeTries = 5, kFirstWaitMs = 1000, kLongestWaitMs = 60000;
+    if (wrongInARow < kFreeTries)
+        return 0;
+    int wait = kFirstWaitMs;
+    for (int n = kFreeTries; n < wrongInARow && wait < kLongestWaitMs; ++n)
+        wait *= 2;
+    return std::min(wait, kLongestWaitMs);
 }
 
 } // namespace passwords

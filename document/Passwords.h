@@ -17,4 +17,9 @@ QString LevelsUpdate(const QString& function, const QString& levels);
 // "Update [Passwords] set Function='<newName>' WHERE Function='<oldName>'".
 QString FunctionNameUpdate(const QString& newName, const QString& oldName);
 
+// The wait before a password try is answered, after `wrongInARow` wrong
+// ones: none for the first five, then one second, doubling with each further
+// wrong try up to a minute.
+int WaitBeforeTryMs(int wrongInARow);
+
 } // namespace passwords

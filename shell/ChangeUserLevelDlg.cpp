@@ -5,6 +5,7 @@
 #include "document/Passwords.h"
 #include "document/QuorinDoc.h"
 #include "document/maintenance/MaintenancePassword.h"
+#include "document/station/StationLog.h"
 #include "platform/dialogs/GenericInputDlg.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogTemplate.h"
@@ -190,14 +191,17 @@ void CInitFrame::OnChangeLevel()
         level = "1";
         break;
     case 1:
-        if (!entry.isEmpty() && entry == app->m_SupervisorPassword)
+        if (shell::AnswerPasswordTry(!entry.isEmpty() && entry == app->m_SupervisorPassword))
             level = "2";
         break;
     case 2:
-        if (!entry.isEmpty() &&
-            (entry == app->m_AdministratorPassword ||
-             maintenance::IsDayPassword(entry, globaldb::Path(app), platform::Clock::Instance().Now())))
+        if (shell::AnswerPasswordTry(
+                !entry.isEmpty() &&
+                (entry == app->m_AdministratorPassword ||
+                 maintenance::IsDayPassword(entry, globaldb::Path(app), platform::Clock::Instance().Now()))))
             level = "3";
+        else
+            LogWrongMaintenancePassword(StationOf(*app));
         break;
     default:
         return;

@@ -97,8 +97,17 @@ void CInitFrame::OnUpdateFrameTitle()
     setWindowTitle(title);
 }
 
+// The child windows go first, while the frame is whole: their views and
+// documents still reach it as they close, and no signal of the window area
+// reaches the frame once its own part is gone.
 CInitFrame::~CInitFrame()
 {
+    if (m_Timer)
+        m_Timer->stop();
+    if (m_MdiArea) {
+        m_MdiArea->disconnect(this);
+        qDeleteAll(m_MdiArea->subWindowList());
+    }
     if (platform::Frame() == this)
         platform::InstallFrameServices(nullptr);
 }

@@ -60,7 +60,7 @@ bool ReadInitialPosition(const QStringList& lines, QRect* rect)
 {
     if (lines.size() > 4)
         return false;
-    auto value = [&](int i) { return int(platform::ReadNumber(lines.value(i).toStdString())); };
+    auto value = [&](int i) { return platform::ReadInteger(lines.value(i).toStdString()); };
     int left = value(0), top = value(1), width = value(2), height = value(3);
     if (left < 0 || top < 0 || width < 30 || height < 30)
         return false;

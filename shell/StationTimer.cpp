@@ -40,7 +40,7 @@ int NextTick(int tick, int period)
 // Ticks per overview redraw: half the refresh seconds, at least 1.
 int OverviewTicks(const QString& refreshSeconds)
 {
-    return std::max(1, int(ReadNumber(refreshSeconds.toStdString())) / 2);
+    return std::max(1, platform::ReadInteger(refreshSeconds.toStdString()) / 2);
 }
 
 // Warns of every log line that shows this station's node ID logged off or

@@ -1,7 +1,9 @@
 // User levels, the maintenance password and the password gate.
 #include "shell/UserLevels.h"
 
+#include "document/Passwords.h"
 #include "platform/dialogs/GenericInputDlg.h"
+#include "platform/os/Clock.h"
 #include "platform/ui/AppWindow.h"
 #include "platform/ui/Prompt.h"
 #include "shell/QuorinApp.h"
@@ -37,6 +39,14 @@ bool LevelAdmits(const QString& levels, const QString& level)
     return level.size() == 1 && levels.contains(level);
 }
 
+bool AnswerPasswordTry(bool right)
+{
+    UserLevels& app = SharedState();
+    platform::Clock::Instance().Sleep(passwords::WaitBeforeTryMs(app.m_WrongPasswords));
+    app.m_WrongPasswords = right ? 0 : app.m_WrongPasswords + 1;
+    return right;
+}
+
 } // namespace shell
 
 // Passes at once when the user's level is on the function's list; otherwise
@@ -70,8 +80,8 @@ void CheckFunctionAllowed(int function, bool* allowed)
     const QString entry = slot.EditText.toUpper();
     const bool supervisorOpens = !layoutText && shell::LevelAdmits(levels, "2");
     const bool administratorOpens = layoutText || shell::LevelAdmits(levels, "3");
-    if (!entry.isEmpty() && ((supervisorOpens && entry == app.m_SupervisorPassword) ||
-                             (administratorOpens && entry == app.m_AdministratorPassword))) {
+    if (shell::AnswerPasswordTry(!entry.isEmpty() && ((supervisorOpens && entry == app.m_SupervisorPassword) ||
+                                                      (administratorOpens && entry == app.m_AdministratorPassword)))) {
         *allowed = true;
         return;
     }

@@ -24,4 +24,9 @@ QString UserLevelName(const QString& level);
 // "2,3", "23" and "3 2" all admit levels 2 and 3.
 bool LevelAdmits(const QString& levels, const QString& level);
 
+// The answer to a password try, `right` or not, given only after the wait
+// that the wrong tries in a row before it earned (on the platform clock);
+// the try is counted.
+bool AnswerPasswordTry(bool right);
+
 } // namespace shell

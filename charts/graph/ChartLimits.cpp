@@ -189,7 +189,7 @@ void Graph::DrawValueAxis(DeviceContext* dc) const
     // one that would crowd it is left out, its scale line stays.
     std::optional<int> lastLabelY;
     for (int k = 0; k < m_GridLines; k += e) {
-        const int y = m_BaseY - int(k * m_Step * m_YScale);
+        const int y = m_BaseY - graph::PixelOffset(k * m_Step * m_YScale);
         if (e == 1 && k % 2 != 0) {
             DrawLine(m_PlotLeft - 3, y, shortEnd, y, 0, 1, 0, dc);
             continue;

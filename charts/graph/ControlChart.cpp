@@ -57,7 +57,7 @@ struct Run {
 
 int OptionInt(const QString& text)
 {
-    return int(platform::ReadNumber(text.toStdString()));
+    return platform::ReadInteger(text.toStdString());
 }
 
 } // namespace

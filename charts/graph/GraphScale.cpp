@@ -159,6 +159,8 @@ Scale ChooseScale(const ScaleInput& in)
     s.min = 100000000.0;
     s.max = -100000000.0;
     auto widen = [&s](double v) {
+        if (!std::isfinite(v))
+            return;
         s.min = std::min(s.min, v);
         s.max = std::max(s.max, v);
     };

@@ -6,6 +6,7 @@
 // what comes back, so all of it can be checked alone.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <span>
 
 namespace graph {
@@ -26,10 +27,11 @@ enum GraphPart : int {
     kInvalidateUpper = 201,
 };
 
-// "No value" in a value array: this exact number, or anything from 9e8 up.
+// "No value" in a value array: this exact number, anything from 9e8 up, or
+// a value that is no finite number (a point that cannot be placed).
 inline constexpr double kNoValue = -987654321.0;
 inline constexpr double kNoValueFrom = 900000000.0;
-inline bool IsNoValue(double v) { return v == kNoValue || v >= kNoValueFrom; }
+inline bool IsNoValue(double v) { return v == kNoValue || v >= kNoValueFrom || !std::isfinite(v); }
 
 // A subgroup without a point on the upper and on the lower control chart.
 inline constexpr double kNoUpperPoint = -999.0;
@@ -118,10 +120,14 @@ double XStep(int plotWidth, int pointSize, int perScreen);
 double YScale(int plotTop, int plotBottom, int gridLines, double step);
 
 // Pixel offsets are held within a million pixels, so that a wild value
-// lands far off the plot instead of overflowing an int.
+// lands far off the plot instead of overflowing an int; an offset that is
+// no number (a limit computed from infinities) lands there as well.
+inline constexpr double kFarOffset = 1.0e6;
 inline int PixelOffset(double offset)
 {
-    return int(std::clamp(offset, -1.0e6, 1.0e6));
+    if (std::isnan(offset))
+        return int(kFarOffset);
+    return int(std::clamp(offset, -kFarOffset, kFarOffset));
 }
 inline int ValueY(int baseY, double v, double min, double yScale)
 {

@@ -137,7 +137,7 @@ void Graph::Pareto(DeviceContext* dc)
         const double v = m_Values[i];
         if (v <= 0.0)
             continue;
-        const int len = std::max(2, int(2 * unit * v * scale));
+        const int len = std::max(2, graph::PixelOffset(2 * unit * v * scale));
         DrawBox(m_PlotLeft + 1, y - unit, m_PlotLeft + len + 1, y + unit, unit / 2, kBar, kShadow, 0, 0, dc);
         // Each category's own share; the whole of it without a decimal.
         const QString share = v == m_TotalNc ? QStringLiteral(" (100%)")

@@ -329,7 +329,7 @@ void CVtrDudud::DrawTitle(Drawing& d)
     text(QStringLiteral("Stations:"), 250, 70);
     text(QStringLiteral("Charts:"), 250, 87);
     text(QStringLiteral("Not running:"), 250, 104);
-    const int seconds = int(platform::ReadNumber(m_pApp ? m_pApp->m_RefreshSeconds.toStdString() : std::string()));
+    const int seconds = platform::ReadInteger(m_pApp ? m_pApp->m_RefreshSeconds.toStdString() : std::string());
     text(NextRefreshTime(seconds, d.options.contains(QStringLiteral("SGTIME=AMPM"))), 434, 16);
     text(QString::number(m_StationCount), 355, 70);
     text(QString::asprintf("%d      ", d.charts), 355, 87);

@@ -3,6 +3,7 @@
 // subgroup arrays and field list, the characteristic's chart settings, and
 // the application's options. The chart view fills it from its document on
 // each repaint; the arrays are borrowed, not copied.
+#include <cmath>
 #include <span>
 #include <string>
 #include <vector>
@@ -11,6 +12,12 @@ namespace stats {
 
 // A missing sample or number in the subgroup arrays.
 inline constexpr double kMissingValue = -987654321.0;
+
+// A stored value that is not a finite number counts as missing.
+inline double FiniteOrMissing(double v)
+{
+    return std::isfinite(v) ? v : kMissingValue;
+}
 
 // One entry of the characteristic's field list.
 struct StatsField {

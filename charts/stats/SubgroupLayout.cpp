@@ -31,7 +31,7 @@ SubgroupLayout::SubgroupLayout(const StatisticsInput& in, const std::string& fla
         slot.kind = KindOf(f.m_FieldType);
         slot.name = f.m_FieldName;
         if (slot.kind == FieldKind::TextLike) {
-            int width = std::max(0, static_cast<int>(platform::ReadNumber(f.m_FieldFormat)));
+            int width = std::max(0, platform::ReadInteger(f.m_FieldFormat));
             slot.textOffset = textOffset;
             slot.textSize = width + 1;
             textOffset += slot.textSize;

@@ -39,12 +39,13 @@ public:
                 static_cast<std::size_t>(field.textSize)};
     }
     static std::string_view UpToNul(std::string_view slot) { return slot.substr(0, std::min(slot.find('\0'), slot.size())); }
-    // The value of a numeric field; kMissingValue when the record lacks it.
+    // The value of a numeric field; kMissingValue when the record lacks it
+    // or holds no finite number.
     double Value(int sg, const FieldSlot& field) const
     {
         if (field.valueIndex < 0 || field.valueIndex >= m_in.m_NumSamples)
             return kMissingValue;
-        return m_in.m_SgValues[static_cast<std::size_t>(sg) * m_in.m_NumSamples + field.valueIndex];
+        return FiniteOrMissing(m_in.m_SgValues[static_cast<std::size_t>(sg) * m_in.m_NumSamples + field.valueIndex]);
     }
 
     // "Invalidated" starts with "Y".

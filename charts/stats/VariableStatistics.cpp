@@ -77,7 +77,7 @@ private:
         m_b.m_SgValid[sg] = valid;
         m_b.m_SgFlagged[sg] = m_layout.Flagged(sg);
         const double* record = m_in.m_SgValues.data() + static_cast<std::size_t>(sg) * m_in.m_NumSamples;
-        auto raw = [&](int k) { return m_sampleIndex[k] < 0 ? kMissingValue : record[m_sampleIndex[k]]; };
+        auto raw = [&](int k) { return m_sampleIndex[k] < 0 ? kMissingValue : FiniteOrMissing(record[m_sampleIndex[k]]); };
         const int fields = static_cast<int>(m_sampleIndex.size());
         if (m_s.pickMode) {
             if (m_in.m_PickSample - 1 < fields)

@@ -7,7 +7,9 @@
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace maintenance {
 
@@ -48,7 +50,19 @@ bool HasTable(db::Database& global)
     return false;
 }
 
-QByteArray StoredSecret(db::Database& global)
+// The secret of the first row: exactly 32 hex digits, else none.
+QByteArray Decoded(const QByteArray& text)
+{
+    const bool hex = std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(quint8(c)); });
+    return hex && text.size() == 2 * kSecretBytes ? QByteArray::fromHex(text) : QByteArray();
+}
+
+struct Stored {
+    bool row = false;   // the table has a first row
+    QByteArray secret;  // its secret, empty when it does not decode
+};
+
+Stored StoredSecret(db::Database& global)
 {
     if (!HasTable(global))
         return {};
@@ -56,7 +70,7 @@ QByteArray StoredSecret(db::Database& global)
     rs.Open(std::string("SELECT [Secret] FROM [") + kTable + "]");
     if (rs.IsEOF())
         return {};
-    return QByteArray::fromHex(QByteArray::fromStdString(rs.GetText(0)));
+    return {true, Decoded(QByteArray::fromStdString(rs.GetText(0)))};
 }
 
 void Open(db::Database& global, const QString& path)
@@ -77,7 +91,7 @@ QByteArray ReadSecret(const QString& path)
     try {
         db::Database global;
         Open(global, path);
-        return StoredSecret(global);
+        return StoredSecret(global).secret;
     } catch (const std::exception&) { // the engine's errors and its running out of memory
         return {};
     }
@@ -89,13 +103,18 @@ bool EnsureSecret(const QString& path)
         db::Database global;
         Open(global, path);
         db::Transaction transaction(global);
-        if (!StoredSecret(global).isEmpty())
+        const Stored stored = StoredSecret(global);
+        if (!stored.secret.isEmpty())
             return true;
         std::array<quint32, kSecretBytes / 4> words{};
         QRandomGenerator::system()->fillRange(words.data(), words.size());
         const QByteArray secret(reinterpret_cast<const char*>(words.data()), kSecretBytes);
         if (!HasTable(global))
             global.Execute(std::string("CREATE TABLE [") + kTable + "] ([Secret] TEXT(32))");
+        // A secret that does not decode is replaced, not joined by another
+        // that the first row would hide.
+        if (stored.row)
+            global.Execute(std::string("DELETE * FROM [") + kTable + "]");
         global.Execute(std::string("INSERT INTO [") + kTable + "] ([Secret]) VALUES ('" + secret.toHex().toStdString() +
                        "')");
         transaction.Commit();

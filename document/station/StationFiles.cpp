@@ -57,9 +57,17 @@ QString StationFileName(const QString& nodeId)
     return name + ".txt";
 }
 
+QString InLogFolder(const StationSettings& settings, const QString& name)
+{
+    const QString folder = settings.logFolder.isEmpty() ? settings.workingFolder : settings.logFolder;
+    if (folder.isEmpty())
+        return name;
+    return folder.endsWith(u'/') || folder.endsWith(u'\\') ? folder + name : folder + u'/' + name;
+}
+
 QString StationFilePath(const StationSettings& settings)
 {
-    return settings.logFolder + u'/' + settings.stationFile;
+    return InLogFolder(settings, settings.stationFile);
 }
 
 QString StationTimeStamp()

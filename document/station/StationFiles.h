@@ -15,7 +15,11 @@ class CQuorinDoc;
 QString StationFileName(const QString& nodeId);
 // The station file name used when there is no SCOPETAB.TXT.
 inline const QString kMissingStationFile = QStringLiteral("dudud_missing.txt");
-// Log folder, a separator, station file name.
+// `name` in the station log's folder. A SCOPETAB.TXT without a log folder
+// line leaves the folder empty: it is then the working folder, and no path
+// is ever built from an empty folder.
+QString InLogFolder(const StationSettings& settings, const QString& name);
+// The station file in the log folder.
 QString StationFilePath(const StationSettings& settings);
 // Now as "%m/%d/%Y %H:%M:%S", the stamp of station files and the station log.
 QString StationTimeStamp();

@@ -113,9 +113,22 @@ void WriteUpdate(const QString& path, StationSettings& settings, const QString& 
 
 } // namespace
 
+QString PasswordLogPath(const StationSettings& settings)
+{
+    return InLogFolder(settings, QStringLiteral("PasswordLog.txt"));
+}
+
+void LogWrongMaintenancePassword(const StationSettings& settings)
+{
+    StationSettings stamped = settings;
+    stamped.startTime = StationTimeStamp();
+    GP_Text_Write(PasswordLogPath(settings), kAppendLine,
+                  {LogLine(stamped, QStringLiteral("Wrong maintenance password"))});
+}
+
 QString StationLogPath(const StationSettings& settings)
 {
-    return settings.logFolder + QStringLiteral("/DududLog.txt");
+    return InLogFolder(settings, QStringLiteral("DududLog.txt"));
 }
 
 int UpdateKenoviewLOG(StationSettings& settings, const QString& state)

@@ -12,7 +12,7 @@ inline const QString kStateManager = QStringLiteral("Manager");
 inline const QString kStateOffLine = QStringLiteral("OffLine");
 inline const QString kStateDeleteMe = QStringLiteral("DeleteMe");
 
-// Log folder, a separator, "DududLog.txt".
+// "DududLog.txt" in the log folder.
 QString StationLogPath(const StationSettings& settings);
 
 // Brings this station's line up to date with state:
@@ -25,3 +25,11 @@ QString StationLogPath(const StationSettings& settings);
 // A missing log is created with the station's line after telling the user.
 // Returns 1 always; failures are reported by their own boxes.
 int UpdateKenoviewLOG(StationSettings& settings, const QString& state);
+
+// "PasswordLog.txt" beside the station log.
+QString PasswordLogPath(const StationSettings& settings);
+// Appends "\"<node ID>\",Wrong maintenance password,<time>,<working folder>"
+// to the password log, for one wrong try at the System Administrator
+// level. It stands beside the station log, not in it: every line there is
+// read as a station.
+void LogWrongMaintenancePassword(const StationSettings& settings);

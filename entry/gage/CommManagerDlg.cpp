@@ -307,7 +307,9 @@ void CCommManagerDlg::RemoveGuest(CQuorinDoc* doc, int port)
         Trace(kSignoutCaption, QString::asprintf("About to close port #%d.", port));
         if (IsSerialPort(port) && CommCtrl(port).GetPortOpen()) {
             CommCtrl(port).SetPortOpen(false);
-            Clock::Instance().Sleep(kPortPauseMs);
+            // A document signs out as it is destroyed, perhaps with the main
+            // window going: the pause runs nothing that windows queued.
+            Clock::Instance().Pause(kPortPauseMs);
         }
     } else if (staying > 0) {
         Trace(kSignoutCaption, QString::asprintf("Another user is using port #%d, leaving it open.", port));

@@ -1,12 +1,11 @@
 #include "entry/gage/GageDeliveryImpl.h"
 
 #include "document/AppState.h"
-#include "document/FrameDocuments.h"
 #include "document/QuorinDoc.h"
+#include "entry/formula/KeyboardSampleCheck.h"
 #include "entry/formula/SampleFormula.h"
 #include "entry/gage/CommManagerDlg.h"
 #include "entry/view/SgrpView.h"
-#include "entry/view/SubgroupFieldEdit.h"
 #include "platform/sound/Sound.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/AppWindow.h"
@@ -20,43 +19,6 @@
 namespace {
 
 constexpr const char* kStatusPrefix = "For Help, press F1   ";
-
-// The fields of the target form and the last samples of the open
-// characteristics, as the formula's operands.
-class FormOperands : public formula::FormulaOperands {
-public:
-    explicit FormOperands(const CSgrpView& view) : m_View(view) {}
-
-    double FieldValue(std::string_view upperName) override
-    {
-        const CQuorinDoc& doc = *m_View.m_pQuorinDoc;
-        for (int i = 0; i < doc.m_NumFields; ++i)
-            if (doc.m_FieldName.value(i).toUpper().toStdString() == upperName)
-                if (const CSubgroupFieldEdit* edit = m_View.FieldEdit(i))
-                    return platform::ReadNumber(edit->GetWindowText().toStdString());
-        return 0.0;
-    }
-
-    double TaggedSample(std::string_view key) override
-    {
-        platform::FrameServices* frame = platform::Frame();
-        if (!frame)
-            return 0.0;
-        for (QMdiSubWindow* child : frame->ChildWindowsFromActive()) {
-            const CQuorinDoc* doc = DocumentOfWindow(child);
-            if (!doc)
-                continue;
-            const std::string formula = doc->m_MathFormula.toUpper().toStdString();
-            const std::size_t tag = formula.find("#P");
-            if (tag != std::string::npos && formula.compare(tag + 2, key.size(), key) == 0)
-                return platform::ReadNumber(doc->m_LastSampleText.toStdString());
-        }
-        return 0.0;
-    }
-
-private:
-    const CSgrpView& m_View;
-};
 
 // The form in the active child window; its own flag follows activation.
 bool IsActive(const CSgrpView& form)
@@ -123,7 +85,7 @@ gage::Delivery GageDeliveryImpl::Deliver(CommGuest& guest, const gage::GageReadi
     bool applied = false;
     bool reasonable = true;
     if (!reading.traceability && doc.m_ApplyToGage) {
-        FormOperands operands(*target);
+        formula::FormOperands operands = target->Operands();
         const formula::FormulaResult result = formula.Apply(value, operands);
         value = result.value;
         applied = result.applied;
@@ -167,7 +129,7 @@ bool GageDeliveryImpl::HandOverColumns(CSgrpView& view, const gage::GageReading&
         const std::size_t at = options.find(column.keyword);
         if (at == std::string::npos)
             continue;
-        const int c = int(platform::ReadNumber(std::string_view(options).substr(at + std::strlen(column.keyword), 3)));
+        const int c = platform::ReadInteger(std::string_view(options).substr(at + std::strlen(column.keyword), 3));
         const QString text = record.mid(std::max(c, 1) - 1, column.width);
         int chained = 0;
         view.TakeGageSample(0.0, text, false, true, true, column.field, text, &chained);

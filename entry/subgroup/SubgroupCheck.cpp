@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace entry {
 namespace {
 
@@ -13,7 +15,15 @@ const QString kCancelHint = QStringLiteral("\n\nYou can press 'Cancel' if you do
 
 int LeadingInt(const QString& text)
 {
-    return int(platform::ReadNumber(text.toStdString()));
+    return platform::ReadInteger(text.toStdString());
+}
+
+// A number the Part file can hold: "1e999" reads as infinity and is no
+// valid number.
+bool IsFiniteNumber(const QString& text)
+{
+    const std::optional<double> value = platform::ReadStrictNumber(text.toStdString());
+    return value && std::isfinite(*value);
 }
 
 // The separators "-" and "/" of a date text.
@@ -25,9 +35,14 @@ qsizetype NextSeparator(const QString& date, qsizetype from)
     return slash < 0 ? dash : std::min(dash, slash);
 }
 
+struct DateParts {
+    int year = 0, month = 0, day = 0;
+};
+
 // The date's problem, or an empty text: two separators, then the year, the
-// month and the day, each placed by the date order.
-QString DateProblem(const QString& date, int dateStyle)
+// month and the day, each placed by the date order. `parts` receives the
+// date read, the year with its century.
+QString ReadDate(const QString& date, int dateStyle, DateParts* parts)
 {
     const qsizetype first = NextSeparator(date, 0);
     const qsizetype second = first < 0 ? -1 : NextSeparator(date, first + 1);
@@ -48,6 +63,7 @@ QString DateProblem(const QString& date, int dateStyle)
     const int fullYear = year < 100 ? docsupport::FourDigitYear(year) : year;
     if (day < 1 || day > QDate(fullYear, month, 1).daysInMonth())
         return QString::asprintf("Illegal value (%d) for Day.", day);
+    *parts = {fullYear, month, day};
     return {};
 }
 
@@ -98,7 +114,7 @@ Scan ScanFields(const SubgroupCheckInput& in)
             s.date = f.text;
         if (f.type == "Date" && f.name == "Time")
             s.time = f.text;
-        if ((f.type == "number" || f.type == "sample") && !trimmed.isEmpty() && !platform::ReadStrictNumber(trimmed.toStdString()) &&
+        if ((f.type == "number" || f.type == "sample") && !trimmed.isEmpty() && !IsFiniteNumber(trimmed) &&
             s.badNumber < 0)
             s.badNumber = i;
         if (!in.attribute && f.type == "sample" && trimmed.isEmpty()) {
@@ -146,6 +162,18 @@ QString AttributeProblem(const Scan& s)
 
 } // namespace
 
+QString CheckedDate(const QString& text, int dateStyle)
+{
+    DateParts d;
+    if (!ReadDate(text, dateStyle, &d).isEmpty())
+        return {};
+    if (dateStyle == 1)
+        return QString::asprintf("%d/%d/%d", d.day, d.month, d.year);
+    if (dateStyle == 2)
+        return QString::asprintf("%d/%d/%d", d.year, d.month, d.day);
+    return QString::asprintf("%d/%d/%d", d.month, d.day, d.year);
+}
+
 std::optional<TimeParts> ReadTime(const QString& text)
 {
     static const QRegularExpression form(
@@ -170,7 +198,8 @@ SubgroupCheckResult CheckSubgroup(const SubgroupCheckInput& in)
 {
     const Scan s = ScanFields(in);
     const bool allowVoids = in.mathFormula.toUpper().contains(QStringLiteral("ALLOWVOIDS"));
-    QString message = DateProblem(s.date, in.dateStyle);
+    DateParts date;
+    QString message = ReadDate(s.date, in.dateStyle, &date);
     if (const QString time = TimeProblem(s.time, s.date); !time.isEmpty())
         message = time;
     if (s.badNumber >= 0)

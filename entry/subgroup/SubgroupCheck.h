@@ -31,6 +31,12 @@ struct SubgroupCheckResult {
 
 SubgroupCheckResult CheckSubgroup(const SubgroupCheckInput& input);
 
+// The date as the check reads it, written as the Part file takes it: the
+// numbers without leading zeros in the date order, the year with its
+// century ("25/10/2004" of "25-10-04" by day/month/year); empty for a text
+// the check refuses.
+QString CheckedDate(const QString& text, int dateStyle);
+
 // Hours, minutes and seconds of a time "h", "h:m" or "h:m:s" ("." for ":")
 // with an optional AM/PM; nothing when it has another form.
 struct TimeParts {

@@ -1,10 +1,7 @@
 #include "entry/subgroup/SubgroupStatement.h"
 
-#include "document/DocumentSupport.h"
 #include "document/QuorinDoc.h"
 #include "platform/text/NumberText.h"
-
-#include <QRegularExpression>
 
 namespace entry {
 namespace {
@@ -23,22 +20,24 @@ QString NumberValue(const QString& text)
     return QString::fromStdString(platform::FormatText("%.15g", *value));
 }
 
+// Every text goes in through SqlQuoteText; the date and time go in only in
+// the forms the check reads, so nothing typed or dropped is spliced in.
 QString Value(const SubgroupField& f, const SubgroupRow& row, SubgroupStatements* out)
 {
     if (f.type == "Date" && f.name == "Time") {
         out->time = NormalisedTime(f.text);
         return Quoted(out->time);
     }
-    if (f.type == "Date") {
-        const QString date = f.name == "Date" ? DateWithCentury(f.text, row.dateStyle) : f.text;
-        if (f.name == "Date")
-            out->date = date;
-        return date.size() < 3 ? QStringLiteral("Null") : Quoted(date);
+    if (f.type == "Date" && f.name == "Date") {
+        out->date = CheckedDate(f.text, row.dateStyle);
+        return out->date.isEmpty() ? QStringLiteral("Null") : Quoted(out->date);
     }
     if (f.name == "Invalidated")
         return Quoted(row.invalidated ? QStringLiteral("Y") : QStringLiteral("N"));
     if (f.type == "number" || f.type == "sample")
         return NumberValue(f.text);
+    if (f.type == "Date" && f.text.size() < 3)
+        return QStringLiteral("Null");
     return f.text.isEmpty() ? QStringLiteral("Null") : Quoted(CQuorinDoc::SqlQuoteText(f.text));
 }
 
@@ -48,20 +47,6 @@ QString NormalisedTime(const QString& time)
 {
     const TimeParts t = ReadTime(time).value_or(TimeParts{});
     return QString::asprintf("%02d:%02d:%02d", t.hour, t.minute, t.second);
-}
-
-QString DateWithCentury(const QString& date, int dateStyle)
-{
-    static const QRegularExpression parts(QStringLiteral(R"(^(\s*\d+)([/-])(\d+)([/-])(\d+)(\s*)$)"));
-    const QRegularExpressionMatch m = parts.match(date);
-    const int yearPart = dateStyle == 2 ? 1 : 5;
-    if (!m.hasMatch() || m.captured(yearPart).trimmed().size() > 2)
-        return date;
-    const QString year = QString::number(docsupport::FourDigitYear(m.captured(yearPart).trimmed().toInt()));
-    QString completed;
-    for (int i = 1; i <= 6; ++i)
-        completed += i == yearPart ? year : m.captured(i);
-    return completed;
 }
 
 SubgroupStatements ComposeSubgroupStatements(const SubgroupRow& row)
@@ -81,6 +66,8 @@ SubgroupStatements ComposeSubgroupStatements(const SubgroupRow& row)
     QStringList lists[2];
     for (int i = 0; i < int(row.fields.size()); ++i) {
         const SubgroupField& f = row.fields[i];
+        if (i < int(row.kept.size()) && row.kept[i])
+            continue;
         lists[i < kFirstUpdateFields ? 0 : 1] << QStringLiteral("[%1]=%2").arg(f.name, Value(f, row, &out));
     }
     const QString where = QStringLiteral(" WHERE (([Date] LIKE #%1/%2/%3#) AND ([Time] LIKE #%4#))")

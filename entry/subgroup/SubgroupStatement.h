@@ -19,6 +19,9 @@ struct SubgroupRow {
     // The stored subgroup's key: "%d/%d/%d" of these and its time text.
     int keyMonth = 0, keyDay = 0, keyYear = 0;
     QString keyTime;
+    // An update leaves out the fields marked here (by index): the ones the
+    // user did not change keep their stored value exactly.
+    std::vector<bool> kept;
 };
 
 struct SubgroupStatements {
@@ -42,7 +45,5 @@ SubgroupStatements ComposeSubgroupStatements(const SubgroupRow& row);
 
 // "hh:mm:ss" of a typed time; "00:00:00" for one that is no time.
 QString NormalisedTime(const QString& time);
-// A two-digit year completed to four, the year placed by the date order.
-QString DateWithCentury(const QString& date, int dateStyle);
 
 } // namespace entry

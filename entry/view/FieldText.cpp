@@ -15,7 +15,7 @@ bool IsDigit(QChar c)
 // A year of at most two digits in four.
 QString FourDigitYear(const QString& digits)
 {
-    const int yy = int(platform::ReadNumber(digits.toStdString()));
+    const int yy = platform::ReadInteger(digits.toStdString());
     return QString::number(yy >= 80 ? 1900 + yy : 2000 + yy);
 }
 

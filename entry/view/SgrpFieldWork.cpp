@@ -43,12 +43,10 @@ void CSgrpView::NextDlgCtl(QWidget* from, bool previous)
         w->setFocus(previous ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
-bool CSgrpView::CheckTypedSample(int i)
+formula::FormOperands CSgrpView::Operands() const
 {
-    CQuorinDoc& doc = *m_pQuorinDoc;
-    CSubgroupFieldEdit* edit = FieldEdit(i);
-    formula::FormOperands operands(
-        doc.m_FieldName,
+    return formula::FormOperands(
+        m_pQuorinDoc->m_FieldName,
         [this](int k) {
             const CSubgroupFieldEdit* field = FieldEdit(k);
             return field ? field->GetWindowText() : QString();
@@ -57,6 +55,13 @@ bool CSgrpView::CheckTypedSample(int i)
             platform::FrameServices* frame = platform::Frame();
             return frame ? DocumentsFromActive(*frame) : QList<const CQuorinDoc*>();
         });
+}
+
+bool CSgrpView::CheckTypedSample(int i)
+{
+    CQuorinDoc& doc = *m_pQuorinDoc;
+    CSubgroupFieldEdit* edit = FieldEdit(i);
+    formula::FormOperands operands = Operands();
     const KeyboardSampleCheck check(formula::KeyboardSampleSettings::Of(doc), operands);
     const KeyboardSampleResult r = check.Check(edit->GetWindowText(), m_FieldAccepted[i] != 0);
     if (r.clearAccepted)

@@ -1,5 +1,5 @@
-// A gage reading taken into the new subgroup: the next blank sample or the
-// named traceability field, the questions for an unreasonable value, the
+// A gage reading taken into the new subgroup: the next blank sample (or the
+// field of the item group under way) or the named traceability field, the questions for an unreasonable value, the
 // sounds, the automatic save of a full subgroup and the chain to the entry
 // window of another characteristic.
 #include "entry/view/SgrpView.h"
@@ -10,6 +10,7 @@
 #include "document/QuorinDoc.h"
 #include "document/options/OptionKeywords.h"
 #include "entry/formula/KeyboardSampleCheck.h"
+#include "entry/formula/MultiReadingOptions.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/os/Clock.h"
 #include "platform/sound/Sound.h"
@@ -46,17 +47,18 @@ void CSgrpView::TakeIntoForm(double value, const QString& text, bool formulaAppl
                              bool traceability, const QString& fieldName, const QString& fieldText)
 {
     CQuorinDoc& doc = *m_pQuorinDoc;
-    const QString formula = doc.m_MathFormula.toUpper();
+    const QString upperFormula = doc.m_MathFormula.toUpper();
     const std::string format = doc.m_FmtSamps.toStdString();
     const QString formatted = QString::fromStdString(stats::FormatValue(format, value));
+    const formula::MultiReadingOptions multi = formula::MultiReadingOptions::Read(upperFormula);
     bool accepted = reasonable;
-    if (!reasonable && (formula.contains("POPUP=WARN") || formula.contains("POPUP=DENY"))) {
+    if (!reasonable && (upperFormula.contains("POPUP=WARN") || upperFormula.contains("POPUP=DENY"))) {
         QString message = "The Sample Value that was just received from\n\nthe Gage was UNREASONABLE based on\n\n"
                           "user-defined MIN and MAX values. \n\n\n     Value Received:  " + text;
         if (formulaApplied)
             message += "\n\n   Formula Result:  " + formatted;
         // A value that is not a number cannot be stored: no question for it.
-        if (formula.contains("POPUP=WARN") && std::isfinite(value)) {
+        if (upperFormula.contains("POPUP=WARN") && std::isfinite(value)) {
             if (platform::MessageBox(message + "\n\n\nDo you want to USE this Sample Value anyway?", kUnreasonableCaption,
                                      platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_TASKMODAL)
                 != platform::IDYES)
@@ -75,22 +77,28 @@ void CSgrpView::TakeIntoForm(double value, const QString& text, bool formulaAppl
                     edit->SetWindowText(fieldText);
                 break;
             }
+        if (multi.ListOption())
+            CombineReadingList(multi);
         return;
     }
 
+    // A field holding an item of the group under way takes the next item.
     int k = -1;
     int lastAvailable = -1;
     for (int i = 0; i < doc.m_NumFields; ++i) {
         const CSubgroupFieldEdit* edit = FieldEdit(i);
-        if (doc.m_FieldType.value(i) == "sample" && edit && edit->GetWindowText().isEmpty()) {
+        const QString shown = edit ? edit->GetWindowText() : QString();
+        if (doc.m_FieldType.value(i) == "sample" && edit
+            && (shown.isEmpty() || (multi.ItemOption() && shown.indexOf(u')') > 0))) {
             if (k < 0)
                 k = i;
             lastAvailable = i;
         }
     }
     if (k < 0) {
-        platform::AfxMessageBox(
-            QString::asprintf("Gage sample: %f NOT used!\nPerhaps there were no blank sample fields.", value));
+        if (!multi.PairOption() || !TakeSecondReading(multi, value, formatted, accepted))
+            platform::AfxMessageBox(
+                QString::asprintf("Gage sample: %f NOT used!\nPerhaps there were no blank sample fields.", value));
         return;
     }
     CSubgroupFieldEdit* edit = FieldEdit(k);
@@ -100,16 +108,22 @@ void CSgrpView::TakeIntoForm(double value, const QString& text, bool formulaAppl
         ShowUnreasonableBriefly(*edit, formatted);
         return;
     }
-    edit->SetWindowText(formatted);
+    MarkedReading marked = MarkReading(multi, value, formatted);
+    edit->SetWindowText(marked.shown);
     edit->repaint();
     viewport()->update();
     doc.m_LastSampleText = formatted;
-    int state = 0;
-    DrawLimitMarker(k, formatted, &state);
-    if (state > 0)
-        platform::PlaySound("gage-oos.wav", platform::SND_SYNC);
-    platform::PlaySound("gagesamp.wav", kSampleSound);
-    if (k == lastAvailable)
+    if (!multi.PairOption() && !multi.share) {
+        int state = 0;
+        DrawLimitMarker(k, marked.shown, &state);
+        if (state > 0)
+            platform::PlaySound("gage-oos.wav", platform::SND_SYNC);
+    }
+    if (!marked.itemSound)
+        platform::PlaySound("gagesamp.wav", kSampleSound);
+    if (multi.ItemOption() && CompleteItemGroup(multi, k))
+        marked.pending = false;
+    if (k == lastAvailable && !marked.pending)
         SaveFullSubgroup();
 }
 

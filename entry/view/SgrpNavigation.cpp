@@ -23,7 +23,7 @@ constexpr int kDeleteThis = 32810;
 
 int LeadingNumber(const QString& text)
 {
-    return int(platform::ReadNumber(text.toStdString()));
+    return platform::ReadInteger(text.toStdString());
 }
 
 } // namespace
@@ -38,7 +38,9 @@ void CSgrpView::ShowSubgroup(int index)
     const QString options = UpperOptions();
     const QString numberFormat = NumberFormat(options);
     int textSlot = 0, valueSlot = 0;
+    m_ShownTexts.clear();
     for (int i = 0; i < doc.m_NumFields; ++i) {
+        m_ShownTexts.append(QString());
         const QString name = doc.m_FieldName.value(i);
         const QString type = doc.m_FieldType.value(i);
         CSubgroupFieldEdit* edit = FieldEdit(i);
@@ -46,7 +48,8 @@ void CSgrpView::ShowSubgroup(int index)
             QString t = none ? QString() : doc.SgText(index, textSlot);
             ++textSlot;
             if (name == "Invalidated") {
-                m_pInvalidated->setChecked(t == "Y");
+                m_ShownInvalidated = t == "Y";
+                m_pInvalidated->setChecked(m_ShownInvalidated);
                 continue;
             }
             if (type == "Date" && name == "Date") {
@@ -56,6 +59,7 @@ void CSgrpView::ShowSubgroup(int index)
                 m_ShownTime = t;
                 t = SubgroupTime(m_ShownTime);
             }
+            m_ShownTexts.last() = t;
             if (edit)
                 edit->SetWindowText(t);
         } else if (type == "sample" || type == "number") {
@@ -64,6 +68,7 @@ void CSgrpView::ShowSubgroup(int index)
             const QString t = v == CQuorinDoc::kMissingValue ? QString()
                               : type == "sample"            ? Formatted(doc.m_FmtSamps, v)
                                                             : Formatted(numberFormat, v);
+            m_ShownTexts.last() = t;
             if (edit)
                 edit->SetWindowText(t);
             if (type == "sample") {

@@ -119,6 +119,11 @@ bool CSgrpView::StoreSubgroup(bool* selectionLoaded)
     row.dateStyle = DateStyle();
     row.keyMonth = m_ShownMonth, row.keyDay = m_ShownDay, row.keyYear = m_ShownYear;
     row.keyTime = m_ShownTime;
+    if (!m_bNewSubgroup) {
+        for (int i = 0; i < int(row.fields.size()); ++i)
+            row.kept.push_back(row.fields[i].name == "Invalidated" ? row.invalidated == m_ShownInvalidated
+                                                                   : row.fields[i].text == m_ShownTexts.value(i));
+    }
     if (m_bNewSubgroup && options.contains("STAMPWHENSAVED"))
         StampWhenSaved(&row.fields, options);
     const entry::SubgroupStatements composed = entry::ComposeSubgroupStatements(row);

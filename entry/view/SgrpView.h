@@ -23,6 +23,10 @@
 #include <vector>
 
 namespace platform { class FrameServices; }
+namespace formula {
+class FormOperands;
+struct MultiReadingOptions;
+} // namespace formula
 struct AppState;
 namespace entry {
 struct SavedSubgroup;
@@ -157,6 +161,9 @@ public:
     // Leaving sample field `index`: its value checked, formatted and shown;
     // false when the field's leaving steps end here.
     bool CheckTypedSample(int index);
+    // The form's fields and the open characteristics, from the active window
+    // on, as a sample formula's operands: typed and gage samples alike.
+    formula::FormOperands Operands() const;
     // Scrolls the form in short steps until field `index` is in view.
     void ScrollToField(int index);
     // The text of traceability field `index` into the same-named field of
@@ -194,6 +201,10 @@ public:
     int m_ShownMonth = 0;
     int m_ShownDay = 0;
     int m_ShownYear = 0;
+    // What ShowSubgroup put into the fields (by field index) and the
+    // invalidated box: an update writes only what differs from it.
+    QStringList m_ShownTexts;
+    bool m_ShownInvalidated = false;
 
     // Layout, in pixels.
     int m_TopMargin = 7;
@@ -235,6 +246,24 @@ private:
     void ShowUnreasonableBriefly(CSubgroupFieldEdit& edit, const QString& formatted);
     void SaveFullSubgroup();
     bool ChainToTaggedWindow();
+    // Samples of several readings (SgrpMultiReading.cpp): the text a reading
+    // shows with its mark, whether its field waits for more readings, and
+    // whether the item sound stood for its sample sound.
+    struct MarkedReading {
+        QString shown;
+        bool pending = false;
+        bool itemSound = false;
+    };
+    MarkedReading MarkReading(const formula::MultiReadingOptions& options, double value, const QString& formatted);
+    // The group's sample into field k once its last item came; false while
+    // the group is under way.
+    bool CompleteItemGroup(const formula::MultiReadingOptions& options, int k);
+    void ShowCombinedSample(int k, const QString& text);
+    // The second reading of the first pair waiting for it; false when no
+    // first reading waits.
+    bool TakeSecondReading(const formula::MultiReadingOptions& options, double value, const QString& formatted,
+                           bool accepted);
+    void CombineReadingList(const formula::MultiReadingOptions& options);
     // Builds the edit of every field and the column widths.
     void BuildFieldEdits();
     int LabelColumnWidth() const;

@@ -366,11 +366,16 @@ void CSubgroupFieldEdit::AutoSave(int i)
 }
 
 // The field's own Paste, a drop and the middle button's paste take the text
-// as Edit > Paste does: as if typed.
+// as Edit > Paste does: as if typed. The value is checked again when the
+// field is left.
 void CSubgroupFieldEdit::insertFromMimeData(const QMimeData* source)
 {
-    if (CSgrpView* form = Form())
-        insertPlainText(form->TypedText(this, source->text()));
+    CSgrpView* form = Form();
+    if (!form)
+        return;
+    insertPlainText(form->TypedText(this, source->text()));
+    if (const int i = FieldIndex(); i >= 0 && i < int(form->m_FieldAccepted.size()))
+        form->m_FieldAccepted[i] = 0;
 }
 
 // Typed or pasted characters beyond the limit are taken out again, the

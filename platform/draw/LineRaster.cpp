@@ -29,4 +29,15 @@ bool DashWalker::Next()
     return on;
 }
 
+void DashWalker::Skip(long long count)
+{
+    if (m_pattern.empty() || count <= 0)
+        return;
+    long long period = 0;
+    for (int run : m_pattern)
+        period += run;
+    for (long long n = count % period; n > 0; --n)
+        Next();
+}
+
 } // namespace platform

@@ -5,10 +5,12 @@
 #include "platform/draw/RecordingDC.h"
 #include "platform/draw/ShapedTexts.h"
 
+#include <QLineF>
 #include <QPagedPaintDevice>
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace platform {
@@ -28,6 +30,47 @@ Qt::BrushStyle HatchPattern(int hatch)
 }
 
 int PenWidth(const Pen& pen) { return pen.width < 1 ? 1 : pen.width; }
+
+// The part of the rectangle left <= x < right, top <= y < bottom in `box`.
+QRect Clipped(const PixelBox& box, long long left, long long top, long long right, long long bottom)
+{
+    left = std::max(left, box.left);
+    top = std::max(top, box.top);
+    right = std::min(right, box.right);
+    bottom = std::min(bottom, box.bottom);
+    if (right <= left || bottom <= top)
+        return {};
+    return QRect(int(left), int(top), int(right - left), int(bottom - top));
+}
+
+bool Contains(const PixelBox& box, QPointF p)
+{
+    return p.x() >= box.left && p.x() < box.right && p.y() >= box.top && p.y() < box.bottom;
+}
+
+// The part of the segment a-b within `box` (Liang-Barsky), or nothing.
+std::optional<QLineF> ClippedSegment(QPointF a, QPointF b, const PixelBox& box)
+{
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - box.left, box.right - a.x(), a.y() - box.top, box.bottom - a.y()};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] < 0.0)
+                return std::nullopt;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    if (t0 > t1)
+        return std::nullopt;
+    return QLineF(a + t0 * QPointF(dx, dy), a + t1 * QPointF(dx, dy));
+}
 
 // GDI draws styled lines with one-unit pens only.
 int EffectiveStyle(const Pen& pen) { return PenWidth(pen) > 1 ? PS_SOLID : pen.style; }
@@ -77,9 +120,9 @@ int PainterDC::DpiY() const { return m_device->logicalDpiY(); }
 void PainterDC::FillRect(int left, int top, int right, int bottom, const Brush& brush)
 {
     QPainter* painter = Painter();
-    if (!painter || right <= left || bottom <= top)
+    const QRect rect = painter ? Clipped(VisibleBox(), left, top, right, bottom) : QRect();
+    if (rect.isEmpty())
         return;
-    const QRect rect(left, top, right - left, bottom - top);
     if (!brush.IsHatched()) {
         painter->fillRect(rect, ToQColor(brush.colour));
         return;
@@ -123,33 +166,58 @@ void PainterDC::Polyline(const QPoint* points, int count, const Pen& pen)
 }
 
 // A one-unit line on an image, pixel by pixel as GDI sets them; solid lines
-// along an axis are one rectangle.
+// along an axis are one rectangle. Only the pixels on the image are kept.
 void PainterDC::ThinLine(int x1, int y1, int x2, int y2, const Pen& pen, DashWalker& dashes)
 {
     const QColor colour = ToQColor(pen.colour);
+    const PixelBox box = VisibleBox();
     if (EffectiveStyle(pen) == PS_SOLID && (x1 == x2 || y1 == y2)) {
         if (x1 == x2 && y1 == y2)
             return;
-        const int left = x1 == x2 ? x1 : x2 > x1 ? x1 : x2 + 1;
-        const int top = y1 == y2 ? y1 : y2 > y1 ? y1 : y2 + 1;
-        const int width = x1 == x2 ? 1 : std::abs(x2 - x1);
-        const int height = y1 == y2 ? 1 : std::abs(y2 - y1);
-        m_painter.fillRect(left, top, width, height, colour);
+        const long long left = x1 == x2 ? x1 : x2 > x1 ? x1 : x2 + 1LL;
+        const long long top = y1 == y2 ? y1 : y2 > y1 ? y1 : y2 + 1LL;
+        const long long right = x1 == x2 ? x1 + 1LL : left + std::abs((long long)x2 - x1);
+        const long long bottom = y1 == y2 ? y1 + 1LL : top + std::abs((long long)y2 - y1);
+        if (const QRect visible = Clipped(box, left, top, right, bottom); !visible.isEmpty())
+            m_painter.fillRect(visible, colour);
         return;
     }
     QList<QPoint> pixels;
-    RasterLine(x1, y1, x2, y2, [&](int x, int y) {
-        if (dashes.Next())
-            pixels << QPoint(x, y);
-    });
+    RasterLine(
+        x1, y1, x2, y2, box,
+        [&](int x, int y, bool inside) {
+            if (dashes.Next() && inside)
+                pixels << QPoint(x, y);
+        },
+        [&](long long count) { dashes.Skip(count); });
     m_painter.setPen(QPen(colour, 1));
     m_painter.drawPoints(pixels.constData(), int(pixels.size()));
 }
 
+// Wide lines far beyond the image are cut to its neighbourhood first, so
+// that the painter never strokes a path of millions of pixels.
 void PainterDC::WideLines(const QPoint* points, int count, const Pen& pen)
 {
-    m_painter.setPen(QPen(ToQColor(pen.colour), PenWidth(pen), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    m_painter.drawPolyline(points, count);
+    const int width = PenWidth(pen);
+    m_painter.setPen(QPen(ToQColor(pen.colour), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    PixelBox near = VisibleBox();
+    const long long margin = 4096 + width;
+    near = {near.left - margin, near.top - margin, near.right + margin, near.bottom + margin};
+    if (std::all_of(points, points + count, [&](QPoint p) { return Contains(near, p); })) {
+        m_painter.drawPolyline(points, count);
+        return;
+    }
+    for (int i = 0; i + 1 < count; ++i)
+        if (const std::optional<QLineF> part = ClippedSegment(points[i], points[i + 1], near))
+            m_painter.drawLine(*part);
+}
+
+PixelBox PainterDC::VisibleBox() const
+{
+    const QRect device(0, 0, m_device->width(), m_device->height());
+    const QRect visible = m_painter.isActive() ? m_painter.worldTransform().inverted().mapRect(device) : device;
+    return {visible.left(), visible.top(), visible.left() + (long long)visible.width(),
+            visible.top() + (long long)visible.height()};
 }
 
 QFontMetrics PainterDC::MetricsOf(const ResolvedFont& font) const

@@ -14,6 +14,7 @@ class QWidget;
 namespace platform {
 
 class DashWalker;
+struct PixelBox;
 class ShapedTexts;
 struct ResolvedFont;
 
@@ -50,6 +51,8 @@ private:
     bool DrawsGeometry() const { return GetKind() == Kind::Printer || GetKind() == Kind::Vector; }
     void ThinLine(int x1, int y1, int x2, int y2, const Pen& pen, DashWalker& dashes);
     void WideLines(const QPoint* points, int count, const Pen& pen);
+    // The device's pixels in the painter's coordinates.
+    PixelBox VisibleBox() const;
     QFontMetrics MetricsOf(const ResolvedFont& font) const;
     // On a printer, texts without control characters are shaped once.
     ShapedTexts* Shaped(const QString& text) const;

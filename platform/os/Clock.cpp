@@ -43,6 +43,8 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(left < 5 ? left : 5));
         }
     }
+
+    void Pause(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms > 0 ? ms : 0)); }
 };
 
 Clock*& Installed()

@@ -21,6 +21,9 @@ public:
     virtual std::int64_t TickMs() = 0;
     // Waits `ms` milliseconds while the queued events keep being processed.
     virtual void Sleep(int ms) = 0;
+    // Waits `ms` milliseconds handling no event: a wait that may come while
+    // windows are being destroyed must not run what they queued.
+    virtual void Pause(int ms) = 0;
 
     // The clock in use; a system clock unless a test installed another.
     static Clock& Instance();
@@ -37,13 +40,14 @@ public:
 void PumpMessages(int milliseconds, bool dispatch);
 
 // A clock for tests: time stands still until set or advanced, and Sleep
-// advances it at once after processing the queued events.
+// advances it at once after processing the queued events (Pause without).
 class ManualClock : public Clock {
 public:
     explicit ManualClock(LocalTime start = {2004, 10, 25, 8, 0, 0, 0});
     LocalTime Now() override;
     std::int64_t TickMs() override { return m_tick; }
     void Sleep(int ms) override;
+    void Pause(int ms) override { Advance(ms); }
 
     void Set(LocalTime t);
     void Advance(int ms);

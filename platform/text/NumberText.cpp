@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <limits>
 #include <locale.h>
 
 namespace platform {
@@ -213,6 +214,12 @@ std::string FormatText(const char* format, ...)
     }
     va_end(args);
     return out;
+}
+
+int ReadInteger(std::string_view text)
+{
+    const double value = ReadNumber(text);
+    return int(std::clamp(value, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 std::string FormatFixed(double value, int width, int places)

@@ -14,6 +14,11 @@ namespace platform {
 // `consumed`, when given, receives the number of characters read (0 for none).
 double ReadNumber(std::string_view text, std::size_t* consumed = nullptr);
 
+// ReadNumber's number as an int, cut toward zero and held within the int
+// range: a count or a date part read from any text, however long its
+// digits, converts safely.
+int ReadInteger(std::string_view text);
+
 // The whole text, blanks around it aside, read as one number by ReadNumber's
 // rules; nothing for an empty text or one with anything else in it ("5-",
 // "a)10.2").

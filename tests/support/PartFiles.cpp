@@ -4,6 +4,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
+#include <sqlite3.h>
+#include <stdexcept>
+
 namespace partfiles {
 namespace {
 
@@ -52,6 +55,19 @@ void RunSql(const QString& path, const QStringList& statements)
     transaction.Commit();
 }
 
+void RunRawSql(const QString& path, const QString& statement)
+{
+    sqlite3* db = nullptr;
+    const bool opened = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK;
+    char* error = nullptr;
+    const int rc = opened ? sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, &error) : SQLITE_CANTOPEN;
+    const std::string text = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK)
+        throw std::runtime_error("raw SQL failed: " + statement.toStdString() + ": " + text);
+}
+
 void CreatePartFile(const QString& path, const QString& partNumber, const QList<Field>& fields)
 {
     {
@@ -80,22 +96,45 @@ void CreatePartFile(const QString& path, const QString& partNumber, const QList<
     RunSql(path, statements);
 }
 
-void AddCharTable(const QString& path, const QString& key, int sampleCount, const QList<Field>& fields)
+namespace {
+
+// The columns of the subgroup table: samples, or the attribute counts with
+// their description slots.
+QString SampleColumns(int sgSize, bool attribute)
 {
-    QString create = "CREATE TABLE [" + StoredTableName(key) + "] ([Date] DATETIME, [Time] DATETIME, ";
-    for (int i = 1; i <= sampleCount; ++i)
-        create += QString("[Sample %1] NUMBER, ").arg(i);
+    if (!attribute) {
+        QString columns;
+        for (int i = 1; i <= sgSize; ++i)
+            columns += QString("[Sample %1] NUMBER, ").arg(i);
+        return columns;
+    }
+    QString columns = "[# of pcs] NUMBER, [NC pcs] NUMBER, ";
+    for (int i = 1; i <= sgSize; ++i)
+        columns += QString("[Desc_#%1] TEXT(17), [Count_#%1] NUMBER, ").arg(i);
+    return columns;
+}
+
+void CreateCharTable(const QString& path, const QString& key, const QString& samples, const QList<Field>& fields)
+{
+    QString create = "CREATE TABLE [" + StoredTableName(key) + "] ([Date] DATETIME, [Time] DATETIME, " + samples;
     for (const Field& f : fields)
         create += "[" + f.name + "] " + ColumnType(f) + ", ";
     create += "[Invalidated] TEXT(1), CONSTRAINT myConstraint PRIMARY KEY ([Date], [Time]))";
     RunSql(path, {create});
 }
 
+} // namespace
+
+void AddCharTable(const QString& path, const QString& key, int sampleCount, const QList<Field>& fields)
+{
+    CreateCharTable(path, key, SampleColumns(sampleCount, false), fields);
+}
+
 void AddCharacteristic(const QString& path, const Characteristic& c, const QList<Field>& fields)
 {
-    AddCharTable(path, c.key, c.sgSize, fields);
+    CreateCharTable(path, c.key, SampleColumns(c.sgSize, c.attribute), fields);
     const QString row =
-        QString("INSERT INTO [_QDZ2_Char Descriptions] VALUES (%1, 'V', 0, %2, 10.5, 10.0, 9.5, 'XBAR', 'inst', "
+        QString("INSERT INTO [_QDZ2_Char Descriptions] VALUES (%1, '%7', 0, %2, 10.5, 10.0, 9.5, 'XBAR', 'inst', "
                 "'info', '', 0, 0, 0.0, 0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 3, 0, 'G1', 1, 9, 7, 0, 80, "
                 "'', %3, 2, '9600,N,8,1', 0, 0, '', '', '', '', '', 2, 3, 2, 3, 2, 4, 2, 3, '7/2/96', %4, %5, 25, "
                 "'R/d2', 'Spare1', '**00000000000000xxxxxxxxxx,0050,0080,0300,0200', %6)")
@@ -104,7 +143,8 @@ void AddCharacteristic(const QString& path, const Characteristic& c, const QList
             .arg(c.commPort)
             .arg(c.style)
             .arg(c.mostRecent)
-            .arg(c.query.isEmpty() ? QString("Null") : Quoted(c.query));
+            .arg(c.query.isEmpty() ? QString("Null") : Quoted(c.query))
+            .arg(c.attribute ? "A" : "V");
     RunSql(path, {row});
 }
 

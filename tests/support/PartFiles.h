@@ -26,7 +26,8 @@ inline const QList<Field> kShiftOnly = {{"Shift", "text", "10,PIR"}};
 struct Characteristic {
     Characteristic(const QString& k) : key(k) {}
 
-    QString key;                 // display form, "." allowed; variable data
+    QString key;                 // display form, "." allowed
+    bool attribute = false;      // attribute data: sgSize description slots
     int sgSize = 5;
     int commPort = 0;
     int style = 1;               // [ChOpt Style]: 1 most recent
@@ -53,6 +54,10 @@ void AddCharTable(const QString& path, const QString& key, int sampleCount,
 
 // Runs the statements on the file in one transaction.
 void RunSql(const QString& path, const QStringList& statements);
+
+// Runs one statement of the engine's own SQL on the file, past the database
+// layer: how another program may have written it.
+void RunRawSql(const QString& path, const QString& statement);
 
 // "INSERT INTO [table] VALUES (#date#, #time#, samples..., 'shift', 'N')";
 // an empty sample text is Null, shift "" is Null.

@@ -8,6 +8,7 @@
 #include "platform/os/Clock.h"
 #include "shell/MenuTables.h"
 #include "tests/app/charts_view/ChartViewFixture.h"
+#include "tests/support/PixelTesting.h"
 
 #include <QDir>
 #include <QFile>
@@ -145,6 +146,28 @@ TEST_F(ChartViewTest, TheScrollBarShowsOnlyWithMoreSubgroupsAndMovesTheWindow)
     Paint(chart);
     EXPECT_EQ(chart->m_FirstShown, 1);
     EXPECT_EQ(chart->m_LastShown, 25);
+}
+
+// Samples of 9e999 and -9e999, as any program may store them: they are
+// missing, the subgroup's average is that of the others, and the chart
+// draws its points as ever.
+TEST_F(ChartViewTest, InfiniteSamplesAreMissingAndTheChartDrawsAsEver)
+{
+    AddSubgroups(kKey, 12);
+    partfiles::RunRawSql(m_Part + ".MDB", "UPDATE \"" + StoredTableName(kKey) +
+                                              "\" SET \"Sample 1\" = 9e999, \"Sample 2\" = -9e999 WHERE \"Time\" = "
+                                              "'1899-12-30 00:05:00'");
+    m_Prompts.Answer(platform::IDOK);
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Unreadable Values");
+    const stats::StatisticsBlock& b = chart->Statistics();
+    ASSERT_EQ(b.m_NumSgs, 12);
+    EXPECT_NEAR(b.m_UpperValues[4], (10.1 + 10.0 + 10.0) / 3, 1e-9);
+    EXPECT_NEAR(b.m_UpperValues[5], 10.0, 1e-9);
+    const QImage picture = Picture(chart);
+    EXPECT_GT(testing_support::CountPixels(picture, 0x00FF00, chart->m_PlotImageRect[0]), 0);
 }
 
 TEST_F(ChartViewTest, ABadSubgroupSizeIsToldOnceAfterThePaint)

@@ -12,7 +12,11 @@
 #include <bit>
 #include <cstdint>
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -157,6 +161,66 @@ TEST_F(EntrySaveTest, AnEditedSubgroupUpdatesItsRow)
     EXPECT_EQ(Mode(view), "browse");
     EXPECT_EQ(view->FieldEdit(2)->GetWindowText(), " 7.250");
     EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << qPrintable(m_Prompts.Texts().join("\n"));
+}
+
+// A text dropped or pasted into a field passes its character filter as
+// typing does: the apostrophes and the plus of "1/1/04'+'" stay out.
+TEST_F(EntrySaveTest, ADroppedOrPastedTextPassesTheFieldsFilter)
+{
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    Fill(view, kTyped);
+    CSubgroupFieldEdit* date = view->FieldEdit(0);
+    date->SetWindowText("");
+    QMimeData dropped;
+    dropped.setText("1/1/04'+'");
+    const QPoint at = date->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(date->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(date->viewport(), &move);
+    QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(date->viewport(), &drop);
+    EXPECT_EQ(date->GetWindowText(), "1/1/04");
+
+    CSubgroupFieldEdit* sample = view->FieldEdit(2);
+    sample->SetWindowText("");
+    QGuiApplication::clipboard()->setText("-1.5'+'");
+    sample->paste();
+    EXPECT_EQ(sample->GetWindowText(), "-1.5");
+
+    Button(view, 1006)->click();
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << qPrintable(m_Prompts.Texts().join("\n"));
+    EXPECT_EQ(Rows(), QStringList{"01/01/2004 14:03:00 -1.5 1.6 1.7 1.8 1.9 B N"});
+}
+
+// A text stored in Latin-1 by another program ("Müller" and a ÿ) shows as
+// such, and an edit of a sample leaves its bytes as they were.
+TEST_F(EntrySaveTest, AnEditKeepsTheBytesOfAFieldItLeftAlone)
+{
+    partfiles::RunSql(Path(), {partfiles::SubgroupInsert(kKey, "10/25/2004", "14:03:00", {"1.23456", "2", "3", "4", "5"}, "A")});
+    partfiles::RunRawSql(Path(), "UPDATE \"" + StoredTableName(kKey) + "\" SET \"Shift\" = CAST(X'4dfc6c6c6572ff' AS TEXT)");
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    Button(view, 1009)->click(); // Cancel the new subgroup
+    EXPECT_EQ(view->FieldEdit(kShift)->GetWindowText(), QString::fromLatin1("M\xfcller\xff"));
+    view->Toggle()->click();
+    ASSERT_EQ(Mode(view), "edit");
+    view->FieldEdit(3)->SetWindowText("2.5");
+    Button(view, 1006)->click();
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << qPrintable(m_Prompts.Texts().join("\n"));
+
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().toUtf8().constData(), &raw), SQLITE_OK);
+    sqlite3_stmt* select = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, ("SELECT hex(\"Shift\"), \"Sample 1\", \"Sample 2\" FROM \"" + StoredTableName(kKey) + "\"").toUtf8().constData(), -1, &select, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(select), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)), "4DFC6C6C6572FF");
+    // The first sample, shown with three places, keeps its five.
+    EXPECT_EQ(sqlite3_column_double(select, 1), 1.23456);
+    EXPECT_EQ(sqlite3_column_double(select, 2), 2.5);
+    sqlite3_finalize(select);
+    sqlite3_close(raw);
 }
 
 TEST_F(EntrySaveTest, ARefusedSubgroupStoresNothingAndKeepsTheForm)
@@ -443,7 +507,8 @@ TEST_F(EntrySaveTest, ARefusedSecondUpdateStatementUndoesTheFirst)
     Button(view, 1006)->click();
     ASSERT_EQ(m_Prompts.Shown().size(), 2) << qPrintable(m_Prompts.Texts().join("\n"));
     EXPECT_EQ(m_Prompts.Shown()[1].caption, "Error Inserting the data on the second try.");
-    EXPECT_TRUE(m_Prompts.Texts()[1].contains("SET [T119]=Null")) << qPrintable(m_Prompts.Texts()[1]);
+    // Only the changed fields go into the statements: the second holds T124 alone.
+    EXPECT_TRUE(m_Prompts.Texts()[1].contains("SET [T124]='y' WHERE")) << qPrintable(m_Prompts.Texts()[1]);
     EXPECT_TRUE(Rows().value(0).startsWith("25/10/2004 14:03:00 1 2 3 4 5 a  ")) << qPrintable(Rows().value(0));
     EXPECT_TRUE(Rows().value(0).endsWith(" z ")) << qPrintable(Rows().value(0));
     EXPECT_EQ(Mode(view), "edit");
@@ -460,7 +525,8 @@ TEST_F(EntrySaveTest, ARefusedSecondUpdateStatementUndoesTheFirst)
     EXPECT_EQ(m_Prompts.Texts(), QStringList{"This Subgroup was Updated in 2 parts\n\ndue to the large number of Fields."});
     EXPECT_EQ(m_Prompts.Shown().value(0).caption, "Two-Part Update");
     EXPECT_TRUE(Rows().value(0).startsWith("25/10/2004 14:03:00 7.25 2 3 4 5 a  ")) << qPrintable(Rows().value(0));
-    EXPECT_TRUE(Rows().value(0).endsWith(" y N")) << qPrintable(Rows().value(0));
+    // Invalidated, never set and left alone, stays empty.
+    EXPECT_TRUE(Rows().value(0).endsWith(" y ")) << qPrintable(Rows().value(0));
     EXPECT_EQ(Mode(view), "browse");
 }
 

@@ -5,6 +5,7 @@
 #include "platform/os/Clock.h"
 #include "platform/sound/Sound.h"
 #include "tests/app/entry_view/EntryFormFixture.h"
+#include "tests/app/entry_view/GageFeed.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -45,23 +46,7 @@ protected:
     // record's report follows.
     void Feed(CSgrpView* view, const QString& text, int port = 1, const QString& fieldName = {})
     {
-        CommGuest guest;
-        guest.m_pDoc = view->m_pQuorinDoc;
-        guest.m_Port = port;
-        guest.m_MathFormula = view->m_pQuorinDoc->m_MathFormula;
-        gage::GageReading reading;
-        reading.port = port;
-        reading.record = text.toStdU32String();
-        reading.text = text.toStdU32String();
-        reading.value = text.toDouble();
-        reading.traceability = !fieldName.isEmpty();
-        reading.fieldName = fieldName.toStdU32String();
-        m_Delivery.Deliver(guest, reading);
-        gage::RecordOutcome outcome;
-        outcome.port = port;
-        outcome.record = reading.record;
-        outcome.matched = 1;
-        m_Delivery.ReportRecord(outcome);
+        FeedReading(m_Delivery, view, text, port, fieldName);
     }
 
     static QStringList Samples(CSgrpView* view)
@@ -312,6 +297,43 @@ TEST_F(GageSampleTest, AChainBringsTheWindowOfTheTaggedCharacteristicToTheTopAnd
     other->m_pQuorinDoc->m_MathFormula.clear();
     EXPECT_EQ(m_Delivery.Deliver(guest, reading), gage::Delivery::Delivered);
     (void)lower;
+}
+
+// A "{" operand reads the last sample of the window tagged with its key,
+// by the same rule typed and from a gage: "#P" and the key anywhere in the
+// other formula, the last window of the walk winning.
+TEST_F(GageSampleTest, ATaggedOperandGivesTheSameResultTypedAndFromAGage)
+{
+    CSgrpView* first = NewForm("#PABC");
+    CSgrpView* second = NewForm("#PABC");
+    CSgrpView* using_ = NewForm("*{ABC}");
+    first->m_pQuorinDoc->m_LastSampleText = " 3.000";
+    second->m_pQuorinDoc->m_LastSampleText = " 5.000";
+    using_->m_pQuorinDoc->m_ApplyToKeyboard = 1;
+    Activate(using_);
+    auto typed = [&] {
+        using_->FieldEdit(2)->SetWindowText("2");
+        using_->m_FieldAccepted[2] = 0;
+        using_->CheckTypedSample(2);
+        const QString shown = using_->FieldEdit(2)->GetWindowText();
+        using_->FieldEdit(2)->SetWindowText("");
+        return shown;
+    };
+    auto fromGage = [&] {
+        Feed(using_, "2");
+        const QString shown = using_->FieldEdit(2)->GetWindowText();
+        using_->FieldEdit(2)->SetWindowText("");
+        return shown;
+    };
+    const QString both = typed();
+    EXPECT_TRUE(both == " 6.000" || both == "10.000") << qPrintable(both);
+    EXPECT_EQ(fromGage(), both);
+
+    // The tag is found wherever it stands, a second "#P" as well.
+    second->m_pQuorinDoc->m_MathFormula.clear();
+    first->m_pQuorinDoc->m_MathFormula = "#PXYZ #PABC";
+    EXPECT_EQ(typed(), " 6.000");
+    EXPECT_EQ(fromGage(), " 6.000");
 }
 
 } // namespace

@@ -35,7 +35,7 @@ TEST_P(DecimalTab, PutsTheTabCharacterAtX)
     RecordingDC dc;
     TextOut2(kCustomer, 400, 50, c.decimalTab, kBlack, kTransparentBack, "Arial", c.height, &dc);
     ASSERT_EQ(dc.Texts().size(), 1);
-    const DrawItem& text = dc.Texts()[0];
+    const DrawItem text = dc.Texts()[0];
     const Font drawn{"Arial", c.height % 10000, c.height > 10000 ? FW_EXTRABOLD : FW_NORMAL};
     EXPECT_EQ(text.font, drawn);
     EXPECT_EQ(text.Position().y(), 50);
@@ -54,7 +54,7 @@ TEST(TextOut2, AfterTheColonTheBlankStartsAtX)
 {
     RecordingDC dc;
     TextOut2(kCustomer, 400, 50, 14, kBlack, kTransparentBack, "Arial", 14, &dc);
-    const DrawItem& text = dc.Texts()[0];
+    const DrawItem text = dc.Texts()[0];
     EXPECT_EQ(kCustomer[14], ' ');
     EXPECT_EQ(text.Position().x() + dc.TextExtent("Customer Name:", text.font).width(), 400);
 }

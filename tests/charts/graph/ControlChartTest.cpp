@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QPaintEvent>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -496,6 +497,49 @@ TEST_F(GraphTest, MissingSubgroupBreaksTheLine)
     for (const DrawItem& line : page.ItemsOf(DrawItem::Kind::Line))
         for (int i = 1; i < line.points.size(); ++i)
             EXPECT_FALSE(line.points[i - 1] == before && line.points[i] == after);
+}
+
+// A value that is no finite number gets no point and breaks the line; one
+// beyond any scale lands off the plot; limits made of infinities draw
+// nothing. No coordinate ever wraps to the far end of an int.
+TEST_F(GraphTest, WildValuesGetNoPointAndNeverRunAway)
+{
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    auto coordinatesStayNear = [](const RecordingDC& page) {
+        for (const DrawItem& item : page.Items())
+            for (const QPoint p : item.points)
+                if (std::abs(p.x()) > 2000000 || std::abs(p.y()) > 2000000)
+                    return false;
+        return true;
+    };
+    for (double wild : {nan, inf, -inf, 1e308, -1e308}) {
+        SCOPED_TRACE(wild);
+        std::vector<double> v = Alternating(40);
+        v[29] = wild;
+        SetValues(v);
+        const QImage image = DrawOnScreen();
+        const QRect column(PointOf(30).x() - 2, m_Graph.m_PlotTop, 5, m_Graph.m_PlotBottom - m_Graph.m_PlotTop);
+        for (COLORREF point : {kGreen, kRed, kYellow})
+            EXPECT_EQ(testing_support::CountPixels(image, point, column), 0);
+        if (!std::isfinite(wild))
+            EXPECT_EQ(PixelAt(image, PointOf(31).x(), PointOf(31).y()), kGreen);
+        RecordingDC page({2550, 3300}, true, 300);
+        Print(page);
+        m_Graph.m_Printing = 0;
+        EXPECT_TRUE(coordinatesStayNear(page));
+    }
+    SetValues(Alternating(40));
+    m_Graph.m_UCL = inf;
+    m_Graph.m_CL = nan;
+    m_Graph.m_LCL = -inf;
+    m_Graph.m_MeanLine = nan;
+    m_Prompts.Answer({platform::IDOK, platform::IDOK, platform::IDOK, platform::IDOK});
+    const QImage image = DrawOnScreen();
+    EXPECT_EQ(PixelAt(image, PointOf(31).x(), PointOf(31).y()), kGreen);
+    RecordingDC page({2550, 3300}, true, 300);
+    Print(page);
+    EXPECT_TRUE(coordinatesStayNear(page));
+    EXPECT_EQ(m_Prompts.Texts(), QStringList(4, "Possible uclmax problem (a)."));
 }
 
 // --- Attribute charts and options ---

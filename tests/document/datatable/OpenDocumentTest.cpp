@@ -328,3 +328,126 @@ TEST_F(OpenCharacteristic, AStationNotEnabledWritesNoStationFile)
 }
 
 } // namespace
+
+// A cell another program wrote that is no number, date or time: the
+// characteristic opens with the cell missing, and one box names it.
+TEST_F(OpenCharacteristic, AnUnreadableCellIsMissingAndToldOnce)
+{
+    const struct {
+        const char* set;    // on the row of 08:01
+        int slot;           // the value or text slot that turns missing
+        bool sample;
+        const char* named;  // the value and the field the box names
+    } cases[] = {
+        {"\"Sample 1\" = 'abc'", 0, true, "'abc' of the field 'Sample 1'"},
+        {"\"Sample 2\" = 'NaN'", 1, true, "'NaN' of the field 'Sample 2'"},
+        {"\"Sample 1\" = X'00ff'", 0, true, "'' of the field 'Sample 1'"},
+        {"\"Sample 2\" = 9e999", 1, true, "'INF' of the field 'Sample 2'"},
+        {"\"Time\" = '25:99:99'", 1, false, "'25:99:99' of the field 'Time'"},
+        {"\"Date\" = '2004-13-45'", 0, false, "'2004-13-45' of the field 'Date'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        QFile::remove(Path("P1.MDB"));
+        CreatePartFile(Path("P1.MDB"), "123");
+        AddBore({kKey}, 3);
+        RunRawSql(Path("P1.MDB"), QString("UPDATE \"%1\" SET %2 WHERE \"Time\" = '1899-12-30 08:01:00'").arg(kKey, c.set));
+        m_Prompts.Clear();
+        m_Prompts.Answer(IDOK);
+        CQuorinDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + kKey));
+        ASSERT_EQ(doc.m_NumSgs, 3);
+        // The row may sort elsewhere by its odd date or time: one subgroup
+        // misses the cell, the others keep theirs.
+        int missing = 0;
+        double firstSamples = 0;
+        for (int sg = 0; sg < 3; ++sg) {
+            const bool gone = c.sample ? doc.SgValue(sg, c.slot) == CQuorinDoc::kMissingValue
+                                       : doc.SgText(sg, c.slot).isEmpty();
+            missing += gone;
+            if (doc.SgValue(sg, 0) != CQuorinDoc::kMissingValue)
+                firstSamples += doc.SgValue(sg, 0);
+        }
+        EXPECT_EQ(missing, 1);
+        EXPECT_EQ(firstSamples, c.sample && c.slot == 0 ? 0.0 + 2.0 : 0.0 + 1.0 + 2.0);
+        ASSERT_EQ(m_Prompts.Shown().size(), 1);
+        EXPECT_EQ(m_Prompts.Shown()[0].caption, "Unreadable Values");
+        EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
+        EXPECT_EQ(m_Prompts.Shown()[0].text.section("\n\n", 0, 0),
+                  "1 value(s) of the characteristic '" + kKey + "' could not be read and are treated as missing.");
+        EXPECT_TRUE(m_Prompts.Shown()[0].text.contains(QString("The first is the value %1").arg(c.named)))
+            << m_Prompts.Shown()[0].text.toStdString();
+    }
+}
+
+TEST_F(OpenCharacteristic, UnreadableCellsAreCountedAndTheFirstNamedWithItsRow)
+{
+    AddBore({kKey}, 4);
+    RunRawSql(Path("P1.MDB"), QString("UPDATE \"%1\" SET \"Sample 1\" = 'x' WHERE \"Time\" >= '1899-12-30 08:02:00'").arg(kKey));
+    m_Prompts.Answer(IDOK);
+    CQuorinDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + kKey));
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    // The rows come newest first: 08:03 is met first.
+    EXPECT_EQ(m_Prompts.Shown()[0].text,
+              "2 value(s) of the characteristic '" + kKey + "' could not be read and are treated as missing.\n\n"
+              "The first is the value 'x' of the field 'Sample 1' in the subgroup of 10/25/2004 08:03:00.\n\n"
+              "A value typed over it in the data-entry window replaces it.");
+}
+
+// The SG size builds the field list the rows are read by: one the table
+// does not hold is refused once, and nothing opens.
+TEST_F(OpenCharacteristic, ASubgroupSizeTheTableDoesNotHoldIsRefusedOnce)
+{
+    for (const char* size : {"0", "-1", "Null", "1", "3", "26", "10000"}) {
+        SCOPED_TRACE(size);
+        QFile::remove(Path("P1.MDB"));
+        CreatePartFile(Path("P1.MDB"), "123");
+        AddBore({kKey}, 3);
+        RunRawSql(Path("P1.MDB"), QString("UPDATE \"_QDZ2_Char Descriptions\" SET \"SG Size\" = %1").arg(size));
+        m_Prompts.Clear();
+        m_Prompts.Answer(IDOK);
+        CQuorinDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(Path("P1") + "," + kKey));
+        ASSERT_EQ(m_Prompts.Shown().size(), 1);
+        EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error during File Integrity Check");
+        EXPECT_EQ(m_Prompts.Shown()[0].text,
+                  "Error: An invalid SG size was found in the Characteristic Description Table.\n\n"
+                  "You may be able to repair the file using Microsoft Access.\n\n"
+                  "Contact Halvern if you need additional help.");
+        EXPECT_FALSE(doc.m_DbOpen || doc.m_JustOpened || doc.m_CommSignedUp);
+        EXPECT_TRUE(m_App.m_CommManager.m_Calls.isEmpty());
+    }
+}
+
+TEST_F(OpenCharacteristic, ALargeSubgroupSizeItsTableHoldsOpens)
+{
+    Characteristic c{kKey};
+    c.sgSize = 30;
+    AddCharacteristic(Path("P1.MDB"), c);
+    CQuorinDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + kKey));
+    EXPECT_EQ(doc.m_NumSamples, 30);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+TEST_F(OpenCharacteristic, AnUslBelowTheLslIsToldWhenTheCharacteristicOpens)
+{
+    AddBore({kKey}, 2);
+    RunRawSql(Path("P1.MDB"), "UPDATE \"_QDZ2_Char Descriptions\" SET \"USL\" = 9.5, \"LSL\" = 10.5");
+    m_Prompts.Answer(IDOK);
+    CQuorinDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + kKey));
+    EXPECT_EQ(doc.m_NumSgs, 2);
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Invalid Specifications...");
+    EXPECT_EQ(m_Prompts.Shown()[0].text, "The USL (9.5) of the characteristic '" + kKey +
+                                             "' is below its LSL (10.5).\n\nThe USL must be greater than the "
+                                             "Target and\nthe Target must be greater than the LSL");
+    // An upper limit alone has no LSL to compare with.
+    RunRawSql(Path("P1.MDB"), "UPDATE \"_QDZ2_Char Descriptions\" SET \"Unilateral\" = 1");
+    m_Prompts.Clear();
+    CQuorinDoc upperOnly;
+    ASSERT_TRUE(upperOnly.OnOpenDocument(Path("P1") + "," + kKey));
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}

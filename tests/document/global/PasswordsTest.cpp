@@ -162,3 +162,11 @@ TEST_F(Passwords, MissingFileIsReported)
 }
 
 } // namespace
+
+TEST(PasswordWait, DoublesAfterFiveWrongTriesUpToAMinute)
+{
+    const int waits[][2] = {{0, 0}, {4, 0}, {5, 1000}, {6, 2000}, {7, 4000}, {10, 32000}, {11, 60000},
+                            {12, 60000}, {1000000, 60000}};
+    for (const auto& [wrong, ms] : waits)
+        EXPECT_EQ(passwords::WaitBeforeTryMs(wrong), ms) << wrong;
+}

@@ -607,8 +607,8 @@ TEST_F(CharDescTable, MissingCharacteristicAndBadSizeAreReported)
         EXPECT_EQ(m_Prompts.Texts(), QStringList{"Doing ReadCharDescTable, No Characteristic was specified"});
         EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONSTOP));
     }
+    Update("A ---- Cut", "[SG Size] = 0");
     {
-        Update("A ---- Cut", "[SG Size] = 0");
         m_Prompts.Clear();
         m_Prompts.Answer(IDOK);
         CQuorinDoc doc;
@@ -620,6 +620,14 @@ TEST_F(CharDescTable, MissingCharacteristicAndBadSizeAreReported)
                   "You may be able to repair the file using Microsoft Access.\n\n"
                   "Contact Halvern if you need additional help.");
         EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
+    }
+    {
+        // A read for an open leaves the size to the open, which judges it once.
+        m_Prompts.Clear();
+        CQuorinDoc doc;
+        Read(doc, "A ---- Cut", true);
+        EXPECT_EQ(doc.m_SgSize, 0);
+        EXPECT_TRUE(m_Prompts.Shown().isEmpty());
     }
 }
 

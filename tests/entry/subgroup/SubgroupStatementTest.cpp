@@ -91,3 +91,49 @@ TEST(SubgroupStatement, AnUpdateOfManyFieldsIsWrittenInTwoParts)
                                             "#10/25/2004#) AND ([Time] LIKE #14:03:00#))");
     }
 }
+
+// The date goes in as the check reads it: whatever follows its numbers (a
+// dropped "1/1/04'+'") never reaches the statement. Other texts are quoted.
+TEST(SubgroupStatement, TheDateGoesInAsTheCheckReadsItAndEveryTextIsQuoted)
+{
+    const struct {
+        QString date;
+        int dateStyle;
+        QString value;
+    } cases[] = {
+        {"1/1/04'+'", 0, "'1/1/2004'"},
+        {"10-25-04", 0, "'10/25/2004'"},
+        {"01/05/2004", 0, "'1/5/2004'"},
+        {"25/10/04' OR 1=1", 1, "'25/10/2004'"},
+        {"04/10/25", 2, "'2004/10/25'"},
+        {"13/45/2004'", 0, "Null"},
+        {"'", 0, "Null"},
+    };
+    for (const auto& c : cases) {
+        SubgroupRow row = Bore(true, c.date, "14:03", "1", "Ann");
+        row.dateStyle = c.dateStyle;
+        const auto insert = ComposeSubgroupStatements(row);
+        EXPECT_EQ(insert.statements.value(0),
+                  "INSERT INTO [Bore ---- Line 2] ([Date], [Time], [Sample 1], [Operator]) VALUES (" + c.value +
+                      ", '14:03:00', 1, 'Ann')")
+            << c.date.toStdString();
+    }
+    SubgroupRow row = Bore(true, "10/25/2004", "14:03", "1", "Ann");
+    row.fields.push_back({"Checked", "Date", "1/2/04'+'"});
+    EXPECT_TRUE(ComposeSubgroupStatements(row).statements.value(0).endsWith(", '1/2/04''+''')"));
+}
+
+// An update writes only what the user changed: a stored text the form
+// could not show as it is, or a sample stored with more places than shown,
+// stays as stored.
+TEST(SubgroupStatement, AnUpdateLeavesOutTheFieldsKeptAsShown)
+{
+    SubgroupRow row = Bore(false, "10/25/2004", "14:03:00", "1.502", "Ann");
+    row.fields.push_back({"Invalidated", "text", ""});
+    row.kept = {true, true, false, true, true};
+    EXPECT_EQ(ComposeSubgroupStatements(row).statements,
+              QStringList{"UPDATE DISTINCTROW[Bore ---- Line 2] SET [Sample 1]=1.502 WHERE (([Date] LIKE "
+                          "#10/25/2004#) AND ([Time] LIKE #14:03:00#))"});
+    row.kept = {true, true, true, true, true};
+    EXPECT_TRUE(ComposeSubgroupStatements(row).statements.isEmpty());
+}

@@ -45,7 +45,13 @@ INSTANTIATE_TEST_SUITE_P(Lines, OneUnitLine, testing::Values(
     LineCase{"up", {9, 30}, {9, 20}, {{9, 30}, {9, 21}}, {{9, 20}}, 10},
     LineCase{"diagonal", {20, 20}, {30, 30}, {{20, 20}, {25, 25}, {29, 29}}, {{30, 30}}, 10},
     LineCase{"steep back", {30, 10}, {27, 0}, {{30, 10}}, {{27, 0}}, 10},
-    LineCase{"no length", {3, 3}, {3, 3}, {}, {{3, 3}}, 0}),
+    LineCase{"no length", {3, 3}, {3, 3}, {}, {{3, 3}}, 0},
+    // Lines reaching far beyond the image set only its pixels, the ones the
+    // whole line would set there.
+    LineCase{"across", {-10, 5}, {50, 5}, {{0, 5}, {39, 5}}, {{0, 4}}, 40},
+    LineCase{"from afar", {-10, 0}, {30, 20}, {{0, 5}, {29, 20}}, {{30, 20}}, 30},
+    LineCase{"as long as an int", {10, -2147483647}, {11, 2147483647}, {{11, 0}, {11, 39}}, {{10, 0}}, 40},
+    LineCase{"as wide as an int", {-2147483647, 7}, {2147483647, 9}, {{0, 8}, {39, 8}}, {{0, 7}}, 40}),
     [](const auto& info) { std::string n = info.param.name; std::replace(n.begin(), n.end(), ' ', '_'); return n; });
 
 TEST(DeviceContext, WidePenCoversItsWidthAcrossTheLine)
@@ -81,6 +87,29 @@ TEST(DeviceContext, DashPatternRunsOnAcrossPolylineJoins)
     EXPECT_EQ(PixelAt(dc.Image(), 4, 2), kWhite);
     EXPECT_EQ(PixelAt(dc.Image(), 4, 3), kBlack);
     EXPECT_EQ(PixelAt(dc.Image(), 4, 9), kWhite);
+}
+
+TEST(DeviceContext, DashPatternKeepsItsPhaseBeyondTheImage)
+{
+    ImageDC dc({40, 4});
+    dc.Line(-3, 1, 24, 1, Pen{kBlack, 1, PS_DOT});
+    QString row;
+    for (int x = 0; x < 26; ++x)
+        row += PixelAt(dc.Image(), x, 1) == kBlack ? '#' : '.';
+    EXPECT_EQ(row, "...###...###...###...###..");
+    // A pattern far off the image costs no walk along the line.
+    ImageDC far({40, 4});
+    far.Line(-2147483647, 2, 40, 2, Pen{kBlack, 1, PS_DOT});
+    EXPECT_EQ(CountPixels(far.Image(), kBlack), 20);
+}
+
+TEST(DeviceContext, WideLinesAndFillsOfAnyExtentCoverTheImageOnly)
+{
+    ImageDC dc({40, 40});
+    dc.Line(-2000000000, 20, 2000000000, 20, Pen{kBlack, 3, PS_SOLID});
+    EXPECT_EQ(CountPixels(dc.Image(), kBlack), 3 * 40);
+    dc.FillRect(-2147483647, -2147483647, 2147483647, 10, Brush::Solid(kRed));
+    EXPECT_EQ(CountPixels(dc.Image(), kRed), 10 * 40);
 }
 
 TEST(DeviceContext, NullPenDrawsNothing)

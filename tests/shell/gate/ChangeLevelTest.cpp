@@ -6,6 +6,7 @@
 #include "tests/shell/gate/GateFixture.h"
 
 #include <QFile>
+#include <functional>
 #include <sqlite3.h>
 #include <QLabel>
 #include <QRadioButton>
@@ -147,6 +148,53 @@ TEST_F(ChangeLevel, PasswordsOpenTheirLevels)
             EXPECT_TRUE(m_Prompts.Shown().isEmpty());
         }
     }
+}
+
+// Wrong passwords in a row: after five each answer waits on the clock,
+// twice as long as the one before; a right one answers after its wait and
+// starts the count anew.
+TEST_F(ChangeLevel, WrongPasswordsInARowWaitLongerEachTime)
+{
+    ScopedManualClock clock({2026, 3, 9, 10, 0, 0, 0});
+    m_App.m_UserLevel = "1";
+    auto waited = [&clock](const std::function<void()>& attempt) {
+        const std::int64_t before = clock.TickMs();
+        attempt();
+        return clock.TickMs() - before;
+    };
+    QList<std::int64_t> waits;
+    for (int i = 0; i < 7; ++i) {
+        m_Prompts.Answer(IDOK);
+        waits << waited([&] { RunCommand(Choose(kAdministratorButton, "wrong")); });
+    }
+    waits << waited([&] { RunCommand(Choose(kSupervisorButton, "boss")); });
+    EXPECT_EQ(m_App.m_UserLevel, "2");
+    m_Prompts.Answer(IDOK);
+    waits << waited([&] { RunCommand(Choose(kAdministratorButton, "wrong")); });
+    EXPECT_EQ(waits, (QList<std::int64_t>{0, 0, 0, 0, 0, 1000, 2000, 4000, 0}));
+}
+
+// Each wrong try at the System Administrator level is one line of the
+// password log beside the station log (in the working folder, where no log
+// folder is set); the station log keeps to its stations.
+TEST_F(ChangeLevel, EachWrongTryAtTheAdministratorLevelIsLogged)
+{
+    ScopedManualClock clock({2026, 3, 9, 10, 0, 0, 0});
+    m_App.m_UserLevel = "1";
+    m_App.m_NodeId = "Line 3";
+    m_Prompts.Answer({IDOK, IDOK, IDOK});
+    RunCommand(Choose(kAdministratorButton, "guess"));
+    RunCommand(Choose(kSupervisorButton, "guess"));
+    clock.Advance(60000);
+    RunCommand(Choose(kAdministratorButton, "boss"));
+    RunCommand(Choose(kAdministratorButton, "chief"));
+    EXPECT_EQ(m_App.m_UserLevel, "3");
+    QFile log(m_Dir.filePath("PasswordLog.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(log.readAll()),
+              "\"Line 3\",Wrong maintenance password,03/09/2026 10:00:00," + m_Dir.path() + "\r\n"
+              "\"Line 3\",Wrong maintenance password,03/09/2026 10:01:00," + m_Dir.path() + "\r\n");
+    EXPECT_FALSE(QFile::exists(m_Dir.filePath("DududLog.txt")));
 }
 
 TEST_F(ChangeLevel, CancelKeepsTheLevel)

@@ -62,6 +62,24 @@ TEST_F(InstallationSecret, TheShippedFileHasNoneAndEachFolderGetsItsOwn)
     EXPECT_EQ(Rows("SELECT * FROM [Passwords]"), passwordRows);
 }
 
+// A first row that does not decode gave no password and one row more at
+// every start: it is replaced in place, once.
+TEST_F(InstallationSecret, ASecretThatDoesNotDecodeIsReplacedOnce)
+{
+    for (const char* stored : {"zz", "", "0123456789abcdef0123456789abcde", "0123456789abcdef0123456789abcdeg"}) {
+        SCOPED_TRACE(stored);
+        ASSERT_TRUE(maintenance::EnsureSecret(m_Path));
+        Run({QString("UPDATE [Installation Secret] SET [Secret] = '%1'").arg(stored)});
+        EXPECT_TRUE(maintenance::ReadSecret(m_Path).isEmpty());
+        for (int start = 0; start < 3; ++start)
+            ASSERT_TRUE(maintenance::EnsureSecret(m_Path));
+        const QList<QStringList> rows = Rows("SELECT [Secret] FROM [Installation Secret]");
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(maintenance::ReadSecret(m_Path).toHex(), rows[0][0].toLatin1());
+        EXPECT_EQ(maintenance::ReadSecret(m_Path).size(), 16);
+    }
+}
+
 TEST_F(InstallationSecret, TheToolPrintsTheProgramsPasswordOfTheDay)
 {
     ASSERT_TRUE(maintenance::EnsureSecret(m_Path));

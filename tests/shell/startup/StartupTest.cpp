@@ -11,6 +11,7 @@
 #include "shell/Initfrm.h"
 #include "shell/QuorinApp.h"
 #include "tests/support/PartFiles.h"
+#include "tests/support/PseudoTerminal.h"
 #include "tests/support/ScriptedModals.h"
 #include "tests/support/ScriptedPrompts.h"
 
@@ -193,6 +194,37 @@ TEST_F(StartupTest, AnEnabledStationLogsOnAndEmptiesItsStationFile)
     EXPECT_TRUE(ReadFile("logs/DududLog.txt").contains("\"Line 3/A\",Running,10/25/2004 08:30:00,"));
 }
 
+// A SCOPETAB.TXT that names no log folder (or whose folder line lies
+// behind a NUL) puts the station log and file into the working folder, never
+// into "/".
+TEST_F(StartupTest, AStationWithoutALogFolderWritesIntoTheWorkingFolder)
+{
+    const QByteArray scopeTabs[] = {"ENABLED\r\nNoLogFolderA\r\n",
+                                    QByteArray("ENABLED\r\nNoLogFolderB\r\n\0/srv/logs\r\n30\r\n", 39)};
+    for (const QByteArray& bytes : scopeTabs) {
+        const QString node = bytes.contains("FolderA") ? "NoLogFolderA" : "NoLogFolderB";
+        SCOPED_TRACE(node.toStdString());
+        QFile scopeTab(Path("SCOPETAB.TXT"));
+        ASSERT_TRUE(scopeTab.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        scopeTab.write(bytes);
+        scopeTab.close();
+        ScriptedPrompts prompts;
+        prompts.Answer(IDOK);
+        {
+            TestApp app;
+            ASSERT_TRUE(app.InitInstance());
+            EXPECT_EQ(app.m_LogFolder, "");
+        }
+        ASSERT_EQ(prompts.Shown().size(), 1);
+        EXPECT_TRUE(prompts.Shown()[0].text.contains(Path("DududLog.txt"))) << prompts.Shown()[0].text.toStdString();
+        EXPECT_TRUE(ReadFile("DududLog.txt").contains("\"" + node + "\",OffLine,"));
+        EXPECT_EQ(ReadFile(node + ".txt"), "\r\n");
+        EXPECT_FALSE(QFile::exists("/DududLog.txt"));
+        EXPECT_FALSE(QFile::exists("/" + node + ".txt"));
+        QFile::remove(Path("DududLog.txt"));
+    }
+}
+
 TEST_F(StartupTest, CommandLineAndFolderOptionMessages)
 {
     QDir(folder.path()).mkdir("data");
@@ -350,6 +382,42 @@ TEST_F(StartupTest, TheFileSwitchOpensTheCharacteristicAndTheRecentListReopensIt
     ASSERT_TRUE(frame->Commands().Trigger(57616));
     EXPECT_EQ(windows(), (QStringList{"chart H", "entry"}));
     EXPECT_TRUE(prompts.Shown().isEmpty()) << prompts.Texts().join("|").toStdString();
+}
+
+// The program ends after its first chart with a chart and an entry window
+// open on a characteristic that reads gage port 1: the windows close before
+// the main window goes, and the port's sign-out runs nothing they queued.
+// Built with the sanitizers, any touch of a destroyed window fails the run.
+TEST_F(StartupTest, TheExitAfterTheFirstChartClosesItsWindowsFirst)
+{
+    testing_support::PseudoTerminal gage;
+    ASSERT_FALSE(gage.Path().isEmpty());
+    const QString part = Path("pn101");
+    partfiles::CreatePartFile(part + ".mdb", "PN101");
+    partfiles::Characteristic c("Diameter ---- Stamping");
+    c.commPort = 1;
+    partfiles::AddCharacteristic(part + ".mdb", c);
+    partfiles::RunSql(part + ".mdb",
+                      {"UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'X,SG'",
+                       partfiles::SubgroupInsert(c.key, "10/25/2004", "08:00:00", {"1", "2", "3", "4", "5"}, "A")});
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QUORIN_EXIT_AFTER_FIRST_CHART", "1");
+        env.insert("QUORIN_COM1", gage.Path());
+        env.insert("QUORIN_PROMPT_LOG", Path("prompts.txt"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(folder.path());
+        program.start(QUORIN_BINARY_DIR "/app/quorin", {"/FILE=" + part + ";Diameter;Stamping;"});
+        ASSERT_TRUE(program.waitForFinished(60000));
+        const QString errors = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+        EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
+        EXPECT_FALSE(errors.contains("Sanitizer") || errors.contains("runtime error")) << errors.toStdString();
+        EXPECT_EQ(ReadFile("prompts.txt"), "<missing>");
+    }
 }
 
 // There is no OLE server: started for one, the program says so and ends.

@@ -38,12 +38,12 @@ protected:
     void AddChar(const QString& key, const QString& startup, bool attribute = false, const QString& inst = "")
     {
         partfiles::Characteristic c(key);
+        c.attribute = attribute;
         partfiles::AddCharacteristic(m_Part + ".MDB", c);
         partfiles::RunSql(m_Part + ".MDB",
-                          {QString("UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = '%1', "
-                                   "[Attribute/Variable] = '%2', [Special Inst] = '%3' "
-                                   "WHERE [Characteristic ---- Dept/Process] = '%4'")
-                               .arg(startup, attribute ? "A" : "V", inst, StoredTableName(key))});
+                          {QString("UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = '%1', [Special Inst] = '%2' "
+                                   "WHERE [Characteristic ---- Dept/Process] = '%3'")
+                               .arg(startup, inst, StoredTableName(key))});
     }
 
     QString Name(const QString& key = kKey) const { return m_Part + "," + key; }
