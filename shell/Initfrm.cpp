@@ -126,10 +126,6 @@ int CInitFrame::OnCreate()
     m_wndSubgroupBar->hide();
     m_wndWindowBar->hide();
     m_bToolbarsReady = true;
-    // Hidden until an entry window of an attribute characteristic attaches it.
-    if (ToolWindows().attributePad)
-        m_pAttributePad = ToolWindows().attributePad(*this);
-    CreateSubgroupInfoWindow();
     platform::InstallFrameServices(this);
 
     ShowMenu(3);
@@ -140,6 +136,22 @@ int CInitFrame::OnCreate()
     m_Timer->start();
     CSplashWnd::ShowSplashScreen(this);
     return 0;
+}
+
+// The pad is hidden until an entry window of an attribute characteristic
+// attaches it.
+QWidget* CInitFrame::AttributePad(ToolWindowUse use)
+{
+    if (!m_pAttributePad && use == ToolWindowUse::Make && ToolWindows().attributePad)
+        m_pAttributePad = ToolWindows().attributePad(*this);
+    return m_pAttributePad;
+}
+
+QWidget* CInitFrame::SubgroupInfoWindow(ToolWindowUse use)
+{
+    if (!m_pSubgroupInfo && use == ToolWindowUse::Make)
+        CreateSubgroupInfoWindow();
+    return m_pSubgroupInfo;
 }
 
 void CInitFrame::CreateSubgroupInfoWindow()

@@ -261,8 +261,8 @@ public:
     bool OpenDocumentFile(const QString& documentName) override;
     bool CheckFunctionAllowed(int function) override;
     void EditCharacteristic() override;
-    QWidget* AttributePad() const override { return m_pAttributePad; }
-    QWidget* SubgroupInfoWindow() const override { return m_pSubgroupInfo; }
+    QWidget* AttributePad(ToolWindowUse use = ToolWindowUse::Make) override;
+    QWidget* SubgroupInfoWindow(ToolWindowUse use = ToolWindowUse::Make) override;
     platform::InfoWindowLayout SubgroupInfoLayout() const override;
     QWidget* Window() override { return this; }
     QString BrowseForFolder(const QString& prompt) override;

@@ -109,14 +109,11 @@ bool PanelWipe::Done() const
     return m_X >= m_Bitmap.width();
 }
 
-int PanelWipe::Step(platform::DeviceContext& dc, const std::function<void()>& present)
+int PanelWipe::Step(const std::function<void()>& present)
 {
     const int width = m_Bitmap.width(), height = m_Bitmap.height();
     ++m_Count;
-    const int y = int(std::int64_t(height) * m_X / width);
-    dc.CopyImage(m_Reached.x(), 0, m_X - m_Reached.x(), y, m_Bitmap, m_Reached.x(), 0);
-    dc.CopyImage(0, m_Reached.y(), m_X, y - m_Reached.y(), m_Bitmap, 0, m_Reached.y());
-    m_Reached = {m_X, y};
+    m_Reached = {m_X, int(std::int64_t(height) * m_X / width)};
     present();
     const double elapsed = double(platform::Clock::Instance().TickMs() - m_Start) / 1000.0;
     const int left = std::max(width - m_X, 1) / m_Step;
@@ -178,24 +175,10 @@ bool WantsVideoImprovements(int colourBits, int screenWidth, const QString& spec
     return colourBits < 5 || screenWidth < 800 || specialOptions.toUpper().contains("VIDEOIMP");
 }
 
-void PaintSplashPanel(platform::DeviceContext& dc, const QImage& bitmap, bool* firstPaint, PanelMode mode,
-                      const std::function<void()>& present)
-{
-    if (bitmap.isNull()) {
-        platform::MessageBox("CreateCompDC failed!", QString(), platform::MB_ICONEXCLAMATION);
-        return;
-    }
-    QPoint reached;
-    if (*firstPaint) {
-        PanelWipe wipe(bitmap);
-        while (!wipe.Done())
-            if (const int pause = wipe.Step(dc, present))
-                platform::Clock::Instance().Sleep(pause);
-        reached = wipe.Reached();
-    }
-    FinishSplashPanel(dc, bitmap, reached, firstPaint, mode, present);
-}
+namespace {
 
+// The panel after its wipe reached `reached` (the origin when there was
+// none): the rest of the picture, the lines and the About box's pauses.
 void FinishSplashPanel(platform::DeviceContext& dc, const QImage& bitmap, QPoint reached, bool* firstPaint,
                        PanelMode mode, const std::function<void()>& present)
 {
@@ -208,7 +191,7 @@ void FinishSplashPanel(platform::DeviceContext& dc, const QImage& bitmap, QPoint
     const bool about = mode == PanelMode::About;
     if (about && first)
         clock.Sleep(500);
-    DrawPanelLine(dc, VersionLine(), kVersionTop, width);
+    DrawVersionLine(dc, width);
     if (about) {
         if (first)
             clock.Sleep(500);
@@ -220,6 +203,40 @@ void FinishSplashPanel(platform::DeviceContext& dc, const QImage& bitmap, QPoint
     }
     present();
     *firstPaint = false;
+}
+
+} // namespace
+
+void DrawWipedPicture(platform::DeviceContext& dc, const QImage& bitmap, QPoint reached)
+{
+    dc.CopyImage(0, 0, reached.x(), reached.y(), bitmap, 0, 0);
+}
+
+void DrawVersionLine(platform::DeviceContext& dc, int pictureWidth)
+{
+    DrawPanelLine(dc, VersionLine(), kVersionTop, pictureWidth);
+}
+
+void PaintSplashPanel(platform::DeviceContext& dc, const QImage& bitmap, bool* firstPaint, PanelMode mode,
+                      const std::function<void()>& present)
+{
+    if (bitmap.isNull()) {
+        platform::MessageBox("CreateCompDC failed!", QString(), platform::MB_ICONEXCLAMATION);
+        return;
+    }
+    QPoint reached;
+    if (*firstPaint) {
+        PanelWipe wipe(bitmap);
+        const auto show = [&] {
+            DrawWipedPicture(dc, bitmap, wipe.Reached());
+            present();
+        };
+        while (!wipe.Done())
+            if (const int pause = wipe.Step(show))
+                platform::Clock::Instance().Sleep(pause);
+        reached = wipe.Reached();
+    }
+    FinishSplashPanel(dc, bitmap, reached, firstPaint, mode, present);
 }
 
 } // namespace shell

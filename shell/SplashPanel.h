@@ -36,18 +36,20 @@ QString ContactLine();
 // bits or narrower than 800 pixels, or when the special options ask for it.
 bool WantsVideoImprovements(int colourBits, int screenWidth, const QString& specialOptions);
 
-// The wipe of a first paint, one step at a time: the picture is copied in
-// growing strips from the top left corner, paced so that the whole wipe takes
-// about a second and a half. The splash window takes its steps from timer
-// ticks, so that start-up goes on meanwhile.
+// The wipe of a first paint, one step at a time: the picture is shown from
+// its top left corner to a corner that moves on in strips, paced so that the
+// whole wipe takes about a second and a half. The splash window takes its
+// steps from timer ticks, so that start-up goes on meanwhile.
 class PanelWipe {
 public:
     explicit PanelWipe(const QImage& bitmap);
     bool Done() const;
-    // Copies the next strip, calls `present`, and gives the pause before the
-    // next step in milliseconds (0 for none).
-    int Step(platform::DeviceContext& dc, const std::function<void()>& present);
-    // The corner reached, from where the rest is copied at once.
+    // Moves the wipe on by one strip, calls `present` to show the picture as
+    // far as Reached(), and gives the pause before the next step in
+    // milliseconds (0 for none).
+    int Step(const std::function<void()>& present);
+    // The corner reached: the picture is shown from the top left corner to
+    // here, and the rest is copied at once when the wipe is over.
     QPoint Reached() const { return m_Reached; }
 
 private:
@@ -59,14 +61,15 @@ private:
     QPoint m_Reached;
 };
 
+// The picture from its top left corner to `reached`.
+void DrawWipedPicture(platform::DeviceContext& dc, const QImage& bitmap, QPoint reached);
+// The version line over a picture `pictureWidth` wide.
+void DrawVersionLine(platform::DeviceContext& dc, int pictureWidth);
+
 // Paints `bitmap` and its lines on `dc`. While the picture is wiped in,
 // `present` is called after each step to show it, and the pauses between
 // steps go through the platform clock. Clears *firstPaint.
 void PaintSplashPanel(platform::DeviceContext& dc, const QImage& bitmap, bool* firstPaint, PanelMode mode,
                       const std::function<void()>& present);
-// The panel after its wipe reached `reached` (the origin when there was
-// none): the rest of the picture, the lines and the About box's pauses.
-void FinishSplashPanel(platform::DeviceContext& dc, const QImage& bitmap, QPoint reached, bool* firstPaint,
-                       PanelMode mode, const std::function<void()>& present);
 
 } // namespace shell

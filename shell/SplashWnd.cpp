@@ -1,6 +1,6 @@
 #include "shell/SplashWnd.h"
 
-#include "platform/draw/Surface.h"
+#include "platform/draw/PainterDC.h"
 #include "platform/sound/Sound.h"
 #include "shell/QuorinApp.h"
 #include "shell/SplashPanel.h"
@@ -56,7 +56,12 @@ bool CSplashWnd::Create(QWidget* parent)
     setFixedSize(m_Bitmap.size());
     if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
-    m_Surface = new platform::Surface(this, platform::kBlack);
+    // No back buffer: each paint draws the picture as far as the wipe got,
+    // on a black ground.
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, Qt::black);
+    setPalette(ground);
+    setAutoFillBackground(true);
     m_FirstPaint = true;
     qApp->installEventFilter(this);
     show();
@@ -86,8 +91,7 @@ void CSplashWnd::OnTimer()
 void CSplashWnd::OnPaint()
 {
     if (!m_FirstPaint) {
-        shell::PaintSplashPanel(m_Surface->Dc(), m_Bitmap, &m_FirstPaint, shell::PanelMode::Splash,
-                                [this] { repaint(); });
+        update();
         return;
     }
     m_Wipe = std::make_unique<shell::PanelWipe>(m_Bitmap);
@@ -98,19 +102,26 @@ void CSplashWnd::OnPaint()
 // not a wait, so start-up is not held up by the picture.
 void CSplashWnd::WipeStep()
 {
-    const auto present = [this] { repaint(); };
     if (!m_Wipe->Done()) {
-        QTimer::singleShot(m_Wipe->Step(m_Surface->Dc(), present), this, &CSplashWnd::WipeStep);
+        QTimer::singleShot(m_Wipe->Step([this] { repaint(); }), this, &CSplashWnd::WipeStep);
         return;
     }
-    shell::FinishSplashPanel(m_Surface->Dc(), m_Bitmap, m_Wipe->Reached(), &m_FirstPaint, shell::PanelMode::Splash,
-                             present);
     m_Wipe.reset();
+    m_FirstPaint = false;
+    repaint();
 }
 
-void CSplashWnd::paintEvent(QPaintEvent* event)
+void CSplashWnd::paintEvent(QPaintEvent*)
 {
-    m_Surface->Paint(event);
+    if (m_FirstPaint && !m_Wipe)
+        return;
+    platform::WidgetDC dc(this, {});
+    if (m_Wipe) {
+        shell::DrawWipedPicture(dc, m_Bitmap, m_Wipe->Reached());
+        return;
+    }
+    shell::DrawWipedPicture(dc, m_Bitmap, {m_Bitmap.width(), m_Bitmap.height()});
+    shell::DrawVersionLine(dc, m_Bitmap.width());
 }
 
 void CSplashWnd::PreTranslateAppMessage(const QEvent* event)

@@ -8,9 +8,6 @@
 #include <QWidget>
 #include <memory>
 
-namespace platform {
-class Surface;
-}
 namespace shell {
 class PanelWipe;
 }
@@ -45,7 +42,6 @@ private:
 
     QImage m_Bitmap;
     bool m_FirstPaint = true;
-    platform::Surface* m_Surface = nullptr;
     std::unique_ptr<shell::PanelWipe> m_Wipe;  // the first paint's wipe while it runs
     QTimer m_Timer;
 

@@ -28,9 +28,58 @@ bool IsPieceCount(const FieldSlot& field)
     return field.kind == FieldKind::Sample && (field.name == "# of pcs" || field.name == "NC pcs");
 }
 
-// The categories by name: an open-addressing table of their indexes. A
-// name of up to 16 bytes is held whole in two words read from its ends, so
-// that finding it compares words, not bytes.
+// A name as two words and its length. A name of up to 16 bytes is held
+// whole in two words read from its ends, so that finding it compares words,
+// not bytes.
+struct Key {
+    std::uint64_t head = 0, tail = 0;
+    std::size_t size = 0;
+    bool operator==(const Key&) const = default;
+};
+
+std::uint64_t Word(const char* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+std::uint32_t HalfWord(const char* p)
+{
+    std::uint32_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// Up to 16 bytes the two ends cover every byte; longer names mix the
+// words between into the head.
+Key KeyOf(std::string_view name)
+{
+    const char* p = name.data();
+    const std::size_t n = name.size();
+    Key k{0, 0, n};
+    if (n >= 8) {
+        k.head = Word(p);
+        k.tail = Word(p + n - 8);
+        for (std::size_t i = 8; i + 8 < n; i += 8)
+            k.head = (k.head ^ Word(p + i)) * 0xff51afd7ed558ccdull;
+    } else if (n >= 4) {
+        k.head = HalfWord(p);
+        k.tail = HalfWord(p + n - 4);
+    } else if (n > 0) {
+        k.head = std::uint64_t(std::uint8_t(p[0])) | std::uint64_t(std::uint8_t(p[n / 2])) << 8
+                 | std::uint64_t(std::uint8_t(p[n - 1])) << 16;
+    }
+    return k;
+}
+
+std::size_t Hash(const Key& k)
+{
+    const std::uint64_t h = (k.head ^ 0x9e3779b97f4a7c15ull) * 0xc4ceb9fe1a85ec53ull ^ (k.tail + k.size) * 0xff51afd7ed558ccdull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+// The categories by name: an open-addressing table of their indexes.
 class CategoryIndex {
 public:
     explicit CategoryIndex(int limit) : m_slots(std::bit_ceil(static_cast<std::size_t>(std::max(limit, 1)) * 2), -1) {}
@@ -66,54 +115,6 @@ public:
     }
 
 private:
-    struct Key {
-        std::uint64_t head = 0, tail = 0;
-        std::size_t size = 0;
-        bool operator==(const Key&) const = default;
-    };
-
-    static std::uint64_t Word(const char* p)
-    {
-        std::uint64_t w;
-        std::memcpy(&w, p, sizeof w);
-        return w;
-    }
-
-    static std::uint32_t HalfWord(const char* p)
-    {
-        std::uint32_t w;
-        std::memcpy(&w, p, sizeof w);
-        return w;
-    }
-
-    // Up to 16 bytes the two ends cover every byte; longer names mix the
-    // words between into the head.
-    static Key KeyOf(std::string_view name)
-    {
-        const char* p = name.data();
-        const std::size_t n = name.size();
-        Key k{0, 0, n};
-        if (n >= 8) {
-            k.head = Word(p);
-            k.tail = Word(p + n - 8);
-            for (std::size_t i = 8; i + 8 < n; i += 8)
-                k.head = (k.head ^ Word(p + i)) * 0xff51afd7ed558ccdull;
-        } else if (n >= 4) {
-            k.head = HalfWord(p);
-            k.tail = HalfWord(p + n - 4);
-        } else if (n > 0) {
-            k.head = std::uint64_t(std::uint8_t(p[0])) | std::uint64_t(std::uint8_t(p[n / 2])) << 8
-                     | std::uint64_t(std::uint8_t(p[n - 1])) << 16;
-        }
-        return k;
-    }
-
-    static std::size_t Hash(const Key& k)
-    {
-        const std::uint64_t h = (k.head ^ 0x9e3779b97f4a7c15ull) * 0xc4ceb9fe1a85ec53ull ^ (k.tail + k.size) * 0xff51afd7ed558ccdull;
-        return static_cast<std::size_t>(h ^ (h >> 29));
-    }
-
     bool Names(int index, const Key& key, std::string_view name, const std::vector<std::string>& names) const
     {
         return m_keys[index] == key && (key.size <= 16 || names[index] == name);
@@ -121,6 +122,63 @@ private:
 
     std::vector<int> m_slots;  // category indexes, -1 empty; at most half full
     std::vector<Key> m_keys;   // by category index
+};
+
+// Where the descriptions of each slot went: the raw bytes of a description
+// slot of up to 24 bytes (its padding included) give the category the
+// trimmed description was booked under. A category keeps its names, so the
+// booking of a slot seen before holds. Most subgroups repeat a few
+// descriptions: they cost three words of the slot's bytes, no trimming.
+class SlotBookings {
+public:
+    static constexpr std::size_t kLongestSlot = 24;
+
+    // The raw bytes of a slot of 8 to 24 bytes, whole, in three words read
+    // from its start, its middle and its end.
+    struct Slot {
+        Key key;
+        std::uint64_t middle = 0;
+        bool operator==(const Slot&) const = default;
+    };
+    static Slot SlotOf(std::string_view raw)
+    {
+        const char* p = raw.data();
+        const std::size_t n = raw.size();
+        return {{Word(p), Word(p + n - 8), n}, Word(p + std::min<std::size_t>(8, n - 8))};
+    }
+
+    // The category of `slot`, or -1 when it was not seen.
+    int Find(const Slot& slot) const
+    {
+        for (std::size_t at = Hash(slot.key) ^ slot.middle;; ++at) {
+            const Entry& entry = m_entries[at & (m_entries.size() - 1)];
+            if (entry.category < 0 || entry.slot == slot)
+                return entry.category;
+        }
+    }
+
+    // Remembers the category of `slot`; a table half full takes no more.
+    void Remember(const Slot& slot, int category)
+    {
+        if (m_used * 2 >= m_entries.size())
+            return;
+        for (std::size_t at = Hash(slot.key) ^ slot.middle;; ++at) {
+            Entry& entry = m_entries[at & (m_entries.size() - 1)];
+            if (entry.category < 0) {
+                entry = {slot, category};
+                ++m_used;
+                return;
+            }
+        }
+    }
+
+private:
+    struct Entry {
+        Slot slot;
+        int category = -1;
+    };
+    std::vector<Entry> m_entries = std::vector<Entry>(512);
+    std::size_t m_used = 0;
 };
 
 class AttributePass {
@@ -217,19 +275,35 @@ private:
                 c = 0.0;
             total += c;
             if (valid)
-                Book(field.description ? TrimmedRight(m_layout.Text(sg, *field.description)) : std::string_view{}, c);
+                m_b.m_CategoryTotals[Category(sg, field.description)] += c;
         }
         return total;
     }
 
-    // Books under the first category of that name. The last category there
-    // is room for takes every new name after it as "All others".
-    void Book(std::string_view description, double count)
+    // The category of the description in `field` of subgroup `sg`.
+    int Category(int sg, const FieldSlot* field)
     {
-        if (const int found = m_index.Find(description, m_b.m_Categories); found >= 0) {
-            m_b.m_CategoryTotals[found] += count;
-            return;
+        if (!field)
+            return Book({});
+        const std::string_view raw = m_layout.RawText(sg, *field);
+        if (raw.size() < 8 || raw.size() > SlotBookings::kLongestSlot)
+            return Book(TrimmedRight(SubgroupLayout::UpToNul(raw)));
+        const SlotBookings::Slot slot = SlotBookings::SlotOf(raw);
+        int category = m_slots.Find(slot);
+        if (category < 0) {
+            category = Book(TrimmedRight(SubgroupLayout::UpToNul(raw)));
+            m_slots.Remember(slot, category);
         }
+        return category;
+    }
+
+    // The category a description is booked under: the first of that name.
+    // The last category there is room for takes every new name after it as
+    // "All others".
+    int Book(std::string_view description)
+    {
+        if (const int found = m_index.Find(description, m_b.m_Categories); found >= 0)
+            return found;
         int limit = m_s.maxCategories;
         if (m_b.m_NumCategories < limit) {
             ++m_b.m_NumCategories;
@@ -242,7 +316,7 @@ private:
             m_b.m_Categories[limit - 1] = kOtherCategory;
             m_index.Name(limit - 1, kOtherCategory, m_b.m_Categories);
         }
-        m_b.m_CategoryTotals[m_b.m_NumCategories - 1] += count;
+        return m_b.m_NumCategories - 1;
     }
 
     void ComputeCentre()
@@ -335,6 +409,7 @@ private:
     const FieldSlot* m_ncField = nullptr;
     std::vector<CountField> m_counts;
     CategoryIndex m_index;
+    SlotBookings m_slots;
 };
 
 } // namespace

@@ -29,15 +29,16 @@ public:
     const std::vector<FieldSlot>& Fields() const { return m_fields; }
 
     // The text of a text-like field up to its NUL.
-    std::string_view Text(int sg, const FieldSlot& field) const
+    std::string_view Text(int sg, const FieldSlot& field) const { return UpToNul(RawText(sg, field)); }
+    // The whole slot of a text-like field, its padding included.
+    std::string_view RawText(int sg, const FieldSlot& field) const
     {
         if (field.textOffset < 0 || field.textOffset + field.textSize > m_in.m_TextRecLen)
             return {};
-        const std::string_view slot(m_in.m_SgText.data() + static_cast<std::size_t>(sg) * m_in.m_TextRecLen
-                                        + field.textOffset,
-                                    static_cast<std::size_t>(field.textSize));
-        return slot.substr(0, std::min(slot.find('\0'), slot.size()));
+        return {m_in.m_SgText.data() + static_cast<std::size_t>(sg) * m_in.m_TextRecLen + field.textOffset,
+                static_cast<std::size_t>(field.textSize)};
     }
+    static std::string_view UpToNul(std::string_view slot) { return slot.substr(0, std::min(slot.find('\0'), slot.size())); }
     // The value of a numeric field; kMissingValue when the record lacks it.
     double Value(int sg, const FieldSlot& field) const
     {

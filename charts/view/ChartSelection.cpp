@@ -86,7 +86,7 @@ void CQuorinChart::ClickSubgroup(int x, int y)
         return;
     }
     if (m_pApp->m_pLinkedChart == this) {
-        if (SubgroupInfoTarget* info = SubgroupInfo())
+        if (SubgroupInfoTarget* info = SubgroupInfo(platform::FrameServices::ToolWindowUse::IfMade))
             info->OnCancel();
         m_pApp->m_pLinkedChart = nullptr;
     }
@@ -94,16 +94,16 @@ void CQuorinChart::ClickSubgroup(int x, int y)
         Invalidate();
 }
 
-SubgroupInfoTarget* CQuorinChart::SubgroupInfo() const
+SubgroupInfoTarget* CQuorinChart::SubgroupInfo(platform::FrameServices::ToolWindowUse use) const
 {
     platform::FrameServices* frame = platform::Frame();
-    return frame ? dynamic_cast<SubgroupInfoTarget*>(frame->SubgroupInfoWindow()) : nullptr;
+    return frame ? dynamic_cast<SubgroupInfoTarget*>(frame->SubgroupInfoWindow(use)) : nullptr;
 }
 
 void CQuorinChart::ShowSubgroupInfo(int number)
 {
     const chartview::SubgroupPanel panel = chartview::BuildSubgroupPanel(*m_pDoc, number, *m_pApp);
-    SubgroupInfoTarget* info = SubgroupInfo();
+    SubgroupInfoTarget* info = SubgroupInfo(platform::FrameServices::ToolWindowUse::Make);
     if (!info)
         return;
     const QWidget* client = platform::Frame()->MdiArea()->viewport();

@@ -84,7 +84,7 @@ CQuorinChart::~CQuorinChart()
     if (m_pApp && m_pApp->m_pLinkedChart == this) {
         m_pApp->m_HighlightedSubgroup = 0;
         m_pApp->m_pLinkedChart = nullptr;
-        if (SubgroupInfoTarget* info = SubgroupInfo())
+        if (SubgroupInfoTarget* info = SubgroupInfo(platform::FrameServices::ToolWindowUse::IfMade))
             info->OnCancel();
     }
     if (platform::FrameServices* frame = platform::Frame())
@@ -249,8 +249,9 @@ void CQuorinChart::SyncScrollBar()
 void CQuorinChart::UpdateFrameTitle(bool activate)
 {
     ApplyTitleBarOption(*m_pDoc, m_pApp ? m_pApp->m_SpecialOptions.toUpper() : QString());
-    if (platform::FrameServices* frame = platform::Frame(); frame && frame->AttributePad())
-        frame->AttributePad()->hide();
+    if (platform::FrameServices* frame = platform::Frame())
+        if (QWidget* pad = frame->AttributePad(platform::FrameServices::ToolWindowUse::IfMade))
+            pad->hide();
     if (activate)
         QTimer::singleShot(0, this, &CQuorinChart::OnShowToolbar);
 }

@@ -12,6 +12,7 @@
 #include "document/DocumentBase.h"
 #include "platform/draw/SurfaceView.h"
 #include "platform/print/PrintJob.h"
+#include "platform/ui/FrameServices.h"
 #include "platform/ui/ViewRoles.h"
 
 #include <QCursor>
@@ -140,7 +141,7 @@ private:
     void StepSubgroups(int order);
     void ClickSubgroup(int x, int y);
     void ShowSubgroupInfo(int number);
-    SubgroupInfoTarget* SubgroupInfo() const;
+    SubgroupInfoTarget* SubgroupInfo(platform::FrameServices::ToolWindowUse use) const;
     void SyncScrollBar();
     void FloatingPointCheck(const char* where) const;
 

@@ -21,10 +21,9 @@ constexpr const char* kInitMark = "~INIT~";
 void CSgrpView::OnActivateView(bool activate)
 {
     ApplyTitleBarOption(*m_pQuorinDoc, UpperOptions());
-    QWidget* padWindow = PadWindow();
     if (!activate) {
         m_bActive = false;
-        if (padWindow)
+        if (QWidget* padWindow = PadWindow())
             padWindow->hide();
         return;
     }
@@ -32,12 +31,12 @@ void CSgrpView::OnActivateView(bool activate)
     SyncChartHighlight();
     // The toolbar follows once the activation is over.
     QTimer::singleShot(0, this, &CSgrpView::OnRefreshToolbar);
-    CAttributePadLink* pad = Pad();
     if (m_pQuorinDoc->m_AttributeFlag == 1 && IsToggleChecked()) {
+        CAttributePadLink* pad = Pad();
         if (!pad)
             return;
         if (pad->CurrentFile() != m_pQuorinDoc->m_Spare1)
-            padWindow->hide();
+            PadWindow()->hide();
         pad->AttachToView(this);
         if (m_pQuorinDoc->m_NumSgs == 0) {
             const QStringList captions = pad->ButtonCaptions();
@@ -45,7 +44,7 @@ void CSgrpView::OnActivateView(bool activate)
             for (int i = 0; i < first; ++i)
                 AddAttributeDescription(kInitMark + captions[i]);
         }
-    } else if (padWindow) {
+    } else if (QWidget* padWindow = PadWindow()) {
         padWindow->hide();
     }
 }
@@ -53,10 +52,14 @@ void CSgrpView::OnActivateView(bool activate)
 QWidget* CSgrpView::PadWindow()
 {
     platform::FrameServices* frame = MainFrame();
-    return frame ? frame->AttributePad() : nullptr;
+    return frame ? frame->AttributePad(platform::FrameServices::ToolWindowUse::IfMade) : nullptr;
 }
 
-CAttributePadLink* CSgrpView::Pad() { return dynamic_cast<CAttributePadLink*>(PadWindow()); }
+CAttributePadLink* CSgrpView::Pad()
+{
+    platform::FrameServices* frame = MainFrame();
+    return frame ? dynamic_cast<CAttributePadLink*>(frame->AttributePad()) : nullptr;
+}
 
 int CSgrpView::OnRefreshToolbar()
 {

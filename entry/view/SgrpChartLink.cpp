@@ -39,7 +39,7 @@ void CSgrpView::SyncChartHighlight()
     if (!m_pApp)
         return;
     platform::FrameServices* frame = MainFrame();
-    auto* info = frame ? dynamic_cast<SubgroupInfoTarget*>(frame->SubgroupInfoWindow()) : nullptr;
+    auto* info = frame ? dynamic_cast<SubgroupInfoTarget*>(frame->SubgroupInfoWindow(platform::FrameServices::ToolWindowUse::IfMade)) : nullptr;
     CQuorinChart* chart = m_pApp->m_pLinkedChart;
     if (chart && chart->GetDocument() != m_pQuorinDoc) {
         m_pApp->m_HighlightedSubgroup = 0;

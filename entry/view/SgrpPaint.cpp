@@ -93,7 +93,7 @@ void CSgrpView::OnDraw(platform::DeviceContext* dc)
         NewSubgroup();
     }
     platform::FrameServices* frame = MainFrame();
-    if (auto* pad = frame ? dynamic_cast<CAttributePadLink*>(frame->AttributePad()) : nullptr)
+    if (auto* pad = frame ? dynamic_cast<CAttributePadLink*>(frame->AttributePad(platform::FrameServices::ToolWindowUse::IfMade)) : nullptr)
         pad->TakeCharacteristicFile(&doc);
 
     const COLORREF textColour = FormTextColour();

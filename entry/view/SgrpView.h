@@ -295,8 +295,9 @@ private:
     QStringList CollectSamples();
     // The installed main frame, or nullptr.
     static platform::FrameServices* MainFrame();
-    // The main frame's attribute pad, as a window and as the form's link to
-    // it; nullptr without one.
+    // The main frame's attribute pad: as a window, only once it was made (to
+    // hide it); as the form's link to it, made when first needed. nullptr
+    // without one.
     static QWidget* PadWindow();
     static CAttributePadLink* Pad();
     QWidget* Frame() const;

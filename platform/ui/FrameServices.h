@@ -67,11 +67,14 @@ public:
     // Edit Char, nothing when the gate says no.
     virtual void EditCharacteristic() = 0;
 
-    // The entry form's tool windows, made by the frame with itself as
-    // parent: the attribute button pad and the subgroup information window
-    // with the layout it had when made.
-    virtual QWidget* AttributePad() const = 0;
-    virtual QWidget* SubgroupInfoWindow() const = 0;
+    // The entry form's tool windows: the attribute button pad and the
+    // subgroup information window with the layout it had when made. The
+    // frame makes each, with itself as parent, when it is first asked for
+    // with Make, not at start-up; IfMade gives nullptr until then, for the
+    // callers that only hide or cancel it.
+    enum class ToolWindowUse { Make, IfMade };
+    virtual QWidget* AttributePad(ToolWindowUse use = ToolWindowUse::Make) = 0;
+    virtual QWidget* SubgroupInfoWindow(ToolWindowUse use = ToolWindowUse::Make) = 0;
     virtual InfoWindowLayout SubgroupInfoLayout() const = 0;
 
     // The main window, which takes the focus back from the tool windows.

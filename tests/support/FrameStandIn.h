@@ -35,8 +35,8 @@ public:
     bool OpenDocumentFile(const QString& documentName) override;
     bool CheckFunctionAllowed(int function) override;
     void EditCharacteristic() override { ++m_EditorsOpened; }
-    QWidget* AttributePad() const override { return nullptr; }
-    QWidget* SubgroupInfoWindow() const override { return nullptr; }
+    QWidget* AttributePad(ToolWindowUse) override { return nullptr; }
+    QWidget* SubgroupInfoWindow(ToolWindowUse) override { return nullptr; }
     platform::InfoWindowLayout SubgroupInfoLayout() const override { return {}; }
     QWidget* Window() override { return this; }
     QString BrowseForFolder(const QString& prompt) override;

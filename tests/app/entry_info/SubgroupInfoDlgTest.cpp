@@ -20,9 +20,9 @@ class SubgroupInfoTest : public ChartViewTest {
 protected:
     SubgroupInfoTest() { m_App.m_DateFormat = "%m/%d/%Y"; }
 
-    CSubgroupInfoDlg* Info() const { return dynamic_cast<CSubgroupInfoDlg*>(m_Frame.m_pSubgroupInfo); }
-    QRect Rect(int id) const { return platform::FindControl(Info(), id)->geometry(); }
-    QString Text(int id) const { return platform::Control<QLabel>(Info(), id)->text(); }
+    CSubgroupInfoDlg* Info() { return dynamic_cast<CSubgroupInfoDlg*>(m_Frame.SubgroupInfoWindow()); }
+    QRect Rect(int id) { return platform::FindControl(Info(), id)->geometry(); }
+    QString Text(int id) { return platform::Control<QLabel>(Info(), id)->text(); }
 
     static chartview::SubgroupPanel Panel(int lines)
     {

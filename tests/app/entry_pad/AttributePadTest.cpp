@@ -35,7 +35,7 @@ QByteArray ReadFile(const QString& path)
 
 class AttributePadTest : public EntryFormTest {
 protected:
-    AttributePadTest() { m_Pad = dynamic_cast<CAttributePadDlg*>(m_Frame.m_pAttributePad); }
+    AttributePadTest() { m_Pad = dynamic_cast<CAttributePadDlg*>(m_Frame.AttributePad()); }
 
     QString File(const QString& name, const QByteArray& bytes)
     {

@@ -94,7 +94,7 @@ TEST_F(EntryFormTest, TheLinkedChartFollowsTheSubgroupOnShow)
         m_App.m_pLinkedChart = c.link == Other ? foreign : c.link == Same ? charts[0] : nullptr;
         m_App.m_HighlightedSubgroup = 9;
         m_App.m_HighlightScrollPending = 0;
-        m_Frame.m_pSubgroupInfo->show();
+        m_Frame.SubgroupInfoWindow()->show();
         view->SyncChartHighlight();
         EXPECT_EQ(m_App.m_HighlightedSubgroup, c.highlight);
         EXPECT_EQ(m_App.m_pLinkedChart, c.linkedChart < 0 ? nullptr : charts[c.linkedChart]);
@@ -130,6 +130,30 @@ QList<FieldDef> AttributeFields()
         fields << FieldDef{QString("Desc_#%1").arg(k), "text", "20,I"} << FieldDef{QString("Count_#%1").arg(k), "sample", "5,I"};
     fields << FieldDef{"Invalidated", "text", "1,IR"};
     return fields;
+}
+
+// Start-up makes neither tool window: a variable characteristic's entry
+// window and a chart make none either; the New subgroup of an attribute
+// characteristic makes the pad, once.
+TEST_F(EntryFormTest, TheToolWindowsAreMadeWhenFirstNeeded)
+{
+    EXPECT_EQ(m_Frame.m_pAttributePad, nullptr);
+    EXPECT_EQ(m_Frame.m_pSubgroupInfo, nullptr);
+    ASSERT_NE(OpenEntry(Doc(VariableFields(2), Days(2))), nullptr);
+    OpenChart(NewEntryDoc());
+    Settle();
+    EXPECT_EQ(m_Frame.m_pAttributePad, nullptr);
+    EXPECT_EQ(m_Frame.m_pSubgroupInfo, nullptr);
+
+    CQuorinDoc* doc = Doc(AttributeFields(), {}, 1);
+    doc->m_SgSize = 3;
+    ASSERT_NE(OpenEntry(doc), nullptr);
+    Settle();
+    QWidget* pad = m_Frame.m_pAttributePad;
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->parentWidget(), &m_Frame);
+    EXPECT_EQ(m_Frame.AttributePad(), pad);
+    EXPECT_EQ(m_Frame.m_pSubgroupInfo, nullptr);
 }
 
 // A pad of description buttons, as the frame's attribute pad offers them.

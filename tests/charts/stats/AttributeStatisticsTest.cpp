@@ -270,6 +270,26 @@ TEST(ParetoTest, InvalidSubgroupBooksNothing)
     EXPECT_EQ(b.m_Categories, (std::vector<std::string>{"Dent"}));
 }
 
+TEST(ParetoTest, ANameBookedUnderAllOthersGoesThereEveryTime)
+{
+    // MAXATTR=21: D0..D19 keep their own; X and Y, each seen twice (once
+    // with trailing blanks), are "All others" every time.
+    std::vector<std::vector<std::pair<std::string, double>>> subgroups;
+    std::vector<std::string> expected;
+    for (int k = 0; k < 20; ++k) {
+        subgroups.push_back({{"D" + std::to_string(k), 100.0 - k}});
+        expected.push_back("D" + std::to_string(k));
+    }
+    for (const char* name : {"X", "Y", "X  ", "Y"})
+        subgroups.push_back({{name, 1.0}});
+    subgroups.push_back({{"D0", 1.0}});
+    expected.push_back("All others");
+    StatisticsBlock b = Pareto(subgroups, "MAXATTR=21");
+    EXPECT_EQ(b.m_Categories, expected);
+    EXPECT_EQ(b.m_CategoryTotals.front(), 101.0);
+    EXPECT_EQ(b.m_CategoryTotals.back(), 4.0);
+}
+
 struct LimitCase {
     const char* inst;
     int distinct;
