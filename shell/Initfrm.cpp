@@ -3,6 +3,7 @@
 #include "document/QuorinDoc.h"
 #include "platform/ui/EditCommandView.h"
 #include "platform/ui/ModalRunner.h"
+#include "reports/cpk/DirCpkReportDlg.h"
 #include "reports/summary/DirectorySummaryDlg.h"
 #include "setup/prefs/GlobalPrefEditor.h"
 #include "setup/partinfo/PartInfoSheet.h"
@@ -254,6 +255,7 @@ void CInitFrame::CreateCommands()
     m_Commands.SetHandler(202, [this] { OnChangeLevel(); });
     m_Commands.SetHandler(32813, [this] { OnRunUpdate(); });
     m_Commands.SetHandler(32875, [this] { OnDirectorySummary(); });
+    m_Commands.SetHandler(32833, [this] { OnDirCpkReport(); });
     m_Commands.SetHandler(32829, [this] { OnGlobalPreferences(); });
     m_Commands.SetHandler(32814, [this] { OnViewPartInfo(); });
     m_Commands.SetEnableHook(32814, [this] {
@@ -568,6 +570,12 @@ void CInitFrame::OnRunUpdate()
 void CInitFrame::OnDirectorySummary()
 {
     CDirectorySummaryDlg dialog(this);
+    dialog.DoModal();
+}
+
+void CInitFrame::OnDirCpkReport()
+{
+    CDirCpkReportDlg dialog(this);
     dialog.DoModal();
 }
 

@@ -80,6 +80,7 @@ public:
     void OnRunUpdate();
     // File > Directory Summary (command 32875; reports/summary).
     void OnDirectorySummary();
+    void OnDirCpkReport();
     // The subgroup choice of the active window (QueryCommands.cpp): View >
     // Query Wizard (32812) on the active document; Edit > Run an SQL Command
     // (32880) on the active window's Part file, or on one chosen when no

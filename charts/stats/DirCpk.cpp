@@ -242,16 +242,20 @@ void VariableCapability(const Limits& l, CpkCharResult& r)
         r.undefined = r.undefined || r.validCount > 0;
         return;
     }
-    const OutOfSpec z = PercentOutOfSpec(r.sigma, l.usl, l.lsl, l.tolerance, r.average);
-    const double cpl = z.zLower / 3.0, cpu = z.zUpper / 3.0;
     r.cp = l.tolerance / (6.0 * r.sigma);
-    if (l.tolerance == 0.0)
-        r.cpk = std::min(cpl, cpu);
-    else
-        r.cpk = std::fabs(cpl) <= std::fabs(cpu) ? cpl : cpu;
+    r.cpk = CapabilityIndex(r.sigma, l.usl, l.lsl, l.tolerance, r.average);
 }
 
 } // namespace
+
+double CapabilityIndex(double sigma, double usl, double lsl, double tolerance, double mean)
+{
+    const OutOfSpec z = PercentOutOfSpec(sigma, usl, lsl, tolerance, mean);
+    const double cpl = z.zLower / 3.0, cpu = z.zUpper / 3.0;
+    if (tolerance == 0.0)
+        return std::min(cpl, cpu);
+    return std::fabs(cpl) <= std::fabs(cpu) ? cpl : cpu;
+}
 
 int CustomerGroupOf(std::string_view upper)
 {

@@ -94,6 +94,11 @@ struct CpkBoxes {
 
 inline constexpr double kOneSidedLimit = 1000000000.0;
 
+// The capability index of a mean and sigma against the limits: CPL when it
+// is no farther from 0 than CPU, else CPU; the smaller of the two when the
+// tolerance is 0. 0 when sigma is 0.
+double CapabilityIndex(double sigma, double usl, double lsl, double tolerance, double mean);
+
 // The figures of one characteristic from its loaded subgroups (oldest first).
 CpkCharResult ComputeCpk(const StatisticsInput& in, const CpkSettings& settings, CpkPools& pools,
                          const CpkBoxes& boxes);

@@ -1,6 +1,18 @@
 #include "reports/cpk/CpkPage.h"
 
+#include "charts/DrawingRoutines.h"
+#include "charts/stats/ValueFormat.h"
+#include "document/options/OptionKeywords.h"
+#include "document/options/OptionText.h"
+#include "platform/draw/PainterDC.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 namespace {
+
+namespace kw = options::keywords;
 
 // The column fractions are single-precision values: 0.16 is 0.1599999964,
 // so a product that is whole in decimal can come out one lower.
@@ -115,4 +127,140 @@ void CpkPage::PrintRow(const CpkReportRow& row, CpkPass pass)
         SetSize(small && (k == 1 || k == 2) ? 8 : 10);
         Text(row.texts[std::size_t(k)], ColumnX(k));
     }
+}
+
+void CpkPage::PrintSummary(CpkPass pass, const CpkCounters& c, const CpkBands& b)
+{
+    if (!Fits(9))
+        PrintDirReportHeader(pass);
+    SetSize(14);
+    const int cpX = ColumnX(5), cpkX = (ColumnX(5) + ColumnX(6)) / 2;
+    Text("Capability Summary", LabelX());
+    if (pass == CpkPass::Variable) {
+        Text("Cp", cpX);
+        Text("Cpk", cpkX);
+    }
+    Advance();
+    DoubleRule(CurrentY() + m.lineHeight / 2, true, ColumnX(2), ColumnX(6));
+    Advance();
+    SetSize(12);
+    const auto line = [&](const QString& label, int cp, int cpk) {
+        Text(label, LabelX());
+        if (pass == CpkPass::Variable) {
+            Text(QString::asprintf("%3d", cp), cpX);
+            Text(QString::asprintf("%3d", cpk), cpkX);
+        } else {
+            Text(QString::number(cp), cpX);
+        }
+        Advance();
+    };
+    if (pass == CpkPass::Variable) {
+        line("Total Reported:", c.reported, c.reported);
+        line(QString::asprintf("Greater than %4.2f:", b.high), c.cp[0], c.cpk[0]);
+        line(QString::asprintf("%4.2f through %4.2f:", b.middle, b.high - 0.01), c.cp[1], c.cpk[1]);
+        line(QString::asprintf("%4.2f through %4.2f:", b.low, b.middle - 0.01), c.cp[2], c.cpk[2]);
+        line(QString::asprintf("Below %4.2f:", b.low), c.cp[3], c.cpk[3]);
+        line("Undefined:", c.cp[4], c.cpk[4]);
+    } else {
+        line("Total Capabilities reported:", c.reported, 0);
+        line("Greater than 99.5%", c.yield[0], 0);
+        line("98.0% through 99.5%:", c.yield[1], 0);
+        line("95.0% through 98.0%:", c.yield[2], 0);
+        line("Below 95.0%:", c.yield[3], 0);
+        line("Undefined:", c.cpk[CpkCounters::Undefined], 0);
+    }
+    DoubleRule(CurrentY() + m.lineHeight / 2, false, ColumnX(2), ColumnX(6));
+    Advance();
+}
+
+void CpkPage::PrintCustomerGroups(const std::array<stats::CustomerGroup, stats::kCustomerGroupCount>& groups)
+{
+    if (!Fits(10))
+        PrintDirReportHeader(CpkPass::Variable);
+    SetSize(12);
+    const int x0 = m.W / 132;
+    // ID, OD, Saw Cut >150, Saw Cut, Trim Length, Wall, Other.
+    const int headingX[] = {35, 49, 75, 63, 91, 105, 119};
+    const int valueX[] = {35, 49, 77, 63, 91, 105, 119};
+    const char* headings[] = {"   ID", "   OD", "Saw Cut >150", "Saw Cut", "Trim Length", "  Wall", " Other"};
+    Advance();
+    for (int g = 0; g < stats::kCustomerGroupCount; ++g)
+        Text(headings[g], headingX[g] * x0);
+    Advance();
+    Line(5 * x0, 130 * x0, CurrentY() + m.lineHeight / 2, 4);
+    Advance();
+
+    std::array<double, stats::kCustomerGroupCount> mean{}, sigma{}, capability{};
+    for (int g = 0; g < stats::kCustomerGroupCount; ++g) {
+        const stats::CustomerGroup& group = groups[std::size_t(g)];
+        if (group.n >= 2) {
+            mean[g] = group.sum / group.n;
+            const double variance = (group.sumOfSquares - group.n * mean[g] * mean[g]) / (group.n - 1);
+            sigma[g] = variance > 0.0 ? std::sqrt(variance) : 0.0;
+        }
+        capability[g] = stats::CapabilityIndex(sigma[g], group.usl, group.lsl, group.tolerance, mean[g]);
+    }
+    const auto format = [](const std::string& f) { return QString::fromStdString(f.empty() ? "%6.3f" : f); };
+    const auto row = [&](const char* label, const std::function<QString(int)>& value) {
+        Text(label, 5 * x0);
+        for (int g = 0; g < stats::kCustomerGroupCount; ++g)
+            Text(value(g), valueX[g] * x0);
+        Advance();
+    };
+    const auto formatted = [](const QString& f, double v) {
+        return QString::fromStdString(stats::FormatValue(f.toStdString(), v));
+    };
+    row("Total Number of Samples:", [&](int g) { return QString::asprintf("   %d", groups[std::size_t(g)].n); });
+    row("Grand Average:", [&](int g) { return formatted(format(groups[std::size_t(g)].fmtCalcs), mean[g]); });
+    row("Overall Std. Dev.(RMS):", [&](int g) { return formatted(format(groups[std::size_t(g)].fmtCalcs), sigma[g]); });
+    row("Specifications (USL):", [&](int g) { return formatted(format(groups[std::size_t(g)].fmtSpecs), groups[std::size_t(g)].usl); });
+    row("Specifications (LSL):", [&](int g) { return formatted(format(groups[std::size_t(g)].fmtSpecs), groups[std::size_t(g)].lsl); });
+    row("Overall CPK:", [&](int g) { return QString::asprintf("%6.3f", capability[g]); });
+}
+
+int ParetoTopCount(const options::OptionText& options)
+{
+    if (!options.Has(kw::kPareto2))
+        return 10;
+    const int value = int(options.Number(kw::kPareto2).value_or(0));
+    if (value == 0)
+        return 0;
+    return value >= 1 && value <= 75 ? value : 10;
+}
+
+void CpkPage::PrintPareto(const stats::DefectTally& tally, double total, int top)
+{
+    if (!Fits(top + 2))
+        PrintDirReportHeader(CpkPass::Attribute);
+    SetSize(14);
+    Advance();
+    Text(QString("Pareto Chart (Top %1 Non-Conformities)").arg(top), LabelX());
+    Advance(2);
+
+    std::vector<stats::DefectTally::Slot> ranked = tally.Slots();
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.count > b.count; });
+    const std::size_t lines = std::min<std::size_t>(std::size_t(top), ranked.size());
+    SetSize(12);
+    const int room = ColumnX(8) - (ColumnX(1) + 10);
+    const double highest = ranked.empty() ? 0.0 : ranked.front().count;
+    const double scale = highest * 3000.0 > room && highest > 0 ? room / highest : 3000.0;
+    for (std::size_t i = 0; i < lines; ++i) {
+        PrintParetoLine(ranked[i], total, scale);
+        Advance();
+    }
+}
+
+// The description ends at column 1; the bar and its count follow.
+void CpkPage::PrintParetoLine(const stats::DefectTally::Slot& slot, double total, double scale)
+{
+    const int gap = TextWidth("w");
+    const int left = ColumnX(1) + 10;
+    const int depth = int(std::min(m.W, m.T - m.U) * double(0.0041666668f));
+    const QString label = QString::fromStdString(slot.text) + ":";
+    Text(label, ColumnX(1) - TextWidth(label));
+    const int right = left + int(scale * slot.count) + gap + 1;
+    DrawBox(left, CurrentY(), right, CurrentY() + 2 * m.lineHeight / 3 - 1, depth, 0xC0C0C0, 0x808080, 104, 4, &Dc());
+    const QString share = slot.count == total ? QString(" (100%)")
+                                              : QString::asprintf(" (%3.1f%%)", slot.count * 100 / total);
+    Text(QString::asprintf("%6.0f", slot.count) + share, right + gap);
 }

@@ -1,10 +1,12 @@
 #include "reports/dirreport/DirReportDlg.h"
 
+#include "document/QuorinDoc.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/FrameServices.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QLabel>
 
 void CDirReportDlg::OnCancel()
 {
@@ -25,6 +27,16 @@ void CDirReportDlg::EndAfterRun()
     done(platform::kIdCancel);
 }
 
+void CDirReportDlg::SetText(int id, const QString& text)
+{
+    platform::Control<QLabel>(this, id)->setText(text);
+}
+
+void CDirReportDlg::Enable(int id, bool enable)
+{
+    platform::FindControl(this, id)->setEnabled(enable);
+}
+
 QString CDirReportDlg::ChooseReportFolder(const QString& title)
 {
     platform::FrameServices* frame = platform::Frame();
@@ -41,4 +53,29 @@ QStringList ListPartFiles(const QString& folder)
     dir.setFilter(QDir::Files);
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
     return dir.entryList();
+}
+
+bool OpenReportPartFile(CQuorinDoc& doc, const QString& path)
+{
+    if (!doc.OpenPartDatabase("DSN=Quorin Part Files;DBQ=" + path + ";FIL=RedISAM;"))
+        return false;
+    doc.m_SuppressDaoError = true;
+    if (!doc.OpenDocRecordset("SELECT * FROM [_QDZ1_Part Description]")) {
+        doc.ClosePartDatabase();
+        return false;
+    }
+    // The switch stays set after a success: cleared, so that a later
+    // database error of this file is shown (and can cancel the report).
+    doc.m_SuppressDaoError = false;
+    doc.m_PartFilePath = path;
+    doc.ReadPartDescTable();
+    return true;
+}
+
+std::pair<QString, QString> SplitListedName(const QString& listed)
+{
+    const qsizetype at = listed.indexOf(" ---- ");
+    if (at <= 0)
+        return {listed, "Dept ERROR"};
+    return {listed.left(at), listed.mid(at + 6)};
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 class CDirReportDlg : public QDialog {
 public:
@@ -25,12 +26,27 @@ protected:
     void ConnectCancel();
     // Ends the dialog with IDCANCEL whatever the run did.
     void EndAfterRun();
+    // The text of the label `id`; enabling the control `id`.
+    void SetText(int id, const QString& text);
+    void Enable(int id, bool enable);
 
     // The main frame's folder chooser titled `title`; the folder ends in "/",
     // empty when the user cancelled.
     static QString ChooseReportFolder(const QString& title);
 };
 
+class CQuorinDoc;
+
 // The Part files of `folder`: names ending in ".MDB" in any letter case, in
 // name order ignoring case.
 QStringList ListPartFiles(const QString& folder);
+
+// Opens the Part file `path` into `doc` and reads its part description;
+// false, with the database closed, when it does not open or is no Part file
+// (only a file that does not open is said, by the document layer). Later
+// database errors of the file are shown.
+bool OpenReportPartFile(CQuorinDoc& doc, const QString& path);
+
+// The characteristic and the dept/process of a listed characteristic name;
+// without " ---- " the dept/process is "Dept ERROR".
+std::pair<QString, QString> SplitListedName(const QString& listed);

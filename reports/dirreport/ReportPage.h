@@ -70,6 +70,7 @@ public:
     void DoubleRule(int y, bool thinBelow) const { DoubleRule(y, thinBelow, 1, m.W - 1); }
 
 protected:
+    platform::PrinterDC& Dc() const { return m_dc; }
     // Ends the page in progress, unless none was headed yet, and draws the
     // frame of the next; the page number counts it.
     void BeginPage();

@@ -33,15 +33,6 @@ const QString kInstructions = "\n"
                               "\n"
                               "Note: This new feature is not quite complete yet.";
 
-// The characteristic and the dept/process of a listed name.
-std::pair<QString, QString> SplitListedName(const QString& listed)
-{
-    const qsizetype at = listed.indexOf(" ---- ");
-    if (at <= 0)
-        return {listed, "Dept ERROR"};
-    return {listed.left(at), listed.mid(at + 6)};
-}
-
 } // namespace
 
 CDirectorySummaryDlg::CDirectorySummaryDlg(QWidget* parent) : CDirReportDlg(parent)
@@ -74,16 +65,6 @@ void CDirectorySummaryDlg::OnNext()
     m_Busy = 1;
     RunDirectorySummary();
     EndAfterRun();
-}
-
-void CDirectorySummaryDlg::SetText(int id, const QString& text)
-{
-    platform::Control<QLabel>(this, id)->setText(text);
-}
-
-void CDirectorySummaryDlg::Enable(int id, bool enable)
-{
-    platform::FindControl(this, id)->setEnabled(enable);
 }
 
 int CDirectorySummaryDlg::RunDirectorySummary()
@@ -146,15 +127,8 @@ bool CDirectorySummaryDlg::ReportPartFile(SummaryPage& page, const QString& name
 {
     const QString path = m_Folder + name;
     CQuorinDoc doc;
-    if (!doc.OpenPartDatabase("DSN=Quorin Part Files;DBQ=" + path + ";FIL=RedISAM;"))
+    if (!OpenReportPartFile(doc, path))
         return false;
-    doc.m_SuppressDaoError = true;
-    if (!doc.OpenDocRecordset("SELECT * FROM [_QDZ1_Part Description]")) {
-        doc.ClosePartDatabase();
-        return false;
-    }
-    doc.m_PartFilePath = path;
-    doc.ReadPartDescTable();
     const bool listed = doc.ListCharTables();
     SetText(kHeadingId, QString(" Reading Part Files in Folder:  %1").arg(m_Folder));
     page.PrintPartBlock(doc, path);

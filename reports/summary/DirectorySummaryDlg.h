@@ -46,6 +46,4 @@ private:
     // could not be read (the document layer said so; nothing printed).
     bool ReportCharacteristic(SummaryPage& page, CQuorinDoc& doc, const QString& listed, const QString& fileName,
                               int number, int count, bool details, bool last);
-    void SetText(int id, const QString& text);
-    void Enable(int id, bool enable);
 };

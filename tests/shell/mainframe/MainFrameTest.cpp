@@ -1,3 +1,4 @@
+#include "document/AppState.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
 #include "shell/MenuTables.h"
@@ -162,8 +163,8 @@ TEST_F(MainFrameTest, MenusAndTooltipsCarryTheirTexts)
     frame.ShowMenu(3);
     EXPECT_EQ(frame.TopMenu("Edit"), nullptr);
     EXPECT_EQ(Ids(frame.TopMenu("Layouts")), (QList<int>{32836, 32842, 32840, 32843}));
-    // Commands nobody handles yet are disabled; the frame's own are not.
-    EXPECT_FALSE(frame.Commands().Action(32833)->isEnabled());
+    // The frame's own commands need no window.
+    EXPECT_TRUE(frame.Commands().Action(32833)->isEnabled());
     EXPECT_TRUE(frame.Commands().Action(57665)->isEnabled());
 }
 
@@ -253,6 +254,21 @@ TEST_F(MainFrameTest, DirectorySummaryRunsItsDialog)
     });
     EXPECT_TRUE(frame.Commands().Trigger(32875));
     EXPECT_EQ(modals.Titles(), QStringList{"Directory Summary Report"});
+}
+
+// File > Directory Cpk Report runs its dialog over the frame; the report
+// state is set while it is open.
+TEST_F(MainFrameTest, DirectoryCpkReportRunsItsDialog)
+{
+    testing_support::ScriptedModals modals;
+    modals.Then([&](QDialog& d) {
+        EXPECT_EQ(d.parentWidget(), &frame);
+        EXPECT_TRUE(SharedState().m_DirReportRunning);
+        return testing_support::PressAndResult(d, 2);
+    });
+    EXPECT_TRUE(frame.Commands().Trigger(32833));
+    EXPECT_EQ(modals.Titles(), QStringList{"Directory Cpk Report"});
+    EXPECT_FALSE(SharedState().m_DirReportRunning);
 }
 
 // The folder chooser shows folders only, under the prompt as its title,
