@@ -17,10 +17,10 @@ namespace {
 // menu that need an open window.
 const QSet<int> kDisabledByDesign = {57643, 32842, 32843};
 
-// Commands whose handlers come with work still in progress (Directory Cpk
-// Report, View Picture). Remove an id as soon as its handler is in: the test
-// fails while a handled command stays listed here.
-const QSet<int> kStillToCome = {32833, 32835};
+// Commands whose handlers come with work still in progress (View Picture).
+// Remove an id as soon as its handler is in: the test fails while a handled
+// command stays listed here.
+const QSet<int> kStillToCome = {32835};
 
 class CommandHandlersTest : public WindowsFixture {
 protected:
