@@ -17,11 +17,6 @@ namespace {
 // menu that need an open window.
 const QSet<int> kDisabledByDesign = {57643, 32842, 32843};
 
-// Commands whose handlers come with work still in progress (View Picture).
-// Remove an id as soon as its handler is in: the test fails while a handled
-// command stays listed here.
-const QSet<int> kStillToCome = {32835};
-
 class CommandHandlersTest : public WindowsFixture {
 protected:
     // Every command on the menu bar, its submenus included, and on the
@@ -56,19 +51,13 @@ protected:
         return shown;
     }
 
-    // The commands shown without a handler, one line each, and those known
-    // to be still to come that have a handler now.
+    // The commands shown without a handler, one line each.
     QStringList DeadCommands(const std::map<int, QString>& shown)
     {
         QStringList dead;
-        for (const auto& [id, text] : shown) {
-            const bool handled = m_Frame.Commands().HasHandler(id);
-            if (!handled && !kDisabledByDesign.contains(id) && !kStillToCome.contains(id))
+        for (const auto& [id, text] : shown)
+            if (!m_Frame.Commands().HasHandler(id) && !kDisabledByDesign.contains(id))
                 dead << QStringLiteral("%1 %2").arg(id).arg(text);
-            if (handled && kStillToCome.contains(id))
-                dead << QStringLiteral("%1 %2 has its handler now: take it off the list of those to come")
-                            .arg(id).arg(text);
-        }
         return dead;
     }
 
