@@ -127,7 +127,8 @@ void SubgroupTexts::SetAscii(int sg, int slot, std::string_view text)
         return;
     }
     char* at = SlotBytes(sg, slot);
-    std::memcpy(at, text.data(), text.size());
+    if (!text.empty())
+        std::memcpy(at, text.data(), text.size());
     std::memset(at + text.size(), 0, std::size_t(width) + 1 - text.size());
     if (!m_whole.empty())
         m_whole.erase(Key(sg, slot));

@@ -355,7 +355,7 @@ void CAttributePadDlg::AttachToView(CSgrpView* view)
 
 void CAttributePadDlg::WatchFrame(QMdiSubWindow* frame)
 {
-    if (frame == m_pWatchedFrame)
+    if (frame == m_pWatchedFrame.data())
         return;
     if (m_pWatchedFrame)
         m_pWatchedFrame->removeEventFilter(this);
@@ -368,7 +368,7 @@ void CAttributePadDlg::WatchFrame(QMdiSubWindow* frame)
 void CAttributePadDlg::DockBesideView()
 {
     m_DockPending = false;
-    QMdiSubWindow* frame = m_pWatchedFrame;
+    auto* frame = qobject_cast<QMdiSubWindow*>(m_pWatchedFrame.data());
     QMdiArea* area = frame ? frame->mdiArea() : nullptr;
     if (area && !frame->isVisible()) {
         // A new entry window is activated before it is shown at its size:
@@ -402,7 +402,7 @@ void CAttributePadDlg::DockAgainLater()
 // a resize or a tile, gone when the window closes.
 bool CAttributePadDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_pWatchedFrame)
+    if (watched != m_pWatchedFrame.data())
         return QDialog::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Show:

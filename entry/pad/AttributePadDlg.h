@@ -110,7 +110,9 @@ private:
     QWidget* m_pClient = nullptr;
     platform::MultiLineEdit* m_pEdit = nullptr;
     QMenu* m_pEditMenu = nullptr;
-    QPointer<QMdiSubWindow> m_pWatchedFrame;
+    // Held as a QObject: its events still arrive while it is torn down,
+    // when it is no longer a QMdiSubWindow.
+    QPointer<QObject> m_pWatchedFrame;
     bool m_DockWhenShown = false;
     bool m_DockPending = false;
     QHash<int, QAction*> m_MenuItems;
