@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -71,11 +70,9 @@ BENCHMARK(BM_MinimalQtFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(10)
 
 void BM_Sqlite3ShellReadsTheSameRows(benchmark::State& state)
 {
-    const QString sqlite3 = QStandardPaths::findExecutable("sqlite3");
-    if (sqlite3.isEmpty()) {
-        state.SkipWithError("no sqlite3 shell on this machine");
+    const QString sqlite3 = benchchild::Sqlite3Shell(state);
+    if (sqlite3.isEmpty())
         return;
-    }
     const QString select =
         "SELECT * FROM [" + benchfiles::kKey + "] ORDER BY [Date] DESC, [Time] DESC LIMIT 8000;";
     RunProcess(state, sqlite3, {"-batch", benchfiles::BenchPartFile() + ".MDB", select},

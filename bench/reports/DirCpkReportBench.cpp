@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -99,11 +98,9 @@ BENCHMARK(BM_DirCpkReport)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->It
 
 void BM_Sqlite3ShellReadsTheFolder(benchmark::State& state)
 {
-    const QString sqlite3 = QStandardPaths::findExecutable("sqlite3");
-    if (sqlite3.isEmpty()) {
-        state.SkipWithError("no sqlite3 shell on this machine");
+    const QString sqlite3 = benchchild::Sqlite3Shell(state);
+    if (sqlite3.isEmpty())
         return;
-    }
     const QString folder = FolderOf(int(state.range(0)));
     const QString script = Root().filePath(QString("read%1.sql").arg(state.range(0)));
     QFile out(script);

@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -155,11 +154,9 @@ BENCHMARK(BM_DosConversion)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Sqlite3ShellInsertsTheSameRows(benchmark::State& state)
 {
-    const QString sqlite3 = QStandardPaths::findExecutable("sqlite3");
-    if (sqlite3.isEmpty()) {
-        state.SkipWithError("no sqlite3 shell on this machine");
+    const QString sqlite3 = benchchild::Sqlite3Shell(state);
+    if (sqlite3.isEmpty())
         return;
-    }
     const Folder& folder = TheFolder();
     for (auto _ : state) {
         state.PauseTiming();

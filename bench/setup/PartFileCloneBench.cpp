@@ -1,13 +1,13 @@
 // Cloning a Part file of 50 characteristics with 8,000 subgroups each (one
 // in a hundred invalidated for good), beside copying the file and running
 // the same deletions in the sqlite3 shell.
+#include "bench/support/ChildProcess.h"
 #include "setup/partdef/PartFileClone.h"
 #include "tests/support/PartFiles.h"
 #include "tests/support/ScopedAppState.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -67,11 +67,9 @@ BENCHMARK(BM_ClonePartFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_CopyAndSqlite3ShellDeletes(benchmark::State& state)
 {
-    const QString sqlite3 = QStandardPaths::findExecutable("sqlite3");
-    if (sqlite3.isEmpty()) {
-        state.SkipWithError("no sqlite3 shell on this machine");
+    const QString sqlite3 = benchchild::Sqlite3Shell(state);
+    if (sqlite3.isEmpty())
         return;
-    }
     QString deletes = "BEGIN;";
     for (int c = 1; c <= kCharacteristics; ++c)
         deletes += "DELETE FROM [" + Key(c) + "] WHERE Invalidated IS NULL OR Invalidated <> 'Z';";

@@ -1,5 +1,6 @@
 #include "bench/support/ChildProcess.h"
 
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -48,6 +49,14 @@ long RunChild(const QString& program, const QStringList& arguments, const QProce
         std::fclose(in);
     }
     return peak;
+}
+
+QString Sqlite3Shell(benchmark::State& state)
+{
+    const QString sqlite3 = QStandardPaths::findExecutable("sqlite3");
+    if (sqlite3.isEmpty())
+        state.SkipWithError("no sqlite3 shell on this machine");
+    return sqlite3;
 }
 
 } // namespace benchchild

@@ -1,6 +1,8 @@
 #pragma once
 // Another program run to its end for a benchmark, with what the kernel
 // counted of it.
+#include <benchmark/benchmark.h>
+
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -12,5 +14,9 @@ namespace benchchild {
 // did not end with status 0.
 long RunChild(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
               const QString& folder);
+
+// The sqlite3 shell, the peer of the database benchmarks; empty, with `state`
+// skipped, on a machine without it.
+QString Sqlite3Shell(benchmark::State& state);
 
 } // namespace benchchild
