@@ -224,7 +224,7 @@ void CInitFrame::CreateCommands()
         for (const auto& def : menu)
             for (const auto& entry : def.entries)
                 if (entry.id > 0 && !added.contains(entry.id)) {
-                    m_Commands.Add(entry.id, entry.text);
+                    m_Commands.Add(entry.id, entry.text)->setStatusTip(shell::StatusPromptOf(entry.id));
                     added.insert(entry.id);
                 }
     };

@@ -230,6 +230,17 @@ QString ToolTipOf(int id)
     return tips.value(id);
 }
 
+QString StatusPromptOf(int id)
+{
+    static const QHash<int, QString> prompts = {
+        {32812, "Choose this option to bring up a form where you can enter a Query to select which subgroups you "
+                "wish to view."},
+        {32813, "Choose this option to bring up a form where you can enter a Query to select subgroups and UPDATE "
+                "their values"},
+    };
+    return prompts.value(id);
+}
+
 const QList<Accelerator>& Accelerators()
 {
     static const QList<Accelerator> keys = {

@@ -31,6 +31,10 @@ const QList<int>& SubgroupButtonSet();
 // Tooltip of a toolbar command, or an empty text.
 QString ToolTipOf(int id);
 
+// The status-bar prompt of a menu command while the menu item is under the
+// pointer, or an empty text.
+QString StatusPromptOf(int id);
+
 // Accelerator table 3: (key sequence, command id).
 struct Accelerator {
     const char* keys;

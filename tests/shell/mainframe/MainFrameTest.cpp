@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -166,6 +167,34 @@ TEST_F(MainFrameTest, MenusAndTooltipsCarryTheirTexts)
     // The frame's own commands need no window.
     EXPECT_TRUE(frame.Commands().Action(32833)->isEnabled());
     EXPECT_TRUE(frame.Commands().Action(57665)->isEnabled());
+}
+
+// A menu item under the pointer puts its command's prompt in the status bar,
+// as the menu bar's own menus report it there.
+TEST_F(MainFrameTest, QueryAndUpdateItemsPromptInTheStatusBar)
+{
+    frame.show();
+    const struct {
+        const char* menu;
+        int id;
+        QString prompt;
+    } cases[] = {
+        {"View", 32812, "Choose this option to bring up a form where you can enter a Query to select which subgroups "
+                        "you wish to view."},
+        {"Edit", 32813, "Choose this option to bring up a form where you can enter a Query to select subgroups and "
+                        "UPDATE their values"},
+        {"View", 32814, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        QMenu* menu = frame.TopMenu(c.menu);
+        ASSERT_NE(menu, nullptr);
+        frame.menuBar()->setActiveAction(menu->menuAction());
+        ASSERT_TRUE(menu->isVisible());
+        menu->setActiveAction(frame.Commands().Action(c.id));
+        EXPECT_EQ(frame.statusBar()->currentMessage(), c.prompt);
+        menu->close();
+    }
 }
 
 TEST(SubgroupPane, ShowsTheNewOrCurrentSubgroup)
