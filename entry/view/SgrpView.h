@@ -178,7 +178,7 @@ public:
     QAbstractButton* Button(int id) const;
     bool IsToggleChecked() const;
 
-    // --- State (names of the design) ---
+    // --- State ---
     CQuorinDoc* m_pQuorinDoc = nullptr;
     std::vector<CSubgroupFieldEdit*> m_pFieldEdits; // by field index; none for "Invalidated"
     QFont m_Font;

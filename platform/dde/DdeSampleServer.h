@@ -18,7 +18,8 @@ public:
     static constexpr const char* kObjectPath = "/Quorin";
     static constexpr const char* kServiceName = "Quorin";
     static constexpr const char* kTopic = "Send_Sample";
-    // What the Part's 32-byte name buffers held.
+    // Names are seen as their first 31 characters, and a poked sample as
+    // at most its first 32 bytes, as the DDE clients' buffers held them.
     static constexpr int kNameLength = 31;
     static constexpr int kPokeBytes = 32;
 

@@ -105,6 +105,37 @@ TEST_F(EntryFormTest, LockTimeStampKeepsDateAndTimeClosed)
     }
 }
 
+// GRAYATTR=1 keeps the non-conformity descriptions closed in new and edit
+// mode (the pad fills them); their counts and the other fields stay open.
+TEST_F(EntryFormTest, GrayAttrKeepsTheDescriptionsClosed)
+{
+    m_App.m_UserLevel = "1";
+    m_App.m_FunctionLevels[8] = "1";
+    const QList<FieldDef> fields = {{"Date", "Date", "10"},      {"Time", "Date", "11"},        {"# of pcs", "number", "6"},
+                                    {"NC pcs", "number", "6"},   {"Desc_#1", "text", "20"},     {"Count_#1", "number", "4"},
+                                    {"Desc_#2", "text", "20"},   {"Count_#2", "number", "4"},   {"Invalidated", "text", "1"}};
+    auto openFields = [](CSgrpView* view) {
+        QList<bool> open;
+        for (int i = 0; i < 8; ++i)
+            open << view->FieldEdit(i)->isEnabled();
+        return open;
+    };
+    for (const QString& options : {QString(), QString("Gray,grayattr=1")}) {
+        m_App.m_SpecialOptions = options;
+        const bool gray = !options.isEmpty();
+        const QList<bool> expected = {true, true, true, true, !gray, true, !gray, true};
+        CSgrpView* view = OpenEntry(Doc(fields, {{{"3/14/2004", "14:03:00", "Scratch", "Dent", "N"}, {50, 3, 2, 1}}}, 1));
+        Button(view, 1010)->click();
+        EXPECT_EQ(openFields(view), expected) << "new mode " << qPrintable(options);
+        Button(view, 1009)->click();
+        view->Toggle()->click();
+        ASSERT_TRUE(view->Toggle()->isChecked());
+        EXPECT_EQ(openFields(view), expected) << "edit mode " << qPrintable(options);
+        m_Frame.MdiArea()->closeAllSubWindows();
+        Settle();
+    }
+}
+
 // A click on the toggle in new mode cancels back to the subgroup on show;
 // Cancel in edit mode puts its stored values back.
 TEST_F(EntryFormTest, TheToggleAndCancelGoBackToTheStoredSubgroup)
