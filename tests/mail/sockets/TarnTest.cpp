@@ -23,6 +23,20 @@ namespace {
 
 constexpr int kWaitMs = 3000;
 
+// The first IPv4 address the system's resolver gives for a name, or "" when
+// it gives none (a bare chroot has no /etc/hosts, so not even localhost).
+std::string SystemAddressOf(const char* name) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(name, nullptr, &hints, &found) != 0 || !found)
+    return "";
+  char text[INET_ADDRSTRLEN] = "";
+  inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr, text, sizeof text);
+  freeaddrinfo(found);
+  return text;
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -84,6 +98,8 @@ TEST_F(TarnTest, TheSixtyFifthSlotIsRefused) {
 }
 
 TEST_F(TarnTest, DottedHostsAreTakenAsTheyAreAndNamesAreResolved) {
+  // A name is looked up as the system looks it up.
+  const std::string localhost = SystemAddressOf("localhost");
   struct Case {
     const char* host;
     int result;
@@ -91,7 +107,8 @@ TEST_F(TarnTest, DottedHostsAreTakenAsTheyAreAndNamesAreResolved) {
   } cases[] = {
       {"127.0.0.1", kTarnDone, "127.0.0.1"},
       {"10.1.2.3", kTarnDone, "10.1.2.3"},
-      {"localhost", kTarnDone, "127.0.0.1"},
+      {"localhost", localhost.empty() ? kTarnNotResolved : kTarnDone,
+       localhost.empty() ? nullptr : localhost.c_str()},
       {"nohost.invalid", kTarnNotResolved, nullptr},
       {"10.1.2.300", kTarnNotResolved, nullptr},
       {"10.1.x.3", kTarnNotResolved, nullptr},
