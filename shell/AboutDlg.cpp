@@ -32,9 +32,11 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
             &CAboutDlg::OnVideoImprovements);
     connect(platform::Control<QAbstractButton>(this, kIdMoreInfo), &QAbstractButton::clicked, this,
             &CAboutDlg::OnMoreInfo);
-    m_Surface = new platform::Surface(this, platform::kBlack);
+    m_Surface = std::make_unique<platform::Surface>(this, platform::kBlack);
     OnInitDialog();
 }
+
+CAboutDlg::~CAboutDlg() = default;
 
 void CAboutDlg::OnInitDialog()
 {

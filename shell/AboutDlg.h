@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QImage>
 
+#include <memory>
+
 namespace platform {
 class Surface;
 }
@@ -13,6 +15,7 @@ class CAboutDlg : public QDialog {
     Q_OBJECT
 public:
     explicit CAboutDlg(QWidget* parent = nullptr);
+    ~CAboutDlg() override;
 
     void OnInitDialog();
     // Paints the panel (wiping the picture in the first time) and shows the
@@ -28,5 +31,5 @@ protected:
 private:
     QImage m_Bitmap;
     bool m_FirstPaint = true;
-    platform::Surface* m_Surface = nullptr;
+    std::unique_ptr<platform::Surface> m_Surface;
 };

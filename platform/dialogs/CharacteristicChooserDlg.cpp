@@ -66,7 +66,8 @@ void CCharacteristicChooserDlg::OnInitDialog()
         m_ListBox->setObjectName(platform::ControlName(kListId));
         if (QWidget* placeholder = platform::FindControl(this, kPlaceholderId)) {
             m_ListBox->setMinimumSize(placeholder->minimumSize());
-            layout()->replaceWidget(placeholder, m_ListBox);
+            // The layout hands back the placeholder's item for us to free.
+            delete layout()->replaceWidget(placeholder, m_ListBox);
             placeholder->hide();
         }
     }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 using namespace platform;
 using testing_support::PressAndResult;
@@ -37,7 +38,7 @@ protected:
             return m_Listing;
         };
         services.checkFunctionAllowed = [this](int function) {
-            m_GateAsked << function;
+            m_GateAsked.push_back(function);
             return m_GateAllows;
         };
         SetPartFileDialogServices(services);
@@ -82,7 +83,7 @@ protected:
     CharacteristicListing m_Listing;
     QStringList m_Listed;
     bool m_GateAllows = true;
-    QList<int> m_GateAsked;
+    std::vector<int> m_GateAsked;
     ScriptedModals m_Modals;
     ScriptedPrompts m_Prompts;
 };
@@ -220,7 +221,7 @@ TEST_F(PartFileDialogTest, APartFileThatCannotBeUsedMayBeDeletedPastThePasswordG
             EXPECT_EQ(m_Prompts.Shown()[0].caption, "Please confirm...");
             EXPECT_EQ(m_Prompts.Shown()[0].Buttons(), unsigned(MB_YESNO));
         }
-        EXPECT_EQ(m_GateAsked, c.answer == IDYES ? QList<int>{3} : QList<int>{});
+        EXPECT_EQ(m_GateAsked, c.answer == IDYES ? std::vector<int>{3} : std::vector<int>{});
         EXPECT_EQ(QFile::exists(Path("P1.mdb")), !c.deleted);
         EXPECT_EQ(QFile::exists(Path("P1.mdb-journal")), !c.deleted);
     }
