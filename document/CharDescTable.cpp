@@ -41,7 +41,7 @@ std::optional<int> OptionNumber(const ::options::OptionText& options, const ::op
     return value ? std::optional<int>(int(*value)) : std::nullopt;
 }
 
-QString RightTrimmed(QString text)
+QString WithoutTrailingBlanks(QString text)
 {
     while (!text.isEmpty() && text.back() == u' ')
         text.chop(1);
@@ -142,7 +142,7 @@ static void ReadDescriptionRow(CQuorinDoc& d, const options::OptionText& options
     d.m_ApplyToGage = Flag(rs, 36);
     d.m_ApplyToKeyboard = Flag(rs, 37);
     d.m_MathFormula = Text(rs, 38);
-    d.m_KBSamplePrefix = RightTrimmed(Text(rs, 39));
+    d.m_KBSamplePrefix = WithoutTrailingBlanks(Text(rs, 39));
     d.m_SetupOptions = Text(rs, 40);
     d.m_SecondaryID = Text(rs, 41);
     d.m_SpecialFunctions = Text(rs, 42);
@@ -159,7 +159,7 @@ static void ReadDescriptionRow(CQuorinDoc& d, const options::OptionText& options
     int style = rs.GetShort(52);
     d.m_SelectionTitle = "xxx";
     if (rs.GetFieldCount() > kDescriptionColumns) {
-        const QString query = RightTrimmed(Text(rs, kDescriptionColumns));
+        const QString query = WithoutTrailingBlanks(Text(rs, kDescriptionColumns));
         if (!query.isEmpty()) {
             d.m_Query = query;
             d.m_SelectionTitle = "User Query";

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kMaxEntries = 100; // the password row and 99 functions
 
-QString RightTrimmed(QString text)
+QString WithoutTrailingSpace(QString text)
 {
     while (!text.isEmpty() && text.back().isSpace())
         text.chop(1);
@@ -134,7 +134,7 @@ void CQuorinDoc::ReadPasswordRows(AppState& app, int rows)
         }
         app.m_FunctionNames[0] = function;
         app.m_FunctionLevels[0] = levels;
-        const QString pair = RightTrimmed(levels.toUpper());
+        const QString pair = WithoutTrailingSpace(levels.toUpper());
         const qsizetype comma = pair.indexOf(',');
         if (comma >= 1) {
             app.m_SupervisorPassword = pair.left(comma);

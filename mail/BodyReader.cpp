@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kWindow = 8192;
 constexpr int kQuotedLineMax = 76;
-const char kHexDigits[] = "0123456789ABCDEF";
 
 int QuotedLimit() {
   int limit = Params().LineLength;

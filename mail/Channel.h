@@ -10,6 +10,8 @@ constexpr int kMaxChannels = 128;
 constexpr int kBlocksPerChannel = 11;
 constexpr int kBufSize = 8194;
 constexpr int kReplyRoom = 4096;
+// Room for a name or path in the channel's 130-byte path fields.
+constexpr int kPathRoom = 128;
 
 // Memory blocks of a channel (block id = channel * 11 + n).
 enum BlockIndex {

@@ -12,12 +12,11 @@
 
 namespace zmx {
 
+int Pacing() { return Params().PacingWait; }
+
 namespace {
 
 constexpr int kStepSleepMs = 10;
-// A reply state that finds nothing looks again this long before it returns,
-// so that a driving loop does not spin while a server thinks.
-constexpr int kReplyLookMs = 10;
 // Pieces of a reply line are awaited this long at a time.
 constexpr int kPieceWaitMs = 50;
 

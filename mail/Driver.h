@@ -13,6 +13,19 @@ namespace zmx {
 // RecordError, which the step returns at once.
 using StateFn = int (*)(ZmxChannel* ch, uint32_t now);
 
+// A reply state that finds nothing looks again this long before it returns,
+// so that a driving loop does not spin while a server thinks.
+inline constexpr int kReplyLookMs = 10;
+
+// Ends a state normally with `next` as the channel's next state.
+inline int Go(ZmxChannel* ch, int next) {
+  ch->NextState = next;
+  return 0;
+}
+
+// The wait after a command, from the shared settings.
+int Pacing();
+
 // State tables of the session modules; NULL for a state they do not know.
 StateFn SmtpState(int state);
 StateFn MimeState(int state);

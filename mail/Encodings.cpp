@@ -10,7 +10,6 @@ namespace zmx {
 namespace {
 
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-const char kHexDigits[] = "0123456789ABCDEF";
 constexpr int kBytesPerLine = 57;
 
 // The 6-bit value of an alphabet character, -1 for any other character.

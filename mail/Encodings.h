@@ -6,6 +6,8 @@
 
 namespace zmx {
 
+inline constexpr char kHexDigits[] = "0123456789ABCDEF";
+
 // One base64 line of n bytes (at most 57) followed by CR LF, no NUL.
 // Returns the characters before the line end.
 int Base64Line(const char* in, char* out, int n);

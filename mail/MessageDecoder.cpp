@@ -18,7 +18,6 @@ namespace zmx {
 
 namespace {
 
-constexpr int kPathRoom = 128;
 constexpr int kBoundaryRoom = 126;
 constexpr int kBoundaries = 4;
 constexpr int kSavedListSize = 1026;

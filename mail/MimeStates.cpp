@@ -25,8 +25,6 @@ namespace {
 const char kMailer[] = "Quorin zmxmail 3.6.4";
 constexpr int kBase64Block = 57;
 
-int Pacing() { return Params().PacingWait; }
-
 int Send(ZmxChannel* ch, const char* text) { return SendLineOrFail(ch, text); }
 
 int SendFormat(ZmxChannel* ch, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -36,13 +34,6 @@ int SendFormat(ZmxChannel* ch, const char* format, ...) {
   std::vsnprintf(ch->CmdBuf, kBufSize, format, args);
   va_end(args);
   return Send(ch, ch->CmdBuf);
-}
-
-int SendRaw(ZmxChannel* ch, const char* data, int len) { return SendBytesOrFail(ch, data, len); }
-
-int Go(ZmxChannel* ch, int next) {
-  ch->NextState = next;
-  return 0;
 }
 
 bool MimeMessage(const ZmxChannel* ch) { return ch->HtmlMessage || ch->BodyType != 0; }
@@ -155,7 +146,7 @@ int S231Mixed(ZmxChannel* ch, uint32_t) {
 // --- structure ------------------------------------------------------------
 
 int S233EndOfHeader(ZmxChannel* ch, uint32_t) {
-  if (int e = SendRaw(ch, "\r\n", 2)) return e;
+  if (int e = SendBytesOrFail(ch, "\r\n", 2)) return e;
   return Go(ch, (MimeMessage(ch) || ch->MixedOpen) ? 234 : 238);
 }
 
@@ -203,7 +194,7 @@ int S401AltLines(ZmxChannel* ch, uint32_t now) {
     LogFormat(ch, "Closing ALT file %d\r\n", ch->AltHandle);
     CloseFile(&ch->AltHandle);
   }
-  if (int e = SendRaw(ch, "\r\n", 2)) return e;
+  if (int e = SendBytesOrFail(ch, "\r\n", 2)) return e;
   return Go(ch, 404);
 }
 
@@ -420,7 +411,7 @@ int S265Base64(ZmxChannel* ch, uint32_t now) {
     ch->AttBytesIn += int(n);
     int len = Base64Line(block, ch->CmdBuf, int(n)) + 2;
     ch->AttBytesOut += len;
-    if (int e = SendRaw(ch, ch->CmdBuf, len)) return e;
+    if (int e = SendBytesOrFail(ch, ch->CmdBuf, len)) return e;
     SetLineWaits(ch, now);
     return 0;
   }

@@ -23,17 +23,7 @@ namespace zmx {
 
 namespace {
 
-// A reply state that finds nothing looks again this long before it returns.
-constexpr int kReplyLookMs = 10;
-constexpr int kPathRoom = 128;
-
-int Pacing() { return Params().PacingWait; }
 int ReplyWait() { return Params().ReplyWait; }
-
-int Go(ZmxChannel* ch, int next) {
-  ch->NextState = next;
-  return 0;
-}
 
 // Sends one command; a failure ends the step with `failCode`.
 int SendCommand(ZmxChannel* ch, const char* text, int failCode) {

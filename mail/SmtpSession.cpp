@@ -20,10 +20,7 @@ namespace {
 const char kDefaultDomain[] = "localhost";
 constexpr int kGreetingWritableMs = 1000;
 
-int Pacing() { return Params().PacingWait; }
-
 int SendCommand(ZmxChannel* ch, const char* text) { return SendLineOrFail(ch, text); }
-int SendRaw(ZmxChannel* ch, const char* data, int len) { return SendBytesOrFail(ch, data, len); }
 
 // The first '<' ... '>' of an entry that ends at `end` (NULL: the text's end).
 bool BracketedPart(const char* entry, const char* end, const char** lt, int* len) {
@@ -122,7 +119,7 @@ int ReplyThen(ZmxChannel* ch, int next, const char* ok = nullptr) {
 int SendBase64(ZmxChannel* ch, const char* data, int len) {
   int n = Base64OneLine(data, len, ch->CmdBuf);
   ch->CmdBuf[n] = '\0';
-  return SendRaw(ch, ch->CmdBuf, n);
+  return SendBytesOrFail(ch, ch->CmdBuf, n);
 }
 
 int S150CramCommand(ZmxChannel* ch, uint32_t now) {
@@ -200,7 +197,7 @@ int S170PlainCommand(ZmxChannel* ch, uint32_t now) {
   int head = std::snprintf(ch->CmdBuf, kBufSize, "AUTH PLAIN ");
   int n = head + Base64OneLine(credentials, total, ch->CmdBuf + head);
   ch->CmdBuf[n] = '\0';
-  if (int e = SendRaw(ch, ch->CmdBuf, n)) return e;
+  if (int e = SendBytesOrFail(ch, ch->CmdBuf, n)) return e;
   SetCommandWaits(ch, now, 2 * Pacing());
   ch->NextState = 171;
   return 0;

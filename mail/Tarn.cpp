@@ -27,7 +27,7 @@ constexpr int kHostRoom = 128;
 // A send that the peer does not take for this long has failed.
 constexpr int kSendStallMs = 60000;  // until the owner sets its own wait
 constexpr int kLingerSeconds = 5;
-const char kVersionText[] = "$VER 0109 BLD 0001 MAY03 TN$";
+const char kTarnVersionText[] = "$VER 0109 BLD 0001 MAY03 TN$";
 
 struct TarnSlot {
   int Index = 0;
@@ -413,8 +413,8 @@ int TarnSetOption(int slot, int option, int value) {
 }
 
 int TarnGetOption(int slot, int option) {
-  if (option == kTarnOptVersion) return HexValue(kVersionText + 5, 4);
-  if (option == kTarnOptBuild) return HexValue(kVersionText + 14, 4);
+  if (option == kTarnOptVersion) return HexValue(kTarnVersionText + 5, 4);
+  if (option == kTarnOptBuild) return HexValue(kTarnVersionText + 14, 4);
   TarnSlot* s = SlotAt(slot);
   if (option == kTarnOptOpen) return s ? s->Open : 0;
   return s ? kTarnBadOption : kTarnBadSlot;

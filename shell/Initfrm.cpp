@@ -65,7 +65,6 @@ private:
     QStatusBar* m_pBar;
 };
 
-constexpr const char* kFrameTitle = "Vantrel for Windows";
 constexpr int kFirstTimerMs = 8000;
 
 CInitFrame::ToolWindowMakers& ToolWindows()

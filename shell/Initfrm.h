@@ -27,6 +27,9 @@ class CEditCommandView;
 namespace platform { class CPrintableView; }
 namespace help { class CHelpWindow; }
 
+// The main frame's title, before the user level is added to it.
+inline constexpr const char* kFrameTitle = "Vantrel for Windows";
+
 // The main frame is what the layers below reach as platform::Frame(): it
 // installs itself when built (OnCreate) and leaves when destroyed.
 class CInitFrame : public QMainWindow, public platform::FrameServices {

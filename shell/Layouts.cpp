@@ -34,7 +34,7 @@ namespace {
 
 constexpr int kLayoutFunction = 10;
 constexpr int kLayoutFields = 20;
-const QString kNotFoundCaption = QStringLiteral("The file was not found");
+const QString kLayoutNotFoundCaption = QStringLiteral("The file was not found");
 
 bool Allowed(int function)
 {
@@ -73,7 +73,7 @@ bool LayoutMissing(const QString& path)
         return false;
     platform::MessageBox(
         QStringLiteral("Sorry, unable to find the Layout File '%1'.\n\nPlease choose a different Layout.").arg(path),
-        kNotFoundCaption, platform::MB_ICONEXCLAMATION);
+        kLayoutNotFoundCaption, platform::MB_ICONEXCLAMATION);
     return true;
 }
 

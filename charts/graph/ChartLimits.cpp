@@ -4,6 +4,7 @@
 
 #include "charts/DrawingRoutines.h"
 #include "charts/graph/GraphOwner.h"
+#include "charts/graph/HistogramPage.h"
 #include "charts/stats/ValueFormat.h"
 #include "document/QuorinDoc.h"
 #include "document/options/OptionKeywords.h"
@@ -29,10 +30,7 @@ const CQuorinDoc* DocOf(const Graph& graph)
     return graph.m_pOwner ? graph.m_pOwner->m_pDoc : nullptr;
 }
 
-QString Formatted(const QString& format, double value)
-{
-    return QString::fromStdString(stats::FormatValue(format.toStdString(), value)).trimmed();
-}
+using histogram_page::Formatted;
 
 } // namespace
 

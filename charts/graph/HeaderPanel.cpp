@@ -20,7 +20,7 @@ using platform::DeviceContext;
 
 namespace {
 
-constexpr COLORREF kShadow = 0x808080;
+constexpr COLORREF kPanelShadow = 0x808080;
 constexpr COLORREF kBlack = 0x000000;
 constexpr COLORREF kWhite = 0xFFFFFF;
 
@@ -138,7 +138,7 @@ void Graph::Panel::DrawFrame() const
 {
     const int w = m_g.m_AreaWidth, h = m_g.m_AreaHeight;
     DrawBox(m_g.m_AreaLeft + Single(0.03f, w), graph::PanelTop(m_g.m_AreaTop, h), m_g.m_AreaLeft + Single(0.97f, w),
-            m_g.m_AreaTop + Single(0.98f, h), m_g.m_ShadowDepth, m_g.m_PanelColour, kShadow, 0, 0, m_dc);
+            m_g.m_AreaTop + Single(0.98f, h), m_g.m_ShadowDepth, m_g.m_PanelColour, kPanelShadow, 0, 0, m_dc);
 }
 
 void Graph::Panel::Erase(const QRect& box) const
@@ -181,7 +181,7 @@ QRect Graph::Panel::DrawHeaderLine(const HeaderLine& line) const
         const int valueX = x0 - Width(label.left(tab), height) + Width(label, height);
         const int depth = std::max(1, m_g.m_ShadowDepth / 2);
         const QPoint topLeft(valueX - 2, y), bottomRight(valueX + Width(value, height) + 2, y + height);
-        DrawBox(topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y(), depth, m_g.m_PanelColour, kShadow, 0, 0,
+        DrawBox(topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y(), depth, m_g.m_PanelColour, kPanelShadow, 0, 0,
                 m_dc);
         // The label with it: text drawn twice would come out heavier.
         const int textLeft = x0 - Width(label.left(tab), height);

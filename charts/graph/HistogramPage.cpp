@@ -55,7 +55,6 @@ using namespace histogram_page;
 
 namespace {
 
-constexpr COLORREF kSpecColour = 0xFF8000;
 constexpr COLORREF kDistColour = 0x0000FF;
 constexpr COLORREF kCurveBoxColour = 0xF09664;
 

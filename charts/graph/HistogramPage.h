@@ -8,6 +8,9 @@
 
 namespace histogram_page {
 
+// The specification limits, on the histogram page and the scatter plot.
+inline constexpr platform::COLORREF kSpecColour = 0xFF8000;
+
 // A characteristic's tolerance by its tolerance code: both limits when
 // the tolerance is positive, only the lower one at -1.0, only the upper one
 // at -2.0, none otherwise (no limits entered, or USL equal to LSL).

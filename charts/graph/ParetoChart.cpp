@@ -20,7 +20,7 @@ using platform::DeviceContext;
 
 namespace {
 
-constexpr COLORREF kShadow = 0x808080;
+constexpr COLORREF kBarShadow = 0x808080;
 constexpr COLORREF kScreenFrame = 0xC0C0C0;
 constexpr COLORREF kBar = 0xFF8080;
 constexpr int kDefaultRows = 10;
@@ -99,10 +99,10 @@ void Graph::Pareto(DeviceContext* dc)
 
     if (m_Printing)
         DrawBox(m_PlotLeft, m_PlotTop, m_PlotRight, m_PlotBottom + depth - 1, m_ShadowDepth,
-                PrintedFrameFill(m_pApp ? m_pApp->m_BackgroundColor : 0), kShadow,
+                PrintedFrameFill(m_pApp ? m_pApp->m_BackgroundColor : 0), kBarShadow,
                 PrintedFrameStyle(m_PrintBorders, m_PointSize), 0, dc);
     else
-        DrawBox(m_PlotLeft, m_PlotTop, m_PlotRight, m_PlotBottom + depth - 1, m_ShadowDepth, kScreenFrame, kShadow,
+        DrawBox(m_PlotLeft, m_PlotTop, m_PlotRight, m_PlotBottom + depth - 1, m_ShadowDepth, kScreenFrame, kBarShadow,
                 0, 0, dc);
     int tw = 0, th = 0;
     MeasureText(title, face, h1, &tw, &th, dc);
@@ -138,7 +138,7 @@ void Graph::Pareto(DeviceContext* dc)
         if (v <= 0.0)
             continue;
         const int len = std::max(2, graph::PixelOffset(2 * unit * v * scale));
-        DrawBox(m_PlotLeft + 1, y - unit, m_PlotLeft + len + 1, y + unit, unit / 2, kBar, kShadow, 0, 0, dc);
+        DrawBox(m_PlotLeft + 1, y - unit, m_PlotLeft + len + 1, y + unit, unit / 2, kBar, kBarShadow, 0, 0, dc);
         // Each category's own share; the whole of it without a decimal.
         const QString share = v == m_TotalNc ? QStringLiteral(" (100%)")
                                              : QString::fromStdString(stats::FormatValue(" (%3.1f%%)", v * 100.0 / m_TotalNc));

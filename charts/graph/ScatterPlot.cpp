@@ -20,7 +20,6 @@ using platform::DeviceContext;
 
 namespace {
 
-constexpr COLORREF kSpecColour = 0xFF8000;
 constexpr COLORREF kWithin = 0x80FF80;
 constexpr COLORREF kOutside = 0x8080E0;
 

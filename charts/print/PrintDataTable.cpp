@@ -18,7 +18,7 @@ namespace kw = options::keywords;
 using platform::COLORREF;
 using platform::kTransparentBack;
 
-constexpr COLORREF kRed = platform::RGB(255, 0, 0);
+using platform::kRed;
 constexpr COLORREF kBarGrey = platform::RGB(192, 192, 192);
 constexpr COLORREF kShadowGrey = platform::RGB(128, 128, 128);
 constexpr int kPieceLength = 17;

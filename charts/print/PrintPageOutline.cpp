@@ -12,7 +12,7 @@ using platform::COLORREF;
 using platform::kTransparentBack;
 
 constexpr COLORREF kBlue = platform::RGB(0, 0, 255);
-constexpr COLORREF kRed = platform::RGB(255, 0, 0);
+using platform::kRed;
 const QString kKeyJoin = QStringLiteral(" ---- ");
 
 struct Page {

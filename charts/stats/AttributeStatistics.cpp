@@ -17,12 +17,6 @@ double RootOrZero(double v)
     return v > 0.0 ? std::sqrt(v) : 0.0;
 }
 
-std::string_view TrimmedRight(std::string_view text)
-{
-    std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
-
 bool IsPieceCount(const FieldSlot& field)
 {
     return field.kind == FieldKind::Sample && (field.name == "# of pcs" || field.name == "NC pcs");
@@ -287,11 +281,11 @@ private:
             return Book({});
         const std::string_view raw = m_layout.RawText(sg, *field);
         if (raw.size() < 8 || raw.size() > SlotBookings::kLongestSlot)
-            return Book(TrimmedRight(SubgroupLayout::UpToNul(raw)));
+            return Book(SubgroupLayout::TrimmedRight(SubgroupLayout::UpToNul(raw)));
         const SlotBookings::Slot slot = SlotBookings::SlotOf(raw);
         int category = m_slots.Find(slot);
         if (category < 0) {
-            category = Book(TrimmedRight(SubgroupLayout::UpToNul(raw)));
+            category = Book(SubgroupLayout::TrimmedRight(SubgroupLayout::UpToNul(raw)));
             m_slots.Remember(slot, category);
         }
         return category;

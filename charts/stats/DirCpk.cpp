@@ -43,12 +43,6 @@ Limits ReadLimits(const StatisticsInput& in, const options::OptionText& options)
     return l;
 }
 
-std::string TrimmedRight(std::string_view text)
-{
-    const std::size_t end = text.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
-}
-
 // The sums of one characteristic's subgroups.
 struct Sums {
     int validCount = 0;
@@ -196,7 +190,7 @@ private:
             } else {
                 nonconformities += v;
                 if (valid && v > 0)
-                    m_pools.tally.Add(TrimmedRight(description), v);
+                    m_pools.tally.Add(std::string(SubgroupLayout::TrimmedRight(description)), v);
             }
         }
         if (!valid)

@@ -39,6 +39,12 @@ public:
                 static_cast<std::size_t>(field.textSize)};
     }
     static std::string_view UpToNul(std::string_view slot) { return slot.substr(0, std::min(slot.find('\0'), slot.size())); }
+    // A description without its trailing blanks, as the categories are kept.
+    static std::string_view TrimmedRight(std::string_view text)
+    {
+        const std::size_t end = text.find_last_not_of(' ');
+        return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+    }
     // The value of a numeric field; kMissingValue when the record lacks it
     // or holds no finite number.
     double Value(int sg, const FieldSlot& field) const

@@ -20,8 +20,8 @@ namespace {
 
 namespace kw = options::keywords;
 
-constexpr platform::COLORREF kChartFrame = 0xC0C0C0;
-constexpr platform::COLORREF kHistogramFrame = 0xE1E1E1;
+constexpr platform::COLORREF kPrintedChartFrame = 0xC0C0C0;
+constexpr platform::COLORREF kPrintedHistogramFrame = 0xE1E1E1;
 
 // What every printed part reads of the shared state.
 struct PrintedState {
@@ -110,7 +110,7 @@ void DrawControlChart(CQuorinChart& c, int part, const TitleInput& titles, platf
     const stats::StatisticsBlock& s = c.Statistics();
     const CQuorinDoc& doc = *c.GraphOwner::m_pDoc;
     const bool upper = part == graph::kUpperChart;
-    CopyPrintFields(c, part, kChartFrame);
+    CopyPrintFields(c, part, kPrintedChartFrame);
     Graph& g = c.m_Graph;
     const double step = upper ? doc.m_VSXI : doc.m_VSRI;
     g.m_AutoScale = !(step > 0);
@@ -184,7 +184,7 @@ void DrawHistogramPage(CQuorinChart& c, const TitleInput& titles, const QString&
     if (c.m_HistogramMode != 2)
         DrawHistogramLine(c, font, dc);
     const stats::StatisticsBlock& s = c.Statistics();
-    CopyPrintFields(c, graph::kHistogramPage, kHistogramFrame);
+    CopyPrintFields(c, graph::kHistogramPage, kPrintedHistogramFrame);
     Graph& g = c.m_Graph;
     // By position in the subgroup, as on the screen: the quartile page
     // finds each sample number in its column.

@@ -15,8 +15,6 @@ bool ReadingListMode(const GageGuest& guest)
     return formula.Has("@MAXTRUE4") || formula.Has("@MAX2");
 }
 
-long Position(std::size_t found) { return found == Text::npos ? -1 : long(found); }
-
 bool StartsWith(TextView text, TextView prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 Text AsText(const std::string& ascii) { return Text(ascii.begin(), ascii.end()); }

@@ -11,8 +11,6 @@ constexpr char32_t kCr = U'\r';
 constexpr char32_t kLf = U'\n';
 constexpr char32_t kDc2 = 18;
 
-long Position(std::size_t found) { return found == Text::npos ? -1 : long(found); }
-
 void ReplaceAll(Text& text, TextView from, TextView to)
 {
     for (std::size_t at = text.find(from); at != Text::npos; at = text.find(from, at + to.size()))

@@ -16,6 +16,9 @@ namespace gage {
 using Text = std::u32string;
 using TextView = std::u32string_view;
 
+// A find's result as the traces show it: -1 for not found.
+inline long Position(std::size_t found) { return found == Text::npos ? -1 : long(found); }
+
 // Characters that may wait without a record end; one more is an overflow.
 inline constexpr std::size_t kMaxWaiting = 200;
 

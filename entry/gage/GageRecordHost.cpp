@@ -23,7 +23,7 @@ constexpr const char* kFileDataTaking = "FILEDATA.TAKING";
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
-std::string SpecialOptions()
+std::string SpecialOptionsText()
 {
     return SharedState().m_SpecialOptions.toStdString();
 }
@@ -38,7 +38,7 @@ std::string WorkingFile(const char* name)
 void GageRecordHost::Process(int port, const QString& text)
 {
     m_FileDataBegun = false;
-    gage::ProcessComm(port, text.toStdU32String(), SpecialOptions(), m_Manager, *this);
+    gage::ProcessComm(port, text.toStdU32String(), SpecialOptionsText(), m_Manager, *this);
 }
 
 std::vector<gage::GageGuest> GageRecordHost::Guests()

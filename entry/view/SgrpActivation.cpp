@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr const char* kInitMark = "~INIT~";
-
 } // namespace
 
 void CSgrpView::OnActivateView(bool activate)

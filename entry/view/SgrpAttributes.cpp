@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr const char* kInitMark = "~INIT~";
 
 double NumberIn(const CSubgroupFieldEdit* edit)
 {

@@ -24,8 +24,6 @@
 namespace {
 
 constexpr const char* kUnreasonableCaption = "Unreasonable Sample Value ...";
-// Feedback sounds of every sample: they never queue behind each other.
-constexpr unsigned kSampleSound = platform::SND_SYNC | platform::SND_NODEFAULT | platform::SND_NOSTOP;
 constexpr int kUnreasonableShownMs = 500;
 constexpr int kPauseBeforeSaveMs = 100;
 

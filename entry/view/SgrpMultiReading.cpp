@@ -17,7 +17,6 @@ namespace {
 // How long a completed group's last item and a pair's second reading stay
 // on show before the sample replaces them.
 constexpr int kReadingShownMs = 500;
-constexpr unsigned kSampleSound = platform::SND_SYNC | platform::SND_NODEFAULT | platform::SND_NOSTOP;
 const QString kFirstReadingMark = QStringLiteral("a)");
 const QString kSecondReadingMark = QStringLiteral("b)");
 

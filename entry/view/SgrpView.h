@@ -11,6 +11,7 @@
 #include "document/DocumentBase.h"
 #include "document/options/OptionText.h"
 #include "platform/draw/DeviceContext.h"
+#include "platform/sound/Sound.h"
 #include "platform/ui/EditCommandView.h"
 #include "platform/ui/EditCopyView.h"
 #include "platform/ui/ViewRoles.h"
@@ -39,6 +40,11 @@ class QAbstractButton;
 class QCheckBox;
 class QLabel;
 class QPushButton;
+
+// Marks a description the window put in itself, not one the user typed.
+inline constexpr const char* kInitMark = "~INIT~";
+// Feedback sounds of every sample: they never queue behind each other.
+inline constexpr unsigned kSampleSound = platform::SND_SYNC | platform::SND_NODEFAULT | platform::SND_NOSTOP;
 
 class CSgrpView : public QAbstractScrollArea,
                   public CView,

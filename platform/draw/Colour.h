@@ -18,6 +18,7 @@ constexpr int GetBValue(COLORREF c) { return int((c >> 16) & 0xFF); }
 
 inline constexpr COLORREF kBlack = 0x000000;
 inline constexpr COLORREF kWhite = 0xFFFFFF;
+inline constexpr COLORREF kRed = RGB(255, 0, 0);
 // As a text back colour: draw the text without filling its cell.
 inline constexpr COLORREF kTransparentBack = 0x010101;
 

@@ -6,7 +6,7 @@
 namespace platform {
 namespace {
 
-ModalHandler& Handler()
+ModalHandler& InstalledModalHandler()
 {
     static ModalHandler handler;
     return handler;
@@ -22,16 +22,16 @@ int RunModal(QDialog& dialog)
     if (QWidget* owner = BoxOwner(); owner && !dialog.parentWidget() && owner != &dialog)
         dialog.setParent(owner, dialog.windowFlags() | Qt::Dialog);
     CenterInParent(&dialog);
-    if (!Handler())
+    if (!InstalledModalHandler())
         return dialog.exec();
     // The dialog is shown (not exec'd) so that its show-time set-up runs as it
     // would for the user before the handler looks at it.
     dialog.show();
-    int result = Handler()(dialog);
+    int result = InstalledModalHandler()(dialog);
     dialog.hide();
     return result;
 }
 
-void SetModalHandler(ModalHandler handler) { Handler() = std::move(handler); }
+void SetModalHandler(ModalHandler handler) { InstalledModalHandler() = std::move(handler); }
 
 } // namespace platform

@@ -10,7 +10,7 @@
 namespace platform {
 namespace {
 
-PromptHandler& Handler()
+PromptHandler& InstalledPromptHandler()
 {
     static PromptHandler handler;
     return handler;
@@ -124,8 +124,8 @@ void AppendToLog(const PromptRecord& record)
 int MessageBox(const QString& text, const QString& caption, unsigned flags)
 {
     PromptRecord record{text, caption.isNull() ? QString(kAppName) : caption, flags, 0};
-    if (Handler()) {
-        record.answer = Handler()(record);
+    if (InstalledPromptHandler()) {
+        record.answer = InstalledPromptHandler()(record);
     } else {
         int answer = 0;
         if (TakeEnvironmentAnswer(answer))
@@ -158,6 +158,6 @@ QString AnswerName(int answer)
 
 QString ButtonsName(unsigned flags) { return SetOf(flags).name; }
 
-void SetPromptHandler(PromptHandler handler) { Handler() = std::move(handler); }
+void SetPromptHandler(PromptHandler handler) { InstalledPromptHandler() = std::move(handler); }
 
 } // namespace platform

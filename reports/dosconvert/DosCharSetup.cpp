@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
+QString FromDos(const std::string& bytes) { return QString::fromStdString(DosText(bytes)); }
+
 namespace {
 
-QString Text(const std::string& bytes) { return QString::fromStdString(DosText(bytes)); }
-
-QString Upper(const std::string& bytes) { return Text(bytes).toUpper(); }
+QString Upper(const std::string& bytes) { return FromDos(bytes).toUpper(); }
 
 double Number(const QString& text) { return platform::ReadNumber(text.toStdString()); }
 
@@ -72,7 +72,7 @@ void FillOptional(const DosHeaderFields& fields, const DosOptions& opts, CNewCha
 {
     o.m_SpecialInst = QString::fromStdString(DosText(opts.text));
     o.m_InspectionInfo =
-        Text(fields[kDosInspectionInfo1]) + Text(fields[kDosInspectionInfo2]) + Text(fields[kDosInspectionInfo3]);
+        FromDos(fields[kDosInspectionInfo1]) + FromDos(fields[kDosInspectionInfo2]) + FromDos(fields[kDosInspectionInfo3]);
     const DosModifiedLimits limits = ParseDosModifiedLimits(fields[kDosModifiedLimits]);
     o.m_UCLx = limits.upperX;
     o.m_LCLx = limits.lowerX;

@@ -13,6 +13,9 @@ namespace options {
 class OptionText;
 }
 
+// A text of a DOS file as the user reads it.
+QString FromDos(const std::string& bytes);
+
 // The widest decimals and integer parts of the limit texts of the variable
 // characteristics converted so far into one Part file; below any width
 // until the first.

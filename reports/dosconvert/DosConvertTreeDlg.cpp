@@ -1,6 +1,7 @@
 #include "reports/dosconvert/DosConvertTreeDlg.h"
 
 #include "document/AppState.h"
+#include "reports/dosconvert/DosCharSetup.h"
 #include "platform/os/Clock.h"
 #include "platform/sound/Sound.h"
 #include "platform/ui/DialogTemplate.h"
@@ -27,8 +28,6 @@ using platform::Control;
 
 namespace {
 
-QString Text(const std::string& bytes) { return QString::fromStdString(DosText(bytes)); }
-
 // The data kind line of a header's field 10.
 QString DataKindLine(std::string_view field10)
 {
@@ -39,7 +38,7 @@ QString DataKindLine(std::string_view field10)
     std::string_view size = field10.substr(1, 2);
     if (size.ends_with(','))
         size.remove_suffix(1);
-    return "Variable Data.  SG Size:  " + Text(std::string(size));
+    return "Variable Data.  SG Size:  " + FromDos(std::string(size));
 }
 
 } // namespace
@@ -188,14 +187,14 @@ void CDosConvertTreeDlg::ShowCharacteristicDetails(int file)
     if (f[kDosDataKind].starts_with("VAR"))
         platform::AfxMessageBox(kDosUndefinedSizeWarning);
     SetLine(kPathId, QString::fromStdString(path));
-    SetLine(kCustomerNameId, "Customer Name: " + Text(f[kDosCustomerName]));
-    SetLine(kCustomerCodeId, "Customer Code: " + Text(f[kDosCustomerCode]));
-    SetLine(kDescriptionId, "Description: " + Text(f[kDosDescription]));
-    SetLine(kRevisionId, "Revision: " + Text(f[kDosRevision]));
-    SetLine(kUpperLimitId, "USL: " + Text(f[kDosUpperSpec]));
-    SetLine(kTargetId, "Target: " + Text(f[kDosTarget]));
-    SetLine(kLowerLimitId, "LSL: " + Text(f[kDosLowerSpec]));
-    SetLine(kSubgroupsId, "SGs in File:  " + Text(f[kDosSubgroupCount]));
+    SetLine(kCustomerNameId, "Customer Name: " + FromDos(f[kDosCustomerName]));
+    SetLine(kCustomerCodeId, "Customer Code: " + FromDos(f[kDosCustomerCode]));
+    SetLine(kDescriptionId, "Description: " + FromDos(f[kDosDescription]));
+    SetLine(kRevisionId, "Revision: " + FromDos(f[kDosRevision]));
+    SetLine(kUpperLimitId, "USL: " + FromDos(f[kDosUpperSpec]));
+    SetLine(kTargetId, "Target: " + FromDos(f[kDosTarget]));
+    SetLine(kLowerLimitId, "LSL: " + FromDos(f[kDosLowerSpec]));
+    SetLine(kSubgroupsId, "SGs in File:  " + FromDos(f[kDosSubgroupCount]));
     SetLine(kDataKindId, DataKindLine(f[kDosDataKind]));
 }
 

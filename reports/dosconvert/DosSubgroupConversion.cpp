@@ -39,7 +39,7 @@ db::FieldValue Number(const std::optional<double>& value)
     return value ? db::FieldValue::Real(*value) : db::FieldValue();
 }
 
-db::FieldValue Text(const std::string& text) { return db::FieldValue::Text(text); }
+db::FieldValue TextValue(const std::string& text) { return db::FieldValue::Text(text); }
 
 // The values of a row in the order of the statement's columns.
 std::vector<db::FieldValue> RowValues(const DosSubgroupRow& row, bool attribute)
@@ -51,16 +51,16 @@ std::vector<db::FieldValue> RowValues(const DosSubgroupRow& row, bool attribute)
         values.push_back(Number(row.pieces));
         values.push_back(Number(row.nonconforming));
         for (const DosAttributeItem& item : row.items) {
-            values.push_back(Text(item.description));
+            values.push_back(TextValue(item.description));
             values.push_back(Number(item.count));
         }
     }
     for (const std::optional<double>& sample : row.samples)
         values.push_back(Number(sample));
-    values.push_back(Text(row.shift));
+    values.push_back(TextValue(row.shift));
     for (const std::string& value : row.trace)
-        values.push_back(Text(value));
-    values.push_back(Text(row.invalidated ? "Y" : "N"));
+        values.push_back(TextValue(value));
+    values.push_back(TextValue(row.invalidated ? "Y" : "N"));
     return values;
 }
 

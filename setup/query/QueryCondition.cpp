@@ -6,7 +6,7 @@ namespace query {
 namespace {
 
 constexpr QChar kHidden = QChar(0x1);
-const QString kOperators = QStringLiteral("=<>");
+const QString kOperatorChars = QStringLiteral("=<>");
 const QString kDelimiters = QStringLiteral("#' ");
 
 // `c` with the insides of bracketed names and of value literals ('...' with
@@ -76,7 +76,7 @@ bool AwaitsField(const QString& condition)
 bool EndsWithOperator(const QString& condition)
 {
     const QString s = TrimmedRight(Structure(condition));
-    return !s.isEmpty() && kOperators.contains(s.back());
+    return !s.isEmpty() && kOperatorChars.contains(s.back());
 }
 
 // The condition with a blank after a number at its end, so that every value
@@ -107,10 +107,10 @@ Span LastValueSpan(const QString& c)
 // The last operator of `s` (a structure): its start and length.
 Span LastOperator(const QString& s)
 {
-    const qsizetype at = LastIndexOfAny(s, kOperators, s.size());
+    const qsizetype at = LastIndexOfAny(s, kOperatorChars, s.size());
     if (at < 0)
         return {};
-    return at > 0 && kOperators.contains(s[at - 1]) ? Span{at - 1, at} : Span{at, at};
+    return at > 0 && kOperatorChars.contains(s[at - 1]) ? Span{at - 1, at} : Span{at, at};
 }
 
 QString Literal(const QString& value, QChar delimiter)

@@ -20,7 +20,7 @@ using platform::RecordingDC;
 using testing_support::InkPixels;
 using testing_support::PixelAt;
 
-constexpr platform::COLORREF kBlueText = 0xFF0000;
+constexpr platform::COLORREF kBlueTextRef = 0xFF0000;
 constexpr platform::COLORREF kPlotGrey = 0xC0C0C0;
 constexpr platform::COLORREF kInsideClass = 0x00C000;
 
@@ -211,7 +211,7 @@ TEST_F(ChartPicturesTest, AnEmptyCharacteristicSaysSo)
     const QImage image = Picture(chart);
     const QRect plot = chart->m_PlotImageRect[0];
     const QRect middle(plot.left(), plot.center().y() - 12, plot.width(), 24);
-    EXPECT_GT(InkPixels(image, kBlueText, kPlotGrey, middle), 50);
+    EXPECT_GT(InkPixels(image, kBlueTextRef, kPlotGrey, middle), 50);
     // The panel's fill, beside its first text row.
     EXPECT_EQ(PixelAt(image, 450, int(0.8 * 600) + 3), kPlotGrey);
 

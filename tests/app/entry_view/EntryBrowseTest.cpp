@@ -12,14 +12,6 @@ namespace {
 
 using namespace entrytest;
 
-QStringList FieldTexts(CSgrpView* view, int fields)
-{
-    QStringList texts;
-    for (int i = 0; i < fields; ++i)
-        texts << (view->FieldEdit(i) ? view->FieldEdit(i)->GetWindowText() : QString("-"));
-    return texts;
-}
-
 TEST_F(EntryFormTest, TheNewestSubgroupIsShownReadOnly)
 {
     const QList<FieldDef> fields = VariableFields(2, {{"Lot", "number", "8"}, {"Operator", "text", "10,P"}});

@@ -16,7 +16,7 @@ using namespace platform;
 
 namespace {
 
-const QString kKey = "BORE ---- LATHE 3";
+const QString kDeleteKey = "BORE ---- LATHE 3";
 const QString kSure = "Are you sure you wish to delete this Subgroup?";
 const QString kConfirm = "Please confirm...";
 
@@ -29,7 +29,7 @@ protected:
         m_App.m_FunctionLevels[8] = "1,2,3";
         m_Part = m_Dir.filePath("PN101");
         partfiles::CreatePartFile(Path(), "PN101");
-        partfiles::Characteristic c(kKey);
+        partfiles::Characteristic c(kDeleteKey);
         c.style = 2;
         partfiles::AddCharacteristic(Path(), c);
     }
@@ -47,7 +47,7 @@ protected:
     {
         QStringList inserts;
         for (const QString& stamp : stamps)
-            inserts << partfiles::SubgroupInsert(kKey, stamp.section(' ', 0, 0), stamp.section(' ', 1, 1),
+            inserts << partfiles::SubgroupInsert(kDeleteKey, stamp.section(' ', 0, 0), stamp.section(' ', 1, 1),
                                                  {"10", "10", "10", "10", "10"}, "A");
         partfiles::RunSql(Path(), inserts);
     }
@@ -56,7 +56,7 @@ protected:
     // (oldest first) opened for editing.
     CSgrpView* EditSubgroup(int index)
     {
-        if (!m_App.OpenDocumentByName(m_Part + "," + kKey))
+        if (!m_App.OpenDocumentByName(m_Part + "," + kDeleteKey))
             return nullptr;
         m_Frame.Commands().Trigger(32798);
         Settle();
@@ -77,7 +77,7 @@ protected:
         db::Database file;
         file.Open(Path().toStdString());
         db::Recordset rs(file);
-        rs.Open(("SELECT [Date], [Time] FROM [" + StoredTableName(kKey) + "] ORDER BY [Date], [Time]").toStdString());
+        rs.Open(("SELECT [Date], [Time] FROM [" + StoredTableName(kDeleteKey) + "] ORDER BY [Date], [Time]").toStdString());
         QStringList rows;
         for (; !rs.IsEOF(); rs.MoveNext())
             rows << QString::fromStdString(rs.GetValue(0).AsText()) + " " +
@@ -99,7 +99,7 @@ const QStringList kStored = {"03/15/2004 08:00:00", "03/15/2004 14:00:00", "03/2
                              "04/02/2004 08:00:00", "05/01/2005 08:00:00"};
 
 // The dialog's edit gets `word` and OK is pressed.
-platform::ModalHandler Type(const QString& word)
+platform::ModalHandler TypeWord(const QString& word)
 {
     return [word](QDialog& dialog) {
         platform::Control<QLineEdit>(&dialog, 1256)->setText(word);
@@ -130,7 +130,7 @@ TEST_F(EntryDeleteTest, PeriodsOfTheSubgroupOnShowAndTheirQuestions)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString("%1 / %2").arg(c.options, c.word ? c.word : "(cancel)").toStdString());
-        partfiles::RunSql(Path(), {"DELETE FROM [" + StoredTableName(kKey) + "]"});
+        partfiles::RunSql(Path(), {"DELETE FROM [" + StoredTableName(kDeleteKey) + "]"});
         Store(kStored);
         m_App.m_SpecialOptions = c.options;
         CSgrpView* view = EditSubgroup(1);
@@ -142,7 +142,7 @@ TEST_F(EntryDeleteTest, PeriodsOfTheSubgroupOnShowAndTheirQuestions)
         m_Prompts.Clear();
         if (QString(c.options).toUpper().contains("DELETEMANYSGS")) {
             if (c.word)
-                m_Modals.Then(Type(c.word));
+                m_Modals.Then(TypeWord(c.word));
             else
                 m_Modals.Press(platform::kIdCancel);
         }
@@ -234,7 +234,7 @@ TEST_F(EntryDeleteTest, TheOnlySubgroupDeletedLeavesANewSubgroupAndNothingToDele
 
 TEST_F(EntryDeleteTest, DeleteIsDisabledOnAnEmptyTable)
 {
-    ASSERT_TRUE(m_App.OpenDocumentByName(m_Part + "," + kKey));
+    ASSERT_TRUE(m_App.OpenDocumentByName(m_Part + "," + kDeleteKey));
     m_Frame.Commands().Trigger(32798);
     Settle();
     auto* view = dynamic_cast<CSgrpView*>(m_Frame.ActiveChild()->widget());
@@ -260,7 +260,7 @@ TEST_F(EntryDeleteTest, TheMenuCommandInANewSubgroupDeletesTheOneLastShownUnderD
     Settle();
     ASSERT_EQ(Mode(view), "new");
     m_Prompts.Answer({IDYES, IDYES});
-    m_Modals.Then(Type("DAY"));
+    m_Modals.Then(TypeWord("DAY"));
     m_Frame.Commands().Trigger(32810);
     Settle();
     ASSERT_EQ(m_Prompts.Texts().size(), 2);

@@ -18,6 +18,15 @@ struct FieldDef {
     QString name, type, format;
 };
 
+// The texts of the first `fields` fields of the form, "-" where there is no field.
+inline QStringList FieldTexts(CSgrpView* view, int fields)
+{
+    QStringList texts;
+    for (int i = 0; i < fields; ++i)
+        texts << (view->FieldEdit(i) ? view->FieldEdit(i)->GetWindowText() : QString("-"));
+    return texts;
+}
+
 // Date, Time, `samples` samples of width 10, the `extra` fields, Invalidated.
 inline QList<FieldDef> VariableFields(int samples, const QList<FieldDef>& extra = {})
 {

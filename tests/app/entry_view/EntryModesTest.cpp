@@ -8,14 +8,6 @@ using namespace entrytest;
 
 const double kMissing = CQuorinDoc::kMissingValue;
 
-QStringList FieldTexts(CSgrpView* view, int fields)
-{
-    QStringList texts;
-    for (int i = 0; i < fields; ++i)
-        texts << (view->FieldEdit(i) ? view->FieldEdit(i)->GetWindowText() : QString("-"));
-    return texts;
-}
-
 TEST_F(EntryFormTest, ANewSubgroupIsPrefilledByTheCharacteristicsRules)
 {
     struct Case {

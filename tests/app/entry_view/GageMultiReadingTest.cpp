@@ -18,9 +18,9 @@ namespace {
 
 using namespace entrytest;
 
-const QString kKey = "BORE ---- LINE 2";
+const QString kMultiKey = "BORE ---- LINE 2";
 const QString kItem = "gageitem.wav SYNC|NODEFAULT|NOSTOP";
-const QString kSample = "gagesamp.wav SYNC|NODEFAULT|NOSTOP";
+const QString kSampleSoundLine = "gagesamp.wav SYNC|NODEFAULT|NOSTOP";
 const QString kSubgroup = "gagesgrp.wav SYNC|NODEFAULT|NOSTOP";
 
 // The test clock, telling what a pause of the form let the user see.
@@ -62,11 +62,11 @@ protected:
         m_Clock.watch = nullptr;
         QFile::remove(Path());
         partfiles::CreatePartFile(Path(), "PN101", fields);
-        partfiles::Characteristic c(kKey);
+        partfiles::Characteristic c(kMultiKey);
         c.sgSize = samples;
         partfiles::AddCharacteristic(Path(), c, fields);
         partfiles::RunSql(Path(), {"UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'X,SG', [USL] = 1000000, [LSL] = -1000000"});
-        if (!m_App.OpenDocumentByName(m_Dir.filePath("PN101") + "," + kKey))
+        if (!m_App.OpenDocumentByName(m_Dir.filePath("PN101") + "," + kMultiKey))
             return nullptr;
         Settle();
         const QList<CSgrpView*> views = m_Frame.MdiArea()->findChildren<CSgrpView*>();
@@ -105,7 +105,7 @@ protected:
         return steps;
     }
 
-    QStringList Rows() const { return StoredRows(Path(), kKey); }
+    QStringList Rows() const { return StoredRows(Path(), kMultiKey); }
 
     GageDeliveryImpl m_Delivery{m_App.m_CommManager};
     WatchingClock m_Clock;
@@ -271,7 +271,7 @@ TEST_F(GageMultiReadingTest, AReadingListIsCombinedIntoTheFirstSampleAndStored)
             EXPECT_TRUE(Rows().isEmpty());
             continue;
         }
-        EXPECT_EQ(platform::SoundRequests(), (QStringList{kSample, kSubgroup}));
+        EXPECT_EQ(platform::SoundRequests(), (QStringList{kSampleSoundLine, kSubgroup}));
         ASSERT_EQ(Rows().size(), 1);
         EXPECT_TRUE(Rows()[0].contains(" " + QString::number(c.sample.toDouble()) + " ")) << qPrintable(Rows()[0]);
         EXPECT_EQ(Samples(view), QStringList{""});

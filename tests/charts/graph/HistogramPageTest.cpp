@@ -18,7 +18,7 @@ using platform::RecordingDC;
 using testing_support::CountPixels;
 using testing_support::PixelAt;
 
-constexpr COLORREF kInside = 0x00C000, kOutside = 0x0000FF, kPlotGrey = 0xC0C0C0, kSpecBar = 0xFF8000,
+constexpr COLORREF kInside = 0x00C000, kOutside = 0x0000FF, kHistogramGrey = 0xC0C0C0, kSpecBar = 0xFF8000,
                    kRangeBox = 0x00F0F0, kQuartileBox = 0xFF8080, kMateWithin = 0x80FF80,
                    kMateOutside = 0x8080E0;
 
@@ -102,16 +102,16 @@ TEST_F(HistogramPageTest, PointsStackToTheRightInTheirClass)
     EXPECT_EQ(CountPixels(image, kInside, QRect(QPoint(PointLeft(1), row), QPoint(m_Graph.m_PlotRight, row))), 4 * 7);
     EXPECT_EQ(PixelAt(image, PointLeft(4) + 4, Y(10)), kInside);
     EXPECT_EQ(PixelAt(image, PointLeft(4), Y(10)), platform::kBlack);
-    EXPECT_EQ(PixelAt(image, PointLeft(5) + 4, Y(10) - 2), kPlotGrey);
+    EXPECT_EQ(PixelAt(image, PointLeft(5) + 4, Y(10) - 2), kHistogramGrey);
     EXPECT_EQ(CountPixels(image, kInside, QRect(QPoint(PointLeft(1), Y(11) - 3), QPoint(m_Graph.m_PlotRight, Y(11) - 3))),
               2 * 7);
     // A value on the USL is within the tolerance, one above it is not.
     EXPECT_EQ(PixelAt(image, PointLeft(0) + 1, Y(13)), kInside);
     EXPECT_EQ(PixelAt(image, PointLeft(0) + 1, Y(14)), kOutside);
-    EXPECT_EQ(PixelAt(image, PointLeft(0) + 1, Y(12)), kPlotGrey);
+    EXPECT_EQ(PixelAt(image, PointLeft(0) + 1, Y(12)), kHistogramGrey);
     // A class is as high as a point.
     EXPECT_EQ(PixelAt(image, PointLeft(2) + 4, Y(10) - 4), platform::kBlack);
-    EXPECT_EQ(PixelAt(image, PointLeft(2) + 4, Y(10) - 5), kPlotGrey);
+    EXPECT_EQ(PixelAt(image, PointLeft(2) + 4, Y(10) - 5), kHistogramGrey);
 }
 
 TEST_F(HistogramPageTest, OutsidePointsFollowTheInsideOnes)
@@ -565,8 +565,8 @@ TEST_F(QuartilePageTest, EachSampleNumberHasItsBoxes)
         EXPECT_EQ(PixelAt(image, c - 3 * u + 2, Y(9 + shift)), kQuartileBox) << j;
         EXPECT_EQ(PixelAt(image, c + 3 * u - 2, Y(9 + shift)), kQuartileBox) << j;
         EXPECT_EQ(PixelAt(image, c, Y(11.5 + shift)), kRangeBox) << j;
-        EXPECT_EQ(PixelAt(image, c - 2 * u - 2, Y(11.5 + shift)), kPlotGrey) << j;
-        EXPECT_EQ(PixelAt(image, c, Y(12 + shift) - 4), kPlotGrey) << j;
+        EXPECT_EQ(PixelAt(image, c - 2 * u - 2, Y(11.5 + shift)), kHistogramGrey) << j;
+        EXPECT_EQ(PixelAt(image, c, Y(12 + shift) - 4), kHistogramGrey) << j;
     }
     // No histogram on this page, but its goodness of fit still goes to the chart.
     EXPECT_EQ(CountPixels(image, kInside), 0);
@@ -659,7 +659,7 @@ TEST_F(ScatterPlotTest, PairsArePlacedByBothScales)
     }
     // The point's half-size is 4 x 4 / 3 = 5: its border, then the plot.
     EXPECT_EQ(PixelAt(image, 511 - 5, 292 - 3), platform::kBlack);
-    EXPECT_EQ(PixelAt(image, 511 - 7, 292 - 3), kPlotGrey);
+    EXPECT_EQ(PixelAt(image, 511 - 7, 292 - 3), kHistogramGrey);
     // This characteristic's limits stand upright, the mate's lie across.
     EXPECT_EQ(PixelAt(image, 204 + int(1.4 * 615 / 8.8), 200), kSpecBar);
     EXPECT_EQ(PixelAt(image, 400, 537 - int(6.3 * 491 / 6.6)), kSpecBar);

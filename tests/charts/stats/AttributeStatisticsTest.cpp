@@ -14,10 +14,10 @@ namespace stats {
 namespace {
 
 using test::ExpectValues;
+using test::kTol;
 using test::M;
 using test::SubgroupTable;
 
-constexpr double kTol = 1e-12;
 
 // Subgroups of (pieces, nonconforming pieces), one description with count 1 each.
 SubgroupTable PieceTable(const std::vector<std::pair<double, double>>& subgroups)

@@ -10,6 +10,8 @@
 namespace stats::test {
 
 inline constexpr double M = kMissingValue;
+// Closed-form figures agree with the computed ones to rounding.
+inline constexpr double kTol = 1e-12;
 
 class SubgroupTable {
 public:

@@ -13,10 +13,10 @@ namespace stats {
 namespace {
 
 using test::ExpectValues;
+using test::kTol;
 using test::M;
 using test::SubgroupTable;
 
-constexpr double kTol = 1e-12;
 
 // The samples the process statistics are taken over, in order.
 std::vector<double> ValidSamples(const StatisticsBlock& b)

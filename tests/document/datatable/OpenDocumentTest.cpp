@@ -8,7 +8,7 @@ using namespace partfiles;
 
 namespace {
 
-const QString kKey = "Bore ---- Lathe";
+const QString kBoreKey = "Bore ---- Lathe";
 
 class OpenCharacteristic : public SpineFixture {
 protected:
@@ -55,17 +55,17 @@ TEST_F(OpenCharacteristic, TheOverviewsPseudoDocumentOpensNothing)
 
 TEST_F(OpenCharacteristic, ANameWithAFolderOpensThePartFileThereAndLoadsNewestFirstIntoOldestFirst)
 {
-    Characteristic c{kKey};
+    Characteristic c{kBoreKey};
     c.mostRecent = 25;
     AddBore(c, 30);
     CQuorinDoc doc;
-    ASSERT_TRUE(doc.OnOpenDocument(m_Dir.path() + "/P1," + kKey));
+    ASSERT_TRUE(doc.OnOpenDocument(m_Dir.path() + "/P1," + kBoreKey));
 
     EXPECT_EQ(QDir::currentPath(), QDir(m_Dir.path()).canonicalPath());
     EXPECT_EQ(doc.m_PartFilePath, Path("P1"));
     EXPECT_EQ(doc.m_Folder, m_Dir.path());
     EXPECT_EQ(doc.m_FileName, "P1");
-    EXPECT_EQ(doc.m_CurrentChar, kKey);
+    EXPECT_EQ(doc.m_CurrentChar, kBoreKey);
     EXPECT_EQ(doc.m_PartNumber, "123");
     EXPECT_EQ(doc.m_DataSQL, "SELECT * FROM [BORE ---- LATHE]  ORDER BY [DATE] DESC,[TIME] DESC");
     ASSERT_EQ(doc.m_NumSgs, 25);
@@ -91,11 +91,11 @@ TEST_F(OpenCharacteristic, ANameWithAFolderOpensThePartFileThereAndLoadsNewestFi
 
 TEST_F(OpenCharacteristic, ANameWithoutAFolderOpensInTheCurrentFolderAndKeepsTheDocumentsFolder)
 {
-    AddBore({kKey}, 3);
+    AddBore({kBoreKey}, 3);
     QDir::setCurrent(m_Dir.path());
     CQuorinDoc doc;
     doc.m_Folder = "/kept";
-    ASSERT_TRUE(doc.OnOpenDocument("P1," + kKey));
+    ASSERT_TRUE(doc.OnOpenDocument("P1," + kBoreKey));
     EXPECT_EQ(doc.m_Folder, "/kept");
     EXPECT_EQ(doc.m_FileName, "P1");
     EXPECT_EQ(doc.m_NumSgs, 3);
@@ -103,10 +103,10 @@ TEST_F(OpenCharacteristic, ANameWithoutAFolderOpensInTheCurrentFolderAndKeepsThe
 
 TEST_F(OpenCharacteristic, APathWithItsExtensionNamesTheSamePartFile)
 {
-    AddBore({kKey}, 3);
+    AddBore({kBoreKey}, 3);
     for (const char* extension : {".MDB", ".mdb"}) {
         CQuorinDoc doc;
-        ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + extension + "," + kKey)) << extension;
+        ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + extension + "," + kBoreKey)) << extension;
         EXPECT_EQ(doc.m_PartFilePath, Path("P1"));
         EXPECT_EQ(doc.m_FileName, "P1");
         EXPECT_EQ(doc.m_NumSgs, 3);
@@ -134,8 +134,8 @@ TEST_F(OpenCharacteristic, CommasInTheFolderAndInTheKey)
         QString folder;
         QString key;
     } cases[] = {
-        {"neither", m_Dir.path(), kKey},
-        {"in the folder", east, kKey},
+        {"neither", m_Dir.path(), kBoreKey},
+        {"in the folder", east, kBoreKey},
         {"in the key", m_Dir.path(), "Bore, inner ---- Lathe"},
         {"both", east, "Bore, inner ---- Lathe, west"},
     };
@@ -167,20 +167,20 @@ TEST_F(OpenCharacteristic, CommasInTheFolderAndInTheKey)
 // The key is matched case-blind; the document takes it as the row has it.
 TEST_F(OpenCharacteristic, AKeyTypedInAnotherCaseTakesTheStoredKey)
 {
-    AddBore({kKey}, 2);
+    AddBore({kBoreKey}, 2);
     CQuorinDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + ",BORE ---- lathe"));
-    EXPECT_EQ(doc.m_CurrentChar, kKey);
+    EXPECT_EQ(doc.m_CurrentChar, kBoreKey);
     EXPECT_EQ(doc.m_NumSgs, 2);
 }
 
 TEST_F(OpenCharacteristic, TheUsersQuerySelectsTheSubgroups)
 {
-    Characteristic c{kKey};
+    Characteristic c{kBoreKey};
     c.query = "[Shift] = 'B'";
     AddBore(c, 6);
     CQuorinDoc doc;
-    ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + kKey));
+    ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + kBoreKey));
     EXPECT_TRUE(doc.m_SelUserQuery);
     EXPECT_EQ(doc.m_DataSQL, "SELECT * FROM [BORE ---- LATHE]  WHERE [SHIFT] = 'B' ORDER BY [DATE] DESC,[TIME] DESC");
     EXPECT_EQ(doc.m_Query, "[SHIFT] = 'B'");
@@ -216,7 +216,7 @@ TEST_F(OpenCharacteristic, AMissingPartFileIsReported)
 {
     m_Prompts.Answer(IDOK);
     CQuorinDoc doc;
-    EXPECT_FALSE(doc.OnOpenDocument(Path("P9") + "," + kKey));
+    EXPECT_FALSE(doc.OnOpenDocument(Path("P9") + "," + kBoreKey));
     ASSERT_EQ(m_Prompts.Shown().size(), 1);
     EXPECT_EQ(m_Prompts.Shown()[0].text,
               "Sorry, unable to find the Part File '" + Path("P9") + "'.\n\nPlease choose a different part.");
@@ -230,7 +230,7 @@ TEST_F(OpenCharacteristic, AFileThatIsNoDatabaseIsReportedAfterTheOpenError)
     WriteFile(Path("P2.MDB"), "not a database at all, just some text for the file");
     m_Prompts.Answer({IDOK, IDOK});
     CQuorinDoc doc;
-    EXPECT_FALSE(doc.OnOpenDocument(Path("P2") + "," + kKey));
+    EXPECT_FALSE(doc.OnOpenDocument(Path("P2") + "," + kBoreKey));
     ASSERT_EQ(m_Prompts.Shown().size(), 2);
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Opening the Part File");
     EXPECT_EQ(m_Prompts.Shown()[1].text, "Error Doing Open on " + Path("P2"));
@@ -265,12 +265,12 @@ TEST_F(OpenCharacteristic, ADescriptionThatCannotBeReadNamesItsReader)
         SCOPED_TRACE(c.dropped);
         QFile::remove(Path("P1.MDB"));
         CreatePartFile(Path("P1.MDB"), "123");
-        AddBore({kKey}, 2);
+        AddBore({kBoreKey}, 2);
         RunSql(Path("P1.MDB"), {QString("DROP TABLE [%1]").arg(c.dropped)});
         m_Prompts.Clear();
         m_Prompts.Answer({IDOK, IDOK, IDOK});
         CQuorinDoc doc;
-        EXPECT_FALSE(doc.OnOpenDocument(Path("P1") + "," + kKey));
+        EXPECT_FALSE(doc.OnOpenDocument(Path("P1") + "," + kBoreKey));
         ASSERT_FALSE(m_Prompts.Shown().isEmpty());
         EXPECT_EQ(m_Prompts.Shown().back().text, c.message);
         EXPECT_EQ(m_Prompts.Shown().back().caption, kAppName);
@@ -282,14 +282,14 @@ TEST_F(OpenCharacteristic, ADescriptionThatCannotBeReadNamesItsReader)
 
 TEST_F(OpenCharacteristic, ACharacteristicWithoutItsTableIsNotFound)
 {
-    AddBore({kKey}, 2);
-    RunSql(Path("P1.MDB"), {"DROP TABLE [" + kKey + "]"});
+    AddBore({kBoreKey}, 2);
+    RunSql(Path("P1.MDB"), {"DROP TABLE [" + kBoreKey + "]"});
     m_Prompts.Answer({IDOK, IDOK});
     CQuorinDoc doc;
-    EXPECT_FALSE(doc.OnOpenDocument(Path("P1") + "," + kKey));
+    EXPECT_FALSE(doc.OnOpenDocument(Path("P1") + "," + kBoreKey));
     ASSERT_EQ(m_Prompts.Shown().size(), 2);
     EXPECT_TRUE(m_Prompts.Shown()[0].text.startsWith("An error occurred trying to Select data"));
-    EXPECT_EQ(m_Prompts.Shown()[1].text, "Sorry, unable to find the characteristic '" + kKey +
+    EXPECT_EQ(m_Prompts.Shown()[1].text, "Sorry, unable to find the characteristic '" + kBoreKey +
                                              "'.\n\nPlease choose a different characteristic.");
     EXPECT_EQ(m_Prompts.Shown()[1].caption, "The part / characteristic was not found");
     EXPECT_EQ(m_Prompts.Shown()[1].Icon(), unsigned(MB_ICONEXCLAMATION));
@@ -299,16 +299,16 @@ TEST_F(OpenCharacteristic, ACharacteristicWithoutItsTableIsNotFound)
 
 TEST_F(OpenCharacteristic, AnEnabledStationListsTheChartUnlessTheOverviewOpenedIt)
 {
-    AddBore({kKey}, 2);
+    AddBore({kBoreKey}, 2);
     m_App.m_KenoviewMode = "ENABLED";
-    const QString line = m_Dir.path() + ",P1.MDB****123," + kKey + ",10/26/2004 09:00:00,0.000000,10/26/2004 09:00:00";
+    const QString line = m_Dir.path() + ",P1.MDB****123," + kBoreKey + ",10/26/2004 09:00:00,0.000000,10/26/2004 09:00:00";
     {
         CQuorinDoc doc;
-        ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + kKey));
+        ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + kBoreKey));
         EXPECT_EQ(ReadFile(Path("ST.txt")), (line + "\r\n").toUtf8());
         m_App.m_OpenedFromOverview = true;
         CQuorinDoc fromOverview;
-        ASSERT_TRUE(fromOverview.OnOpenDocument(Path("P1") + "," + kKey));
+        ASSERT_TRUE(fromOverview.OnOpenDocument(Path("P1") + "," + kBoreKey));
         EXPECT_FALSE(m_App.m_OpenedFromOverview);
         EXPECT_EQ(ReadFile(Path("ST.txt")), (line + "\r\n").toUtf8());
     }
@@ -318,11 +318,11 @@ TEST_F(OpenCharacteristic, AnEnabledStationListsTheChartUnlessTheOverviewOpenedI
 
 TEST_F(OpenCharacteristic, AStationNotEnabledWritesNoStationFile)
 {
-    AddBore({kKey}, 2);
+    AddBore({kBoreKey}, 2);
     for (const char* mode : {"DISABLED", "MANAGER"}) {
         m_App.m_KenoviewMode = mode;
         CQuorinDoc doc;
-        ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + kKey));
+        ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + kBoreKey));
     }
     EXPECT_FALSE(QFile::exists(Path("ST.txt")));
 }
@@ -350,12 +350,12 @@ TEST_F(OpenCharacteristic, AnUnreadableCellIsMissingAndToldOnce)
         SCOPED_TRACE(c.set);
         QFile::remove(Path("P1.MDB"));
         CreatePartFile(Path("P1.MDB"), "123");
-        AddBore({kKey}, 3);
-        RunRawSql(Path("P1.MDB"), QString("UPDATE \"%1\" SET %2 WHERE \"Time\" = '1899-12-30 08:01:00'").arg(kKey, c.set));
+        AddBore({kBoreKey}, 3);
+        RunRawSql(Path("P1.MDB"), QString("UPDATE \"%1\" SET %2 WHERE \"Time\" = '1899-12-30 08:01:00'").arg(kBoreKey, c.set));
         m_Prompts.Clear();
         m_Prompts.Answer(IDOK);
         CQuorinDoc doc;
-        ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + kKey));
+        ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + kBoreKey));
         ASSERT_EQ(doc.m_NumSgs, 3);
         // The row may sort elsewhere by its odd date or time: one subgroup
         // misses the cell, the others keep theirs.
@@ -374,7 +374,7 @@ TEST_F(OpenCharacteristic, AnUnreadableCellIsMissingAndToldOnce)
         EXPECT_EQ(m_Prompts.Shown()[0].caption, "Unreadable Values");
         EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
         EXPECT_EQ(m_Prompts.Shown()[0].text.section("\n\n", 0, 0),
-                  "1 value(s) of the characteristic '" + kKey + "' could not be read and are treated as missing.");
+                  "1 value(s) of the characteristic '" + kBoreKey + "' could not be read and are treated as missing.");
         EXPECT_TRUE(m_Prompts.Shown()[0].text.contains(QString("The first is the value %1").arg(c.named)))
             << m_Prompts.Shown()[0].text.toStdString();
     }
@@ -382,15 +382,15 @@ TEST_F(OpenCharacteristic, AnUnreadableCellIsMissingAndToldOnce)
 
 TEST_F(OpenCharacteristic, UnreadableCellsAreCountedAndTheFirstNamedWithItsRow)
 {
-    AddBore({kKey}, 4);
-    RunRawSql(Path("P1.MDB"), QString("UPDATE \"%1\" SET \"Sample 1\" = 'x' WHERE \"Time\" >= '1899-12-30 08:02:00'").arg(kKey));
+    AddBore({kBoreKey}, 4);
+    RunRawSql(Path("P1.MDB"), QString("UPDATE \"%1\" SET \"Sample 1\" = 'x' WHERE \"Time\" >= '1899-12-30 08:02:00'").arg(kBoreKey));
     m_Prompts.Answer(IDOK);
     CQuorinDoc doc;
-    ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + kKey));
+    ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + kBoreKey));
     ASSERT_EQ(m_Prompts.Shown().size(), 1);
     // The rows come newest first: 08:03 is met first.
     EXPECT_EQ(m_Prompts.Shown()[0].text,
-              "2 value(s) of the characteristic '" + kKey + "' could not be read and are treated as missing.\n\n"
+              "2 value(s) of the characteristic '" + kBoreKey + "' could not be read and are treated as missing.\n\n"
               "The first is the value 'x' of the field 'Sample 1' in the subgroup of 10/25/2004 08:03:00.\n\n"
               "A value typed over it in the data-entry window replaces it.");
 }
@@ -403,12 +403,12 @@ TEST_F(OpenCharacteristic, ASubgroupSizeTheTableDoesNotHoldIsRefusedOnce)
         SCOPED_TRACE(size);
         QFile::remove(Path("P1.MDB"));
         CreatePartFile(Path("P1.MDB"), "123");
-        AddBore({kKey}, 3);
+        AddBore({kBoreKey}, 3);
         RunRawSql(Path("P1.MDB"), QString("UPDATE \"_QDZ2_Char Descriptions\" SET \"SG Size\" = %1").arg(size));
         m_Prompts.Clear();
         m_Prompts.Answer(IDOK);
         CQuorinDoc doc;
-        EXPECT_FALSE(doc.OnOpenDocument(Path("P1") + "," + kKey));
+        EXPECT_FALSE(doc.OnOpenDocument(Path("P1") + "," + kBoreKey));
         ASSERT_EQ(m_Prompts.Shown().size(), 1);
         EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error during File Integrity Check");
         EXPECT_EQ(m_Prompts.Shown()[0].text,
@@ -422,32 +422,32 @@ TEST_F(OpenCharacteristic, ASubgroupSizeTheTableDoesNotHoldIsRefusedOnce)
 
 TEST_F(OpenCharacteristic, ALargeSubgroupSizeItsTableHoldsOpens)
 {
-    Characteristic c{kKey};
+    Characteristic c{kBoreKey};
     c.sgSize = 30;
     AddCharacteristic(Path("P1.MDB"), c);
     CQuorinDoc doc;
-    ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + kKey));
+    ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + kBoreKey));
     EXPECT_EQ(doc.m_NumSamples, 30);
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
 TEST_F(OpenCharacteristic, AnUslBelowTheLslIsToldWhenTheCharacteristicOpens)
 {
-    AddBore({kKey}, 2);
+    AddBore({kBoreKey}, 2);
     RunRawSql(Path("P1.MDB"), "UPDATE \"_QDZ2_Char Descriptions\" SET \"USL\" = 9.5, \"LSL\" = 10.5");
     m_Prompts.Answer(IDOK);
     CQuorinDoc doc;
-    ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + kKey));
+    ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + kBoreKey));
     EXPECT_EQ(doc.m_NumSgs, 2);
     ASSERT_EQ(m_Prompts.Shown().size(), 1);
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "Invalid Specifications...");
-    EXPECT_EQ(m_Prompts.Shown()[0].text, "The USL (9.5) of the characteristic '" + kKey +
+    EXPECT_EQ(m_Prompts.Shown()[0].text, "The USL (9.5) of the characteristic '" + kBoreKey +
                                              "' is below its LSL (10.5).\n\nThe USL must be greater than the "
                                              "Target and\nthe Target must be greater than the LSL");
     // An upper limit alone has no LSL to compare with.
     RunRawSql(Path("P1.MDB"), "UPDATE \"_QDZ2_Char Descriptions\" SET \"Unilateral\" = 1");
     m_Prompts.Clear();
     CQuorinDoc upperOnly;
-    ASSERT_TRUE(upperOnly.OnOpenDocument(Path("P1") + "," + kKey));
+    ASSERT_TRUE(upperOnly.OnOpenDocument(Path("P1") + "," + kBoreKey));
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }

@@ -3,6 +3,8 @@
 #include "platform/os/Clock.h"
 #include "tests/support/ScriptedPrompts.h"
 
+#include "tests/support/FileBytes.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -10,28 +12,11 @@
 using namespace platform;
 using testing_support::ScriptedPrompts;
 
+using testing_support::CrLfLines;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+
 namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray Lines(const QStringList& lines)
-{
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += line.toUtf8() + "\r\n";
-    return bytes;
-}
 
 const char* const kOpened = "10/25/2004 08:00:00";
 const char* const kLater = "10/25/2004 08:05:00";
@@ -115,10 +100,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, PartField,
 TEST_F(StationFiles, AnOpenedChartAppendsItsLineEachTime)
 {
     Open(m_gear);
-    EXPECT_EQ(File(), Lines({m_gearOpened}));
+    EXPECT_EQ(File(), CrLfLines({m_gearOpened}));
     Open(m_gear);
     Open(m_shaft);
-    EXPECT_EQ(File(), Lines({m_gearOpened, m_gearOpened, m_shaftOpened}));
+    EXPECT_EQ(File(), CrLfLines({m_gearOpened, m_gearOpened, m_shaftOpened}));
     EXPECT_TRUE(m_prompts.Shown().isEmpty());
 }
 
@@ -129,7 +114,7 @@ TEST_F(StationFiles, AChartOpenedFromTheOverviewAddsNoLineAndClearsTheFlag)
     EXPECT_FALSE(fromOverview);
     EXPECT_FALSE(QFile::exists(Path()));
     StationChartOpened(m_settings, m_gear, fromOverview);
-    EXPECT_EQ(File(), Lines({m_gearOpened}));
+    EXPECT_EQ(File(), CrLfLines({m_gearOpened}));
 }
 
 TEST_F(StationFiles, LifecycleOfTwoChartsOneOpenedTwice)
@@ -146,14 +131,14 @@ TEST_F(StationFiles, LifecycleOfTwoChartsOneOpenedTwice)
 
     // Closing either document of the twice-opened chart empties both lines.
     StationChartClosed(m_settings, m_gear);
-    EXPECT_EQ(File(), Lines({"", m_shaftOpened, ""}));
+    EXPECT_EQ(File(), CrLfLines({"", m_shaftOpened, ""}));
     EXPECT_EQ(Shown(), QStringList{m_shaftOpened});
 
     // The next refresh drops the emptied lines.
     StationRefresh(m_settings, m_shaft, 12.25);
     const QString shaftRefreshed =
         QString("/SRV/DATA/PARTS,SHAFT.MDB****PN-9,Length ---- Turning,%1,12.250,%2").arg(kOpened, kLater);
-    EXPECT_EQ(File(), Lines({shaftRefreshed}));
+    EXPECT_EQ(File(), CrLfLines({shaftRefreshed}));
 
     ClearStationFile(m_settings); // exit
     EXPECT_EQ(File(), "\r\n");
@@ -174,10 +159,10 @@ TEST_F(StationFiles, ARefreshOfAnEmptyOrMissingFileWritesItsOneLine)
     m_clock.Advance(5 * 60 * 1000);
     const QString line = QString("/SRV/DATA/PARTS,Gear.MDB****PN-7,Diameter ---- Stamping,%1,1.500000,%1").arg(kLater);
     StationRefresh(m_settings, m_gear, 1.5);
-    EXPECT_EQ(File(), Lines({line}));
+    EXPECT_EQ(File(), CrLfLines({line}));
     ClearStationFile(m_settings);
     StationRefresh(m_settings, m_gear, 1.5);
-    EXPECT_EQ(File(), Lines({line}));
+    EXPECT_EQ(File(), CrLfLines({line}));
     EXPECT_TRUE(m_prompts.Shown().isEmpty());
 }
 
@@ -187,11 +172,11 @@ TEST_F(StationFiles, ARefreshKeepsEveryLineOfALongFile)
     for (int i = 0; i < 120; ++i)
         lines << QString("/SRV/DATA/PARTS,P%1.MDB****,K ---- D,%2,0.000000,%2").arg(i).arg(kOpened);
     lines.insert(110, m_gearOpened);
-    WriteBytes(Path(), Lines(lines));
+    WriteBytes(Path(), CrLfLines(lines));
     m_clock.Advance(5 * 60 * 1000);
     StationRefresh(m_settings, m_gear, 1.5);
     lines[110] = m_gearRefreshed;
-    EXPECT_EQ(File(), Lines(lines));
+    EXPECT_EQ(File(), CrLfLines(lines));
 }
 
 TEST_F(StationFiles, AChangedDriveTableNoLongerMatchesTheLines)
@@ -221,14 +206,14 @@ TEST_F(StationFiles, FieldsWithACommaAreQuotedAndStillMatch)
     m_gear.currentChar = "Dia, outer ---- Stamping";
     Open(m_gear);
     const QString opened = QString("\"/data/a,b\",Gear.MDB****PN-7,\"Dia, outer ---- Stamping\",%1,0.000000,%1").arg(kOpened);
-    EXPECT_EQ(File(), Lines({opened}));
+    EXPECT_EQ(File(), CrLfLines({opened}));
     const QStringList fields = SplitFields(opened, 5);
     EXPECT_EQ(fields[2], "Dia, outer ---- Stamping");
     EXPECT_EQ(fields[4], "0.000000");
 
     m_clock.Advance(5 * 60 * 1000);
     StationRefresh(m_settings, m_gear, 0.75);
-    EXPECT_EQ(File(), Lines({QString("\"/data/a,b\",GEAR.MDB****PN-7,\"Dia, outer ---- Stamping\",%1, 0.750,%2")
+    EXPECT_EQ(File(), CrLfLines({QString("\"/data/a,b\",GEAR.MDB****PN-7,\"Dia, outer ---- Stamping\",%1, 0.750,%2")
                                  .arg(kOpened, kLater)}));
     StationChartClosed(m_settings, m_gear);
     EXPECT_TRUE(Shown().isEmpty());
@@ -255,14 +240,14 @@ class StationModes : public StationFiles, public ::testing::WithParamInterface<M
 
 TEST_P(StationModes, OnlyEnabledStationsListChartsAndOnlyDisabledOnesLeaveTheFile)
 {
-    WriteBytes(Path(), Lines({m_gearOpened}));
+    WriteBytes(Path(), CrLfLines({m_gearOpened}));
     m_settings.kenoviewMode = GetParam().mode;
     Open(m_shaft);
     StationRefresh(m_settings, m_gear, 1.5);
     StationChartClosed(m_settings, m_gear);
-    EXPECT_EQ(File(), Lines({m_gearOpened}));
+    EXPECT_EQ(File(), CrLfLines({m_gearOpened}));
     ClearStationFile(m_settings);
-    EXPECT_EQ(File(), GetParam().cleared ? QByteArray("\r\n") : Lines({m_gearOpened}));
+    EXPECT_EQ(File(), GetParam().cleared ? QByteArray("\r\n") : CrLfLines({m_gearOpened}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, StationModes,

@@ -4,6 +4,8 @@
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QCoreApplication>
+#include "tests/support/FileBytes.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QSet>
@@ -15,28 +17,11 @@
 using namespace platform;
 using testing_support::ScriptedPrompts;
 
+using testing_support::CrLfLines;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+
 namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray Lines(const QStringList& lines)
-{
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += line.toUtf8() + "\r\n";
-    return bytes;
-}
 
 // Station B logged on at 07:00; the clock stands at 08:00.
 const QString kStart = "10/25/2004 07:00:00";
@@ -80,7 +65,7 @@ TEST_P(StationLog, BringsTheStationsLineUpToDate)
     settings.workingFolder = "/home/q";
     const QString path = StationLogPath(settings);
     if (c.before)
-        WriteBytes(path, Lines(*c.before));
+        WriteBytes(path, CrLfLines(*c.before));
     for (int answer : c.answers)
         m_prompts.Answer(answer);
 
@@ -92,7 +77,7 @@ TEST_P(StationLog, BringsTheStationsLineUpToDate)
     EXPECT_EQ(captions, c.captions);
     EXPECT_EQ(QFile::exists(path), c.after.has_value());
     if (c.after) {
-        EXPECT_EQ(ReadBytes(path), Lines(*c.after));
+        EXPECT_EQ(ReadBytes(path), CrLfLines(*c.after));
     }
     EXPECT_EQ(settings.startTime, c.startTimeAfter);
 }
@@ -195,7 +180,7 @@ TEST(StationLogTexts, ADeletedLineIsGoneForTheReaders)
     StationSettings settings;
     settings.nodeId = "B";
     settings.logFolder = dir.path();
-    WriteBytes(StationLogPath(settings), Lines({kA, kBRunning}));
+    WriteBytes(StationLogPath(settings), CrLfLines({kA, kBRunning}));
     UpdateKenoviewLOG(settings, "DeleteMe");
     QStringList lines;
     ASSERT_TRUE(GP_Text_Read(StationLogPath(settings), 100, false, lines));
@@ -230,7 +215,7 @@ TEST(StationLogConcurrency, TwoProcessesUpdatingTheLogLoseNoLine)
     QTemporaryDir dir;
     StationSettings settings;
     settings.logFolder = dir.path();
-    WriteBytes(StationLogPath(settings), Lines({kA}));
+    WriteBytes(StationLogPath(settings), CrLfLines({kA}));
 
     QList<QProcess*> children;
     for (const char* prefix : {"P", "Q"}) {

@@ -9,8 +9,8 @@ using namespace alarm_test;
 
 namespace {
 
-const QStringList kHigh = {"1.70", "1.80", "1.75", "1.72", "1.71"};
-const QString kNotification =
+const QStringList kHighSamples = {"1.70", "1.80", "1.75", "1.72", "1.71"};
+const QString kMailedNotification =
     "box: Out Of Control Notification ...: This subgroup is outside the Extended Control Limits,\n\n"
     "because of . . . .  HiAvg";
 const QString kAttach = "zmxAttach(1)";
@@ -32,7 +32,7 @@ protected:
         m_App.m_NodeId = "Line 2";
         Open();
     }
-    void SaveHigh() { ASSERT_TRUE(Save(Texts("10/25/2004", "14:03:00", kHigh), "14:03:00")); }
+    void SaveHigh() { ASSERT_TRUE(Save(Texts("10/25/2004", "14:03:00", kHighSamples), "14:03:00")); }
 };
 
 TEST_F(MailCalls, ASentMessageMakesTheCallsInOrder)
@@ -103,7 +103,7 @@ TEST_F(MailCalls, AServerWithoutADotSendsNothing)
     for (const char* server : {"", "mailhost", "(none)"}) {
         m_Calls.clear();
         m_App.m_SmtpServer = server;
-        ASSERT_TRUE(Save(Texts("10/25/2004", "14:03:00", kHigh), "14:03:00"));
+        ASSERT_TRUE(Save(Texts("10/25/2004", "14:03:00", kHighSamples), "14:03:00"));
         EXPECT_EQ(m_Calls, QStringList()) << server;
     }
 }

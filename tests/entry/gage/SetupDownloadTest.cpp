@@ -43,7 +43,7 @@ public:
     std::function<void()> m_OnSleep;
 };
 
-class RecordingDelivery : public GageDelivery {
+class TextDelivery : public GageDelivery {
 public:
     gage::Delivery Deliver(CommGuest&, const gage::GageReading& reading) override
     {
@@ -112,7 +112,7 @@ protected:
     ScopedCommDevice m_Device{2, m_Gage.Path()};
     GageRecordingApp m_App;
     CCommManagerDlg m_Manager;
-    RecordingDelivery m_Delivery;
+    TextDelivery m_Delivery;
     CQuorinDoc m_Doc;
     QStringList m_Replies;
     PseudoTerminal* m_OtherPort = nullptr;

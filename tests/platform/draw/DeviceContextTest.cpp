@@ -11,7 +11,7 @@ using namespace testing_support;
 
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kPureRed = RGB(255, 0, 0);
 
 struct LineCase {
     const char* name;
@@ -29,13 +29,13 @@ TEST_P(OneUnitLine, SetsItsStartAndLeavesItsEndPixel)
 {
     const LineCase& c = GetParam();
     ImageDC dc({40, 40});
-    dc.Line(c.from.x(), c.from.y(), c.to.x(), c.to.y(), Pen{kRed, 1, PS_SOLID});
+    dc.Line(c.from.x(), c.from.y(), c.to.x(), c.to.y(), Pen{kPureRed, 1, PS_SOLID});
     const QImage& image = dc.Image();
     for (QPoint p : c.set)
-        EXPECT_EQ(PixelAt(image, p.x(), p.y()), kRed) << p.x() << "," << p.y();
+        EXPECT_EQ(PixelAt(image, p.x(), p.y()), kPureRed) << p.x() << "," << p.y();
     for (QPoint p : c.unset)
         EXPECT_EQ(PixelAt(image, p.x(), p.y()), kWhite) << p.x() << "," << p.y();
-    EXPECT_EQ(CountPixels(image, kRed), c.pixels);
+    EXPECT_EQ(CountPixels(image, kPureRed), c.pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, OneUnitLine, testing::Values(
@@ -108,8 +108,8 @@ TEST(DeviceContext, WideLinesAndFillsOfAnyExtentCoverTheImageOnly)
     ImageDC dc({40, 40});
     dc.Line(-2000000000, 20, 2000000000, 20, Pen{kBlack, 3, PS_SOLID});
     EXPECT_EQ(CountPixels(dc.Image(), kBlack), 3 * 40);
-    dc.FillRect(-2147483647, -2147483647, 2147483647, 10, Brush::Solid(kRed));
-    EXPECT_EQ(CountPixels(dc.Image(), kRed), 10 * 40);
+    dc.FillRect(-2147483647, -2147483647, 2147483647, 10, Brush::Solid(kPureRed));
+    EXPECT_EQ(CountPixels(dc.Image(), kPureRed), 10 * 40);
 }
 
 TEST(DeviceContext, NullPenDrawsNothing)
@@ -122,24 +122,24 @@ TEST(DeviceContext, NullPenDrawsNothing)
 TEST(DeviceContext, FillRectLeavesRightAndBottomEdges)
 {
     ImageDC dc({10, 10});
-    dc.FillRect(2, 3, 5, 7, Brush::Solid(kRed));
-    dc.FillRect(8, 8, 6, 9, Brush::Solid(kRed)); // inverted: nothing
+    dc.FillRect(2, 3, 5, 7, Brush::Solid(kPureRed));
+    dc.FillRect(8, 8, 6, 9, Brush::Solid(kPureRed)); // inverted: nothing
     QImage expected = Canvas(10, 10);
-    Paint(expected, 2, 3, 4, 6, kRed);
+    Paint(expected, 2, 3, 4, 6, kPureRed);
     EXPECT_EQ(Differences(dc.Image(), expected), "");
 }
 
 TEST(DeviceContext, CrossHatchDrawsColourLinesOnWhite)
 {
     ImageDC dc({40, 40}, RGB(0, 0, 255));
-    dc.FillRect(8, 8, 32, 32, Brush::Hatched(HS_CROSS, kRed));
+    dc.FillRect(8, 8, 32, 32, Brush::Hatched(HS_CROSS, kPureRed));
     const QRect area(8, 8, 24, 24);
-    EXPECT_EQ(CountPixels(dc.Image(), kRed, area) + CountPixels(dc.Image(), kWhite, area), 24 * 24);
+    EXPECT_EQ(CountPixels(dc.Image(), kPureRed, area) + CountPixels(dc.Image(), kWhite, area), 24 * 24);
     // Full rows and full columns of the colour: one each per 8 units.
     int fullRows = 0, fullColumns = 0;
     for (int i = 8; i < 32; ++i) {
-        fullRows += CountPixels(dc.Image(), kRed, QRect(8, i, 24, 1)) == 24;
-        fullColumns += CountPixels(dc.Image(), kRed, QRect(i, 8, 1, 24)) == 24;
+        fullRows += CountPixels(dc.Image(), kPureRed, QRect(8, i, 24, 1)) == 24;
+        fullColumns += CountPixels(dc.Image(), kPureRed, QRect(i, 8, 1, 24)) == 24;
     }
     EXPECT_EQ(fullRows, 3);
     EXPECT_EQ(fullColumns, 3);
@@ -171,12 +171,12 @@ TEST(DeviceContext, InvertRectInvertsEachPixelInPlace)
 
 TEST(DeviceContext, CopyImageLandsTheSourceAtItsPlace)
 {
-    ImageDC cache({20, 10}, kRed);
+    ImageDC cache({20, 10}, kPureRed);
     cache.FillRect(5, 0, 6, 10, Brush::Solid(kBlack));
     ImageDC screen({30, 30});
     screen.CopyImage(10, 10, 8, 5, cache.Image(), 3, 2);
     QImage expected = Canvas(30, 30);
-    Paint(expected, 10, 10, 17, 14, kRed);
+    Paint(expected, 10, 10, 17, 14, kPureRed);
     Paint(expected, 12, 10, 12, 14, kBlack);
     EXPECT_EQ(Differences(screen.Image(), expected), "");
 }
@@ -184,18 +184,18 @@ TEST(DeviceContext, CopyImageLandsTheSourceAtItsPlace)
 TEST(DeviceContext, RecreateGivesANewFilledImage)
 {
     ImageDC dc({10, 10});
-    dc.FillRect(0, 0, 10, 10, Brush::Solid(kRed));
+    dc.FillRect(0, 0, 10, 10, Brush::Solid(kPureRed));
     dc.Recreate({20, 5}, kBlack);
     EXPECT_EQ(dc.Image().size(), QSize(20, 5));
     EXPECT_EQ(CountPixels(dc.Image(), kBlack), 100);
-    dc.FillRect(0, 0, 1, 1, Brush::Solid(kRed));
-    EXPECT_EQ(PixelAt(dc.Image(), 0, 0), kRed);
+    dc.FillRect(0, 0, 1, 1, Brush::Solid(kPureRed));
+    EXPECT_EQ(PixelAt(dc.Image(), 0, 0), kPureRed);
 }
 
 TEST(DeviceContext, EmptyImageDrawsNothingAndSurvives)
 {
     ImageDC dc({0, 0});
-    dc.FillRect(0, 0, 5, 5, Brush::Solid(kRed));
+    dc.FillRect(0, 0, 5, 5, Brush::Solid(kPureRed));
     dc.Text(0, 0, "x", Font{"Arial", 14}, kBlack, kWhite);
     EXPECT_TRUE(dc.Image().isNull());
 }
@@ -203,9 +203,9 @@ TEST(DeviceContext, EmptyImageDrawsNothingAndSurvives)
 TEST(RecordingDevice, KeepsTheDisplayListInOrder)
 {
     RecordingDC dc({640, 480});
-    dc.FillRect(1, 2, 11, 22, Brush::Hatched(HS_CROSS, kRed));
+    dc.FillRect(1, 2, 11, 22, Brush::Hatched(HS_CROSS, kPureRed));
     dc.Line(0, 0, 5, 5, Pen{kBlack, 0, PS_DASH});
-    dc.Text(30, 40, "Cpk = 1.33", Font{"Arial", 14, FW_EXTRABOLD}, kRed, kTransparentBack);
+    dc.Text(30, 40, "Cpk = 1.33", Font{"Arial", 14, FW_EXTRABOLD}, kPureRed, kTransparentBack);
     dc.InvertRect(0, 0, 4, 4);
     dc.FillRect(5, 5, 5, 9, Brush::Solid(kBlack)); // empty: not kept
 
@@ -223,7 +223,7 @@ TEST(RecordingDevice, KeepsTheDisplayListInOrder)
     EXPECT_EQ(text->rect.height(), 14);
     EXPECT_EQ(text->rect.width(), dc.TextExtent("Cpk = 1.33", text->font).width());
     EXPECT_EQ(text->font.weight, FW_EXTRABOLD);
-    EXPECT_EQ(text->colour, kRed);
+    EXPECT_EQ(text->colour, kPureRed);
     EXPECT_EQ(items[3].kind, DrawItem::Kind::Invert);
 }
 
@@ -244,10 +244,10 @@ TEST(DeviceContext, ACopiedRecordingIsTheDrawingMovedAndCut)
 {
     auto draw = [](DeviceContext& dc, QPoint at) {
         dc.FillRect(at.x(), at.y(), at.x() + 30, at.y() + 20, Brush::Solid(RGB(0, 200, 0)));
-        dc.FillRect(at.x() + 2, at.y() + 2, at.x() + 8, at.y() + 8, Brush::Hatched(HS_CROSS, kRed));
+        dc.FillRect(at.x() + 2, at.y() + 2, at.x() + 8, at.y() + 8, Brush::Hatched(HS_CROSS, kPureRed));
         const QPoint zigzag[] = {at + QPoint(0, 15), at + QPoint(10, 5), at + QPoint(20, 15), at + QPoint(40, 0)};
         dc.Polyline(zigzag, 4, Pen{kBlack, 1, PS_SOLID});
-        dc.Line(at.x(), at.y() + 18, at.x() + 30, at.y() + 18, Pen{kRed, 1, PS_DOT});
+        dc.Line(at.x(), at.y() + 18, at.x() + 30, at.y() + 18, Pen{kPureRed, 1, PS_DOT});
     };
     RecordingDC recording({60, 40});
     draw(recording, QPoint(5, 5));

@@ -12,7 +12,7 @@ namespace {
 
 using reportpdf::Placed;
 
-constexpr int kLine = reportpdf::kTall / 70;
+constexpr int kReportLine = reportpdf::kTall / 70;
 
 TEST(CpkBandsTest, CpkGroupsWithTwoSlashesAndAComma)
 {
@@ -135,9 +135,9 @@ TEST_F(CpkSummaryPdfTest, TheVariableSummaryCountsByCpAndCpk)
         const char* cpk;
     } lines[] = {{"Total Reported:", "2", "2"},     {"Greater than 2.50:", "0", "0"}, {"1.50 through 2.49:", "1", "1"},
                  {"1.25 through 1.49:", "1", "0"}, {"Below 1.25:", "0", "1"},         {"Undefined:", "0", "0"}};
-    double previous = Top("Capability Summary") + kLine;
+    double previous = Top("Capability Summary") + kReportLine;
     for (const auto& line : lines) {
-        EXPECT_NEAR(Top(line.label) - previous, kLine, 2) << line.label;
+        EXPECT_NEAR(Top(line.label) - previous, kReportLine, 2) << line.label;
         previous = Top(line.label);
         EXPECT_EQ(On(line.label, kCpX), line.cp) << line.label;
         EXPECT_EQ(On(line.label, kCpkX), line.cpk) << line.label;

@@ -21,11 +21,11 @@
 
 using namespace platform;
 using dostest::DosHeaderBytes;
-using Dlg = CDosConvertDlg;
+using ConvertDlg = CDosConvertDlg;
 
 namespace {
 
-std::string Header(const std::string& part, const std::string& name, const std::string& count = "0")
+std::string PlainHeader(const std::string& part, const std::string& name, const std::string& count = "0")
 {
     return DosHeaderBytes({{kDosPartNumber, part},
                            {kDosCharacteristic, name},
@@ -57,7 +57,7 @@ protected:
 
     // Runs the tree dialog on the DOS folder and presses "Convert All Files
     // ..."; `look` handles the conversion dialog.
-    void ConvertAll(std::function<int(Dlg&)> look)
+    void ConvertAll(std::function<int(ConvertDlg&)> look)
     {
         CDosConvertTreeDlg tree;
         tree.m_Folder = QString::fromStdString(m_Dos.Path());
@@ -68,14 +68,14 @@ protected:
         });
         m_Modals.Then([&](QDialog& dialog) {
             EXPECT_FALSE(tree.isEnabled());
-            return look(static_cast<Dlg&>(dialog));
+            return look(static_cast<ConvertDlg&>(dialog));
         });
         tree.DoModal();
     }
 
-    static QString Line(const Dlg& dlg, int id) { return Control<QLabel>(&dlg, id)->text(); }
-    static int Bar(const Dlg& dlg, int id) { return Control<QProgressBar>(&dlg, id)->value(); }
-    static QPushButton* Button(const Dlg& dlg, int id) { return Control<QPushButton>(&dlg, id); }
+    static QString Line(const ConvertDlg& dlg, int id) { return Control<QLabel>(&dlg, id)->text(); }
+    static int Bar(const ConvertDlg& dlg, int id) { return Control<QProgressBar>(&dlg, id)->value(); }
+    static QPushButton* Button(const ConvertDlg& dlg, int id) { return Control<QPushButton>(&dlg, id); }
 
     QString Part(const QString& name) const { return m_Frame.m_Folder + "/" + name; }
 
@@ -89,30 +89,30 @@ protected:
 
 TEST_F(DosConvertDlgTest, StartConvertsAndLeavesOnlyClose)
 {
-    m_Dos.Write("HEADR1", Header("PN-1", "Dia", "12"));
-    m_Dos.Write("HEADR2", Header("PN-2", "Len", "12"));
+    m_Dos.Write("HEADR1", PlainHeader("PN-1", "Dia", "12"));
+    m_Dos.Write("HEADR2", PlainHeader("PN-2", "Len", "12"));
     m_Dos.Write("DATA1", TwelveSubgroups());
     m_Dos.Write("DATA2", TwelveSubgroups());
     m_Prompts.Answer({IDOK});
-    ConvertAll([&](Dlg& dlg) {
+    ConvertAll([&](ConvertDlg& dlg) {
         EXPECT_EQ(dlg.windowTitle(), "DOS to Windows Data File Conversion");
-        EXPECT_EQ(Line(dlg, Dlg::kPartLineId), "Part Number progress ...");
-        EXPECT_EQ(Line(dlg, Dlg::kCharacteristicLineId), "Characteristic progress ...");
-        EXPECT_EQ(Line(dlg, Dlg::kSubgroupLineId), "Total SG's to convert: 24");
-        EXPECT_TRUE(Button(dlg, Dlg::kStartId)->isDefault());
+        EXPECT_EQ(Line(dlg, ConvertDlg::kPartLineId), "Part Number progress ...");
+        EXPECT_EQ(Line(dlg, ConvertDlg::kCharacteristicLineId), "Characteristic progress ...");
+        EXPECT_EQ(Line(dlg, ConvertDlg::kSubgroupLineId), "Total SG's to convert: 24");
+        EXPECT_TRUE(Button(dlg, ConvertDlg::kStartId)->isDefault());
         EXPECT_FALSE(Button(dlg, kIdOk)->isEnabled());
         EXPECT_EQ(dlg.m_Animate->Frame(), 0);
 
-        EXPECT_TRUE(PressButton(&dlg, Dlg::kStartId));
-        EXPECT_EQ(Line(dlg, Dlg::kPartLineId), "Converting Part Number 2 of 2 ... Done!");
-        EXPECT_EQ(Line(dlg, Dlg::kCharacteristicLineId), "Converting Characteristic: Len ... Done!");
-        EXPECT_EQ(Line(dlg, Dlg::kSubgroupLineId), "Now copying subgroup 12 of 12. (DOS File # 2)");
-        EXPECT_EQ(Bar(dlg, Dlg::kSubgroupBarId), 1000);
-        EXPECT_EQ(Bar(dlg, Dlg::kPartBarId), 1000);
-        EXPECT_EQ(Bar(dlg, Dlg::kCharacteristicBarId), 1000);
+        EXPECT_TRUE(PressButton(&dlg, ConvertDlg::kStartId));
+        EXPECT_EQ(Line(dlg, ConvertDlg::kPartLineId), "Converting Part Number 2 of 2 ... Done!");
+        EXPECT_EQ(Line(dlg, ConvertDlg::kCharacteristicLineId), "Converting Characteristic: Len ... Done!");
+        EXPECT_EQ(Line(dlg, ConvertDlg::kSubgroupLineId), "Now copying subgroup 12 of 12. (DOS File # 2)");
+        EXPECT_EQ(Bar(dlg, ConvertDlg::kSubgroupBarId), 1000);
+        EXPECT_EQ(Bar(dlg, ConvertDlg::kPartBarId), 1000);
+        EXPECT_EQ(Bar(dlg, ConvertDlg::kCharacteristicBarId), 1000);
         EXPECT_EQ(dlg.m_Animate->Frame(), 1);
         EXPECT_FALSE(dlg.m_Animate->IsPlaying());
-        EXPECT_FALSE(Button(dlg, Dlg::kStartId)->isEnabled());
+        EXPECT_FALSE(Button(dlg, ConvertDlg::kStartId)->isEnabled());
         EXPECT_FALSE(Button(dlg, kIdCancel)->isEnabled());
         EXPECT_TRUE(Button(dlg, kIdOk)->isDefault());
         dlg.reject(); // Escape: only Close leaves after a run
@@ -132,13 +132,13 @@ TEST_F(DosConvertDlgTest, StartConvertsAndLeavesOnlyClose)
 
 TEST_F(DosConvertDlgTest, AFailedCopyAsksWhetherToGoOn)
 {
-    m_Dos.Write("HEADR1", Header("PN-1", "Dia"));
-    m_Dos.Write("HEADR2", Header("PN-2", "Len"));
-    m_Dos.Write("HEADR3", Header("PN-3", "Bore"));
+    m_Dos.Write("HEADR1", PlainHeader("PN-1", "Dia"));
+    m_Dos.Write("HEADR2", PlainHeader("PN-2", "Len"));
+    m_Dos.Write("HEADR3", PlainHeader("PN-3", "Bore"));
     ASSERT_TRUE(QFile::remove(m_Work.filePath("MR$$97.QDZ")));
     m_Prompts.Answer({IDYES, IDNO, IDOK});
-    ConvertAll([&](Dlg& dlg) {
-        EXPECT_TRUE(PressButton(&dlg, Dlg::kStartId));
+    ConvertAll([&](ConvertDlg& dlg) {
+        EXPECT_TRUE(PressButton(&dlg, ConvertDlg::kStartId));
         EXPECT_FALSE(dlg.m_Animate->IsPlaying());
         EXPECT_NE(dlg.m_Animate->Frame(), 1);
         EXPECT_TRUE(Button(dlg, kIdOk)->isEnabled());
@@ -160,21 +160,21 @@ TEST_F(DosConvertDlgTest, AFailedCopyAsksWhetherToGoOn)
 
 TEST_F(DosConvertDlgTest, CancelDuringTheSecondOfThreeCharacteristicsKeepsTheFirstTwo)
 {
-    m_Dos.Write("HEADR1", Header("PN-1", "A"));
-    m_Dos.Write("HEADR2", Header("PN-1", "B"));
-    m_Dos.Write("HEADR3", Header("PN-1", "C"));
-    m_Dos.Write("HEADR4", Header("PN-2", "D"));
+    m_Dos.Write("HEADR1", PlainHeader("PN-1", "A"));
+    m_Dos.Write("HEADR2", PlainHeader("PN-1", "B"));
+    m_Dos.Write("HEADR3", PlainHeader("PN-1", "C"));
+    m_Dos.Write("HEADR4", PlainHeader("PN-2", "D"));
     m_Prompts.Answer({IDNO, IDYES, IDOK});
-    ConvertAll([&](Dlg& dlg) {
+    ConvertAll([&](ConvertDlg& dlg) {
         // The user presses Cancel as A is done and says No, then again as B
         // is done and says Yes.
-        QObject::connect(Control<QProgressBar>(&dlg, Dlg::kCharacteristicBarId), &QProgressBar::valueChanged,
+        QObject::connect(Control<QProgressBar>(&dlg, ConvertDlg::kCharacteristicBarId), &QProgressBar::valueChanged,
                          [&](int value) {
                              if (value == 333 || value == 666)
                                  QMetaObject::invokeMethod(Button(dlg, kIdCancel), &QPushButton::click,
                                                            Qt::QueuedConnection);
                          });
-        EXPECT_TRUE(PressButton(&dlg, Dlg::kStartId));
+        EXPECT_TRUE(PressButton(&dlg, ConvertDlg::kStartId));
         EXPECT_EQ(dlg.m_Animate->Frame(), 1);
         return testing_support::PressAndResult(dlg, kIdOk);
     });

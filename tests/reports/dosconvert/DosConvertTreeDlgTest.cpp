@@ -17,13 +17,13 @@
 
 using namespace platform;
 using dostest::DosHeaderBytes;
-using Dlg = CDosConvertTreeDlg;
+using TreeDlg = CDosConvertTreeDlg;
 
 namespace {
 
 // A variable header of part `part`, characteristic `name` and `count`
 // subgroups, with its customer and limits.
-std::string Header(const std::string& part, const std::string& name, const std::string& count = "10",
+std::string TreeHeader(const std::string& part, const std::string& name, const std::string& count = "10",
                    const std::string& kind = "S5,")
 {
     return DosHeaderBytes({{kDosCustomerName, "Acme " + name},
@@ -45,9 +45,9 @@ protected:
 
     // Runs the dialog on the test's folder; `look` sees it while it is up,
     // then it is left with "Exit Convert Utility".
-    int Run(std::function<void(Dlg&)> look, const QString& folder = {})
+    int Run(std::function<void(TreeDlg&)> look, const QString& folder = {})
     {
-        Dlg dlg;
+        TreeDlg dlg;
         dlg.m_Folder = folder.isEmpty() ? QString::fromStdString(m_Dos.Path()) : folder;
         m_Modals.Then([&](QDialog&) {
             look(dlg);
@@ -57,7 +57,7 @@ protected:
     }
 
     // The tree as "part: characteristic, ..." lines.
-    static QStringList Lines(const Dlg& dlg)
+    static QStringList Lines(const TreeDlg& dlg)
     {
         QStringList lines;
         for (int i = 0; i < dlg.m_Tree->topLevelItemCount(); ++i) {
@@ -70,14 +70,14 @@ protected:
         return lines;
     }
 
-    static QString Line(const Dlg& dlg, int id) { return Control<QLabel>(&dlg, id)->text(); }
+    static QString Line(const TreeDlg& dlg, int id) { return Control<QLabel>(&dlg, id)->text(); }
 
-    static QStringList Details(const Dlg& dlg)
+    static QStringList Details(const TreeDlg& dlg)
     {
         QStringList lines;
-        for (int id : {Dlg::kPathId, Dlg::kCustomerNameId, Dlg::kCustomerCodeId, Dlg::kDescriptionId,
-                       Dlg::kRevisionId, Dlg::kUpperLimitId, Dlg::kTargetId, Dlg::kLowerLimitId, Dlg::kSubgroupsId,
-                       Dlg::kDataKindId})
+        for (int id : {TreeDlg::kPathId, TreeDlg::kCustomerNameId, TreeDlg::kCustomerCodeId, TreeDlg::kDescriptionId,
+                       TreeDlg::kRevisionId, TreeDlg::kUpperLimitId, TreeDlg::kTargetId, TreeDlg::kLowerLimitId, TreeDlg::kSubgroupsId,
+                       TreeDlg::kDataKindId})
             lines << Line(dlg, id);
         return lines;
     }
@@ -89,7 +89,7 @@ protected:
                DosTreeImagePixmap(image, 1.0).toImage();
     }
 
-    static QTreeWidgetItem* Item(const Dlg& dlg, int top, int child = -1)
+    static QTreeWidgetItem* Item(const TreeDlg& dlg, int top, int child = -1)
     {
         QTreeWidgetItem* item = dlg.m_Tree->topLevelItem(top);
         return child < 0 ? item : item->child(child);
@@ -105,16 +105,16 @@ protected:
 
 TEST_F(DosConvertTreeDlgTest, EqualPartNumbersAreMergedUnderTheFirstAndRepeatedNamesMarked)
 {
-    m_Dos.Write("HEADR1", Header("PN-1", "Dia"));
-    m_Dos.Write("HEADR2", Header("pn-1", "Dia"));
-    m_Dos.Write("headr3", Header("PN-1", "Len", "7"));
-    m_Dos.Write("HEADR4", Header("  ", "Flaws", "3", "ATTRIBUTE"));
-    m_Dos.Write("HEADR5", Header("A/B", "Bore"));
-    m_Dos.Write("HEADR201", Header("PN-9", "Own"));
-    m_Dos.Write("headr201", Header("PN-9", "Own"));
-    Run([&](Dlg& dlg) {
+    m_Dos.Write("HEADR1", TreeHeader("PN-1", "Dia"));
+    m_Dos.Write("HEADR2", TreeHeader("pn-1", "Dia"));
+    m_Dos.Write("headr3", TreeHeader("PN-1", "Len", "7"));
+    m_Dos.Write("HEADR4", TreeHeader("  ", "Flaws", "3", "ATTRIBUTE"));
+    m_Dos.Write("HEADR5", TreeHeader("A/B", "Bore"));
+    m_Dos.Write("HEADR201", TreeHeader("PN-9", "Own"));
+    m_Dos.Write("headr201", TreeHeader("PN-9", "Own"));
+    Run([&](TreeDlg& dlg) {
         EXPECT_EQ(dlg.windowTitle(), "The following Part #/Characteristics will be converted");
-        EXPECT_EQ(Line(dlg, Dlg::kFolderId), "Folder with DOS files: " + QString::fromStdString(m_Dos.Path()));
+        EXPECT_EQ(Line(dlg, TreeDlg::kFolderId), "Folder with DOS files: " + QString::fromStdString(m_Dos.Path()));
         EXPECT_EQ(Lines(dlg), (QStringList{"A_B: Bore", "PN-1: Dia, Dia (*2), Len", "Unknown Part Number: Flaws"}));
         EXPECT_EQ(dlg.m_SubgroupTotal, 40);
 
@@ -124,9 +124,9 @@ TEST_F(DosConvertTreeDlgTest, EqualPartNumbersAreMergedUnderTheFirstAndRepeatedN
                                              "USL: 10.5", "Target: 10.0", "LSL: 9.5", "SGs in File:  10",
                                              "Variable Data.  SG Size:  5"}));
         dlg.m_Tree->setCurrentItem(Item(dlg, 1, 1));
-        EXPECT_EQ(Line(dlg, Dlg::kPathId), QString::fromStdString(Path("HEADR2")));
+        EXPECT_EQ(Line(dlg, TreeDlg::kPathId), QString::fromStdString(Path("HEADR2")));
         dlg.m_Tree->setCurrentItem(Item(dlg, 2, 0));
-        EXPECT_EQ(Line(dlg, Dlg::kDataKindId), "Attribute Data");
+        EXPECT_EQ(Line(dlg, TreeDlg::kDataKindId), "Attribute Data");
 
         dlg.m_Tree->setCurrentItem(Item(dlg, 1));
         EXPECT_EQ(Details(dlg), (QStringList{"(Choose a Characteristic from list at left.)", "Customer Name: ",
@@ -139,10 +139,10 @@ TEST_F(DosConvertTreeDlgTest, EqualPartNumbersAreMergedUnderTheFirstAndRepeatedN
 
 TEST_F(DosConvertTreeDlgTest, TreeKeywordsStopTheArrangingAndPlayTheTrain)
 {
-    m_Dos.Write("HEADR1", Header("PN-2", "Dia"));
-    m_Dos.Write("HEADR2", Header("pn-1", "Len"));
-    m_Dos.Write("HEADR3", Header("PN-1", "Dia"));
-    m_Dos.Write("HEADR4", Header("PN-1", "Dia"));
+    m_Dos.Write("HEADR1", TreeHeader("PN-2", "Dia"));
+    m_Dos.Write("HEADR2", TreeHeader("pn-1", "Len"));
+    m_Dos.Write("HEADR3", TreeHeader("PN-1", "Dia"));
+    m_Dos.Write("HEADR4", TreeHeader("PN-1", "Dia"));
     const struct {
         const char* options;
         QStringList lines;
@@ -155,18 +155,18 @@ TEST_F(DosConvertTreeDlgTest, TreeKeywordsStopTheArrangingAndPlayTheTrain)
         SCOPED_TRACE(c.options);
         m_State.m_SpecialOptions = c.options;
         ClearSoundRequests();
-        Run([&](Dlg& dlg) { EXPECT_EQ(Lines(dlg), c.lines); });
+        Run([&](TreeDlg& dlg) { EXPECT_EQ(Lines(dlg), c.lines); });
         EXPECT_EQ(SoundRequests(), QStringList{"train.wav ASYNC"});
     }
 }
 
 TEST_F(DosConvertTreeDlgTest, UnreadableHeadersAreReportedAndLeftOut)
 {
-    m_Dos.Write("HEADR1", Header("PN-1", "Dia"));
-    m_Dos.Write("HEADR2", Header("PN-1", "Cut").substr(0, 1000));
-    m_Dos.Write("HEADR3", Header("PN-1", "Len"));
+    m_Dos.Write("HEADR1", TreeHeader("PN-1", "Dia"));
+    m_Dos.Write("HEADR2", TreeHeader("PN-1", "Cut").substr(0, 1000));
+    m_Dos.Write("HEADR3", TreeHeader("PN-1", "Len"));
     m_Prompts.Answer({IDOK, IDOK});
-    Run([&](Dlg& dlg) {
+    Run([&](TreeDlg& dlg) {
         EXPECT_EQ(Lines(dlg), QStringList{"PN-1: Dia, Len"});
         EXPECT_EQ(dlg.m_Files, (std::vector<std::string>{Path("HEADR1"), Path("HEADR3")}));
     });
@@ -180,18 +180,18 @@ TEST_F(DosConvertTreeDlgTest, UnreadableHeadersAreReportedAndLeftOut)
 TEST_F(DosConvertTreeDlgTest, AFolderWithoutHeadersShowsNoFilesFound)
 {
     m_Dos.Write("DATA1", "x");
-    m_Dos.Write("HEADR1.BAK", Header("PN-1", "Dia"));
-    Run([&](Dlg& dlg) {
+    m_Dos.Write("HEADR1.BAK", TreeHeader("PN-1", "Dia"));
+    Run([&](TreeDlg& dlg) {
         EXPECT_EQ(Lines(dlg), QStringList{"No Files Found.: "});
         dlg.m_Tree->setCurrentItem(Item(dlg, 0));
-        EXPECT_EQ(Line(dlg, Dlg::kDataKindId), "Total subgroups in this directory: 0");
+        EXPECT_EQ(Line(dlg, TreeDlg::kDataKindId), "Total subgroups in this directory: 0");
     });
 }
 
 TEST_F(DosConvertTreeDlgTest, NoFolderIsAnError)
 {
     m_Prompts.Answer(IDOK);
-    Dlg dlg;
+    TreeDlg dlg;
     m_Modals.Then([&](QDialog&) {
         EXPECT_EQ(dlg.m_Tree->topLevelItemCount(), 0);
         return testing_support::PressAndResult(dlg, kIdCancel);
@@ -202,9 +202,9 @@ TEST_F(DosConvertTreeDlgTest, NoFolderIsAnError)
 
 TEST_F(DosConvertTreeDlgTest, UndefinedSizeIsWarnedWhenListedAndWhenSelected)
 {
-    m_Dos.Write("HEADR1", Header("PN-1", "Dia", "10", "VAR"));
+    m_Dos.Write("HEADR1", TreeHeader("PN-1", "Dia", "10", "VAR"));
     m_Prompts.Answer(IDOK);
-    Run([&](Dlg& dlg) {
+    Run([&](TreeDlg& dlg) {
         EXPECT_EQ(m_Prompts.Shown().size(), 1);
         EXPECT_EQ(m_Prompts.Shown()[0].caption, "WARNING!");
         m_Prompts.Answer(IDOK);
@@ -214,16 +214,16 @@ TEST_F(DosConvertTreeDlgTest, UndefinedSizeIsWarnedWhenListedAndWhenSelected)
                   "Warning! Subgroup size is not defined for this DOS Data File!\n\nPlease run 'Vantrel for DOS' "
                   "and correct this problem   \n\nbefore continuing the Convert.");
         EXPECT_EQ(m_Prompts.Shown()[1].caption, kAppName);
-        EXPECT_EQ(Line(dlg, Dlg::kDataKindId), "Variable Data.  SG Size:  Undefined");
+        EXPECT_EQ(Line(dlg, TreeDlg::kDataKindId), "Variable Data.  SG Size:  Undefined");
     });
 }
 
 TEST_F(DosConvertTreeDlgTest, ExpandAndCollapseTheWholeTree)
 {
-    m_Dos.Write("HEADR1", Header("PN-1", "Dia"));
-    m_Dos.Write("HEADR2", Header("PN-2", "Len"));
-    m_Dos.Write("HEADR3", Header("PN-2", "Flaws", "3", "ATTR"));
-    Run([&](Dlg& dlg) {
+    m_Dos.Write("HEADR1", TreeHeader("PN-1", "Dia"));
+    m_Dos.Write("HEADR2", TreeHeader("PN-2", "Len"));
+    m_Dos.Write("HEADR3", TreeHeader("PN-2", "Flaws", "3", "ATTR"));
+    Run([&](TreeDlg& dlg) {
         // Opened by the scan, a part number still shows its closed image
         // until it is selected.
         for (int i = 0; i < 2; ++i) {
@@ -236,7 +236,7 @@ TEST_F(DosConvertTreeDlgTest, ExpandAndCollapseTheWholeTree)
         EXPECT_TRUE(Shows(Item(dlg, 1, 1), kVariableImage));
         EXPECT_TRUE(Shows(Item(dlg, 1, 1), kVariableSelectedImage, QIcon::Selected));
 
-        EXPECT_TRUE(PressButton(&dlg, Dlg::kCollapseAllId));
+        EXPECT_TRUE(PressButton(&dlg, TreeDlg::kCollapseAllId));
         for (int i = 0; i < 2; ++i) {
             EXPECT_FALSE(Item(dlg, i)->isExpanded());
             EXPECT_TRUE(Shows(Item(dlg, i), kPartClosedImage, QIcon::Selected));
@@ -244,7 +244,7 @@ TEST_F(DosConvertTreeDlgTest, ExpandAndCollapseTheWholeTree)
         Item(dlg, 1)->setExpanded(true);
         EXPECT_TRUE(Shows(Item(dlg, 1), kPartOpenImage));
         EXPECT_TRUE(Shows(Item(dlg, 0), kPartClosedImage));
-        EXPECT_TRUE(PressButton(&dlg, Dlg::kExpandAllId));
+        EXPECT_TRUE(PressButton(&dlg, TreeDlg::kExpandAllId));
         for (int i = 0; i < 2; ++i) {
             EXPECT_TRUE(Item(dlg, i)->isExpanded());
             EXPECT_TRUE(Shows(Item(dlg, i), kPartOpenImage));
@@ -259,13 +259,13 @@ const QString kDestinationPrompt =
 
 TEST_F(DosConvertTreeDlgTest, CommandShowsTheTreeUntilTheFolderChooserIsCancelled)
 {
-    m_Dos.Write("HEADR1", Header("PN-1", "Dia"));
+    m_Dos.Write("HEADR1", TreeHeader("PN-1", "Dia"));
     testing_support::FrameStandIn frame;
     frame.m_Folder = QString::fromStdString(m_Dos.Path());
     QStringList shown;
     for (int round = 0; round < 2; ++round)
         m_Modals.Then([&, round](QDialog& dialog) {
-            auto& tree = static_cast<Dlg&>(dialog);
+            auto& tree = static_cast<TreeDlg&>(dialog);
             shown << Lines(tree);
             if (round == 1)
                 frame.m_Folder.clear(); // the user cancels the chooser after this tree
@@ -279,13 +279,13 @@ TEST_F(DosConvertTreeDlgTest, CommandShowsTheTreeUntilTheFolderChooserIsCancelle
 
 TEST_F(DosConvertTreeDlgTest, ConvertAllFilesAsksForTheDestination)
 {
-    m_Dos.Write("HEADR1", Header("PN-1", "Dia"));
+    m_Dos.Write("HEADR1", TreeHeader("PN-1", "Dia"));
     testing_support::FrameStandIn frame;
-    Run([&](Dlg& dlg) {
+    Run([&](TreeDlg& dlg) {
         dlg.m_Tree->setCurrentItem(Item(dlg, 0, 0));
         const QStringList before = Details(dlg);
         // Cancelled: nothing changes.
-        EXPECT_TRUE(PressButton(&dlg, Dlg::kConvertAllId));
+        EXPECT_TRUE(PressButton(&dlg, TreeDlg::kConvertAllId));
         EXPECT_EQ(frame.m_FolderPrompts, QStringList{kDestinationPrompt});
         EXPECT_TRUE(m_Prompts.Shown().isEmpty());
         EXPECT_EQ(Lines(dlg), QStringList{"PN-1: Dia"});
@@ -300,7 +300,7 @@ TEST_F(DosConvertTreeDlgTest, ConvertAllFilesOfAnEmptyFolderSaysSo)
     testing_support::FrameStandIn frame;
     frame.m_Folder = "/tmp";
     m_Prompts.Answer(IDOK);
-    Run([&](Dlg& dlg) { EXPECT_TRUE(PressButton(&dlg, Dlg::kConvertAllId)); });
+    Run([&](TreeDlg& dlg) { EXPECT_TRUE(PressButton(&dlg, TreeDlg::kConvertAllId)); });
     EXPECT_EQ(m_Prompts.Texts(), QStringList{"Sorry, there were no 'Vantrel for DOS' Data Files\nin the selected "
                                              "directory:  " +
                                              QString::fromStdString(m_Dos.Path()) + "/"});

@@ -21,7 +21,7 @@ namespace {
 using reportpdf::Placed;
 using testing_support::PressAndResult;
 
-constexpr int kLine = reportpdf::kTall / 70;
+constexpr int kReportLine = reportpdf::kTall / 70;
 const QString kFolderTitle =
     "Choose the folder which contains the Files for the Summary Report. Click the + signs to expand.";
 
@@ -124,14 +124,14 @@ TEST_F(DirectorySummaryTest, EveryPartFileWithItsCharacteristicsThenTheTotals)
     EXPECT_LT(p1, p2);
     EXPECT_LT(p2, p3);
     // Three lines of the Part block, then two per characteristic.
-    EXPECT_NEAR(Top("Characteristic: Bore") - p1, 3 * kLine, 2);
-    EXPECT_NEAR(Top("Characteristic: Dia. 10") - p1, 5 * kLine, 2);
-    EXPECT_NEAR(Top("Characteristic: Weird") - p1, 7 * kLine, 2);
-    EXPECT_NEAR(p2 - p1, 9 * kLine, 2);
+    EXPECT_NEAR(Top("Characteristic: Bore") - p1, 3 * kReportLine, 2);
+    EXPECT_NEAR(Top("Characteristic: Dia. 10") - p1, 5 * kReportLine, 2);
+    EXPECT_NEAR(Top("Characteristic: Weird") - p1, 7 * kReportLine, 2);
+    EXPECT_NEAR(p2 - p1, 9 * kReportLine, 2);
     EXPECT_TRUE(Has("Dept / Process: Turning"));
     EXPECT_TRUE(Has("Dept / Process: Grinding"));
     EXPECT_TRUE(Has("Dept / Process: Dept ERROR"));
-    EXPECT_NEAR(Top("Characteristic: (none)") - p2, 3 * kLine, 2);
+    EXPECT_NEAR(Top("Characteristic: (none)") - p2, 3 * kReportLine, 2);
     EXPECT_TRUE(Has("Attribute Data"));
     EXPECT_TRUE(Has("Variable Data, Subgroup Size = 5"));
     EXPECT_FALSE(Has("Specifications"));
@@ -148,7 +148,7 @@ TEST_F(DirectorySummaryTest, SixLinesAddLimitsFilesFormulaAndTheSubgroupCount)
     SetDescription("Alpha.MDB", "Bore ---- Turning", "[Unilateral] = 1, [UCLx] = 10.3, [LCLx] = 9.7");
     Run(true);
 
-    EXPECT_NEAR(Top("Characteristic: Face") - Top("Characteristic: Bore"), 7 * kLine, 2);
+    EXPECT_NEAR(Top("Characteristic: Face") - Top("Characteristic: Bore"), 7 * kReportLine, 2);
     EXPECT_TRUE(Has("Subgroups in file: 3"));
     EXPECT_TRUE(Has("LSL: Unilat."));
     EXPECT_TRUE(Has("UCLx: 10.3000"));

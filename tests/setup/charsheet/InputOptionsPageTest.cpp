@@ -94,7 +94,7 @@ TEST_F(InputOptions, APageNeverShownLeavesTheInitialPortAtMinusOne)
     EXPECT_EQ(m_Gage.m_InitialCommPort, -1);
 }
 
-struct PresetCase {
+struct InputPresetCase {
     const char* options;
     const char* parameters;
 };
@@ -102,12 +102,12 @@ struct PresetCase {
 // The preset replaces what the characteristic had stored, and saving keeps it.
 TEST_F(InputOptions, CommParmsReplacesTheStoredParameters)
 {
-    const PresetCase cases[] = {
+    const InputPresetCase cases[] = {
         {"COMMPARMS=4800,E,7,1", "4800,E,7,1"},
         {"FASTEXIT, commparms=19200,n,8,1, MEDIAN=1", "19200,N,8,1"},
         {"COMMPARMS=115200,E,7,2", "115200,E,7,2"},
     };
-    for (const PresetCase& c : cases) {
+    for (const InputPresetCase& c : cases) {
         m_SpecialOptions = c.options;
         m_Gage.m_CommParms = "1200,O,7,2";
         m_Gage.m_CommHandshaking = 0;

@@ -35,8 +35,8 @@ using testing_support::PressAndResult;
 
 namespace {
 
-QLineEdit* Edit(const QWidget* sheet, int id) { return Control<QLineEdit>(sheet, id); }
-QAbstractButton* Button(const QWidget* sheet, int id) { return Control<QAbstractButton>(sheet, id); }
+QLineEdit* PageEdit(const QWidget* sheet, int id) { return Control<QLineEdit>(sheet, id); }
+QAbstractButton* PageButton(const QWidget* sheet, int id) { return Control<QAbstractButton>(sheet, id); }
 QComboBox* Combo(const QWidget* sheet, int id) { return Control<QComboBox>(sheet, id); }
 
 QStringList Items(const QComboBox* combo)
@@ -105,8 +105,8 @@ TEST_F(GlobalPrefPagesTest, ListsAndCaptions)
         EXPECT_EQ(Items(Combo(&s, CGlobPrf3::kShiftId)), counts);
         EXPECT_EQ(Items(Combo(&s, CGlobPrf3::kTrendId)), counts);
         EXPECT_EQ(Items(Combo(&s, CGlobPrf3::kGraphFontId)), QStringList({"Small", "Normal", "Large", "X-Large", ""}));
-        EXPECT_EQ(Shown(Button(&s, CGlobPrf3::kPickAndChooseId)), "Enable \"Pick & Choose\"");
-        EXPECT_EQ(Shown(Button(&s, CGlobPrf3::kFirstTrendCheckId + 2)), "Both X & R");
+        EXPECT_EQ(Shown(PageButton(&s, CGlobPrf3::kPickAndChooseId)), "Enable \"Pick & Choose\"");
+        EXPECT_EQ(Shown(PageButton(&s, CGlobPrf3::kFirstTrendCheckId + 2)), "Both X & R");
         return PressAndResult(s, kIdCancel);
     });
 }
@@ -125,28 +125,28 @@ TEST_F(GlobalPrefPagesTest, PagesShowTheirValues)
     m_Values.station.m_NodeId = "Grinding";
     Run([](CQDZPropertySheet& s) {
         Visit(s, kStationPage);
-        EXPECT_EQ(Edit(&s, CGlobPrf1::kReportTitleId)->text(), "Plant 2");
-        EXPECT_TRUE(Button(&s, CGlobPrf1::kFirstShadingId + 1)->isChecked());
-        EXPECT_EQ(Edit(&s, CGlobPrf1::kScreenFontId)->text(), "Arial");
-        EXPECT_TRUE(Edit(&s, CGlobPrf1::kScreenFontId)->isReadOnly());
-        EXPECT_EQ(Edit(&s, CGlobPrf1::kDataFolderId)->text(), "/srv/Parts");
-        EXPECT_TRUE(Button(&s, CGlobPrf1::kOocLogId)->isChecked());
-        EXPECT_EQ(Edit(&s, CGlobPrf1::kOocLogFileId)->text(), "ooc.txt");
-        EXPECT_TRUE(Button(&s, CGlobPrf2::kFirstTimeFormatId + 1)->isChecked());
-        EXPECT_EQ(Edit(&s, CGlobPrf2::kTracePlacesId)->text(), "2");
-        EXPECT_EQ(Edit(&s, CGlobPrf2::kDefaultSgSizeId)->text(), "4");
+        EXPECT_EQ(PageEdit(&s, CGlobPrf1::kReportTitleId)->text(), "Plant 2");
+        EXPECT_TRUE(PageButton(&s, CGlobPrf1::kFirstShadingId + 1)->isChecked());
+        EXPECT_EQ(PageEdit(&s, CGlobPrf1::kScreenFontId)->text(), "Arial");
+        EXPECT_TRUE(PageEdit(&s, CGlobPrf1::kScreenFontId)->isReadOnly());
+        EXPECT_EQ(PageEdit(&s, CGlobPrf1::kDataFolderId)->text(), "/srv/Parts");
+        EXPECT_TRUE(PageButton(&s, CGlobPrf1::kOocLogId)->isChecked());
+        EXPECT_EQ(PageEdit(&s, CGlobPrf1::kOocLogFileId)->text(), "ooc.txt");
+        EXPECT_TRUE(PageButton(&s, CGlobPrf2::kFirstTimeFormatId + 1)->isChecked());
+        EXPECT_EQ(PageEdit(&s, CGlobPrf2::kTracePlacesId)->text(), "2");
+        EXPECT_EQ(PageEdit(&s, CGlobPrf2::kDefaultSgSizeId)->text(), "4");
         EXPECT_EQ(Combo(&s, CGlobPrf2::kDataEntryFontId)->currentText(), "Large");
         // A value that begins no item selects none.
         EXPECT_EQ(Combo(&s, CGlobPrf3::kShiftId)->currentText(), "10");
         EXPECT_EQ(Combo(&s, CGlobPrf3::kTrendId)->currentText(), "(None)");
-        EXPECT_TRUE(Button(&s, CGlobPrf3::kFirstVariableChartId + 2)->isChecked());
-        EXPECT_TRUE(Button(&s, CGlobPrf3::kFirstTitleBarId + 3)->isChecked());
+        EXPECT_TRUE(PageButton(&s, CGlobPrf3::kFirstVariableChartId + 2)->isChecked());
+        EXPECT_TRUE(PageButton(&s, CGlobPrf3::kFirstTitleBarId + 3)->isChecked());
         EXPECT_EQ(Combo(&s, CGlobPrf3::kGraphFontId)->currentText(), "Small");
-        EXPECT_EQ(Edit(&s, CGlobPrf4::kCommDelayId)->text(), "OK");
-        EXPECT_TRUE(Button(&s, CGlobPrf4::kHotCom2Id)->isChecked());
-        EXPECT_FALSE(Button(&s, CGlobPrf4::kHotCom1Id)->isChecked());
-        EXPECT_TRUE(Button(&s, CGlobPrf5::kFirstStationModeId + 1)->isChecked());
-        EXPECT_EQ(Edit(&s, CGlobPrf5::kNodeId)->text(), "Grinding");
+        EXPECT_EQ(PageEdit(&s, CGlobPrf4::kCommDelayId)->text(), "OK");
+        EXPECT_TRUE(PageButton(&s, CGlobPrf4::kHotCom2Id)->isChecked());
+        EXPECT_FALSE(PageButton(&s, CGlobPrf4::kHotCom1Id)->isChecked());
+        EXPECT_TRUE(PageButton(&s, CGlobPrf5::kFirstStationModeId + 1)->isChecked());
+        EXPECT_EQ(PageEdit(&s, CGlobPrf5::kNodeId)->text(), "Grinding");
         return PressAndResult(s, kIdCancel);
     });
 }
@@ -172,16 +172,16 @@ TEST_F(GlobalPrefPagesTest, ChangesComeBack)
 
     m_Values = before;
     Run([](CQDZPropertySheet& s) {
-        Button(&s, CGlobPrf1::kOocLogId)->click();
+        PageButton(&s, CGlobPrf1::kOocLogId)->click();
         s.SetActivePage(kEntryPage);
-        Button(&s, CGlobPrf2::kEnterAsTabId)->click();
-        Edit(&s, CGlobPrf2::kTracePlacesId)->setText("0");
+        PageButton(&s, CGlobPrf2::kEnterAsTabId)->click();
+        PageEdit(&s, CGlobPrf2::kTracePlacesId)->setText("0");
         s.SetActivePage(kGraphsPage);
-        Button(&s, CGlobPrf3::kFirstVariableChartId + 2)->click();
+        PageButton(&s, CGlobPrf3::kFirstVariableChartId + 2)->click();
         Combo(&s, CGlobPrf3::kGraphFontId)->setCurrentIndex(4);
         Combo(&s, CGlobPrf3::kTrendId)->setCurrentIndex(6);
         s.SetActivePage(kInputPage);
-        Edit(&s, CGlobPrf4::kCommDelayId)->setText("ok");
+        PageEdit(&s, CGlobPrf4::kCommDelayId)->setText("ok");
         Control<MultiLineEdit>(&s, CGlobPrf4::kExtraOptionsId)->SetText("QUICKTOUR");
         return PressAndResult(s, kIdOk);
     });
@@ -199,15 +199,15 @@ TEST_F(GlobalPrefPagesTest, EditsTakeWhatTheyMay)
     Run([](CQDZPropertySheet& s) {
         Visit(s, kGraphsPage);
         for (int id : {int(CGlobPrf2::kDefaultSgSizeId), int(CGlobPrf3::kPaperTallId)}) {
-            QLineEdit* edit = Edit(&s, id);
+            QLineEdit* edit = PageEdit(&s, id);
             edit->clear();
             for (QChar c : QStringLiteral("a1b2345678")) {
                 QKeyEvent press(QEvent::KeyPress, int(c.toUpper().unicode()), Qt::NoModifier, QString(c));
                 QApplication::sendEvent(edit, &press);
             }
         }
-        EXPECT_EQ(Edit(&s, CGlobPrf2::kDefaultSgSizeId)->text(), "12");
-        EXPECT_EQ(Edit(&s, CGlobPrf3::kPaperTallId)->text(), "12345");
+        EXPECT_EQ(PageEdit(&s, CGlobPrf2::kDefaultSgSizeId)->text(), "12");
+        EXPECT_EQ(PageEdit(&s, CGlobPrf3::kPaperTallId)->text(), "12345");
         return PressAndResult(s, kIdCancel);
     });
 }
@@ -236,7 +236,7 @@ TEST_F(GlobalPrefPagesTest, RefusedValuesKeepTheirPage)
         prompts.Answer({IDOK, IDOK});
         Run([&c](CQDZPropertySheet& s) {
             Visit(s, c.page);
-            Edit(&s, c.id)->setText(c.typed);
+            PageEdit(&s, c.id)->setText(c.typed);
             EXPECT_FALSE(s.SetActivePage(kGeneralPage));
             s.OkButton()->click();
             EXPECT_EQ(s.GetActiveIndex(), c.page);
@@ -253,8 +253,8 @@ TEST_F(GlobalPrefPagesTest, AcceptedValues)
     for (const auto& [typed, stored] : delays) {
         Run([typed](CQDZPropertySheet& s) {
             Visit(s, kInputPage);
-            Edit(&s, CGlobPrf4::kCommDelayId)->setText(typed);
-            Edit(&s, CGlobPrf4::kConvertCommId)->setText("");
+            PageEdit(&s, CGlobPrf4::kCommDelayId)->setText(typed);
+            PageEdit(&s, CGlobPrf4::kConvertCommId)->setText("");
             return PressAndResult(s, kIdOk);
         });
         EXPECT_EQ(m_Values.input.m_CommDelay, stored) << typed;
@@ -272,7 +272,7 @@ protected:
         QString shown;
         const QString dir = m_Dir.path();
         Run([&](CQDZPropertySheet& s) {
-            Edit(&s, CGlobPrf1::kStartLayoutId)->setText("before");
+            PageEdit(&s, CGlobPrf1::kStartLayoutId)->setText("before");
             m_Modals.Then([&](QDialog& d) {
                 EXPECT_EQ(d.windowTitle(), "Select the LAYOUT to Load upon Start-up");
                 auto* file = static_cast<QFileDialog*>(&d);
@@ -281,8 +281,8 @@ protected:
                 Control<QLineEdit>(&d, CPartFileDialog::kFileNameId)->setText(name);
                 return throughOk ? PressAndResult(d, kIdOk) : int(QDialog::Accepted);
             });
-            Button(&s, CGlobPrf1::kStartLayoutButtonId)->click();
-            shown = Edit(&s, CGlobPrf1::kStartLayoutId)->text();
+            PageButton(&s, CGlobPrf1::kStartLayoutButtonId)->click();
+            shown = PageEdit(&s, CGlobPrf1::kStartLayoutId)->text();
             return PressAndResult(s, kIdCancel);
         });
         return shown;
@@ -345,9 +345,9 @@ TEST_F(GlobalPrefPagesTest, DrawingDriverIsAnExistingProgram)
                 Control<QLineEdit>(&d, CPartFileDialog::kFileNameId)->setText(name);
                 return PressAndResult(d, kIdOk);
             });
-            Button(&s, CGlobPrf1::kDrawingDriverButtonId)->click();
+            PageButton(&s, CGlobPrf1::kDrawingDriverButtonId)->click();
         }
-        EXPECT_EQ(Edit(&s, CGlobPrf1::kDrawingDriverId)->text(), dir.filePath("viewer"));
+        EXPECT_EQ(PageEdit(&s, CGlobPrf1::kDrawingDriverId)->text(), dir.filePath("viewer"));
         return PressAndResult(s, kIdOk);
     });
     EXPECT_EQ(m_Prompts.Texts(), QStringList({"Sorry, unable to find the .EXE File '" + dir.filePath("gone") +
@@ -376,13 +376,13 @@ TEST_F(GlobalPrefPagesTest, FontDialogsStartFromTheSavedFace)
     };
     Run([&](CQDZPropertySheet& s) {
         choose("Liberation Mono", QDialog::Accepted);
-        Button(&s, CGlobPrf1::kPrinterFontButtonId)->click();
-        EXPECT_EQ(Edit(&s, CGlobPrf1::kPrinterFontId)->text(), "Liberation Mono");
+        PageButton(&s, CGlobPrf1::kPrinterFontButtonId)->click();
+        EXPECT_EQ(PageEdit(&s, CGlobPrf1::kPrinterFontId)->text(), "Liberation Mono");
         choose("Liberation Sans", QDialog::Rejected);
-        Button(&s, CGlobPrf1::kPrinterFontButtonId)->click();
-        EXPECT_EQ(Edit(&s, CGlobPrf1::kPrinterFontId)->text(), "Liberation Mono");
+        PageButton(&s, CGlobPrf1::kPrinterFontButtonId)->click();
+        EXPECT_EQ(PageEdit(&s, CGlobPrf1::kPrinterFontId)->text(), "Liberation Mono");
         choose("Liberation Serif", QDialog::Accepted);
-        Button(&s, CGlobPrf1::kScreenFontButtonId)->click();
+        PageButton(&s, CGlobPrf1::kScreenFontButtonId)->click();
         return PressAndResult(s, kIdOk);
     });
     EXPECT_EQ(presets, QStringList({"Liberation Serif", "Liberation Serif", "Liberation Mono"}));
@@ -405,13 +405,13 @@ TEST_F(GlobalPrefPagesTest, StationsInTheOverviewNeedANodeId)
             prompts.Answer(IDOK);
         Run([mode, passes](CQDZPropertySheet& s) {
             Visit(s, kStationPage);
-            Button(&s, CGlobPrf5::kFirstStationModeId + mode)->click();
-            Edit(&s, CGlobPrf5::kNodeId)->setText("  ");
+            PageButton(&s, CGlobPrf5::kFirstStationModeId + mode)->click();
+            PageEdit(&s, CGlobPrf5::kNodeId)->setText("  ");
             EXPECT_EQ(s.SetActivePage(kGeneralPage), passes);
             if (passes)
                 return PressAndResult(s, kIdCancel);
             EXPECT_EQ(s.GetActiveIndex(), kStationPage);
-            Edit(&s, CGlobPrf5::kNodeId)->setText("Grinding");
+            PageEdit(&s, CGlobPrf5::kNodeId)->setText("Grinding");
             return PressAndResult(s, kIdOk);
         });
         EXPECT_EQ(prompts.Texts(),
@@ -435,11 +435,11 @@ TEST_F(GlobalPrefPagesTest, DataFolderFromTheFolderChooser)
     m_Values.general.m_DataFolder = "/srv/Old";
     Run([&frame](CQDZPropertySheet& s) {
         frame.m_Folder.clear();
-        Button(&s, CGlobPrf1::kDataFolderButtonId)->click();
-        EXPECT_EQ(Edit(&s, CGlobPrf1::kDataFolderId)->text(), "/srv/Old");
+        PageButton(&s, CGlobPrf1::kDataFolderButtonId)->click();
+        EXPECT_EQ(PageEdit(&s, CGlobPrf1::kDataFolderId)->text(), "/srv/Old");
         frame.m_Folder = "/srv/New Parts";
-        Button(&s, CGlobPrf1::kDataFolderButtonId)->click();
-        EXPECT_EQ(Edit(&s, CGlobPrf1::kDataFolderId)->text(), "/srv/New Parts");
+        PageButton(&s, CGlobPrf1::kDataFolderButtonId)->click();
+        EXPECT_EQ(PageEdit(&s, CGlobPrf1::kDataFolderId)->text(), "/srv/New Parts");
         return PressAndResult(s, kIdOk);
     });
     EXPECT_EQ(frame.m_FolderPrompts,

@@ -18,7 +18,7 @@ using testing_support::PressAndResult;
 namespace {
 
 constexpr int kChangeLevel = 202;
-constexpr int kPasswordEdit = 1275;
+constexpr int kLevelPasswordEdit = 1275;
 constexpr int kUserButton = 1276, kSupervisorButton = 1277, kAdministratorButton = 1278;
 constexpr int kEditPasswordInfo = 1327;
 const QString kTitle = "Vantrel for Windows";
@@ -46,7 +46,7 @@ protected:
     {
         return [button, password](QDialog& dialog) {
             Control<QRadioButton>(&dialog, button)->click();
-            Control<QLineEdit>(&dialog, kPasswordEdit)->setText(password);
+            Control<QLineEdit>(&dialog, kLevelPasswordEdit)->setText(password);
             return PressAndResult(dialog, kIdOk);
         };
     }
@@ -79,7 +79,7 @@ TEST_F(ChangeLevel, TheDialogShowsTheCurrentLevel)
             QWidget* edit = FindControl(&dialog, kEditPasswordInfo);
             EXPECT_EQ(edit->isVisibleTo(&dialog), c.editButton);
             EXPECT_EQ(edit->isEnabled(), c.editButton);
-            EXPECT_EQ(Control<QLineEdit>(&dialog, kPasswordEdit)->echoMode(), QLineEdit::Password);
+            EXPECT_EQ(Control<QLineEdit>(&dialog, kLevelPasswordEdit)->echoMode(), QLineEdit::Password);
             return PressAndResult(dialog, kIdCancel);
         });
         EXPECT_EQ(m_App.m_UserLevel, c.level);
@@ -202,7 +202,7 @@ TEST_F(ChangeLevel, CancelKeepsTheLevel)
     m_App.m_UserLevel = "2";
     RunCommand([](QDialog& dialog) {
         Control<QRadioButton>(&dialog, kAdministratorButton)->click();
-        Control<QLineEdit>(&dialog, kPasswordEdit)->setText("chief");
+        Control<QLineEdit>(&dialog, kLevelPasswordEdit)->setText("chief");
         return PressAndResult(dialog, kIdCancel);
     });
     EXPECT_EQ(m_App.m_UserLevel, "2");

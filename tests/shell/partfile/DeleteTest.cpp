@@ -8,8 +8,8 @@
 namespace partfile_test {
 namespace {
 
-const QString kBore = "Bore ---- Lathe 3";
-const QString kWidth = "Width.2 ---- Mill";
+const QString kDeleteBore = "Bore ---- Lathe 3";
+const QString kDeleteWidth = "Width.2 ---- Mill";
 
 class DeletePartFile : public PartFileCommandsFixture {
 protected:
@@ -26,8 +26,8 @@ protected:
 
 TEST_F(DeletePartFile, RefusedWhileAWindowShowsTheFileDoneOnceItIsClosed)
 {
-    const QString part = MakePart("PN101", {kBore});
-    ASSERT_TRUE(m_App.OpenDocumentFile(part + "," + kBore));
+    const QString part = MakePart("PN101", {kDeleteBore});
+    ASSERT_TRUE(m_App.OpenDocumentFile(part + "," + kDeleteBore));
     const QString openText = "The Part File:\n\n" + part
                              + ".MDB\n\nis shown in open windows.\n\nDo you wish to close those windows and delete it?";
 
@@ -61,7 +61,7 @@ TEST_F(DeletePartFile, TheJournalGoesWithTheFileAndOnlyOneThatStaysIsNoted)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         m_Prompts.Clear();
-        const QString part = MakePart("PN101", {kBore});
+        const QString part = MakePart("PN101", {kDeleteBore});
         const QString journal = part + ".MDB-journal";
         if (c.stuck)
             ASSERT_TRUE(QDir().mkpath(journal + "/held"));
@@ -87,7 +87,7 @@ TEST_F(DeletePartFile, TheJournalGoesWithTheFileAndOnlyOneThatStaysIsNoted)
 
 TEST_F(DeletePartFile, AtUserLevelALimitedDeletionAsksForAPassword)
 {
-    const QString part = MakePart("PN101", {kBore});
+    const QString part = MakePart("PN101", {kDeleteBore});
     m_App.m_FunctionLevels[3] = "2,3";
     AnswerGate(3, "");
     m_Frame.OnDeletePartFile();
@@ -123,15 +123,15 @@ protected:
 
 TEST_F(DeleteCharacteristic, DecliningOneKeepsTheFileWithoutTheOffer)
 {
-    const QString part = MakePart("PN101", {kBore, kWidth});
+    const QString part = MakePart("PN101", {kDeleteBore, kDeleteWidth});
     ChoosePart("PN101");
-    ChooseCharacteristics(part, {kBore, kWidth}, {kBore, kWidth});
+    ChooseCharacteristics(part, {kDeleteBore, kDeleteWidth}, {kDeleteBore, kDeleteWidth});
     m_Prompts.Answer({IDNO, IDYES});
     EXPECT_TRUE(m_Frame.Commands().Trigger(32818));
     EXPECT_EQ(m_Modals.Pending(), 0);
-    EXPECT_EQ(m_Prompts.Texts(), (QStringList{Confirmation(kBore), Confirmation(kWidth)}));
-    EXPECT_EQ(TableNames(part), QStringList{kBore});
-    EXPECT_EQ(DescriptionKeys(part), QStringList{kBore});
+    EXPECT_EQ(m_Prompts.Texts(), (QStringList{Confirmation(kDeleteBore), Confirmation(kDeleteWidth)}));
+    EXPECT_EQ(TableNames(part), QStringList{kDeleteBore});
+    EXPECT_EQ(DescriptionKeys(part), QStringList{kDeleteBore});
     EXPECT_TRUE(QFile::exists(part + ".MDB"));
 }
 
@@ -150,13 +150,13 @@ TEST_F(DeleteCharacteristic, DeletingAllOffersTheFileOnlyPastTheGate)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         m_Prompts.Clear();
-        const QString part = MakePart("PN101", {kBore, kWidth});
+        const QString part = MakePart("PN101", {kDeleteBore, kDeleteWidth});
         m_App.m_FunctionLevels[3] = "2,3";
         ChoosePart("PN101");
-        ChooseCharacteristics(part, {kBore, kWidth}, {kBore, kWidth});
+        ChooseCharacteristics(part, {kDeleteBore, kDeleteWidth}, {kDeleteBore, kDeleteWidth});
         AnswerGate(3, c.password);
         m_Prompts.Answer({IDYES, IDYES});
-        QStringList expected{Confirmation(kBore), Confirmation(kWidth)};
+        QStringList expected{Confirmation(kDeleteBore), Confirmation(kDeleteWidth)};
         if (c.offerAnswer) {
             m_Prompts.Answer(c.offerAnswer);
             expected << AllGone(part);
@@ -175,41 +175,41 @@ TEST_F(DeleteCharacteristic, DeletingAllOffersTheFileOnlyPastTheGate)
 
 TEST_F(DeleteCharacteristic, AnOpenCharacteristicStaysUnlessItsWindowsMayClose)
 {
-    const QString part = MakePart("PN101", {kBore, kWidth});
-    ASSERT_TRUE(m_App.OpenDocumentFile(part + "," + kWidth));
-    const QString openText = "The Characteristic:\n\n" + kWidth
+    const QString part = MakePart("PN101", {kDeleteBore, kDeleteWidth});
+    ASSERT_TRUE(m_App.OpenDocumentFile(part + "," + kDeleteWidth));
+    const QString openText = "The Characteristic:\n\n" + kDeleteWidth
                              + "\n\nis shown in open windows.\n\nDo you wish to close those windows and delete it?";
     for (int answer : {IDNO, IDYES}) {
         m_Prompts.Clear();
         ChoosePart("PN101");
-        ChooseCharacteristics(part, answer == IDNO ? QStringList{kBore, kWidth} : QStringList{kBore, kWidth},
-                              {kWidth});
+        ChooseCharacteristics(part, answer == IDNO ? QStringList{kDeleteBore, kDeleteWidth} : QStringList{kDeleteBore, kDeleteWidth},
+                              {kDeleteWidth});
         m_Prompts.Answer({IDYES, answer});
         m_Frame.OnDeleteCharacteristic();
-        EXPECT_EQ(m_Prompts.Texts(), (QStringList{Confirmation(kWidth), openText}));
+        EXPECT_EQ(m_Prompts.Texts(), (QStringList{Confirmation(kDeleteWidth), openText}));
     }
     // The table whose name holds the middle dot is the one dropped.
-    EXPECT_EQ(TableNames(part), QStringList{kBore});
-    EXPECT_EQ(DescriptionKeys(part), QStringList{kBore});
+    EXPECT_EQ(TableNames(part), QStringList{kDeleteBore});
+    EXPECT_EQ(DescriptionKeys(part), QStringList{kDeleteBore});
     EXPECT_TRUE(m_Frame.MdiArea()->subWindowList().isEmpty());
 }
 
 TEST_F(DeleteCharacteristic, AnotherCharacteristicOfTheFileMayStayOpen)
 {
-    const QString part = MakePart("PN101", {kBore, kWidth});
-    ASSERT_TRUE(m_App.OpenDocumentFile(part + "," + kBore));
+    const QString part = MakePart("PN101", {kDeleteBore, kDeleteWidth});
+    ASSERT_TRUE(m_App.OpenDocumentFile(part + "," + kDeleteBore));
     ChoosePart("PN101");
-    ChooseCharacteristics(part, {kBore, kWidth}, {kWidth});
+    ChooseCharacteristics(part, {kDeleteBore, kDeleteWidth}, {kDeleteWidth});
     m_Prompts.Answer(IDYES);
     m_Frame.OnDeleteCharacteristic();
-    EXPECT_EQ(m_Prompts.Texts(), QStringList{Confirmation(kWidth)});
-    EXPECT_EQ(TableNames(part), QStringList{kBore});
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{Confirmation(kDeleteWidth)});
+    EXPECT_EQ(TableNames(part), QStringList{kDeleteBore});
     EXPECT_EQ(WindowTitles(), QStringList{"PN101,Bore ---- Lathe 3"});
 }
 
 TEST_F(DeleteCharacteristic, AHeldFileIsNeverOfferedForDeletion)
 {
-    const QString part = MakePart("PN101", {kBore});
+    const QString part = MakePart("PN101", {kDeleteBore});
     sqlite3* station = nullptr;
     ASSERT_EQ(sqlite3_open((part + ".MDB").toUtf8().constData(), &station), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(station, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -221,7 +221,7 @@ TEST_F(DeleteCharacteristic, AHeldFileIsNeverOfferedForDeletion)
 
     ASSERT_EQ(m_Prompts.Shown().size(), 1);
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Opening the Part File");
-    EXPECT_EQ(TableNames(part), QStringList{kBore});
+    EXPECT_EQ(TableNames(part), QStringList{kDeleteBore});
 }
 
 TEST_F(DeleteCharacteristic, AFileThatIsNoDatabaseIsOfferedPastTheGate)

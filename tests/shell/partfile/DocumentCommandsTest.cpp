@@ -8,15 +8,15 @@
 namespace partfile_test {
 namespace {
 
-const QString kBore = "Bore ---- Lathe 3";
-const QString kWidth = "Width ---- Mill";
+const QString kCmdBore = "Bore ---- Lathe 3";
+const QString kCmdWidth = "Width ---- Mill";
 
 class DocumentCommands : public PartFileCommandsFixture {
 protected:
     DocumentCommands()
     {
-        m_Part = MakePart("PN101", {kBore, kWidth});
-        for (const QString& key : {kBore, kWidth}) {
+        m_Part = MakePart("PN101", {kCmdBore, kCmdWidth});
+        for (const QString& key : {kCmdBore, kCmdWidth}) {
             EXPECT_TRUE(m_App.OpenDocumentFile(m_Part + "," + key));
             m_Charts << dynamic_cast<CQuorinChart*>(m_Frame.ActiveChild()->widget());
             m_Frame.ActiveChild()->resize(700, 500);
