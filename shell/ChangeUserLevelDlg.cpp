@@ -47,7 +47,6 @@ struct RowName {
 constexpr std::array<RowName, 3> kRowNames = {
     {{11, "11 Save Query"}, {12, "12 Exit Vantrel"}, {13, "13 View All Stations"}}};
 
-
 // The editor's slots: the two passwords, then slot k + 1 for function k.
 void FillEditor(CGenericInputDlg& editor, const UserLevels& app)
 {

@@ -12,10 +12,6 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-namespace {
-
-} // namespace
-
 void CSgrpView::OnActivateView(bool activate)
 {
     ApplyTitleBarOption(*m_pQuorinDoc, UpperOptions());

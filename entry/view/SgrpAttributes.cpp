@@ -13,7 +13,6 @@
 
 namespace {
 
-
 double NumberIn(const CSubgroupFieldEdit* edit)
 {
     return edit ? platform::ReadNumber(edit->GetWindowText().toStdString()) : 0.0;

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-QString FromDos(const std::string& bytes) { return QString::fromStdString(DosText(bytes)); }
+QString FromDos(std::string_view bytes) { return QString::fromStdString(DosText(bytes)); }
 
 namespace {
 
@@ -70,7 +70,7 @@ void FillRequired(const DosHeaderFields& fields, const DosDataKind& kind, DosCha
 
 void FillOptional(const DosHeaderFields& fields, const DosOptions& opts, CNewCharOptional& o)
 {
-    o.m_SpecialInst = QString::fromStdString(DosText(opts.text));
+    o.m_SpecialInst = FromDos(opts.text);
     o.m_InspectionInfo =
         FromDos(fields[kDosInspectionInfo1]) + FromDos(fields[kDosInspectionInfo2]) + FromDos(fields[kDosInspectionInfo3]);
     const DosModifiedLimits limits = ParseDosModifiedLimits(fields[kDosModifiedLimits]);
@@ -125,7 +125,7 @@ void FillDosCharPages(const DosHeaderFields& fields, const QString& key, const Q
     FillOptional(fields, opts, pages.optional);
 
     CNewCharGage& g = pages.gage;
-    g.m_KBSamplePrefix = QString::fromStdString(DosText(opts.keyboardPrefix));
+    g.m_KBSamplePrefix = FromDos(opts.keyboardPrefix);
     g.m_CommPort = CommPort(specialOptions);
     g.m_CommHandshaking = 2;
     g.m_CommParms = "9600,N,8,1";

@@ -8,13 +8,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <string_view>
 
 namespace options {
 class OptionText;
 }
 
 // A text of a DOS file as the user reads it.
-QString FromDos(const std::string& bytes);
+QString FromDos(std::string_view bytes);
 
 // The widest decimals and integer parts of the limit texts of the variable
 // characteristics converted so far into one Part file; below any width

@@ -39,7 +39,7 @@ QString Path(const std::string& path) { return QString::fromStdString(path); }
 QString TraceName(const std::string& bytes)
 {
     static const QString kNotInFieldNames = "`'![].:";
-    QString name = QString::fromStdString(DosText(DosTrim(bytes)));
+    QString name = FromDos(DosTrim(bytes));
     for (QChar& c : name)
         if (kNotInFieldNames.contains(c))
             c = '_';
@@ -225,7 +225,7 @@ std::vector<DosConversion::Header> DosConversion::ReadHeaders(const DosTreePart&
 bool DosConversion::DescribePart(PartRun& run, const Header& first, const QString& name)
 {
     CQuorinDoc& doc = run.doc;
-    const auto text = [&](int field) { return QString::fromStdString(DosText(first.fields[field])); };
+    const auto text = [&](int field) { return FromDos(first.fields[field]); };
     doc.m_PartNumber = name;
     doc.m_PartDescription = text(kDosDescription);
     doc.m_Revision = text(kDosRevision);
@@ -324,7 +324,7 @@ DosConversion::Outcome DosConversion::ConvertCharacteristic(PartRun& run, const 
     }
     ShowLine(kCharacteristicBar, "Converting Characteristic: " + treeText + " ...");
     ShowLine(kSubgroupBar, QString("Subgroups found for this Characteristic: %1, (DOS File # %2)")
-                               .arg(QString::fromStdString(DosText(f[kDosSubgroupCount])))
+                               .arg(FromDos(f[kDosSubgroupCount]))
                                .arg(DosFileNumber(header.path)));
 
     CQuorinDoc& doc = run.doc;

@@ -1,9 +1,8 @@
 #include "document/TextFiles.h"
 #include "document/station/StationFiles.h"
 #include "platform/os/Clock.h"
-#include "tests/support/ScriptedPrompts.h"
-
 #include "tests/support/FileBytes.h"
+#include "tests/support/ScriptedPrompts.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,7 +10,6 @@
 
 using namespace platform;
 using testing_support::ScriptedPrompts;
-
 using testing_support::CrLfLines;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;

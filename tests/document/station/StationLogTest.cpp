@@ -1,11 +1,10 @@
 #include "document/TextFiles.h"
 #include "document/station/StationLog.h"
 #include "platform/os/Clock.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QCoreApplication>
-#include "tests/support/FileBytes.h"
-
 #include <QFile>
 #include <QProcess>
 #include <QSet>
@@ -16,7 +15,6 @@
 
 using namespace platform;
 using testing_support::ScriptedPrompts;
-
 using testing_support::CrLfLines;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;

@@ -1,11 +1,10 @@
 #include "document/SharedFileLock.h"
 #include "document/TextFiles.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include "tests/support/FileBytes.h"
-
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,8 +13,6 @@
 
 using namespace platform;
 using testing_support::ScriptedPrompts;
-
-using testing_support::CrLfLines;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
 
