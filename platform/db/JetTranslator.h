@@ -41,6 +41,9 @@ struct JetTranslation {
     std::string sql;  // one SQLite statement, without ";"
     // One entry per "?", in the order they stand.
     std::vector<JetParameterType> parameters;
+    // The table a statement other than SELECT writes, defines or drops, named
+    // as stored when it exists; empty for a SELECT.
+    std::string table;
 };
 
 // Quoted texts put into Date/Time columns, or compared with them, are read in
