@@ -69,20 +69,33 @@ bool ValidDate(int y, int m, int d)
     return y >= 100 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= DaysInMonth(y, m);
 }
 
-// "a/b/c" with "/", "-" or "." between the numbers.
-bool ParseDatePart(std::string_view s, std::size_t& i, DateOrder order, DateTime& out)
+// "a/b/c" with "/", "-" or "." between the numbers. With `yearIfMissing`
+// (0: the year is required) "a/b" is month/day of that year.
+bool ParseDatePart(std::string_view s, std::size_t& i, DateOrder order, int yearIfMissing, DateTime& out)
 {
     int v[3], len[3];
     std::size_t j = i;
-    for (int k = 0; k < 3; ++k) {
-        if (k > 0) {
-            if (j >= s.size() || (s[j] != '/' && s[j] != '-' && s[j] != '.')) return false;
+    int parts = 0;
+    for (; parts < 3; ++parts) {
+        std::size_t before = j;
+        if (parts > 0) {
+            if (j >= s.size() || (s[j] != '/' && s[j] != '-' && s[j] != '.')) break;
             ++j;
         }
-        if (!ReadDigits(s, j, v[k], len[k])) return false;
+        if (!ReadDigits(s, j, v[parts], len[parts])) {
+            if (parts == 2 && yearIfMissing) j = before;
+            break;
+        }
     }
     int y, m, d;
-    if (len[0] >= 3 || order == DateOrder::YearMonthDay) {
+    if (parts == 2 && yearIfMissing && len[0] <= 2 && len[1] <= 2) {
+        if (j < s.size() && (s[j] == '/' || s[j] == '-' || s[j] == '.')) return false;  // "3/10/" lacks its year
+        y = yearIfMissing;
+        m = v[0];
+        d = v[1];
+    } else if (parts != 3) {
+        return false;
+    } else if (len[0] >= 3 || order == DateOrder::YearMonthDay) {
         y = FullYear(v[0], len[0]);
         m = v[1];
         d = v[2];
@@ -91,7 +104,7 @@ bool ParseDatePart(std::string_view s, std::size_t& i, DateOrder order, DateTime
         m = order == DateOrder::MonthDayYear ? v[0] : v[1];
         d = order == DateOrder::MonthDayYear ? v[1] : v[0];
     }
-    if (len[2] >= 3 && len[0] >= 3) return false;
+    if (parts == 3 && len[2] >= 3 && len[0] >= 3) return false;
     if (!ValidDate(y, m, d)) {
         if (!ValidDate(y, d, m)) return false;
         std::swap(m, d);  // the engine's fallback when only the other order gives a date
@@ -258,13 +271,15 @@ std::string FormatDateTime(const DateTime& v, std::string_view format)
     return out;
 }
 
-std::optional<DateTime> ParseDateText(std::string_view text, DateOrder order)
+namespace {
+
+std::optional<DateTime> ParseDateTime(std::string_view text, DateOrder order, int yearIfMissing)
 {
     if (auto canonical = DateTime::FromCanonical(text)) return canonical;
     std::size_t i = 0;
     SkipBlanks(text, i);
     DateTime d;
-    bool hasDate = ParseDatePart(text, i, order, d);
+    bool hasDate = ParseDatePart(text, i, order, yearIfMissing, d);
     if (hasDate) {
         std::size_t j = i;
         SkipBlanks(text, j);
@@ -275,6 +290,18 @@ std::optional<DateTime> ParseDateText(std::string_view text, DateOrder order)
     SkipBlanks(text, i);
     if (i != text.size()) return std::nullopt;
     return d;
+}
+
+} // namespace
+
+std::optional<DateTime> ParseDateText(std::string_view text, DateOrder order)
+{
+    return ParseDateTime(text, order, 0);
+}
+
+std::optional<DateTime> ParseDateLiteral(std::string_view text, int currentYear)
+{
+    return ParseDateTime(text, DateOrder::MonthDayYear, currentYear);
 }
 
 std::string DateTimeText(const DateTime& v, DateOrder order)

@@ -50,6 +50,11 @@ std::string FormatDateTime(const DateTime& value, std::string_view format);
 // text. Nothing when the text is no date or time.
 std::optional<DateTime> ParseDateText(std::string_view text, DateOrder order);
 
+// Reads the content of a #...# literal of a statement: as ParseDateText in
+// month/day/year order whatever the application's order, where a date of
+// month and day alone ("3/10", "12/31 8:00") lies in `currentYear`.
+std::optional<DateTime> ParseDateLiteral(std::string_view text, int currentYear);
+
 // The text the engine gives for a date-time read as text: the date in `order`
 // ("%m/%d/%Y", "%d/%m/%Y", "%Y/%m/%d"), the time "%H:%M:%S", the date alone
 // at midnight, the time alone on the zero date.

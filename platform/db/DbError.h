@@ -55,6 +55,8 @@ constexpr int kDiskError = 3043;            // a disk or network error
 constexpr int kEngineError = 3000;          // any other failure of the engine
 constexpr int kAggregateMisuse = 3096;      // an aggregate function where none is allowed
 constexpr int kNotOpen = 3420;              // operation on a closed database or recordset
+constexpr int kOverflow = 6;                // a number beyond the range of a double
+constexpr int kDivisionByZero = 11;         // "/", "\\" or Mod by zero
 } // namespace JetError
 
 class DbException : public std::exception {

@@ -205,6 +205,34 @@ void RoundFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     });
 }
 
+[[noreturn]] void DivisionByZero() { throw DbException(JetError::kDivisionByZero, "Division by zero"); }
+
+// A result beyond the range of a double fails the statement.
+void FiniteResult(sqlite3_context* ctx, double r)
+{
+    if (!std::isfinite(r)) throw DbException(JetError::kOverflow, "Overflow");
+    sqlite3_result_double(ctx, r);
+}
+
+// "/": in floating point, and a zero divisor fails the statement.
+void DivideFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Guarded(ctx, argc, argv, true, [&] {
+        double divisor = ValueOf(argv[1]).AsDouble();
+        if (divisor == 0) DivisionByZero();
+        FiniteResult(ctx, ValueOf(argv[0]).AsDouble() / divisor);
+    });
+}
+
+// A value about to be stored: an infinity of the engine's arithmetic fails
+// the statement; anything else passes unchanged.
+void FiniteFn(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT && !std::isfinite(sqlite3_value_double(argv[0])))
+        return ResultError(ctx, JetError::kOverflow, "Overflow");
+    sqlite3_result_value(ctx, argv[0]);
+}
+
 // The operands of Mod and "\" are rounded to whole numbers first.
 template <bool Remainder>
 void IntegerDivisionFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -212,7 +240,7 @@ void IntegerDivisionFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     Guarded(ctx, argc, argv, true, [&] {
         double a = std::nearbyint(ValueOf(argv[0]).AsDouble());
         double b = std::nearbyint(ValueOf(argv[1]).AsDouble());
-        if (b == 0) throw DbException(JetError::kTypeMismatch, "Division by zero.");
+        if (b == 0) DivisionByZero();
         double r = Remainder ? std::fmod(a, b) : std::trunc(a / b);
         sqlite3_result_double(ctx, r);
     });
@@ -221,9 +249,7 @@ void IntegerDivisionFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 void PowFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     Guarded(ctx, argc, argv, true, [&] {
-        double r = std::pow(ValueOf(argv[0]).AsDouble(), ValueOf(argv[1]).AsDouble());
-        if (!std::isfinite(r)) throw DbException(JetError::kTypeMismatch, "Invalid procedure call: overflow in ^.");
-        sqlite3_result_double(ctx, r);
+        FiniteResult(ctx, std::pow(ValueOf(argv[0]).AsDouble(), ValueOf(argv[1]).AsDouble()));
     });
 }
 
@@ -262,7 +288,8 @@ void RegisterJetFunctions(sqlite3* db, const DateOrder* order)
         {"jet_mid", 2, MidFn, true},            {"jet_mid", 3, MidFn, true},
         {"jet_int", 1, RoundFn<std::floor>, true}, {"jet_fix", 1, RoundFn<std::trunc>, true},
         {"jet_mod", 2, IntegerDivisionFn<true>, true}, {"jet_intdiv", 2, IntegerDivisionFn<false>, true},
-        {"jet_pow", 2, PowFn, true},            {"jet_concat", -1, ConcatFn, true},
+        {"jet_pow", 2, PowFn, true},            {"jet_div", 2, DivideFn, true},
+        {"jet_finite", 1, FiniteFn, true},            {"jet_concat", -1, ConcatFn, true},
     };
     void* data = const_cast<DateOrder*>(order);
     for (const Entry& e : entries)

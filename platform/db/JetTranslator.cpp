@@ -5,6 +5,7 @@
 #include "platform/db/JetLexer.h"
 #include "platform/db/NumberFormat.h"
 #include "platform/db/TextFold.h"
+#include "platform/os/Clock.h"
 
 #include <algorithm>
 #include <optional>
@@ -57,6 +58,14 @@ struct Operand {
     bool Adapts() const { return IsLiteral() || kind == Kind::Parameter; }
 };
 
+// The value of a SET or VALUES item: a computed one is checked to be finite
+// before it reaches the table (the engine's arithmetic gives infinities).
+std::string Stored(const Operand& value)
+{
+    bool plain = value.IsLiteral() || value.kind == Operand::Kind::Column || value.kind == Operand::Kind::Parameter;
+    return plain ? value.sql : "jet_finite(" + value.sql + ")";
+}
+
 Operand SqlOperand(std::string sql, ValueType type)
 {
     Operand o;
@@ -71,6 +80,23 @@ Operand SqlOperand(std::string sql, ValueType type)
     throw DbException(JetError::kTypeMismatch, "Data type mismatch in criteria expression: the value '" + value +
                                                    "' does not suit its field in '" + std::string(statement) +
                                                    "'.");
+}
+
+// A text compared with a number: the engine converts neither.
+[[noreturn]] void CriteriaMismatch()
+{
+    throw DbException(JetError::kTypeMismatch, "Data type mismatch in criteria expression.");
+}
+
+[[noreturn]] void LiteralOverflow() { throw DbException(JetError::kOverflow, "Overflow"); }
+
+// Texts and numbers meet in a comparison only through a quoted text, which
+// is read as a number where it meets one.
+void CheckComparable(const Operand& a, const Operand& b)
+{
+    bool mixed = (a.type == ValueType::Text && b.type == ValueType::Number) ||
+                 (a.type == ValueType::Number && b.type == ValueType::Text);
+    if (mixed && a.kind != Operand::Kind::String && b.kind != Operand::Kind::String) CriteriaMismatch();
 }
 
 struct Function {
@@ -168,6 +194,8 @@ private:
 
     // Names.
     const JetTable* TableRef(std::string& sql);
+    // The table the statement writes, defines or drops.
+    const JetTable* TargetRef(std::string& sql);
     Operand ColumnRef(const std::string& qualifier, const std::string& name);
     const ColumnDef* FindColumn(const JetTable* table, std::string_view name) const;
 
@@ -205,6 +233,7 @@ private:
     bool m_inFrom = false;  // a syntax error there is one of the FROM clause
     std::vector<std::vector<Source>> m_scopes;
     std::vector<JetParameterType> m_parameters;
+    std::string m_target;
 };
 
 // ---------------------------------------------------------------- statements
@@ -284,6 +313,7 @@ JetTranslation Translator::Run()
                           "Characters found after end of SQL statement: '" + std::string(m_statement) + "'.");
     if (Peek().type != JetTok::End) Fail();
     out.parameters = m_parameters;
+    out.table = m_target;
     return out;
 }
 
@@ -460,7 +490,7 @@ std::string Translator::Insert()
 {
     ExpectWord("INTO");
     std::string sql = "INSERT INTO ";
-    const JetTable* table = TableRef(sql);
+    const JetTable* table = TargetRef(sql);
     m_scopes.emplace_back();
     std::vector<const ColumnDef*> targets;
     if (AcceptOp("(")) {
@@ -493,7 +523,7 @@ std::string Translator::Insert()
     sql += " VALUES (";
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i < targets.size()) ConvertForColumn(values[i], targets[i]);
-        sql += (i ? ", " : "") + values[i].sql;
+        sql += (i ? ", " : "") + Stored(values[i]);
     }
     return sql + ")";
 }
@@ -502,7 +532,7 @@ std::string Translator::Update()
 {
     AcceptWord("DISTINCTROW");
     std::string sql = "UPDATE ";
-    const JetTable* table = TableRef(sql);
+    const JetTable* table = TargetRef(sql);
     m_scopes.push_back({{table ? table->name : std::string(), table}});
     ExpectWord("SET");
     sql += " SET ";
@@ -514,7 +544,7 @@ std::string Translator::Update()
         ExpectOp("=");
         Operand value = Expr();
         ConvertForColumn(value, column);
-        sql += (first ? "" : ", ") + QuoteIdentifier(column ? column->name : name) + " = " + value.sql;
+        sql += (first ? "" : ", ") + QuoteIdentifier(column ? column->name : name) + " = " + Stored(value);
         first = false;
     } while (AcceptOp(","));
     if (AcceptWord("WHERE")) sql += " WHERE " + Expr().sql;
@@ -531,7 +561,7 @@ std::string Translator::Delete()
     }
     ExpectWord("FROM");
     std::string sql = "DELETE FROM ";
-    const JetTable* table = TableRef(sql);
+    const JetTable* table = TargetRef(sql);
     m_scopes.push_back({{table ? table->name : std::string(), table}});
     if (AcceptWord("WHERE")) sql += " WHERE " + Expr().sql;
     return sql;
@@ -599,6 +629,7 @@ std::string Translator::CreateTable()
     std::string name = TakeName();
     if (m_schema.FindTable(name))
         throw DbException(JetError::kTableExists, "Table '" + name + "' already exists.");
+    m_target = name;
     ExpectOp("(");
     struct Column { ColumnDef def; bool key = false, unique = false; };
     std::vector<Column> columns;
@@ -663,7 +694,7 @@ std::string Translator::CreateIndex(bool unique)
     std::string index = TakeName();
     ExpectWord("ON");
     std::string sql = std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " + QuoteIdentifier(index) + " ON ";
-    const JetTable* table = TableRef(sql);
+    const JetTable* table = TargetRef(sql);
     return sql + " " + NameList(table);
 }
 
@@ -673,12 +704,12 @@ std::string Translator::Drop()
         std::string index = TakeName();
         ExpectWord("ON");
         std::string ignored;
-        TableRef(ignored);
+        TargetRef(ignored);
         return "DROP INDEX " + QuoteIdentifier(index);
     }
     ExpectWord("TABLE");
     std::string sql = "DROP TABLE ";
-    TableRef(sql);
+    TargetRef(sql);
     return sql;
 }
 
@@ -686,7 +717,7 @@ std::string Translator::AlterTable()
 {
     ExpectWord("TABLE");
     std::string sql = "ALTER TABLE ";
-    const JetTable* table = TableRef(sql);
+    const JetTable* table = TargetRef(sql);
     if (AcceptWord("ADD")) {
         AcceptWord("COLUMN");
         bool key = false, unique = false;
@@ -705,6 +736,13 @@ std::string Translator::AlterTable()
 }
 
 // --------------------------------------------------------------------- names
+
+const JetTable* Translator::TargetRef(std::string& sql)
+{
+    const JetTable* table = TableRef(sql);
+    m_target = table ? table->name : m_tokens[m_pos - 1].text;
+    return table;
+}
 
 const JetTable* Translator::TableRef(std::string& sql)
 {
@@ -759,11 +797,15 @@ Operand Chain(Next next, Match match)
     std::string op = match();
     if (op.empty()) return first;
     std::string sql = "(" + first.sql;
+    bool numbers = first.type == ValueType::Number;
     while (!op.empty()) {
-        sql += op + next().sql;
+        Operand operand = next();
+        numbers = numbers && operand.type == ValueType::Number;
+        sql += op + operand.sql;
         op = match();
     }
-    return SqlOperand(sql + ")", ValueType::Number);
+    // "+" joins texts too: only numbers throughout make a number.
+    return SqlOperand(sql + ")", numbers ? ValueType::Number : ValueType::Unknown);
 }
 
 Operand Translator::OrExpr()
@@ -806,6 +848,8 @@ Operand Translator::Comparison()
             Operand low = Concat();
             ExpectWord("AND");
             Operand high = Concat();
+            CheckComparable(left, low);
+            CheckComparable(left, high);
             if (left.type != ValueType::Unknown && left.type != ValueType::Text) {
                 ConvertTo(low, left.type);
                 ConvertTo(high, left.type);
@@ -820,6 +864,7 @@ Operand Translator::Comparison()
             } else {
                 do {
                     Operand item = Expr();
+                    CheckComparable(left, item);
                     if (left.type != ValueType::Unknown && left.type != ValueType::Text) ConvertTo(item, left.type);
                     list += (list.empty() ? "" : ", ") + item.sql;
                 } while (AcceptOp(","));
@@ -869,10 +914,20 @@ Operand Translator::IntDiv()
 
 Operand Translator::Multiplicative()
 {
-    // "/" divides in floating point whatever the operands' types.
-    return Chain([&] { return Unary(); }, [&] {
-        return AcceptOp("*") ? std::string(" * ") : AcceptOp("/") ? std::string(" * 1.0 / ") : std::string();
-    });
+    Operand first = Unary();
+    if (!IsOp("*") && !IsOp("/")) return first;
+    std::string sql = first.sql;
+    for (;;) {
+        if (AcceptOp("*")) {
+            sql += " * " + Unary().sql;
+        } else if (AcceptOp("/")) {
+            // Divides in floating point whatever the operands' types, and
+            // fails on a zero divisor where the engine's "/" gives Null.
+            sql = "jet_div(" + sql + ", " + Unary().sql + ")";
+        } else {
+            return SqlOperand("(" + sql + ")", ValueType::Number);
+        }
+    }
 }
 
 Operand Translator::Unary()
@@ -908,6 +963,7 @@ Operand Translator::Primary()
     Operand o;
     switch (t.type) {
     case JetTok::Number:
+        if (!ReadJetNumber(t.text)) LiteralOverflow();  // beyond the range of a double
         o.kind = Operand::Kind::Number;
         o.value = o.sql = t.text;
         o.type = ValueType::Number;
@@ -921,7 +977,7 @@ Operand Translator::Primary()
         ++m_pos;
         return o;
     case JetTok::Date: {
-        std::optional<DateTime> d = ParseDateText(t.text, DateOrder::MonthDayYear);
+        std::optional<DateTime> d = ParseDateLiteral(t.text, Clock::Instance().Now().year);
         if (!d) throw JetSyntaxError{true};
         o.kind = Operand::Kind::Date;
         o.date = *d;
@@ -1054,6 +1110,7 @@ void Translator::ConvertForColumn(Operand& value, const ColumnDef* column)
 
 Operand Translator::Compare(Operand left, const std::string& op, Operand right)
 {
+    CheckComparable(left, right);
     if (left.type != ValueType::Unknown && left.type != ValueType::Text && right.Adapts())
         ConvertTo(right, left.type);
     else if (right.type != ValueType::Unknown && right.type != ValueType::Text && left.Adapts())

@@ -2,10 +2,11 @@
 // The one way a statement of the program's SQL dialect (Jet SQL) reaches the
 // engine: TranslateJet turns it into SQLite's SQL, whole, or refuses it with
 // the engine's error (a syntax error names the statement). It knows the
-// dialect's literals (#m/d/y#, #h:mm:ss#, TRUE, "text"), DELETE * FROM,
-// DISTINCTROW, bracketed names, LIKE with * ? # [...], the functions the
-// program and its users call, and the DDL of Part files. Free of Qt and of
-// the engine itself, so it can be fuzzed alone.
+// dialect's literals (#m/d/y#, #m/d# of the current year by the platform
+// clock, #h:mm:ss#, TRUE, "text"), DELETE * FROM, DISTINCTROW, bracketed
+// names, LIKE with * ? # [...], the functions the program and its users
+// call, and the DDL of Part files. Free of Qt and of the engine itself, so it
+// can be fuzzed alone.
 #include "platform/db/DateTime.h"
 #include "platform/db/TableDef.h"
 
@@ -41,14 +42,20 @@ struct JetTranslation {
     std::string sql;  // one SQLite statement, without ";"
     // One entry per "?", in the order they stand.
     std::vector<JetParameterType> parameters;
+    // The table a statement other than SELECT writes, defines or drops, named
+    // as stored when it exists; empty for a SELECT.
+    std::string table;
 };
 
 // Quoted texts put into Date/Time columns, or compared with them, are read in
 // `order`. Throws DbException: a syntax error (3075, 3134, 3144, 3290, 3293,
 // 3295, 3129 by the kind of statement, the statement in the description), a
 // second statement after ";" (3142), an unknown function (3085), a text that
-// is no date for a Date/Time column (3464), a table that exists (3010), a
-// statement nested too deeply (3360).
+// is no date for a Date/Time column (3464), a text compared with a number
+// (3464), a number beyond the range of a double (6), a table that exists
+// (3010), a statement nested too deeply (3360). Division by zero (11) and a
+// computed value to be stored that is not finite (6) fail when the engine
+// runs the statement.
 JetTranslation TranslateJet(std::string_view statement, JetSchema& schema, DateOrder order);
 
 } // namespace platform::db

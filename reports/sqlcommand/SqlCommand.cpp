@@ -3,6 +3,7 @@
 #include "document/DocumentSupport.h"
 #include "document/QuorinDoc.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/Prompt.h"
 
 namespace db = platform::db;
@@ -17,26 +18,53 @@ void ReportRefused(const QString& command, const db::DbException& e)
                          "Error Writing Variable Field Table", platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
-bool ConfirmChange(int rows)
+// The subgroups stored in `table` now.
+int SubgroupsIn(db::Database& file, const std::string& table)
 {
-    const QString question =
-        QString("This command will change %1 subgroups.\n\nDo you want to keep this change?").arg(rows);
-    return platform::MessageBox(question, "Please confirm...", platform::MB_YESNO) == platform::IDYES;
+    db::Recordset count(file);
+    count.Open("SELECT Count(*) FROM [" + table + "]");
+    return count.GetLong(0);
 }
 
-// The rows `command` changes, found by running it in a transaction that is
+// What the statement does to the file, in words: the rows it changes, or for
+// a statement on a table as a whole, the table and the subgroups it holds.
+QString Consequence(db::Database& file, const std::string& statement)
+{
+    const int rows = file.TrialExecute(statement);
+    const db::JetTranslation t = file.Translate(statement);
+    const QString table = DisplayTableName(QString::fromStdString(t.table));
+    switch (t.kind) {
+    case db::JetStatementKind::DropTable:
+        return QString("This command will delete the table '%1' and the %2 subgroups it holds.")
+            .arg(table)
+            .arg(SubgroupsIn(file, t.table));
+    case db::JetStatementKind::AlterTable:
+        return QString("This command will change the columns of the table '%1' and the %2 subgroups it holds.")
+            .arg(table)
+            .arg(SubgroupsIn(file, t.table));
+    case db::JetStatementKind::CreateTable:
+        return QString("This command will create the table '%1'.").arg(table);
+    case db::JetStatementKind::CreateIndex:
+    case db::JetStatementKind::DropIndex:
+        return QString("This command will change the indexes of the table '%1'.").arg(table);
+    default:
+        return QString("This command will change %1 subgroups.").arg(rows);
+    }
+}
+
+bool ConfirmChange(const QString& consequence)
+{
+    return platform::MessageBox(consequence + "\n\nDo you want to keep this change?", "Please confirm...",
+                                platform::MB_YESNO) == platform::IDYES;
+}
+
+// The consequence is found by running the statement in a transaction that is
 // rolled back before the user is asked: no lock is held while they decide.
-int TrialRun(db::Database& file, const std::string& command)
-{
-    db::Transaction trial(file);
-    return file.Execute(command);
-}
-
 bool ExecuteConfirmed(db::Database& file, const QString& command)
 {
     const std::string statement = command.toStdString();
     try {
-        if (!ConfirmChange(TrialRun(file, statement)))
+        if (!ConfirmChange(Consequence(file, statement)))
             return false;
         db::Transaction run(file);
         file.Execute(statement);

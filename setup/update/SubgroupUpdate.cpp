@@ -3,10 +3,8 @@
 #include "document/DocumentSupport.h"
 #include "document/QuorinDoc.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Recordset.h"
 #include "platform/dialogs/GenericInputDlg.h"
 #include "platform/ui/Prompt.h"
-#include "setup/update/SqlDates.h"
 
 namespace {
 
@@ -27,20 +25,16 @@ void ReportRefused(const QString& statement, const platform::db::DbException& e)
     platform::MessageBox(text, "Error Updating Subgroups", platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
-// The subgroups the criterion selects, or -1 when the engine refuses it
-// (reported as the UPDATE itself would be).
-int CountSelected(CQuorinDoc& doc, const QString& criterion)
+// The subgroups the statement changes, found by running it in a transaction
+// that is rolled back; -1 when the engine refuses it (reported then).
+int CountChanged(CQuorinDoc& doc, const QString& statement)
 {
-    const QString statement =
-        "SELECT Count(*) AS [Rows] FROM [" + StoredTableName(doc.m_CurrentChar) + "]" + WhereClause(criterion);
-    platform::db::Recordset count(doc.m_Database);
     try {
-        count.Open(statement.toStdString());
-        return count.GetLong(0);
+        return doc.m_Database.TrialExecute(statement.toStdString());
     } catch (const platform::db::DbException& e) {
         ReportRefused(statement, e);
     } catch (const platform::db::DbMemoryException&) {
-        platform::AfxMessageBox("dao mem catch on record count");
+        platform::AfxMessageBox("dao mem catch on insert");
     }
     return -1;
 }
@@ -80,14 +74,14 @@ void RunSubgroupUpdate(CQuorinDoc* doc)
     if (dlg.DoModal() != platform::IDOK || !doc)
         return;
     // A SET list of blanks only is as empty: it would make no statement.
-    const QString setList = RewriteSqlDates(dlg.m_Slots[1].EditText);
+    const QString setList = dlg.m_Slots[1].EditText.trimmed();
     if (setList.isEmpty())
         return;
-    const QString criterion = RewriteSqlDates(dlg.m_Slots[0].EditText);
-    const int subgroups = CountSelected(*doc, criterion);
+    const QString statement = SubgroupUpdateStatement(doc->m_CurrentChar, dlg.m_Slots[0].EditText.trimmed(), setList);
+    const int subgroups = CountChanged(*doc, statement);
     if (subgroups < 0 || !ConfirmUpdate(subgroups, doc->m_CurrentChar))
         return;
-    ExecuteUpdate(*doc, SubgroupUpdateStatement(doc->m_CurrentChar, criterion, setList));
+    ExecuteUpdate(*doc, statement);
     doc->Read_DataTable("GetAll", doc->m_SelMostRecent ? -doc->m_MostRecentCount : 0, 1);
     doc->UpdateAllViews(nullptr, 0);
 }

@@ -10,10 +10,10 @@ class CQuorinDoc;
 QString SubgroupUpdateStatement(const QString& key, const QString& criterion, const QString& setList);
 
 // Asks for the criterion and the SET list on the Update form and, after OK
-// with a SET list, completes their short dates, counts the subgroups the
-// criterion selects and asks whether to change that many; on Yes runs the
-// UPDATE on `doc`'s open Part file (a refused statement is reported and
-// changes nothing), and reloads `doc`'s subgroups and views. Cancel, an
-// empty SET list, No, a refused criterion or no document changes and loads
-// nothing.
+// with a SET list, runs the UPDATE in a transaction that is rolled back to
+// count the subgroups it changes, and asks whether to change that many; on
+// Yes runs it on `doc`'s open Part file, and reloads `doc`'s subgroups and
+// views. A refused statement is reported before any question and changes
+// nothing. Cancel, an empty SET list, No, a refused statement or no document
+// changes and loads nothing.
 void RunSubgroupUpdate(CQuorinDoc* doc);

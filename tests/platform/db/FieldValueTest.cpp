@@ -142,6 +142,33 @@ TEST(DateTimeTest, DateTextsAreReadInTheGivenOrder)
     }
 }
 
+// A #...# literal is month/day[/year]; without its year it lies in the year given.
+TEST(DateTimeTest, LiteralsWithoutTheirYearLieInTheCurrentYear)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"3/10", "2004-03-10 00:00:00"},
+        {"12/31", "2004-12-31 00:00:00"},
+        {"12-31", "2004-12-31 00:00:00"},
+        {"03/01 8:00", "2004-03-01 08:00:00"},
+        {"12/31 2:03 PM", "2004-12-31 14:03:00"},
+        {"2/29", "2004-02-29 00:00:00"},
+        {"3/10/99", "1999-03-10 00:00:00"},
+        {"8:00", "1899-12-30 08:00:00"},
+        {"2/30", ""},
+        {"3/10/", ""},
+        {"3/", ""},
+        {"2004/3", ""},
+        {"3/10 x", ""},
+    };
+    for (const auto& [text, canonical] : cases) {
+        std::optional<DateTime> d = ParseDateLiteral(text, 2004);
+        EXPECT_EQ(d ? d->Canonical() : "", canonical) << text;
+    }
+    EXPECT_FALSE(ParseDateLiteral("2/29", 2005));
+    // Quoted texts put into Date/Time columns still need their year.
+    EXPECT_FALSE(ParseDateText("3/10", DateOrder::MonthDayYear));
+}
+
 TEST(DateTimeTest, SerialsAndFormats)
 {
     DateTime d{2004, 10, 25, 14, 3, 0};

@@ -39,7 +39,14 @@ struct StatementCase {
     Rowset rows;        // rows the SELECT returns, or the check reads afterwards
     int error = 0;      // the error the statement gives
     DateOrder order = DateOrder::MonthDayYear;
+    const char* description = nullptr;  // the error's text, where it matters
 };
+
+// The samples of the fixture, by date: what a refused change must leave.
+const char* const kSamples = "SELECT [Sample 1] FROM [Bore ---- Line 2] ORDER BY [Date], [Time]";
+const Rowset kUnchangedSamples = {"-3", "1.5", "2.5", "4", "", "8", "6", "7"};
+// A number of 200,000 digits: far beyond the range of a double.
+const std::string kHugeUpdate = "UPDATE [Bore ---- Line 2] SET [Sample 1] = " + std::string(200000, '9');
 
 const StatementCase kCases[] = {
     // DELETE * and the loader's newest-first order across a year end and midnight.
@@ -135,6 +142,62 @@ const StatementCase kCases[] = {
     {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] = #13/45/2004#", nullptr, {}, JetError::kSyntaxInExpression},
     {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE Weekday([Date]) = 1", nullptr, {}, JetError::kUndefinedFunction},
     {"UPDATE [Bore ---- Line 2] SET WHERE [Shift] = 'A'", kNewestFirst, kEveryone, JetError::kSyntaxInUpdate},
+    // A date without its year lies in the current year (the clock says
+    // 10/25/2004), month first whatever the date order; with or without a time.
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] = #3/10#", nullptr, {"Abel"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] = #3/10#", nullptr, {"Abel"}, 0, DateOrder::DayMonthYear},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] = #3/10#", nullptr, {"Abel"}, 0, DateOrder::YearMonthDay},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE ( [Date] = #12/31# AND [Time] > #8:00# AND [Time] < #23:59:59# )",
+     nullptr, {}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] > #7/01#  AND  [Date] < #12-31# ORDER BY [Date]", nullptr,
+     {"Abigail", "Cy", "Fay"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] < #3/10 12:00# ORDER BY [Date]", nullptr,
+     {"bob", "Ann", "Abel"}},
+    {"SELECT * FROM [BORE ---- LINE 2]  WHERE ( [DATE]=#3/10# ) ORDER BY [DATE] DESC,[TIME] DESC", nullptr,
+     {"03/10/2004|09:00:00|2.5|a|Abel|"}},
+    {"UPDATE [Bore ---- Line 2] SET [Date] = #7/4# WHERE [Operator] = 'Eve'",
+     "SELECT [Date] FROM [Bore ---- Line 2] WHERE [Operator] = 'Eve'", {"07/04/2004"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] = #2/30#", nullptr, {}, JetError::kSyntaxInExpression,
+     DateOrder::MonthDayYear,
+     "Syntax error in date in query expression 'SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] = #2/30#'."},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] = #3/10/#", nullptr, {}, JetError::kSyntaxInExpression},
+    // Division by zero, and numbers beyond the range of a double, fail the
+    // statement whole.
+    {"UPDATE [Bore ---- Line 2] SET [Sample 1] = 10 / ([Sample 1] - 4)", kSamples, kUnchangedSamples,
+     JetError::kDivisionByZero, DateOrder::MonthDayYear, "Division by zero"},
+    {"DELETE * FROM [Bore ---- Line 2] WHERE [Sample 1] \\ 0 = 1", kSamples, kUnchangedSamples,
+     JetError::kDivisionByZero},
+    {"UPDATE [Bore ---- Line 2] SET [Sample 1] = [Sample 1] Mod 0", kSamples, kUnchangedSamples,
+     JetError::kDivisionByZero},
+    {"SELECT [Sample 1] / 0 FROM [Bore ---- Line 2] WHERE [Operator] = 'Ann'", nullptr, {}, JetError::kDivisionByZero},
+    {"UPDATE [Bore ---- Line 2] SET [Sample 1] = 10 / [Sample 1] WHERE [Sample 1] = 4", kSamples,
+     {"-3", "1.5", "2.5", "2.5", "", "8", "6", "7"}},
+    {"UPDATE [Bore ---- Line 2] SET [Sample 1] = 1E400", kSamples, kUnchangedSamples, JetError::kOverflow,
+     DateOrder::MonthDayYear, "Overflow"},
+    {kHugeUpdate.c_str(), kSamples, kUnchangedSamples, JetError::kOverflow},
+    {"UPDATE [Bore ---- Line 2] SET [Sample 1] = [Sample 1] * 1E308", kSamples, kUnchangedSamples, JetError::kOverflow},
+    {"UPDATE [Bore ---- Line 2] SET [Sample 1] = 10 ^ 400", kSamples, kUnchangedSamples, JetError::kOverflow},
+    {"INSERT INTO [Bore ---- Line 2] ([Date], [Time], [Sample 1]) VALUES (#1/2/2005#, #8:00#, -1E308 - 1E308)",
+     kSamples, kUnchangedSamples, JetError::kOverflow},
+    {"UPDATE [Bore ---- Line 2] SET [Sample 1] = 1E-400 WHERE [Operator] = 'bob'", kSamples,
+     {"0", "1.5", "2.5", "4", "", "8", "6", "7"}},
+    // A text compared with a number converts neither; a quoted number meets a
+    // number column, and like types compare as ever.
+    {"DELETE * FROM [Bore ---- Line 2] WHERE ( [Shift] > 2 )", kNewestFirst, kEveryone, JetError::kTypeMismatch,
+     DateOrder::MonthDayYear, "Data type mismatch in criteria expression."},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE 2 < [Shift]", nullptr, {}, JetError::kTypeMismatch},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Shift] IN (1, 2)", nullptr, {}, JetError::kTypeMismatch},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Shift] BETWEEN 1 AND 2", nullptr, {}, JetError::kTypeMismatch},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Operator] = [Sample 1]", nullptr, {}, JetError::kTypeMismatch},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE UCase([Shift]) = Len([Operator])", nullptr, {},
+     JetError::kTypeMismatch},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Shift] > 'a' ORDER BY [Operator]", nullptr,
+     {"Abigail", "Cy", "Eve"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Sample 1] > 5 ORDER BY [Operator]", nullptr,
+     {"Dee", "Eve", "Fay"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE Len([Operator]) = '4' AND [Sample 1] >= '2.5'", nullptr,
+     {"Abel"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Operator] = 'b' & 'ob'", nullptr, {"bob"}},
 };
 
 void PrintTo(const StatementCase& c, std::ostream* os) { *os << c.statement; }
@@ -164,17 +227,27 @@ TEST_P(JetStatementsTest, StatementGivesItsRows)
     const StatementCase& c = GetParam();
     std::string copy = s_folder->File("CASE.MDB");
     std::filesystem::copy_file(s_folder->File("FIXTURE.MDB"), copy, std::filesystem::copy_options::overwrite_existing);
+    const std::string before = dbtest::FileBytes(copy);
     platform::ScopedManualClock clock({2004, 10, 25, 8, 0, 0, 0});
     Database db;
     db.Open(copy);
     db.SetDateOrder(c.order);
     bool select = std::string_view(c.statement).substr(0, 6) == "SELECT" && !c.check;
     Rowset rows;
-    int error = ErrorOf([&] {
+    std::string description;
+    try {
         if (select) rows = Rows(db, c.statement);
         else db.Execute(c.statement);
-    });
-    EXPECT_EQ(error, c.error);
+    } catch (const DbException& e) {
+        EXPECT_EQ(e.Number(), c.error) << e.Description();
+        description = e.Description();
+    }
+    if (description.empty()) {
+        EXPECT_EQ(c.error, 0);
+    }
+    if (c.description) {
+        EXPECT_EQ(description, c.description);
+    }
     if (c.check) {
         int checkError = ErrorOf([&] { rows = Rows(db, c.check); });
         if (c.rows.empty()) {
@@ -182,6 +255,10 @@ TEST_P(JetStatementsTest, StatementGivesItsRows)
         }
     }
     EXPECT_EQ(rows, c.rows);
+    db.Close();
+    if (c.error) {
+        EXPECT_TRUE(dbtest::FileBytes(copy) == before) << "a refused statement changed the file";
+    }
 }
 
 std::string CaseName(const ::testing::TestParamInfo<StatementCase>& info)

@@ -3,6 +3,7 @@
 // statements change nothing; the dialog stays open with its text.
 #include "reports/sqlcommand/SqlCommandDlg.h"
 
+#include "platform/os/Clock.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MultiLineEdit.h"
 #include "tests/support/FrameStandIn.h"
@@ -23,6 +24,13 @@ const QString kUpdateShiftB = "UPDATE [Bore ---- Lathe] SET [Sample 1] = [Sample
 QString Question(int rows)
 {
     return QString("This command will change %1 subgroups.\n\nDo you want to keep this change?").arg(rows);
+}
+
+// The box that reports `command` refused with the engine's `description`.
+QString Refused(const QString& command, const QString& description)
+{
+    return "An error occurred trying to Execute DOSQL using the following statement:\n\n\t'" + command +
+           "'\n\nThe error was: \n\n\t'" + description + "'.\n";
 }
 
 class SqlCommand : public SpineFixture {
@@ -181,6 +189,91 @@ TEST_F(SqlCommand, TheDialogStaysOpenWithItsTextForTheNextStatement)
     EXPECT_EQ(StoredSamples(), (QStringList{"1", "200", "3", "400", "5"}));
     EXPECT_EQ(m_KeptText, (QStringList{kUpdateShiftB, kUpdateShiftB}));
     EXPECT_EQ(m_CommandsRun, 2);
+}
+
+// The page's own example of a condition: the date without its year is one
+// of this year.
+TEST_F(SqlCommand, TheExamplePagesConditionRunsWithThisYear)
+{
+    ScopedManualClock clock(LocalTime{2004, 6, 1, 9, 0, 0, 0});
+    RunSql(Path("P1.MDB"), {SubgroupInsert(kKey, "12/31/2004", "09:00:00", {"1.5", "1"}, "A"),
+                            SubgroupInsert(kKey, "12/31/2004", "18:00:00", {"1.5", "1"}, "A"),
+                            SubgroupInsert(kKey, "12/31/2003", "09:00:00", {"1.5", "1"}, "A")});
+    m_Prompts.Answer({IDYES, IDOK});
+    Execute({"DELETE * FROM [Bore ---- Lathe] WHERE ( [Date] = #12/31# AND [Time] > #8:00# AND [Time] < #17:00#  "
+             "AND [Sample 1] > 1.40 )"});
+    EXPECT_EQ(m_Prompts.Texts(), (QStringList{Question(1), kProcessed}));
+    EXPECT_EQ(ColumnTexts(Path("P1.MDB"), "SELECT [Date], [Time] FROM [Bore ---- Lathe] WHERE [Sample 1] = 1.5 "
+                                          "ORDER BY [Date], [Time]"),
+              (QStringList{"12/31/2003", "12/31/2004"}));
+}
+
+// What the engine refuses, the tool reports before any question, with the
+// engine's words; the file keeps every row.
+TEST_F(SqlCommand, StatementsTheEngineRefusesAskNothingAndChangeNothing)
+{
+    struct Case {
+        QString command;
+        QString description;
+    };
+    const Case cases[] = {
+        {"DELETE * FROM [Bore ---- Lathe] WHERE  ( [Shift]  > 2 ) ;", "Data type mismatch in criteria expression."},
+        {"UPDATE [Bore ---- Lathe] SET [Sample 1] = 10 / ([Sample 1] - 3)", "Division by zero"},
+        {"UPDATE [Bore ---- Lathe] SET [Sample 1] = 1E999", "Overflow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command.toStdString());
+        m_Prompts.Clear();
+        m_Prompts.Answer(IDOK);
+        Execute({c.command});
+        ASSERT_EQ(m_Prompts.Shown().size(), 1);
+        EXPECT_EQ(m_Prompts.Shown()[0].text, Refused(c.command, c.description));
+        EXPECT_EQ(m_Prompts.Shown()[0].caption, kRefusedCaption);
+        EXPECT_EQ(StoredSamples(), kUnchanged);
+    }
+}
+
+// A statement on a table as a whole names the table and the subgroups it
+// holds; No keeps them, Yes makes the change.
+TEST_F(SqlCommand, AStatementOnTheWholeTableNamesWhatItHolds)
+{
+    struct Case {
+        QString command;
+        QString question;
+        int answer;
+        QStringList tables;  // the Part file's tables afterwards
+    };
+    const QStringList every = {"_QDZ1_Part Description", "_QDZ2_Char Descriptions", "_QDZ3_Variable Field Descriptions",
+                               "_QDZ4_Attribute Field Descriptions", "Bore ---- Lathe"};
+    const Case cases[] = {
+        {"DROP TABLE [Bore ---- Lathe]",
+         "This command will delete the table 'Bore ---- Lathe' and the 5 subgroups it holds.", IDNO, every},
+        {"ALTER TABLE [bore ---- lathe] DROP COLUMN [Shift]",
+         "This command will change the columns of the table 'Bore ---- Lathe' and the 5 subgroups it holds.", IDNO,
+         every},
+        {"DROP TABLE [Bore ---- Lathe];",
+         "This command will delete the table 'Bore ---- Lathe' and the 5 subgroups it holds.", IDYES,
+         every.mid(0, 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command.toStdString());
+        m_Prompts.Clear();
+        if (c.answer == IDYES)
+            m_Prompts.Answer({IDYES, IDOK});
+        else
+            m_Prompts.Answer(IDNO);
+        Execute({c.command});
+        ASSERT_FALSE(m_Prompts.Shown().isEmpty());
+        EXPECT_EQ(m_Prompts.Shown()[0].text, c.question + "\n\nDo you want to keep this change?");
+        db::Database file;
+        file.Open(Path("P1.MDB").toStdString());
+        QStringList tables;
+        for (const std::string& name : file.TableNames())
+            tables << QString::fromStdString(name);
+        EXPECT_EQ(tables, c.tables);
+        if (c.answer == IDNO)
+            EXPECT_EQ(StoredSamples(), kUnchanged);
+    }
 }
 
 } // namespace

@@ -473,4 +473,29 @@ TEST_F(SaveForStartup, TheSavedConditionSelectsOBrien)
     EXPECT_EQ(opened.m_NumSgs, 1);
 }
 
+// A saved date without its year is this year's at every start: the
+// characteristic opens on that day's subgroups with no box.
+TEST_F(SaveForStartup, ADateWithoutItsYearSelectsThatDayOfTheYearOfEachStart)
+{
+    m_Prompts.Answer(IDOK);
+    Save(kKey, {"clear", "pick Date", "type 3/10"});
+    ASSERT_EQ(StoredQueries().first(), "[Date]=#3/10#");
+    RunSql(Path("P1.MDB"), {"INSERT INTO [Bore ---- Lathe] ([Date],[Time],[Machine]) VALUES (#3/10/2003#,#8:00#,'A')",
+                            "INSERT INTO [Bore ---- Lathe] ([Date],[Time],[Machine]) VALUES (#3/10/2004#,#8:00#,'B')",
+                            "INSERT INTO [Bore ---- Lathe] ([Date],[Time],[Machine]) VALUES (#3/11/2004#,#8:00#,'C')",
+                            "INSERT INTO [Bore ---- Lathe] ([Date],[Time],[Machine]) VALUES (#3/10/2005#,#9:00#,'D')"});
+    m_Prompts.Clear();
+    for (int year : {2004, 2005}) {
+        SCOPED_TRACE(year);
+        m_Clock.Set(LocalTime{year, 6, 1, 8, 0, 0, 0});
+        CQuorinDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(Path("P1.MDB") + "," + kKey));
+        EXPECT_TRUE(opened.m_SelUserQuery);
+        EXPECT_EQ(opened.m_NumSgs, 1);
+        EXPECT_EQ(ColumnTexts(Path("P1.MDB"), "SELECT [Machine] FROM [Bore ---- Lathe] WHERE " + opened.m_Query),
+                  QStringList{year == 2004 ? "B" : "D"});
+    }
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
 } // namespace

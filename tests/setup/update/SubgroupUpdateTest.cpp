@@ -194,12 +194,8 @@ QString Refusal(const QString& path, const QString& statement)
 {
     db::Database file;
     file.Open(path.toStdString());
-    db::Recordset count(file);
     try {
-        if (statement.startsWith("SELECT"))
-            count.Open(statement.toStdString());
-        else
-            file.Execute(statement.toStdString());
+        file.Execute(statement.toStdString());
     } catch (const db::DbException& e) {
         return QString::fromStdString(e.Description());
     }
@@ -207,35 +203,33 @@ QString Refusal(const QString& path, const QString& statement)
     return {};
 }
 
-TEST_F(SubgroupUpdate, ARefusedStatementIsShownAndChangesNothing)
+TEST_F(SubgroupUpdate, ARefusedStatementIsShownBeforeAnyQuestionAndChangesNothing)
 {
-    // A criterion the engine refuses is shown before any question: its count
-    // cannot be taken. A refused SET list is shown after the Yes.
     struct Refused {
         QString criterion;
         QString setList;
-        bool criterionRefused;
     };
     const Refused cases[] = {
-        {"[Shift] = = 'B'", "[Sample 1] = 0", true},
-        {"[Shift] = 'B'", "[Sample 1] = = 0", false},
-        {"[Nothing Such] = 'B'", "[Sample 1] = 0", true},
+        {"[Shift] = = 'B'", "[Sample 1] = 0"},
+        {"[Shift] = 'B'", "[Sample 1] = = 0"},
+        {"[Nothing Such] = 'B'", "[Sample 1] = 0"},
         // A second statement never runs, nor does the first.
-        {"[Shift] = 'B'); DELETE * FROM [Bore ---- Lathe] WHERE (1 = 1", "[Sample 1] = 0", true},
-        {"[Shift] = 'B'", "[Sample 1] = 0; DROP TABLE [Bore ---- Lathe]", false},
+        {"[Shift] = 'B'); DELETE * FROM [Bore ---- Lathe] WHERE (1 = 1", "[Sample 1] = 0"},
+        {"[Shift] = 'B'", "[Sample 1] = 0; DROP TABLE [Bore ---- Lathe]"},
+        // A SET list with a WHERE of its own beside the criterion.
+        {"[Shift] = 'B'", "[Sample 1] = 0 WHERE [Shift] = 'A'"},
+        // Arithmetic the engine refuses on one subgroup refuses the whole change.
+        {"", "[Sample 1] = 10 / ([Sample 1] - 12)"},
+        {"[Shift] = 'A'", "[Sample 1] = [Sample 1] * 1E308 * 1E10"},
+        {"[Shift] > 1", "[Sample 1] = 0"},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.criterion.toStdString() + " / " + c.setList.toStdString());
         Store(kShifts);
-        const QString where = " WHERE (" + c.criterion + ")";
-        const QString statement = c.criterionRefused ? "SELECT Count(*) AS [Rows] FROM [Bore ---- Lathe]" + where
-                                                     : "UPDATE [Bore ---- Lathe] SET " + c.setList + where;
+        const QString statement = SubgroupUpdateStatement(kKey, c.criterion, c.setList);
         const QString description = Refusal(Path("P1.MDB"), statement);
         m_Prompts.Clear();
-        if (c.criterionRefused)
-            m_Prompts.Answer(IDOK);
-        else
-            m_Prompts.Answer({IDYES, IDOK});
+        m_Prompts.Answer(IDOK);
         ScriptedModals modals;
         modals.Then([&](QDialog& d) {
             Control<QLineEdit>(&d, 1038)->setText(c.criterion);
@@ -243,9 +237,7 @@ TEST_F(SubgroupUpdate, ARefusedStatementIsShownAndChangesNothing)
             return PressAndResult(d, kIdOk);
         });
         RunSubgroupUpdate(&m_Doc);
-        ASSERT_EQ(m_Prompts.Shown().size(), c.criterionRefused ? 1 : 2);
-        if (!c.criterionRefused)
-            EXPECT_EQ(m_Prompts.Shown().first().text, Question(2));
+        ASSERT_EQ(m_Prompts.Shown().size(), 1);
         const PromptRecord& box = m_Prompts.Shown().last();
         EXPECT_EQ(box.text, "An error occurred trying to Execute UPDATE using the following statement:\n\n\t'" + statement +
                                 "'\n\nThe error was: \n\n\t'" + description + "'.\n");
@@ -253,6 +245,34 @@ TEST_F(SubgroupUpdate, ARefusedStatementIsShownAndChangesNothing)
         EXPECT_EQ(box.Icon(), unsigned(MB_ICONEXCLAMATION));
         EXPECT_EQ(StoredSamples(), (QStringList{"10", "11", "12", "13"}));
         EXPECT_EQ(LoadedSamples(), (QStringList{"10", "11", "12", "13"}));
+        m_Doc.ClosePartDatabase();
+        QFile::remove(Path("P1.MDB"));
+    }
+}
+
+// The question names the subgroups the statement changes, whatever part of
+// the form selects them.
+TEST_F(SubgroupUpdate, TheQuestionCountsTheSubgroupsTheStatementChanges)
+{
+    struct Counted {
+        QString criterion;
+        QString setList;
+        int changed;
+        QStringList stored;
+    };
+    const Counted cases[] = {
+        {"", "[Sample 2] = 9, [Sample 1] = 9 WHERE [Shift] = 'B'", 2, {"10", "9", "12", "9"}},
+        {"", "[Sample 1] = 9 WHERE [Shift] = 'C'", 0, {"10", "11", "12", "13"}},
+        {"[Sample 1] > 10 AND [Shift] = 'A'", "[Sample 1] = [Sample 1] / 4", 1, {"10", "11", "3", "13"}},
+    };
+    for (const Counted& c : cases) {
+        SCOPED_TRACE(c.setList.toStdString());
+        Store(kShifts);
+        m_Prompts.Clear();
+        Run(c.criterion, c.setList);
+        EXPECT_EQ(m_Prompts.Texts(), QStringList{Question(c.changed)});
+        EXPECT_EQ(StoredSamples(), c.stored);
+        EXPECT_EQ(LoadedSamples(), c.stored);
         m_Doc.ClosePartDatabase();
         QFile::remove(Path("P1.MDB"));
     }
