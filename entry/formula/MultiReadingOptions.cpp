@@ -47,7 +47,8 @@ MultiReadingOptions MultiReadingOptions::Read(const QString& formula)
     o.ratio = upper.contains("RATIONEXTSG");
     o.ratioInverse = upper.contains("RATIONEXTSGI");
     o.netPercent = upper.contains("NETPERCENTNEXTSG");
-    for (int kind = 1; kind <= 4 && o.netPercentKind == 0; ++kind)
+    // Each kind present replaces the one before: the last in 1..4 decides.
+    for (int kind = 1; kind <= 4; ++kind)
         if (upper.contains("NETPERCENTNEXTSG" + QString::number(kind)))
             o.netPercentKind = kind;
     o.maxTrue4 = upper.contains("@MAXTRUE4");

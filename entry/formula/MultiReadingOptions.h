@@ -20,7 +20,8 @@ struct MultiReadingOptions {
     bool share = false;
     int shareItems = 0, shareOf = 0, shareFirst = 0, shareSecond = 0;
     bool net = false, ratio = false, ratioInverse = false;
-    // NETPERCENTNEXTSG with its digit 1 to 4, or 0 when no digit follows.
+    // NETPERCENTNEXTSG with its digit 1 to 4 (the highest of several), or 0
+    // when no digit follows.
     bool netPercent = false;
     int netPercentKind = 0;
     bool maxTrue4 = false, max2 = false;

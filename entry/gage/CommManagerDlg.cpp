@@ -12,6 +12,7 @@
 #include "platform/ui/Prompt.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <utility>
 
 using namespace platform;
@@ -36,6 +37,14 @@ constexpr int kCommandPauseMs = 100;
 constexpr int kTickMs = 100;
 
 QByteArray Utf8(const QString& s) { return s.toUtf8(); }
+
+bool IsUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8);
+    // The decoder works only when its result is taken.
+    const QString decoded = decoder.decode(bytes);
+    return !decoder.hasError();
+}
 
 QString PartFile(const CQuorinDoc* doc) { return doc ? doc->m_PartFilePath : QString(); }
 QString CharKey(const CQuorinDoc* doc) { return doc ? doc->m_CurrentChar : QString(); }
@@ -245,7 +254,7 @@ bool CCommManagerDlg::OpenSerialPort(CQuorinDoc* doc, int port, const QString& p
         for (int k = ctrl.GetInBufferCount(); k > 0; --k)
             ctrl.GetInput();
     }
-    HandleWaitingSamples();
+    HandleWaitingInput(port);
     return true;
 }
 
@@ -335,7 +344,7 @@ void CCommManagerDlg::CommFlushInput(int port)
         m_PortBuffer[port].clear();
 }
 
-void CCommManagerDlg::CommSendToDevice(int port, const QString& text, int delayMs)
+void CCommManagerDlg::CommSendToDevice(int port, const QByteArray& text, int delayMs)
 {
     if (!IsSerialPort(port))
         return;
@@ -344,21 +353,26 @@ void CCommManagerDlg::CommSendToDevice(int port, const QString& text, int delayM
         ctrl.SetOutput(text);
         return;
     }
+    // Only the status pane decodes; the gage gets the bytes themselves.
+    QStringDecoder decode(IsUtf8(text) ? QStringConverter::Utf8 : QStringConverter::Latin1);
+    QString taken;
     bool comment = false;
-    for (int i = 0; i < text.size(); ++i) {
-        platform::SetStatusText("Sending to device: " + text.left(i + 1));
-        const char16_t c = text[i].unicode() & 0x7F;
-        if (c == u';')
+    for (const char byte : text) {
+        taken += QString(decode(QByteArrayView(&byte, 1)));
+        platform::SetStatusText("Sending to device: " + taken);
+        // A byte above 127 belongs to a character beyond ASCII: never a
+        // comment mark or a line end.
+        if (byte == ';')
             comment = true;
-        else if (c == u'\r')
+        else if (byte == '\r')
             comment = false;
         if (comment)
             continue;
-        if (c != u'\n')
-            ctrl.SetOutput(text.mid(i, 1));
-        Clock::Instance().Sleep(delayMs);
-        if (c == u'\r')
-            Clock::Instance().Sleep(kCommandPauseMs);
+        if (byte != '\n')
+            ctrl.SetOutput(QByteArray(1, byte));
+        Clock::Instance().Pause(delayMs);
+        if (byte == '\r')
+            Clock::Instance().Pause(kCommandPauseMs);
     }
 }
 
@@ -376,8 +390,22 @@ int CCommManagerDlg::WaitPrivateInput(int maxTicks)
             break;
         }
         Clock::PumpEvents();
+        HandleWaitingInput();
         if (!m_PrivateReply.empty())
             break;
     }
     return ticks;
+}
+
+void CCommManagerDlg::HandleWaitingInput(int exceptPort)
+{
+    for (int port = 1; port <= kSerialPorts; ++port) {
+        CCMSCommCtrl& ctrl = CommCtrl(port);
+        if (port == exceptPort || !ctrl.GetPortOpen())
+            continue;
+        ctrl.ReadDevice();
+        if (ctrl.GetInBufferCount() > 0)
+            CommProcess(port, {});
+    }
+    HandleWaitingSamples();
 }

@@ -49,17 +49,24 @@ public:
     void CommSignout(CQuorinDoc* doc, int port) override;
     // Discards what waits on the port and empties its receive buffer.
     void CommFlushInput(int port);
-    // Writes `text` to serial port 1 to 6. With a delay below 1 in one
-    // write; otherwise character by character, each followed by `delayMs`
+    // Writes the bytes of `text` to serial port 1 to 6. With a delay below
+    // 1 in one write; otherwise byte by byte, each followed by `delayMs`
     // (and 100 ms more after a carriage return), leaving out comments (";"
-    // up to the carriage return) and line feeds, with pane 0 showing what
-    // is taken.
-    void CommSendToDevice(int port, const QString& text, int delayMs);
+    // up to the carriage return) and line feeds, with pane 0 showing the
+    // text taken so far. The pauses hold the thread: nothing is handled
+    // while a text goes out.
+    void CommSendToDevice(int port, const QByteArray& text, int delayMs);
     // Waits in ticks of 100 ms, letting waiting events through, until the
     // port in m_PrivatePort replies: the ticks waited, or -1 once more than
-    // `maxTicks` went by (kWaitWithoutLimit: no limit).
+    // `maxTicks` went by (kWaitWithoutLimit: no limit). A reply that came
+    // before the wait, or whose event found the record handling busy, is
+    // taken from the port as well.
     static constexpr int kWaitWithoutLimit = 999;
     int WaitPrivateInput(int maxTicks);
+    // Handles the input that waits on every open serial port but
+    // `exceptPort`, and the samples that waited: after a stretch in which
+    // the record handling was held.
+    void HandleWaitingInput(int exceptPort = 0);
 
     // Port 1 to 8 and the text received (empty for the serial ports, whose
     // characters wait in their control). Receives every call of CommProcess.

@@ -2,7 +2,6 @@
 
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
-#include "document/TextFiles.h"
 #include "document/options/OptionKeywords.h"
 #include "entry/gage/CommManagerDlg.h"
 #include "platform/os/Clock.h"
@@ -67,17 +66,23 @@ QString PartFolder(const QString& partFilePath)
     return path.left(path.lastIndexOf('/') + 1);
 }
 
+// A set-up file is a short text; a larger file is no gage's set-up and is
+// never read into memory.
+constexpr qint64 kMaxSetupFileBytes = 15000;
+
 struct SetupFile {
-    QString text;
+    // The file's own bytes, up to a zero byte if it holds one.
+    QByteArray text;
     qsizetype length = 0;
 };
 
 // The whole file, or nothing after its box. POSIX calls rather than QFile:
-// the box names the system's cause of a failed open.
+// the box names the system's cause of a failed open, and the open must not
+// wait for a writer when the name is a FIFO.
 std::optional<SetupFile> ReadSetupFile(const QString& path)
 {
     const std::string resolved = ResolvePath(path.toStdString());
-    const int fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
         if (!PathExists(resolved))
@@ -89,10 +94,21 @@ std::optional<SetupFile> ReadSetupFile(const QString& path)
                        kOpenCaption);
         return std::nullopt;
     }
+    // Only a regular file has a size to read: a FIFO, device or folder has none.
     struct stat status {};
-    if (::fstat(fd, &status) != 0) {
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
         AfxMessageBox("Unable to determine file size of SETUP File.");
+        return std::nullopt;
+    }
+    if (status.st_size > kMaxSetupFileBytes) {
+        ::close(fd);
+        MessageBox(QString("The SETUP File '%1' holds %2 bytes, more than the %3 a SETUP File may hold.\n\n"
+                           "Nothing was sent.")
+                       .arg(path)
+                       .arg(qint64(status.st_size))
+                       .arg(kMaxSetupFileBytes),
+                   kOpenCaption);
         return std::nullopt;
     }
     QByteArray bytes(qsizetype(status.st_size), '\0');
@@ -109,7 +125,9 @@ std::optional<SetupFile> ReadSetupFile(const QString& path)
         return std::nullopt;
     }
     const qsizetype length = bytes.size();
-    return SetupFile{DecodeText(std::move(bytes)), length};
+    if (const qsizetype zero = bytes.indexOf('\0'); zero >= 0)
+        bytes.truncate(zero);
+    return SetupFile{std::move(bytes), length};
 }
 
 class Download {
@@ -163,7 +181,7 @@ private:
             Send("500\r");
         }
         const QString command = QString(m_Options.Has(kw::kLm192) ? "130+%1\r" : "170+%1\r").arg(m_Doc.m_SgSize);
-        Send(command);
+        Send(command.toLatin1());
         Debug(QString("Subgroup Size Command has been sent: %1\n").arg(command));
         return true;
     }
@@ -194,11 +212,11 @@ private:
     }
 
     // After the file: back into RUN mode unless the file says NORUN.
-    void RunLaserMike(const QString& text)
+    void RunLaserMike(const QByteArray& text)
     {
-        Clock::Instance().Sleep(kSettleAfterFileMs);
+        Clock::Instance().Pause(kSettleAfterFileMs);
         m_Manager.CommFlushInput(m_Port);
-        if (text.contains("NORUN", Qt::CaseInsensitive)) {
+        if (text.toUpper().contains("NORUN")) {
             Debug("LaserMike left in STOP mode due to NORUN in lmk file.\n");
             return;
         }
@@ -206,7 +224,7 @@ private:
         Debug("RUN Command (500) was sent to the LaserMike.\n");
     }
 
-    void Send(const QString& text) { m_Manager.CommSendToDevice(m_Port, text, m_Delay); }
+    void Send(const QByteArray& text) { m_Manager.CommSendToDevice(m_Port, text, m_Delay); }
 
     void Debug(const QString& text) const
     {
@@ -234,4 +252,6 @@ void DownloadSetupFile(CCommManagerDlg& manager, const CQuorinDoc& doc, int port
         Download(manager, doc, port).Run();
     }
     SetStatusText("For Help, press F1");
+    // The other gages' readings that came meanwhile are taken now.
+    manager.HandleWaitingInput(port);
 }

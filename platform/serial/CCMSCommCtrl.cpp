@@ -38,12 +38,27 @@ QSerialPort::FlowControl QtFlowControl(long handshaking)
     }
 }
 
+// How soon input that a handler left waiting is announced again: often
+// enough to follow a busy handler closely, seldom enough to cost nothing
+// while a box keeps it busy.
+constexpr int kRaiseAgainMs = 50;
+
 } // namespace
 
 CCMSCommCtrl::CCMSCommCtrl(short commPort, QObject* parent)
     : QObject(parent), m_commPort(commPort)
 {
-    connect(&m_port, &QSerialPort::readyRead, this, &CCMSCommCtrl::OnComm);
+    m_raiseAgain.setSingleShot(true);
+    m_raiseAgain.setInterval(kRaiseAgainMs);
+    connect(&m_port, &QSerialPort::readyRead, this, &CCMSCommCtrl::RaiseOnComm);
+    connect(&m_raiseAgain, &QTimer::timeout, this, &CCMSCommCtrl::RaiseOnComm);
+}
+
+void CCMSCommCtrl::RaiseOnComm()
+{
+    emit OnComm();
+    if (m_port.isOpen() && m_port.bytesAvailable() > 0)
+        m_raiseAgain.start();
 }
 
 void CCMSCommCtrl::SetCommPort(short port)
@@ -101,6 +116,7 @@ QString CCMSCommCtrl::DevicePath() const
 void CCMSCommCtrl::SetPortOpen(bool open)
 {
     if (!open) {
+        m_raiseAgain.stop();
         m_port.close();
         return;
     }
@@ -123,11 +139,11 @@ void CCMSCommCtrl::ApplyLine()
     m_port.setStopBits(QtStopBits(m_settings.stopBits));
 }
 
-void CCMSCommCtrl::SetOutput(const QString& text)
+void CCMSCommCtrl::SetOutput(const QByteArray& bytes)
 {
     if (!m_port.isOpen())
         return;
-    m_port.write(text.toLatin1());
+    m_port.write(bytes);
     m_port.flush();
 }
 

@@ -2,7 +2,9 @@
 // One serial communications control: the properties the gage input reads and
 // writes (port number, line settings, handshaking, DTR, input length, the
 // receive count, open state, input and output) and the OnComm event, raised
-// on the user-interface thread whenever received characters wait.
+// on the user-interface thread whenever received characters wait: when they
+// arrive, and again while a handler leaves them waiting (one that was busy
+// with other input takes them on a later event).
 //
 // Properties set while the port is closed take effect when it opens; line
 // settings, handshaking and DTR set while it is open apply at once. A
@@ -10,9 +12,11 @@
 // stay, as the control refuses an invalid property value.
 #include "platform/serial/CommSettings.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
+#include <QTimer>
 
 namespace platform {
 
@@ -43,8 +47,8 @@ public:
     // TRUE opens the port of CommPort with the current settings; a failed
     // open leaves GetPortOpen false. FALSE closes it.
     void SetPortOpen(bool open);
-    // Writes the characters of `text` (each one byte, Latin-1).
-    void SetOutput(const QString& text);
+    // Writes the bytes as they are.
+    void SetOutput(const QByteArray& bytes);
     // Removes and returns up to InputLen waiting characters (all with 0).
     QString GetInput();
 
@@ -56,6 +60,7 @@ signals:
 
 private:
     void ApplyLine();
+    void RaiseOnComm();
 
     QSerialPort m_port;
     short m_commPort;
@@ -64,6 +69,7 @@ private:
     long m_handshaking = 0;
     bool m_dtrEnable = false;
     short m_inputLen = 0;
+    QTimer m_raiseAgain;
 };
 
 } // namespace platform

@@ -96,7 +96,7 @@ void CInfoViewGage::OnClosePorts()
 void CInfoViewGage::OnSendToCom2()
 {
     StoreValues();
-    m_Com2.SetOutput(m_Com2Text + "\r\n");
+    m_Com2.SetOutput((m_Com2Text + "\r\n").toLatin1());
 }
 
 void CInfoViewGage::OnReadPorts()

@@ -136,6 +136,9 @@ TEST(MultiReadingOptions, PairResults)
         {"NETPERCENTNEXTSG NETNEXTSG", 8, 10, 2},
         {"NETPERCENTNEXTSG RATIONEXTSG", 8, 10, 0.8},
         {"NETPERCENTNEXTSG", 8, 10, 10},
+        // Of several digits the highest decides, wherever it stands.
+        {"NETPERCENTNEXTSG1 NETPERCENTNEXTSG4", 8, 10, 0.2},
+        {"NETPERCENTNEXTSG3 NETPERCENTNEXTSG2", 8, 10, 0.25},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(formula::PairResult(MultiReadingOptions::Read(c.formula), c.first, c.second), c.sample, 1e-9)

@@ -11,9 +11,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
+#include <sys/stat.h>
 #include <utility>
 
 using namespace platform;
@@ -34,13 +37,24 @@ class GageClock : public ScopedManualClock {
 public:
     void Sleep(int ms) override
     {
-        m_Waits << ms;
-        if (m_OnSleep)
-            m_OnSleep();
+        Wait(ms);
         ScopedManualClock::Sleep(ms);
+    }
+    void Pause(int ms) override
+    {
+        Wait(ms);
+        ScopedManualClock::Pause(ms);
     }
     QList<int> m_Waits;
     std::function<void()> m_OnSleep;
+
+private:
+    void Wait(int ms)
+    {
+        m_Waits << ms;
+        if (m_OnSleep)
+            m_OnSleep();
+    }
 };
 
 class TextDelivery : public GageDelivery {
@@ -48,10 +62,12 @@ public:
     gage::Delivery Deliver(CommGuest&, const gage::GageReading& reading) override
     {
         m_Texts << QString::fromStdU32String(reading.text);
+        m_Ticks << Clock::Instance().TickMs();
         return gage::Delivery::Delivered;
     }
     void ReportRecord(const gage::RecordOutcome&) override {}
     QStringList m_Texts;
+    QList<std::int64_t> m_Ticks;
 };
 
 class SetupDownload : public ::testing::Test {
@@ -81,25 +97,46 @@ protected:
         m_Manager.CommSignup(&m_Doc, 2, parms, 0, "", 0, 0, 1, 6, 0, 0, "");
     }
 
-    // During each wait for a reply, the gage hears the status request and
-    // answers with the next of m_Replies (none left: it stays silent).
+    // At every wait of the program the gage hears each 'Get Run Status'
+    // request sent so far and answers it m_LateMs later with the next of
+    // m_Replies (none left: it stays silent).
     void PlayGage()
     {
-        if (!m_Manager.m_PrivateMode) {
-            m_Waiting = false;
-            return;
+        if (m_Manager.m_PrivateMode != std::exchange(m_InPrivateWait, m_Manager.m_PrivateMode) && m_InPrivateWait)
+            ++m_PrivateWaits;
+        for (; m_Requests < RequestsSent(); ++m_Requests) {
+            while (m_Heard.count("600\r") <= m_Requests) {
+                const QByteArray got = m_Gage.Received(1);
+                ASSERT_FALSE(got.isEmpty());
+                m_Heard += got;
+            }
+            if (!m_Replies.isEmpty())
+                m_Due.append({m_Clock.TickMs() + m_LateMs, m_Replies.takeFirst()});
         }
-        if (std::exchange(m_Waiting, true) || m_Replies.isEmpty())
-            return;
-        while (m_Heard.count("600\r") <= m_Answered) {
-            const QByteArray got = m_Gage.Received(1);
-            ASSERT_FALSE(got.isEmpty());
-            m_Heard += got;
-        }
-        ++m_Answered;
         PseudoTerminal& answering = m_OtherPort ? *m_OtherPort : m_Gage;
-        answering.Send(m_Replies.takeFirst().toLatin1() + "\r");
-        ASSERT_TRUE(answering.SentArrived());
+        while (!m_Due.isEmpty() && m_Due.front().first <= m_Clock.TickMs()) {
+            answering.Send(m_Due.takeFirst().second.toLatin1() + "\r");
+            ASSERT_TRUE(answering.SentArrived());
+        }
+    }
+
+    // Requests written: the status pane shows each one going out, or, sent
+    // in one write, the program waits for its reply.
+    int RequestsSent() const
+    {
+        return std::max(int(m_App.m_StatusTexts.count("Sending to device: 600\r")), m_PrivateWaits);
+    }
+
+    // A new gage for the next sign-up.
+    void ResetGage(const QStringList& replies, int lateMs)
+    {
+        m_Replies = replies;
+        m_LateMs = lateMs;
+        m_Heard.clear();
+        m_Due.clear();
+        m_Requests = m_PrivateWaits = 0;
+        m_InPrivateWait = false;
+        m_App.m_StatusTexts.clear();
     }
 
     // Every byte that reached the gage.
@@ -115,10 +152,14 @@ protected:
     TextDelivery m_Delivery;
     CQuorinDoc m_Doc;
     QStringList m_Replies;
+    int m_LateMs = 0;
     PseudoTerminal* m_OtherPort = nullptr;
     QByteArray m_Heard;
-    int m_Answered = 0;
-    bool m_Waiting = false;
+    // Replies due, by clock tick.
+    QList<std::pair<std::int64_t, QString>> m_Due;
+    int m_Requests = 0;
+    int m_PrivateWaits = 0;
+    bool m_InPrivateWait = false;
 };
 
 TEST_F(SetupDownload, AGageInStopModeIsToldTheSubgroupSizeThenLoadedThenRun)
@@ -133,6 +174,169 @@ TEST_F(SetupDownload, AGageInStopModeIsToldTheSubgroupSizeThenLoadedThenRun)
     EXPECT_EQ(m_Manager.m_PrivateReply, U"S0");
     EXPECT_FALSE(m_Manager.m_PrivateMode);
     EXPECT_FALSE(m_Manager.m_Busy);
+}
+
+TEST_F(SetupDownload, TheDialogueIsTheSameWithAGageThatAnswersAtOnceOrLate)
+{
+    const QString abandoned =
+        "The LaserMike on comm port 2 didn't  \n\nreply to the 'Get Run Status' request.\n\nFile download abandoned.";
+    const QString keldor = " Do you want to Download a new LMK File (OK) \n\n or Skip (Cancel) this step?";
+    const QByteArray loaded = "170+5\r" + kLaserMikeSent + "\r500\r";
+    struct Case {
+        const char* gage;
+        const char* options;
+        QStringList replies;
+        QByteArray heard;
+        // Each box as caption, " | " and text.
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {"STOP", "", {"STOP"}, " \r600\r" + loaded, {}},
+        {"RUN three times", "", {"RUN", "RUN", "RUN"}, " \r600\r500\r \r600\r500\r \r600\r",
+         {kAppName + QString(" | ERROR! LaserMike won't exit the RUN mode.")}},
+        {"RUN then STOP", "", {"RUN", "STOP"}, " \r600\r500\r \r600\r" + loaded, {}},
+        {"no reply", "", {}, " \r600\r", {kAppName + QString(" | ") + abandoned}},
+        {"KELDOR=2", "KELDOR=2", {"STOP"}, " \r600\r" + loaded, {"LMK File download ... | " + keldor}},
+    };
+    WriteFile("GAGE.LMK", kLaserMikeFile);
+    for (const int lateMs : {0, 300}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QString("%1, answering after %2 ms").arg(c.gage).arg(lateMs).toStdString());
+            m_App.m_SpecialOptions = c.options;
+            ResetGage(c.replies, lateMs);
+            m_Prompts.Clear();
+            for (int i = 0; i < c.boxes.size(); ++i)
+                m_Prompts.Answer(IDOK);
+            SignUp("SETUPFILE=GAGE.LMK");
+            EXPECT_EQ(Heard(), c.heard);
+            QStringList boxes;
+            for (const PromptRecord& box : m_Prompts.Shown())
+                boxes << box.caption + " | " + box.text;
+            EXPECT_EQ(boxes, c.boxes);
+            EXPECT_EQ(m_App.m_StatusTexts.last(), kFindHelp);
+            m_Manager.CommSignout(&m_Doc, 2);
+        }
+    }
+}
+
+TEST_F(SetupDownload, AnotherGagesReadingDuringTheDownloadIsTakenWhenItEnds)
+{
+    PseudoTerminal otherGage;
+    ScopedCommDevice otherDevice(3, otherGage.Path());
+    CQuorinDoc other;
+    m_Manager.CommSignup(&other, 3, "9600,n,8,1", 0, "", 0, 0, 1, 6, 0, 0, "");
+    ASSERT_TRUE(m_Manager.CommCtrl(3).GetPortOpen());
+    QByteArray file;
+    for (int line = 1; line <= 15; ++line)
+        file += "L" + QByteArray::number(line) + "=5\r\n";
+    WriteFile("GAGE.CFG", file);
+    const QByteArray sent = QByteArray(file).replace("\n", "");
+    const auto sendReading = [&] {
+        otherGage.Send("12.5\r");
+        ASSERT_TRUE(otherGage.SentArrived());
+    };
+
+    // While the file goes out, half way through.
+    m_Clock.m_OnSleep = [&] {
+        if (m_Clock.m_Waits.size() == 40)
+            sendReading();
+    };
+    SignUp("SETUPFILE=GAGE.CFG");
+    EXPECT_EQ(m_Delivery.m_Texts, QStringList{"12.5"});
+    EXPECT_EQ(m_Delivery.m_Ticks, QList<std::int64_t>{m_Clock.TickMs()});
+    EXPECT_EQ(Heard(), sent);
+    m_Manager.CommSignout(&m_Doc, 2);
+
+    // While a box of the download has its own event loop: the reading's
+    // event comes while the record handling is held.
+    m_Clock.m_OnSleep = nullptr;
+    m_Delivery.m_Texts.clear();
+    m_Delivery.m_Ticks.clear();
+    m_App.m_SpecialOptions = "LASERMIKEDEBUG";
+    SetPromptHandler([&](const PromptRecord&) {
+        sendReading();
+        EXPECT_TRUE(PumpUntil([&] { return m_Manager.CommCtrl(3).GetInBufferCount() == 5; }));
+        return IDOK;
+    });
+    SignUp("SETUPFILE=GAGE.CFG");
+    EXPECT_EQ(m_Delivery.m_Texts, QStringList{"12.5"});
+    EXPECT_EQ(m_Delivery.m_Ticks, QList<std::int64_t>{m_Clock.TickMs()});
+    EXPECT_EQ(Heard(), sent);
+}
+
+TEST_F(SetupDownload, TheGageGetsTheFilesOwnBytes)
+{
+    // Degrees, the euro sign, and characters whose UTF-8 bytes would read
+    // as ";" and LF with their top bit cleared.
+    const QByteArray utf8 = "T=20\xC2\xB0" "C\r\nP=5\xE2\x82\xAC ; \xE2\x82\xAC\r\nL=\xC2\xBB" "3\xC3\x8A\r\n";
+    const QByteArray latin1 = "T=20\xB0" "C\r\n";
+    struct Case {
+        const char* what;
+        QByteArray file;
+        const char* options;
+        QByteArray heard;
+        QString lastShown;  // the last "Sending to device: " text, empty for none
+    };
+    const Case cases[] = {
+        {"UTF-8", utf8, "", "T=20\xC2\xB0" "C\rP=5\xE2\x82\xAC \rL=\xC2\xBB" "3\xC3\x8A\r",
+         "Sending to device: " + QString::fromUtf8(utf8)},
+        {"UTF-8 in one write", utf8, "SETUPFILEDELAY=000", utf8, ""},
+        {"Latin-1", latin1, "", "T=20\xB0" "C\r", QString::fromUtf8("Sending to device: T=20\u00B0C\r\n")},
+        {"Latin-1 in one write", latin1, "SETUPFILEDELAY=000", latin1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile("GAGE.CFG", c.file);
+        m_App.m_SpecialOptions = c.options;
+        m_App.m_StatusTexts.clear();
+        SignUp("SETUPFILE=GAGE.CFG");
+        EXPECT_EQ(Heard(), c.heard);
+        const QStringList shown = m_App.m_StatusTexts.filter(QRegularExpression("^Sending to device: "));
+        EXPECT_EQ(shown.isEmpty() ? QString() : shown.last(), c.lastShown);
+        m_Manager.CommSignout(&m_Doc, 2);
+    }
+}
+
+TEST_F(SetupDownload, OnlyASmallRegularFileIsSent)
+{
+    ASSERT_EQ(mkfifo(QFile::encodeName(m_Dir.filePath("FIFO.CFG")).constData(), 0600), 0);
+    WriteFile("BIG.CFG", QByteArray(15001, 'A'));
+    WriteFile("LIMIT.CFG", QByteArray(15000, 'A'));
+    m_App.m_SpecialOptions = "SETUPFILEDELAY=000";
+    struct Case {
+        const char* specialInst;
+        QString caption;
+        QString text;
+    };
+    const Case cases[] = {
+        // The open does not wait for a writer, and nothing is read.
+        {"SETUPFILE=FIFO.CFG", kAppName, "Unable to determine file size of SETUP File."},
+        {"SETUPFILE=BIG.CFG", "Opening the SETUP File...",
+         "The SETUP File '" + m_Dir.filePath("BIG.CFG")
+             + "' holds 15001 bytes, more than the 15000 a SETUP File may hold.\n\nNothing was sent."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.specialInst);
+        m_Prompts.Clear();
+        m_Prompts.Answer(IDOK);
+        SignUp(c.specialInst);
+        ASSERT_EQ(m_Prompts.Shown().size(), 1);
+        EXPECT_EQ(m_Prompts.Shown()[0].caption, c.caption);
+        EXPECT_EQ(m_Prompts.Shown()[0].text, c.text);
+        EXPECT_EQ(Heard(), QByteArray());
+        EXPECT_EQ(m_App.m_StatusTexts.last(), kFindHelp);
+        m_Manager.CommSignout(&m_Doc, 2);
+    }
+
+    m_Prompts.Clear();
+    SignUp("SETUPFILE=LIMIT.CFG");
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+    QByteArray heard;
+    EXPECT_TRUE(PumpUntil([&] {
+        heard += m_Gage.ReceivedUntilQuiet(0);
+        return heard.size() >= 15000;
+    }));
+    EXPECT_EQ(heard, QByteArray(15000, 'A'));
 }
 
 TEST_F(SetupDownload, TheKeywordsOfTheOptionsAndTheFileShapeTheDialogue)
@@ -151,9 +355,7 @@ TEST_F(SetupDownload, TheKeywordsOfTheOptionsAndTheFileShapeTheDialogue)
         SCOPED_TRACE(c.options);
         WriteFile("GAGE.LMK", c.file);
         m_App.m_SpecialOptions = c.options;
-        m_Replies = {"S"};
-        m_Heard.clear();
-        m_Answered = 0;
+        ResetGage({"S"}, 0);
         SignUp("SETUPFILE=GAGE.LMK");
         EXPECT_EQ(Heard(), c.heard);
         m_Manager.CommSignout(&m_Doc, 2);
@@ -180,6 +382,7 @@ TEST_F(SetupDownload, AGageThatDoesNotAnswerIsGivenUpAfterThirtyTicksOrNinetyWhe
     for (const auto& [options, ticks] : {std::pair("", 30), std::pair("LASERMIKEDEBUG", 90)}) {
         SCOPED_TRACE(options);
         m_App.m_SpecialOptions = options;
+        ResetGage({}, 0);
         m_Clock.m_Waits.clear();
         m_Prompts.Clear();
         m_Prompts.Answer(IDOK);
@@ -292,7 +495,8 @@ TEST_F(SetupDownload, AMissingOrUnreadableFileIsReportedAndNothingIsSent)
     const Case cases[] = {
         {"SETUPFILE=NOEXT", "Unable to find the file: '" + m_Dir.path() + "/no setup file!'", "Opening the SETUP File..."},
         {"SETUPFILE=OTHER.CFG", "Unable to find the file: '" + m_Dir.path() + "/OTHER.CFG'", "Opening the SETUP File..."},
-        {"SETUPFILE=GAGE.LMK", "Error, couldn't read the entire SETUP File", kAppName},
+        // A folder is no regular file: it has no size to read.
+        {"SETUPFILE=GAGE.LMK", "Unable to determine file size of SETUP File.", kAppName},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.specialInst);

@@ -106,14 +106,36 @@ TEST_F(SerialControl, CharactersFromTheGageRaiseOnCommAndInputTakesInputLenOfThe
     EXPECT_EQ(m_Ctrl.GetInBufferCount(), 0);
 }
 
+TEST_F(SerialControl, InputThatAHandlerLeavesWaitingRaisesOnCommAgain)
+{
+    Open();
+    // The handler is busy with other input at first and takes nothing.
+    bool busy = true;
+    QString taken;
+    QObject::connect(&m_Ctrl, &CCMSCommCtrl::OnComm, [&] {
+        if (!busy)
+            taken += m_Ctrl.GetInput();
+    });
+    m_Gage.Send("12.5\r");
+    ASSERT_TRUE(PumpUntil([&] { return m_Ctrl.GetInBufferCount() == 5; }));
+    // Nothing more arrives: only the control's own reminder reaches it now.
+    busy = false;
+    ASSERT_TRUE(PumpUntil([&] { return !taken.isEmpty(); }));
+    EXPECT_EQ(taken, "12.5\r");
+    EXPECT_EQ(m_Ctrl.GetInBufferCount(), 0);
+}
+
 TEST_F(SerialControl, OutputWritesExactlyTheCharactersGiven)
 {
     Open();
     m_Ctrl.SetOutput("Q");
     m_Ctrl.SetOutput("Z");
     EXPECT_EQ(m_Gage.Received(2), "QZ");
-    m_Ctrl.SetOutput(QString::fromLatin1("\x1b" "P\xb5\r"));
+    m_Ctrl.SetOutput(QByteArray("\x1b" "P\xb5\r"));
     EXPECT_EQ(m_Gage.Received(4), QByteArray("\x1b" "P\xb5\r"));
+    // Bytes go out as they are: a euro sign in UTF-8.
+    m_Ctrl.SetOutput(QByteArray("\xE2\x82\xAC"));
+    EXPECT_EQ(m_Gage.Received(3), QByteArray("\xE2\x82\xAC"));
 }
 
 TEST_F(SerialControl, ClosingEndsTheOpenState)
