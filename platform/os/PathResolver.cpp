@@ -19,19 +19,25 @@ bool EqualNoCase(std::string_view a, std::string_view b)
            });
 }
 
-// The entry of `folder` whose name matches `name` case-blind, or `name`.
+// The name as given when it exists; else the one entry of `folder` whose
+// name matches `name` case-blind; else (no match, or several that differ
+// only in case) `name`.
 std::string MatchEntry(const fs::path& folder, const std::string& name)
 {
     std::error_code ec;
     if (fs::exists(folder / name, ec))
         return name;
+    std::string found;
     for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
          !ec && it != end; it.increment(ec)) {
         std::string entry = it->path().filename().string();
-        if (EqualNoCase(entry, name))
-            return entry;
+        if (!EqualNoCase(entry, name))
+            continue;
+        if (!found.empty())
+            return name;
+        found = std::move(entry);
     }
-    return name;
+    return found.empty() ? name : found;
 }
 
 } // namespace
