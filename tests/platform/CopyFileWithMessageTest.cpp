@@ -3,13 +3,10 @@
 #include "platform/db/Recordset.h"
 #include "tests/support/WritingStation.h"
 
-#include <sys/resource.h>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,6 +110,8 @@ TEST_F(CopyFileWithMessageTest, ALockedMasterAFullDiskAndADamagedMasterLeaveNoCo
     platform::db::Database::SetDefaultBusyTimeout(10000);
     EXPECT_EQ(m_Error, 33u);
     EXPECT_EQ(m_Text, "Locking Violation");
+    // The writer's unfinished save is rolled back by the next open.
+    EXPECT_EQ(Tag("MR$$97.QDZ"), "master");
     EXPECT_EQ(Files(), QStringList{"MR$$97.QDZ"});
 
     Write("NOTES.QDZ", "plain text, no database");
@@ -132,12 +131,10 @@ TEST_F(CopyFileWithMessageTest, ALockedMasterAFullDiskAndADamagedMasterLeaveNoCo
     const QString results = Path("results.txt");
     EXPECT_EXIT(
         {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{40960, 40960};
-            setrlimit(RLIMIT_FSIZE, &limit);
+            testing_support::LimitFileSize(40960);
             Copy("BIG.QDZ", "Part.MDB");
             QFile out(results);
-            _exit(out.open(QIODevice::WriteOnly) && out.write(QString("%1 %2").arg(m_Error).arg(m_Text).toUtf8()) > 0
+            _exit(out.open(QIODevice::WriteOnly) && out.write(QString("%1 %2").arg(m_Error).arg(m_Text).toUtf8()) > 0 && out.flush()
                       ? 0
                       : 1);
         },

@@ -1,14 +1,18 @@
 #pragma once
 // Another station in the middle of a save: a child process that holds an
 // open write transaction on a database file, after statements run with a
-// page cache of a given size, and never commits it.
+// page cache of a given size, and never commits it. And a file system too
+// small for a file, and the engine's check of the file afterwards.
 #include <sqlite3.h>
 
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 namespace testing_support {
 
@@ -92,6 +96,33 @@ private:
 inline std::vector<std::string> LargeBatch()
 {
     return {"CREATE TABLE [Batch] (n INTEGER, pad TEXT)", "INSERT INTO [Batch] VALUES (?1, hex(randomblob(64)))"};
+}
+
+// A file system with `bytes` left for each file, for this process: a write
+// past it fails as on a full disk (EFBIG) instead of ending the process.
+inline bool LimitFileSize(rlim_t bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = bytes;
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+// The engine's own check of a whole database file: "ok" for a sound one.
+inline std::string IntegrityCheck(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    std::string result;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        sqlite3_exec(
+            db, "PRAGMA integrity_check",
+            [](void* out, int, char** values, char**) {
+                *static_cast<std::string*>(out) += values[0] ? values[0] : "";
+                return 0;
+            },
+            &result, nullptr);
+    sqlite3_close(db);
+    return result;
 }
 
 } // namespace testing_support

@@ -5,32 +5,11 @@
 #include "platform/db/DatabaseCopy.h"
 #include "tests/support/WritingStation.h"
 
-#include <sqlite3.h>
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 
 using namespace platform::db;
 
 namespace {
-
-// The engine's own check of the whole file: "ok" for a sound one.
-std::string IntegrityOf(const std::string& path)
-{
-    sqlite3* db = nullptr;
-    std::string result;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-        sqlite3_exec(
-            db, "PRAGMA integrity_check",
-            [](void* out, int, char** values, char**) {
-                *static_cast<std::string*>(out) += values[0] ? values[0] : "";
-                return 0;
-            },
-            &result, nullptr);
-    sqlite3_close(db);
-    return result;
-}
 
 class DatabaseCopyTest : public ::testing::Test {
 protected:
@@ -77,7 +56,7 @@ TEST_F(DatabaseCopyTest, ACopyDuringAnotherStationsOpenWriteIsTheCommittedStateO
             continue;
         }
         ASSERT_FALSE(failure) << failure->description;
-        EXPECT_EQ(IntegrityOf(m_Target), "ok");
+        EXPECT_EQ(testing_support::IntegrityCheck(m_Target), "ok");
         Database copy;
         copy.Open(m_Target);
         EXPECT_EQ(copy.TableNames(), std::vector<std::string>{"Bore ---- Line 2"});
@@ -102,15 +81,13 @@ TEST_F(DatabaseCopyTest, ACopyThatRunsOutOfRoomLeavesNothing)
     ASSERT_GT(std::filesystem::file_size(m_Source), 40960u);
     EXPECT_EXIT(
         {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{40960, 40960};
-            setrlimit(RLIMIT_FSIZE, &limit);
+            testing_support::LimitFileSize(40960);
             const std::optional<CopyFailure> failure = CopyDatabaseFile(m_Source, m_Target);
             _exit(failure && (failure->systemError == EFBIG || failure->number == JetError::kDiskFull) ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_FALSE(TargetLeft());
-    EXPECT_EQ(IntegrityOf(m_Source), "ok");
+    EXPECT_EQ(testing_support::IntegrityCheck(m_Source), "ok");
 }
 
 TEST_F(DatabaseCopyTest, AMissingOrDamagedSourceLeavesTheTargetAsItWas)

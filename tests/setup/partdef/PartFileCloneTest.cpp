@@ -12,9 +12,6 @@
 #include <QAbstractButton>
 #include <QDir>
 
-#include <sqlite3.h>
-#include <sys/resource.h>
-
 #include <csignal>
 
 using namespace platform;
@@ -108,23 +105,6 @@ protected:
     QString m_Source, m_Target;
 };
 
-// The engine's own check of the whole file: "ok" for a sound one.
-QString IntegrityOf(const QString& path)
-{
-    sqlite3* db = nullptr;
-    std::string result;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-        sqlite3_exec(
-            db, "PRAGMA integrity_check",
-            [](void* out, int, char** values, char**) {
-                *static_cast<std::string*>(out) += values[0] ? values[0] : "";
-                return 0;
-            },
-            &result, nullptr);
-    sqlite3_close(db);
-    return QString::fromStdString(result);
-}
-
 const partdef::PartIdentity kGear2{"GEAR2", "Gear", "", "", ""};
 
 // Killed after the copy or after its changes are committed, the clone
@@ -166,7 +146,7 @@ TEST_F(PartFileClone, ACloneDuringAnotherStationsOpenWriteIsTheCommittedStateOrN
         EXPECT_TRUE(partdef::ClonePartFile(m_Source, m_Target, kGear2));
     }
     EXPECT_TRUE(m_Prompts.Texts().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
-    EXPECT_EQ(IntegrityOf(m_Target), "ok");
+    EXPECT_EQ(testing_support::IntegrityCheck(m_Target.toStdString()), "ok");
     EXPECT_EQ(PartRow(m_Target)[0], "GEAR2");
     CQuorinDoc copy;
     copy.m_PartFilePath = m_Target.chopped(4);
@@ -195,13 +175,11 @@ TEST_F(PartFileClone, ACloneOntoAFullDiskSaysSoAndLeavesNoFile)
     const QString shown = m_Dir.filePath("shown.txt");
     EXPECT_EXIT(
         {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{40960, 40960};
-            setrlimit(RLIMIT_FSIZE, &limit);
+            testing_support::LimitFileSize(40960);
             m_Prompts.Answer(IDOK);
             const bool made = partdef::ClonePartFile(m_Source, m_Target, kGear2);
             QFile out(shown);
-            _exit(!made && out.open(QIODevice::WriteOnly) && out.write(m_Prompts.Texts().join("|").toUtf8()) >= 0
+            _exit(!made && out.open(QIODevice::WriteOnly) && out.write(m_Prompts.Texts().join("|").toUtf8()) >= 0 && out.flush()
                       ? 0
                       : 1);
         },

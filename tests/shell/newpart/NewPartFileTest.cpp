@@ -18,10 +18,7 @@
 #include "tests/shell/windows/WindowsFixture.h"
 #include "tests/support/PartFiles.h"
 #include "tests/support/PseudoTerminal.h"
-
-#include <sys/resource.h>
-
-#include <csignal>
+#include "tests/support/WritingStation.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -276,15 +273,13 @@ TEST_F(NewPartFile, ACopyOntoAFullDiskSaysSoAndLeavesNoFile)
     const QString shown = m_Dir.filePath("shown.txt");
     EXPECT_EXIT(
         {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{16384, 16384};
-            setrlimit(RLIMIT_FSIZE, &limit);
+            testing_support::LimitFileSize(16384);
             ChooseFile(m_Dir.filePath("GEAR12"));
             DefinePart();
             m_Prompts.Answer(IDOK);
             m_Frame.OnNewPartFile();
             QFile out(shown);
-            _exit(out.open(QIODevice::WriteOnly) && out.write(m_Prompts.Texts().join("|").toUtf8()) >= 0 ? 0 : 1);
+            _exit(out.open(QIODevice::WriteOnly) && out.write(m_Prompts.Texts().join("|").toUtf8()) >= 0 && out.flush() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
     QFile out(shown);
