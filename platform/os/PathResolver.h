@@ -13,10 +13,10 @@ std::string NormalizeSeparators(std::string_view path);
 // An existing path (after normalising separators) is returned as is.
 // Otherwise each component that does not exist as given is matched
 // case-blind against the entries of its folder; a component with exactly one
-// such match takes the spelling found on disk, and the rest (no match, or
-// several names that differ only in case) are kept as given, so a file still
-// to be created lands beside the existing ones and no file is taken for
-// another. The result is never upper-cased.
+// such match (or, among several, exactly one spelt as given before its
+// extension) takes the spelling found on disk, and the rest are kept as
+// given, so a file still to be created lands beside the existing ones and no
+// file is taken for another. The result is never upper-cased.
 std::string ResolvePath(std::string_view path);
 
 // True when ResolvePath(path) names an existing file or folder.

@@ -56,7 +56,8 @@ TEST_F(PathResolverTest, RelativePathsResolveInTheCurrentFolder)
 }
 
 // Names that differ only in case are different files: the name as given
-// when it exists; a case-blind match only when it is the one match.
+// when it exists; a case-blind match only when it is the one match, or the
+// one spelt as given before the extension a program appends.
 TEST_F(PathResolverTest, NamesThatDifferOnlyInCaseAreNeverTakenForEachOther)
 {
     fs::create_directories(root / "parts");
@@ -71,6 +72,8 @@ TEST_F(PathResolverTest, NamesThatDifferOnlyInCaseAreNeverTakenForEachOther)
         {R("parts/part.mdb"), R("parts/part.mdb")},
         {R("parts/PART.MDB"), R("parts/PART.MDB")},
         {R("parts/Part.Mdb"), R("parts/Part.Mdb")},       // two matches: neither
+        {R("parts/part.MDB"), R("parts/part.mdb")},       // the one spelt so before its extension
+        {R("parts/PART.mdb"), R("parts/PART.MDB")},
         {R("PARTS/only.MDB"), R("PARTS/Only.mdb")},       // one match
         {R("Parts/only.mdb"), R("Parts/only.mdb")},       // two folders match: neither
         {R("parts/"), R("parts/")},
