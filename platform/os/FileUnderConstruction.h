@@ -2,13 +2,19 @@
 // A database file built under a name of its own beside its final name: no
 // list of Part files shows it and no report reads it (its name does not end
 // in .MDB), and nothing stands under the final name until the file is whole.
+// While it is built, a lock file beside it says so; what a killed build left
+// is removed by the next build of the same kind in that folder.
+#include <QLockFile>
 #include <QString>
+
+#include <memory>
 
 namespace platform {
 
 class FileUnderConstruction {
 public:
-    // Reserves "<stem> XXXXXX.QDZ" in the folder of `finalPath`.
+    // Removes what killed builds of `stem` left in the folder of `finalPath`,
+    // then reserves "<stem> XXXXXX.QDZ" there.
     FileUnderConstruction(const QString& finalPath, const QString& stem);
     // Removes what was built unless it took its final name.
     ~FileUnderConstruction();
@@ -24,13 +30,10 @@ public:
     // Removes the built file and its journal.
     void Abandon();
 
-    // Removes the files `stem` left in `folder` under construction by a run
-    // that was killed.
-    static void RemoveLeftovers(const QString& folder, const QString& stem);
-
 private:
     QString m_FinalPath;
     QString m_Path;
+    std::unique_ptr<QLockFile> m_Lock;
     bool m_Done = false;
 };
 

@@ -17,7 +17,6 @@
 #include "reports/dosfiles/FieldFilePrompt.h"
 
 #include <QFileInfo>
-#include <QLockFile>
 
 #include <optional>
 
@@ -97,12 +96,6 @@ DosConversion::DosConversion(const DosTree& tree, const std::vector<std::string>
 int DosConversion::Run()
 {
     m_Options = options::UpperCased(SharedState().m_SpecialOptions.toStdString());
-    // What a killed run left under construction goes, unless another
-    // station is converting into the folder now.
-    QLockFile converting(m_DestFolder + kBuildStem + ".lock");
-    converting.setStaleLockTime(0);
-    if (converting.tryLock(0))
-        platform::FileUnderConstruction::RemoveLeftovers(m_DestFolder, kBuildStem);
     for (DosProgressBar bar : {kPartBar, kCharacteristicBar, kSubgroupBar})
         MoveBar(bar, 0);
     int result = 0;

@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QRegularExpression>
 
 #include <csignal>
 
@@ -125,12 +126,15 @@ TEST_F(PartFileClone, AKilledCloneLeavesNothingUnderTheNewName)
             ::testing::KilledBySignal(SIGKILL), "");
         EXPECT_FALSE(QFile::exists(m_Target));
         EXPECT_EQ(PartFiles(), QStringList{"SAMPLE.MDB"});
+        // Each clone first removes what a killed one left.
+        EXPECT_EQ(Files().filter(QRegularExpression("^Cloning \\S{6}\\.QDZ$")).size(), 1)
+            << Files().join("|").toStdString();
     }
-    // A clone that runs to its end has the name.
+    // A clone that runs to its end has the name, and nothing else is left.
     m_Prompts.Clear();
     ASSERT_TRUE(partdef::ClonePartFile(m_Source, m_Target, kGear2));
     EXPECT_EQ(PartRow(m_Target)[0], "GEAR2");
-    EXPECT_EQ(PartFiles(), (QStringList{"GEAR2.MDB", "SAMPLE.MDB"}));
+    EXPECT_EQ(Files(), (QStringList{"GEAR2.MDB", "GLOBAL$$.QDZ", "SAMPLE.MDB"}));
 }
 
 // Another station saving into the source: a writer that keeps its changes
