@@ -92,7 +92,7 @@ bool CQuorinDoc::ListCharTables()
 {
     m_CharTableNames.clear();
     m_TableNamesAllocated = true;
-    const QString path = WithPartExtension(m_PartFilePath.toUpper());
+    const QString path = WithPartExtension(m_PartFilePath);
     int count = 0;
     try {
         db::Database partFile;

@@ -3,6 +3,7 @@
 #include "document/QuorinDoc.h"
 #include "document/options/OptionKeywords.h"
 #include "platform/dialogs/PartFileDialog.h"
+#include "platform/os/FileUnderConstruction.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
 #include "setup/partdef/PartDefinitionDlg.h"
@@ -10,7 +11,6 @@
 #include "shell/Initfrm.h"
 #include "shell/QuorinApp.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -59,9 +59,9 @@ QString ProposedPartNumber(const QString& path)
     return slash > 1 ? path.mid(slash + 1).chopped(4) : QString();
 }
 
-// Writes the part description and the field lines into the copied file.
-// A failure removes the half-made file and says so.
-bool DescribeNewPartFile(const CPartDefinitionDlg& definition, const QString& path)
+// Writes the part description and the field lines into the copy at
+// `buildPath`. A failure says so; the caller removes the half-made file.
+bool DescribeNewPartFile(const CPartDefinitionDlg& definition, const QString& buildPath, const QString& path)
 {
     CQuorinDoc doc;
     doc.m_PartNumber = definition.m_PartNumber;
@@ -69,16 +69,18 @@ bool DescribeNewPartFile(const CPartDefinitionDlg& definition, const QString& pa
     doc.m_Revision = definition.m_Revision;
     doc.m_CustomerCode = definition.m_CustomerCode;
     doc.m_CustomerName = definition.m_CustomerName;
+    // Opened here, the document writes the copy and not the file the frame names.
+    const bool opened = doc.OpenPartDatabase("DSN=Quorin Part Files;DBQ=" + buildPath + ";FIL=RedISAM;");
     const char* failure = nullptr;
-    if (!doc.WritePartDescTable())
+    if (opened && !doc.WritePartDescTable())
         failure = "Error Writing PDTable in IF";
-    else if (!doc.WriteVarFieldTable())
+    else if (opened && !doc.WriteVarFieldTable())
         failure = "Error Writing VFDTable in IF";
     doc.ClosePartDatabase();
-    if (!failure)
+    if (opened && !failure)
         return true;
-    platform::AfxMessageBox(failure, platform::MB_OK | platform::MB_ICONSTOP);
-    QFile::remove(QString::fromStdString(platform::ResolvePath(path.toStdString())));
+    if (failure)
+        platform::AfxMessageBox(failure, platform::MB_OK | platform::MB_ICONSTOP);
     platform::MessageBox("The part file '" + path + "' has not been created.", kCreateErrorCaption,
                          platform::MB_OK | platform::MB_ICONEXCLAMATION);
     return false;
@@ -103,8 +105,15 @@ void CInitFrame::OnNewPartFile()
     if (definition.DoModal() != platform::IDOK)
         return;
 
-    const QString master = MasterPartFile(*app);
-    if (!partdef::CopyPartFile(master, path) || !DescribeNewPartFile(definition, path))
+    // Built under a name of its own: the new name stands only for a whole file.
+    platform::FileUnderConstruction file(path, "New Part");
+    if (!partdef::CopyPartFile(MasterPartFile(*app), file.Path(), path) ||
+        !DescribeNewPartFile(definition, file.Path(), path))
         return;
+    if (!file.Finish()) {
+        platform::MessageBox("The part file '" + path + "' has not been created.", kCreateErrorCaption,
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return;
+    }
     EditCharacteristicWizard(true, true);
 }

@@ -1,10 +1,12 @@
 #include "platform/os/CopyFileWithMessage.h"
 
+#include "platform/db/DatabaseCopy.h"
+#include "platform/db/DbError.h"
 #include "platform/os/PathResolver.h"
 
 #include <cerrno>
 #include <filesystem>
-#include <system_error>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -50,13 +52,26 @@ QString CopyErrorText(unsigned long code)
 
 namespace {
 
-// ENOENT names the source when it is missing; otherwise it is the target's
-// folder, which the design reports as a path not found.
-int FailureErrno(const fs::path& source, const std::error_code& error)
+namespace db = platform::db;
+
+// The numbered code of a failed copy: the system's error where a file
+// operation failed, else the engine's reason. A missing target folder is
+// reported as a path not found, not as a missing file.
+unsigned long FailureCode(const fs::path& source, const db::CopyFailure& failure)
 {
-    if (error.value() == ENOENT && fs::exists(source))
-        return ENOTDIR;
-    return error.value();
+    if (failure.systemError == ENOENT && fs::exists(source))
+        return platform::CopyErrorCode(ENOTDIR);
+    if (failure.systemError != 0)
+        return platform::CopyErrorCode(failure.systemError);
+    switch (failure.number) {
+    case db::JetError::kFileNotFound: return 2;
+    case db::JetError::kCannotOpenFile:
+    case db::JetError::kReadOnly: return 5;
+    case db::JetError::kLocked:
+    case db::JetError::kLockedByUser: return 33;
+    case db::JetError::kDiskFull: return 112;
+    default: return 0;
+    }
 }
 
 } // namespace
@@ -66,15 +81,15 @@ void CopyFileWithMessage(const QString& source, const QString& target, unsigned 
 {
     const fs::path from = platform::ResolvePath(source.toStdString());
     const fs::path to = platform::ResolvePath(target.toStdString());
-    std::error_code error;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-    if (!error)
-        fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
-    if (error) {
-        *pError = platform::CopyErrorCode(FailureErrno(from, error));
-        *pErrorText = platform::CopyErrorText(*pError);
+    const std::optional<db::CopyFailure> failure = db::CopyDatabaseFile(from.string(), to.string());
+    if (!failure) {
+        *pError = 0;
+        pErrorText->clear();
         return;
     }
-    *pError = 0;
-    pErrorText->clear();
+    *pError = FailureCode(from, *failure);
+    // A source that is no sound database is told in the engine's words.
+    *pErrorText = *pError != 0 ? platform::CopyErrorText(*pError) : QString::fromStdString(failure->description);
+    if (*pError == 0)
+        *pError = static_cast<unsigned long>(failure->number);
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -19,18 +20,34 @@ bool EqualNoCase(std::string_view a, std::string_view b)
            });
 }
 
-// The entry of `folder` whose name matches `name` case-blind, or `name`.
+// The part of a file name before its extension.
+std::string_view Stem(std::string_view name)
+{
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? name : name.substr(0, dot);
+}
+
+// The name as given when it exists; else the one entry of `folder` whose
+// name matches `name` case-blind, or, where several do, the one of them
+// whose name before the extension is spelt as given (a name typed without
+// extension gets one appended); else `name`.
 std::string MatchEntry(const fs::path& folder, const std::string& name)
 {
     std::error_code ec;
     if (fs::exists(folder / name, ec))
         return name;
+    std::vector<std::string> found;
     for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
          !ec && it != end; it.increment(ec)) {
         std::string entry = it->path().filename().string();
         if (EqualNoCase(entry, name))
-            return entry;
+            found.push_back(std::move(entry));
     }
+    if (found.size() == 1)
+        return found.front();
+    const auto sameStem = [&](const std::string& entry) { return Stem(entry) == Stem(name); };
+    if (std::count_if(found.begin(), found.end(), sameStem) == 1)
+        return *std::find_if(found.begin(), found.end(), sameStem);
     return name;
 }
 

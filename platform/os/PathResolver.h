@@ -11,10 +11,12 @@ namespace platform {
 std::string NormalizeSeparators(std::string_view path);
 
 // An existing path (after normalising separators) is returned as is.
-// Otherwise each component is matched case-blind against the entries of its
-// folder; the components that match take the spelling found on disk and the
-// rest are kept as given, so a file still to be created lands beside the
-// existing ones. The result is never upper-cased.
+// Otherwise each component that does not exist as given is matched
+// case-blind against the entries of its folder; a component with exactly one
+// such match (or, among several, exactly one spelt as given before its
+// extension) takes the spelling found on disk, and the rest are kept as
+// given, so a file still to be created lands beside the existing ones and no
+// file is taken for another. The result is never upper-cased.
 std::string ResolvePath(std::string_view path);
 
 // True when ResolvePath(path) names an existing file or folder.

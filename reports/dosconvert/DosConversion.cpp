@@ -4,6 +4,8 @@
 #include "document/QuorinDoc.h"
 #include "document/options/OptionKeywords.h"
 #include "platform/os/CopyFileWithMessage.h"
+#include "platform/os/FileUnderConstruction.h"
+#include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
 #include "reports/dosconvert/DosCharSetup.h"
 #include "reports/dosconvert/DosSubgroupConversion.h"
@@ -14,9 +16,7 @@
 #include "reports/dosfiles/FieldFile.h"
 #include "reports/dosfiles/FieldFilePrompt.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <optional>
 
@@ -26,6 +26,8 @@ namespace kw = options::keywords;
 namespace {
 
 const QString kSummaryCaption = "DOS Conversion";
+// Part files under construction are named "Converting XXXXXX.QDZ".
+const QString kBuildStem = "Converting";
 
 const QStringList kFixedFieldLines = {"Date (required)\tDate\t10,IR", "Time (required)\tDate\t11,IR",
                                       "Shift\tText\t10,PIR"};
@@ -76,8 +78,10 @@ struct DosConversion::Header {
 
 // The Part file of one part number while it is built.
 struct DosConversion::PartRun {
-    QString path;      // its own name
-    QString buildPath; // the name it is built under
+    explicit PartRun(const QString& name) : path(name), build(name, kBuildStem) {}
+
+    QString path;                          // its own name
+    platform::FileUnderConstruction build; // the file under another name until it is whole
     CQuorinDoc doc;
     DosPartWidths widths;
     QStringList keys;
@@ -115,29 +119,19 @@ DosConversion::Outcome DosConversion::ConvertPart(const DosTreePart& part, int n
                            .arg(number)
                            .arg(partCount));
     const QString name = QString::fromStdString(DosPartFileName(part.text));
-    PartRun run;
-    run.path = PartFilePath(name);
-    if (!MayReplace(run.path)) {
-        m_NotConverted << run.path + ": the Part file was kept";
+    // A file whose name differs only in case is the same Part file.
+    const QString path = QString::fromStdString(platform::ResolvePath(PartFilePath(name).toStdString()));
+    if (!MayReplace(path)) {
+        m_NotConverted << path + ": the Part file was kept";
         return Outcome::Skipped;
     }
-    // A name of its own in the destination, so that nothing there is overwritten.
-    QTemporaryFile reserved(m_DestFolder + "Converting XXXXXX.MDB");
-    reserved.setAutoRemove(false);
-    if (!reserved.open()) {
-        m_NotConverted << run.path + ": nothing can be written in its folder";
-        return Outcome::Skipped;
-    }
-    run.buildPath = reserved.fileName();
-    reserved.close();
+    PartRun run(path);
     Outcome outcome = Outcome::Done;
-    if (!CopyMaster(run.path, run.buildPath, outcome)) {
-        QFile::remove(run.buildPath);
+    if (!CopyMaster(run.path, run.build.Path(), outcome))
         return outcome;
-    }
     const auto abandon = [&](Outcome why) {
         run.doc.ClosePartDatabase();
-        QFile::remove(run.buildPath);
+        run.build.Abandon();
         return why;
     };
     if (StopRequested())
@@ -182,7 +176,7 @@ QString DosConversion::PartFilePath(const QString& name) const
 
 bool DosConversion::MayReplace(const QString& path) const
 {
-    if (!QFile::exists(path))
+    if (!platform::PathExists(path.toStdString()))
         return true;
     return platform::AfxMessageBox(
                QString("The Part File '%1' already exists.\n\nDo you want to replace it?").arg(path),
@@ -231,7 +225,7 @@ bool DosConversion::DescribePart(PartRun& run, const Header& first, const QStrin
     doc.m_Revision = text(kDosRevision);
     doc.m_CustomerCode = text(kDosCustomerCode);
     doc.m_CustomerName = text(kDosCustomerName);
-    if (doc.OpenPartDatabase(QString("DSN=Quorin Part Files;DBQ=%1;FIL=RedISAM;").arg(run.buildPath)) &&
+    if (doc.OpenPartDatabase(QString("DSN=Quorin Part Files;DBQ=%1;FIL=RedISAM;").arg(run.build.Path())) &&
         doc.WritePartDescTable())
         return true;
     platform::AfxMessageBox("Error Writing PDTable in MD", platform::MB_OK | platform::MB_ICONSTOP);
@@ -338,7 +332,7 @@ DosConversion::Outcome DosConversion::ConvertCharacteristic(PartRun& run, const 
     doc.m_CurrentChar = key;
     doc.m_DeferredTable.clear();
     if ((!doc.m_DbOpen &&
-         !doc.OpenPartDatabase(QString("DSN=Quorin Part Files;DBQ=%1;FIL=RedISAM;").arg(run.buildPath))) ||
+         !doc.OpenPartDatabase(QString("DSN=Quorin Part Files;DBQ=%1;FIL=RedISAM;").arg(run.build.Path()))) ||
         !doc.Read_VarFieldTable()) {
         m_NotConverted << Path(header.path) + ": the characteristic could not be written";
         return Outcome::Skipped;
@@ -356,8 +350,9 @@ DosConversion::Outcome DosConversion::ConvertCharacteristic(PartRun& run, const 
         return Outcome::Skipped;
     }
     Outcome outcome = Outcome::Done;
+    QString convertedLine;
     if (!opts.Has(kw::kDosConvertNoSgs) && DosInteger(f[kDosSubgroupCount]) > 0) {
-        outcome = ConvertSubgroups(run, header, kind, key);
+        outcome = ConvertSubgroups(run, header, kind, key, convertedLine);
         if (outcome == Outcome::Skipped)
             return outcome;
     }
@@ -369,6 +364,8 @@ DosConversion::Outcome DosConversion::ConvertCharacteristic(PartRun& run, const 
         m_NotConverted << Path(header.path) + ": the characteristic could not be written";
         return Outcome::Skipped;
     }
+    if (!convertedLine.isEmpty())
+        m_Converted << convertedLine;
     run.keys << key;
     run.widths = widths;
     return outcome;
@@ -377,8 +374,10 @@ DosConversion::Outcome DosConversion::ConvertCharacteristic(PartRun& run, const 
 // The subgroups of the characteristic `key` into its table: Done, Stopped
 // by the user (the rows before stay), or Skipped when its data file could
 // not be read whole or a row was refused (the characteristic is left out).
+// `convertedLine` gets the summary's line, to be shown once the rows are
+// committed.
 DosConversion::Outcome DosConversion::ConvertSubgroups(PartRun& run, const Header& header, const DosDataKind& kind,
-                                                       const QString& key)
+                                                       const QString& key, QString& convertedLine)
 {
     DosSubgroupJob job;
     job.key = key;
@@ -403,7 +402,7 @@ DosConversion::Outcome DosConversion::ConvertSubgroups(PartRun& run, const Heade
     case DosSubgroupResult::Done:
         break;
     }
-    QString line = QString("%1, %2: %3 of %4 converted, %5 invalidated for unreadable values, %6 moved to a free "
+    convertedLine = QString("%1, %2: %3 of %4 converted, %5 invalidated for unreadable values, %6 moved to a free "
                            "time, %7 not placed")
                        .arg(QFileInfo(run.path).fileName(), key)
                        .arg(tally.converted)
@@ -412,8 +411,7 @@ DosConversion::Outcome DosConversion::ConvertSubgroups(PartRun& run, const Heade
                        .arg(tally.moved)
                        .arg(tally.unplaced);
     if (tally.empty > 0)
-        line += QString(", %1 without pieces").arg(tally.empty);
-    m_Converted << line;
+        convertedLine += QString(", %1 without pieces").arg(tally.empty);
     return result == DosSubgroupResult::Stopped ? Outcome::Stopped : Outcome::Done;
 }
 
@@ -422,8 +420,7 @@ DosConversion::Outcome DosConversion::ConvertSubgroups(PartRun& run, const Heade
 bool DosConversion::FinishPart(PartRun& run)
 {
     run.doc.ClosePartDatabase();
-    QFile::remove(run.path);
-    if (!QFile::rename(run.buildPath, run.path)) {
+    if (!run.build.Finish()) {
         m_NotConverted << run.path + ": the Part file could not be given its name";
         return false;
     }

@@ -64,7 +64,8 @@ private:
     bool WriteFieldList(PartRun& run, std::vector<Header>& headers);
     QStringList TraceLines(const Header& header) const;
     Outcome ConvertCharacteristic(PartRun& run, const Header& header);
-    Outcome ConvertSubgroups(PartRun& run, const Header& header, const DosDataKind& kind, const QString& key);
+    Outcome ConvertSubgroups(PartRun& run, const Header& header, const DosDataKind& kind, const QString& key,
+                             QString& convertedLine);
     bool CheckFileNumber(const Header& header, bool stop) const;
     bool FinishPart(PartRun& run);
     void ShowLine(DosProgressBar bar, const QString& text) const;

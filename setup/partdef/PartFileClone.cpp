@@ -4,6 +4,7 @@
 #include "document/QuorinDoc.h"
 #include "platform/dialogs/PartFileDialog.h"
 #include "platform/os/CopyFileWithMessage.h"
+#include "platform/os/FileUnderConstruction.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Prompt.h"
 #include "setup/partdef/PartDefinitionDlg.h"
@@ -14,6 +15,14 @@ namespace db = platform::db;
 
 namespace partdef {
 namespace {
+
+std::function<void(CloneStep)> g_StepHook;
+
+void Reached(CloneStep step)
+{
+    if (g_StepHook)
+        g_StepHook(step);
+}
 
 // The subgroups of every characteristic go, but those invalidated for good.
 bool DeleteSubgroups(CQuorinDoc& doc)
@@ -35,11 +44,11 @@ bool DeleteSubgroups(CQuorinDoc& doc)
     return true;
 }
 
-// The copy takes the typed identification and loses its subgroups, all or
-// nothing.
-bool MakeNewPartFile(CQuorinDoc& doc, const QString& target, const PartIdentity& typed)
+// The copy at `buildPath` takes the typed identification and loses its
+// subgroups, all or nothing.
+bool MakeNewPartFile(CQuorinDoc& doc, const QString& buildPath, const PartIdentity& typed)
 {
-    if (!doc.OpenPartDatabase("DSN=Quorin Part Files;DBQ=" + target + ";FIL=RedISAM;"))
+    if (!doc.OpenPartDatabase("DSN=Quorin Part Files;DBQ=" + buildPath + ";FIL=RedISAM;"))
         return false;
     doc.m_SuppressDaoError = true;
     if (!doc.OpenDocRecordset(QStringLiteral("SELECT * FROM [_QDZ1_Part Description]"))) {
@@ -47,7 +56,8 @@ bool MakeNewPartFile(CQuorinDoc& doc, const QString& target, const PartIdentity&
         return false;
     }
     doc.m_SuppressDaoError = false;
-    doc.m_PartFilePath = target.chopped(4);
+    // The file under construction keeps its own extension.
+    doc.m_PartFilePath = buildPath;
     if (!doc.ReadPartDescTable() || !doc.ListCharTables())
         return false;
     doc.m_PartNumber = typed.partNumber;
@@ -76,11 +86,13 @@ bool MakeNewPartFile(CQuorinDoc& doc, const QString& target, const PartIdentity&
 
 } // namespace
 
-bool CopyPartFile(const QString& source, const QString& target)
+void SetCloneStepHook(std::function<void(CloneStep)> hook) { g_StepHook = std::move(hook); }
+
+bool CopyPartFile(const QString& source, const QString& buildPath, const QString& target)
 {
     unsigned long error = 0;
     QString errorText;
-    CopyFileWithMessage(source, target, &error, &errorText);
+    CopyFileWithMessage(source, buildPath, &error, &errorText);
     if (error == 0)
         return true;
     platform::MessageBox(QString("The error '%1' occurred while copying the file:\n\n'%2'\n\nto:\n\n'%3'\n\n"
@@ -92,17 +104,24 @@ bool CopyPartFile(const QString& source, const QString& target)
 
 bool ClonePartFile(const QString& source, const QString& target, const PartIdentity& typed)
 {
-    if (!CopyPartFile(source, target))
+    platform::FileUnderConstruction copy(target, QStringLiteral("Cloning"));
+    if (!CopyPartFile(source, copy.Path(), target))
         return false;
+    Reached(CloneStep::Copied);
     bool made = false;
     {
         CQuorinDoc doc;
-        made = MakeNewPartFile(doc, target, typed);
+        made = MakeNewPartFile(doc, copy.Path(), typed);
         doc.ClosePartDatabase();
     }
     if (!made)
-        DeletePartFile(target, false);
-    return made;
+        return false;
+    Reached(CloneStep::Committed);
+    if (copy.Finish())
+        return true;
+    platform::MessageBox(QString("The part file '%1' has not been created.").arg(target),
+                         QStringLiteral("Error creating a Part File"), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    return false;
 }
 
 } // namespace partdef

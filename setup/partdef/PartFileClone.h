@@ -4,6 +4,8 @@
 // none of the subgroups but those kept for good (invalidated with 'Z').
 #include <QString>
 
+#include <functional>
+
 namespace partdef {
 
 // The identification typed in the part definition dialog; an empty text
@@ -12,14 +14,22 @@ struct PartIdentity {
     QString partNumber, description, customerName, customerCode, revision;
 };
 
-// Copies `source` to `target` (both with the extension), replacing a
-// file there; false after the message "The error ... occurred while copying
-// the file".
-bool CopyPartFile(const QString& source, const QString& target);
+// Copies the database `source` into `buildPath`, the file under
+// construction of the Part file `target` (all with the extension); false
+// after the message "The error ... occurred while copying the file" that
+// names `source` and `target`.
+bool CopyPartFile(const QString& source, const QString& buildPath, const QString& target);
 
-// Copies `source` to `target` and makes the copy the new Part file, its
-// identification and the emptying written together. Any failure removes
-// the copy after the message that says why; false then.
+// Copies `source` under a name of its own, makes the copy the new Part file
+// (its identification and the emptying written together) and only then gives
+// it the name `target`, replacing a file there. Any failure removes the copy
+// after the message that says why; false then. A clone stopped on the way
+// leaves nothing under `target`.
 bool ClonePartFile(const QString& source, const QString& target, const PartIdentity& typed);
+
+// The steps after which a clone may be stopped: the copy made, the copy
+// changed and committed. Tests stop the process there.
+enum class CloneStep { Copied, Committed };
+void SetCloneStepHook(std::function<void(CloneStep)> hook);
 
 } // namespace partdef

@@ -1,4 +1,7 @@
 #include "platform/os/CopyFileWithMessage.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "tests/support/WritingStation.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +20,24 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
+    // A database file holding `tag` in its one row.
+    void MakeDatabase(const QString& name, const QString& tag) const
+    {
+        platform::db::Database db;
+        db.Create(Path(name).toStdString());
+        db.Execute("CREATE TABLE [Tag] ([Text] TEXT(50))");
+        db.Execute("INSERT INTO [Tag] VALUES ('" + tag.toStdString() + "')");
+    }
+    // The tag of a database file made by MakeDatabase.
+    QString Tag(const QString& name) const
+    {
+        platform::db::Database db;
+        db.Open(Path(name).toStdString());
+        platform::db::Recordset rs(db);
+        rs.Open("SELECT [Text] FROM [Tag]");
+        return QString::fromStdString(rs.GetText(0));
+    }
+    QStringList Files() const { return QDir(m_Dir.path()).entryList(QDir::Files, QDir::Name); }
     QByteArray Read(const QString& name) const
     {
         QFile file(Path(name));
@@ -33,7 +54,7 @@ protected:
 
 TEST_F(CopyFileWithMessageTest, AReadOnlyMasterGivesAWritableCopyReplacingTheOldFile)
 {
-    Write("MR$$97.QDZ", "master");
+    MakeDatabase("MR$$97.QDZ", "master");
     QFile::setPermissions(Path("MR$$97.QDZ"), QFile::ReadOwner | QFile::ReadGroup);
     Write("Part.MDB", "older and longer contents");
 
@@ -41,21 +62,21 @@ TEST_F(CopyFileWithMessageTest, AReadOnlyMasterGivesAWritableCopyReplacingTheOld
 
     EXPECT_EQ(m_Error, 0u);
     EXPECT_TRUE(m_Text.isEmpty());
-    EXPECT_EQ(Read("Part.MDB"), QByteArray("master"));
+    EXPECT_EQ(Tag("Part.MDB"), "master");
     EXPECT_TRUE(QFile::permissions(Path("Part.MDB")) & QFile::WriteOwner);
 }
 
 TEST_F(CopyFileWithMessageTest, TheSourceIsFoundWhateverTheCaseOfItsName)
 {
-    Write("MR$$2000.QDZ", "master 2000");
+    MakeDatabase("MR$$2000.QDZ", "master 2000");
     Copy("mr$$2000.qdz", "New.MDB");
     EXPECT_EQ(m_Error, 0u);
-    EXPECT_EQ(Read("New.MDB"), QByteArray("master 2000"));
+    EXPECT_EQ(Tag("New.MDB"), "master 2000");
 }
 
 TEST_F(CopyFileWithMessageTest, RealFailuresComeBackInTheirWords)
 {
-    Write("MR$$97.QDZ", "master");
+    MakeDatabase("MR$$97.QDZ", "master");
     Write("plain-file", "x");
     struct Case {
         QString from, to;
@@ -72,6 +93,54 @@ TEST_F(CopyFileWithMessageTest, RealFailuresComeBackInTheirWords)
         EXPECT_EQ(m_Text, c.text) << c.from.toStdString() << " -> " << c.to.toStdString();
     }
     EXPECT_FALSE(QFile::exists(Path("Part.MDB")));
+}
+
+// A master another station holds locked past the wait, a full disk and a
+// file that is no database: each named, nothing left at the target.
+TEST_F(CopyFileWithMessageTest, ALockedMasterAFullDiskAndADamagedMasterLeaveNoCopy)
+{
+    platform::db::Database::SetDefaultBusyTimeout(300);
+    MakeDatabase("MR$$97.QDZ", "master");
+    {
+        testing_support::WritingStation writer(Path("MR$$97.QDZ").toStdString(), 10,
+                                               testing_support::LargeBatch(), 20000);
+        ASSERT_TRUE(writer.Ready());
+        Copy("MR$$97.QDZ", "Part.MDB");
+    }
+    platform::db::Database::SetDefaultBusyTimeout(10000);
+    EXPECT_EQ(m_Error, 33u);
+    EXPECT_EQ(m_Text, "Locking Violation");
+    // The writer's unfinished save is rolled back by the next open.
+    EXPECT_EQ(Tag("MR$$97.QDZ"), "master");
+    EXPECT_EQ(Files(), QStringList{"MR$$97.QDZ"});
+
+    Write("NOTES.QDZ", "plain text, no database");
+    Copy("NOTES.QDZ", "Part.MDB");
+    EXPECT_EQ(m_Error, 3343u);
+    EXPECT_EQ(m_Text, "Unrecognized database format '" + Path("NOTES.QDZ") + "'.");
+    EXPECT_EQ(Files(), (QStringList{"MR$$97.QDZ", "NOTES.QDZ"}));
+
+    MakeDatabase("BIG.QDZ", QString(40, 'x'));
+    {
+        platform::db::Database db;
+        db.Open(Path("BIG.QDZ").toStdString());
+        db.Execute("CREATE TABLE [Pad] ([Text] MEMO)");
+        for (int i = 0; i < 40; ++i)
+            db.Execute("INSERT INTO [Pad] VALUES ('" + std::string(1000, 'p') + "')");
+    }
+    const QString results = Path("results.txt");
+    EXPECT_EXIT(
+        {
+            testing_support::LimitFileSize(40960);
+            Copy("BIG.QDZ", "Part.MDB");
+            QFile out(results);
+            _exit(out.open(QIODevice::WriteOnly) && out.write(QString("%1 %2").arg(m_Error).arg(m_Text).toUtf8()) > 0 && out.flush()
+                      ? 0
+                      : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Read("results.txt"), "112 Disk Full");
+    EXPECT_EQ(Files(), (QStringList{"BIG.QDZ", "MR$$97.QDZ", "NOTES.QDZ", "results.txt"}));
 }
 
 TEST_F(CopyFileWithMessageTest, SystemErrorsMapToTheNumberedCodesAndTheirWords)

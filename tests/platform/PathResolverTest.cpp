@@ -54,3 +54,32 @@ TEST_F(PathResolverTest, RelativePathsResolveInTheCurrentFolder)
     EXPECT_EQ(ResolvePath("data\\LINE 3"), "Data/Line 3");
     fs::current_path(old);
 }
+
+// Names that differ only in case are different files: the name as given
+// when it exists; a case-blind match only when it is the one match, or the
+// one spelt as given before the extension a program appends.
+TEST_F(PathResolverTest, NamesThatDifferOnlyInCaseAreNeverTakenForEachOther)
+{
+    fs::create_directories(root / "parts");
+    fs::create_directories(root / "PARTS");
+    std::ofstream(root / "parts" / "part.mdb") << "lower";
+    std::ofstream(root / "parts" / "PART.MDB") << "upper";
+    std::ofstream(root / "PARTS" / "Only.mdb") << "x";
+    struct Case {
+        std::string given;
+        std::string expected;
+    } cases[] = {
+        {R("parts/part.mdb"), R("parts/part.mdb")},
+        {R("parts/PART.MDB"), R("parts/PART.MDB")},
+        {R("parts/Part.Mdb"), R("parts/Part.Mdb")},       // two matches: neither
+        {R("parts/part.MDB"), R("parts/part.mdb")},       // the one spelt so before its extension
+        {R("parts/PART.mdb"), R("parts/PART.MDB")},
+        {R("PARTS/only.MDB"), R("PARTS/Only.mdb")},       // one match
+        {R("Parts/only.mdb"), R("Parts/only.mdb")},       // two folders match: neither
+        {R("parts/"), R("parts/")},
+        {R("PARTS/"), R("PARTS/")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResolvePath(c.given), c.expected) << c.given;
+    EXPECT_FALSE(platform::PathExists(R("parts/Part.mdb")));
+}

@@ -41,6 +41,34 @@ TEST_F(PartDatabase, ThePathGetsMdbUnlessItEndsInMdbOrQdz)
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
+// Two Part files whose names differ only in case: each name, with or
+// without its extension, opens and lists its own file.
+TEST_F(PartDatabase, NamesThatDifferOnlyInCaseOpenTheirOwnFile)
+{
+    CreatePartFile(Path("part.mdb"), "lower");
+    AddCharacteristic(Path("part.mdb"), Characteristic("Lower ---- Turning"));
+    CreatePartFile(Path("PART.MDB"), "upper");
+    AddCharacteristic(Path("PART.MDB"), Characteristic("Upper ---- Turning"));
+    const struct {
+        const char* given;
+        const char* key;
+    } cases[] = {{"part", "Lower ---- Turning"},
+                 {"part.mdb", "Lower ---- Turning"},
+                 {"PART", "Upper ---- Turning"},
+                 {"PART.MDB", "Upper ---- Turning"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        CQuorinDoc doc;
+        ASSERT_TRUE(doc.OpenPartDatabase(Connect(Path(c.given))));
+        doc.m_CurrentChar = c.key;
+        EXPECT_EQ(doc.CountSubgroups(), 0);
+        doc.m_PartFilePath = Path(c.given);
+        ASSERT_TRUE(doc.ListCharTables());
+        EXPECT_EQ(doc.m_CharTableNames, QStringList{c.key});
+    }
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+}
+
 TEST_F(PartDatabase, AConnectStringWithoutSemicolonAfterThePathOpensNothing)
 {
     CreatePartFile(Path("P1.MDB"), "123");
@@ -149,7 +177,7 @@ TEST_F(PartDatabase, ListingTablesOfAMissingFileReportsThePartFilePath)
     EXPECT_FALSE(doc.ListCharTables());
     ASSERT_EQ(m_Prompts.Shown().size(), 1);
     EXPECT_EQ(m_Prompts.Shown()[0].text,
-              kOpenError.arg(Path("GONE"), OpenFailure(Path("GONE").toUpper() + ".MDB")));
+              kOpenError.arg(Path("GONE"), OpenFailure(Path("GONE") + ".MDB")));
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Opening the Part File for Table Checking");
 }
 

@@ -246,6 +246,20 @@ TEST_F(DirCpkReportTest, BothPassesEachWithTheirRowsSummaryAndPareto)
     EXPECT_EQ(Label(Dlg::kSubgroupLineId), " SG's found: 2 in file,  2 in query.");
 }
 
+// Part files whose names differ only in case are each reported with their
+// own characteristic.
+TEST_F(DirCpkReportTest, NamesThatDifferOnlyInCaseAreEachReported)
+{
+    MakeVariablePart("part.mdb", "LOWER", "Lower ---- Turning");
+    MakeVariablePart("PART.MDB", "UPPER", "Upper ---- Turning");
+    Run(Check(Dlg::kVariableOnlyId));
+
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join(" | ").toStdString();
+    EXPECT_EQ(Across("LOWER"), "LOWER Lower Turning 3 3 10.1000 0.4000 0.1720 R/d2 0.969 Cpk: 0.775");
+    EXPECT_EQ(Across("UPPER"), "UPPER Upper Turning 3 3 10.1000 0.4000 0.1720 R/d2 0.969 Cpk: 0.775");
+    EXPECT_EQ(Across("Total Reported:"), "Total Reported: 2 2");
+}
+
 // "Attr Data Only", "Variable Data Only" and DIRECTORYVAR run only their
 // passes; the pages follow.
 TEST_F(DirCpkReportTest, DataKindChoosesThePasses)

@@ -11,9 +11,14 @@
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
+
+#include <sqlite3.h>
+
+#include <csignal>
 
 using namespace platform;
 using dostest::DosHeaderBytes;
@@ -57,7 +62,12 @@ protected:
         m_Files = scan.files;
         DosConversionHooks hooks;
         int polls = 0;
-        hooks.stopRequested = [&] { return ++polls == stopAfter; };
+        hooks.stopRequested = [&] {
+            ++polls;
+            if (m_AtPoll)
+                m_AtPoll(polls);
+            return polls == stopAfter;
+        };
         DosConversion conversion(m_Tree, m_Files, m_Dest, hooks);
         const int result = conversion.Run();
         m_PartFiles = conversion.m_PartFiles;
@@ -67,6 +77,9 @@ protected:
     QString Part(const QString& name) const { return m_Dest + name; }
 
     QStringList DestFiles() const { return QDir(m_Dest).entryList(QDir::Files, QDir::Name); }
+    // The Part files of the destination, as the Part-file dialogs and the
+    // directory reports list them.
+    QStringList DestPartFiles() const { return QDir(m_Dest).entryList({"*.mdb"}, QDir::Files, QDir::Name); }
 
     QList<QStringList> CharRows(const QString& part, const QString& columns) const
     {
@@ -102,6 +115,8 @@ protected:
     DosTree m_Tree;
     std::vector<std::string> m_Files;
     QStringList m_PartFiles;
+    // Called at every poll of the cancel with its number.
+    std::function<void(int)> m_AtPoll;
 };
 
 const QStringList kFixed = {"Date", "Time", "Shift"};
@@ -362,6 +377,57 @@ TEST_F(DosConversionTest, AStopAfterACharacteristicKeepsWhatIsWhole)
     EXPECT_FALSE(part.HasTable("C ---- process"));
 }
 
+// Killed at any step, the conversion leaves no file that a list of Part
+// files shows; the next conversion into the folder removes what it left.
+TEST_F(DosConversionTest, AKilledConversionLeavesNoPartFileAndTheNextRunClearsWhatItLeft)
+{
+    m_Dos.Write("HEADR1", Header("PN-1", "A"));
+    m_Dos.Write("HEADR2", Header("PN-1", "B"));
+    // Polls: before the headers, after the field list, after A.
+    for (int kill : {1, 2, 3}) {
+        SCOPED_TRACE(kill);
+        EXPECT_EXIT(
+            {
+                m_AtPoll = [kill](int poll) {
+                    if (poll == kill)
+                        std::raise(SIGKILL);
+                };
+                Convert();
+            },
+            ::testing::KilledBySignal(SIGKILL), "");
+        EXPECT_EQ(DestPartFiles(), QStringList{});
+        EXPECT_EQ(DestFiles().filter(QRegularExpression("^Converting \\S{6}\\.QDZ$")).size(), 1)
+            << DestFiles().join("|").toStdString();
+    }
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_EQ(DestFiles(), QStringList{"PN-1.MDB"});
+    EXPECT_EQ(CharRows("PN-1.MDB", "[Characteristic ---- Dept/Process]"),
+              (QList<QStringList>{{"A ---- process"}, {"B ---- process"}}));
+}
+
+// A Part file whose name differs only in case is the one the conversion
+// would replace: the user is asked, and a Yes leaves one file.
+TEST_F(DosConversionTest, AFileOfTheSameNameInAnotherCaseIsAskedAboutAndReplaced)
+{
+    m_Dos.Write("HEADR1", Header("GEAR", "Teeth"));
+    partfiles::CreatePartFile(Part("gear.mdb"), "gear");
+    partfiles::AddCharacteristic(Part("gear.mdb"), partfiles::Characteristic("Old ---- process"));
+    const QString question = "The Part File '" + Part("gear.mdb") + "' already exists.\n\nDo you want to replace it?";
+    m_Prompts.Answer({IDNO, IDOK});
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_EQ(m_Prompts.Texts(),
+              (QStringList{question, "These were not converted:\n\n" + Part("gear.mdb") + ": the Part file was kept"}));
+    EXPECT_EQ(DestFiles(), QStringList{"gear.mdb"});
+    EXPECT_EQ(CharRows("gear.mdb", "[Characteristic ---- Dept/Process]"), QList<QStringList>{{"Old ---- process"}});
+
+    m_Prompts.Clear();
+    m_Prompts.Answer(IDYES);
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{question});
+    EXPECT_EQ(DestFiles(), QStringList{"gear.mdb"});
+    EXPECT_EQ(CharRows("gear.mdb", "[Characteristic ---- Dept/Process]"), QList<QStringList>{{"Teeth ---- process"}});
+}
+
 TEST_F(DosConversionTest, PartFilesOfOneNameInARunAreNumberedAndOlderOnesReplacedOnlyWhenTheUserSays)
 {
     m_Dos.Write("HEADR1", Header("A/B", "One"));
@@ -577,6 +643,36 @@ TEST_F(DosSubgroupConversionTest, AStopDuringTheSubgroupsKeepsTheRowsBeforeAndEn
     EXPECT_EQ(m_Prompts.Texts(),
               QStringList{"Subgroups converted:\n\nPN-100.MDB, Dia  1_5 ---- process: 2 of 4 converted, 0 "
                           "invalidated for unreadable values, 1 moved to a free time, 0 not placed"});
+}
+
+// Another station reading the Part file under construction keeps its
+// commit from going through: the characteristic is reported as not written,
+// and never as converted.
+TEST_F(DosSubgroupConversionTest, ACharacteristicWhoseCommitFailsIsNeverReportedConverted)
+{
+    WriteDia12(DataFile(kDia12Records));
+    db::Database::SetDefaultBusyTimeout(200);
+    sqlite3* reader = nullptr;
+    QString building;
+    // Polls: before the headers, after the field list, after each subgroup.
+    m_AtPoll = [&](int poll) {
+        if (poll != 3)
+            return;
+        building = m_Dest + QDir(m_Dest).entryList({"Converting *.QDZ"}, QDir::Files).value(0);
+        ASSERT_EQ(sqlite3_open_v2(building.toUtf8().constData(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    };
+    m_Prompts.Answer({IDOK, IDOK});
+    EXPECT_EQ(Convert(), 0);
+    sqlite3_close(reader);
+    db::Database::SetDefaultBusyTimeout(10000);
+    EXPECT_EQ(m_Prompts.Texts(),
+              (QStringList{"Could not update; currently locked by another station: '" + building + "'.",
+                           "These were not converted:\n\n" + QString::fromStdString(HeaderPath("HEADR12")) +
+                               ": the characteristic could not be written"}));
+    EXPECT_EQ(DestFiles(), QStringList{"PN-100.MDB"});
+    EXPECT_EQ(CharRows("PN-100.MDB", "[Characteristic ---- Dept/Process]"), QList<QStringList>{});
 }
 
 TEST_F(DosSubgroupConversionTest, NoSubgroupsWithNoSgs)

@@ -142,6 +142,31 @@ TEST_F(DirectorySummaryTest, EveryPartFileWithItsCharacteristicsThenTheTotals)
     EXPECT_EQ(Label(CDirectorySummaryDlg::kFileLineId), " Processing File # 3 / 4 \n\n\n\n");
 }
 
+// Files and folders whose names differ only in case are different Part
+// files: each is reported with its own characteristics, and the sibling
+// folder is not read.
+TEST_F(DirectorySummaryTest, NamesThatDifferOnlyInCaseAreEachReportedAsThemselves)
+{
+    MakePart("part.mdb", "P-LOWER", {"Lower ---- Turning"});
+    MakePart("PART.MDB", "P-UPPER", {"Upper ---- Turning"});
+    QDir(m_Dir.path()).mkdir("PARTS");
+    partfiles::CreatePartFile(m_Dir.filePath("PARTS/PART.MDB"), "P-OTHER");
+    partfiles::AddCharacteristic(m_Dir.filePath("PARTS/PART.MDB"), partfiles::Characteristic("Other ---- Turning"));
+    Run(false);
+
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{});
+    ASSERT_EQ(Pages(), 1);
+    EXPECT_TRUE(Has("File Name: " + Part("part.mdb")));
+    EXPECT_TRUE(Has("File Name: " + Part("PART.MDB")));
+    EXPECT_NEAR(Top("Characteristic: Lower") - Top("Part Number: P-LOWER"), 3 * kReportLine, 2);
+    EXPECT_NEAR(Top("Characteristic: Upper") - Top("Part Number: P-UPPER"), 3 * kReportLine, 2);
+    EXPECT_FALSE(Has("P-OTHER"));
+    EXPECT_FALSE(Has("Characteristic: Other"));
+    EXPECT_FALSE(Has("Characteristic: (none)"));
+    EXPECT_TRUE(Has("Total Part Files Reported: 2"));
+    EXPECT_TRUE(Has("Total Characteristics Reported: 2"));
+}
+
 TEST_F(DirectorySummaryTest, SixLinesAddLimitsFilesFormulaAndTheSubgroupCount)
 {
     MakePart("Alpha.MDB", "P-1", {"Bore ---- Turning", "Face ---- Turning"}, 3);

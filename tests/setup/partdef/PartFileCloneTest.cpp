@@ -4,10 +4,16 @@
 #include "document/AppState.h"
 #include "platform/dialogs/PartFileDialog.h"
 #include "setup/partdef/PartDefinitionDlg.h"
+#include "setup/partdef/PartFileClone.h"
 #include "tests/setup/userfields/UserFieldsFixture.h"
 #include "tests/support/PartFiles.h"
+#include "tests/support/WritingStation.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QRegularExpression>
+
+#include <csignal>
 
 using namespace platform;
 using namespace setup_test;
@@ -85,8 +91,108 @@ protected:
         return marks;
     }
 
+    // The files of the folder, as a listing shows them.
+    QStringList Files() const { return QDir(m_Dir.path()).entryList(QDir::Files, QDir::Name); }
+    // The Part files of the folder, as the Part-file dialogs and the
+    // directory reports list them.
+    QStringList PartFiles() const { return QDir(m_Dir.path()).entryList({"*.mdb"}, QDir::Files, QDir::Name); }
+
+    QString CopyFailedText(const QString& words) const
+    {
+        return "The error '" + words + "' occurred while copying the file:\n\n'" + m_Source + "'\n\nto:\n\n'" +
+               m_Target + "'\n\nThe part file has not been created.";
+    }
+
     QString m_Source, m_Target;
 };
+
+const partdef::PartIdentity kGear2{"GEAR2", "Gear", "", "", ""};
+
+// Killed after the copy or after its changes are committed, the clone
+// leaves no Part file under the new name and none that a list shows.
+TEST_F(PartFileClone, AKilledCloneLeavesNothingUnderTheNewName)
+{
+    for (partdef::CloneStep step : {partdef::CloneStep::Copied, partdef::CloneStep::Committed}) {
+        SCOPED_TRACE(int(step));
+        EXPECT_EXIT(
+            {
+                partdef::SetCloneStepHook([step](partdef::CloneStep reached) {
+                    if (reached == step)
+                        std::raise(SIGKILL);
+                });
+                partdef::ClonePartFile(m_Source, m_Target, kGear2);
+                _exit(0);
+            },
+            ::testing::KilledBySignal(SIGKILL), "");
+        EXPECT_FALSE(QFile::exists(m_Target));
+        EXPECT_EQ(PartFiles(), QStringList{"SAMPLE.MDB"});
+        // Each clone first removes what a killed one left.
+        EXPECT_EQ(Files().filter(QRegularExpression("^Cloning \\S{6}\\.QDZ$")).size(), 1)
+            << Files().join("|").toStdString();
+    }
+    // A clone that runs to its end has the name, and nothing else is left.
+    m_Prompts.Clear();
+    ASSERT_TRUE(partdef::ClonePartFile(m_Source, m_Target, kGear2));
+    EXPECT_EQ(PartRow(m_Target)[0], "GEAR2");
+    EXPECT_EQ(Files(), (QStringList{"GEAR2.MDB", "GLOBAL$$.QDZ", "SAMPLE.MDB"}));
+}
+
+// Another station saving into the source: a writer that keeps its changes
+// in memory leaves the committed file to copy, and the clone holds that
+// state; one that has spilled them into the file keeps it locked past the
+// wait, and the clone says so and leaves nothing.
+TEST_F(PartFileClone, ACloneDuringAnotherStationsOpenWriteIsTheCommittedStateOrNothing)
+{
+    db::Database::SetDefaultBusyTimeout(300);
+    {
+        testing_support::WritingStation writer(m_Source.toStdString(), 2000, testing_support::LargeBatch(), 50);
+        ASSERT_TRUE(writer.Ready());
+        EXPECT_TRUE(partdef::ClonePartFile(m_Source, m_Target, kGear2));
+    }
+    EXPECT_TRUE(m_Prompts.Texts().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+    EXPECT_EQ(testing_support::IntegrityCheck(m_Target.toStdString()), "ok");
+    EXPECT_EQ(PartRow(m_Target)[0], "GEAR2");
+    CQuorinDoc copy;
+    copy.m_PartFilePath = m_Target.chopped(4);
+    ASSERT_TRUE(copy.ListCharTables());
+    EXPECT_EQ(copy.m_CharTableNames.mid(0, copy.m_NumCharTables), (QStringList{kDiameter, kDefects}));
+    ASSERT_TRUE(QFile::remove(m_Target));
+
+    m_Prompts.Answer(IDOK);
+    {
+        testing_support::WritingStation writer(m_Source.toStdString(), 10, testing_support::LargeBatch(), 20000);
+        ASSERT_TRUE(writer.Ready());
+        EXPECT_FALSE(partdef::ClonePartFile(m_Source, m_Target, kGear2));
+    }
+    db::Database::SetDefaultBusyTimeout(10000);
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].text, CopyFailedText("Locking Violation"));
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error creating a Part File");
+    EXPECT_EQ(PartFiles(), QStringList{"SAMPLE.MDB"});
+    EXPECT_TRUE(Files().filter("Cloning").isEmpty()) << Files().join("|").toStdString();
+}
+
+// On a file system with 40 KB left for the 64 KB source the copy runs out of
+// room: the box names a full disk and no file is left.
+TEST_F(PartFileClone, ACloneOntoAFullDiskSaysSoAndLeavesNoFile)
+{
+    const QString shown = m_Dir.filePath("shown.txt");
+    EXPECT_EXIT(
+        {
+            testing_support::LimitFileSize(40960);
+            m_Prompts.Answer(IDOK);
+            const bool made = partdef::ClonePartFile(m_Source, m_Target, kGear2);
+            QFile out(shown);
+            _exit(!made && out.open(QIODevice::WriteOnly) && out.write(m_Prompts.Texts().join("|").toUtf8()) >= 0 && out.flush()
+                      ? 0
+                      : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    QFile out(shown);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(out.readAll()), CopyFailedText("Disk Full"));
+    EXPECT_EQ(Files(), (QStringList{"GLOBAL$$.QDZ", "SAMPLE.MDB", "shown.txt"}));
+}
 
 TEST_F(PartFileClone, TheCopyHoldsTheTypedIdentificationAndOnlyTheSubgroupsKeptForGood)
 {
@@ -142,8 +248,8 @@ TEST_F(PartFileClone, AMissingSourceIsNamedAndTheDialogStays)
     EXPECT_FALSE(QFile::exists(m_Target));
 }
 
-// A file that is no Part file is copied, cannot be read, and the copy goes:
-// the document layer's message stands and the dialog stays open for OK.
+// A file that is no Part file cannot be copied as one: the engine's words
+// are shown and the dialog stays open.
 TEST_F(PartFileClone, ACopyThatCannotBeReadIsRemovedAndTheDialogStays)
 {
     const QString notAPart = m_Dir.filePath("NOTES.MDB");
@@ -159,10 +265,11 @@ TEST_F(PartFileClone, ACopyThatCannotBeReadIsRemovedAndTheDialogStays)
     });
     EXPECT_TRUE(afterwards) << "the dialog stays open";
     EXPECT_FALSE(QFile::exists(m_Target));
-    ASSERT_GE(m_Prompts.Shown().size(), 2);
-    EXPECT_NE(m_Prompts.Texts().join("|"), "") << "the reason is shown";
-    for (const auto& box : m_Prompts.Shown())
-        EXPECT_NE(box.text, "Your New Part File has been Cloned.");
+    ASSERT_EQ(m_Prompts.Shown().size(), 2);
+    EXPECT_EQ(m_Prompts.Shown()[1].text, "The error 'Unrecognized database format '" + notAPart +
+                                             "'.' occurred while copying the file:\n\n'" + notAPart +
+                                             "'\n\nto:\n\n'" + m_Target + "'\n\nThe part file has not been created.");
+    EXPECT_EQ(Files(), (QStringList{"GLOBAL$$.QDZ", "NOTES.MDB", "SAMPLE.MDB"}));
 }
 
 } // namespace

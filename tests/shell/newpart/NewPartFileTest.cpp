@@ -18,9 +18,11 @@
 #include "tests/shell/windows/WindowsFixture.h"
 #include "tests/support/PartFiles.h"
 #include "tests/support/PseudoTerminal.h"
+#include "tests/support/WritingStation.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -262,6 +264,31 @@ TEST_F(NewPartFile, AFailingCopyShowsItsMessageAndCreatesNothing)
                   "'\n\nto:\n\n'" + m_Dir.filePath("GEAR12.MDB") + "'\n\nThe part file has not been created.");
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error creating a Part File");
     EXPECT_FALSE(QFile::exists(m_Dir.filePath("GEAR12.MDB")));
+}
+
+// On a file system with 16 KB left for the 32 KB master the copy runs out of
+// room: the box names a full disk and no file is left.
+TEST_F(NewPartFile, ACopyOntoAFullDiskSaysSoAndLeavesNoFile)
+{
+    const QString shown = m_Dir.filePath("shown.txt");
+    EXPECT_EXIT(
+        {
+            testing_support::LimitFileSize(16384);
+            ChooseFile(m_Dir.filePath("GEAR12"));
+            DefinePart();
+            m_Prompts.Answer(IDOK);
+            m_Frame.OnNewPartFile();
+            QFile out(shown);
+            _exit(out.open(QIODevice::WriteOnly) && out.write(m_Prompts.Texts().join("|").toUtf8()) >= 0 && out.flush() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    QFile out(shown);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(out.readAll()),
+              "The error 'Disk Full' occurred while copying the file:\n\n'" + m_Dir.filePath("MR$$97.QDZ") +
+                  "'\n\nto:\n\n'" + m_Dir.filePath("GEAR12.MDB") + "'\n\nThe part file has not been created.");
+    EXPECT_EQ(QDir(m_Dir.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{"GLOBAL$$.QDZ", "MR$$2000.QDZ", "MR$$97.QDZ", "shown.txt"}));
 }
 
 TEST_F(NewPartFile, AFailingPartDescriptionRemovesTheHalfMadeFileAndSaysSo)
