@@ -347,6 +347,31 @@ TEST_F(DirCpkReportTest, SortOrderOfTheRows)
     }
 }
 
+// Samples of 1e308 and -1e308 overflow the averages and ranges: the row
+// prints no "inf" or "nan" and counts under "Undefined:", after a row with
+// a Cpk.
+TEST_F(DirCpkReportTest, FiguresBeyondADoublePrintUndefined)
+{
+    MakeVariablePart("Alpha.MDB", "P-100", "Bore ---- Turning");
+    partfiles::CreatePartFile(Part("Huge.MDB"), "P-HUGE");
+    partfiles::AddCharacteristic(Part("Huge.MDB"), partfiles::Characteristic("Bore ---- Turning"));
+    QStringList rows;
+    for (const char* sample : {"1E308", "-1E308"})
+        rows << partfiles::SubgroupInsert("Bore ---- Turning", "10/25/2004",
+                                          sample[0] == '-' ? "09:01:00" : "09:00:00", QStringList(5, sample), "Day");
+    partfiles::RunSql(Part("Huge.MDB"), rows);
+    Run(Check(Dlg::kVariableOnlyId));
+
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join(" | ").toStdString();
+    EXPECT_EQ(Across("P-HUGE"), "P-HUGE Bore Turning 2 2 Undefined Undefined Undefined R/d2 Undef. Undefined");
+    EXPECT_LT(Top("P-100"), Top("P-HUGE"));
+    EXPECT_EQ(Count("inf"), 0);
+    EXPECT_EQ(Count("nan"), 0);
+    EXPECT_EQ(Across("Total Reported:"), "Total Reported: 2 2");
+    EXPECT_EQ(Across("Below 1.00:"), "Below 1.00: 1 1");
+    EXPECT_EQ(Across("Undefined:"), "Undefined: 1 1");
+}
+
 TEST_F(DirCpkReportTest, IncludeIfEmptyPrintsTheEmptyCharacteristicLast)
 {
     MakeVariablePart("A.MDB", "P-A", "Bore ---- Turning", 0);
