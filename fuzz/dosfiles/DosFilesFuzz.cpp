@@ -3,11 +3,11 @@
 // header file. The reader must never fail, nor give a value longer than its
 // field, with a NUL, or (beyond one character) with trailing white space;
 // every record position must come out at its full width; the summary count
-// must stay within 0..9000. The header's fields also go through the
-// conversion's characteristic set-up, whose pages must hold a histogram
-// choice of 0..4, digits within a field's width, and only finite numbers
-// unless the field that holds another is named. Run with
-// -dict=fuzz/dosfiles/dos.dict.
+// must stay within 0..9000; every number of a row must be finite. The
+// header's fields also go through the conversion's characteristic set-up,
+// whose pages must hold a histogram choice of 0..4 and digits within a
+// field's width, and name the field of any number that is not finite. Run
+// with -dict=fuzz/dosfiles/dos.dict.
 #include "document/options/OptionText.h"
 #include "reports/dosconvert/DosCharSetup.h"
 #include "reports/dosfiles/DosFileNames.h"
@@ -72,6 +72,11 @@ void CheckRecord(const std::string& value)
             Check(row.samples.size() == (layout.attribute ? 0u : 25u) &&
                   row.items.size() == (layout.attribute ? 10u : 0u));
             Check(!row.unreadable || row.invalidated);
+            for (const std::optional<double>& sample : row.samples)
+                Check(!sample || std::isfinite(*sample));
+            for (const DosAttributeItem& item : row.items)
+                Check(!item.count || std::isfinite(*item.count));
+            Check((!row.pieces || std::isfinite(*row.pieces)) && (!row.nonconforming || std::isfinite(*row.nonconforming)));
             Check(row.trace.size() == std::size_t(layout.traceColumns));
             Check(pass == 0 || row.empty || row.moved || row.unplaced);
         }

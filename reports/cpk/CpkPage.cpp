@@ -207,12 +207,11 @@ void CpkPage::PrintCustomerGroups(const std::array<stats::CustomerGroup, stats::
             Text(value(g), valueX[g] * x0);
         Advance();
     };
-    const auto formatted = [](const QString& f, double v) { return CpkFigure(f, v); };
     row("Total Number of Samples:", [&](int g) { return QString::asprintf("   %d", groups[std::size_t(g)].n); });
-    row("Grand Average:", [&](int g) { return formatted(format(groups[std::size_t(g)].fmtCalcs), mean[g]); });
-    row("Overall Std. Dev.(RMS):", [&](int g) { return formatted(format(groups[std::size_t(g)].fmtCalcs), sigma[g]); });
-    row("Specifications (USL):", [&](int g) { return formatted(format(groups[std::size_t(g)].fmtSpecs), groups[std::size_t(g)].usl); });
-    row("Specifications (LSL):", [&](int g) { return formatted(format(groups[std::size_t(g)].fmtSpecs), groups[std::size_t(g)].lsl); });
+    row("Grand Average:", [&](int g) { return CpkFigure(format(groups[std::size_t(g)].fmtCalcs), mean[g]); });
+    row("Overall Std. Dev.(RMS):", [&](int g) { return CpkFigure(format(groups[std::size_t(g)].fmtCalcs), sigma[g]); });
+    row("Specifications (USL):", [&](int g) { return CpkFigure(format(groups[std::size_t(g)].fmtSpecs), groups[std::size_t(g)].usl); });
+    row("Specifications (LSL):", [&](int g) { return CpkFigure(format(groups[std::size_t(g)].fmtSpecs), groups[std::size_t(g)].lsl); });
     row("Overall CPK:", [&](int g) { return CpkFigure("%6.3f", capability[g]); });
 }
 

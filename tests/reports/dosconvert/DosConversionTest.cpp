@@ -302,7 +302,7 @@ TEST_F(DosConversionTest, HistogramSigmasOfAnyNumberInField20)
     };
     for (std::size_t i = 0; i < std::size(cases); ++i)
         m_Dos.Write("HEADR" + std::to_string(i + 1),
-                    Header("PN-1", "C" + QString::number(i + 1), {{kDosHistogramSigmas, cases[i].first}}));
+                    Header("PN-1", "C" + std::to_string(i + 1), {{kDosHistogramSigmas, cases[i].first}}));
     EXPECT_EQ(Convert(), 0);
     QList<QStringList> expected;
     for (std::size_t i = 0; i < std::size(cases); ++i)
