@@ -323,19 +323,22 @@ TEST_F(DosConversionTest, ALimitThatIsNotFiniteIsRefusedByItsField)
     m_Dos.Write("HEADR5", Header("PN-1", "Small", {{kDosOptions, "[1e-7,0.0000005,1e300]"}}));
     m_Prompts.Answer({IDOK, IDOK, IDOK, IDOK, IDOK});
     EXPECT_EQ(Convert(), 0);
-    QStringList refusals;
-    for (const auto& [field, name] : {std::pair{17, "Scales"}, {13, "Upper"}, {15, "Lower"}, {18, "Modified"}})
-        refusals << QString("Field %1 of the DOS header of '%2' holds a number out of range.\n\nThis "
-                            "characteristic is not converted.")
-                        .arg(field)
-                        .arg(name);
-    EXPECT_EQ(m_Prompts.Texts(),
-              refusals + QStringList{QString::fromStdString(
-                             "These were not converted:\n\n" + HeaderPath("HEADR1") +
-                             ": field 17 holds a number out of range\n" + HeaderPath("HEADR2") +
-                             ": field 13 holds a number out of range\n" + HeaderPath("HEADR3") +
-                             ": field 15 holds a number out of range\n" + HeaderPath("HEADR4") +
-                             ": field 18 holds a number out of range")});
+    // The characteristics in the tree's order, by name.
+    const struct {
+        int field;
+        const char* header;
+        const char* name;
+    } refused[] = {{15, "HEADR3", "Lower"}, {18, "HEADR4", "Modified"}, {17, "HEADR1", "Scales"}, {13, "HEADR2", "Upper"}};
+    QStringList texts, lines;
+    for (const auto& r : refused) {
+        texts << QString("Field %1 of the DOS header of '%2' holds a number out of range.\n\nThis characteristic is "
+                         "not converted.")
+                     .arg(r.field)
+                     .arg(r.name);
+        lines << QString::fromStdString(HeaderPath(r.header)) +
+                     QString(": field %1 holds a number out of range").arg(r.field);
+    }
+    EXPECT_EQ(m_Prompts.Texts(), texts + QStringList{"These were not converted:\n\n" + lines.join('\n')});
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "DOS Conversion");
     EXPECT_EQ(CharRows("PN-1.MDB", "[Characteristic ---- Dept/Process], [VSXL], [VSXI], [VSRI]"),
               (QList<QStringList>{{"Small ---- process", "1E-07", "5E-07", "1E+300"}}));
