@@ -6,7 +6,7 @@
 // must stay within 0..9000; every number of a row must be finite. The
 // header's fields also go through the conversion's characteristic set-up,
 // whose pages must hold a histogram choice of 0..4 and digits within a
-// field's width, and name the field of any number that is not finite. Run
+// limit text's width, and name the field of any number that is not finite. Run
 // with -dict=fuzz/dosfiles/dos.dict.
 #include "document/options/OptionText.h"
 #include "reports/dosconvert/DosCharSetup.h"
@@ -116,10 +116,12 @@ void CheckCharSetup(const DosHeaderFields& fields, bool comm)
     const CNewCharFormat& f = pages.format;
     Check(o.m_HistogramSigmas >= 0 && o.m_HistogramSigmas <= 4);
     Check(pages.gage.m_CommPort == (comm ? 2 : 0));
+    // Upper-casing may lengthen a limit's text up to threefold ("ß" gives "SS").
+    constexpr int kWidest = 3 * int(kDosFieldBytes);
     for (const int left : {f.m_FMTscale_Left, f.m_FMTspecs_Left, f.m_FMTcalcs_Left, f.m_FMTsamps_Left})
-        Check(left >= 2 && left < int(kDosFieldBytes));
+        Check(left >= 2 && left < kWidest);
     for (const int right : {f.m_FMTscale_Right, f.m_FMTspecs_Right, f.m_FMTcalcs_Right, f.m_FMTsamps_Right})
-        Check(right >= 0 && right <= int(kDosFieldBytes));
+        Check(right >= 0 && right <= kWidest);
     const bool finite = Finite({r.m_USL, r.m_Target, r.m_LSL, o.m_VSXL, o.m_VSXI, o.m_VSRI, o.m_VSHL, o.m_VSHI,
                                 o.m_UCLx, o.m_LCLx, o.m_UCLr, o.m_LCLr});
     const std::optional<int> refused = DosFieldNotFinite(pages);
