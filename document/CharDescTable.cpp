@@ -14,6 +14,9 @@
 
 #include <QDir>
 
+#include <charconv>
+#include <cmath>
+
 using platform::db::DbException;
 using platform::db::DbMemoryException;
 namespace db = platform::db;
@@ -73,9 +76,13 @@ QString Quoted(const QString& text)
     return '\'' + CQuorinDoc::SqlQuoteText(text) + '\'';
 }
 
+// A finite number as the literal that reads back as the same double: the
+// shortest round-trip digits, never rounded to six places.
 QString Number(double value)
 {
-    return QString::fromStdString(platform::FormatText("%f", value));
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return QString::fromLatin1(text, end - text);
 }
 
 } // namespace
@@ -346,6 +353,21 @@ const char* const kDescInsert =
     "[FMTcalcs_Right],[FMTsamps_Left],[FMTsamps_Right],[Version],[ChOpt Style],[ChOpt Most Recent],"
     "[ChOpt Chart Width],[ChOpt SD Type],[Spare1],[Spare2]) VALUES (";
 
+// The column of the first number of the pages that no column can hold
+// (infinite or not a number); nothing when every one is finite.
+std::optional<QString> ColumnNotFinite(const CNewCharRequired& r, const CNewCharOptional& o)
+{
+    const std::pair<const char*, double> numbers[] = {
+        {"USL", r.m_USL},   {"Target", r.m_Target}, {"LSL", r.m_LSL},   {"AutoMod", o.m_AutoMod},
+        {"UCLx", o.m_UCLx}, {"LCLx", o.m_LCLx},     {"UCLr", o.m_UCLr}, {"LCLr", o.m_LCLr},
+        {"VSXL", o.m_VSXL}, {"VSXI", o.m_VSXI},     {"VSRI", o.m_VSRI}, {"VSHL", o.m_VSHL},
+        {"VSHI", o.m_VSHI}};
+    for (const auto& [column, value] : numbers)
+        if (!std::isfinite(value))
+            return QString(column);
+    return std::nullopt;
+}
+
 } // namespace
 
 // The VALUES of the description row, key first, each ready for the INSERT.
@@ -399,6 +421,14 @@ bool CQuorinDoc::WriteCharDescTable(CNewCharRequired* required, CNewCharOptional
     if (gage->m_ApplyToKeyboard == 1)
         gage->m_ApplyToKeyboard = -1;
 
+    if (const std::optional<QString> column = ColumnNotFinite(*required, *optional)) {
+        platform::MessageBox(QString("The [%1] value of the characteristic '%2' is out of range.\n\n"
+                                     "The Characteristic Description was not written.")
+                                 .arg(*column, DisplayTableName(key)),
+                             "Error Writing the Characteristic Description",
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return false;
+    }
     QStringList values = DescriptionValues(*this, key, *required, *optional, *gage, *format, *misc);
     const QString statement = kDescInsert + values.join(',') + ')';
     values[0] = "'~" + values[0].mid(2); // the probe row: the key's first character "~"

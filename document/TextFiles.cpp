@@ -283,6 +283,11 @@ bool GP_Text_Write(const QString& path, int n, const QStringList& lines, int* pW
     return ok;
 }
 
+QString QuotedField(const QString& text)
+{
+    return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
 QStringList SplitFields(const QString& line, int maxFields, QChar delimiter)
 {
     QStringList fields;
@@ -291,12 +296,15 @@ QStringList SplitFields(const QString& line, int maxFields, QChar delimiter)
         const QString rest = line.mid(position) + delimiter;
         QString field;
         if (rest.startsWith(u'"')) {
-            const qsizetype close = rest.indexOf(u'"', 1);
+            // Within the quotes a doubled quote stands for one.
+            qsizetype close = rest.indexOf(u'"', 1);
+            while (close >= 0 && close + 1 < rest.size() && rest[close + 1] == u'"')
+                close = rest.indexOf(u'"', close + 2);
             if (close < 0) {
                 AfxMessageBox(QStringLiteral("Parse Error: No Matching quote."));
                 break;
             }
-            field = rest.mid(1, close - 1);
+            field = rest.mid(1, close - 1).replace(QStringLiteral("\"\""), QStringLiteral("\""));
             position += close + 2; // the quotes, the text and the delimiter after them
         } else {
             const qsizetype at = rest.indexOf(delimiter);

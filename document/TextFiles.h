@@ -49,8 +49,13 @@ bool GP_Text_Write(const QString& path, int n, const QStringList& lines, int* pW
 
 // Cuts line at delimiter into at most maxFields fields, each trimmed; a field
 // that begins with a double quote runs to the next double quote (quotes
-// removed), so it may hold the delimiter.
+// removed), so it may hold the delimiter; within it a doubled quote stands
+// for one.
 QStringList SplitFields(const QString& line, int maxFields, QChar delimiter = u',');
+
+// The text in double quotes, each of its quotes doubled: a field that
+// SplitFields gives back whole, delimiters and quotes included.
+QString QuotedField(const QString& text);
 
 // Translates the prefix of path through the drive table: up to 9 entries
 // separated by ",", each a prefix, a separator and a replacement. The design's

@@ -20,16 +20,11 @@ QString Format(const char* format, double value)
     return QString::fromStdString(platform::FormatText(format, value));
 }
 
-QString QuoteField(const QString& field)
-{
-    return field.contains(u',') ? u'"' + field + u'"' : field;
-}
-
 QString StationLine(const QStringList& fields)
 {
     QStringList quoted;
     for (const QString& field : fields)
-        quoted << QuoteField(field);
+        quoted << StationField(field);
     return quoted.join(u',');
 }
 
@@ -48,6 +43,11 @@ bool Belongs(const QStringList& fields, const QString& folderKey, const StationC
 }
 
 } // namespace
+
+QString StationField(const QString& field)
+{
+    return field.contains(u',') || field.startsWith(u'"') ? QuotedField(field) : field;
+}
 
 QString StationFileName(const QString& nodeId)
 {

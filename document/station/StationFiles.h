@@ -24,6 +24,11 @@ QString StationFilePath(const StationSettings& settings);
 // Now as "%m/%d/%Y %H:%M:%S", the stamp of station files and the station log.
 QString StationTimeStamp();
 
+// A field of the station's shared text files as written: in double quotes,
+// each quote doubled, when it holds a comma or begins with a quote; as it is
+// otherwise, which every reader takes whole.
+QString StationField(const QString& field);
+
 // Field 2 of a line cut at "****": the Part file name (the whole field when
 // there is no "****" after its first character) and the Part number ("?" then).
 struct StationPartField {

@@ -51,9 +51,8 @@ bool ReadLog(const QString& path, bool quiet, QStringList& lines, int& status)
 
 QString LogLine(const StationSettings& settings, const QString& state)
 {
-    const QString folder = settings.workingFolder.contains(u',') ? u'"' + settings.workingFolder + u'"'
-                                                                 : settings.workingFolder;
-    return QStringList{u'"' + settings.nodeId + u'"', state, settings.startTime, folder}.join(u',');
+    return QStringList{QuotedField(settings.nodeId), state, settings.startTime, StationField(settings.workingFolder)}
+        .join(u',');
 }
 
 void TellLogMissing(const QString& path, const QString& state)

@@ -3,7 +3,13 @@
 // header file. The reader must never fail, nor give a value longer than its
 // field, with a NUL, or (beyond one character) with trailing white space;
 // every record position must come out at its full width; the summary count
-// must stay within 0..9000. Run with -dict=fuzz/dosfiles/dos.dict.
+// must stay within 0..9000; every number of a row must be finite. The
+// header's fields also go through the conversion's characteristic set-up,
+// whose pages must hold a histogram choice of 0..4 and digits within a
+// limit text's width, and name the field of any number that is not finite. Run
+// with -dict=fuzz/dosfiles/dos.dict.
+#include "document/options/OptionText.h"
+#include "reports/dosconvert/DosCharSetup.h"
 #include "reports/dosfiles/DosFileNames.h"
 #include "reports/dosfiles/DosHeader.h"
 #include "reports/dosfiles/DosRecord.h"
@@ -11,6 +17,8 @@
 #include "reports/dosfiles/DosText.h"
 #include "reports/dosfiles/FieldFile.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -64,6 +72,11 @@ void CheckRecord(const std::string& value)
             Check(row.samples.size() == (layout.attribute ? 0u : 25u) &&
                   row.items.size() == (layout.attribute ? 10u : 0u));
             Check(!row.unreadable || row.invalidated);
+            for (const std::optional<double>& sample : row.samples)
+                Check(!sample || std::isfinite(*sample));
+            for (const DosAttributeItem& item : row.items)
+                Check(!item.count || std::isfinite(*item.count));
+            Check((!row.pieces || std::isfinite(*row.pieces)) && (!row.nonconforming || std::isfinite(*row.nonconforming)));
             Check(row.trace.size() == std::size_t(layout.traceColumns));
             Check(pass == 0 || row.empty || row.moved || row.unplaced);
         }
@@ -87,6 +100,42 @@ void CheckValue(const std::string& value, unsigned width)
     DosInteger(value);
 }
 
+bool Finite(std::initializer_list<double> values)
+{
+    return std::ranges::all_of(values, [](double v) { return std::isfinite(v); });
+}
+
+void CheckCharSetup(const DosHeaderFields& fields, bool comm)
+{
+    const options::OptionText options(comm ? "CONVERTCOMM=1, CONVERTCOMM=2, " : "");
+    DosPartWidths widths;
+    DosCharPages pages;
+    FillDosCharPages(fields, "Key ---- process", "process", options, widths, pages);
+    const CNewCharRequired& r = pages.required;
+    const CNewCharOptional& o = pages.optional;
+    const CNewCharFormat& f = pages.format;
+    Check(o.m_HistogramSigmas >= 0 && o.m_HistogramSigmas <= 4);
+    Check(pages.gage.m_CommPort == (comm ? 2 : 0));
+    // Upper-casing may lengthen a limit's text up to threefold ("ß" gives "SS").
+    constexpr int kWidest = 3 * int(kDosFieldBytes);
+    for (const int left : {f.m_FMTscale_Left, f.m_FMTspecs_Left, f.m_FMTcalcs_Left, f.m_FMTsamps_Left})
+        Check(left >= 2 && left < kWidest);
+    for (const int right : {f.m_FMTscale_Right, f.m_FMTspecs_Right, f.m_FMTcalcs_Right, f.m_FMTsamps_Right})
+        Check(right >= 0 && right <= kWidest);
+    const bool finite = Finite({r.m_USL, r.m_Target, r.m_LSL, o.m_VSXL, o.m_VSXI, o.m_VSRI, o.m_VSHL, o.m_VSHI,
+                                o.m_UCLx, o.m_LCLx, o.m_UCLr, o.m_LCLr});
+    const std::optional<int> refused = DosFieldNotFinite(pages);
+    Check(refused.has_value() != finite);
+    Check(!refused || *refused == kDosUpperSpec || *refused == kDosTarget || *refused == kDosLowerSpec ||
+          *refused == kDosOptions || *refused == kDosModifiedLimits);
+
+    const QString name = DosCharacteristicName(FromDos(fields[kDosCharacteristic]));
+    Check(!name.isEmpty() && name == name.trimmed());
+    QString deptProcess;
+    const QString key = DosCharacteristicKey(name, {name + " ---- process"}, &deptProcess);
+    Check(deptProcess == "process 2" && key == name + " ---- process 2");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -105,6 +154,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (header.ReadDosFields(path, {1, 1, 1, 1, 1, 4, 1, 1, 2, 1, 1, 1, 3, 1, 1}, fields))
         for (const std::string& field : fields.value)
             CheckValue(field, kDosFieldBytes);
+    Check(!header.IsOpen());
+    // As the conversion reads a header: fields 11 and 12 as one block.
+    if (header.ReadDosFields(path, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1}, fields))
+        CheckCharSetup(fields, size % 2);
     Check(!header.IsOpen());
 
     CFieldFile file(silent);

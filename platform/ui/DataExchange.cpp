@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QValidator>
 #include <algorithm>
+#include <cmath>
 #include <climits>
 
 namespace platform {
@@ -94,7 +95,8 @@ std::optional<double> TakeDouble(QLineEdit* edit)
     std::size_t consumed = 0;
     const double value = ReadNumber(text, &consumed);
     const bool onlyBlanks = text.find_first_not_of(" \t", consumed) == std::string::npos;
-    if (consumed == 0 || !onlyBlanks) {
+    // 1E999 reads as infinite: no number a field can store.
+    if (consumed == 0 || !onlyBlanks || !std::isfinite(value)) {
         RefuseIn(edit, QStringLiteral("Please enter a number."));
         return std::nullopt;
     }

@@ -19,8 +19,8 @@ std::optional<int> TakeInteger(QLineEdit* edit);
 // A whole number within minimum..maximum; out of range "Please enter an
 // integer between %1 and %2.".
 std::optional<int> TakeInteger(QLineEdit* edit, int minimum, int maximum);
-// A number with nothing but blanks around it; "Please enter a number."
-// otherwise (an empty edit too).
+// A finite number with nothing but blanks around it; "Please enter a
+// number." otherwise (an empty edit and 1E999 too).
 std::optional<double> TakeDouble(QLineEdit* edit);
 // The text when it has at most `maxChars` characters; "Please enter no more
 // than %1 characters." otherwise.

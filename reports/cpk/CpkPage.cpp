@@ -1,10 +1,10 @@
 #include "reports/cpk/CpkPage.h"
 
 #include "charts/DrawingRoutines.h"
-#include "charts/stats/ValueFormat.h"
 #include "document/options/OptionKeywords.h"
 #include "document/options/OptionText.h"
 #include "platform/draw/PainterDC.h"
+#include "reports/cpk/CpkRow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -207,15 +207,12 @@ void CpkPage::PrintCustomerGroups(const std::array<stats::CustomerGroup, stats::
             Text(value(g), valueX[g] * x0);
         Advance();
     };
-    const auto formatted = [](const QString& f, double v) {
-        return QString::fromStdString(stats::FormatValue(f.toStdString(), v));
-    };
     row("Total Number of Samples:", [&](int g) { return QString::asprintf("   %d", groups[std::size_t(g)].n); });
-    row("Grand Average:", [&](int g) { return formatted(format(groups[std::size_t(g)].fmtCalcs), mean[g]); });
-    row("Overall Std. Dev.(RMS):", [&](int g) { return formatted(format(groups[std::size_t(g)].fmtCalcs), sigma[g]); });
-    row("Specifications (USL):", [&](int g) { return formatted(format(groups[std::size_t(g)].fmtSpecs), groups[std::size_t(g)].usl); });
-    row("Specifications (LSL):", [&](int g) { return formatted(format(groups[std::size_t(g)].fmtSpecs), groups[std::size_t(g)].lsl); });
-    row("Overall CPK:", [&](int g) { return QString::asprintf("%6.3f", capability[g]); });
+    row("Grand Average:", [&](int g) { return CpkFigure(format(groups[std::size_t(g)].fmtCalcs), mean[g]); });
+    row("Overall Std. Dev.(RMS):", [&](int g) { return CpkFigure(format(groups[std::size_t(g)].fmtCalcs), sigma[g]); });
+    row("Specifications (USL):", [&](int g) { return CpkFigure(format(groups[std::size_t(g)].fmtSpecs), groups[std::size_t(g)].usl); });
+    row("Specifications (LSL):", [&](int g) { return CpkFigure(format(groups[std::size_t(g)].fmtSpecs), groups[std::size_t(g)].lsl); });
+    row("Overall CPK:", [&](int g) { return CpkFigure("%6.3f", capability[g]); });
 }
 
 int ParetoTopCount(const options::OptionText& options)

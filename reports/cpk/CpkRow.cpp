@@ -3,23 +3,25 @@
 #include "charts/stats/ValueFormat.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
-QString Formatted(const QString& format, double value)
+const QString kUndefined = QStringLiteral("Undefined");
+
+QString Printed(const char* format, double value)
 {
-    return QString::fromStdString(stats::FormatValue(format.toStdString(), value));
+    return std::isfinite(value) ? QString::asprintf(format, value) : kUndefined;
 }
 
 // Columns 5 to 8 and 10 of variable data.
 void VariableTexts(const stats::CpkCharResult& r, const CpkRowFormats& f, CpkReportRow& row)
 {
-    row.texts[5] = Formatted(f.fmtCalcs, r.average);
-    row.texts[6] = f.surplus ? Formatted(f.fmtSamps, r.surplus) : Formatted(f.fmtCalcs, r.rBar);
-    row.texts[7] = Formatted(f.fmtCalcs, r.sigma);
+    row.texts[5] = CpkFigure(f.fmtCalcs, r.average);
+    row.texts[6] = f.surplus ? CpkFigure(f.fmtSamps, r.surplus) : CpkFigure(f.fmtCalcs, r.rBar);
+    row.texts[7] = CpkFigure(f.fmtCalcs, r.sigma);
     row.texts[8] = r.sigmaByRd2 ? "R/d2" : "RMS";
-    row.texts[10] = r.sigma == 0.0 ? QString("Undefined")
-                                   : QString::asprintf("%s: %1.3f", r.sigmaByRd2 ? "Cpk" : "Ppk", r.cpk);
+    row.texts[10] = CpkUndefined(r) ? kUndefined : QString::asprintf("%s: %1.3f", r.sigmaByRd2 ? "Cpk" : "Ppk", r.cpk);
 }
 
 // Columns 5 to 8 and 10 of attribute data; without pieces there is no
@@ -28,26 +30,36 @@ void AttributeTexts(const stats::CpkCharResult& r, const CpkRowFormats& f, CpkRe
 {
     const bool percent = f.attrScale == 100.0;
     const bool noPieces = r.totalPieces == 0.0;
-    row.texts[5] = noPieces  ? QString("Undefined")
-                   : percent ? QString::asprintf("%1.4f%s", r.average, "%")
-                             : QString::asprintf("%1.6f%s", r.average, "");
-    row.texts[6] = QString::asprintf("%g", r.totalPieces);
-    row.texts[7] = QString::asprintf("%g", r.totalNonconformities);
-    row.texts[8] = QString::asprintf("%g", r.totalNonconforming);
-    row.texts[10] = noPieces  ? QString("Undefined")
-                    : percent ? QString::asprintf("%3.2f%s", r.cpk * 100, "%")
-                              : QString::asprintf("%1.3f%s", r.cpk, " ");
+    row.texts[5] = noPieces  ? kUndefined
+                   : percent ? Printed("%1.4f%%", r.average)
+                             : Printed("%1.6f", r.average);
+    row.texts[6] = Printed("%g", r.totalPieces);
+    row.texts[7] = Printed("%g", r.totalNonconformities);
+    row.texts[8] = Printed("%g", r.totalNonconforming);
+    row.texts[10] = noPieces  ? kUndefined
+                    : percent ? Printed("%3.2f%%", r.cpk * 100)
+                              : Printed("%1.3f ", r.cpk);
 }
 
 CpkReportRow::Rank RankOf(const stats::CpkCharResult& r, CpkPass pass)
 {
     if (r.validCount == 0)
         return CpkReportRow::Empty;
-    const bool undefined = pass == CpkPass::Variable ? r.sigma == 0.0 : r.totalPieces == 0.0;
+    const bool undefined = pass == CpkPass::Variable ? CpkUndefined(r) : r.totalPieces == 0.0 || !std::isfinite(r.cpk);
     return undefined ? CpkReportRow::Undefined : CpkReportRow::Sorted;
 }
 
 } // namespace
+
+QString CpkFigure(const QString& format, double value)
+{
+    return std::isfinite(value) ? QString::fromStdString(stats::FormatValue(format.toStdString(), value)) : kUndefined;
+}
+
+bool CpkUndefined(const stats::CpkCharResult& r)
+{
+    return r.sigma == 0.0 || !std::isfinite(r.sigma) || !std::isfinite(r.cpk);
+}
 
 CpkReportRow MakeCpkRow(const stats::CpkCharResult& r, CpkPass pass, const QString& partNumber,
                         const QString& characteristic, const QString& deptProcess, const CpkRowFormats& formats)
@@ -60,9 +72,9 @@ CpkReportRow MakeCpkRow(const stats::CpkCharResult& r, CpkPass pass, const QStri
     row.texts[4] = QString::number(r.validCount);
     if (pass == CpkPass::Variable) {
         VariableTexts(r, formats, row);
-        row.texts[9] = r.oneSided ? QString("Unilat.")
-                       : r.sigma == 0.0 ? QString("Undef.")
-                                        : QString::asprintf("%1.3f", r.cp);
+        row.texts[9] = r.oneSided                                   ? QString("Unilat.")
+                       : CpkUndefined(r) || !std::isfinite(r.cp) ? QString("Undef.")
+                                                                    : QString::asprintf("%1.3f", r.cp);
     } else {
         AttributeTexts(r, formats, row);
     }

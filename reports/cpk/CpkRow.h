@@ -28,6 +28,14 @@ struct CpkReportRow {
     Rank rank = Sorted;
 };
 
+// A figure in the characteristic's printf format; "Undefined" for one that
+// is not finite (samples near the limits of a double), which has no digits.
+QString CpkFigure(const QString& format, double value);
+
+// A variable characteristic without a Cpk: sigma 0, or a sigma or Cpk that
+// is not finite (samples near the limits of a double).
+bool CpkUndefined(const stats::CpkCharResult& r);
+
 CpkReportRow MakeCpkRow(const stats::CpkCharResult& r, CpkPass pass, const QString& partNumber,
                         const QString& characteristic, const QString& deptProcess, const CpkRowFormats& formats);
 

@@ -3,7 +3,9 @@
 #include "document/options/OptionKeywords.h"
 #include "document/options/OptionText.h"
 #include "platform/text/NumberText.h"
+#include "reports/cpk/CpkRow.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -11,9 +13,12 @@ namespace {
 namespace kw = options::keywords;
 
 // A value exactly at the high limit counts in the middle band, so that the
-// bands add up to the characteristics reported.
+// bands add up to the characteristics reported; one that is not finite has
+// no band.
 CpkCounters::Band BandOf(double value, const CpkBands& b)
 {
+    if (!std::isfinite(value))
+        return CpkCounters::Undefined;
     if (value > b.high)
         return CpkCounters::AboveHigh;
     if (value >= b.middle)
@@ -61,13 +66,14 @@ void CpkCounters::Count(const stats::CpkCharResult& r, bool attribute, const Cpk
 {
     ++reported;
     if (attribute) {
-        if (r.undefined)
+        const bool noYield = r.totalPieces > 0.0 && !std::isfinite(r.cpk);
+        if (r.undefined || noYield)
             ++cpk[Undefined];
-        if (r.totalPieces > 0.0)
+        if (r.totalPieces > 0.0 && !noYield)
             ++yield[std::size_t(YieldBand(r.cpk))];
         return;
     }
-    if (r.undefined || r.sigma == 0.0) {
+    if (r.undefined || CpkUndefined(r)) {
         ++cp[Undefined];
         ++cpk[Undefined];
         return;

@@ -5,6 +5,8 @@
 #include "reports/dosfiles/DosText.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 QString FromDos(std::string_view bytes) { return QString::fromStdString(DosText(bytes)); }
 
@@ -20,12 +22,17 @@ int CommPort(const options::OptionText& specialOptions)
     return specialOptions.LastOf(options::keywords::kConvertComm) + 1;
 }
 
-// Field 20 holds the sigmas "2" to "6"; the page keeps their index. An
-// empty or unreadable field gives "3".
+// Field 20 holds the sigmas "2" to "6"; the page keeps their index, held
+// within 0..4. An empty or unreadable field gives "3"; a number beyond the
+// range of an int is no count at all and gives the first choice, "2".
 int HistogramSigmas(const std::string& field20)
 {
     const std::optional<double> sigmas = platform::ReadStrictNumber(DosTrim(field20));
-    return sigmas ? std::clamp(int(*sigmas) - 2, 0, 4) : 1;
+    if (!sigmas)
+        return 1;
+    if (!(*sigmas >= double(INT_MIN) && *sigmas <= double(INT_MAX)))
+        return 0;
+    return int(std::clamp(static_cast<long long>(*sigmas) - 2, 0LL, 4LL));
 }
 
 void Widen(const QString& limit, DosPartWidths& widths)
@@ -134,4 +141,24 @@ void FillDosCharPages(const DosHeaderFields& fields, const QString& key, const Q
         for (const QString& limit : {upper, lower, target})
             Widen(limit, widths);
     FillFormats(kind.attribute, widths, pages.format);
+}
+
+std::optional<int> DosFieldNotFinite(const DosCharPages& pages)
+{
+    const CNewCharRequired& r = pages.required;
+    const CNewCharOptional& o = pages.optional;
+    const auto finite = [](std::initializer_list<double> values) {
+        return std::ranges::all_of(values, [](double v) { return std::isfinite(v); });
+    };
+    if (!finite({r.m_USL}))
+        return kDosUpperSpec;
+    if (!finite({r.m_Target}))
+        return kDosTarget;
+    if (!finite({r.m_LSL}))
+        return kDosLowerSpec;
+    if (!finite({o.m_VSXL, o.m_VSXI, o.m_VSRI, o.m_VSHL, o.m_VSHI}))
+        return kDosOptions;
+    if (!finite({o.m_UCLx, o.m_LCLx, o.m_UCLr, o.m_LCLr}))
+        return kDosModifiedLimits;
+    return std::nullopt;
 }

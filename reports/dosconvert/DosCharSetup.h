@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <string_view>
 
 namespace options {
@@ -45,3 +46,8 @@ QString DosCharacteristicKey(const QString& name, const QStringList& keys, QStri
 // from its header's fields; `widths` carries the Part file's digits on.
 void FillDosCharPages(const DosHeaderFields& fields, const QString& key, const QString& deptProcess,
                       const options::OptionText& specialOptions, DosPartWidths& widths, DosCharPages& pages);
+
+// The first header field whose number the filled pages cannot hold: a
+// number too large for a double (1E999) reads as infinite. Such a
+// characteristic is refused rather than written with a limit of "inf".
+std::optional<int> DosFieldNotFinite(const DosCharPages& pages);

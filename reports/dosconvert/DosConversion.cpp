@@ -327,6 +327,15 @@ DosConversion::Outcome DosConversion::ConvertCharacteristic(PartRun& run, const 
     DosCharPages pages;
     DosPartWidths widths = run.widths;
     FillDosCharPages(f, key, deptProcess, opts, widths, pages);
+    if (const std::optional<int> field = DosFieldNotFinite(pages)) {
+        platform::MessageBox(QString("Field %1 of the DOS header of '%2' holds a number out of range.\n\nThis "
+                                     "characteristic is not converted.")
+                                 .arg(*field)
+                                 .arg(treeText),
+                             kSummaryCaption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        m_NotConverted << Path(header.path) + QString(": field %1 holds a number out of range").arg(*field);
+        return Outcome::Skipped;
+    }
     doc.m_SgSize = pages.required.m_SubgroupSize;
     doc.m_AttributeFlag = pages.required.m_DataType;
     doc.m_CurrentChar = key;

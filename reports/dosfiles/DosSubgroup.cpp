@@ -59,13 +59,14 @@ std::optional<int> TakeDatePart(std::string& text)
 }
 
 // A decoded number read strictly; nothing, with the row marked, when it is
-// no number.
+// no number or too large for a double (1E999 reads as infinite).
 std::optional<double> Strict(std::string_view text, DosSubgroupRow& row)
 {
     const std::optional<double> value = platform::ReadStrictNumber(text);
-    if (!value) {
+    if (!value || !std::isfinite(*value)) {
         row.invalidated = true;
         row.unreadable = true;
+        return std::nullopt;
     }
     return value;
 }

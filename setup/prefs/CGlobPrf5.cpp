@@ -2,6 +2,7 @@
 
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Prompt.h"
 
 #include <QLineEdit>
 
@@ -29,6 +30,18 @@ bool CGlobPrf5::StoreValues()
 {
     if (!GlobPrfPage::StoreValues())
         return false;
+    // The station log writes the Node ID in double quotes; a quote of its
+    // own would end it early for the stations that read the log.
+    if (m_Values.m_NodeId.contains(u'"')) {
+        platform::MessageBox(QStringLiteral("You entered an invalid character in the Node ID.\nYou are not allowed "
+                                            "to use:    \" "),
+                             QStringLiteral("Invalid characters entered..."),
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        auto* edit = platform::Control<QLineEdit>(this, kNodeId);
+        edit->setFocus();
+        edit->selectAll();
+        return false;
+    }
     const bool takesPart = m_Values.m_StationMode == 0 || m_Values.m_StationMode == 1;
     if (!takesPart || !m_Values.m_NodeId.trimmed().isEmpty())
         return true;

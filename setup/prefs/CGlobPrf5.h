@@ -16,7 +16,8 @@ public:
 
     explicit CGlobPrf5(GlobPrfStation& values, QWidget* parent = nullptr);
 
-    // A station that takes part in the overview needs its Node ID.
+    // A station that takes part in the overview needs its Node ID; a Node
+    // ID never holds a double quote.
     bool StoreValues() override;
 
     GlobPrfStation& m_Values;

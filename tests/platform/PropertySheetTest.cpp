@@ -142,6 +142,9 @@ TEST(DataExchange, RefusalsShowTheFrameworksTextAndGiveTheFocusBack)
         {" 1.5e2 ", number, nullptr},
         {"", number, "Please enter a number."},
         {"1,5", number, "Please enter a number."},
+        {"1E999", number, "Please enter a number."},
+        {"-1e400", number, "Please enter a number."},
+        {"1e308", number, nullptr},
         {"abcde", shortText, nullptr},
         {"abcdef", shortText, "Please enter no more than 5 characters."},
     };

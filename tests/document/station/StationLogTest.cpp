@@ -185,6 +185,43 @@ TEST(StationLogTexts, ADeletedLineIsGoneForTheReaders)
     EXPECT_EQ(lines, QStringList{kA});
 }
 
+// A Node ID with a quote and a comma, in a folder with both: each update
+// finds the station's one line, and every reader gets the fields back whole.
+TEST(StationLogTexts, AQuotedNodeIdIsLoggedOnOffAndOnAgain)
+{
+    QTemporaryDir dir;
+    ScopedManualClock clock{{2004, 10, 25, 8, 0, 0, 0}};
+    ScriptedPrompts prompts;
+    StationSettings settings;
+    settings.nodeId = "Gr\"ind, 2";
+    settings.logFolder = dir.path();
+    settings.startTime = kStart;
+    settings.workingFolder = "/home/o\"neil,1";
+    const QString path = StationLogPath(settings);
+    WriteBytes(path, CrLfLines({kA}));
+    const QString running = "\"Gr\"\"ind, 2\",Running," + kStart + ",\"/home/o\"\"neil,1\"";
+    const QString offLine = "\"Gr\"\"ind, 2\",OffLine," + kNow + ",\"/home/o\"\"neil,1\"";
+    const struct {
+        const char* state;
+        QStringList after;
+    } steps[] = {
+        {"Running", {kA, running}},
+        {"OffLine", {kA, offLine}},
+        {"Running", {kA, "\"Gr\"\"ind, 2\",Running," + kNow + ",\"/home/o\"\"neil,1\""}},
+        {"DeleteMe", {kA, " "}},
+        {"Running", {kA, "\"Gr\"\"ind, 2\",Running," + kNow + ",\"/home/o\"\"neil,1\""}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.state);
+        UpdateKenoviewLOG(settings, step.state);
+        EXPECT_EQ(ReadBytes(path), CrLfLines(step.after));
+    }
+    EXPECT_TRUE(prompts.Shown().isEmpty()) << prompts.Texts().join(" | ").toStdString();
+    QStringList lines;
+    ASSERT_TRUE(GP_Text_Read(path, 100, false, lines));
+    EXPECT_EQ(SplitFields(lines[1], 4), (QStringList{"Gr\"ind, 2", "Running", kNow, "/home/o\"neil,1"}));
+}
+
 // ---- Two stations at once --------------------------------------------------
 
 constexpr int kStationsPerProcess = 120;

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <limits>
+
 using namespace platform;
 using tables_test::PartFileFixture;
 namespace db = platform::db;
@@ -436,6 +438,59 @@ TEST_F(CharDescTable, FailedWriteKeepsTheOldRowAndItsTable)
         EXPECT_EQ(Rows("SELECT * FROM [_QDZ2_Char Descriptions]"), before);
         EXPECT_TRUE(HasTable("A ---- Cut"));
         EXPECT_FALSE(HasTable("B ---- Cut"));
+    }
+}
+
+// Numbers go into the row whole, as the doubles they are; one that no
+// column can hold (infinite, or not a number) is refused by its column's
+// name and leaves the old row as it was.
+TEST_F(CharDescTable, NumbersAreWrittenWholeAndANumberThatIsNotFiniteIsRefused)
+{
+    Pages p;
+    p.required.m_USL = 1e300;
+    p.required.m_Target = 0.0000005;
+    p.required.m_LSL = -1.25e-9;
+    p.optional.m_VSXI = 1.0 / 3.0;
+    Create("A ---- Cut", p);
+    CQuorinDoc read;
+    Read(read, "A ---- Cut");
+    EXPECT_EQ(read.m_USL, 1e300);
+    EXPECT_EQ(read.m_Target, 0.0000005);
+    EXPECT_EQ(read.m_LSL, -1.25e-9);
+    EXPECT_EQ(read.m_VSXI, 1.0 / 3.0);
+    read.ClosePartDatabase();
+    const auto before = Rows("SELECT * FROM [_QDZ2_Char Descriptions]");
+
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        void (*spoil)(Pages&);
+        const char* column;
+    } cases[] = {
+        {[](Pages& q) { q.required.m_USL = inf; }, "USL"},
+        {[](Pages& q) { q.required.m_LSL = -inf; }, "LSL"},
+        {[](Pages& q) { q.optional.m_AutoMod = nan; }, "AutoMod"},
+        {[](Pages& q) { q.optional.m_LCLr = inf; }, "LCLr"},
+        {[](Pages& q) { q.optional.m_VSXL = inf; }, "VSXL"},
+        {[](Pages& q) { q.optional.m_VSHI = nan; }, "VSHI"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        Pages bad = p;
+        c.spoil(bad);
+        m_Prompts.Clear();
+        m_Prompts.Answer(IDOK);
+        CQuorinDoc doc;
+        Open(doc);
+        doc.m_DeferredTable = "A ---- Cut";
+        EXPECT_FALSE(Write(doc, bad));
+        ASSERT_EQ(m_Prompts.Shown().size(), 1);
+        EXPECT_EQ(m_Prompts.Shown()[0].text, QString("The [%1] value of the characteristic 'A ---- Cut' is out of "
+                                                     "range.\n\nThe Characteristic Description was not written.")
+                                                 .arg(c.column));
+        EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Writing the Characteristic Description");
+        doc.ClosePartDatabase();
+        EXPECT_EQ(Rows("SELECT * FROM [_QDZ2_Char Descriptions]"), before);
     }
 }
 

@@ -300,8 +300,23 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"MoreFieldsThanTheLimit", "1,2,3,4,5", 4, u',', {"1", "2", "3", "4"}},
                       SplitCase{"FieldsAreTrimmed", " a ,\t b ", 10, u',', {"a", "b"}},
                       SplitCase{"CharacterAfterAQuoteIsLost", "\"x\" y,z", 10, u',', {"x", "y", "z"}},
-                      SplitCase{"OtherDelimiter", "a;b,c", 10, u';', {"a", "b,c"}}),
+                      SplitCase{"OtherDelimiter", "a;b,c", 10, u';', {"a", "b,c"}},
+                      SplitCase{"DoubledQuoteIsOneQuote", "\"Gr\"\"ind, 2\",Running", 10, u',',
+                                {"Gr\"ind, 2", "Running"}},
+                      SplitCase{"QuotesOnlyField", "\"\"\"\"\"\",x", 10, u',', {"\"\"", "x"}},
+                      SplitCase{"EmptyQuotedField", "\"\",x", 10, u',', {"", "x"}},
+                      SplitCase{"QuoteInsideABareField", "o\"neil,x", 10, u',', {"o\"neil", "x"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What QuotedField writes, SplitFields gives back whole.
+TEST_F(TextFiles, AQuotedFieldIsReadBackWhole)
+{
+    for (const QString& text : {QString("Gr\"ind, 2"), QString("\""), QString("a\"\",b"), QString("\",\"")}) {
+        const QString line = QuotedField(text) + ",next";
+        EXPECT_EQ(SplitFields(line, 10), (QStringList{text, "next"})) << line.toStdString();
+    }
+    EXPECT_EQ(QuotedField("Gr\"ind"), "\"Gr\"\"ind\"");
+}
 
 TEST_F(TextFiles, AnUnclosedQuoteStopsTheSplitWithAMessage)
 {

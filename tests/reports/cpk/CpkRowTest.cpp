@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 using stats::CpkCharResult;
@@ -64,6 +67,21 @@ TEST(CpkRowTest, EachColumnInItsFormat)
     const CpkRowFormats percent{"%7.4f", "%6.2f", false, 100.0};
     CpkCharResult attributePercent = Attribute();
     attributePercent.average = 1.5;
+    // Samples of 1e308 and -1e308: sums and ranges overflow.
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    CpkCharResult overflow = Variable();
+    overflow.average = nan;
+    overflow.rBar = inf;
+    overflow.sigma = inf;
+    overflow.cp = 0.0;
+    overflow.cpk = nan;
+    CpkCharResult nanCp = Variable();
+    nanCp.cp = nan;
+    CpkCharResult attributeOverflow = Attribute();
+    attributeOverflow.totalPieces = inf;
+    attributeOverflow.average = 0.0;
+    attributeOverflow.cpk = nan;
 
     const struct {
         const char* name;
@@ -90,6 +108,13 @@ TEST(CpkRowTest, EachColumnInItsFormat)
          {"P-1", "Bore", "Turning", "2", "2", "1.5000%", "200", "4", "3", "", "98.50%"}},
         {"no pieces", row(noPieces, CpkPass::Attribute, formats),
          {"P-1", "Bore", "Turning", "2", "2", "Undefined", "0", "4", "3", "", "Undefined"}},
+        {"overflowed", row(overflow, CpkPass::Variable, formats),
+         {"P-1", "Bore", "Turning", "14", "12", "Undefined", "Undefined", "Undefined", "R/d2", "Undef.",
+          "Undefined"}},
+        {"Cp not finite", row(nanCp, CpkPass::Variable, formats),
+         {"P-1", "Bore", "Turning", "14", "12", "10.0123", " 0.0500", " 0.0215", "R/d2", "Undef.", "Cpk: 1.337"}},
+        {"attribute overflowed", row(attributeOverflow, CpkPass::Attribute, percent),
+         {"P-1", "Bore", "Turning", "2", "2", "0.0000%", "Undefined", "4", "3", "", "Undefined"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.texts, c.expected) << c.name;
@@ -108,7 +133,7 @@ TEST(CpkRowTest, OrderOfTheRows)
     };
     const QList<CpkReportRow> read = {make("empty", 0, 0, 0),   make("high", 2.0, 5, 1),  make("flat", 0, 5, 0),
                                       make("low", 0.8, 5, 1),   make("same", 2.0, 5, 1),  make("998", 998, 5, 1),
-                                      make("negative", -0.5, 5, 1)};
+                                      make("negative", -0.5, 5, 1), make("overflowed", NAN, 5, INFINITY)};
     const auto names = [](const QList<CpkReportRow>& rows) {
         QStringList n;
         for (const CpkReportRow& row : rows)
@@ -119,9 +144,9 @@ TEST(CpkRowTest, OrderOfTheRows)
         CpkOrder order;
         QStringList expected;
     } cases[] = {
-        {CpkOrder::Ascending, {"negative", "low", "high", "same", "998", "flat", "empty"}},
-        {CpkOrder::Descending, {"998", "high", "same", "low", "negative", "flat", "empty"}},
-        {CpkOrder::NotSorted, {"empty", "high", "flat", "low", "same", "998", "negative"}},
+        {CpkOrder::Ascending, {"negative", "low", "high", "same", "998", "flat", "overflowed", "empty"}},
+        {CpkOrder::Descending, {"998", "high", "same", "low", "negative", "flat", "overflowed", "empty"}},
+        {CpkOrder::NotSorted, {"empty", "high", "flat", "low", "same", "998", "negative", "overflowed"}},
     };
     for (const auto& c : cases) {
         QList<CpkReportRow> rows = read;

@@ -7,6 +7,7 @@
 #include "reports/dirreport/ReportPrintJob.h"
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -76,6 +77,33 @@ TEST(CpkCountersTest, EachCharacteristicInOneBand)
     a.Count(none, true, bands);
     EXPECT_EQ(a.reported, 6);
     EXPECT_EQ(a.yield, (std::array<int, 4>{1, 2, 1, 1}));
+    EXPECT_EQ(a.cpk[CpkCounters::Undefined], 1);
+}
+
+// Samples near the limits of a double overflow the sums: a figure that is
+// not finite has no band.
+TEST(CpkCountersTest, AFigureThatIsNotFiniteCountsAsUndefined)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    CpkCounters c;
+    const CpkBands bands;
+    stats::CpkCharResult overflowed = Variable(0.0, nan);
+    overflowed.sigma = inf;
+    c.Count(overflowed, false, bands);
+    c.Count(Variable(nan, 1.5), false, bands);
+    c.Count(Variable(1.5, -inf), false, bands);
+    EXPECT_EQ(c.reported, 3);
+    EXPECT_EQ(c.cp, (std::array<int, 5>{0, 0, 0, 0, 3}));
+    EXPECT_EQ(c.cpk, (std::array<int, 5>{0, 1, 0, 0, 2}));
+
+    CpkCounters a;
+    stats::CpkCharResult y;
+    y.validCount = 3;
+    y.totalPieces = inf;
+    y.cpk = nan;
+    a.Count(y, true, bands);
+    EXPECT_EQ(a.yield, (std::array<int, 4>{0, 0, 0, 0}));
     EXPECT_EQ(a.cpk[CpkCounters::Undefined], 1);
 }
 

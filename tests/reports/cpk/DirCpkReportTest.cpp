@@ -361,6 +361,39 @@ TEST_F(DirCpkReportTest, SortOrderOfTheRows)
     }
 }
 
+// Samples of 1e308 and -1e308 overflow the sums and ranges: subgroups of
+// one sign give an average that is no number, mixed ones a range beyond a
+// double. The rows print no "inf" or "nan" and count under "Undefined:",
+// after the row with a Cpk.
+TEST_F(DirCpkReportTest, FiguresBeyondADoublePrintUndefined)
+{
+    MakeVariablePart("Alpha.MDB", "P-100", "Bore ---- Turning");
+    const auto addPart = [this](const QString& name, const QString& number, const QList<QStringList>& subgroups) {
+        partfiles::CreatePartFile(Part(name), number);
+        partfiles::AddCharacteristic(Part(name), partfiles::Characteristic("Bore ---- Turning"));
+        QStringList rows;
+        for (int i = 0; i < subgroups.size(); ++i)
+            rows << partfiles::SubgroupInsert("Bore ---- Turning", "10/25/2004", QString("09:0%1:00").arg(i),
+                                              subgroups[i], "Day");
+        partfiles::RunSql(Part(name), rows);
+    };
+    addPart("Huge.MDB", "P-HUGE", {QStringList(5, "1E308"), QStringList(5, "-1E308")});
+    addPart("Wide.MDB", "P-WIDE", {{"1E308", "-1E308", "1E308", "-1E308", "1E308"},
+                                   {"-1E308", "1E308", "-1E308", "1E308", "-1E308"}});
+    Run(Check(Dlg::kVariableOnlyId));
+
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join(" | ").toStdString();
+    EXPECT_EQ(Across("P-HUGE"), "P-HUGE Bore Turning 2 2 Undefined 0.0000 0.0000 R/d2 Undef. Undefined");
+    EXPECT_EQ(Across("P-WIDE"), "P-WIDE Bore Turning 2 2 0.0000 Undefined Undefined R/d2 Undef. Undefined");
+    EXPECT_LT(Top("P-100"), Top("P-HUGE"));
+    EXPECT_LT(Top("P-100"), Top("P-WIDE"));
+    for (const char* text : {"inf", "nan"})
+        EXPECT_EQ(Count(text), 0) << text;
+    EXPECT_EQ(Across("Total Reported:"), "Total Reported: 3 3");
+    EXPECT_EQ(Across("Below 1.00:"), "Below 1.00: 1 1");
+    EXPECT_EQ(Across("Undefined:"), "Undefined: 2 2");
+}
+
 TEST_F(DirCpkReportTest, IncludeIfEmptyPrintsTheEmptyCharacteristicLast)
 {
     MakeVariablePart("A.MDB", "P-A", "Bore ---- Turning", 0);

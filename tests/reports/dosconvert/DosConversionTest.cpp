@@ -307,6 +307,63 @@ TEST_F(DosConversionTest, ASubgroupSizeThatDoesNotFitIsRefused)
               (QList<QStringList>{{"Fits ---- process", "25"}, {"Fits8 ---- process", "18"}}));
 }
 
+// Field 20 holds the sigmas 2 to 6; the choice is held within its five
+// items, and a number beyond any integer takes the first.
+TEST_F(DosConversionTest, HistogramSigmasOfAnyNumberInField20)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"3", "1"},          {"9", "4"},           {"1", "0"},      {"", "1"},
+        {"3000000000", "0"}, {"2147483649", "0"}, {"-1e10", "0"},  {"1E999", "0"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        m_Dos.Write("HEADR" + std::to_string(i + 1),
+                    Header("PN-1", "C" + std::to_string(i + 1), {{kDosHistogramSigmas, cases[i].first}}));
+    EXPECT_EQ(Convert(), 0);
+    QList<QStringList> expected;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        expected << QStringList{"C" + QString::number(i + 1) + " ---- process", cases[i].second};
+    EXPECT_EQ(CharRows("PN-1.MDB", "[Characteristic ---- Dept/Process], [Histogram Sigmas]"), expected);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+// A number too large for a double reads as infinite: its characteristic is
+// refused with the field that holds it, and the others go in with their
+// numbers whole.
+TEST_F(DosConversionTest, ALimitThatIsNotFiniteIsRefusedByItsField)
+{
+    m_Dos.Write("HEADR1", Header("PN-1", "Scales", {{kDosOptions, "[1E999,NAN,INF]"}}));
+    m_Dos.Write("HEADR2", Header("PN-1", "Upper", {{kDosUpperSpec, "1E999"}}));
+    m_Dos.Write("HEADR3", Header("PN-1", "Lower", {{kDosLowerSpec, "-1e999"}}));
+    m_Dos.Write("HEADR4", Header("PN-1", "Modified", {{kDosModifiedLimits, "    1E999     0         0         0"}}));
+    m_Dos.Write("HEADR5", Header("PN-1", "Small", {{kDosOptions, "[1e-7,0.0000005,1e300]"}}));
+    m_Prompts.Answer({IDOK, IDOK, IDOK, IDOK, IDOK});
+    EXPECT_EQ(Convert(), 0);
+    // The characteristics in the tree's order, by name.
+    const struct {
+        int field;
+        const char* header;
+        const char* name;
+    } refused[] = {{15, "HEADR3", "Lower"}, {18, "HEADR4", "Modified"}, {17, "HEADR1", "Scales"}, {13, "HEADR2", "Upper"}};
+    QStringList texts, lines;
+    for (const auto& r : refused) {
+        texts << QString("Field %1 of the DOS header of '%2' holds a number out of range.\n\nThis characteristic is "
+                         "not converted.")
+                     .arg(r.field)
+                     .arg(r.name);
+        lines << QString::fromStdString(HeaderPath(r.header)) +
+                     QString(": field %1 holds a number out of range").arg(r.field);
+    }
+    EXPECT_EQ(m_Prompts.Texts(), texts + QStringList{"These were not converted:\n\n" + lines.join('\n')});
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "DOS Conversion");
+    EXPECT_EQ(CharRows("PN-1.MDB", "[Characteristic ---- Dept/Process], [VSXL], [VSXI], [VSRI]"),
+              (QList<QStringList>{{"Small ---- process", "1E-07", "5E-07", "1E+300"}}));
+    db::Database part;
+    part.Open(Part("PN-1.MDB").toStdString());
+    for (const char* name : {"Scales", "Upper", "Lower", "Modified"})
+        EXPECT_FALSE(part.HasTable(std::string(name) + " ---- process")) << name;
+    EXPECT_TRUE(part.HasTable("Small ---- process"));
+}
+
 TEST_F(DosConversionTest, AnUndefinedSizeIsWarnedAndTakenAsFive)
 {
     m_Dos.Write("HEADR1", Header("PN-1", "A", {{kDosDataKind, "S,"}}));

@@ -111,7 +111,8 @@ TEST(DosSubgroupTest, Samples)
         {"  10.5", 10.5, false, false},   {"  $125", -0.125, false, false}, {"-     ", -0.0, false, false},
         {"      ", std::nullopt, true, false}, {"  12,5", std::nullopt, true, true},
         {" ,,,, ", std::nullopt, true, false}, {"1.2.3 ", std::nullopt, true, true},
-        {"-1.5  ", -1.5, false, false},
+        {"-1.5  ", -1.5, false, false},   {"1E999 ", std::nullopt, true, true},
+        {"-1e999", std::nullopt, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

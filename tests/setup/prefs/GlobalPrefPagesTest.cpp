@@ -394,6 +394,32 @@ TEST_F(GlobalPrefPagesTest, FontDialogsStartFromTheSavedFace)
 
 namespace {
 
+// The station log writes the Node ID in quotes: a quote of its own is
+// refused in every mode, and the page stays until it is gone.
+TEST_F(GlobalPrefPagesTest, ANodeIdWithAQuoteIsRefused)
+{
+    for (int mode : {0, 2}) {
+        SCOPED_TRACE(mode);
+        testing_support::ScriptedPrompts prompts;
+        prompts.Answer(IDOK);
+        Run([mode](CQDZPropertySheet& s) {
+            Visit(s, kStationPage);
+            PageButton(&s, CGlobPrf5::kFirstStationModeId + mode)->click();
+            PageEdit(&s, CGlobPrf5::kNodeId)->setText("Gr\"ind, 2");
+            EXPECT_FALSE(s.SetActivePage(kGeneralPage));
+            EXPECT_EQ(s.GetActiveIndex(), kStationPage);
+            PageEdit(&s, CGlobPrf5::kNodeId)->setText("Grind, 2");
+            return PressAndResult(s, kIdOk);
+        });
+        ASSERT_EQ(prompts.Shown().size(), 1);
+        EXPECT_EQ(prompts.Shown()[0].text,
+                  "You entered an invalid character in the Node ID.\nYou are not allowed to use:    \" ");
+        EXPECT_EQ(prompts.Shown()[0].caption, "Invalid characters entered...");
+        EXPECT_EQ(prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
+        EXPECT_EQ(m_Values.station.m_NodeId, "Grind, 2");
+    }
+}
+
 // An enabled or manager station needs a Node ID; a disabled one does not.
 TEST_F(GlobalPrefPagesTest, StationsInTheOverviewNeedANodeId)
 {
