@@ -107,4 +107,66 @@ TEST_F(ReadableChartsTest, TheAttributeSampleReadsInATiledWindow)
         ExpectReadable(chart, size, false);
 }
 
+// Six windows tiled in an 800 x 600 main window give each chart 192 x 250
+// pixels. Every text stands whole in the window and clear of the plots that
+// are copied over it, at 7 pixels or more; the value axes keep their
+// labels, and the upper and lower plots one left edge.
+TEST_F(ReadableChartsTest, EveryTextOfASmallTileStandsWhole)
+{
+    const QSize tile(192, 250);
+    const struct {
+        const char* key;
+        const char* chartType;
+        int plots;
+        QStringList wholeTexts;
+    } cases[] = {
+        {"Diameter ---- Turning", "XBAR", 2, {"Averages", "Ranges", "Control Limits"}},
+        {"Diameter ---- Turning", "RAIN", 2, {"Averages", "Ranges"}},
+        {"Diameter ---- Turning", "HIST", 0, {"Histo / B-W", "Specs", "Distrib"}},
+        {"Surface Defects ---- Final Inspection", "P", 1,
+         {"Scratch: ", "Dent: ", "Burr: ", "Porosity: ", "Control Limits"}},
+    };
+    for (const auto& c : cases) {
+        CQuorinChart* chart = OpenSample(c.key);
+        ASSERT_NE(chart, nullptr) << c.key;
+        chart->m_ChartType = c.chartType;
+        Resize(chart, tile);
+        RecordingDC dc(chart->size());
+        chart->OnDraw(dc);
+        const std::string where = c.chartType;
+        ASSERT_EQ(chart->size(), tile) << where;
+
+        const QList<DrawItem> texts = dc.Texts();
+        for (const DrawItem& t : texts) {
+            const std::string text = where + ": " + t.text.toStdString();
+            EXPECT_TRUE(QRect(QPoint(0, 0), tile).contains(t.rect)) << text;
+            EXPECT_GE(t.font.height, 7) << text;
+            for (int plot = 0; plot < c.plots; ++plot)
+                EXPECT_FALSE(t.rect.intersects(chart->m_PlotImageRect[plot])) << text;
+        }
+        for (const QString& whole : c.wholeTexts)
+            EXPECT_NE(dc.FindText(whole), nullptr) << where << ": " << whole.toStdString();
+
+        const Graph& g = chart->m_Graph;
+        if (c.plots > 0) {
+            const QRect upper = chart->m_PlotImageRect[0];
+            const QList<DrawItem> labels = AxisLabels(dc, upper.left(), upper.top() - 2, upper.bottom() + 2);
+            EXPECT_GE(labels.size(), 2) << where;
+            for (const DrawItem& label : labels) {
+                bool number = false;
+                label.text.toDouble(&number);
+                EXPECT_TRUE(number) << where << ": " << label.text.toStdString();
+            }
+        }
+        if (c.plots == 2)
+            EXPECT_EQ(chart->m_PlotImageRect[0].left(), chart->m_PlotImageRect[1].left()) << where;
+        // The panel: four header lines and four statistics rows.
+        int panelTexts = 0;
+        for (const DrawItem& t : texts)
+            panelTexts += t.rect.top() >= graph::PanelTop(0, tile.height());
+        EXPECT_EQ(panelTexts, 8) << where;
+        EXPECT_FALSE(g.m_Small) << where;
+    }
+}
+
 } // namespace
