@@ -92,8 +92,10 @@ private:
     // column, so that it ends inside the panel whatever its length.
     QString FittedStatistic(const QString& row) const;
     // A header line's value, ending in "..." where label and value from
-    // textLeft would reach the statistics text of their row.
-    QString FittedValue(const QString& label, const QString& value, int textLeft, int row, int height) const;
+    // textLeft, and `margin` pixels after them, would reach the statistics
+    // text of their row.
+    QString FittedValue(const QString& label, const QString& value, int textLeft, int row, int height,
+                        int margin) const;
     // Shortens the characteristic line's label, then its height down to the
     // smallest text, until label and value fit in 0.68 of the width.
     void FitCharacteristic(const HeaderLine& line, const QString& value, QString& label, int& height) const;
@@ -176,9 +178,12 @@ QRect Graph::Panel::DrawHeaderLine(const HeaderLine& line) const
             height = std::max(graph::kSmallestText, int(height * (0.6 * w) / valueWidth));
     }
     // A label that would reach out of the panel, or a value of which not
-    // even "..." fits, leaves the line out.
+    // even "..." fits, leaves the line out. The subgroups value's box and
+    // its shadow stand out right of it.
+    const int depth = std::max(1, m_g.m_ShadowDepth / 2);
+    const int margin = line.part == graph::kSubgroupsLine ? 2 + depth : 0;
     const int textLeft = x0 - Width(label.left(tab), height);
-    const QString fitted = FittedValue(label, value, textLeft, row, height);
+    const QString fitted = FittedValue(label, value, textLeft, row, height, margin);
     if (textLeft <= m_g.m_AreaLeft + Single(0.03f, w) || (fitted.isEmpty() && !value.isEmpty()))
         return {};
     value = fitted;
@@ -187,7 +192,6 @@ QRect Graph::Panel::DrawHeaderLine(const HeaderLine& line) const
     if (line.part == graph::kSubgroupsLine) {
         // The value stands on a framed box of the panel's colour.
         const int valueX = x0 - Width(label.left(tab), height) + Width(label, height);
-        const int depth = std::max(1, m_g.m_ShadowDepth / 2);
         const QPoint topLeft(valueX - 2, y), bottomRight(valueX + Width(value, height) + 2, y + height);
         DrawBox(topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y(), depth, m_g.m_PanelColour, kPanelShadow, 0, 0,
                 m_dc);
@@ -210,13 +214,13 @@ void Graph::Panel::FitCharacteristic(const HeaderLine& line, const QString& valu
 }
 
 QString Graph::Panel::FittedValue(const QString& label, const QString& value, int textLeft, int row,
-                                  int height) const
+                                  int height, int margin) const
 {
     const QStringList rows = StatisticsRows(m_g.m_pOwner ? m_g.m_pOwner->m_ChartType : QString());
     int limit = StatisticsRight();
     if (row < int(rows.size()))
         limit -= Width(FittedStatistic(rows[row]), m_height) + Width(QStringLiteral(" "), m_height);
-    return ElideText(value, m_face, height, limit - textLeft - Width(label, height), m_dc);
+    return ElideText(value, m_face, height, limit - margin - textLeft - Width(label, height), m_dc);
 }
 
 QString Graph::Panel::FittedStatistic(const QString& row) const

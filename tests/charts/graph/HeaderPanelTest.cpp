@@ -313,6 +313,16 @@ TEST_F(HeaderPanel, TextsOfARowNeverOverlap)
                     EXPECT_FALSE(t.rect.intersects(other.rect)) << t.text.toStdString() << " | " << other.text.toStdString();
         }
         EXPECT_NE(dc.FindText("# of pieces = 3000.00"), nullptr);
+        // The subgroups value's box and its shadow end short of the
+        // capability figure of their row.
+        const DrawItem* capability = nullptr;
+        for (const DrawItem& t : texts)
+            if (t.text.startsWith("Capability"))
+                capability = &t;
+        ASSERT_NE(capability, nullptr);
+        for (const DrawItem& fill : dc.ItemsOf(DrawItem::Kind::Fill))
+            if (fill.rect.top() >= capability->rect.top() && fill.rect.right() < panelRight - 1)
+                EXPECT_LT(fill.rect.right(), capability->rect.left()) << fill.rect.x() << "," << fill.rect.y();
         const DrawItem* key = nullptr;
         for (const DrawItem& t : texts)
             if (t.text.startsWith("Char"))
