@@ -147,8 +147,9 @@ private:
     int ParetoLabelRoom(platform::DeviceContext* dc) const;
     // Row i's label, "name: ", within the margin left of the plot.
     QString ParetoLabel(int i, int height, platform::DeviceContext* dc) const;
-    // A text centred on centreX with its bottom at y, kept within left and
-    // right: moved in when it is not too wide, else ending in "...".
+    // A text centred on centreX, its cell ending just above `bottom`, kept
+    // between left and right: moved in when it is not too wide, else ending
+    // in "...".
     void DrawCentred(const QString& text, int centreX, int bottom, int left, int right, int h,
                      platform::COLORREF colour, platform::DeviceContext* dc) const;
     void InvalidateUpperArea() const;

@@ -177,9 +177,9 @@ QRect Graph::Panel::DrawHeaderLine(const HeaderLine& line) const
         if (valueWidth > room)
             height = std::max(graph::kSmallestText, int(height * (0.6 * w) / valueWidth));
     }
-    // A label that would reach out of the panel, or a value of which not
-    // even "..." fits, leaves the line out. The subgroups value's box and
-    // its shadow stand out right of it.
+    // The subgroups value's box and its shadow stand out right of the
+    // value. A label that would reach out of the panel, or a value of which
+    // not even "..." fits, leaves the line out.
     const int depth = std::max(1, m_g.m_ShadowDepth / 2);
     const int margin = line.part == graph::kSubgroupsLine ? 2 + depth : 0;
     const int textLeft = x0 - Width(label.left(tab), height);

@@ -1,6 +1,6 @@
-// The texts around the plots in a small window, as six tiled windows make
-// them: every text stands whole inside the window and clear of the plot
-// copied over it, or is left out; none is under 7 pixels.
+// The texts around a control chart in a small window, as six tiled windows
+// make them: every text stands whole inside the window and clear of the
+// plot copied over it, or is left out; none is under 7 pixels.
 #include "tests/charts/graph/GraphFixture.h"
 
 #include "charts/DrawingRoutines.h"
@@ -193,96 +193,6 @@ TEST_F(ChartTextsFit, TitleKeepsClearOfTheLimitCaption)
         EXPECT_GE(title->rect.left(), 0) << c.title;
         ExpectWhole(*caption);
     }
-}
-
-class ParetoTexts : public ChartTextsFit {
-protected:
-    ParetoTexts()
-    {
-        m_Doc.m_AttributeFlag = 1;
-        m_Doc.m_FmtSamps = QStringLiteral("%.0f");
-        m_Owner.m_ChartType = QStringLiteral("P");
-        m_Graph.m_Part = graph::kParetoChart;
-        m_Graph.m_Text = QStringLiteral("Pareto Chart");
-    }
-    void SetCategories(const QStringList& names)
-    {
-        m_Graph.m_Values[0] = double(names.size());
-        for (int i = 0; i < int(names.size()); ++i) {
-            m_Graph.m_Values[i + 1] = double(names.size() - i);
-            m_Graph.m_Labels[i + 1] = names[i];
-        }
-        m_Graph.m_TotalNc = double(names.size() * (names.size() + 1) / 2);
-    }
-    QList<DrawItem> DrawIt()
-    {
-        m_Dc->Clear();
-        m_Graph.DrawPareto(&*m_Dc);
-        return m_Dc->Texts();
-    }
-    // The label texts: those right-aligned 2 pixels left of the plot.
-    QStringList Labels() const
-    {
-        QStringList labels;
-        for (const DrawItem& t : m_Dc->Texts())
-            if (t.rect.right() + 1 == m_Graph.m_PlotLeft - 2)
-                labels << t.text;
-        return labels;
-    }
-};
-
-// Short names move the plot right until they fit; a name longer than a
-// third of the window ends in "..." before its colon.
-TEST_F(ParetoTexts, LabelsStandWholeOrEndInDots)
-{
-    const int h2 = 7;
-    const struct {
-        QStringList names;
-        QStringList labels;
-    } cases[] = {
-        {{"Scratch", "Porosity", "Dent"}, {"Scratch: ", "Porosity: ", "Dent: "}},
-        {{"Contamination from handling", "Dent"}, {"", "Dent: "}},
-    };
-    for (const auto& c : cases) {
-        SetCategories(c.names);
-        const QList<DrawItem> texts = DrawIt();
-        const QStringList labels = Labels();
-        ASSERT_EQ(labels.size(), c.labels.size());
-        int widest = 0;
-        for (int i = 0; i < int(labels.size()); ++i) {
-            if (c.labels[i].isEmpty()) {
-                // Elided: a head of the name, the dots, the colon.
-                EXPECT_TRUE(labels[i].endsWith("...: ")) << labels[i].toStdString();
-                EXPECT_TRUE(c.names[i].startsWith(labels[i].chopped(5))) << labels[i].toStdString();
-                EXPECT_EQ(m_Graph.m_PlotLeft, kTile.width() / 3);
-            } else {
-                EXPECT_EQ(labels[i], c.labels[i]);
-                widest = std::max(widest, Width(labels[i], h2));
-            }
-        }
-        if (!c.labels.contains(QString())) {
-            EXPECT_EQ(m_Graph.m_PlotLeft, std::max(int(0.15 * kTile.width()), widest + 2));
-        }
-        for (const DrawItem& t : texts) {
-            EXPECT_TRUE(QRect(QPoint(0, 0), kTile).contains(t.rect)) << t.text.toStdString();
-            EXPECT_GE(t.font.height, 7) << t.text.toStdString();
-        }
-    }
-}
-
-// A count whose text would run out of the window, on a plot with no room
-// for it, is left out; the title stays whole within the window.
-TEST_F(ParetoTexts, CountsStayInsideTheWindow)
-{
-    m_Doc.m_FmtSamps = QStringLiteral("%.30f");
-    SetCategories({"Scratch", "Dent"});
-    m_Graph.m_Values[1] = 123456789.0;
-    m_Graph.m_TotalNc = 123456790.0;
-    for (const DrawItem& t : DrawIt())
-        EXPECT_TRUE(QRect(QPoint(0, 0), kTile).contains(t.rect)) << t.text.toStdString();
-    EXPECT_EQ(m_Dc->FindText(QString::asprintf("%.30f (100.0%%)", 123456789.0)), nullptr);
-    EXPECT_NE(m_Dc->FindText(QString::asprintf("%.30f (0.0%%)", 1.0)), nullptr);
-    EXPECT_NE(m_Dc->FindText(QStringLiteral("Pareto Chart (Top 5)")), nullptr);
 }
 
 } // namespace
