@@ -333,6 +333,8 @@ QString ElideText(const QString& text, const QString& fontFace, int height, int 
     if (fits(text))
         return text;
     const QString dots = QStringLiteral("...");
+    if (!fits(dots))
+        return {};
     auto head = [&](qsizetype n) {
         QString kept = text.left(n);
         while (kept.endsWith(u' '))

@@ -67,7 +67,8 @@ int MeasureText(const QString& text, const QString& fontFace, int height, int* c
                 platform::DeviceContext* dc);
 
 // The text when it is at most `width` wide at `height`; otherwise its
-// longest head, trailing blanks dropped, that "..." follows within `width`.
+// longest head, trailing blanks dropped, that "..." follows within `width`;
+// empty where not even "..." fits.
 QString ElideText(const QString& text, const QString& fontFace, int height, int width,
                   platform::DeviceContext* dc);
 

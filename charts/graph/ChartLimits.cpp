@@ -59,28 +59,46 @@ QString AxisFormat(const Graph& graph, bool attribute)
     return QStringLiteral("%7.1f");
 }
 
+QString Graph::LimitCaption() const
+{
+    return m_ExtendedLimits ? QStringLiteral("Extended Limits")
+           : m_ModifiedLimits ? QStringLiteral("Modified Limits")
+                              : QStringLiteral("Control Limits");
+}
+
+int Graph::LimitCaptionLeft(DeviceContext* dc) const
+{
+    const int w = m_AreaWidth;
+    if (m_Part != graph::kUpperChart || m_Count <= 0 || (m_pOwner && (m_pOwner->m_NoLimitLabels || m_pOwner->m_SideTableMode)))
+        return m_AreaLeft + w;
+    int tw = 0;
+    MeasureText(LimitCaption(), Font(), TextHeight(24, 32, 6, 14), &tw, nullptr, dc);
+    return m_AreaLeft + std::max(0, std::min((m_PlotRight + w) / 2 - tw / 2, w - tw - 5));
+}
+
 void Graph::DrawLimitCaption(DeviceContext* dc) const
 {
     if (m_pOwner && (m_pOwner->m_NoLimitLabels || m_pOwner->m_SideTableMode))
         return;
-    const QString text = m_ExtendedLimits ? QStringLiteral("Extended Limits")
-                         : m_ModifiedLimits ? QStringLiteral("Modified Limits")
-                                            : QStringLiteral("Control Limits");
+    const QString text = LimitCaption();
     const int h = TextHeight(24, 32, 6, 14);
     int tw = 0, th = 0;
     MeasureText(text, Font(), h, &tw, &th, dc);
-    const int w = m_AreaWidth;
-    const int x = m_AreaLeft + std::min((m_PlotRight + w) / 2 - tw / 2, w - tw - 5);
+    const int x = LimitCaptionLeft(dc);
     TextOutSimple(text, x, m_PlotTop - th - 3, 0, platform::kTransparentBack, Font(), h, dc);
     DrawLine(x, m_PlotTop - 2, x + tw, m_PlotTop - 2, 0, 1, 0, dc);
 }
 
+// Centred on the label column, moved left to end inside the window; a label
+// that would then reach the plot, which is copied over it, is left out.
 void Graph::DrawLabel(DeviceContext* dc, const QString& text, int rowY, int lineY) const
 {
     const int h = TextHeight(28, 32, 7, 12);
     int tw = 0, th = 0;
     MeasureText(text, Font(), h, &tw, &th, dc);
-    const int x = m_Label2X - tw / 2;
+    const int x = std::min(m_Label2X - tw / 2, m_AreaLeft + m_AreaWidth - tw);
+    if (x <= m_PlotRight + 1)
+        return;
     TextOutSimple(text, x, rowY - th / 2, TextColour(), platform::kTransparentBack, Font(), h, dc);
     // The leader runs from the label left to the label column; a label
     // that reaches past the column's start would have it through its text.
@@ -174,29 +192,71 @@ void Graph::DrawCentreLine(const ChartPass& pass, DeviceContext* dc) const
               graph::ValueY(m_BaseY, m_MeanLine, m_Min, m_YScale));
 }
 
+bool Graph::HasValueAxis() const
+{
+    if (m_pOwner && m_pOwner->m_NoLimitLabels && !m_Printing)
+        return false;
+    if (m_Part == graph::kUpperChart || m_Part == graph::kLowerChart)
+        return m_Count > 0;
+    return m_Part == graph::kHistogramPage && !(m_pOwner && m_pOwner->m_HistogramMode == 2);
+}
+
+// Lower windows mark fewer scale lines; with every line marked, every
+// second one is labelled.
+int Graph::AxisLineEvery() const
+{
+    const int height = m_AreaHeight;
+    return height < 200 ? 5 : height < 300 ? 4 : height < 400 ? 3 : height < 500 ? 2 : 1;
+}
+
+bool Graph::IsAxisLabelled(int line) const
+{
+    return AxisLineEvery() > 1 || line % 2 == 0;
+}
+
+QString Graph::AxisLabel(const QString& format, int line) const
+{
+    return Formatted(format, m_Min + line * m_Step);
+}
+
+int Graph::ValueAxisRoom(DeviceContext* dc) const
+{
+    const int h = TextHeight(28, 32, 7, 12);
+    const QString format = AxisFormat(*this, IsAttribute());
+    int widest = 0;
+    for (int k = 0; k < m_GridLines; k += AxisLineEvery()) {
+        if (!IsAxisLabelled(k))
+            continue;
+        int tw = 0;
+        MeasureText(AxisLabel(format, k), Font(), h, &tw, nullptr, dc);
+        widest = std::max(widest, tw);
+    }
+    return widest + 2 + int(0.03 * m_AreaWidth);
+}
+
 void Graph::DrawValueAxis(DeviceContext* dc) const
 {
     const int h = TextHeight(28, 32, 7, 12);
-    const int height = m_AreaHeight;
-    const int e = height < 200 ? 5 : height < 300 ? 4 : height < 400 ? 3 : height < 500 ? 2 : 1;
     const QString format = AxisFormat(*this, IsAttribute());
     const int tickEnd = m_PlotLeft - int(0.03 * m_AreaWidth);
     const int shortEnd = m_PlotLeft - int(0.015 * m_AreaWidth);
     const int tickWidth = m_Printing && m_PlotRight - m_PlotLeft > 300 ? 2 : 1;
     // A label keeps a gap of a quarter of its height to the one below it;
-    // one that would crowd it is left out, its scale line stays.
+    // one that would crowd it, or would begin left of the window or page,
+    // is left out, its scale line stays.
     std::optional<int> lastLabelY;
-    for (int k = 0; k < m_GridLines; k += e) {
+    for (int k = 0; k < m_GridLines; k += AxisLineEvery()) {
         const int y = m_BaseY - graph::PixelOffset(k * m_Step * m_YScale);
-        if (e == 1 && k % 2 != 0) {
+        if (!IsAxisLabelled(k)) {
             DrawLine(m_PlotLeft - 3, y, shortEnd, y, 0, 1, 0, dc);
             continue;
         }
-        const QString text = Formatted(format, m_Min + k * m_Step);
+        const QString text = AxisLabel(format, k);
         int tw = 0, th = 0;
         MeasureText(text, Font(), h, &tw, &th, dc);
-        if (!lastLabelY || 4 * (*lastLabelY - y) >= 5 * th) {
-            TextOutSimple(text, tickEnd - tw - 2, y - th / 2, TextColour(), platform::kTransparentBack, Font(), h, dc);
+        const int x = tickEnd - tw - 2;
+        if (x >= m_AreaLeft && (!lastLabelY || 4 * (*lastLabelY - y) >= 5 * th)) {
+            TextOutSimple(text, x, y - th / 2, TextColour(), platform::kTransparentBack, Font(), h, dc);
             lastLabelY = y;
         }
         DrawLine(m_PlotLeft - 3, y, tickEnd, y, 0, tickWidth, 0, dc);

@@ -185,10 +185,21 @@ void Graph::DrawTitle(DeviceContext* dc) const
     if (paretoSet)
         return;
     const int h = TextHeight(20, 20, 6, 18);
+    // Clear of the limit caption at its right.
+    DrawCentred(m_Text, (m_PlotLeft + m_PlotRight) / 2, m_PlotTop - 1, m_AreaLeft, LimitCaptionLeft(dc) - h / 2, h,
+                TextColour(), dc);
+}
+
+void Graph::DrawCentred(const QString& text, int centreX, int bottom, int left, int right, int h,
+                        platform::COLORREF colour, DeviceContext* dc) const
+{
+    const QString shown = ElideText(text, Font(), h, right - left, dc);
+    if (shown.isEmpty())
+        return;
     int tw = 0, th = 0;
-    MeasureText(m_Text, Font(), h, &tw, &th, dc);
-    TextOutSimple(m_Text, (m_PlotLeft + m_PlotRight) / 2 - tw / 2, m_PlotTop - th - 1, TextColour(),
-                  platform::kTransparentBack, Font(), h, dc);
+    MeasureText(shown, Font(), h, &tw, &th, dc);
+    const int x = std::clamp(centreX - tw / 2, left, std::max(left, right - tw));
+    TextOutSimple(shown, x, bottom - th, colour, platform::kTransparentBack, Font(), h, dc);
 }
 
 void Graph::DrawNothingToChart(DeviceContext* target) const

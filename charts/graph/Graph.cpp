@@ -62,8 +62,9 @@ int Graph::TextHeight(int hDiv, int wDiv, int floor, int printK) const
     return graph::ScreenTextHeight(m_AreaWidth, m_AreaHeight, hDiv, wDiv, floor, m_TextScale);
 }
 
-// The layout follows the window (or the paper), not the device context.
-void Graph::Size(platform::DeviceContext*)
+// The layout follows the window (or the paper); the device context only
+// measures the labels that the plot makes room for.
+void Graph::Size(platform::DeviceContext* dc)
 {
     m_pApp = &SharedState();
     const options::OptionText opts(SpecialOptions().toStdString());
@@ -110,6 +111,10 @@ void Graph::Size(platform::DeviceContext*)
         if (m_Part == graph::kHistogramPage)
             m_DistRowY = plot.distRowY;
     }
+    m_TextScale = graph::TextScale(opts.Number(options::keywords::kFont1).value_or(0.0), m_pApp ? m_pApp->m_TextSize : 0);
+    m_AxisNeed = 0;
+    if (plot.placed && !m_Printing)
+        MakeLabelRoom(dc);
     if (m_Part == graph::kUpperChart || m_Part == graph::kLowerChart)
         graph::Crowd(pens, m_PlotRight - m_PlotLeft, m_PerScreen);
     Trace("TAG 1 of Graph::Size.");
@@ -130,9 +135,20 @@ void Graph::Size(platform::DeviceContext*)
     m_BaseY = m_PlotBottom;
     m_FirstPointX = m_PlotLeft + (in.scatter && m_Part == graph::kHistogramPage ? 0 : m_PointSize);
     Trace("TAG 5 of Graph::Size.");
-    m_TextScale = graph::TextScale(opts.Number(options::keywords::kFont1).value_or(0.0), m_pApp ? m_pApp->m_TextSize : 0);
     Trace("TAG 6 of Graph::Size.");
     Trace("..End of Graph::Size.");
+}
+
+void Graph::MakeLabelRoom(platform::DeviceContext* dc)
+{
+    int room = 0;
+    if (HasValueAxis()) {
+        m_AxisNeed = ValueAxisRoom(dc);
+        room = std::max(m_AxisNeed, m_AxisRoom);
+    } else if (m_Part == graph::kParetoChart) {
+        room = ParetoLabelRoom(dc);
+    }
+    m_PlotLeft = std::max(m_PlotLeft, m_AreaLeft + std::min(room, m_AreaWidth / 3));
 }
 
 void Graph::ScaleValues()

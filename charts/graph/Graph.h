@@ -81,6 +81,12 @@ public:
     std::array<int, 3> m_LabelRowY{};            // Size
     std::array<int, 3> m_DistRowY{};             // Size
     int m_PointSize = 0;                         // Size
+    // On the screen a plot narrows from the left until its value axis's
+    // labels fit beside it. The chart gives this the room the wider axis of
+    // its two plots needs, so that a subgroup's points stand one above the
+    // other; Size lays the plot out with at least this room.
+    int m_AxisRoom = 0;
+    int m_AxisNeed = 0;                          // Size: what the part's own axis needs
     bool m_Small = false;                            // Size
     bool m_ExtendedLimits = false;
     bool m_ModifiedLimits = false;
@@ -126,6 +132,26 @@ private:
     int TextHeight(int hDiv, int wDiv, int floor, int printK) const;
     void ScaleValues();
     void SetArea();
+    // Moves the plot's left edge right until the labels left of it fit in
+    // the window, by at most a third of the window.
+    void MakeLabelRoom(platform::DeviceContext* dc);
+    bool HasValueAxis() const;
+    // The room left of the plot that the value axis's widest label, its
+    // gap and its tick take.
+    int ValueAxisRoom(platform::DeviceContext* dc) const;
+    int AxisLineEvery() const;
+    bool IsAxisLabelled(int line) const;
+    QString AxisLabel(const QString& format, int line) const;
+    // The Pareto rows asked for: 10, or more with "PARETO=".
+    int ParetoRowsAsked() const;
+    int ParetoLabelRoom(platform::DeviceContext* dc) const;
+    // Row i's label, "name: ", within the margin left of the plot.
+    QString ParetoLabel(int i, int height, platform::DeviceContext* dc) const;
+    // A text centred on centreX, its cell ending just above `bottom`, kept
+    // between left and right: moved in when it is not too wide, else ending
+    // in "...".
+    void DrawCentred(const QString& text, int centreX, int bottom, int left, int right, int h,
+                     platform::COLORREF colour, platform::DeviceContext* dc) const;
     void InvalidateUpperArea() const;
 
     // The information panel under the plots (parts 0 and 3 to 7).
@@ -145,6 +171,10 @@ private:
     void DrawBackground(const ChartPass& pass) const;
     void DrawRuns(ChartPass& pass) const;
     void DrawLimitCaption(platform::DeviceContext* dc) const;
+    // Where the limit caption starts, or the area's right edge when the
+    // part has none: a title stays left of it.
+    int LimitCaptionLeft(platform::DeviceContext* dc) const;
+    QString LimitCaption() const;
     void DrawLimit(const ChartPass& pass, platform::DeviceContext* dc, double limit, int row,
                    bool upper) const;
     void DrawCentreLine(const ChartPass& pass, platform::DeviceContext* dc) const;

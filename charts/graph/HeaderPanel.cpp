@@ -92,10 +92,12 @@ private:
     // column, so that it ends inside the panel whatever its length.
     QString FittedStatistic(const QString& row) const;
     // A header line's value, ending in "..." where label and value from
-    // textLeft would reach the statistics text of their row.
-    QString FittedValue(const QString& label, const QString& value, int textLeft, int row, int height) const;
-    // Shortens the characteristic line's label, then its height, until
-    // label and value fit in 0.68 of the width.
+    // textLeft, and `margin` pixels after them, would reach the statistics
+    // text of their row.
+    QString FittedValue(const QString& label, const QString& value, int textLeft, int row, int height,
+                        int margin) const;
+    // Shortens the characteristic line's label, then its height down to the
+    // smallest text, until label and value fit in 0.68 of the width.
     void FitCharacteristic(const HeaderLine& line, const QString& value, QString& label, int& height) const;
 
     const Graph& m_g;
@@ -124,7 +126,9 @@ Graph::Panel::Panel(const Graph& graph, DeviceContext* dc)
     for (int pass = 0; pass < 5 && Width(QStringLiteral("1234: = 90"), s) > w / 6; ++pass)
         --s;
     m_fitted = std::max(s, 6);
-    m_height = int(m_fitted * m_g.m_TextScale);
+    // No smaller than any chart text: what does not fit then ends in "..."
+    // or is left out.
+    m_height = std::max(graph::kSmallestText, int(m_fitted * m_g.m_TextScale));
 }
 
 int Graph::Panel::Width(const QString& text, int height) const
@@ -171,20 +175,27 @@ QRect Graph::Panel::DrawHeaderLine(const HeaderLine& line) const
         const int room = int(0.6 * w);
         const int valueWidth = Width(value, height);
         if (valueWidth > room)
-            height = std::max(1, int(height * (0.6 * w) / valueWidth));
+            height = std::max(graph::kSmallestText, int(height * (0.6 * w) / valueWidth));
     }
-    value = FittedValue(label, value, x0 - Width(label.left(tab), height), row, height);
+    // The subgroups value's box and its shadow stand out right of the
+    // value. A label that would reach out of the panel, or a value of which
+    // not even "..." fits, leaves the line out.
+    const int depth = std::max(1, m_g.m_ShadowDepth / 2);
+    const int margin = line.part == graph::kSubgroupsLine ? 2 + depth : 0;
+    const int textLeft = x0 - Width(label.left(tab), height);
+    const QString fitted = FittedValue(label, value, textLeft, row, height, margin);
+    if (textLeft <= m_g.m_AreaLeft + Single(0.03f, w) || (fitted.isEmpty() && !value.isEmpty()))
+        return {};
+    value = fitted;
 
     QRect box;
     if (line.part == graph::kSubgroupsLine) {
         // The value stands on a framed box of the panel's colour.
         const int valueX = x0 - Width(label.left(tab), height) + Width(label, height);
-        const int depth = std::max(1, m_g.m_ShadowDepth / 2);
         const QPoint topLeft(valueX - 2, y), bottomRight(valueX + Width(value, height) + 2, y + height);
         DrawBox(topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y(), depth, m_g.m_PanelColour, kPanelShadow, 0, 0,
                 m_dc);
         // The label with it: text drawn twice would come out heavier.
-        const int textLeft = x0 - Width(label.left(tab), height);
         box = QRect(topLeft, bottomRight + QPoint(depth, depth)) | QRect(textLeft, y, valueX - textLeft, height + 1);
     }
     TextOut2(label + value, x0, y, tab, m_colour, platform::kTransparentBack, m_face, height, m_dc);
@@ -198,18 +209,18 @@ void Graph::Panel::FitCharacteristic(const HeaderLine& line, const QString& valu
     if (Width(label + value, height) <= room)
         return;
     label = QString::fromLatin1(line.shortLabel);
-    while (height > 1 && Width(label + value, height) > room)
+    while (height > graph::kSmallestText && Width(label + value, height) > room)
         --height;
 }
 
 QString Graph::Panel::FittedValue(const QString& label, const QString& value, int textLeft, int row,
-                                  int height) const
+                                  int height, int margin) const
 {
     const QStringList rows = StatisticsRows(m_g.m_pOwner ? m_g.m_pOwner->m_ChartType : QString());
     int limit = StatisticsRight();
     if (row < int(rows.size()))
         limit -= Width(FittedStatistic(rows[row]), m_height) + Width(QStringLiteral(" "), m_height);
-    return ElideText(value, m_face, height, limit - textLeft - Width(label, height), m_dc);
+    return ElideText(value, m_face, height, limit - margin - textLeft - Width(label, height), m_dc);
 }
 
 QString Graph::Panel::FittedStatistic(const QString& row) const
@@ -257,6 +268,8 @@ void Graph::Panel::DrawStatistics() const
     const QStringList rows = StatisticsRows(m_g.m_Text);
     for (int row = 0; row < int(rows.size()); ++row) {
         const QString text = FittedStatistic(rows[row]);
+        if (text.isEmpty())
+            continue;
         TextOut2(text, right - Width(text, m_height), RowY(row), 0, m_colour, platform::kTransparentBack, m_face,
                  m_height, m_dc);
     }

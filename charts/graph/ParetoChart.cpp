@@ -65,18 +65,43 @@ void Graph::DrawPareto(DeviceContext* dc)
     Pareto(dc);
 }
 
+int Graph::ParetoRowsAsked() const
+{
+    const int asked = int(options::OptionText(SpecialOptions().toStdString())
+                              .Number(options::keywords::kPareto).value_or(0.0));
+    return std::max(asked, kDefaultRows);
+}
+
+QString Graph::ParetoLabel(int i, int height, DeviceContext* dc) const
+{
+    const QString colon = QStringLiteral(": ");
+    int colonWidth = 0;
+    MeasureText(colon, Font(), height, &colonWidth, nullptr, dc);
+    const QString name = ElideText(m_Labels[i], Font(), height, m_PlotLeft - 2 - m_AreaLeft - colonWidth, dc);
+    return name.isEmpty() ? QString() : name + colon;
+}
+
+// The labels of the rows that may be drawn, at the label height.
+int Graph::ParetoLabelRoom(DeviceContext* dc) const
+{
+    const int count = m_Values[0] >= 1.0 ? int(std::min(m_Values[0], double(kMaxLabels - 1))) : 0;
+    const int h = TextHeight(40, 40, 6, 12);
+    int widest = 0;
+    for (int i = 1; i <= std::min(count, ParetoRowsAsked()); ++i) {
+        int tw = 0;
+        MeasureText(m_Labels[i] + QStringLiteral(": "), Font(), h, &tw, nullptr, dc);
+        widest = std::max(widest, tw);
+    }
+    return widest + 2;
+}
+
 void Graph::Pareto(DeviceContext* dc)
 {
     m_pApp = &SharedState();
     const COLORREF textColour = TextColour();
-    int topN = kDefaultRows;
-    const int asked = int(options::OptionText(SpecialOptions().toStdString())
-                              .Number(options::keywords::kPareto).value_or(0.0));
-    if (asked > kDefaultRows) {
-        topN = asked;
-        if (m_pOwner && m_pOwner->m_pScrollBar)
-            m_pOwner->m_pScrollBar->hide();
-    }
+    int topN = ParetoRowsAsked();
+    if (topN > kDefaultRows && m_pOwner && m_pOwner->m_pScrollBar)
+        m_pOwner->m_pScrollBar->hide();
 
     // The categories the chart holds, within the labels there are.
     const double held = m_Values[0];
@@ -104,10 +129,8 @@ void Graph::Pareto(DeviceContext* dc)
     else
         DrawBox(m_PlotLeft, m_PlotTop, m_PlotRight, m_PlotBottom + depth - 1, m_ShadowDepth, kScreenFrame, kBarShadow,
                 0, 0, dc);
-    int tw = 0, th = 0;
-    MeasureText(title, face, h1, &tw, &th, dc);
-    TextOutSimple(title, (m_PlotLeft + m_PlotRight - tw) / 2, m_PlotTop - th - 1, textColour,
-                  platform::kTransparentBack, face, h1, dc);
+    DrawCentred(title, (m_PlotLeft + m_PlotRight) / 2, m_PlotTop - 1, m_AreaLeft, m_AreaLeft + m_AreaWidth, h1,
+                textColour, dc);
     if (count <= 0)
         return;
 
@@ -130,10 +153,13 @@ void Graph::Pareto(DeviceContext* dc)
 
     for (int i = 1; i <= std::min(topN, count); ++i) {
         const int y = m_PlotTop + i * rowH;
+        // Right-aligned to the plot; a name too long for the window's
+        // margin ends in "...".
         int cy = 0;
-        const QString label = m_Labels[i] + QStringLiteral(": ");
+        const QString label = ParetoLabel(i, h2, dc);
         const int lw = width(label, &cy);
-        TextOutSimple(label, m_PlotLeft - 2 - lw, y - cy / 2, textColour, platform::kTransparentBack, face, h2, dc);
+        if (!label.isEmpty())
+            TextOutSimple(label, m_PlotLeft - 2 - lw, y - cy / 2, textColour, platform::kTransparentBack, face, h2, dc);
         const double v = m_Values[i];
         if (v <= 0.0)
             continue;
@@ -143,8 +169,12 @@ void Graph::Pareto(DeviceContext* dc)
         const QString share = v == m_TotalNc ? QStringLiteral(" (100%)")
                                              : QString::fromStdString(stats::FormatValue(" (%3.1f%%)", v * 100.0 / m_TotalNc));
         const QString text = valueText(v) + share;
-        MeasureText(text, face, h2, nullptr, &cy, dc);
-        TextOutSimple(text, m_PlotLeft + len + unit / 2 + 3, y - cy / 2, textColour, platform::kTransparentBack, face,
-                      h2, dc);
+        int tw = 0;
+        MeasureText(text, face, h2, &tw, &cy, dc);
+        // A plot too narrow for its largest bar's text leaves out what would
+        // run out of the window.
+        const int x = m_PlotLeft + len + unit / 2 + 3;
+        if (x + tw <= m_AreaLeft + m_AreaWidth)
+            TextOutSimple(text, x, y - cy / 2, textColour, platform::kTransparentBack, face, h2, dc);
     }
 }

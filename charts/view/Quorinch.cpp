@@ -429,9 +429,10 @@ void CQuorinChart::CopyCommonFields(int part)
     g.m_Sigma = m_Stats.m_Sigma;
     g.m_Cp = m_Stats.m_Cp;
     g.m_Cpk = m_Stats.m_Cpk;
+    g.m_AxisRoom = 0;
 }
 
-void CQuorinChart::DrawChartPart(Drawing& d, int part)
+void CQuorinChart::PrepareChartPart(const Drawing& d, int part)
 {
     const bool upper = part == graph::kUpperChart;
     const stats::ChartScale& scale = upper ? m_Stats.m_UpperScale : m_Stats.m_LowerScale;
@@ -458,6 +459,13 @@ void CQuorinChart::DrawChartPart(Drawing& d, int part)
     m_SgUCL = m_Stats.m_SgUCL;
     m_SgLCL = m_Stats.m_SgLCL;
     m_SubgroupMark.assign(m_Stats.m_SgFlagged.begin(), m_Stats.m_SgFlagged.end());
+}
+
+void CQuorinChart::DrawChartPart(Drawing& d, int part, int axisRoom)
+{
+    PrepareChartPart(d, part);
+    Graph& g = m_Graph;
+    g.m_AxisRoom = axisRoom;
     g.Draw(d.dc);
     if (!g.m_Printing)
         m_ScreenPlots = g.HitLayout();
@@ -466,11 +474,19 @@ void CQuorinChart::DrawChartPart(Drawing& d, int part)
 
 void CQuorinChart::DrawCharts(Drawing& d)
 {
-    DrawChartPart(d, graph::kUpperChart);
-    if (!d.attribute) {
-        if (!(m_Stats.m_SgSizeUsed == 1 && SpecialOptions(m_pApp).Has(kw::kNoMovingRange)))
-            DrawChartPart(d, graph::kLowerChart);
-    } else {
+    const bool lowerPlot = !d.attribute && !(m_Stats.m_SgSizeUsed == 1 && SpecialOptions(m_pApp).Has(kw::kNoMovingRange));
+    // Both plots keep the left edge that the wider of their value axes
+    // needs: the lower one is laid out first to measure its labels.
+    int lowerRoom = 0;
+    if (lowerPlot) {
+        PrepareChartPart(d, graph::kLowerChart);
+        m_Graph.Size(d.dc);
+        lowerRoom = m_Graph.m_AxisNeed;
+    }
+    DrawChartPart(d, graph::kUpperChart, lowerRoom);
+    if (lowerPlot) {
+        DrawChartPart(d, graph::kLowerChart, std::max(lowerRoom, m_Graph.m_AxisNeed));
+    } else if (d.attribute) {
         CopyCommonFields(graph::kParetoChart);
         Graph& g = m_Graph;
         const int categories = std::min(m_Stats.m_NumCategories, Graph::kMaxLabels - 1);

@@ -166,7 +166,10 @@ private:
     void ChooseWindow(bool process);
     void RefreshStation();
     void DrawCharts(Drawing& d);
-    void DrawChartPart(Drawing& d, int part);
+    // The fields of a control chart part, then the part drawn with at
+    // least axisRoom left of its plot for the value axis.
+    void PrepareChartPart(const Drawing& d, int part);
+    void DrawChartPart(Drawing& d, int part, int axisRoom);
     void DrawHistogramPage(Drawing& d);
     void DrawHeaders(Drawing& d);
     void FindScatterMate();

@@ -107,4 +107,79 @@ TEST_F(ReadableChartsTest, TheAttributeSampleReadsInATiledWindow)
         ExpectReadable(chart, size, false);
 }
 
+// Six windows tiled in an 800 x 600 main window give each chart 192 x 250
+// pixels.
+const QSize kTile(192, 250);
+
+class SmallTileTest : public ReadableChartsTest {
+protected:
+    // One repaint of the chart as `chartType` in the tile, recorded. Every
+    // text stands whole in the window and clear of the plots copied over
+    // it, at 7 pixels or more; the upper value axis keeps its labels, and
+    // the upper and lower plots one left edge.
+    void ExpectWhole(CQuorinChart* chart, const char* chartType, int plots, const QStringList& wholeTexts)
+    {
+        chart->m_ChartType = chartType;
+        Resize(chart, kTile);
+        RecordingDC dc(chart->size());
+        chart->OnDraw(dc);
+        const std::string where = chartType;
+        ASSERT_EQ(chart->size(), kTile) << where;
+
+        const QList<DrawItem> texts = dc.Texts();
+        for (const DrawItem& t : texts) {
+            const std::string text = where + ": " + t.text.toStdString();
+            EXPECT_TRUE(QRect(QPoint(0, 0), kTile).contains(t.rect)) << text;
+            EXPECT_GE(t.font.height, 7) << text;
+            for (int plot = 0; plot < plots; ++plot)
+                EXPECT_FALSE(t.rect.intersects(chart->m_PlotImageRect[plot])) << text;
+        }
+        for (const QString& whole : wholeTexts)
+            EXPECT_NE(dc.FindText(whole), nullptr) << where << ": " << whole.toStdString();
+
+        if (plots > 0) {
+            const QRect upper = chart->m_PlotImageRect[0];
+            const QList<DrawItem> labels = AxisLabels(dc, upper.left(), upper.top() - 2, upper.bottom() + 2);
+            EXPECT_GE(labels.size(), 2) << where;
+            for (const DrawItem& label : labels) {
+                bool number = false;
+                label.text.toDouble(&number);
+                EXPECT_TRUE(number) << where << ": " << label.text.toStdString();
+            }
+        }
+        if (plots == 2)
+            EXPECT_EQ(chart->m_PlotImageRect[0].left(), chart->m_PlotImageRect[1].left()) << where;
+        // The panel: four header lines and four statistics rows.
+        int panelTexts = 0;
+        for (const DrawItem& t : texts)
+            panelTexts += t.rect.top() >= graph::PanelTop(0, kTile.height());
+        EXPECT_EQ(panelTexts, 8) << where;
+    }
+};
+
+TEST_F(SmallTileTest, EveryTextStandsWhole)
+{
+    CQuorinChart* chart = OpenSample("Diameter ---- Turning");
+    ASSERT_NE(chart, nullptr);
+    ExpectWhole(chart, "XBAR", 2, {"Averages", "Ranges", "Control Limits", "10.022", "9.974", "0.080", "10.0163"});
+    ExpectWhole(chart, "RAIN", 2, {"Averages", "Ranges"});
+    ExpectWhole(chart, "HIST", 0, {"Histo / B-W", "Specs", "Distrib"});
+    chart = OpenSample("Surface Defects ---- Final Inspection");
+    ASSERT_NE(chart, nullptr);
+    ExpectWhole(chart, "P", 1, {"Scratch: ", "Dent: ", "Burr: ", "Porosity: ", "Control Limits", "0.120"});
+}
+
+// Four decimals on the value axis, as the Formats page may ask: the plots
+// narrow so that "10.0220" keeps its leading digit.
+TEST_F(SmallTileTest, FourDecimalAxisKeepsItsLeadingDigits)
+{
+    partfiles::RunSql(m_Dir.filePath("SAMPLE.MDB"),
+                      {"UPDATE [_QDZ2_Char Descriptions] SET [FMTscale_Right] = 4 "
+                       "WHERE [Characteristic ---- Dept/Process] = 'Diameter ---- Turning'"});
+    CQuorinChart* chart = OpenSample("Diameter ---- Turning");
+    ASSERT_NE(chart, nullptr);
+    ExpectWhole(chart, "XBAR", 2, {"10.0220", "9.9740", "0.0800", "0.0000"});
+    EXPECT_GT(chart->m_PlotImageRect[0].left(), int(0.15 * kTile.width()));
+}
+
 } // namespace

@@ -199,3 +199,29 @@ TEST(GetWindowOffset, GivesTheClientRectangle)
 }
 
 } // namespace
+
+// A text too wide ends in "..." within the width; narrower than "..." it
+// is left out.
+TEST(ElideText, KeepsTheLongestHeadThatFits)
+{
+    RecordingDC dc;
+    const Font font{"Arial", 12};
+    auto width = [&](const QString& text) { return dc.TextExtent(text, font).width(); };
+    const QString text = "Surface contamination";
+    const struct {
+        int width;
+        QString expected;
+    } cases[] = {
+        {width(text), text},
+        {width("Surface c..."), "Surface c..."},
+        // The blank before the dots goes.
+        {width("Surface ..."), "Surface..."},
+        {width("..."), "..."},
+        {width("...") - 1, ""},
+    };
+    for (const auto& c : cases) {
+        const QString elided = ElideText(text, "Arial", 12, c.width, &dc);
+        EXPECT_EQ(elided, c.expected) << c.width;
+        EXPECT_LE(width(elided), c.width);
+    }
+}

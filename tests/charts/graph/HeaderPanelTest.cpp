@@ -155,8 +155,10 @@ INSTANTIATE_TEST_SUITE_P(Table, FittedHeight, testing::Values(
     FitCase{2000, 300, 0, 13},
     // Five steps up at most: 38 grows to 43, not 45.
     FitCase{2000, 1000, 0, 43},
-    // Never below 6.
-    FitCase{160, 160, 0, 6},
+    // Never below 7, the smallest chart text, whatever the text size.
+    FitCase{160, 160, 0, 7},
+    FitCase{192, 250, 0, 7},
+    FitCase{192, 250, 1, 7},
     // Extra large text: 13 x 1.3.
     FitCase{2000, 300, 4, 16}));
 
@@ -251,18 +253,33 @@ TEST_F(HeaderPanel, WideSubgroupsValueGetsASmallerHeight)
     EXPECT_LT(line.rect.right(), TextsOf(graph::kStatisticsBox, QStringLiteral("X")).value(3).rect.left());
 }
 
-TEST_F(HeaderPanel, EndlessSubgroupsValueStillGetsALetterHeight)
+TEST_F(HeaderPanel, EndlessSubgroupsValueEndsInDotsAtTheSmallestText)
 {
     LayOut(1024, 768);
     const QString value = QStringLiteral("Query: ") + QString(4000, u'W');
     const DrawItem line = TextsOf(graph::kSubgroupsLine, value)[0];
-    EXPECT_EQ(line.font.height, 1);
+    EXPECT_EQ(line.font.height, 7);
+    EXPECT_TRUE(line.text.startsWith(QStringLiteral("SG's: Query: WWW"))) << line.text.toStdString();
+    EXPECT_TRUE(line.text.endsWith(QStringLiteral("..."))) << line.text.toStdString();
     EXPECT_TRUE(m_Prompts.Texts().isEmpty());
 }
 
-// Three windows across a 1280-pixel screen, and two: a long key and the
-// attribute figures share the rows, and no text of a row reaches another or
-// leaves the panel.
+// A characteristic too long for 0.68 of the width at the smallest text ends
+// in "..." short of the statistics of its row.
+TEST_F(HeaderPanel, CharacteristicStopsShrinkingAtTheSmallestText)
+{
+    LayOut(192, 250);
+    const QString value = QStringLiteral("Outside Diameter of the Second Bearing Seat ---- Final Inspection");
+    const DrawItem line = TextsOf(graph::kCharacteristicLine, value)[0];
+    EXPECT_EQ(line.font.height, 7);
+    EXPECT_TRUE(line.text.endsWith(QStringLiteral("..."))) << line.text.toStdString();
+    EXPECT_TRUE((QStringLiteral("Char: ") + value).startsWith(line.text.chopped(3))) << line.text.toStdString();
+    EXPECT_LT(line.rect.right(), TextsOf(graph::kStatisticsBox, QStringLiteral("X")).value(2).rect.left());
+}
+
+// Six tiled windows in an 800 x 600 main window, three across a 1280-pixel
+// screen, and two: a long key and the attribute figures share the rows, and
+// no text of a row reaches another or leaves the panel.
 TEST_F(HeaderPanel, TextsOfARowNeverOverlap)
 {
     m_Doc.m_AttributeFlag = 1;
@@ -278,7 +295,7 @@ TEST_F(HeaderPanel, TextsOfARowNeverOverlap)
         {graph::kCharacteristicLine, "SURFACE DEFECTS ---- FINAL INSPECTION"},
         {graph::kStatisticsBox, "P"},
         {graph::kSubgroupsLine, "60: 1 - 60 (Most Recent 60 SGs)   "}};
-    for (const QSize window : {QSize(426, 480), QSize(640, 480)}) {
+    for (const QSize window : {QSize(192, 250), QSize(426, 480), QSize(640, 480)}) {
         SCOPED_TRACE(window.width());
         LayOut(window.width(), window.height());
         RecordingDC dc(window);
@@ -288,6 +305,7 @@ TEST_F(HeaderPanel, TextsOfARowNeverOverlap)
         ASSERT_EQ(texts.size(), 8);
         const int panelLeft = int(0.03f * window.width()), panelRight = int(0.97f * window.width());
         for (const DrawItem& t : texts) {
+            EXPECT_GE(t.font.height, 7) << t.text.toStdString();
             EXPECT_GT(t.rect.left(), panelLeft) << t.text.toStdString();
             EXPECT_LT(t.rect.right(), panelRight) << t.text.toStdString();
             for (const DrawItem& other : texts)
@@ -295,6 +313,16 @@ TEST_F(HeaderPanel, TextsOfARowNeverOverlap)
                     EXPECT_FALSE(t.rect.intersects(other.rect)) << t.text.toStdString() << " | " << other.text.toStdString();
         }
         EXPECT_NE(dc.FindText("# of pieces = 3000.00"), nullptr);
+        // The subgroups value's box and its shadow end short of the
+        // capability figure of their row.
+        const DrawItem* capability = nullptr;
+        for (const DrawItem& t : texts)
+            if (t.text.startsWith("Capability"))
+                capability = &t;
+        ASSERT_NE(capability, nullptr);
+        for (const DrawItem& fill : dc.ItemsOf(DrawItem::Kind::Fill))
+            if (fill.rect.top() >= capability->rect.top() && fill.rect.right() < panelRight - 1)
+                EXPECT_LT(fill.rect.right(), capability->rect.left()) << fill.rect.x() << "," << fill.rect.y();
         const DrawItem* key = nullptr;
         for (const DrawItem& t : texts)
             if (t.text.startsWith("Char"))

@@ -310,6 +310,65 @@ TEST_F(ParetoChart, RendersAnAttributeChartWithItsPareto)
     EXPECT_EQ(PixelAt(image, m_Graph.m_PlotLeft + 10, RowY(6)), 0xC0C0C0u);
 }
 
+// Six windows tiled in an 800 x 600 main window: short names move the plot
+// right until they fit; a name longer than a third of the window ends in
+// "..." before its colon. Every text stays inside the window.
+TEST_F(ParetoChart, LabelsOfASmallWindowStandWholeOrEndInDots)
+{
+    const QRect window(0, 0, 192, 250);
+    m_Window.resize(window.size());
+    const struct {
+        std::vector<Category> categories;
+        QStringList labels; // "" for an elided one
+    } cases[] = {
+        {{{"Scratch", 3}, {"Porosity", 2}, {"Dent", 1}}, {"Scratch: ", "Porosity: ", "Dent: "}},
+        {{{"Contamination from handling", 2}, {"Dent", 1}}, {"", "Dent: "}},
+    };
+    for (const auto& c : cases) {
+        SetCategories(c.categories);
+        Record();
+        QStringList labels;
+        for (const DrawItem& t : m_Dc.Texts()) {
+            EXPECT_TRUE(window.contains(t.rect)) << t.text.toStdString();
+            EXPECT_GE(t.font.height, 7) << t.text.toStdString();
+            if (t.rect.right() + 1 == m_Graph.m_PlotLeft - 2)
+                labels << t.text;
+        }
+        ASSERT_EQ(labels.size(), c.labels.size());
+        int widest = 0;
+        for (int i = 0; i < int(labels.size()); ++i) {
+            if (c.labels[i].isEmpty()) {
+                // A head of the name, the dots, the colon.
+                EXPECT_TRUE(labels[i].endsWith("...: ")) << labels[i].toStdString();
+                EXPECT_TRUE(QString::fromLatin1(c.categories[i].name).startsWith(labels[i].chopped(5)));
+                EXPECT_EQ(m_Graph.m_PlotLeft, window.width() / 3);
+            } else {
+                EXPECT_EQ(labels[i], c.labels[i]);
+                widest = std::max(widest, m_Dc.TextExtent(labels[i], {"Arial", 7}).width());
+            }
+        }
+        if (!c.labels.contains(QString())) {
+            EXPECT_EQ(m_Graph.m_PlotLeft, std::max(int(0.15 * window.width()), widest + 2));
+        }
+    }
+}
+
+// A count whose text would run out of the window, on a plot with no room
+// for it, is left out.
+TEST_F(ParetoChart, CountsOfASmallWindowStayInsideIt)
+{
+    const QRect window(0, 0, 192, 250);
+    m_Window.resize(window.size());
+    m_Doc.m_FmtSamps = QStringLiteral("%.30f");
+    SetCategories({{"Scratch", 123456789.0}, {"Dent", 1.0}});
+    Record();
+    for (const DrawItem& t : m_Dc.Texts())
+        EXPECT_TRUE(window.contains(t.rect)) << t.text.toStdString();
+    EXPECT_EQ(m_Dc.FindText(QString::asprintf("%.30f (100.0%%)", 123456789.0)), nullptr);
+    EXPECT_NE(m_Dc.FindText(QString::asprintf("%.30f (0.0%%)", 1.0)), nullptr);
+    EXPECT_NE(m_Dc.FindText(QStringLiteral("Pareto Chart (Top 5)")), nullptr);
+}
+
 } // namespace
 
 // In a low window the labels keep 7 pixels and the chart shows fewer rows,
@@ -337,3 +396,4 @@ TEST_F(ParetoChart, ALowWindowShowsFewerRowsOfReadableLabels)
     for (int i = 1; i < int(labels.size()); ++i)
         EXPECT_GE(8 * (labels[i].rect.center().y() - labels[i - 1].rect.center().y()), 5 * labels[i].rect.height() + 24);
 }
+
