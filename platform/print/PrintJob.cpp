@@ -58,9 +58,9 @@ bool DoPreparePrinting(CPrintInfo* info, QWidget* parent)
     if (ranged)
         dialog.setMinMax(info->m_nMinPage, info->m_nMaxPage);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, ranged);
-    // The printer's name and the output path show whole: the list of
-    // printers is as wide as its longest name, "Print to File (PDF)" that
-    // the dialog adds when shown among them, and the path not only its tail.
+    // The printer's name and the output path show whole: the printer list
+    // takes the width of its longest name, counting the "Print to File
+    // (PDF)" the dialog adds when shown, and the path box that of its path.
     for (QComboBox* list : dialog.findChildren<QComboBox*>())
         list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (QLineEdit* box : dialog.findChildren<QLineEdit*>())

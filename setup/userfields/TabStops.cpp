@@ -18,7 +18,7 @@ QList<qreal> StopsFor(const QListWidget* list, const QList<int>& dialogUnits, co
 {
     const QFontMetrics dialogFont(list->parentWidget() ? list->parentWidget()->font() : QApplication::font());
     const qreal unit = dialogFont.averageCharWidth() / 4.0;
-    QList<qreal> widths(dialogUnits.size() + 1, 0.0);
+    QList<qreal> widths(dialogUnits.size(), 0.0);
     for (int row = 0; row < list->count(); ++row) {
         const QStringList columns = list->item(row)->text().split(u'\t');
         for (int k = 0; k < columns.size() && k < widths.size(); ++k)
