@@ -111,6 +111,25 @@ void CQuorinChart::ShowSubgroupInfo(int number)
     info->ShowPanel(panel, ScreenRect(this), ScreenRect(client));
 }
 
+// The open information window of this chart's highlighted subgroup shows
+// the document's rows as they are now; a subgroup no longer loaded closes it.
+void CQuorinChart::RefreshSubgroupInfo()
+{
+    if (!m_pApp || m_pApp->m_pLinkedChart != this)
+        return;
+    platform::FrameServices* frame = platform::Frame();
+    const QWidget* window = frame ? frame->SubgroupInfoWindow(platform::FrameServices::ToolWindowUse::IfMade) : nullptr;
+    if (!window || !window->isVisible())
+        return;
+    const int number = m_pApp->m_HighlightedSubgroup;
+    if (number < 1)
+        return;
+    if (number <= m_pDoc->m_NumSgs)
+        ShowSubgroupInfo(number);
+    else if (SubgroupInfoTarget* info = SubgroupInfo(platform::FrameServices::ToolWindowUse::IfMade))
+        info->OnCancel();
+}
+
 void CQuorinChart::OnMouseMove(unsigned, QPoint point)
 {
     if (FamilyOf(m_ChartType) == Family::Histogram && m_HotRect.contains(point)) {

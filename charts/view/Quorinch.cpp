@@ -182,6 +182,7 @@ void CQuorinChart::WatchScrollBar()
 
 void CQuorinChart::OnUpdate(CView*, long)
 {
+    RefreshSubgroupInfo();
     Invalidate();
 }
 

@@ -159,6 +159,7 @@ private:
     void StepSubgroups(int order);
     void ClickSubgroup(int x, int y);
     void ShowSubgroupInfo(int number);
+    void RefreshSubgroupInfo();
     SubgroupInfoTarget* SubgroupInfo(platform::FrameServices::ToolWindowUse use) const;
     void SyncScrollBar();
     void FloatingPointCheck(const char* where) const;

@@ -1,14 +1,42 @@
 #include "platform/print/PrintJob.h"
 
 #include "platform/draw/PainterDC.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Prompt.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
 namespace platform {
+namespace {
+
+// Qt's print dialog fills in its list of printers (with "Print to File
+// (PDF)") only when it is shown, after its size was taken: once shown, it
+// grows to what its contents ask and is centred again.
+class GrowWhenShown : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<QWidget*>(watched);
+        if (!dialog || event->type() != QEvent::Show)
+            return false;
+        const QSize wanted = dialog->size().expandedTo(dialog->sizeHint());
+        if (wanted != dialog->size()) {
+            dialog->resize(wanted);
+            CenterInParent(dialog);
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 QPrinter& ProgramPrinter()
 {
@@ -30,6 +58,16 @@ bool DoPreparePrinting(CPrintInfo* info, QWidget* parent)
     if (ranged)
         dialog.setMinMax(info->m_nMinPage, info->m_nMaxPage);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, ranged);
+    // The printer's name and the output path show whole: the printer list
+    // takes the width of its longest name, counting the "Print to File
+    // (PDF)" the dialog adds when shown, and the path box that of its path.
+    for (QComboBox* list : dialog.findChildren<QComboBox*>())
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (QLineEdit* box : dialog.findChildren<QLineEdit*>())
+        if (!qobject_cast<QAbstractSpinBox*>(box->parentWidget()) && !qobject_cast<QComboBox*>(box->parentWidget()))
+            WidenToShowText(box);
+    GrowWhenShown grow;
+    dialog.installEventFilter(&grow);
     if (RunModal(dialog) != QDialog::Accepted)
         return false;
     // Qt's range 0 to 0 means every page.

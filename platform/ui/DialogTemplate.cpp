@@ -2,6 +2,7 @@
 
 #include "platform/ui/AppWindow.h"
 
+#include <QLineEdit>
 #include <QScreen>
 #include <algorithm>
 
@@ -63,6 +64,18 @@ void CenterInParent(QWidget* window)
         frame += parent->frameGeometry().size() - parent->size();
     const QPoint topLeft = CentredWithin(frame, overParent ? parent->frameGeometry() : available, available);
     window->move(topLeft);
+}
+
+void WidenToShowText(QLineEdit* box)
+{
+    const QFontMetrics metrics = box->fontMetrics();
+    // The frame and margins: what the size hint adds to the seventeen
+    // characters a line edit is made for.
+    const int frame = box->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    int wanted = metrics.horizontalAdvance(box->text()) + frame + 1;
+    if (const QScreen* screen = box->screen())
+        wanted = std::min(wanted, screen->availableGeometry().width() * 3 / 4);
+    box->setMinimumWidth(std::max(box->minimumWidth(), wanted));
 }
 
 } // namespace platform

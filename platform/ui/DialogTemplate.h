@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QWidget>
 
+class QLineEdit;
+
 namespace platform {
 
 // The design's ids of the standard buttons.
@@ -37,6 +39,10 @@ void ConnectStandardButtons(QDialog& dialog);
 // available area; a window larger than that area starts at its top-left.
 // The modal runner places every dialog so before showing it.
 void CenterInParent(QWidget* window);
+
+// A line edit grows to show its whole text (a long path, say), to at most
+// three quarters of its screen's width; it never shrinks.
+void WidenToShowText(QLineEdit* box);
 
 // Where a window of `frame` size centred over `over` starts, kept inside
 // `available`.

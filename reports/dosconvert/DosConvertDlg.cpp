@@ -9,6 +9,7 @@
 #include "reports/dosconvert/DosAnimation.h"
 #include "reports/dosconvert/DosConversion.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -92,8 +93,13 @@ int CDosConvertDlg::ConvertDosFiles()
     hooks.showLine = [this](DosProgressBar bar, const QString& text) { SetLine(LineId(bar), text); };
     hooks.moveBar = [this](DosProgressBar bar, int position) { SetBar(BarId(bar), position); };
     hooks.stopRequested = [this] { return CheckCancel(); };
+    // Opening the Part files it makes moves the current folder to the
+    // destination; the user's current folder is the one they started with.
+    const QString current = QDir::currentPath();
     DosConversion conversion(m_Tree, m_Files, m_DestFolder, hooks);
-    return conversion.Run();
+    const int result = conversion.Run();
+    QDir::setCurrent(current);
+    return result;
 }
 
 bool CDosConvertDlg::CheckCancel()

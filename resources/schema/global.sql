@@ -2,6 +2,10 @@
 -- values a new installation starts with, and empty field catalogues. The
 -- Passwords table with its default rows is added by the build tool from the
 -- same defaults the program uses when it finds the table missing.
+--
+-- The Special Options start with the recommended SGENTER=TAB, so that Enter
+-- in the entry form moves to the next field; the text stands in both option
+-- columns, as the program writes it.
 
 CREATE TABLE [Global Preferences] (
   [Report Title] TEXT(255),
@@ -19,7 +23,7 @@ CREATE TABLE [Global Preferences] (
 );
 
 INSERT INTO [Global Preferences] ([Report Title],[Screen Font],[Printer Font],[Background Color],[Full Screen Flag],[Shift Subgroups],[Trend Subgroups],[Special Options],[AutoTile Size],[STDDEV Type],[AutoTile Type],[System Options])
-  VALUES ('Initialized','Arial','Arial',0,0,'7','7','Initialized',4,1,1,'Initialized');
+  VALUES ('Initialized','Arial','Arial',0,0,'7','7','SGENTER=TAB, ',4,1,1,'SGENTER=TAB, ');
 
 -- Traceability fields proposed for a new Part file, in the form of a Part
 -- file's field descriptions.

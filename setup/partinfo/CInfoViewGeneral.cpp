@@ -79,5 +79,6 @@ void CInfoViewGeneral::LoadValues()
         auto* box = Control<QLineEdit>(this, id);
         box->setText(*text);
         box->setCursorPosition(0);
+        platform::WidenToShowText(box);
     }
 }

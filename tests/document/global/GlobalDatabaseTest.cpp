@@ -49,7 +49,8 @@ TEST_F(GlobalDatabase, DefaultFileStartsWithoutAnyMessage)
 {
     CopyDefaultGlobal();
     ASSERT_TRUE(ReadPreferences());
-    EXPECT_EQ(Preferences(), (QStringList{"Initialized", "Arial", "Arial", "0", "0", "7", "7", "Initialized", "4",
+    // The shipped file has the recommended Enter key setting.
+    EXPECT_EQ(Preferences(), (QStringList{"Initialized", "Arial", "Arial", "0", "0", "7", "7", "SGENTER=TAB, ", "4",
                                           "1", "1", "1"}));
     CQuorinDoc doc;
     ASSERT_TRUE(doc.ReadGlobalPasswords());

@@ -94,6 +94,7 @@ TEST_F(DosConvertDlgTest, StartConvertsAndLeavesOnlyClose)
     m_Dos.Write("DATA1", TwelveSubgroups());
     m_Dos.Write("DATA2", TwelveSubgroups());
     m_Prompts.Answer({IDOK});
+    const QString current = QDir::currentPath();
     ConvertAll([&](ConvertDlg& dlg) {
         EXPECT_EQ(dlg.windowTitle(), "DOS to Windows Data File Conversion");
         EXPECT_EQ(Line(dlg, ConvertDlg::kPartLineId), "Part Number progress ...");
@@ -121,6 +122,9 @@ TEST_F(DosConvertDlgTest, StartConvertsAndLeavesOnlyClose)
     });
     EXPECT_TRUE(QFile::exists(Part("PN-1.MDB")));
     EXPECT_TRUE(QFile::exists(Part("PN-2.MDB")));
+    // The files were made in another folder; the current one is as it was.
+    EXPECT_NE(current, m_Frame.m_Folder);
+    EXPECT_EQ(QDir::currentPath(), current);
     EXPECT_EQ(m_Frame.m_FolderPrompts.size(), 1);
     EXPECT_EQ(m_Prompts.Texts(),
               QStringList{"Subgroups converted:\n\n"

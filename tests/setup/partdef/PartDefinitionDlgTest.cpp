@@ -11,7 +11,9 @@
 
 #include <QLabel>
 #include <QMdiArea>
+#include <QSet>
 
+#include <algorithm>
 #include <list>
 
 using namespace platform;
@@ -82,6 +84,54 @@ TEST_F(PartDefinitionDlg, ANewPartStartsWithTheRequiredLinesAndOkWaitsForADescri
         return PressAndResult(d, kIdCancel);
     });
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+// Where ink starts along the middle of a list line, left to right.
+QList<int> InkStarts(QListWidget* list, int row)
+{
+    const QImage image = list->viewport()->grab().toImage();
+    const int y = list->visualItemRect(list->item(row)).center().y();
+    QList<int> starts;
+    bool inInk = false;
+    for (int x = 0; x < image.width(); ++x) {
+        bool ink = false;
+        for (int dy = -4; dy <= 4; ++dy)
+            ink = ink || qGray(image.pixel(x, y + dy)) < 128;
+        if (ink && !inInk)
+            starts << x;
+        inInk = ink;
+    }
+    return starts;
+}
+
+// In the program's fixed font the names are wider than the first tab stop:
+// the type column moves right of the widest name, a gap between, and stands
+// at one place in every line ("Corrective Action" and "Text" never meet).
+TEST_F(PartDefinitionDlg, TheColumnsOfTheFieldListNeverRunTogether)
+{
+    QFont fixed("Courier New");
+    fixed.setPixelSize(14);
+    fixed.setBold(true);
+    m_App.m_hFixedFont = fixed;
+    CPartDefinitionDlg dlg;
+    RunDialog(dlg, [](CPartDefinitionDlg& d) {
+        QListWidget* list = d.m_FieldsToChoose;
+        const QFontMetrics metrics(list->font());
+        QList<int> typeStarts;
+        for (int row = 0; row < list->count(); ++row) {
+            const QString name = list->item(row)->text().section('\t', 0, 0);
+            const QList<int> starts = InkStarts(list, row);
+            const int nameEnd = starts.value(0) + metrics.horizontalAdvance(name);
+            const auto type = std::find_if(starts.begin(), starts.end(), [&](int x) { return x >= nameEnd - 1; });
+            EXPECT_NE(type, starts.end()) << name.toStdString();
+            if (type == starts.end())
+                continue;
+            EXPECT_GE(*type - nameEnd, metrics.averageCharWidth() / 2) << name.toStdString();
+            typeStarts << *type;
+        }
+        EXPECT_EQ(QSet<int>(typeStarts.begin(), typeStarts.end()).size(), 1) << typeStarts.size();
+        return PressAndResult(d, kIdCancel);
+    });
 }
 
 TEST_F(PartDefinitionDlg, TheTemplateCaptionStandsWithoutATitle)

@@ -6,12 +6,17 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/PropertySheet.h"
 #include "tests/support/SpineFixture.h"
+#include "tests/support/TextRoom.h"
 
+#include <QDir>
+#include <QFile>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <functional>
 
 using namespace platform;
@@ -112,6 +117,29 @@ TEST_F(PartInfoSheet, ACharacteristicWithoutItsTableShowsMinusOneSubgroups)
     });
     ASSERT_EQ(m_Prompts.Shown().size(), 1);
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error counting the total number of subgroups");
+}
+
+// Every box shows its whole text at the default font: the path of a Part
+// file in a deep folder widens the sheet instead of being cut.
+TEST_F(PartInfoSheet, EveryBoxShowsItsWholeText)
+{
+    const QString deep = Path("Quality Records/Line 4 Grinding");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ASSERT_TRUE(QFile::copy(Path("P1.MDB"), deep + "/SAMPLE-100.MDB"));
+    for (const QString& path : {Path("P1"), deep + "/SAMPLE-100"}) {
+        m_Doc.m_PartFilePath = path;
+        Show([&](PropertySheet& s) {
+            QCoreApplication::processEvents(); // the sheet takes the size its page asks for
+            EXPECT_EQ(Box(&s, General::kFileNameId), path);
+            for (int id : {General::kFileNameId, General::kDescriptionId, General::kCustomerNameId,
+                           General::kCustomerCodeId, General::kRevisionId, General::kCreationDateId, General::kUslId,
+                           General::kTargetId, General::kLslId}) {
+                const auto* box = Control<QLineEdit>(&s, id);
+                EXPECT_TRUE(testing_support::ShowsWholeText(box, box->text())) << box->text().toStdString();
+            }
+            EXPECT_LE(s.frameGeometry().width(), s.screen()->availableGeometry().width());
+        });
+    }
 }
 
 TEST_F(PartInfoSheet, TheSheetHasNoOkButtonAndItsFocusIsOnClose)

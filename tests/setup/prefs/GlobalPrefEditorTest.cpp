@@ -197,8 +197,9 @@ TEST_F(GlobalPrefEditorTest, ALongTextComesBackWhole)
     Save(kInputPage, [&free](CQDZPropertySheet& s) {
         Control<MultiLineEdit>(&s, CGlobPrf4::kExtraOptionsId)->SetText(free);
     });
-    const QString rebuilt = "TRACEPLACES=2, //SS=" + free;
-    ASSERT_EQ(rebuilt.size(), 300);
+    // The shipped file's SGENTER=TAB stays with the text.
+    const QString rebuilt = "SGENTER=TAB, TRACEPLACES=2, //SS=" + free;
+    ASSERT_EQ(rebuilt.size(), 313);
     EXPECT_EQ(OptionColumns(), QStringList({rebuilt.left(255), rebuilt}));
     m_App.m_SpecialOptions.clear();
     CQuorinDoc doc;
@@ -310,7 +311,7 @@ TEST_F(GlobalPrefEditorTest, DebugWordsShowTheirBoxesAndTheSaveGoesOn)
     });
     EXPECT_EQ(m_Prompts.Texts(), QStringList({"Click YES or NO", "return value (BOOL) = 6", "About to try a BLOW-UP!",
                                               "About to try a Mid String BLOW-UP!"}));
-    EXPECT_EQ(OptionColumns().value(1), "TRACEPLACES=2, //SS=ERR:STRINGTEST ERR:BLOWUP BOOL:TEST");
+    EXPECT_EQ(OptionColumns().value(1), "SGENTER=TAB, TRACEPLACES=2, //SS=ERR:STRINGTEST ERR:BLOWUP BOOL:TEST");
 }
 
 // FOLDER= is applied after the save as at start-up: a folder that exists
@@ -333,7 +334,7 @@ TEST_F(GlobalPrefEditorTest, TheFolderStepFollowsTheSave)
               "WARNING. FOLDER=" + missing + " \n could not be found as \n specified in your Global Preferences.");
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error: Invalid Global Preferences Parameter");
     EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
-    EXPECT_EQ(OptionColumns().value(1), "FOLDER=" + missing + ", TRACEPLACES=2, ");
+    EXPECT_EQ(OptionColumns().value(1), "FOLDER=" + missing + ", SGENTER=TAB, TRACEPLACES=2, ");
     EXPECT_EQ(QDir::currentPath(), m_Home);
     EXPECT_EQ(m_App.m_DataFolder, missing);
 }

@@ -1,6 +1,8 @@
 // Start-up and exit of the program in a working folder of its own.
 #include "app/Composition.h"
 #include "document/QuorinDoc.h"
+#include "entry/view/SgrpView.h"
+#include "entry/view/SubgroupFieldEdit.h"
 #include "document/maintenance/MaintenancePassword.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/PartFileDialog.h"
@@ -15,10 +17,13 @@
 #include "tests/support/ScriptedModals.h"
 #include "tests/support/ScriptedPrompts.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -381,6 +386,42 @@ TEST_F(StartupTest, TheFileSwitchOpensTheCharacteristicAndTheRecentListReopensIt
     EXPECT_EQ(frame->Commands().Action(57616)->text(), "&1 " + part + ",Diameter ---- Stamping");
     ASSERT_TRUE(frame->Commands().Trigger(57616));
     EXPECT_EQ(windows(), (QStringList{"chart H", "entry"}));
+    EXPECT_TRUE(prompts.Shown().isEmpty()) << prompts.Texts().join("|").toStdString();
+}
+
+// A new working folder gets the default GLOBAL$$.QDZ: Enter in the first
+// sample of a new subgroup moves on to the second, as Tab does, and asks
+// nothing; the sample typed stays.
+TEST_F(StartupTest, InANewWorkingFolderEnterMovesToTheNextSample)
+{
+    const QString part = Path("pn101");
+    partfiles::CreatePartFile(part + ".mdb", "PN101");
+    partfiles::AddCharacteristic(part + ".mdb", partfiles::Characteristic("Diameter ---- Stamping"));
+    partfiles::RunSql(part + ".mdb", {"UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'H,SG'"});
+    ScriptedPrompts prompts;
+    TestApp app;
+    app.m_lpCmdLine = "/FILE=" + part + ";Diameter;Stamping;";
+    ASSERT_TRUE(app.InitInstance());
+    auto* frame = static_cast<CInitFrame*>(app.m_pMainWnd);
+    CSgrpView* form = nullptr;
+    for (QMdiSubWindow* sub : frame->MdiArea()->subWindowList())
+        if (auto* view = dynamic_cast<CSgrpView*>(sub->widget()))
+            form = view;
+    ASSERT_NE(form, nullptr);
+    frame->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
+    QApplication::setActiveWindow(frame);
+    // A characteristic without subgroups opens on a new one.
+    EXPECT_EQ(form->Button(1010)->text(), "&Save ->");
+    const auto sample = [&](int n) { return form->FieldEdit(n + 1); }; // after Date and Time
+    sample(1)->setFocus(Qt::MouseFocusReason);
+    const auto press = [](int key, const QString& text) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(QApplication::focusWidget(), &event);
+    };
+    press(Qt::Key_3, "3");
+    press(Qt::Key_Return, "\r");
+    EXPECT_EQ(QApplication::focusWidget(), sample(2));
+    EXPECT_EQ(sample(1)->GetWindowText(), " 3.000");
     EXPECT_TRUE(prompts.Shown().isEmpty()) << prompts.Texts().join("|").toStdString();
 }
 

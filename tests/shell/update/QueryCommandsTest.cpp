@@ -12,9 +12,12 @@
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
+#include <functional>
 
 namespace {
 
@@ -25,6 +28,7 @@ using testing_support::ScriptedModals;
 constexpr int kChartOptions = 32806;
 constexpr int kQueryWizard = 32812;
 constexpr int kSqlCommand = 32880;
+constexpr int kUpdateCommand = 32813;
 const QString kSqlCaption = "SQL command execution for part file: ";
 const QString kSetFifth = "UPDATE [DIAMETER ---- STAMPING] SET [Sample 5] = 11 WHERE [Time] = #8:12:00#";
 
@@ -46,6 +50,20 @@ protected:
             EXPECT_TRUE(PressButton(&d, kIdOk));
             return PressAndResult(d, kIdCancel);
         });
+    }
+
+    // Clicks along the upper plot until subgroup `number` is hit, as the
+    // user clicks its point.
+    void ClickSubgroup(CQuorinChart* chart, int number)
+    {
+        const QRect plot = chart->m_PlotImageRect[0];
+        for (int x = plot.left(); x <= plot.right() && m_App.m_HighlightedSubgroup != number; ++x) {
+            const QPoint p(x, plot.center().y());
+            QMouseEvent press(QEvent::MouseButtonPress, p, chart->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(chart, &press);
+        }
+        Settle();
     }
 
     testing_support::ScriptedPrompts m_Prompts;
@@ -100,6 +118,58 @@ TEST_F(QueryCommands, AnSqlCommandRunsOnTheActiveWindowsPartFileWhichThenShowsTh
                                               "Your command has been processed."}));
     EXPECT_EQ(doc->SgValue(11, 4), 11.0);
     EXPECT_EQ(doc->m_NumSgs, 20);
+}
+
+// The open Subgroup Information window of a clicked subgroup shows the
+// stored rows after either command changed them, and stays open.
+TEST_F(QueryCommands, TheSubgroupInformationWindowShowsTheChangedSubgroup)
+{
+    // Sample 5 of subgroup 12 before and after, one command after the other.
+    const struct {
+        int command;
+        std::function<void(QDialog&)> fill;
+        QString before, after;
+    } cases[] = {
+        {kUpdateCommand,
+         [](QDialog& d) {
+             Control<QLineEdit>(&d, 1038)->setText("[Time] = #8:12:00#");
+             Control<QLineEdit>(&d, 1040)->setText("[Sample 5] = 10.2");
+         },
+         "10.400", "10.200"},
+        {kSqlCommand,
+         [](QDialog& d) {
+             Control<MultiLineEdit>(&d, CSqlCommandDlg::kCommandId)->SetText(kSetFifth);
+             EXPECT_TRUE(PressButton(&d, kIdOk));
+         },
+         "10.200", "11.000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        CQuorinChart* chart = OpenChartWindow();
+        ASSERT_NE(chart, nullptr);
+        ClickSubgroup(chart, 12);
+        QWidget* info = m_Frame.SubgroupInfoWindow(platform::FrameServices::ToolWindowUse::IfMade);
+        ASSERT_NE(info, nullptr);
+        ASSERT_TRUE(info->isVisible());
+        const QString shown = Control<QLabel>(info, 1015)->text();
+        ASSERT_TRUE(shown.contains("\n" + c.before + "\n")) << shown.toStdString();
+
+        m_Prompts.Answer(IDYES); // "Please confirm..."
+        if (c.command == kSqlCommand)
+            m_Prompts.Answer(IDOK); // "Your command has been processed."
+        m_Modals.Then([&](QDialog& d) {
+            c.fill(d);
+            return PressAndResult(d, c.command == kSqlCommand ? kIdCancel : kIdOk);
+        });
+        ASSERT_TRUE(m_Frame.Commands().Trigger(c.command));
+        Settle();
+        EXPECT_EQ(m_Prompts.Unanswered(), 0);
+        EXPECT_TRUE(info->isVisible());
+        EXPECT_EQ(Control<QLabel>(info, 1015)->text(),
+                  QString(shown).replace("\n" + c.before + "\n", "\n" + c.after + "\n"));
+        m_Frame.MdiArea()->closeAllSubWindows();
+        Settle();
+    }
 }
 
 TEST_F(QueryCommands, WithoutAPartWindowTheFileIsChosenFirst)
