@@ -356,8 +356,6 @@ bool CQuorinDoc::Read_DataTable(const QString& sql, int count, int startingRec)
         return false;
     m_NumSgs = m_NumSgsRead;
     m_TotalSgs = CountSubgroups();
-    // The pages read for the load are not read again until the next one.
-    m_Database.ReleaseCache();
     m_LoadedFile = {before && IsNewestFirst(s), before ? before->version : 0, before ? before->changes : 0};
     return true;
 }

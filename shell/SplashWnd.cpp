@@ -96,13 +96,12 @@ void CSplashWnd::OnPaint()
 }
 
 // The picture is drawn when the wipe first shows some of it: the window
-// opens black while start-up goes on.
+// opens black while start-up goes on. The display always has one of the
+// two pictures, so nothing is reported from the paint.
 const QImage& CSplashWnd::Picture()
 {
-    if (m_Bitmap.isNull() && !m_PictureTried) {
-        m_PictureTried = true;
-        m_Bitmap = shell::LoadPanelForDisplay();
-    }
+    if (m_Bitmap.isNull())
+        m_Bitmap = shell::LoadPanelBitmap(shell::PanelBitmapId(shell::DisplayColourBits()));
     return m_Bitmap;
 }
 

@@ -42,7 +42,6 @@ private:
     const QImage& Picture();
 
     QImage m_Bitmap;
-    bool m_PictureTried = false;
     bool m_FirstPaint = true;
     std::unique_ptr<shell::PanelWipe> m_Wipe;  // the first paint's wipe while it runs
     QTimer m_Timer;

@@ -194,12 +194,6 @@ void Database::Configure()
     }
 }
 
-void Database::ReleaseCache() noexcept
-{
-    if (m_db)
-        sqlite3_db_release_memory(m_db);
-}
-
 void Database::Close() noexcept
 {
     if (!m_db) return;

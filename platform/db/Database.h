@@ -39,9 +39,6 @@ public:
     void Close() noexcept;
     bool IsOpen() const { return m_db != nullptr; }
     const std::string& Path() const { return m_path; }
-    // Gives back the memory of the pages the engine keeps from earlier
-    // reads; the file stays open. Never throws.
-    void ReleaseCache() noexcept;
 
     // Milliseconds a statement waits for another station's lock (default 10000).
     void SetBusyTimeout(int ms);
