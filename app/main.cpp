@@ -40,11 +40,6 @@ int main(int argc, char* argv[])
 {
     QApplication qapp(argc, argv);
     platform::InitPlatform(qapp);
-    // Samples from other programs go to the gage manager as port 8.
-    CDdeSampleServer::Start([](const QString& text) {
-        CQuorinApp* app = QuorinApp();
-        return app && app->m_CommManager.CommProcess(CCommManagerDlg::kSamplePort, text);
-    });
 
     const QStringList args = qapp.arguments().mid(1);
     for (const QString& arg : args)
@@ -71,6 +66,15 @@ int main(int argc, char* argv[])
     }
     if (qEnvironmentVariableIsSet("QUORIN_EXIT_AFTER_START"))
         return 0;
+    // Samples from other programs go to the gage manager as port 8. Joining
+    // the session bus waits on the bus daemon, so it waits in turn until
+    // start-up has shown its windows: the first turn of the event loop.
+    QTimer::singleShot(0, &qapp, [] {
+        CDdeSampleServer::Start([](const QString& text) {
+            CQuorinApp* app = QuorinApp();
+            return app && app->m_CommManager.CommProcess(CCommManagerDlg::kSamplePort, text);
+        });
+    });
     int status = exitAfterFirstChart.Painted() ? 0 : qapp.exec();
     delete app.m_pMainWnd;
     app.m_pMainWnd = nullptr;

@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QTimer>
 
 using namespace platform;
 namespace kw = options::keywords;
@@ -39,6 +40,19 @@ QString InFolder(const QString& folder, const QString& name)
     return QString::fromStdString(ResolvePath((folder + "/" + name).toStdString()));
 }
 
+// The documents start-up opens join the recent-file list at once; the list
+// is stored at the first turn of the event loop, after start-up.
+class RecentFilesHeldForStartup {
+public:
+    explicit RecentFilesHeldForStartup(RecentFileList& list) : m_List(list) { m_List.HoldSaves(); }
+    ~RecentFilesHeldForStartup() { QTimer::singleShot(0, &m_List, &RecentFileList::ReleaseSaves); }
+    RecentFilesHeldForStartup(const RecentFilesHeldForStartup&) = delete;
+    RecentFilesHeldForStartup& operator=(const RecentFilesHeldForStartup&) = delete;
+
+private:
+    RecentFileList& m_List;
+};
+
 } // namespace
 
 void CQuorinApp::DebugBox(const QString& text) const
@@ -49,6 +63,7 @@ void CQuorinApp::DebugBox(const QString& text) const
 
 bool CQuorinApp::InitInstance()
 {
+    const RecentFilesHeldForStartup recentFiles(m_RecentFiles);
     CQuorinDoc doc;
     m_StartupDone = false;
     std::fill(std::begin(m_DebugFlags), std::end(m_DebugFlags), 0);

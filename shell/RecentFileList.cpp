@@ -63,8 +63,23 @@ void RecentFileList::Replace(const QString& from, const QString& to)
     emit changed();
 }
 
-void RecentFileList::Save() const
+void RecentFileList::HoldSaves()
 {
+    m_Held = true;
+}
+
+void RecentFileList::ReleaseSaves()
+{
+    m_Held = false;
+    if (m_SavePending)
+        Save();
+}
+
+void RecentFileList::Save()
+{
+    m_SavePending = m_Held;
+    if (m_Held)
+        return;
     auto settings = OpenSettings(m_IniPath);
     settings->remove(kGroup);
     settings->beginGroup(kGroup);

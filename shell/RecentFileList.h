@@ -21,12 +21,19 @@ public:
     void Replace(const QString& from, const QString& to);
     const QStringList& Names() const { return m_Names; }
 
+    // While held, changes stay in memory; the release stores them. Writing
+    // the ini file waits on the disk, which start-up does not.
+    void HoldSaves();
+    void ReleaseSaves();
+
 signals:
     void changed();
 
 private:
-    void Save() const;
+    void Save();
 
     QString m_IniPath;
     QStringList m_Names;
+    bool m_Held = false;
+    bool m_SavePending = false;
 };

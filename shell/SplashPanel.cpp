@@ -101,19 +101,16 @@ void NoteDisplay(const QString& options)
 
 } // namespace
 
-PanelWipe::PanelWipe(const QImage& bitmap)
-    : m_Bitmap(bitmap), m_Start(platform::Clock::Instance().TickMs())
-{
-}
+PanelWipe::PanelWipe(QSize picture) : m_Picture(picture), m_Start(platform::Clock::Instance().TickMs()) {}
 
 bool PanelWipe::Done() const
 {
-    return m_X >= m_Bitmap.width();
+    return m_X >= m_Picture.width();
 }
 
 int PanelWipe::Step(const std::function<void()>& present)
 {
-    const int width = m_Bitmap.width(), height = m_Bitmap.height();
+    const int width = m_Picture.width(), height = m_Picture.height();
     ++m_Count;
     m_Reached = {m_X, int(std::int64_t(height) * m_X / width)};
     present();
@@ -160,6 +157,11 @@ QImage LoadPanelForDisplay()
     if (bitmap.isNull())
         platform::AfxMessageBox("Error: Unable to Load IDB_SPLASH bitmap.");
     return bitmap;
+}
+
+QSize PanelSize()
+{
+    return kPanelSize;
 }
 
 QString VersionLine()
@@ -231,7 +233,7 @@ void PaintSplashPanel(platform::DeviceContext& dc, const QImage& bitmap, bool* f
     }
     QPoint reached;
     if (*firstPaint) {
-        PanelWipe wipe(bitmap);
+        PanelWipe wipe(bitmap.size());
         const auto show = [&] {
             DrawWipedPicture(dc, bitmap, wipe.Reached());
             present();

@@ -5,6 +5,7 @@
 // line) is written over it in white with a black outline.
 #include <QImage>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -28,6 +29,8 @@ int PanelBitmapId(int colourBits);
 QImage LoadPanelBitmap(int id);
 // The panel for the current display; a failure is reported and gives a null image.
 QImage LoadPanelForDisplay();
+// The size of the panel's pictures, known without drawing one.
+QSize PanelSize();
 
 QString VersionLine();
 QString ContactLine();
@@ -42,7 +45,7 @@ bool WantsVideoImprovements(int colourBits, int screenWidth, const QString& spec
 // steps from timer ticks, so that start-up goes on meanwhile.
 class PanelWipe {
 public:
-    explicit PanelWipe(const QImage& bitmap);
+    explicit PanelWipe(QSize picture);
     bool Done() const;
     // Moves the wipe on by one strip, calls `present` to show the picture as
     // far as Reached(), and gives the pause before the next step in
@@ -53,7 +56,7 @@ public:
     QPoint Reached() const { return m_Reached; }
 
 private:
-    QImage m_Bitmap;
+    QSize m_Picture;
     std::int64_t m_Start;
     int m_X = 0;
     int m_Step = 2;

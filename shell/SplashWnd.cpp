@@ -47,13 +47,10 @@ void CSplashWnd::ShowSplashScreen(QWidget* parent)
 
 bool CSplashWnd::Create(QWidget* parent)
 {
-    m_Bitmap = shell::LoadPanelForDisplay();
-    if (m_Bitmap.isNull())
-        return false;
     setParent(parent, Qt::SplashScreen | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setCursor(Qt::ArrowCursor);
-    setFixedSize(m_Bitmap.size());
+    setFixedSize(shell::PanelSize());
     if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     // No back buffer: each paint draws the picture as far as the wipe got,
@@ -94,8 +91,18 @@ void CSplashWnd::OnPaint()
         update();
         return;
     }
-    m_Wipe = std::make_unique<shell::PanelWipe>(m_Bitmap);
+    m_Wipe = std::make_unique<shell::PanelWipe>(size());
     WipeStep();
+}
+
+// The picture is drawn when the wipe first shows some of it: the window
+// opens black while start-up goes on. The display always has one of the
+// two pictures, so nothing is reported from the paint.
+const QImage& CSplashWnd::Picture()
+{
+    if (m_Bitmap.isNull())
+        m_Bitmap = shell::LoadPanelBitmap(shell::PanelBitmapId(shell::DisplayColourBits()));
+    return m_Bitmap;
 }
 
 // One step of the first paint's wipe; the pause before the next is a timer,
@@ -115,13 +122,13 @@ void CSplashWnd::paintEvent(QPaintEvent*)
 {
     if (m_FirstPaint && !m_Wipe)
         return;
-    platform::WidgetDC dc(this, {});
-    if (m_Wipe) {
-        shell::DrawWipedPicture(dc, m_Bitmap, m_Wipe->Reached());
+    const QPoint reached = m_Wipe ? m_Wipe->Reached() : QPoint(width(), height());
+    if (reached.x() <= 0 || reached.y() <= 0 || Picture().isNull())
         return;
-    }
-    shell::DrawWipedPicture(dc, m_Bitmap, {m_Bitmap.width(), m_Bitmap.height()});
-    shell::DrawVersionLine(dc, m_Bitmap.width());
+    platform::WidgetDC dc(this, {});
+    shell::DrawWipedPicture(dc, m_Bitmap, reached);
+    if (!m_Wipe)
+        shell::DrawVersionLine(dc, m_Bitmap.width());
 }
 
 void CSplashWnd::PreTranslateAppMessage(const QEvent* event)

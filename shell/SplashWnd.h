@@ -39,6 +39,7 @@ protected:
 private:
     CSplashWnd();
     void WipeStep();
+    const QImage& Picture();
 
     QImage m_Bitmap;
     bool m_FirstPaint = true;

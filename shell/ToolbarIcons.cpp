@@ -1,6 +1,7 @@
 #include "shell/ToolbarIcons.h"
 
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
@@ -8,6 +9,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 namespace shell {
 namespace {
@@ -233,6 +235,63 @@ void UseInstalledTheme()
     (void)once;
 }
 
+// The icon of a command as it is made: from the theme, drawn, or letters.
+QIcon MadeIcon(int id)
+{
+    UseInstalledTheme();
+    if (const char* name = ThemeNames().value(id)) {
+        const QIcon themed = QIcon::fromTheme(name);
+        if (!themed.isNull())
+            return themed;
+    }
+    if (Drawings().contains(id))
+        return Drawn(Drawings().value(id));
+    return LetterIcon(id);
+}
+
+// An icon made when it is first asked for: most buttons sit on bars that
+// are hidden at start-up, and the theme's lookups and the drawings need not
+// hold up the first paint. Copies share the icon once made.
+class MadeWhenShown : public QIconEngine {
+public:
+    explicit MadeWhenShown(int id) : m_Made(std::make_shared<Made>(Made{id, {}})) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().actualSize(size, mode, state);
+    }
+    // `size` is in device pixels: QIcon asks for its scaled sizes here.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().pixmap(size, 1.0, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().availableSizes(mode, state);
+    }
+    QString iconName() override { return Icon().name(); }
+    QIconEngine* clone() const override { return new MadeWhenShown(*this); }
+
+private:
+    struct Made {
+        int id;
+        QIcon icon;
+    };
+
+    const QIcon& Icon() const
+    {
+        if (m_Made->icon.isNull())
+            m_Made->icon = MadeIcon(m_Made->id);
+        return m_Made->icon;
+    }
+
+    std::shared_ptr<Made> m_Made;
+};
+
 } // namespace
 
 QIcon LetterIcon(int id)
@@ -252,15 +311,7 @@ QIcon LetterIcon(int id)
 
 QIcon ToolbarIcon(int id)
 {
-    UseInstalledTheme();
-    if (const char* name = ThemeNames().value(id)) {
-        const QIcon themed = QIcon::fromTheme(name);
-        if (!themed.isNull())
-            return themed;
-    }
-    if (Drawings().contains(id))
-        return Drawn(Drawings().value(id));
-    return LetterIcon(id);
+    return QIcon(new MadeWhenShown(id));
 }
 
 } // namespace shell

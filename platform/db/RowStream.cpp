@@ -18,7 +18,14 @@ RowStream::RowStream(Database& db, std::string_view jetSelect) : m_path(db.Path(
     m_eof = !m_statement->Step();
 }
 
-RowStream::~RowStream() = default;
+// A stream reads its rows once: the pages it brought into the engine's
+// cache go back with it, and the file stays open.
+RowStream::~RowStream()
+{
+    sqlite3* db = sqlite3_db_handle(m_statement->Get());
+    m_statement.reset();
+    sqlite3_db_release_memory(db);
+}
 
 void RowStream::MoveNext()
 {

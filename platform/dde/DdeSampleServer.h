@@ -32,8 +32,8 @@ public:
     // it serves, else the one line that says why not.
     QString Register(QDBusConnection bus);
 
-    // The program's one server, on the session bus: started once, before
-    // any window; a failure is said on stderr and the program runs on.
+    // The program's one server, on the session bus: started once, when
+    // start-up is over; a failure is said on stderr and the program runs on.
     static void Start(SampleSink sink);
 
 public slots:

@@ -5,6 +5,10 @@
 #include "tests/app/entry_view/GageFormFixture.h"
 #include "tests/support/PrivateBus.h"
 
+#include <QDBusConnectionInterface>
+#include <QFile>
+#include <QTemporaryDir>
+
 using namespace platform;
 using testing_support::CallSampleService;
 using testing_support::PrivateBus;
@@ -115,6 +119,44 @@ TEST_F(DdeSamplesTest, ARefusedSampleIsReportedByTheClient)
     const testing_support::ChildRun poke = RunChild(other.ChildEnvironment(), kClient, {"poke", "Send_Sample", "3.5"});
     EXPECT_EQ(poke.exitCode, 1);
     EXPECT_EQ(poke.err, "quorin-dde: the poke \"3.5\" was refused.\n");
+}
+
+// The program as a user starts it with a Part file: once start-up has
+// opened the characteristic's chart and entry form, the service is on the
+// session bus and a sample handed over reaches the form; no box is shown.
+TEST(SampleServiceOfTheProgram, AnswersOnceStartUpHasOpenedItsWindows)
+{
+    PrivateBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "no dbus-daemon";
+    QTemporaryDir folder;
+    for (const char* name : {"GLOBAL$$.QDZ", "MR$$97.QDZ", "MR$$2000.QDZ"})
+        ASSERT_TRUE(QFile::copy(QString(QUORIN_BINARY_DIR "/defaults/") + name, folder.filePath(name)));
+    const QString part = folder.filePath("pn101");
+    partfiles::CreatePartFile(part + ".mdb", "PN101");
+    partfiles::Characteristic c("Diameter ---- Stamping");
+    c.commPort = 8;
+    partfiles::AddCharacteristic(part + ".mdb", c);
+    partfiles::RunSql(part + ".mdb", {"UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'X,SG', [Gage-ID] = '', "
+                                      "[Gage-IDPos] = 0, [Gage-SPos] = 1, [Gage-SBytes] = 6"});
+
+    QProcess program;
+    QProcessEnvironment env = bus.ChildEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_CONFIG_HOME", folder.path());
+    env.insert("QUORIN_PROMPT_LOG", folder.filePath("prompts.txt"));
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(folder.path());
+    program.start(QUORIN_BINARY_DIR "/app/quorin", {"/FILE=" + part + ";Diameter;Stamping;"});
+    QDBusConnection client = bus.Connect();
+    EXPECT_TRUE(PumpUntil([&] { return client.interface()->isServiceRegistered(CDdeSampleServer::kBusName).value(); },
+                          testing_support::kBusWaitMs));
+
+    const testing_support::ChildRun request = RunChild(bus.ChildEnvironment(), kClient, {"request", "Send_Sample", "12.345"});
+    EXPECT_EQ(request.exitCode, 0) << qPrintable(request.err);
+    EXPECT_EQ(request.out, "Sample: [12.345] received.\n");
+    EXPECT_FALSE(QFile::exists(folder.filePath("prompts.txt")));
+    program.kill();
+    program.waitForFinished(10000);
 }
 
 } // namespace
