@@ -297,38 +297,12 @@ TEST_F(SetupDownload, TheGageGetsTheFilesOwnBytes)
     }
 }
 
-TEST_F(SetupDownload, OnlyASmallRegularFileIsSent)
+// A file of exactly the bound goes out whole; the refusals above it are in
+// the table of unreadable files.
+TEST_F(SetupDownload, AFileOfTheBoundIsSentWhole)
 {
-    ASSERT_EQ(mkfifo(QFile::encodeName(m_Dir.filePath("FIFO.CFG")).constData(), 0600), 0);
-    WriteFile("BIG.CFG", QByteArray(15001, 'A'));
     WriteFile("LIMIT.CFG", QByteArray(15000, 'A'));
     m_App.m_SpecialOptions = "SETUPFILEDELAY=000";
-    struct Case {
-        const char* specialInst;
-        QString caption;
-        QString text;
-    };
-    const Case cases[] = {
-        // The open does not wait for a writer, and nothing is read.
-        {"SETUPFILE=FIFO.CFG", kAppName, "Unable to determine file size of SETUP File."},
-        {"SETUPFILE=BIG.CFG", "Opening the SETUP File...",
-         "The SETUP File '" + m_Dir.filePath("BIG.CFG")
-             + "' holds 15001 bytes, more than the 15000 a SETUP File may hold.\n\nNothing was sent."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.specialInst);
-        m_Prompts.Clear();
-        m_Prompts.Answer(IDOK);
-        SignUp(c.specialInst);
-        ASSERT_EQ(m_Prompts.Shown().size(), 1);
-        EXPECT_EQ(m_Prompts.Shown()[0].caption, c.caption);
-        EXPECT_EQ(m_Prompts.Shown()[0].text, c.text);
-        EXPECT_EQ(Heard(), QByteArray());
-        EXPECT_EQ(m_App.m_StatusTexts.last(), kFindHelp);
-        m_Manager.CommSignout(&m_Doc, 2);
-    }
-
-    m_Prompts.Clear();
     SignUp("SETUPFILE=LIMIT.CFG");
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
     QByteArray heard;
@@ -487,6 +461,8 @@ TEST_F(SetupDownload, AReplyOnAnotherPortDoesNotEndTheWait)
 TEST_F(SetupDownload, AMissingOrUnreadableFileIsReportedAndNothingIsSent)
 {
     ASSERT_TRUE(QDir(m_Dir.path()).mkdir("GAGE.LMK"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(m_Dir.filePath("FIFO.CFG")).constData(), 0600), 0);
+    WriteFile("BIG.CFG", QByteArray(15001, 'A'));
     struct Case {
         const char* specialInst;
         QString text;
@@ -497,6 +473,12 @@ TEST_F(SetupDownload, AMissingOrUnreadableFileIsReportedAndNothingIsSent)
         {"SETUPFILE=OTHER.CFG", "Unable to find the file: '" + m_Dir.path() + "/OTHER.CFG'", "Opening the SETUP File..."},
         // A folder is no regular file: it has no size to read.
         {"SETUPFILE=GAGE.LMK", "Unable to determine file size of SETUP File.", kAppName},
+        // Nor is a FIFO: the open does not wait for a writer, and nothing is read.
+        {"SETUPFILE=FIFO.CFG", "Unable to determine file size of SETUP File.", kAppName},
+        {"SETUPFILE=BIG.CFG",
+         "The SETUP File '" + m_Dir.filePath("BIG.CFG")
+             + "' holds 15001 bytes, more than the 15000 a SETUP File may hold.\n\nNothing was sent.",
+         "Opening the SETUP File..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.specialInst);

@@ -59,6 +59,16 @@ protected:
     void TearDown() override { QDir::setCurrent(oldCurrent); }
 
     QString Path(const QString& name) const { return folder.filePath(name); }
+    // pn101.mdb with one characteristic that opens as a histogram and an
+    // entry form; returns the path without its extension.
+    QString MakeHistogramAndEntryPart() const
+    {
+        const QString part = Path("pn101");
+        partfiles::CreatePartFile(part + ".mdb", "PN101");
+        partfiles::AddCharacteristic(part + ".mdb", partfiles::Characteristic("Diameter ---- Stamping"));
+        partfiles::RunSql(part + ".mdb", {"UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'H,SG'"});
+        return part;
+    }
 
     void WriteFile(const QString& name, const QStringList& lines)
     {
@@ -350,10 +360,7 @@ TEST_F(StartupTest, FileExitClosesTheMainWindowOnlyAfterYes)
 // File menu.
 TEST_F(StartupTest, TheFileSwitchOpensTheCharacteristicAndTheRecentListReopensIt)
 {
-    const QString part = Path("pn101");
-    partfiles::CreatePartFile(part + ".mdb", "PN101");
-    partfiles::AddCharacteristic(part + ".mdb", partfiles::Characteristic("Diameter ---- Stamping"));
-    partfiles::RunSql(part + ".mdb", {"UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'H,SG'"});
+    const QString part = MakeHistogramAndEntryPart();
 
     ScriptedPrompts prompts;
     TestApp app;
@@ -394,10 +401,7 @@ TEST_F(StartupTest, TheFileSwitchOpensTheCharacteristicAndTheRecentListReopensIt
 // nothing; the sample typed stays.
 TEST_F(StartupTest, InANewWorkingFolderEnterMovesToTheNextSample)
 {
-    const QString part = Path("pn101");
-    partfiles::CreatePartFile(part + ".mdb", "PN101");
-    partfiles::AddCharacteristic(part + ".mdb", partfiles::Characteristic("Diameter ---- Stamping"));
-    partfiles::RunSql(part + ".mdb", {"UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'H,SG'"});
+    const QString part = MakeHistogramAndEntryPart();
     ScriptedPrompts prompts;
     TestApp app;
     app.m_lpCmdLine = "/FILE=" + part + ";Diameter;Stamping;";
