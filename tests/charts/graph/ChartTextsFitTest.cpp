@@ -178,8 +178,9 @@ TEST_F(ChartTextsFit, TitleKeepsClearOfTheLimitCaption)
         Draw();
         const DrawItem* caption = m_Dc->FindText(QStringLiteral("Control Limits"));
         ASSERT_NE(caption, nullptr);
+        const QList<DrawItem> texts = m_Dc->Texts();
         const DrawItem* title = nullptr;
-        for (const DrawItem& t : m_Dc->Texts())
+        for (const DrawItem& t : texts)
             if (t.rect.bottom() + 1 == m_Graph.m_PlotTop - 1 && t.text != caption->text)
                 title = &t;
         ASSERT_NE(title, nullptr) << c.title;
