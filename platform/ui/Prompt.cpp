@@ -75,10 +75,20 @@ QMessageBox::Icon BoxIcon(unsigned flags)
     return QMessageBox::NoIcon;
 }
 
+// The box stands over the active window, but never over a splash window:
+// the splash closes and deletes itself on its own timer, and would take the
+// box, a local here, with it.
+QWidget* BoxParent()
+{
+    QWidget* window = QApplication::activeWindow();
+    while (window && window->windowType() == Qt::SplashScreen)
+        window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    return window;
+}
+
 int ShowWindowedBox(const PromptRecord& record)
 {
-    QMessageBox box(BoxIcon(record.flags), record.caption, record.text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    QMessageBox box(BoxIcon(record.flags), record.caption, record.text, QMessageBox::NoButton, BoxParent());
     const ButtonSet& set = SetOf(record.flags);
     for (int answer : set.answers)
         box.addButton(StandardButton(answer));

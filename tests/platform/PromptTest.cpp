@@ -1,7 +1,12 @@
 #include "platform/ui/Prompt.h"
 #include "tests/support/ScriptedPrompts.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <unistd.h>
 #include <gtest/gtest-spi.h>
@@ -87,4 +92,36 @@ TEST(Prompt, UnattendedRunsTakeTheirAnswersFromTheEnvironment)
               "caption: Exit\ntext: Save changes?\nbuttons: Yes/No/Cancel\nanswer: IDNO\n\n"
               "caption: Quorin\ntext: The file is locked.\nbuttons: Retry/Cancel\nanswer: IDRETRY\n\n"
               "caption: Please confirm...\ntext: Delete the subgroup?\nbuttons: Yes/No\nanswer: IDNO\n\n");
+}
+
+// At start-up a box can come up over the splash window, which closes and
+// deletes itself on its own timer while the box waits: the box stays up over
+// the main window until it is answered.
+TEST(Prompt, ABoxOutlivesTheSplashWindowItCameUpOver)
+{
+    QWidget frame;
+    frame.show();
+    QPointer<QWidget> splash = new QWidget(&frame, Qt::SplashScreen);
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
+    QApplication::setActiveWindow(splash);
+    ASSERT_EQ(QApplication::activeWindow(), splash.data());
+
+    QTimer::singleShot(0, splash, &QWidget::close);
+    QWidget* parentOfBox = nullptr;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || splash)
+            return;
+        parentOfBox = box->parentWidget();
+        box->button(QMessageBox::Ok)->click();
+    });
+    answer.start(0);
+    SetPromptHandler({});
+    const int result = MessageBox("The Part file was not found.", "Error Opening the Part File", MB_OK);
+    testing_support::FailUnscriptedPrompts();
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(splash.isNull());
+    EXPECT_EQ(parentOfBox, &frame);
 }
