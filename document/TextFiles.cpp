@@ -257,6 +257,15 @@ QString DecodeText(QByteArray bytes)
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
+bool IsUtf8Text(const QByteArray& bytes)
+{
+    const qsizetype nul = bytes.indexOf('\0');
+    QStringDecoder utf8(QStringConverter::Utf8);
+    // The decoder checks only what it is asked to decode.
+    [[maybe_unused]] const QString text = utf8.decode(QByteArrayView(bytes).first(nul >= 0 ? nul : bytes.size()));
+    return !utf8.hasError();
+}
+
 bool GP_Text_Read(const QString& path, int maxLines, bool quiet, QStringList& lines, int* pStatus)
 {
     return ReadLines(path, maxLines, quiet, lines, pStatus, true);

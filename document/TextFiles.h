@@ -19,6 +19,8 @@ enum TextFileCause : int {
 // Text up to the first NUL byte; UTF-8 unless the bytes are not valid UTF-8,
 // then Latin-1. A sequence cut at the end of the bytes read is not an error.
 QString DecodeText(QByteArray bytes);
+// Whether DecodeText takes `bytes` (up to their first NUL) as UTF-8.
+bool IsUtf8Text(const QByteArray& bytes);
 
 // The n of GP_Text_Write that appends the first line at the end of the file.
 inline constexpr int kAppendLine = -99;

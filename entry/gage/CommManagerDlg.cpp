@@ -2,6 +2,7 @@
 
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
+#include "document/TextFiles.h"
 #include "document/options/OptionKeywords.h"
 #include "entry/gage/GageRecordHost.h"
 #include "entry/gage/SetupDownload.h"
@@ -37,14 +38,6 @@ constexpr int kCommandPauseMs = 100;
 constexpr int kTickMs = 100;
 
 QByteArray Utf8(const QString& s) { return s.toUtf8(); }
-
-bool IsUtf8(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringConverter::Utf8);
-    // The decoder works only when its result is taken.
-    const QString decoded = decoder.decode(bytes);
-    return !decoder.hasError();
-}
 
 QString PartFile(const CQuorinDoc* doc) { return doc ? doc->m_PartFilePath : QString(); }
 QString CharKey(const CQuorinDoc* doc) { return doc ? doc->m_CurrentChar : QString(); }
@@ -354,7 +347,7 @@ void CCommManagerDlg::CommSendToDevice(int port, const QByteArray& text, int del
         return;
     }
     // Only the status pane decodes; the gage gets the bytes themselves.
-    QStringDecoder decode(IsUtf8(text) ? QStringConverter::Utf8 : QStringConverter::Latin1);
+    QStringDecoder decode(IsUtf8Text(text) ? QStringConverter::Utf8 : QStringConverter::Latin1);
     QString taken;
     bool comment = false;
     for (const char byte : text) {
