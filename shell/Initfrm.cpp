@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -332,8 +333,12 @@ void CInitFrame::CreateStatusBar()
     qApp->installEventFilter(new KeyLockWatch(statusBar()));
 }
 
+// A bar that already holds the set keeps its buttons: reloading it would
+// lay out and paint the same buttons again.
 void CInitFrame::LoadButtonSet(QToolBar* bar, const QList<int>& ids)
 {
+    if (ToolbarIds(bar) == ids)
+        return;
     bar->clear();
     for (int id : ids) {
         if (id == 0) {
@@ -536,13 +541,30 @@ void CInitFrame::DockControlBarLeftOf(QToolBar* bar, QToolBar* leftOf)
     bar->setVisible(!hidden);
 }
 
+QList<QToolBar*> CInitFrame::ToolbarsLinedUp(Qt::ToolBarArea area) const
+{
+    QList<QToolBar*> bars;
+    for (int i = 0; const QLayoutItem* item = layout()->itemAt(i); ++i)
+        if (auto* bar = qobject_cast<QToolBar*>(item->widget()); bar && !bar->isFloating() && toolBarArea(bar) == area)
+            bars << bar;
+    return bars;
+}
+
+// The subgroup and window bars go last in the main toolbar's area, on its
+// last line, in that order. Bars that stand so already are left alone:
+// taking them out and back would lay out and paint them again.
 void CInitFrame::RedockToolbars()
 {
     const QList<QToolBar*> bars = {m_wndToolBar, m_wndSubgroupBar, m_wndWindowBar};
     for (QToolBar* bar : bars)
         if (bar->isFloating() || toolBarArea(bar) != toolBarArea(m_wndToolBar))
             return;
-    for (QToolBar* bar : bars.mid(1)) {
+    const QList<QToolBar*> last = bars.mid(1);
+    const QList<QToolBar*> linedUp = ToolbarsLinedUp(toolBarArea(m_wndToolBar));
+    if (linedUp.mid(linedUp.size() - last.size()) == last && !toolBarBreak(m_wndSubgroupBar)
+        && !toolBarBreak(m_wndWindowBar))
+        return;
+    for (QToolBar* bar : last) {
         bool visible = !bar->isHidden();
         removeToolBar(bar);
         addToolBar(toolBarArea(m_wndToolBar), bar);

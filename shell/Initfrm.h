@@ -60,6 +60,8 @@ public:
     void UpdateToolbarChecks(const QString& word);
     void DockControlBarLeftOf(QToolBar* bar, QToolBar* leftOf);
     void RedockToolbars();
+    // The toolbars docked in `area`, in the order they line up.
+    QList<QToolBar*> ToolbarsLinedUp(Qt::ToolBarArea area) const;
 
     // Text of the subgroup pane for an entry view.
     static QString SubgroupPaneText(bool newSubgroup, int totalSgs, int currentSubgroup);

@@ -14,6 +14,7 @@
 #include "shell/ShellCommands.h"
 
 #include <QMdiArea>
+#include <QWindow>
 
 using namespace platform;
 
@@ -63,6 +64,18 @@ void ShowStartMessage(const CQuorinDoc& doc)
     for (const QString& line : lines)
         text += line + "\n";
     MessageBox(text, QStringLiteral(""), MB_ICONEXCLAMATION);
+}
+
+// The new chart paints before anything that follows its opening: the events
+// its opening queued are handled now. Once the main window is on the screen
+// that is all the paint needs; a display that has not yet shown it gets a
+// short wait.
+void LetTheChartPaint(const QWidget& frame)
+{
+    PumpMessages(0, true);
+    const QWindow* window = frame.windowHandle();
+    if (!window || !window->isExposed())
+        PumpMessages(10, true);
 }
 
 } // namespace
@@ -134,7 +147,7 @@ CQuorinDoc* CQuorinApp::OpenDocumentByName(const QString& name)
     CQuorinDoc* doc = nullptr;
     if (ViewForLetter(letter).kind == CMultiDocTemplate::Kind::Chart) {
         doc = frame->OpenDocumentWithTemplate(m_pChartTemplate, name);
-        platform::PumpMessages(10, true);
+        LetTheChartPaint(*frame);
         if (doc && startup.indexOf(",SG", 1) > 0)
             frame->OpenViewWindow(m_pEntryTemplate, CMultiDocTemplate::Kind::Entry, "ENTER", true);
     } else {

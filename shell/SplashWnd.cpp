@@ -60,6 +60,10 @@ bool CSplashWnd::Create(QWidget* parent)
     setPalette(ground);
     setAutoFillBackground(true);
     m_FirstPaint = true;
+    // The picture is drawn on a thread of its own while start-up goes on
+    // (a QImage and its QPainter, text included, are safe off the GUI
+    // thread); the wipe takes it once drawn.
+    m_Drawing = std::async(std::launch::async, shell::LoadPanelBitmap, shell::PanelBitmapId(shell::DisplayColourBits()));
     qApp->installEventFilter(this);
     show();
     m_Timer.start();
@@ -95,13 +99,13 @@ void CSplashWnd::OnPaint()
     WipeStep();
 }
 
-// The picture is drawn when the wipe first shows some of it: the window
-// opens black while start-up goes on. The display always has one of the
-// two pictures, so nothing is reported from the paint.
+// The picture drawn beside start-up, taken when the wipe first shows some
+// of it: the window opens black meanwhile. The display always has one of
+// the two pictures, so nothing is reported from the paint.
 const QImage& CSplashWnd::Picture()
 {
-    if (m_Bitmap.isNull())
-        m_Bitmap = shell::LoadPanelBitmap(shell::PanelBitmapId(shell::DisplayColourBits()));
+    if (m_Drawing.valid())
+        m_Bitmap = m_Drawing.get();
     return m_Bitmap;
 }
 

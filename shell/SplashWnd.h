@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
+#include <future>
 #include <memory>
 
 namespace shell {
@@ -31,6 +32,8 @@ public:
     void OnPaint();
     // Whether the first paint's wipe is still under way.
     bool Wiping() const { return m_Wipe != nullptr; }
+    // The panel's picture, once its drawing has finished.
+    const QImage& Picture();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,8 +42,8 @@ protected:
 private:
     CSplashWnd();
     void WipeStep();
-    const QImage& Picture();
 
+    std::future<QImage> m_Drawing;  // the picture being drawn beside start-up
     QImage m_Bitmap;
     bool m_FirstPaint = true;
     std::unique_ptr<shell::PanelWipe> m_Wipe;  // the first paint's wipe while it runs

@@ -193,3 +193,17 @@ TEST_F(AboutSplashTest, AKeyOrAClickHidesTheSplashAndStillArrives)
         delete target;
     }
 }
+
+// The splash draws its picture beside start-up, off the GUI thread: the
+// picture is the one the GUI thread draws, pixel for pixel, text included.
+TEST_F(AboutSplashTest, TheSplashPictureDrawnBesideStartUpIsTheGuiThreadsPicture)
+{
+    CSplashWnd::EnableSplashScreen(true);
+    CSplashWnd::ShowSplashScreen(&m_Frame);
+    CSplashWnd* splash = CSplashWnd::Instance();
+    ASSERT_NE(splash, nullptr);
+    const QImage expected = shell::LoadPanelBitmap(shell::PanelBitmapId(shell::DisplayColourBits()));
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(splash->Picture(), expected);
+    EXPECT_EQ(splash->Picture(), expected); // taken once, kept
+}

@@ -324,6 +324,70 @@ TEST_F(ChildWindowsTest, AnotherAttributeChartKeepsTheAttributeToolbar)
 
 // The main window's caption names the active document, or the maximized
 // window in brackets.
+// Counts the times the frame's bars are taken off the window.
+class BarHides : public QObject {
+public:
+    int hides = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        hides += event->type() == QEvent::Hide;
+        return false;
+    }
+};
+
+// A chart of the kind in front leaves the bars as they stand: the same
+// buttons in the same order, the bars never taken off, only the check mark
+// moves.
+TEST_F(ChildWindowsTest, AChartOfTheKindInFrontKeepsTheBarsAsTheyStand)
+{
+    OpenChart(NewEntryDoc(0, "X"));
+    Settle();
+    const QList<QToolBar*> bars = {m_Frame.m_wndToolBar, m_Frame.m_wndSubgroupBar, m_Frame.m_wndWindowBar};
+    auto buttons = [&] {
+        QList<QWidget*> widgets;
+        for (QToolBar* bar : bars)
+            for (QAction* action : bar->actions())
+                widgets << bar->widgetForAction(action);
+        return widgets;
+    };
+    const QList<QWidget*> before = buttons();
+    BarHides passes;
+    for (QToolBar* bar : bars)
+        bar->installEventFilter(&passes);
+
+    OpenChart(NewEntryDoc(0, "R"));
+    Settle();
+    EXPECT_EQ(buttons(), before);
+    EXPECT_EQ(passes.hides, 0);
+    EXPECT_EQ(m_Frame.ToolbarIds(m_Frame.m_wndToolBar), shell::VariableButtonSet());
+    EXPECT_EQ(m_Frame.ToolbarsLinedUp(Qt::TopToolBarArea), bars);
+    EXPECT_EQ(Checked(), QList<int>{32819});
+}
+
+// Bars moved out of their order, or onto a line of their own, come back
+// behind the main toolbar when the buttons are redrawn.
+TEST_F(ChildWindowsTest, MovedBarsComeBackIntoLine)
+{
+    OpenChart(NewEntryDoc(0, "X"));
+    Settle();
+    const QList<QToolBar*> bars = {m_Frame.m_wndToolBar, m_Frame.m_wndSubgroupBar, m_Frame.m_wndWindowBar};
+    m_Frame.removeToolBar(m_Frame.m_wndWindowBar);
+    m_Frame.insertToolBar(m_Frame.m_wndToolBar, m_Frame.m_wndWindowBar);
+    m_Frame.m_wndWindowBar->show();
+    m_Frame.insertToolBarBreak(m_Frame.m_wndSubgroupBar);
+    ASSERT_NE(m_Frame.ToolbarsLinedUp(Qt::TopToolBarArea), bars);
+    ASSERT_TRUE(m_Frame.toolBarBreak(m_Frame.m_wndSubgroupBar));
+
+    m_Frame.ReDrawTheButtons(true);
+    EXPECT_EQ(m_Frame.ToolbarsLinedUp(Qt::TopToolBarArea), bars);
+    for (QToolBar* bar : bars) {
+        EXPECT_FALSE(m_Frame.toolBarBreak(bar)) << bar->objectName().toStdString();
+        EXPECT_TRUE(bar->isVisible()) << bar->objectName().toStdString();
+    }
+}
+
 TEST_F(ChildWindowsTest, TheCaptionNamesTheActiveDocument)
 {
     CQuorinDoc* first = NewEntryDoc();

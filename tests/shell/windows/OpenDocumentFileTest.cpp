@@ -209,6 +209,42 @@ TEST_F(OpenByNameTest, TheStartMessageShowsTheFirstTenLines)
     EXPECT_EQ(m_Prompts.Shown()[1].Icon(), unsigned(MB_ICONEXCLAMATION));
 }
 
+// Events of the chart, the entry window and the boxes, in the order they come.
+class OpeningOrder : public QObject {
+public:
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && dynamic_cast<CChartViewBase*>(watched) && !seen.contains("chart painted"))
+            seen << "chart painted";
+        if (event->type() == QEvent::Show && dynamic_cast<CSgrpView*>(watched))
+            seen << "entry shown";
+        return false;
+    }
+};
+
+// The chart paints before its entry window opens and its start message
+// shows; with the main window on the screen that takes no wait.
+TEST_F(OpenByNameTest, TheChartPaintsFirstWithoutAWait)
+{
+    WriteText("msg.txt", {"Check the gage."});
+    AddChar(kKey, "X,SG", false, "*START=msg.txt");
+    OpeningOrder order;
+    qApp->installEventFilter(&order);
+    platform::SetPromptHandler([&order](const platform::PromptRecord& box) {
+        order.seen << "box " + box.text.section('\n', -2, -2);
+        return int(IDOK);
+    });
+    const std::int64_t start = m_Clock.TickMs();
+    ASSERT_NE(m_App.OpenDocumentByName(Name()), nullptr);
+    qApp->removeEventFilter(&order);
+    testing_support::FailUnscriptedPrompts();
+    EXPECT_EQ(order.seen, (QStringList{"chart painted", "entry shown", "box Check the gage."}));
+    EXPECT_EQ(m_Clock.TickMs(), start);
+}
+
 TEST_F(OpenByNameTest, StartWithoutATextFileShowsNothing)
 {
     WriteText("pn101", {"Never shown"});
