@@ -243,6 +243,10 @@ TEST_F(OpenByNameTest, TheChartPaintsFirstWithoutAWait)
     testing_support::FailUnscriptedPrompts();
     EXPECT_EQ(order.seen, (QStringList{"chart painted", "entry shown", "box Check the gage."}));
     EXPECT_EQ(m_Clock.TickMs(), start);
+    // The chart set its bar before the entry window came in front.
+    Settle();
+    EXPECT_TRUE(m_Frame.Commands().Action(32783)->isChecked());
+    EXPECT_FALSE(m_Frame.Commands().Action(32772)->isChecked());
 }
 
 TEST_F(OpenByNameTest, StartWithoutATextFileShowsNothing)
