@@ -62,8 +62,10 @@ bool CSplashWnd::Create(QWidget* parent)
     m_FirstPaint = true;
     // The picture is drawn on a thread of its own while start-up goes on
     // (a QImage and its QPainter, text included, are safe off the GUI
-    // thread); the wipe takes it once drawn.
-    m_Drawing = std::async(std::launch::async, shell::LoadPanelBitmap, shell::PanelBitmapId(shell::DisplayColourBits()));
+    // thread); the wipe takes it once drawn. Where no thread can be started
+    // the wipe draws it itself.
+    m_Drawing = std::async(std::launch::async | std::launch::deferred, shell::LoadPanelBitmap,
+                           shell::PanelBitmapId(shell::DisplayColourBits()));
     qApp->installEventFilter(this);
     show();
     m_Timer.start();
