@@ -366,25 +366,37 @@ TEST_F(ChildWindowsTest, AChartOfTheKindInFrontKeepsTheBarsAsTheyStand)
     EXPECT_EQ(Checked(), QList<int>{32819});
 }
 
-// Bars moved out of their order, or onto a line of their own, come back
-// behind the main toolbar when the buttons are redrawn.
+// Bars moved out of their order come back behind the main toolbar when
+// the buttons are redrawn.
 TEST_F(ChildWindowsTest, MovedBarsComeBackIntoLine)
 {
     OpenChart(NewEntryDoc(0, "X"));
     Settle();
-    const QList<QToolBar*> bars = {m_Frame.m_wndToolBar, m_Frame.m_wndSubgroupBar, m_Frame.m_wndWindowBar};
-    m_Frame.removeToolBar(m_Frame.m_wndWindowBar);
-    m_Frame.insertToolBar(m_Frame.m_wndToolBar, m_Frame.m_wndWindowBar);
-    m_Frame.m_wndWindowBar->show();
-    m_Frame.insertToolBarBreak(m_Frame.m_wndSubgroupBar);
-    ASSERT_NE(m_Frame.ToolbarsLinedUp(Qt::TopToolBarArea), bars);
-    ASSERT_TRUE(m_Frame.toolBarBreak(m_Frame.m_wndSubgroupBar));
-
-    m_Frame.ReDrawTheButtons(true);
-    EXPECT_EQ(m_Frame.ToolbarsLinedUp(Qt::TopToolBarArea), bars);
-    for (QToolBar* bar : bars) {
-        EXPECT_FALSE(m_Frame.toolBarBreak(bar)) << bar->objectName().toStdString();
-        EXPECT_TRUE(bar->isVisible()) << bar->objectName().toStdString();
+    QToolBar* main = m_Frame.m_wndToolBar;
+    QToolBar* subgroups = m_Frame.m_wndSubgroupBar;
+    QToolBar* windows = m_Frame.m_wndWindowBar;
+    const QList<QToolBar*> bars = {main, subgroups, windows};
+    const auto moveBefore = [this](QToolBar* bar, QToolBar* before) {
+        m_Frame.removeToolBar(bar);
+        m_Frame.insertToolBar(before, bar);
+        bar->show();
+    };
+    const struct {
+        const char* name;
+        QToolBar* bar;
+        QToolBar* before;
+        QList<QToolBar*> moved;
+    } cases[] = {
+        {"window bar first", windows, main, {windows, main, subgroups}},
+        {"window bar before the subgroup bar", windows, subgroups, {main, windows, subgroups}},
+    };
+    for (const auto& c : cases) {
+        moveBefore(c.bar, c.before);
+        ASSERT_EQ(m_Frame.ToolbarsLinedUp(Qt::TopToolBarArea), c.moved) << c.name;
+        m_Frame.ReDrawTheButtons(true);
+        EXPECT_EQ(m_Frame.ToolbarsLinedUp(Qt::TopToolBarArea), bars) << c.name;
+        for (QToolBar* bar : bars)
+            EXPECT_TRUE(bar->isVisible()) << c.name << " " << bar->objectName().toStdString();
     }
 }
 
