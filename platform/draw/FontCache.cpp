@@ -1,6 +1,7 @@
 #include "platform/draw/FontCache.h"
 
 #include <QHash>
+#include <QRawFont>
 #include <memory>
 
 namespace platform {
@@ -29,23 +30,68 @@ QFont MakeFont(const QString& face, int pixelSize, int weight)
     return font;
 }
 
-int MetricsHeight(const QString& face, int pixelSize, int weight)
+// The metrics height of one face and weight at any pixel size. Loading a
+// font by name matches the face in the font database and sets up a font
+// engine; the face's font loaded once is scaled to every other size tried
+// instead, which gives the same ascent and descent as loading that size.
+class FaceHeights {
+public:
+    FaceHeights(const QString& face, int pixelSize, int weight)
+        : m_face(face), m_weight(weight), m_loaded(QRawFont::fromFont(MakeFont(face, pixelSize, weight)))
+    {
+    }
+
+    // QFontMetrics::height() of the face at `pixelSize`.
+    int MetricsHeight(int pixelSize) const
+    {
+        if (!m_loaded.isValid())
+            return QFontMetrics(MakeFont(m_face, pixelSize, m_weight)).height();
+        QRawFont scaled = m_loaded;
+        scaled.setPixelSize(pixelSize);
+        return qRound(scaled.ascent()) + qRound(scaled.descent());
+    }
+
+    // Largest pixel size whose metrics height is at most `height`: a first
+    // guess from the face's proportions, then a step or two either way.
+    int PixelSizeFor(int height) const
+    {
+        constexpr int kProbe = 100;
+        const double ratio = double(MetricsHeight(kProbe)) / kProbe;
+        int size = std::max(1, int(height / ratio));
+        while (size > 1 && MetricsHeight(size) > height)
+            --size;
+        while (MetricsHeight(size + 1) <= height)
+            ++size;
+        return size;
+    }
+
+private:
+    QString m_face;
+    int m_weight;
+    QRawFont m_loaded;
+};
+
+// The pixel size a cell takes in Arial and faces of its proportions (ascent
+// 0.905 em, descent 0.212 em), the program's usual face: a face is first
+// loaded at that size for the first cell asked of it, so that this font
+// mostly serves to draw as well.
+int LikelyPixelSize(int height)
 {
-    return QFontMetrics(MakeFont(face, pixelSize, weight)).height();
+    int size = height;
+    while (size > 1 && qRound(0.905 * size) + qRound(0.212 * size) > height)
+        --size;
+    return size;
 }
 
-// Largest pixel size whose metrics height is at most `height`: a first guess
-// from the face's proportions, then a step or two either way.
-int PixelSizeFor(const QString& face, int height, int weight)
+const FaceHeights& HeightsOf(const QString& face, int height, int weight)
 {
-    constexpr int kProbe = 100;
-    const double ratio = double(MetricsHeight(face, kProbe, weight)) / kProbe;
-    int size = std::max(1, int(height / ratio));
-    while (size > 1 && MetricsHeight(face, size, weight) > height)
-        --size;
-    while (MetricsHeight(face, size + 1, weight) <= height)
-        ++size;
-    return size;
+    // Never destroyed, as the fonts below.
+    static auto* faces = new QHash<std::pair<QString, int>, std::shared_ptr<const FaceHeights>>;
+    const std::pair<QString, int> key{face, weight};
+    auto found = faces->constFind(key);
+    if (found == faces->constEnd())
+        found = faces->insert(key, std::make_shared<const FaceHeights>(face, LikelyPixelSize(height), weight));
+    return **found;
 }
 
 } // namespace
@@ -59,7 +105,8 @@ const ResolvedFont* ResolveFont(const Font& font)
     const FontKey key{font.face, font.height, font.weight};
     if (auto found = cache->constFind(key); found != cache->constEnd())
         return found->get();
-    QFont qfont = MakeFont(font.face, PixelSizeFor(font.face, font.height, font.weight), font.weight);
+    const int pixelSize = HeightsOf(font.face, font.height, font.weight).PixelSizeFor(font.height);
+    QFont qfont = MakeFont(font.face, pixelSize, font.weight);
     auto resolved = std::make_shared<const ResolvedFont>(ResolvedFont{qfont, QFontMetrics(qfont), font.height});
     cache->insert(key, resolved);
     return resolved.get();

@@ -54,6 +54,41 @@ INSTANTIATE_TEST_SUITE_P(Faces, CellHeight, testing::Values(
     CellCase{"Arial", "Liberation Sans", 200}, CellCase{"Courier New", "Liberation Mono", 12},
     CellCase{"Courier New", "Liberation Mono", 33}, CellCase{"Times New Roman", "Liberation Serif", 16}));
 
+// The pixel size each cell takes, against a search that loads every size it
+// tries by name: the face's heights at other sizes are taken from one loaded
+// font, and must choose the same sizes, over the cells the chart windows use
+// (6 up) and beyond, in the normal and the extra-bold weight, for a face Qt
+// finds by substitution, faces of other proportions and a face that is
+// missing.
+TEST(Text, CellsTakeThePixelSizesOfFontsLoadedByName)
+{
+    auto loaded = [](const char* face, int pixelSize, int weight) {
+        QFont font(face);
+        font.setStyleHint(QFont::SansSerif);
+        font.setPixelSize(pixelSize);
+        font.setWeight(QFont::Weight(weight));
+        font.setKerning(false);
+        font.setStyleStrategy(QFont::PreferAntialias);
+        return QFontMetrics(font).height();
+    };
+    for (const char* face : {"Arial", "Courier New", "Times New Roman", "No Such Face"}) {
+        for (int weight : {FW_NORMAL, FW_EXTRABOLD}) {
+            const double ratio = loaded(face, 100, weight) / 100.0;
+            for (int height : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 22, 25, 28, 31, 36, 41, 48, 57, 70, 99, 150}) {
+                int size = std::max(1, int(height / ratio));
+                while (size > 1 && loaded(face, size, weight) > height)
+                    --size;
+                while (loaded(face, size + 1, weight) <= height)
+                    ++size;
+                const ResolvedFont* font = ResolveFont(Font{face, height, weight});
+                ASSERT_NE(font, nullptr);
+                EXPECT_EQ(font->font.pixelSize(), size) << face << " weight " << weight << " cell " << height;
+                EXPECT_EQ(font->metrics.height(), loaded(face, size, weight)) << face << " cell " << height;
+            }
+        }
+    }
+}
+
 TEST(Text, NoFontWithoutAHeight)
 {
     EXPECT_EQ(ResolveFont(Font{"Arial", 0}), nullptr);
