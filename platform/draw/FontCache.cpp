@@ -96,6 +96,19 @@ const FaceHeights& HeightsOf(const QString& face, int height, int weight)
 
 } // namespace
 
+int ResolvedFont::Advance(const QString& text) const
+{
+    // Texts kept at most; a font that measures more starts afresh.
+    constexpr qsizetype kMaxAdvances = 4096;
+    if (auto found = m_advances.constFind(text); found != m_advances.constEnd())
+        return *found;
+    if (m_advances.size() >= kMaxAdvances)
+        m_advances.clear();
+    const int advance = metrics.horizontalAdvance(text);
+    m_advances.insert(text, advance);
+    return advance;
+}
+
 const ResolvedFont* ResolveFont(const Font& font)
 {
     if (!font.IsValid())
@@ -106,8 +119,7 @@ const ResolvedFont* ResolveFont(const Font& font)
     if (auto found = cache->constFind(key); found != cache->constEnd())
         return found->get();
     const int pixelSize = HeightsOf(font.face, font.height, font.weight).PixelSizeFor(font.height);
-    QFont qfont = MakeFont(font.face, pixelSize, font.weight);
-    auto resolved = std::make_shared<const ResolvedFont>(ResolvedFont{qfont, QFontMetrics(qfont), font.height});
+    auto resolved = std::make_shared<const ResolvedFont>(MakeFont(font.face, pixelSize, font.weight), font.height);
     cache->insert(key, resolved);
     return resolved.get();
 }
