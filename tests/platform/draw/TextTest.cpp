@@ -89,6 +89,23 @@ TEST(Text, CellsTakeThePixelSizesOfFontsLoadedByName)
     }
 }
 
+// Measures are kept per font and text: the same text measures as the font's
+// metrics do every time, as do texts that differ only after their start,
+// also once more texts were measured than the font keeps.
+TEST(Text, KeptMeasuresStayThoseOfTheMetrics)
+{
+    ImageDC dc(QSize(8, 8));
+    for (const Font& font : {Font{"Arial", 14}, Font{"Arial", 14, FW_EXTRABOLD}, Font{"Courier New", 14}}) {
+        const QFontMetrics& metrics = ResolveFont(font)->metrics;
+        for (int round = 0; round < 2; ++round)
+            for (int i = 0; i < 5000; i += round ? 7 : 1) {
+                // i's bits as narrow and wide letters: texts of one length differ in width.
+                const QString text = QString::number(i, 2).replace('0', 'i').replace('1', 'W');
+                ASSERT_EQ(dc.TextExtent(text, font).width(), metrics.horizontalAdvance(text)) << text.toStdString();
+            }
+    }
+}
+
 TEST(Text, NoFontWithoutAHeight)
 {
     EXPECT_EQ(ResolveFont(Font{"Arial", 0}), nullptr);
