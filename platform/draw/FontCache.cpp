@@ -1,5 +1,7 @@
 #include "platform/draw/FontCache.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QHash>
 #include <QRawFont>
 #include <memory>
@@ -32,22 +34,28 @@ QFont MakeFont(const QString& face, int pixelSize, int weight)
 
 // The metrics height of one face and weight at any pixel size. Loading a
 // font by name matches the face in the font database and sets up a font
-// engine; the face's font loaded once is scaled to every other size tried
-// instead, which gives the same ascent and descent as loading that size.
+// engine; a smoothly scalable face's font loaded once is scaled to every
+// other size tried instead, which gives the same ascent and descent as
+// loading that size. A bitmap face is loaded by name at each size, since
+// the database may pick another of its sizes.
 class FaceHeights {
 public:
-    FaceHeights(const QString& face, int pixelSize, int weight)
-        : m_face(face), m_weight(weight), m_loaded(QRawFont::fromFont(MakeFont(face, pixelSize, weight)))
+    FaceHeights(const QString& face, int pixelSize, int weight) : m_face(face), m_weight(weight)
     {
+        const QFont font = MakeFont(face, pixelSize, weight);
+        const QFontInfo loaded(font);
+        if (QFontDatabase::isSmoothlyScalable(loaded.family(), loaded.styleName()))
+            m_scalable = QRawFont::fromFont(font);
     }
 
     // QFontMetrics::height() of the face at `pixelSize`.
     int MetricsHeight(int pixelSize) const
     {
-        if (!m_loaded.isValid())
+        QRawFont scaled = m_scalable;
+        if (scaled.isValid())
+            scaled.setPixelSize(pixelSize);
+        if (!scaled.isValid())
             return QFontMetrics(MakeFont(m_face, pixelSize, m_weight)).height();
-        QRawFont scaled = m_loaded;
-        scaled.setPixelSize(pixelSize);
         return qRound(scaled.ascent()) + qRound(scaled.descent());
     }
 
@@ -68,7 +76,7 @@ public:
 private:
     QString m_face;
     int m_weight;
-    QRawFont m_loaded;
+    QRawFont m_scalable; // the face's font as loaded, when it is smoothly scalable
 };
 
 // The pixel size a cell takes in Arial and faces of its proportions (ascent
