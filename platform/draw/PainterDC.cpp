@@ -225,6 +225,11 @@ QFontMetrics PainterDC::MetricsOf(const ResolvedFont& font) const
     return m_shaped ? m_shaped->Metrics(font) : font.metrics;
 }
 
+int PainterDC::AdvanceOf(const ResolvedFont& font, const QString& text) const
+{
+    return m_shaped ? m_shaped->Metrics(font).horizontalAdvance(text) : font.Advance(text);
+}
+
 ShapedTexts* PainterDC::Shaped(const QString& text) const
 {
     if (!m_shaped)
@@ -249,7 +254,7 @@ void PainterDC::Text(int x, int y, const QString& text, const Font& font, COLORR
     }
     const QFontMetrics metrics = MetricsOf(*resolved);
     if (backColour != kTransparentBack)
-        painter->fillRect(x, y, metrics.horizontalAdvance(text), resolved->cellHeight, ToQColor(backColour));
+        painter->fillRect(x, y, AdvanceOf(*resolved, text), resolved->cellHeight, ToQColor(backColour));
     painter->setFont(resolved->font);
     painter->setPen(ToQColor(textColour));
     painter->drawText(QPoint(x, y + metrics.ascent()), text);
@@ -262,7 +267,7 @@ QSize PainterDC::TextExtent(const QString& text, const Font& font)
         return {};
     if (ShapedTexts* shaped = Shaped(text))
         return {shaped->Width(*resolved, text), resolved->cellHeight};
-    return {MetricsOf(*resolved).horizontalAdvance(text), resolved->cellHeight};
+    return {AdvanceOf(*resolved, text), resolved->cellHeight};
 }
 
 void PainterDC::InvertRect(int x, int y, int width, int height)

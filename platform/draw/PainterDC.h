@@ -54,6 +54,8 @@ private:
     // The device's pixels in the painter's coordinates.
     PixelBox VisibleBox() const;
     QFontMetrics MetricsOf(const ResolvedFont& font) const;
+    // The text's advance on the device.
+    int AdvanceOf(const ResolvedFont& font, const QString& text) const;
     // On a printer, texts without control characters are shaped once.
     ShapedTexts* Shaped(const QString& text) const;
 

@@ -60,7 +60,7 @@ void RecordingDC::Text(int x, int y, const QString& text, const Font& font, COLO
 QSize RecordingDC::TextExtent(const QString& text, const Font& font)
 {
     const ResolvedFont* resolved = ResolveFont(font);
-    return resolved ? QSize(resolved->metrics.horizontalAdvance(text), resolved->cellHeight) : QSize();
+    return resolved ? QSize(resolved->Advance(text), resolved->cellHeight) : QSize();
 }
 
 void RecordingDC::InvertRect(int x, int y, int width, int height)

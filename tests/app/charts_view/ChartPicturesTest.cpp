@@ -245,6 +245,27 @@ TEST_F(ChartPicturesTest, TheSubgroupsLineKeepsItsPanelAfterAStep)
     EXPECT_EQ(testing_support::Differences(stepped, Picture(chart)), "");
 }
 
+// The first paint at a size resolves its fonts and measures its texts; the
+// repaints after it take both as they were kept, and must draw the same
+// picture: at the default size, in tiles, and back at the first size.
+TEST_F(ChartPicturesTest, RepaintsDrawThePictureOfTheFirstPaint)
+{
+    AddSubgroups(kKey, 300, 280, kAllSubgroups);
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    const QImage first = Picture(chart);
+    const QSize firstSize = chart->size();
+    for (const QSize size : {QSize(420, 300), QSize(260, 180), QSize(1200, 820)}) {
+        Resize(chart, size);
+        const QImage painted = Picture(chart);
+        m_Doc->UpdateAllViews(nullptr);
+        Paint(chart);
+        EXPECT_EQ(testing_support::Differences(painted, Picture(chart)), "") << size.width() << " x " << size.height();
+    }
+    Resize(chart, firstSize);
+    EXPECT_EQ(testing_support::Differences(first, Picture(chart)), "");
+}
+
 // A characteristic whose subgroups hold more samples than its size: the
 // two boxes come after the load, not again with each step, and again after
 // the subgroups are read anew.

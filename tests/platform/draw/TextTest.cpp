@@ -54,6 +54,58 @@ INSTANTIATE_TEST_SUITE_P(Faces, CellHeight, testing::Values(
     CellCase{"Arial", "Liberation Sans", 200}, CellCase{"Courier New", "Liberation Mono", 12},
     CellCase{"Courier New", "Liberation Mono", 33}, CellCase{"Times New Roman", "Liberation Serif", 16}));
 
+// The pixel size each cell takes, against a search that loads every size it
+// tries by name: the face's heights at other sizes are taken from one loaded
+// font, and must choose the same sizes, over the cells the chart windows use
+// (6 up) and beyond, in the normal and the extra-bold weight, for a face Qt
+// finds by substitution, faces of other proportions and a face that is
+// missing.
+TEST(Text, CellsTakeThePixelSizesOfFontsLoadedByName)
+{
+    auto loaded = [](const char* face, int pixelSize, int weight) {
+        QFont font(face);
+        font.setStyleHint(QFont::SansSerif);
+        font.setPixelSize(pixelSize);
+        font.setWeight(QFont::Weight(weight));
+        font.setKerning(false);
+        font.setStyleStrategy(QFont::PreferAntialias);
+        return QFontMetrics(font).height();
+    };
+    for (const char* face : {"Arial", "Courier New", "Times New Roman", "No Such Face"}) {
+        for (int weight : {FW_NORMAL, FW_EXTRABOLD}) {
+            const double ratio = loaded(face, 100, weight) / 100.0;
+            for (int height : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 22, 25, 28, 31, 36, 41, 48, 57, 70, 99, 150}) {
+                int size = std::max(1, int(height / ratio));
+                while (size > 1 && loaded(face, size, weight) > height)
+                    --size;
+                while (loaded(face, size + 1, weight) <= height)
+                    ++size;
+                const ResolvedFont* font = ResolveFont(Font{face, height, weight});
+                ASSERT_NE(font, nullptr);
+                EXPECT_EQ(font->font.pixelSize(), size) << face << " weight " << weight << " cell " << height;
+                EXPECT_EQ(font->metrics.height(), loaded(face, size, weight)) << face << " cell " << height;
+            }
+        }
+    }
+}
+
+// Measures are kept per font and text: the same text measures as the font's
+// metrics do every time, as do texts that differ only after their start,
+// also once more texts were measured than the font keeps.
+TEST(Text, KeptMeasuresStayThoseOfTheMetrics)
+{
+    ImageDC dc(QSize(8, 8));
+    for (const Font& font : {Font{"Arial", 14}, Font{"Arial", 14, FW_EXTRABOLD}, Font{"Courier New", 14}}) {
+        const QFontMetrics& metrics = ResolveFont(font)->metrics;
+        for (int round = 0; round < 2; ++round)
+            for (int i = 0; i < 5000; i += round ? 7 : 1) {
+                // i's bits as narrow and wide letters: texts of one length differ in width.
+                const QString text = QString::number(i, 2).replace('0', 'i').replace('1', 'W');
+                ASSERT_EQ(dc.TextExtent(text, font).width(), metrics.horizontalAdvance(text)) << text.toStdString();
+            }
+    }
+}
+
 TEST(Text, NoFontWithoutAHeight)
 {
     EXPECT_EQ(ResolveFont(Font{"Arial", 0}), nullptr);
