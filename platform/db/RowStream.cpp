@@ -49,39 +49,27 @@ FieldValue RowStream::GetValue(int index) const
     }
 }
 
-std::optional<double> RowStream::StoredNumber(int index) const
+// The connection runs in the engine's multi-thread mode (no mutex of its
+// own), where a column's value object may be read as column_text reads it:
+// one call to the statement instead of one for its type and two for its text.
+StoredCell RowStream::Stored(int index) const
 {
-    sqlite3_stmt* stmt = m_statement->Get();
-    switch (sqlite3_column_type(stmt, index)) {
+    sqlite3_value* value = sqlite3_column_value(m_statement->Get(), index);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        return {};
     case SQLITE_INTEGER:
-        return static_cast<double>(sqlite3_column_int64(stmt, index));
+        return {StoredCell::Kind::Number, {}, static_cast<double>(sqlite3_value_int64(value))};
     case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, index);
-    default:
-        return std::nullopt;
+        return {StoredCell::Kind::Number, {}, sqlite3_value_double(value)};
+    default: {
+        // A blob reads as its bytes, as column_text gives them.
+        const auto kind = sqlite3_value_type(value) == SQLITE_TEXT ? StoredCell::Kind::Text : StoredCell::Kind::Blob;
+        const unsigned char* text = sqlite3_value_text(value);
+        const auto n = static_cast<std::size_t>(sqlite3_value_bytes(value));
+        return {kind, text ? std::string_view(reinterpret_cast<const char*>(text), n) : std::string_view(), 0};
     }
-}
-
-std::optional<DateTime> RowStream::StoredDate(int index) const
-{
-    sqlite3_stmt* stmt = m_statement->Get();
-    const int type = sqlite3_column_type(stmt, index);
-    if (type == SQLITE_NULL)
-        return DateTime::Zero();
-    if (type != SQLITE_TEXT || !m_mayHoldDates[static_cast<std::size_t>(index)])
-        return std::nullopt;
-    return DateTime::FromCanonical(EngineTextOf(stmt, index));
-}
-
-std::optional<std::string_view> RowStream::StoredText(int index) const
-{
-    sqlite3_stmt* stmt = m_statement->Get();
-    const int type = sqlite3_column_type(stmt, index);
-    if (type == SQLITE_NULL)
-        return std::string_view();
-    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT || m_mayHoldDates[static_cast<std::size_t>(index)])
-        return std::nullopt;
-    return EngineTextOf(stmt, index);
+    }
 }
 
 } // namespace platform::db
