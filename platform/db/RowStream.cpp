@@ -49,27 +49,4 @@ FieldValue RowStream::GetValue(int index) const
     }
 }
 
-// The connection runs in the engine's multi-thread mode (no mutex of its
-// own), where a column's value object may be read as column_text reads it:
-// one call to the statement instead of one for its type and two for its text.
-StoredCell RowStream::Stored(int index) const
-{
-    sqlite3_value* value = sqlite3_column_value(m_statement->Get(), index);
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER:
-        return {StoredCell::Kind::Number, {}, static_cast<double>(sqlite3_value_int64(value))};
-    case SQLITE_FLOAT:
-        return {StoredCell::Kind::Number, {}, sqlite3_value_double(value)};
-    default: {
-        // A blob reads as its bytes, as column_text gives them.
-        const auto kind = sqlite3_value_type(value) == SQLITE_TEXT ? StoredCell::Kind::Text : StoredCell::Kind::Blob;
-        const unsigned char* text = sqlite3_value_text(value);
-        const auto n = static_cast<std::size_t>(sqlite3_value_bytes(value));
-        return {kind, text ? std::string_view(reinterpret_cast<const char*>(text), n) : std::string_view(), 0};
-    }
-    }
-}
-
 } // namespace platform::db
