@@ -29,6 +29,14 @@ protected:
     {
         m_Rows << SubgroupInsert(kKey, date, time, samples, shift);
     }
+    // The table as another program may write it: its key columns may hold
+    // a Null and its texts any length.
+    void UncheckedTable()
+    {
+        RunRawSql(Path("P1.MDB"), "DROP TABLE \"" + kKey + "\"");
+        RunRawSql(Path("P1.MDB"), "CREATE TABLE \"" + kKey + "\" (\"Date\" DATETIME, \"Time\" DATETIME, "
+                                  "\"Sample 1\" DOUBLE, \"Sample 2\" DOUBLE, \"Shift\" TEXT(10), \"Invalidated\" TEXT(1))");
+    }
     void Store()
     {
         RunSql(Path("P1.MDB"), m_Rows);
@@ -147,10 +155,7 @@ TEST_F(DataTable, EachStoredFormOfADateOrTimeShowsWhateverTheRowBeforeIt)
         {"'2004-10-26T00:00:00'", "'1899-12-30 23:59:59'", "10/26/2004", "10/26/2004 00:00", "23:59:59"},
         {"'1899-12-30 00:00:00'", "'1899-12-30 23:59:59'", "", "", "23:59:59"},
     };
-    // Another program's table, whose key columns may hold a Null.
-    RunRawSql(Path("P1.MDB"), "DROP TABLE \"" + kKey + "\"");
-    RunRawSql(Path("P1.MDB"), "CREATE TABLE \"" + kKey + "\" (\"Date\" DATETIME, \"Time\" DATETIME, "
-                              "\"Sample 1\" DOUBLE, \"Sample 2\" DOUBLE, \"Shift\" TEXT(10), \"Invalidated\" TEXT(1))");
+    UncheckedTable();
     const int n = int(std::size(cases));
     for (int i = 0; i < n; ++i)
         RunRawSql(Path("P1.MDB"),
@@ -177,6 +182,38 @@ TEST_F(DataTable, EachStoredFormOfADateOrTimeShowsWhateverTheRowBeforeIt)
         EXPECT_TRUE(m_Prompts.Shown()[0].text.startsWith("2 value(s) of the characteristic"))
             << m_Prompts.Shown()[0].text.toStdString();
     }
+}
+
+// A text field shows its stored text trimmed and cut to its width, in
+// whatever form another program stored it.
+TEST_F(DataTable, EachStoredFormOfATextIsTrimmedAndCutToItsWidth)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"'A'", "A"},
+        {"Null", ""},
+        {"'  B \t'", "B"},
+        {"'ABCDEFGHIJKL'", "ABCDEFGHIJ"},
+        {"' M\u00fcller '", "M\u00fcller"},
+        {"' \u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9'", "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"},
+        {"X'4142'", "AB"},
+        {"12.5", "12.5"},
+        {"''", ""},
+    };
+    UncheckedTable();
+    const int n = int(std::size(cases));
+    for (int i = 0; i < n; ++i)
+        RunRawSql(Path("P1.MDB"), QString("INSERT INTO \"%1\" (\"Date\", \"Time\", \"Sample 1\", \"Shift\") "
+                                          "VALUES ('2004-10-25 00:00:00', '1899-12-30 08:%2:00', %3, %4)")
+                                      .arg(kKey)
+                                      .arg(i, 2, 10, QChar('0'))
+                                      .arg(n - i)
+                                      .arg(QString::fromUtf8(cases[i].first)));
+    Open();
+    ASSERT_TRUE(m_Doc.Read_DataTable("SELECT * FROM [" + kKey + "] ORDER BY [Sample 1] DESC", 0, 1));
+    ASSERT_EQ(m_Doc.m_NumSgs, n);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(m_Doc.SgText(n - 1 - i, 2), QString::fromUtf8(cases[i].second)) << cases[i].first;
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
 struct CountCase {
