@@ -35,7 +35,8 @@ protected:
     {
         RunRawSql(Path("P1.MDB"), "DROP TABLE \"" + kKey + "\"");
         RunRawSql(Path("P1.MDB"), "CREATE TABLE \"" + kKey + "\" (\"Date\" DATETIME, \"Time\" DATETIME, "
-                                  "\"Sample 1\" DOUBLE, \"Sample 2\" DOUBLE, \"Shift\" TEXT(10), \"Invalidated\" TEXT(1))");
+                                  "\"Sample 1\" DOUBLE, \"Sample 2\" DOUBLE, \"Shift\" TEXT(10), "
+                                  "\"Invalidated\" TEXT(1))");
     }
     void Store()
     {
@@ -194,7 +195,9 @@ TEST_F(DataTable, EachStoredFormOfATextIsTrimmedAndCutToItsWidth)
         {"'  B \t'", "B"},
         {"'ABCDEFGHIJKL'", "ABCDEFGHIJ"},
         {"' M\u00fcller '", "M\u00fcller"},
-        {"' \u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9'", "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"},
+        // Beyond its width in characters, not bytes.
+        {"' \u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9'",
+         "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"},
         {"X'4142'", "AB"},
         {"12.5", "12.5"},
         {"''", ""},
