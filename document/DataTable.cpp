@@ -133,6 +133,12 @@ bool MayTakeCentury(std::string_view date, int dateStyle)
     return slash != std::string_view::npos && slash + 3 == date.size();
 }
 
+// "%H:%M:%S" of a canonical date-time text: its digits as stored.
+std::string_view TimeOfCanonical(std::string_view canonical)
+{
+    return canonical.size() > 11 ? canonical.substr(11) : "00:00:00";
+}
+
 // How the rows' texts, times and dates become the texts shown.
 struct TextRules {
     db::DateOrder order;
@@ -190,6 +196,7 @@ public:
             m_loads.push_back(LoadOf(doc.m_FieldName.value(i), doc.m_FieldType.value(i)));
             m_widths.push_back(platform::ReadInteger(doc.m_FieldFormat.value(i).toStdString()));
         }
+        m_lastShown.resize(m_loads.size());
     }
 
     // The current row into subgroup `sg`. When an exception leaves,
@@ -223,40 +230,72 @@ private:
     // no text for a date or time that is none.
     void LoadText(const db::RowStream& rows, int field, int sg, int slot)
     {
+        const db::StoredCell cell = rows.Stored(field);
+        if (m_loads[field] != Load::Text) {
+            LoadWhen(rows, cell, field, sg, slot);
+            return;
+        }
         SubgroupTexts& texts = m_doc.m_SgTexts;
-        const int width = m_widths[field];
-        if (m_loads[field] == Load::Text) {
-            const std::optional<std::string_view> stored = rows.StoredText(field);
-            if (stored && IsAscii(*stored)) {
-                const std::string_view text = TrimmedAscii(*stored);
-                texts.SetUtf8(sg, slot, width < 0 ? text : text.substr(0, std::size_t(width)));
-            } else {
-                texts.Set(sg, slot, m_cells.Text(rows, field).trimmed().left(width));
-            }
-            return;
+        const bool plain = cell.kind == db::StoredCell::Kind::Null
+                           || (cell.kind != db::StoredCell::Kind::Number && !rows.IsDateColumn(field));
+        if (plain && IsAscii(cell.text)) {
+            const int width = m_widths[field];
+            const std::string_view text = TrimmedAscii(cell.text);
+            texts.SetUtf8(sg, slot, width < 0 ? text : text.substr(0, std::size_t(width)));
+        } else {
+            texts.Set(sg, slot, m_cells.Text(rows, field).trimmed().left(m_widths[field]));
         }
-        const std::optional<db::DateTime> when = m_cells.Date(rows, field);
-        if (m_loads[field] == Load::Time) {
-            // An unreadable time shows as none, so that no update is keyed by a made-up time.
-            texts.SetUtf8(sg, slot, when ? db::FormatDateTime(*when, "%H:%M:%S") : std::string());
-            return;
-        }
-        if (!when || when->IsZero()) {
-            texts.Set(sg, slot, QString());
-            return;
-        }
-        const std::string shown = db::FormatDateTime(*when, m_rules.dateFormat);
-        if (IsAscii(shown) && !MayTakeCentury(shown, m_rules.dateStyle))
-            texts.SetUtf8(sg, slot, shown);
-        else
-            texts.Set(sg, slot, WithCentury(QString::fromStdString(shown), m_rules.dateStyle));
     }
+
+    // A date or time field. The rows of a day store the same date: the
+    // text shown for the last date or time stored as text in each field is
+    // kept and given again for the same stored text.
+    void LoadWhen(const db::RowStream& rows, const db::StoredCell& cell, int field, int sg, int slot)
+    {
+        Shown& last = m_lastShown[std::size_t(field)];
+        const bool keyed = cell.kind == db::StoredCell::Kind::Text && rows.IsDateColumn(field);
+        if (!keyed || !last.kept || cell.text != last.stored) {
+            const std::optional<db::DateTime> canonical =
+                keyed ? db::DateTime::FromCanonical(cell.text) : std::nullopt;
+            const std::optional<db::DateTime> when = canonical ? canonical : m_cells.Date(rows, field);
+            last.kept = keyed && when;
+            last.stored.assign(last.kept ? cell.text : std::string_view());
+            if (canonical && m_loads[field] == Load::Time)
+                last.text.assign(TimeOfCanonical(cell.text));
+            else
+                last.text = ShownText(when, m_loads[field]);
+        }
+        m_doc.m_SgTexts.SetUtf8(sg, slot, last.text);
+    }
+
+    // A time as "%H:%M:%S", a date in the date format with the century,
+    // and no text for one that is none or unreadable: an unreadable time
+    // shows as none, so that no update is keyed by a made-up time.
+    std::string ShownText(const std::optional<db::DateTime>& when, Load load) const
+    {
+        if (load == Load::Time)
+            return when ? db::FormatDateTime(*when, "%H:%M:%S") : std::string();
+        if (!when || when->IsZero())
+            return {};
+        std::string shown = db::FormatDateTime(*when, m_rules.dateFormat);
+        if (IsAscii(shown) && !MayTakeCentury(shown, m_rules.dateStyle))
+            return shown;
+        return WithCentury(QString::fromStdString(shown), m_rules.dateStyle).toStdString();
+    }
+
+    // The last date or time a field showed, and its stored text when it
+    // was stored as text and readable.
+    struct Shown {
+        bool kept = false;
+        std::string stored, text;
+    };
 
     CQuorinDoc& m_doc;
     std::vector<Load> m_loads;
     std::vector<int> m_widths;
     TextRules m_rules;
     SubgroupCells m_cells;
+    std::vector<Shown> m_lastShown;
 };
 
 } // namespace

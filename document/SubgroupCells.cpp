@@ -23,16 +23,16 @@ SubgroupCells::SubgroupCells(const QStringList& fieldNames, db::DateOrder order)
 
 std::optional<double> SubgroupCells::Number(const db::RowStream& rows, int field)
 {
-    if (const std::optional<double> stored = rows.StoredNumber(field)) {
-        if (std::isfinite(*stored))
-            return stored;
+    if (const db::StoredCell cell = rows.Stored(field); cell.kind == db::StoredCell::Kind::Number) {
+        if (std::isfinite(cell.number))
+            return cell.number;
     } else {
-        const db::FieldValue cell = rows.GetValue(field);
-        if (cell.IsNull())
+        const db::FieldValue value = rows.GetValue(field);
+        if (value.IsNull())
             return std::nullopt;
         try {
-            if (const double value = cell.AsDouble(); std::isfinite(value))
-                return value;
+            if (const double number = value.AsDouble(); std::isfinite(number))
+                return number;
         } catch (const db::DbException&) {
         }
     }
@@ -42,8 +42,12 @@ std::optional<double> SubgroupCells::Number(const db::RowStream& rows, int field
 
 std::optional<db::DateTime> SubgroupCells::Date(const db::RowStream& rows, int field)
 {
-    if (const std::optional<db::DateTime> stored = rows.StoredDate(field))
-        return stored;
+    const db::StoredCell cell = rows.Stored(field);
+    if (cell.kind == db::StoredCell::Kind::Null)
+        return db::DateTime::Zero();
+    if (cell.kind == db::StoredCell::Kind::Text && rows.IsDateColumn(field))
+        if (const std::optional<db::DateTime> canonical = db::DateTime::FromCanonical(cell.text))
+            return canonical;
     try {
         return rows.GetValue(field).AsDateTime(m_Order);
     } catch (const db::DbException&) {

@@ -62,16 +62,6 @@ std::span<const char> SubgroupTexts::Records(int count) const
     return {m_bytes.data(), std::size_t(std::clamp(count, 0, m_count)) * m_recLen};
 }
 
-char* SubgroupTexts::SlotBytes(int sg, int slot)
-{
-    return m_bytes.data() + std::size_t(sg) * m_recLen + m_offsets[std::size_t(slot)];
-}
-
-bool SubgroupTexts::Holds(int sg, int slot) const
-{
-    return sg >= 0 && sg < m_count && slot >= 0 && slot < Slots();
-}
-
 QString SubgroupTexts::Text(int sg, int slot) const
 {
     if (!Holds(sg, slot))
@@ -113,17 +103,10 @@ void SubgroupTexts::SetUtf8(int sg, int slot, std::string_view text)
 {
     if (!Holds(sg, slot))
         return;
-    if (std::all_of(text.begin(), text.end(), [](unsigned char c) { return c != 0 && c < 0x80; }))
-        SetAscii(sg, slot, text);
-    else
-        Set(sg, slot, QString::fromUtf8(text.data(), qsizetype(text.size())));
-}
-
-void SubgroupTexts::SetAscii(int sg, int slot, std::string_view text)
-{
     const int width = m_widths[std::size_t(slot)];
-    if (text.size() > std::size_t(width)) {
-        Set(sg, slot, QString::fromLatin1(text.data(), qsizetype(text.size())));
+    const bool ascii = std::all_of(text.begin(), text.end(), [](unsigned char c) { return c != 0 && c < 0x80; });
+    if (!ascii || text.size() > std::size_t(width)) {
+        Set(sg, slot, QString::fromUtf8(text.data(), qsizetype(text.size())));
         return;
     }
     char* at = SlotBytes(sg, slot);

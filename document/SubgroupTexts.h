@@ -38,9 +38,14 @@ public:
     void SetUtf8(int sg, int slot, std::string_view text);
 
 private:
-    bool Holds(int sg, int slot) const;
-    void SetAscii(int sg, int slot, std::string_view text);
-    char* SlotBytes(int sg, int slot);
+    bool Holds(int sg, int slot) const
+    {
+        return sg >= 0 && sg < m_count && slot >= 0 && slot < Slots();
+    }
+    char* SlotBytes(int sg, int slot)
+    {
+        return m_bytes.data() + std::size_t(sg) * m_recLen + m_offsets[std::size_t(slot)];
+    }
     std::size_t Key(int sg, int slot) const { return std::size_t(sg) * m_widths.size() + std::size_t(slot); }
     // Keys of whole texts moved down by `records` records; those below go.
     void ShiftWhole(int records);

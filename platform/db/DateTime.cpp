@@ -174,23 +174,28 @@ std::string DateTime::Canonical() const
 
 std::optional<DateTime> DateTime::FromCanonical(std::string_view t)
 {
-    auto num = [&](std::size_t at, std::size_t n, int& v) {
-        if (at + n > t.size()) return false;
-        v = 0;
+    // The digits t[at, at + n) as a number; -1 when one is no digit, which
+    // no valid date-time holds.
+    auto number = [&](std::size_t at, std::size_t n) {
+        int value = 0;
         for (std::size_t k = at; k < at + n; ++k) {
-            if (t[k] < '0' || t[k] > '9') return false;
-            v = v * 10 + (t[k] - '0');
+            const unsigned digit = static_cast<unsigned char>(t[k]) - unsigned('0');
+            if (digit > 9) return -1;
+            value = value * 10 + static_cast<int>(digit);
         }
-        return true;
+        return value;
     };
+    const bool withTime = t.size() == 19;
+    if ((t.size() != 10 && !withTime) || t[4] != '-' || t[7] != '-') return std::nullopt;
+    if (withTime && ((t[10] != ' ' && t[10] != 'T') || t[13] != ':' || t[16] != ':')) return std::nullopt;
     DateTime d;
-    if (!num(0, 4, d.year) || t.size() < 10 || t[4] != '-' || !num(5, 2, d.month) || t[7] != '-' ||
-        !num(8, 2, d.day))
-        return std::nullopt;
-    if (t.size() != 10) {
-        if (t.size() != 19 || (t[10] != ' ' && t[10] != 'T') || !num(11, 2, d.hour) || t[13] != ':' ||
-            !num(14, 2, d.minute) || t[16] != ':' || !num(17, 2, d.second))
-            return std::nullopt;
+    d.year = number(0, 4);
+    d.month = number(5, 2);
+    d.day = number(8, 2);
+    if (withTime) {
+        d.hour = number(11, 2);
+        d.minute = number(14, 2);
+        d.second = number(17, 2);
     }
     if (!d.IsValid()) return std::nullopt;
     return d;
@@ -224,8 +229,8 @@ std::optional<DateTime> DateTime::FromSerial(double serial)
 
 namespace {
 
-// `value` as printf's "%0<digits>d" writes it: the usual ones digit by digit,
-// a load of dates costs thousands of these.
+// `value` as printf's "%0<digits>d" writes it (`digits` 2 or 4): the usual
+// ones digit by digit, a load of dates costs thousands of these.
 void AppendPadded(std::string& out, int value, int digits)
 {
     if (value < 0 || value > (digits == 4 ? 9999 : 99)) {
@@ -234,8 +239,13 @@ void AppendPadded(std::string& out, int value, int digits)
         out += buf;
         return;
     }
-    for (int scale = digits == 4 ? 1000 : 10; scale > 0; scale /= 10)
-        out += char('0' + value / scale % 10);
+    if (digits == 4) {
+        out += char('0' + value / 1000);
+        out += char('0' + value / 100 % 10);
+        value %= 100;
+    }
+    out += char('0' + value / 10);
+    out += char('0' + value % 10);
 }
 
 } // namespace
@@ -249,14 +259,13 @@ std::string FormatDateTime(const DateTime& v, std::string_view format)
             continue;
         }
         char c = format[++i];
-        int hour12 = v.hour % 12 == 0 ? 12 : v.hour % 12;
         switch (c) {
         case 'Y': AppendPadded(out, v.year, 4); break;
         case 'y': AppendPadded(out, v.year % 100, 2); break;
         case 'm': AppendPadded(out, v.month, 2); break;
         case 'd': AppendPadded(out, v.day, 2); break;
         case 'H': AppendPadded(out, v.hour, 2); break;
-        case 'I': AppendPadded(out, hour12, 2); break;
+        case 'I': AppendPadded(out, v.hour % 12 == 0 ? 12 : v.hour % 12, 2); break;
         case 'M': AppendPadded(out, v.minute, 2); break;
         case 'S': AppendPadded(out, v.second, 2); break;
         case 'p': out += v.hour < 12 ? "AM" : "PM"; break;

@@ -49,39 +49,4 @@ FieldValue RowStream::GetValue(int index) const
     }
 }
 
-std::optional<double> RowStream::StoredNumber(int index) const
-{
-    sqlite3_stmt* stmt = m_statement->Get();
-    switch (sqlite3_column_type(stmt, index)) {
-    case SQLITE_INTEGER:
-        return static_cast<double>(sqlite3_column_int64(stmt, index));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, index);
-    default:
-        return std::nullopt;
-    }
-}
-
-std::optional<DateTime> RowStream::StoredDate(int index) const
-{
-    sqlite3_stmt* stmt = m_statement->Get();
-    const int type = sqlite3_column_type(stmt, index);
-    if (type == SQLITE_NULL)
-        return DateTime::Zero();
-    if (type != SQLITE_TEXT || !m_mayHoldDates[static_cast<std::size_t>(index)])
-        return std::nullopt;
-    return DateTime::FromCanonical(EngineTextOf(stmt, index));
-}
-
-std::optional<std::string_view> RowStream::StoredText(int index) const
-{
-    sqlite3_stmt* stmt = m_statement->Get();
-    const int type = sqlite3_column_type(stmt, index);
-    if (type == SQLITE_NULL)
-        return std::string_view();
-    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT || m_mayHoldDates[static_cast<std::size_t>(index)])
-        return std::nullopt;
-    return EngineTextOf(stmt, index);
-}
-
 } // namespace platform::db

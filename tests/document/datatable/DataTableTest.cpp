@@ -29,6 +29,15 @@ protected:
     {
         m_Rows << SubgroupInsert(kKey, date, time, samples, shift);
     }
+    // The table as another program may write it: its key columns may hold
+    // a Null and its texts any length.
+    void UncheckedTable()
+    {
+        RunRawSql(Path("P1.MDB"), "DROP TABLE \"" + kKey + "\"");
+        RunRawSql(Path("P1.MDB"), "CREATE TABLE \"" + kKey + "\" (\"Date\" DATETIME, \"Time\" DATETIME, "
+                                  "\"Sample 1\" DOUBLE, \"Sample 2\" DOUBLE, \"Shift\" TEXT(10), "
+                                  "\"Invalidated\" TEXT(1))");
+    }
     void Store()
     {
         RunSql(Path("P1.MDB"), m_Rows);
@@ -114,6 +123,100 @@ TEST_F(DataTable, TheZeroDateIsAnEmptyText)
     ASSERT_EQ(m_Doc.m_NumSgs, 1);
     EXPECT_EQ(m_Doc.SgText(0, 0), "");
     EXPECT_EQ(m_Doc.SgText(0, 1), "08:00:00");
+}
+
+struct StoredWhenCase {
+    const char* date;  // as stored, SQL
+    const char* time;
+    const char* shown;         // under "%m/%d/%Y"
+    const char* shownWithTime; // under "%m/%d/%Y %H:%M"
+    const char* shownTime;
+};
+
+// Rows of a day store the same date: a date or time stored as the one
+// before it shows as that one did, and every other stored form as ever.
+TEST_F(DataTable, EachStoredFormOfADateOrTimeShowsWhateverTheRowBeforeIt)
+{
+    // In load order (newest first) the rows come as listed: "Sample 1"
+    // orders them.
+    const StoredWhenCase cases[] = {
+        {"'2004-10-25 00:00:00'", "'1899-12-30 08:00:00'", "10/25/2004", "10/25/2004 00:00", "08:00:00"},
+        {"'2004-10-25 00:00:00'", "'1899-12-30 00:00:00'", "10/25/2004", "10/25/2004 00:00", "00:00:00"},
+        {"Null", "'1899-12-30 00:00:00'", "", "", "00:00:00"},
+        {"'2004-10-25 00:00:00'", "'1899-12-30 09:00:00'", "10/25/2004", "10/25/2004 00:00", "09:00:00"},
+        {"'2004-10-25 14:30:00'", "'1899-12-30 09:00:00'", "10/25/2004", "10/25/2004 14:30", "09:00:00"},
+        {"'2004-10-25 25:00:00'", "'1899-12-30 10:00:00'", "", "", "10:00:00"},
+        {"'2004-10-25 00:00:00'", "'1899-12-30 10:00:00'", "10/25/2004", "10/25/2004 00:00", "10:00:00"},
+        {"'10/25/2004'", "'1899-12-30 11:00:00'", "10/25/2004", "10/25/2004 00:00", "11:00:00"},
+        {"'10/25/2004'", "'1899-12-30'", "10/25/2004", "10/25/2004 00:00", "00:00:00"},
+        {"'2004-10-25'", "'2004-10-25 12:00:00'", "10/25/2004", "10/25/2004 00:00", "12:00:00"},
+        {"38285", "'8:05 PM'", "10/25/2004", "10/25/2004 00:00", "20:05:00"},
+        {"'2004-10-26 00:00:00'", "'1899-12-30 25:00:00'", "10/26/2004", "10/26/2004 00:00", ""},
+        {"'2004-10-26 00:00:00'", "'1899-12-30 23:59:59'", "10/26/2004", "10/26/2004 00:00", "23:59:59"},
+        {"'2004-10-26T00:00:00'", "'1899-12-30 23:59:59'", "10/26/2004", "10/26/2004 00:00", "23:59:59"},
+        {"'1899-12-30 00:00:00'", "'1899-12-30 23:59:59'", "", "", "23:59:59"},
+    };
+    UncheckedTable();
+    const int n = int(std::size(cases));
+    for (int i = 0; i < n; ++i)
+        RunRawSql(Path("P1.MDB"),
+                  QString("INSERT INTO \"%1\" (\"Date\", \"Time\", \"Sample 1\") VALUES (%2, %3, %4)")
+                      .arg(kKey, cases[i].date, cases[i].time)
+                      .arg(n - i));
+    Open();
+    for (const bool withTime : {false, true}) {
+        const char* format = withTime ? "%m/%d/%Y %H:%M" : "%m/%d/%Y";
+        SCOPED_TRACE(format);
+        m_App.m_DateFormat = format;
+        m_Prompts.Clear();
+        m_Prompts.Answer(IDOK);
+        ASSERT_TRUE(m_Doc.Read_DataTable("SELECT * FROM [" + kKey + "] ORDER BY [Sample 1] DESC", 0, 1));
+        ASSERT_EQ(m_Doc.m_NumSgs, n);
+        for (int i = 0; i < n; ++i) {
+            SCOPED_TRACE(i);
+            const int sg = n - 1 - i;
+            EXPECT_EQ(m_Doc.SgText(sg, 0), withTime ? cases[i].shownWithTime : cases[i].shown);
+            EXPECT_EQ(m_Doc.SgText(sg, 1), cases[i].shownTime);
+        }
+        // The date and the time that are none are counted as unreadable.
+        ASSERT_EQ(m_Prompts.Shown().size(), 1);
+        EXPECT_TRUE(m_Prompts.Shown()[0].text.startsWith("2 value(s) of the characteristic"))
+            << m_Prompts.Shown()[0].text.toStdString();
+    }
+}
+
+// A text field shows its stored text trimmed and cut to its width, in
+// whatever form another program stored it.
+TEST_F(DataTable, EachStoredFormOfATextIsTrimmedAndCutToItsWidth)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"'A'", "A"},
+        {"Null", ""},
+        {"'  B \t'", "B"},
+        {"'ABCDEFGHIJKL'", "ABCDEFGHIJ"},
+        {"' M\u00fcller '", "M\u00fcller"},
+        // Beyond its width in characters, not bytes.
+        {"' \u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9'",
+         "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"},
+        {"X'4142'", "AB"},
+        {"12.5", "12.5"},
+        {"''", ""},
+    };
+    UncheckedTable();
+    const int n = int(std::size(cases));
+    for (int i = 0; i < n; ++i)
+        RunRawSql(Path("P1.MDB"), QString("INSERT INTO \"%1\" (\"Date\", \"Time\", \"Sample 1\", \"Shift\") "
+                                          "VALUES ('2004-10-25 00:00:00', '1899-12-30 08:%2:00', %3, %4)")
+                                      .arg(kKey)
+                                      .arg(i, 2, 10, QChar('0'))
+                                      .arg(n - i)
+                                      .arg(QString::fromUtf8(cases[i].first)));
+    Open();
+    ASSERT_TRUE(m_Doc.Read_DataTable("SELECT * FROM [" + kKey + "] ORDER BY [Sample 1] DESC", 0, 1));
+    ASSERT_EQ(m_Doc.m_NumSgs, n);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(m_Doc.SgText(n - 1 - i, 2), QString::fromUtf8(cases[i].second)) << cases[i].first;
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
 struct CountCase {
