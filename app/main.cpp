@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QTextStream>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace {
@@ -40,6 +42,12 @@ int main(int argc, char* argv[])
 {
     QApplication qapp(argc, argv);
     platform::InitPlatform(qapp);
+    const platform::FontDatabaseFill fontDatabase;
+    // Qt's raster engine splits a long line or fill across its global thread
+    // pool, starting a thread per core at the first paint; for the first
+    // windows' small fills the threads cost more than they save. Start-up
+    // keeps the pool to one thread until the event loop turns.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 
     const QStringList args = qapp.arguments().mid(1);
     for (const QString& arg : args)
@@ -66,10 +74,12 @@ int main(int argc, char* argv[])
     }
     if (qEnvironmentVariableIsSet("QUORIN_EXIT_AFTER_START"))
         return 0;
-    // Samples from other programs go to the gage manager as port 8. Joining
-    // the session bus waits on the bus daemon, so it waits in turn until
-    // start-up has shown its windows: the first turn of the event loop.
+    // Start-up is over at the first turn of the event loop: the fill threads
+    // come back, and samples from other programs go to the gage manager as
+    // port 8 (joining the session bus waits on the bus daemon, so it waits
+    // until start-up has shown its windows).
     QTimer::singleShot(0, &qapp, [] {
+        QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
         CDdeSampleServer::Start([](const QString& text) {
             CQuorinApp* app = QuorinApp();
             return app && app->m_CommManager.CommProcess(CCommManagerDlg::kSamplePort, text);

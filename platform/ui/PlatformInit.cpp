@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFont>
+#include <QFontDatabase>
 #include <clocale>
 
 namespace platform {
@@ -15,6 +16,13 @@ void InitPlatform(QApplication&)
     QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
     QFont::insertSubstitution("MS Shell Dlg", "Liberation Sans");
     Clock::SetEventPump([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
+}
+
+FontDatabaseFill::FontDatabaseFill() : m_Thread([] { QFontDatabase::families(); }) {}
+
+FontDatabaseFill::~FontDatabaseFill()
+{
+    m_Thread.join();
 }
 
 } // namespace platform

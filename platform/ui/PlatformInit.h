@@ -1,4 +1,6 @@
 #pragma once
+#include <thread>
+
 class QApplication;
 
 namespace platform {
@@ -7,5 +9,21 @@ namespace platform {
 // locale (Qt switches LC_NUMERIC to the user's), the Windows font names the
 // dialogs ask for, and the event pump behind Clock::Sleep.
 void InitPlatform(QApplication& app);
+
+// Fills the font database on a thread of its own while start-up builds the
+// main window's menus and bars, so that the first text measured finds it
+// ready instead of reading the font configuration then. The database is
+// thread-safe: a window that asks meanwhile waits for the fill. Lives
+// within the QApplication's lifetime; the thread ends with it.
+class FontDatabaseFill {
+public:
+    FontDatabaseFill();
+    ~FontDatabaseFill();
+    FontDatabaseFill(const FontDatabaseFill&) = delete;
+    FontDatabaseFill& operator=(const FontDatabaseFill&) = delete;
+
+private:
+    std::thread m_Thread;
+};
 
 } // namespace platform
