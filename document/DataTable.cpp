@@ -394,9 +394,17 @@ bool CQuorinDoc::Read_DataTable(const QString& sql, int count, int startingRec)
     if (!stream || !LoadRows(*stream, want, startingRec))
         return false;
     m_NumSgs = m_NumSgsRead;
-    m_TotalSgs = CountSubgroups();
+    m_TotalSgs = UnchangedSince(before) && where == ";" ? rows : CountSubgroups();
     m_LoadedFile = {before && IsNewestFirst(s), before ? before->version : 0, before ? before->changes : 0};
     return true;
+}
+
+// Whether no station has written the file since `before` was taken: the
+// counts taken since then still hold.
+bool CQuorinDoc::UnchangedSince(const std::optional<LoadedFile>& before)
+{
+    const std::optional<LoadedFile> now = FileState();
+    return before && now && now->version == before->version && now->changes == before->changes;
 }
 
 std::optional<CQuorinDoc::LoadedFile> CQuorinDoc::FileState()

@@ -351,6 +351,7 @@ private:
     };
     // The file's state now; nothing when it cannot be read.
     std::optional<LoadedFile> FileState();
+    bool UnchangedSince(const std::optional<LoadedFile>& before);
 
     LoadedFile m_LoadedFile;
 
