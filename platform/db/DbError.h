@@ -43,6 +43,7 @@ constexpr int kUnrecognizedFormat = 3343;   // the file is not a database
 constexpr int kNumericOverflow = 3349;      // a number too large for its type
 constexpr int kNoCurrentRecord = 3021;      // reading a field at BOF or EOF
 constexpr int kTypeMismatch = 3464;         // a value that cannot be converted
+constexpr int kConversionError = 3421;      // a computed value that does not suit its column
 constexpr int kUnknownInsertField = 3127;   // INSERT INTO names a column the table lacks
 constexpr int kValueCount = 3346;           // INSERT with more or fewer values than columns
 constexpr int kAmbiguousField = 3079;       // a column name found in two tables of the FROM clause

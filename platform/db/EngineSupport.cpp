@@ -45,6 +45,8 @@ std::string After(std::string_view message, std::string_view marker)
     if (Has(message, "duplicate column name: "))
         throw DbException(JetError::kFieldExists, "Field '" + After(message, "duplicate column name: ") +
                                                       "' already exists in the table.");
+    // The engine's whole-number arithmetic (Abs, Sum) beyond 64 bits.
+    if (Has(message, "integer overflow")) throw DbException(JetError::kOverflow, "Overflow");
     if (Has(message, "too large") || Has(message, "stack overflow") || Has(message, "too many"))
         throw DbException(JetError::kQueryTooComplex, "Query is too complex: " + quoted + ".");
     throw DbException(JetError::kEngineError, std::string(message) + " in " + quoted + ".");

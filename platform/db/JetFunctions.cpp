@@ -7,6 +7,7 @@
 #include "platform/db/NumberFormat.h"
 #include "platform/db/TextFold.h"
 #include "platform/os/Clock.h"
+#include "platform/text/NumberText.h"
 
 #include <cmath>
 #include <string>
@@ -118,6 +119,15 @@ void CDblFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     Guarded(ctx, argc, argv, true, [&] { sqlite3_result_double(ctx, ValueOf(argv[0], true).AsDouble()); });
 }
 
+[[noreturn]] void DivisionByZero() { throw DbException(JetError::kDivisionByZero, "Division by zero"); }
+
+// A result beyond the range of a double fails the statement.
+void FiniteResult(sqlite3_context* ctx, double r)
+{
+    if (!std::isfinite(r)) throw DbException(JetError::kOverflow, "Overflow");
+    sqlite3_result_double(ctx, r);
+}
+
 // Val: the number at the start of a text, blanks ignored; 0 when none.
 void ValFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
@@ -143,8 +153,10 @@ void ValFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             std::size_t second = packed.find('.', firstDot + 1);
             if (second < end) end = second;
         }
-        std::optional<double> v = ReadJetNumber(packed.substr(0, end));
-        sqlite3_result_double(ctx, v.value_or(0));
+        std::size_t used = 0;
+        double v = ReadNumber(std::string_view(packed).substr(0, end), &used);
+        if (used == 0) return sqlite3_result_double(ctx, 0);
+        FiniteResult(ctx, v);
     });
 }
 
@@ -205,32 +217,108 @@ void RoundFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     });
 }
 
-[[noreturn]] void DivisionByZero() { throw DbException(JetError::kDivisionByZero, "Division by zero"); }
-
-// A result beyond the range of a double fails the statement.
-void FiniteResult(sqlite3_context* ctx, double r)
+// A run of "*" and "/" from left to right: the first argument names the
+// operators between the operands that follow. "/" divides in floating point
+// and fails on a zero divisor, where the engine's "/" gives Null; whole
+// numbers multiply as whole numbers while they fit. Every step is checked,
+// for an infinity times zero would otherwise reach the engine as NaN, which
+// it turns into Null.
+void MulDivFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    if (!std::isfinite(r)) throw DbException(JetError::kOverflow, "Overflow");
-    sqlite3_result_double(ctx, r);
-}
-
-// "/": in floating point, and a zero divisor fails the statement.
-void DivideFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    Guarded(ctx, argc, argv, true, [&] {
-        double divisor = ValueOf(argv[1]).AsDouble();
-        if (divisor == 0) DivisionByZero();
-        FiniteResult(ctx, ValueOf(argv[0]).AsDouble() / divisor);
+    Guarded(ctx, argc - 1, argv + 1, true, [&] {
+        std::string_view ops(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
+                             static_cast<std::size_t>(sqlite3_value_bytes(argv[0])));
+        if (ops.size() + 2 != static_cast<std::size_t>(argc))
+            throw DbException(JetError::kEngineError, "jet_muldiv: operators and operands do not match");
+        bool whole = sqlite3_value_type(argv[1]) == SQLITE_INTEGER;
+        sqlite3_int64 n = sqlite3_value_int64(argv[1]);
+        double r = ValueOf(argv[1], true).AsDouble();
+        for (std::size_t i = 0; i < ops.size(); ++i) {
+            sqlite3_value* operand = argv[i + 2];
+            double x = ValueOf(operand, true).AsDouble();
+            if (ops[i] == '/') {
+                if (x == 0) DivisionByZero();
+                whole = false;
+                r /= x;
+            } else {
+                whole = whole && sqlite3_value_type(operand) == SQLITE_INTEGER &&
+                        !__builtin_mul_overflow(n, sqlite3_value_int64(operand), &n);
+                r *= x;
+            }
+            if (!std::isfinite(r)) throw DbException(JetError::kOverflow, "Overflow");
+        }
+        if (whole) sqlite3_result_int64(ctx, n);
+        else sqlite3_result_double(ctx, r);
     });
 }
 
-// A value about to be stored: an infinity of the engine's arithmetic fails
-// the statement; anything else passes unchanged.
+// A value about to be stored or compared: an infinity of the engine's
+// arithmetic (a sum) fails the statement; anything else passes unchanged.
 void FiniteFn(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT && !std::isfinite(sqlite3_value_double(argv[0])))
         return ResultError(ctx, JetError::kOverflow, "Overflow");
     sqlite3_result_value(ctx, argv[0]);
+}
+
+[[noreturn]] void ConversionError() { throw DbException(JetError::kConversionError, "Data type conversion error."); }
+
+// A value on its way into a number column as a number: a date as its
+// serial, a text only when it reads as a number.
+double StoredNumber(sqlite3_value* v)
+{
+    FieldValue value = ValueOf(v, true);
+    if (value.GetKind() == FieldValue::Kind::Text && !ReadJetNumber(value.AsText())) ConversionError();
+    double n = value.AsDouble();
+    if (!std::isfinite(n)) throw DbException(JetError::kOverflow, "Overflow");
+    return n;
+}
+
+// Into a number column; a whole number stays whole.
+void StoreNumberFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Guarded(ctx, argc, argv, true, [&] {
+        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) return sqlite3_result_value(ctx, argv[0]);
+        sqlite3_result_double(ctx, StoredNumber(argv[0]));
+    });
+}
+
+// Into an integer column of the range given by the other two arguments:
+// rounded half to even, as the engine rounds; beyond the range it fails.
+void StoreIntegerFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Guarded(ctx, argc, argv, true, [&] {
+        double r = std::nearbyint(StoredNumber(argv[0]));
+        if (!(r >= sqlite3_value_double(argv[1]) && r <= sqlite3_value_double(argv[2])))
+            throw DbException(JetError::kNumericOverflow, "Numeric field overflow.");
+        sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(r));
+    });
+}
+
+// Into a text column: a number as the engine writes it (5, not 5.0);
+// anything else as it is.
+void StoreTextFn(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    int type = sqlite3_value_type(argv[0]);
+    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return sqlite3_result_value(ctx, argv[0]);
+    ResultText(ctx, ValueOf(argv[0]).AsText());
+}
+
+// Into a Date/Time column: a number as its serial, a text that reads as a
+// date in the database's order.
+void StoreDateFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Guarded(ctx, argc, argv, true, [&] {
+        FieldValue value = ValueOf(argv[0], true);
+        std::optional<DateTime> date;
+        switch (value.GetKind()) {
+        case FieldValue::Kind::DateTime: date = value.AsDateTime(); break;
+        case FieldValue::Kind::Text: date = ParseDateText(value.AsText(), OrderOf(ctx)); break;
+        default: date = DateTime::FromSerial(StoredNumber(argv[0])); break;
+        }
+        if (!date) ConversionError();
+        ResultDate(ctx, *date);
+    });
 }
 
 // The operands of Mod and "\" are rounded to whole numbers first.
@@ -288,8 +376,10 @@ void RegisterJetFunctions(sqlite3* db, const DateOrder* order)
         {"jet_mid", 2, MidFn, true},            {"jet_mid", 3, MidFn, true},
         {"jet_int", 1, RoundFn<std::floor>, true}, {"jet_fix", 1, RoundFn<std::trunc>, true},
         {"jet_mod", 2, IntegerDivisionFn<true>, true}, {"jet_intdiv", 2, IntegerDivisionFn<false>, true},
-        {"jet_pow", 2, PowFn, true},            {"jet_div", 2, DivideFn, true},
-        {"jet_finite", 1, FiniteFn, true},            {"jet_concat", -1, ConcatFn, true},
+        {"jet_pow", 2, PowFn, true},            {"jet_muldiv", -1, MulDivFn, true},
+        {"jet_finite", 1, FiniteFn, true},      {"jet_concat", -1, ConcatFn, true},
+        {"jet_store_number", 1, StoreNumberFn, true}, {"jet_store_integer", 3, StoreIntegerFn, true},
+        {"jet_store_date", 1, StoreDateFn, true},     {"jet_store_text", 1, StoreTextFn, true},
     };
     void* data = const_cast<DateOrder*>(order);
     for (const Entry& e : entries)

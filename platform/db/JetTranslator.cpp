@@ -8,7 +8,9 @@
 #include "platform/os/Clock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
+#include <utility>
 
 namespace platform::db {
 namespace {
@@ -58,12 +60,32 @@ struct Operand {
     bool Adapts() const { return IsLiteral() || kind == Kind::Parameter; }
 };
 
-// The value of a SET or VALUES item: a computed one is checked to be finite
-// before it reaches the table (the engine's arithmetic gives infinities).
-std::string Stored(const Operand& value)
+bool IsWholeNumber(JetType t) { return t == JetType::Short || t == JetType::Long || t == JetType::Counter; }
+
+// The range of an integer column.
+std::pair<double, double> RangeOf(JetType t)
 {
-    bool plain = value.IsLiteral() || value.kind == Operand::Kind::Column || value.kind == Operand::Kind::Parameter;
-    return plain ? value.sql : "jet_finite(" + value.sql + ")";
+    if (t == JetType::Short) return {-32768, 32767};
+    return {-2147483648.0, 2147483647.0};
+}
+
+// A value of a SET, VALUES or INSERT ... SELECT item as its column holds it:
+// the engine's column types would keep a text in a number column, so any
+// value but a literal (converted when translated) is converted as it is
+// stored, and refused when it does not suit the column. Text columns take
+// any value as its text.
+std::string Stored(const Operand& value, const ColumnDef* column)
+{
+    if (value.IsLiteral() || !column) return value.sql;
+    if (IsWholeNumber(column->type)) {
+        auto [low, high] = RangeOf(column->type);
+        return "jet_store_integer(" + value.sql + ", " + JetNumberText(low) + ", " + JetNumberText(high) + ")";
+    }
+    switch (TypeOf(column->type)) {
+    case ValueType::Number: return "jet_store_number(" + value.sql + ")";
+    case ValueType::Date: return "jet_store_date(" + value.sql + ")";
+    default: return value.type == ValueType::Text ? value.sql : "jet_store_text(" + value.sql + ")";
+    }
 }
 
 Operand SqlOperand(std::string sql, ValueType type)
@@ -175,9 +197,13 @@ private:
     };
 
     // Statements.
-    std::string Select();
-    std::string SelectCore(std::string& limit);
-    std::string SelectList();
+    // `type`, when given, receives the type of the first item of the select
+    // list (a subquery compared with a value gives that).
+    std::string Select(ValueType* type = nullptr);
+    std::string SelectCore(std::string& limit, const std::vector<const ColumnDef*>* targets, ValueType& type);
+    std::string SelectList(const std::vector<const ColumnDef*>* targets, ValueType& type);
+    std::string StarColumns(const std::string& qualifier, const std::vector<const ColumnDef*>* targets,
+                            std::size_t& item);
     std::string FromList();
     std::string FromItem();
     std::string FromOperand();
@@ -234,6 +260,8 @@ private:
     std::vector<std::vector<Source>> m_scopes;
     std::vector<JetParameterType> m_parameters;
     std::string m_target;
+    // The columns the next SELECT's items are stored into (INSERT ... SELECT).
+    const std::vector<const ColumnDef*>* m_storeTargets = nullptr;
 };
 
 // ---------------------------------------------------------------- statements
@@ -317,17 +345,20 @@ JetTranslation Translator::Run()
     return out;
 }
 
-std::string Translator::Select()
+std::string Translator::Select(ValueType* type)
 {
     DepthGuard guard(*this);
+    const std::vector<const ColumnDef*>* targets = std::exchange(m_storeTargets, nullptr);
     std::size_t scopes = m_scopes.size();
     std::string limit;
-    std::string sql = SelectCore(limit);
+    ValueType first = ValueType::Unknown, other = ValueType::Unknown;
+    std::string sql = SelectCore(limit, targets, first);
+    if (type) *type = first;
     while (AcceptWord("UNION")) {
         sql += AcceptWord("ALL") ? " UNION ALL " : " UNION ";
         std::string otherLimit;
         m_scopes.resize(scopes);
-        sql += SelectCore(otherLimit);
+        sql += SelectCore(otherLimit, targets, other);
         if (!limit.empty() || !otherLimit.empty()) Fail();  // TOP applies to one SELECT only
     }
     if (IsWord("ORDER")) sql += OrderBy();
@@ -336,7 +367,7 @@ std::string Translator::Select()
     return sql;
 }
 
-std::string Translator::SelectCore(std::string& limit)
+std::string Translator::SelectCore(std::string& limit, const std::vector<const ColumnDef*>* targets, ValueType& type)
 {
     ExpectWord("SELECT");
     std::string sql = "SELECT ";
@@ -372,7 +403,7 @@ std::string Translator::SelectCore(std::string& limit)
         afterFrom = m_pos;
         m_pos = listStart;
     }
-    sql += SelectList();
+    sql += SelectList(targets, type);
     if (fromPos != 0) {
         if (m_pos != fromPos) Fail();
         m_pos = afterFrom;
@@ -391,32 +422,71 @@ std::string Translator::SelectCore(std::string& limit)
     return sql;
 }
 
-std::string Translator::SelectList()
+std::string Translator::SelectList(const std::vector<const ColumnDef*>* targets, ValueType& type)
 {
     std::string sql;
+    std::size_t item = 0;  // the next item's place among the stored columns
+    type = ValueType::Unknown;
+    bool first = true;
     do {
         if (!sql.empty()) sql += ", ";
         if (AcceptOp("*")) {
-            sql += "*";
+            sql += StarColumns(std::string(), targets, item);
+            first = false;
             continue;
         }
         if (AtNameToken() && (IsOp(".", 1) || IsOp("!", 1)) && IsOp("*", 2)) {
             std::string qualifier = TakeName();
             m_pos += 2;
-            for (const Source& s : m_scopes.back())
-                if (EqualCaseBlind(s.alias, qualifier)) qualifier = s.alias;
-            sql += QuoteIdentifier(qualifier) + ".*";
+            sql += StarColumns(qualifier, targets, item);
+            first = false;
             continue;
         }
-        Operand item = Expr();
-        sql += item.sql;
+        Operand value = Expr();
+        if (first) type = value.type;
+        first = false;
+        if (targets && item < targets->size()) {
+            ConvertForColumn(value, (*targets)[item]);
+            sql += Stored(value, (*targets)[item]);
+        } else {
+            sql += value.sql;
+        }
+        ++item;
         if (AcceptWord("AS")) {
             sql += " AS " + QuoteIdentifier(TakeName());
-        } else if (item.kind != Operand::Kind::Column) {
+        } else if (value.kind != Operand::Kind::Column) {
             // The engine's name for an unnamed expression.
             sql += " AS " + QuoteIdentifier("Expr" + std::to_string(m_exprNumber++));
         }
     } while (AcceptOp(","));
+    return sql;
+}
+
+// "*" or "qualifier.*" in a select list. Stored into columns, it lists the
+// columns of each table one by one, each converted for the column it meets;
+// the columns of a subquery in the FROM clause are not known, so such a "*"
+// stays as it is and the items after it are stored unconverted.
+std::string Translator::StarColumns(const std::string& qualifier, const std::vector<const ColumnDef*>* targets,
+                                    std::size_t& item)
+{
+    std::vector<const Source*> sources;
+    for (const Source& s : m_scopes.back())
+        if (qualifier.empty() || EqualCaseBlind(s.alias, qualifier)) sources.push_back(&s);
+    std::string star = qualifier.empty() ? "*" : QuoteIdentifier(sources.empty() ? qualifier : sources[0]->alias) + ".*";
+    if (!targets) return star;
+    if (sources.empty() || std::any_of(sources.begin(), sources.end(), [](const Source* s) { return !s->table; })) {
+        item = targets->size();
+        return star;
+    }
+    std::string sql;
+    for (const Source* s : sources) {
+        for (const ColumnDef& c : s->table->columns) {
+            Operand column = SqlOperand(QuoteIdentifier(s->alias) + "." + QuoteIdentifier(c.name), TypeOf(c.type));
+            column.kind = Operand::Kind::Column;
+            sql += (sql.empty() ? "" : ", ") + (item < targets->size() ? Stored(column, (*targets)[item]) : column.sql);
+            ++item;
+        }
+    }
     return sql;
 }
 
@@ -508,6 +578,7 @@ std::string Translator::Insert()
         for (const ColumnDef& c : table->columns) targets.push_back(&c);
     }
     if (IsWord("SELECT")) {
+        m_storeTargets = &targets;
         return sql + " " + Select();
     }
     ExpectWord("VALUES");
@@ -523,7 +594,7 @@ std::string Translator::Insert()
     sql += " VALUES (";
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i < targets.size()) ConvertForColumn(values[i], targets[i]);
-        sql += (i ? ", " : "") + Stored(values[i]);
+        sql += (i ? ", " : "") + Stored(values[i], i < targets.size() ? targets[i] : nullptr);
     }
     return sql + ")";
 }
@@ -544,7 +615,7 @@ std::string Translator::Update()
         ExpectOp("=");
         Operand value = Expr();
         ConvertForColumn(value, column);
-        sql += (first ? "" : ", ") + QuoteIdentifier(column ? column->name : name) + " = " + Stored(value);
+        sql += (first ? "" : ", ") + QuoteIdentifier(column ? column->name : name) + " = " + Stored(value, column);
         first = false;
     } while (AcceptOp(","));
     if (AcceptWord("WHERE")) sql += " WHERE " + Expr().sql;
@@ -789,9 +860,10 @@ Operand Translator::Expr()
 }
 
 // A run of operands joined by operators of one level of the engine's
-// precedence, kept flat so that long runs do not nest.
+// precedence, kept flat so that long runs do not nest; `check`, when given,
+// is the function the whole run's value passes through.
 template <typename Next, typename Match>
-Operand Chain(Next next, Match match)
+Operand Chain(Next next, Match match, std::string_view check = {})
 {
     Operand first = next();
     std::string op = match();
@@ -804,8 +876,10 @@ Operand Chain(Next next, Match match)
         sql += op + operand.sql;
         op = match();
     }
+    sql += ")";
+    if (!check.empty()) sql = std::string(check) + "(" + sql + ")";
     // "+" joins texts too: only numbers throughout make a number.
-    return SqlOperand(sql + ")", numbers ? ValueType::Number : ValueType::Unknown);
+    return SqlOperand(sql, numbers ? ValueType::Number : ValueType::Unknown);
 }
 
 Operand Translator::OrExpr()
@@ -860,7 +934,9 @@ Operand Translator::Comparison()
             ExpectOp("(");
             std::string list;
             if (IsWord("SELECT")) {
-                list = Select();
+                Operand sub;
+                list = Select(&sub.type);
+                CheckComparable(left, sub);
             } else {
                 do {
                     Operand item = Expr();
@@ -893,8 +969,11 @@ Operand Translator::Concat()
 
 Operand Translator::Additive()
 {
+    // The sum of finite operands is finite or infinite, never NaN: checking
+    // the run's value is enough.
     return Chain([&] { return ModExpr(); },
-                 [&] { return AcceptOp("+") ? std::string(" + ") : AcceptOp("-") ? std::string(" - ") : std::string(); });
+                 [&] { return AcceptOp("+") ? std::string(" + ") : AcceptOp("-") ? std::string(" - ") : std::string(); },
+                 "jet_finite");
 }
 
 Operand Translator::ModExpr()
@@ -916,17 +995,21 @@ Operand Translator::Multiplicative()
 {
     Operand first = Unary();
     if (!IsOp("*") && !IsOp("/")) return first;
+    // One call per run (jet_muldiv checks each step), a new one every
+    // kMaxRun operands so that the engine's limit on arguments holds.
+    constexpr std::size_t kMaxRun = 100;
     std::string sql = first.sql;
+    std::string ops, operands;
     for (;;) {
-        if (AcceptOp("*")) {
-            sql += " * " + Unary().sql;
-        } else if (AcceptOp("/")) {
-            // Divides in floating point whatever the operands' types, and
-            // fails on a zero divisor where the engine's "/" gives Null.
-            sql = "jet_div(" + sql + ", " + Unary().sql + ")";
-        } else {
-            return SqlOperand("(" + sql + ")", ValueType::Number);
+        bool end = !IsOp("*") && !IsOp("/");
+        if (end || ops.size() == kMaxRun) {
+            sql = "jet_muldiv('" + ops + "', " + sql + operands + ")";
+            if (end) return SqlOperand(sql, ValueType::Number);
+            ops.clear();
+            operands.clear();
         }
+        ops += m_tokens[m_pos++].text;
+        operands += ", " + Unary().sql;
     }
 }
 
@@ -997,7 +1080,9 @@ Operand Translator::Primary()
         if (AcceptOp("(")) {
             DepthGuard guard(*this);
             if (IsWord("SELECT")) {
-                Operand sub = SqlOperand("(" + Select() + ")", ValueType::Unknown);
+                ValueType type = ValueType::Unknown;
+                Operand sub = SqlOperand("(" + Select(&type) + ")", ValueType::Unknown);
+                sub.type = type;
                 ExpectOp(")");
                 return sub;
             }
@@ -1068,6 +1153,8 @@ Operand Translator::Call(const std::string& name)
     if (fn == "IIF")
         return SqlOperand("(CASE WHEN " + args[0].sql + " THEN " + args[1].sql + " ELSE " + args[2].sql + " END)",
                           args[1].type == args[2].type ? args[1].type : ValueType::Unknown);
+    // The engine's sum of finite numbers may be infinite.
+    if (fn == "SUM" || fn == "AVG") return SqlOperand("jet_finite(" + std::string(f->sql) + "(" + args[0].sql + "))", f->type);
     if (fn == "TRIM" || fn == "LTRIM" || fn == "RTRIM")
         return SqlOperand(ToLowerText(fn) + "(" + args[0].sql + ", ' ')", f->type);
     std::string sql = std::string(f->sql) + "(";
@@ -1098,6 +1185,8 @@ void Translator::ConvertTo(Operand& literal, ValueType type)
         std::optional<double> v = ReadJetNumber(literal.value);
         if (!v) TypeMismatch(literal, m_statement);
         literal.sql = JetNumberText(*v);
+    } else if (type == ValueType::Number && literal.kind == Operand::Kind::Date) {
+        literal.sql = JetNumberText(literal.date.ToSerial());
     } else if (type == ValueType::Text && literal.kind == Operand::Kind::Date) {
         literal.sql = QuoteLiteral(DateTimeText(literal.date, m_order));
     }
@@ -1105,7 +1194,16 @@ void Translator::ConvertTo(Operand& literal, ValueType type)
 
 void Translator::ConvertForColumn(Operand& value, const ColumnDef* column)
 {
-    if (column) ConvertTo(value, TypeOf(column->type));
+    if (!column) return;
+    ConvertTo(value, TypeOf(column->type));
+    if (!value.IsLiteral() || !IsWholeNumber(column->type)) return;
+    // A literal for an integer column: rounded half to even, as the engine
+    // rounds, and within the column's range.
+    double v = value.kind == Operand::Kind::Date ? value.date.ToSerial() : ReadJetNumber(value.value).value_or(0);
+    double r = std::nearbyint(v);
+    auto [low, high] = RangeOf(column->type);
+    if (!(r >= low && r <= high)) throw DbException(JetError::kNumericOverflow, "Numeric field overflow.");
+    value.sql = JetNumberText(r);
 }
 
 Operand Translator::Compare(Operand left, const std::string& op, Operand right)

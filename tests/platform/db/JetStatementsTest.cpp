@@ -26,6 +26,15 @@ const char* const kFixture[] = {
     "INSERT INTO [Bore ---- Line 2] ([Date], [Time], [Sample 1], [Shift], [Operator]) VALUES ('12/31/2004', '23:59:59', 6, 'A', 'Dee')",
     "INSERT INTO [Bore ---- Line 2] ([Date], [Time], [Sample 1], [Shift], [Operator]) VALUES ('1/1/2005', '00:00:00', 7, 'B', 'Eve')",
     "INSERT INTO [Bore ---- Line 2] ([Date], [Time], [Sample 1], [Shift], [Operator]) VALUES ('10/25/2004', '14:03:00', 8, 'A', 'Fay')",
+    // Shifts that read as numbers and shifts that do not, beside number,
+    // integer and Date/Time columns.
+    "CREATE TABLE [Turn ---- Line 3] ([Date] DATETIME, [Time] DATETIME, [Sample 1] NUMBER, [Sample 2] NUMBER, "
+    "[Shift] TEXT(10), [Size] SHORT, [Parts] LONG, CONSTRAINT myConstraint PRIMARY KEY ([Date], [Time]))",
+    "INSERT INTO [Turn ---- Line 3] VALUES (#1/1/2005#, #8:00#, 1, 10, 'Afternoon', 1, 100)",
+    "INSERT INTO [Turn ---- Line 3] VALUES (#1/2/2005#, #8:00#, 2, 20, '1', 2, 200)",
+    "INSERT INTO [Turn ---- Line 3] VALUES (#1/3/2005#, #8:00#, 3, 30, 'Morning', 3, 300)",
+    "INSERT INTO [Turn ---- Line 3] VALUES (#1/4/2005#, #8:00#, 4, 40, '3', 4, 400)",
+    "INSERT INTO [Turn ---- Line 3] VALUES (#1/5/2005#, #8:00#, 5, 50, 'Night', 5, 500)",
 };
 
 // Who is left, in the order the program loads subgroups.
@@ -45,6 +54,13 @@ struct StatementCase {
 // The samples of the fixture, by date: what a refused change must leave.
 const char* const kSamples = "SELECT [Sample 1] FROM [Bore ---- Line 2] ORDER BY [Date], [Time]";
 const Rowset kUnchangedSamples = {"-3", "1.5", "2.5", "4", "", "8", "6", "7"};
+// The second table's Sample 2, Size and Time by date, and what a refused
+// change must leave of them.
+const char* const kTurn = "SELECT [Sample 2], [Size], [Time] FROM [Turn ---- Line 3] ORDER BY [Date]";
+const Rowset kUnchangedTurn = {"10|1|08:00:00", "20|2|08:00:00", "30|3|08:00:00", "40|4|08:00:00", "50|5|08:00:00"};
+const char* const kConversion = "Data type conversion error.";
+const char* const kFieldOverflow = "Numeric field overflow.";
+constexpr DateOrder kMdy = DateOrder::MonthDayYear;
 // A number of 200,000 digits: far beyond the range of a double.
 const std::string kHugeUpdate = "UPDATE [Bore ---- Line 2] SET [Sample 1] = " + std::string(200000, '9');
 
@@ -198,6 +214,76 @@ const StatementCase kCases[] = {
     {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE Len([Operator]) = '4' AND [Sample 1] >= '2.5'", nullptr,
      {"Abel"}},
     {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Operator] = 'b' & 'ob'", nullptr, {"bob"}},
+    // A number column holds numbers: a text converts when it reads as one.
+    {"UPDATE [Turn ---- Line 3] SET [Sample 2] = [Shift]", kTurn, kUnchangedTurn, JetError::kConversionError, kMdy,
+     kConversion},
+    {"UPDATE [Turn ---- Line 3] SET [Sample 2] = 'abc' & ''", kTurn, kUnchangedTurn, JetError::kConversionError, kMdy,
+     kConversion},
+    {"INSERT INTO [Turn ---- Line 3] ([Date], [Time], [Sample 2]) SELECT [Date], #9:00#, [Shift] FROM [Turn ---- Line 3]",
+     kTurn, kUnchangedTurn, JetError::kConversionError, kMdy, kConversion},
+    {"INSERT INTO [Turn ---- Line 3] SELECT [Date], #9:00#, [Sample 1], [Shift], [Sample 2], [Size], [Parts] "
+     "FROM [Turn ---- Line 3]", kTurn, kUnchangedTurn, JetError::kConversionError, kMdy, kConversion},
+    {"UPDATE [Turn ---- Line 3] SET [Sample 2] = [Shift] WHERE [Shift] IN ('1', '3')", kTurn,
+     {"10|1|08:00:00", "1|2|08:00:00", "30|3|08:00:00", "3|4|08:00:00", "50|5|08:00:00"}},
+    {"INSERT INTO [Turn ---- Line 3] SELECT [Date], #9:00#, [Sample 1], [Sample 2], [Shift], [Size], [Parts] "
+     "FROM [Turn ---- Line 3] WHERE [Shift] = 'Night'",
+     "SELECT [Shift], [Sample 2], [Time] FROM [Turn ---- Line 3] WHERE [Date] = #1/5/2005#",
+     {"Night|50|08:00:00", "Night|50|09:00:00"}},
+    {"INSERT INTO [Turn ---- Line 3] SELECT * FROM [Turn ---- Line 3] AS t WHERE t.[Shift] = 'Night'", kTurn,
+     kUnchangedTurn, JetError::kDuplicateKey},
+    // A date column holds dates: a number is a serial, a text must read as a date.
+    {"UPDATE [Turn ---- Line 3] SET [Time] = [Shift]", kTurn, kUnchangedTurn, JetError::kConversionError, kMdy,
+     kConversion},
+    {"UPDATE [Turn ---- Line 3] SET [Time] = '9:30' & '', [Date] = [Sample 2] + 40000 WHERE [Shift] = 'Night'",
+     "SELECT [Date], [Time] FROM [Turn ---- Line 3] WHERE [Shift] = 'Night'", {"08/25/2009|09:30:00"}},
+    {"UPDATE [Turn ---- Line 3] SET [Time] = [Sample 2] * 1E9", kTurn, kUnchangedTurn, JetError::kConversionError},
+    // A date literal meets a number as its serial.
+    {"UPDATE [Turn ---- Line 3] SET [Sample 2] = #1/1/2020# WHERE [Shift] = 'Night'", kTurn,
+     {"10|1|08:00:00", "20|2|08:00:00", "30|3|08:00:00", "40|4|08:00:00", "43831|5|08:00:00"}},
+    {"SELECT [Shift] FROM [Turn ---- Line 3] WHERE [Sample 2] - 10 = #12/30/1899#", nullptr, {"Afternoon"}},
+    {"SELECT Count(*) FROM [Turn ---- Line 3] WHERE #1/3/1900# > [Sample 1]", nullptr, {"3"}},
+    // Integer columns take whole numbers in their range, rounded half to even.
+    {"UPDATE [Turn ---- Line 3] SET [Size] = [Sample 2] / 4", kTurn,
+     {"10|2|08:00:00", "20|5|08:00:00", "30|8|08:00:00", "40|10|08:00:00", "50|12|08:00:00"}},
+    {"UPDATE [Turn ---- Line 3] SET [Size] = 2.5, [Parts] = '-7.5'", "SELECT DISTINCT [Size], [Parts] FROM [Turn ---- Line 3]",
+     {"2|-8"}},
+    {"UPDATE [Turn ---- Line 3] SET [Size] = 100000", kTurn, kUnchangedTurn, JetError::kNumericOverflow, kMdy,
+     kFieldOverflow},
+    {"UPDATE [Turn ---- Line 3] SET [Size] = 1E300", kTurn, kUnchangedTurn, JetError::kNumericOverflow},
+    {"UPDATE [Turn ---- Line 3] SET [Size] = [Sample 2] * 1000", kTurn, kUnchangedTurn, JetError::kNumericOverflow,
+     kMdy, kFieldOverflow},
+    {"INSERT INTO [Turn ---- Line 3] ([Date], [Time], [Parts]) VALUES (#1/9/2005#, #8:00#, 2147483648)", kTurn,
+     kUnchangedTurn, JetError::kNumericOverflow},
+    {"UPDATE [Turn ---- Line 3] SET [Size] = [Shift]", kTurn, kUnchangedTurn, JetError::kConversionError},
+    // Null stays Null; a text column takes any value as its text.
+    {"UPDATE [Turn ---- Line 3] SET [Sample 2] = [Sample 2] + Null, [Size] = Null, [Shift] = [Sample 1] * 2",
+     "SELECT [Sample 2], [Size], [Shift] FROM [Turn ---- Line 3] WHERE [Date] = #1/2/2005#", {"||4"}},
+    // No value that is not finite, NaN included, is stored or compared.
+    {"UPDATE [Turn ---- Line 3] SET [Sample 2] = (1E300*1E300) - (1E300*1E300)", kTurn, kUnchangedTurn,
+     JetError::kOverflow, kMdy, "Overflow"},
+    {"UPDATE [Turn ---- Line 3] SET [Sample 2] = 0 * (1E300*1E300)", kTurn, kUnchangedTurn, JetError::kOverflow},
+    {"UPDATE [Turn ---- Line 3] SET [Sample 2] = 1E300 * 1E300 * 0", kTurn, kUnchangedTurn, JetError::kOverflow},
+    {"UPDATE [Turn ---- Line 3] SET [Sample 2] = (1E300*1E300) Mod 3", kTurn, kUnchangedTurn, JetError::kOverflow},
+    {"UPDATE [Turn ---- Line 3] SET [Shift] = 1E308 + 1E308 - 1E308", kTurn, kUnchangedTurn, JetError::kOverflow},
+    {"INSERT INTO [Turn ---- Line 3] ([Date], [Time], [Sample 1]) SELECT [Date], #9:00#, [Sample 1] * 1E308 * 10 "
+     "FROM [Turn ---- Line 3]", kTurn, kUnchangedTurn, JetError::kOverflow},
+    {"DELETE * FROM [Turn ---- Line 3] WHERE 1E300*1E300 > [Sample 1]", kTurn, kUnchangedTurn, JetError::kOverflow},
+    {"SELECT [Shift] FROM [Turn ---- Line 3] ORDER BY [Sample 1] * 1E308 * 10", nullptr, {}, JetError::kOverflow},
+    {"SELECT Count(*) FROM [Turn ---- Line 3] HAVING Sum([Sample 1] * 0 + 1E308) > 0", nullptr, {},
+     JetError::kOverflow},
+    {"SELECT Int(1E300 * 1E300) FROM [Turn ---- Line 3]", nullptr, {}, JetError::kOverflow},
+    {"SELECT Val('1E999') FROM [Turn ---- Line 3]", nullptr, {}, JetError::kOverflow},
+    {"SELECT Abs(-9223372036854775808) FROM [Turn ---- Line 3]", nullptr, {}, JetError::kOverflow, kMdy, "Overflow"},
+    {"SELECT Val(' 2 E3'), Val('-.5e-1x'), Val('x1') FROM [Turn ---- Line 3] WHERE [Size] = 1", nullptr,
+     {"2000|-0.05|0"}},
+    {"SELECT 6 * 7, 7 / 2 * 2, 3 * [Sample 1] / 2 FROM [Turn ---- Line 3] WHERE [Size] = 1", nullptr, {"42|7|1.5"}},
+    // A text column compared with a subquery's number, as with any number.
+    {"SELECT [Shift] FROM [Turn ---- Line 3] WHERE [Shift] = (SELECT Max([Sample 1]) FROM [Turn ---- Line 3])", nullptr,
+     {}, JetError::kTypeMismatch, kMdy, "Data type mismatch in criteria expression."},
+    {"SELECT [Shift] FROM [Turn ---- Line 3] WHERE [Shift] IN (SELECT [Sample 1] FROM [Turn ---- Line 3])", nullptr,
+     {}, JetError::kTypeMismatch},
+    {"SELECT [Shift] FROM [Turn ---- Line 3] WHERE [Shift] IN (SELECT [Shift] FROM [Turn ---- Line 3] WHERE [Size] = 2) "
+     "OR [Sample 1] = (SELECT Max([Size]) FROM [Turn ---- Line 3] WHERE [Size] < 5) ORDER BY [Date]", nullptr, {"1", "3"}},
 };
 
 void PrintTo(const StatementCase& c, std::ostream* os) { *os << c.statement; }
