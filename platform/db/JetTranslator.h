@@ -53,9 +53,12 @@ struct JetTranslation {
 // second statement after ";" (3142), an unknown function (3085), a text that
 // is no date for a Date/Time column (3464), a text compared with a number
 // (3464), a number beyond the range of a double (6), a table that exists
-// (3010), a statement nested too deeply (3360). Division by zero (11) and a
-// computed value to be stored that is not finite (6) fail when the engine
-// runs the statement.
+// (3010), a statement nested too deeply (3360), a literal beyond the range of
+// its integer column (3349). When the engine runs the statement, division by
+// zero (11) and a computed value that is not finite (6) fail it wherever they
+// arise, and so does a computed value that does not suit the column it is
+// stored into: a text that reads as no number (or no date) for a number (or
+// Date/Time) column (3421), a number beyond an integer column's range (3349).
 JetTranslation TranslateJet(std::string_view statement, JetSchema& schema, DateOrder order);
 
 } // namespace platform::db

@@ -6,6 +6,7 @@
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MultiLineEdit.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/FrameStandIn.h"
 #include "tests/support/SpineFixture.h"
 
@@ -231,6 +232,48 @@ TEST_F(SqlCommand, StatementsTheEngineRefusesAskNothingAndChangeNothing)
         EXPECT_EQ(m_Prompts.Shown()[0].caption, kRefusedCaption);
         EXPECT_EQ(StoredSamples(), kUnchanged);
     }
+}
+
+// Shifts that read as numbers and shifts that do not: only the former go
+// into a sample, and a statement that meets the latter changes nothing.
+class SqlCommandShifts : public SqlCommand {
+protected:
+    SqlCommandShifts()
+    {
+        const QStringList shifts = {"Afternoon", "1", "Morning", "3", "Night"};
+        QStringList updates;
+        for (int i = 0; i < shifts.size(); ++i)
+            updates << QString("UPDATE [Bore ---- Lathe] SET [Shift] = '%1', [Sample 2] = 0 WHERE [Sample 1] = %2")
+                           .arg(shifts[i])
+                           .arg(i + 1);
+        RunSql(Path("P1.MDB"), updates);
+    }
+
+    QStringList SecondSamples() const
+    {
+        return ColumnTexts(Path("P1.MDB"), "SELECT [Sample 2] FROM [Bore ---- Lathe] ORDER BY [Date]");
+    }
+};
+
+TEST_F(SqlCommandShifts, AShiftThatIsNoNumberIsRefusedForASampleAndNothingChanges)
+{
+    const QByteArray before = testing_support::ReadBytes(Path("P1.MDB"));
+    const QString command = "UPDATE [Bore ---- Lathe] SET [Sample 2] = [Shift]";
+    m_Prompts.Answer(IDOK);
+    Execute({command});
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].text, Refused(command, "Data type conversion error."));
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, kRefusedCaption);
+    EXPECT_EQ(testing_support::ReadBytes(Path("P1.MDB")), before);
+    EXPECT_EQ(m_CommandsRun, 0);
+}
+
+TEST_F(SqlCommandShifts, ShiftsThatReadAsNumbersAreStoredAsNumbers)
+{
+    m_Prompts.Answer({IDYES, IDOK});
+    Execute({"UPDATE [Bore ---- Lathe] SET [Sample 2] = [Shift] WHERE [Shift] IN ('1', '3')"});
+    EXPECT_EQ(m_Prompts.Texts(), (QStringList{Question(2), kProcessed}));
+    EXPECT_EQ(SecondSamples(), (QStringList{"0", "1", "0", "3", "0"}));
 }
 
 // A statement on a table as a whole names the table and the subgroups it

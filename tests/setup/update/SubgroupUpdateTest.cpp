@@ -5,6 +5,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogTemplate.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/SpineFixture.h"
 
 #include <QLineEdit>
@@ -248,6 +249,29 @@ TEST_F(SubgroupUpdate, ARefusedStatementIsShownBeforeAnyQuestionAndChangesNothin
         m_Doc.ClosePartDatabase();
         QFile::remove(Path("P1.MDB"));
     }
+}
+
+// A computed text that reads as no number goes into no sample: the engine's
+// words, no question, and the file as it was.
+TEST_F(SubgroupUpdate, AComputedTextForASampleIsRefusedAndChangesNothing)
+{
+    Store(kShifts);
+    const QByteArray before = testing_support::ReadBytes(Path("P1.MDB"));
+    const QString setList = "[Sample 2] = 'abc' & ''";
+    m_Prompts.Answer(IDOK);
+    ScriptedModals modals;
+    modals.Then([&](QDialog& d) {
+        Control<QLineEdit>(&d, 1040)->setText(setList);
+        return PressAndResult(d, kIdOk);
+    });
+    RunSubgroupUpdate(&m_Doc);
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].text,
+              "An error occurred trying to Execute UPDATE using the following statement:\n\n\t'" +
+                  SubgroupUpdateStatement(kKey, "", setList) + "'\n\nThe error was: \n\n\t'Data type conversion error.'.\n");
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, kErrorCaption);
+    EXPECT_EQ(testing_support::ReadBytes(Path("P1.MDB")), before);
+    EXPECT_EQ(LoadedSamples(), (QStringList{"10", "11", "12", "13"}));
 }
 
 // The question names the subgroups the statement changes, whatever part of
