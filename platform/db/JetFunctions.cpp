@@ -225,6 +225,7 @@ void RoundFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 // it turns into Null.
 void MulDivFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
+    if (argc < 2) return ResultError(ctx, JetError::kEngineError, "jet_muldiv: operators and operands do not match");
     Guarded(ctx, argc - 1, argv + 1, true, [&] {
         std::string_view ops(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
                              static_cast<std::size_t>(sqlite3_value_bytes(argv[0])));
