@@ -2,6 +2,7 @@
 #include "app/Composition.h"
 #include "charts/view/Quorinch.h"
 #include "platform/dde/DdeSampleServer.h"
+#include "platform/ui/EndOnSignals.h"
 #include "platform/ui/PlatformInit.h"
 #include "shell/QuorinApp.h"
 #include "shell/SplashWnd.h"
@@ -36,6 +37,24 @@ private:
     bool m_Painted = false;
 };
 
+// The main window and every window in it go before the application object,
+// whichever way main() ends: the splash's drawing thread is joined with its
+// window, and nothing draws once the application's fonts are gone.
+class MainWindowGoesFirst {
+public:
+    explicit MainWindowGoesFirst(CQuorinApp& app) : m_App(app) {}
+    ~MainWindowGoesFirst()
+    {
+        delete m_App.m_pMainWnd;
+        m_App.m_pMainWnd = nullptr;
+    }
+    MainWindowGoesFirst(const MainWindowGoesFirst&) = delete;
+    MainWindowGoesFirst& operator=(const MainWindowGoesFirst&) = delete;
+
+private:
+    CQuorinApp& m_App;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -65,13 +84,14 @@ int main(int argc, char* argv[])
     // The application object lives inside main(), so that its station
     // log-off at destruction still has the windows.
     CQuorinApp app;
+    const MainWindowGoesFirst mainWindow(app);
+    const platform::EndOnSignals endOnSignals([&app] { app.EndAtSignal(); });
     ComposeProgram(app);
     app.m_lpCmdLine = args.join(' ');
-    if (!app.InitInstance()) {
-        delete app.m_pMainWnd;
-        app.m_pMainWnd = nullptr;
-        return 1;
-    }
+    // An exit the user confirmed during start-up ends the program as the
+    // exit from the event loop does.
+    if (!app.InitInstance())
+        return app.m_Exiting ? 0 : 1;
     if (qEnvironmentVariableIsSet("QUORIN_EXIT_AFTER_START"))
         return 0;
     // Start-up is over at the first turn of the event loop: the fill threads
@@ -85,8 +105,5 @@ int main(int argc, char* argv[])
             return app && app->m_CommManager.CommProcess(CCommManagerDlg::kSamplePort, text);
         });
     });
-    int status = exitAfterFirstChart.Painted() ? 0 : qapp.exec();
-    delete app.m_pMainWnd;
-    app.m_pMainWnd = nullptr;
-    return status;
+    return exitAfterFirstChart.Painted() ? 0 : qapp.exec();
 }

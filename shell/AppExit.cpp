@@ -7,6 +7,7 @@
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMainWindow>
 
@@ -35,5 +36,16 @@ bool CQuorinApp::SaveAllModified()
     }
     // The station file is emptied only now that the exit is certain.
     ClearStationFile(StationOf(*this));
+    m_Exiting = true;
     return true;
+}
+
+// The end a signal asks for (the session ending): no question, the station
+// file emptied as after a confirmed exit, and the event loop or start-up
+// stops. exit(), not quit(): quit() first asks every window to close.
+void CQuorinApp::EndAtSignal()
+{
+    ClearStationFile(StationOf(*this));
+    m_Exiting = true;
+    QCoreApplication::exit(0);
 }

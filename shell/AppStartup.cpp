@@ -1,5 +1,6 @@
 // Start-up: from the application object's construction to a running main
-// window. Returns false when the program is to end.
+// window. Returns false when the program is to end: after its message, or
+// once the user has confirmed an exit (m_Exiting).
 #include "shell/QuorinApp.h"
 
 #include "document/GlobalFile.h"
@@ -140,16 +141,20 @@ bool CQuorinApp::InitInstance()
     // Documents opened from the command line load their dates in this order.
     TakeDateOrder();
     ApplyCommandLine(line);
+    if (m_Exiting)
+        return false;
 
     m_LayoutToOpen = QString::fromStdString(options.Text(kw::kLayout).value_or(std::string()));
     if (!m_LayoutToOpen.isEmpty()) {
         OpenStartupLayout();
         m_LayoutToOpen.clear();
+        if (m_Exiting)
+            return false;
     }
     m_DirReportRunning = false;
     m_TextSize = 0;
     GlideToInitialPosition();
-    return true;
+    return !m_Exiting;
 }
 
 void CQuorinApp::CreateTemplates()
@@ -278,11 +283,15 @@ void CQuorinApp::GlideToInitialPosition()
     const QSize frame = window->frameGeometry().size() - window->size();
     window->resize(target.size() - frame);
     platform::PumpMessages(200, true);
+    if (m_Exiting)
+        return;
     const int dx = (target.left() - start.x()) / 30;
     const int dy = (target.top() - start.y()) / 30;
     for (int i = 0; i < 30; ++i) {
         window->move(start.x() + i * dx, start.y() + i * dy);
         platform::PumpMessages(10, true);
+        if (m_Exiting)
+            return;
     }
     window->move(target.topLeft());
     window->resize(target.size() - frame);

@@ -622,14 +622,19 @@ void CInitFrame::OnViewPartInfo()
 }
 
 // Pane 0 stays one line whatever it is given (a gage's commands going out
-// hold carriage returns): control characters show as blanks.
+// hold carriage returns): control characters show as blanks. A new text is
+// painted at once: a set-up download blocks the event loop while it shows
+// the characters going out.
 void CInitFrame::SetMessageText(const QString& text)
 {
     QString line = text;
     for (QChar& c : line)
         if (c.category() == QChar::Other_Control)
             c = u' ';
+    if (line == m_MessagePane->text())
+        return;
     m_MessagePane->setText(line);
+    m_MessagePane->repaint();
 }
 
 QString CInitFrame::MessageText() const { return m_MessagePane->text(); }

@@ -254,7 +254,8 @@ int CInitFrame::ReadLayoutEntries(CFieldFile& file, const QString& upperPath)
     int entries = 0;
     QByteArray line;
     std::string byte;
-    while (file.ReadField(byte, CFieldFile::kOneByte)) {
+    // An exit confirmed while a window opened ends the reading.
+    while (!app->m_Exiting && file.ReadField(byte, CFieldFile::kOneByte)) {
         const char c = byte.empty() ? '\0' : byte[0];
         if (c == '\n')
             continue;

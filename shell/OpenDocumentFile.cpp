@@ -148,6 +148,9 @@ CQuorinDoc* CQuorinApp::OpenDocumentByName(const QString& name)
     if (ViewForLetter(letter).kind == CMultiDocTemplate::Kind::Chart) {
         doc = frame->OpenDocumentWithTemplate(m_pChartTemplate, name);
         LetTheChartPaint(*frame);
+        // An exit confirmed while the chart painted has closed its window.
+        if (m_Exiting)
+            return nullptr;
         if (doc && startup.indexOf(",SG", 1) > 0)
             frame->OpenViewWindow(m_pEntryTemplate, CMultiDocTemplate::Kind::Entry, "ENTER", true);
     } else {

@@ -17,6 +17,8 @@ CQuorinApp::CQuorinApp()
 
 CQuorinApp::~CQuorinApp()
 {
+    // An exit during start-up comes before the list's first save.
+    m_RecentFiles.ReleaseSaves();
     LogStationOff();
     if (quorin_app_detail::g_app == this) {
         quorin_app_detail::g_app = nullptr;

@@ -57,6 +57,12 @@ public:
     bool InitInstance();
     // Exit: true when the program may end.
     bool SaveAllModified();
+    // Set once the exit is certain. A start-up still under way stops at its
+    // next step: the close may come in the event pumping of start-up, before
+    // the event loop runs.
+    bool m_Exiting = false;
+    // The end a signal asks for: as a confirmed exit, without the question.
+    void EndAtSignal();
     // Help > About.
     void OnAppAbout();
     // Opens the document named "<Part file>,<characteristic key>" in a

@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/TextFold.h"
 
+#include <cerrno>
 #include <charconv>
 
 namespace platform::db {
@@ -86,6 +87,10 @@ void ThrowEngineError(sqlite3* db, int rc, EngineAction action, std::string_view
         if (ec == std::errc() && end < rest.data() + rest.size() && *end == ':')
             throw DbException(number, std::string(end + 1));
     }
+    // A write refused by the file-size limit (EFBIG) or the file system
+    // (ENOSPC) is a full disk for this file, whatever the engine calls it.
+    if ((rc & 0xFF) == SQLITE_IOERR && db && (sqlite3_system_errno(db) == EFBIG || sqlite3_system_errno(db) == ENOSPC))
+        rc = SQLITE_FULL;
     switch (rc & 0xFF) {
     case SQLITE_NOMEM:
         throw DbMemoryException();

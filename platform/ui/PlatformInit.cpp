@@ -7,12 +7,16 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <clocale>
+#include <csignal>
 
 namespace platform {
 
 void InitPlatform(QApplication&)
 {
     std::setlocale(LC_NUMERIC, "C");
+    // A write past the file-size limit a site's shell or service manager set
+    // fails with EFBIG, reported as a full disk, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
     QFont::insertSubstitution("MS Shell Dlg", "Liberation Sans");
     Clock::SetEventPump([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });

@@ -12,7 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 
 namespace testing_support {
 
@@ -98,11 +97,11 @@ inline std::vector<std::string> LargeBatch()
     return {"CREATE TABLE [Batch] (n INTEGER, pad TEXT)", "INSERT INTO [Batch] VALUES (?1, hex(randomblob(64)))"};
 }
 
-// A file system with `bytes` left for each file, for this process: a write
-// past it fails as on a full disk (EFBIG) instead of ending the process.
+// A file system with `bytes` left for each file, for this process. The
+// program's platform set-up (as the test main runs it) makes a write past it
+// fail as on a full disk (EFBIG) instead of ending the process.
 inline bool LimitFileSize(rlim_t bytes)
 {
-    std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};
     limit.rlim_cur = limit.rlim_max = bytes;
     return setrlimit(RLIMIT_FSIZE, &limit) == 0;

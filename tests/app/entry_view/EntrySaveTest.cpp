@@ -20,7 +20,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <csignal>
 #include <sys/resource.h>
 #include <QFile>
 #include <QTemporaryDir>
@@ -618,7 +617,7 @@ TEST_F(EntrySaveTest, TwoStationsSavingAtOnceStoreEveryRowOnce)
 }
 
 // Under a file-size limit below the Part file's pages the write runs out of
-// room: reported, nothing stored, the form as it was.
+// room: reported as a full disk, nothing stored, the form as it was.
 TEST_F(EntrySaveTest, ChildRunsOutOfRoom)
 {
     if (ChildJob() != "full")
@@ -626,14 +625,13 @@ TEST_F(EntrySaveTest, ChildRunsOutOfRoom)
     CSgrpView* view = OpenForm();
     ASSERT_NE(view, nullptr);
     Fill(view, kTyped);
-    std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{1024, 1024};
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     m_Prompts.Answer({IDOK, IDOK});
     m_Modals.Press(IDOK);
     Button(view, 1006)->click();
     ASSERT_EQ(m_Prompts.Shown().size(), 2) << qPrintable(m_Prompts.Texts().join("\n"));
-    const QString full = "Disk or network error on '" + Path() + "'.";
+    const QString full = "Not enough space on disk for '" + Path() + "'.";
     EXPECT_EQ(m_Prompts.Texts()[0], kRetry.arg(full));
     EXPECT_EQ(m_Prompts.Shown()[1].caption, "Error Inserting the data on the second try.");
     EXPECT_EQ(Mode(view), "new");

@@ -5,6 +5,7 @@
 #include "platform/db/DatabaseCopy.h"
 #include "tests/support/WritingStation.h"
 
+#include <csignal>
 #include <filesystem>
 
 using namespace platform::db;
@@ -81,6 +82,8 @@ TEST_F(DatabaseCopyTest, ACopyThatRunsOutOfRoomLeavesNothing)
     ASSERT_GT(std::filesystem::file_size(m_Source), 40960u);
     EXPECT_EXIT(
         {
+            // As the program's platform set-up does, which this layer's tests do not run.
+            std::signal(SIGXFSZ, SIG_IGN);
             testing_support::LimitFileSize(40960);
             const std::optional<CopyFailure> failure = CopyDatabaseFile(m_Source, m_Target);
             _exit(failure && (failure->systemError == EFBIG || failure->number == JetError::kDiskFull) ? 0 : 1);

@@ -172,8 +172,9 @@ TEST_F(PartFileClone, ACloneDuringAnotherStationsOpenWriteIsTheCommittedStateOrN
     EXPECT_TRUE(Files().filter("Cloning").isEmpty()) << Files().join("|").toStdString();
 }
 
-// On a file system with 40 KB left for the 64 KB source the copy runs out of
-// room: the box names a full disk and no file is left.
+// Under a file-size limit of 40 KB (a site's ulimit) for the 64 KB source the
+// copy runs out of room: the program goes on, the box names a full disk and
+// no file is left.
 TEST_F(PartFileClone, ACloneOntoAFullDiskSaysSoAndLeavesNoFile)
 {
     const QString shown = m_Dir.filePath("shown.txt");

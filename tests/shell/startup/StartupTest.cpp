@@ -1,6 +1,7 @@
 // Start-up and exit of the program in a working folder of its own.
 #include "app/Composition.h"
 #include "document/QuorinDoc.h"
+#include "entry/gage/CommManagerDlg.h"
 #include "entry/view/SgrpView.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "document/maintenance/MaintenancePassword.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QLineEdit>
@@ -463,6 +465,103 @@ TEST_F(StartupTest, TheExitAfterTheFirstChartClosesItsWindowsFirst)
         EXPECT_FALSE(errors.contains("Sanitizer") || errors.contains("runtime error")) << errors.toStdString();
         EXPECT_EQ(ReadFile("prompts.txt"), "<missing>");
     }
+}
+
+// The user closes the main window at a step of start-up and confirms the
+// exit, or the session ends the program with SIGTERM: the program stops where
+// it is and ends with status 0, its main window destroyed before the
+// application goes. The close comes as the window manager's does, handled in
+// the event pumping of start-up.
+TEST_F(StartupTest, AnExitAtAnyStepOfStartUpEndsTheProgram)
+{
+    const QString part = MakeHistogramAndEntryPart();
+    const QString question = "caption: Please confirm...\n"
+                             "text:   (Note: You may hold the Ctrl Key down\\n     to remember this window "
+                             "position)\\n\\nAre you sure you want to Exit Vantrel?\\n\n"
+                             "buttons: Yes/No\nanswer: IDYES\n\n";
+    const struct {
+        QString step;
+        QString how;
+        QString prompts;
+    } cases[] = {{"shown", "closed", question},
+                 {"chart", "closed", question},
+                 {"painted", "closed", question},
+                 {"signal", "signalled", "<missing>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step.toStdString());
+        QFile::remove(Path("prompts.txt"));
+        QFile::remove(Path("close.txt"));
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QT_PLUGIN_PATH", CLOSE_AT_STEP_PLUGINS);
+        env.insert("QT_QPA_GENERIC_PLUGINS", "quorinclose:" + c.step);
+        env.insert("QUORIN_CLOSE_LOG", Path("close.txt"));
+        env.insert("QUORIN_PROMPT_ANSWERS", "IDYES");
+        env.insert("QUORIN_PROMPT_LOG", Path("prompts.txt"));
+        env.insert("XDG_CONFIG_HOME", Path("config"));
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(folder.path());
+        program.start(QUORIN_BINARY_DIR "/app/quorin", {"/FILE=" + part + ";Diameter;Stamping;"});
+        const bool ended = program.waitForFinished(30000);
+        if (!ended)
+            program.kill();
+        ASSERT_TRUE(ended) << "still running after the close";
+        const QString errors = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+        EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
+        EXPECT_FALSE(errors.contains("Sanitizer") || errors.contains("runtime error")) << errors.toStdString();
+        EXPECT_EQ(ReadFile("close.txt"), c.how + "\nmain window gone\napplication gone\n");
+        EXPECT_EQ(ReadFile("prompts.txt"), c.prompts);
+    }
+}
+
+// Pane 0 of the main window as each of its paints shows it.
+class PanePaints : public QObject {
+public:
+    explicit PanePaints(QLabel* pane) : m_Pane(pane) { pane->installEventFilter(this); }
+    QStringList m_Texts;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_Texts << m_Pane->text();
+        return false;
+    }
+
+private:
+    QLabel* m_Pane;
+};
+
+// A set-up file goes out to the gage while the event loop waits: pane 0 is
+// painted with each character taken, line ends showing as blanks, and once
+// the file is sent with the idle text.
+TEST_F(StartupTest, ASetUpDownloadPaintsTheStatusPaneWithEachCharacterGoingOut)
+{
+    testing_support::PseudoTerminal gage;
+    ASSERT_FALSE(gage.Path().isEmpty());
+    const testing_support::ScopedCommDevice device(2, gage.Path());
+    WriteFile("GAGE.CFG", {"A1;x", "B"});
+    TestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    QCoreApplication::processEvents();
+    auto* pane = app.m_pMainWnd->findChild<QLabel*>("id0");
+    ASSERT_NE(pane, nullptr);
+    PanePaints paints(pane);
+    CQuorinDoc doc;
+    doc.m_PartFilePath = Path("PARTS.MDB");
+    doc.m_CurrentChar = "Bore ---- Lathe";
+    doc.m_SgSize = 5;
+    doc.m_SpecialInst = "SETUPFILE=GAGE.CFG";
+    app.m_CommManager.CommSignup(&doc, 2, "9600,n,8,1", 0, "", 0, 0, 1, 6, 0, 0, "");
+    EXPECT_EQ(gage.ReceivedUntilQuiet(50), "A1\rB\r");
+    const QString sending = "Sending to device: ";
+    EXPECT_EQ(paints.m_Texts,
+              (QStringList{sending + "A", sending + "A1", sending + "A1;", sending + "A1;x", sending + "A1;x ",
+                           sending + "A1;x  ", sending + "A1;x  B", sending + "A1;x  B ", sending + "A1;x  B  ",
+                           "For Help, press F1"}));
+    app.m_CommManager.CommSignout(&doc, 2);
 }
 
 // There is no OLE server: started for one, the program says so and ends.
