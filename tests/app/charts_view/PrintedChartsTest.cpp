@@ -55,6 +55,25 @@ TEST_F(PrintedChartsTest, PageOneCarriesTheStatisticsBoxAndBothCharts)
     EXPECT_FALSE(Has("Pareto Chart"));
 }
 
+// Without a subgroup nothing was measured: the prediction gives no share,
+// in percent or in parts per million.
+TEST_F(PrintedChartsTest, WithoutSubgroupsThePredictionGivesNoShare)
+{
+    ASSERT_NE(OpenWith(0), nullptr);
+    for (const QString& options : {QString(), QString("PREDPPM")}) {
+        SCOPED_TRACE(options.toStdString());
+        m_App.m_SpecialOptions = options;
+        Print();
+        const QStringList labels = options.isEmpty()
+                                       ? QStringList{"% Above USL:", "% Below LSL:", "% Out of Spec:", "% in Spec:"}
+                                       : QStringList{"Above USL:", "Below LSL:", "Out of Spec:", "% in Spec:"};
+        for (const QString& label : labels)
+            EXPECT_TRUE(Has(label + " undefined")) << label.toStdString() << " in " << Texts().join(" | ").toStdString();
+        for (const QString& text : Texts())
+            EXPECT_FALSE(text.contains("100.00") || text.contains("1000000")) << text.toStdString();
+    }
+}
+
 struct TitleCase {
     const char* name;
     QString options;
