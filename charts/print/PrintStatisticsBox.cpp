@@ -264,32 +264,29 @@ void DrawZValues(const StatisticsBoxInput& in, const BoxPen& p)
 }
 
 // The shares predicted from the mean and the sigma; without a measured
-// sample there is no prediction, and each share reads "undefined".
+// sample there is no prediction, and the shares are left blank (the word
+// "undefined" would run past the box).
 void DrawPrediction(const StatisticsBoxInput& in, const options::OptionText& options, const BoxPen& p)
 {
     const stats::StatisticsBlock& s = *in.stats;
     const int label = p.T(13), value = p.T(14);
     const bool measured = s.m_NumValidSamples > 0;
-    const bool ppm = options.Has(kw::kPredPpm);
-    auto share = [&](int row, const QString& text, int tab, double pct) {
+    auto share = [&](int row, const QString& text, int tab, double pct, bool inPpm) {
         p.Text(text, label, row, tab);
-        const QString figure = !measured ? kUndefined
-                               : ppm     ? QString::asprintf("%6d", int(pct * 10000))
-                                         : Formatted("%#6.2f", pct);
-        p.Text(figure, value, row, 4);
+        if (measured)
+            p.Text(inPpm ? QString::asprintf("%6d", int(pct * 10000)) : Formatted("%#6.2f", pct), value, row, 4);
     };
     const double out = 100 - s.m_PctWithin;
-    if (ppm) {
-        share(11, "Above USL: ", 11, s.m_PctAboveUSL);
-        share(12, "Below LSL: ", 11, s.m_PctBelowLSL);
-        share(13, "Out of Spec: ", 13, out);
+    if (options.Has(kw::kPredPpm)) {
+        share(11, "Above USL: ", 11, s.m_PctAboveUSL, true);
+        share(12, "Below LSL: ", 11, s.m_PctBelowLSL, true);
+        share(13, "Out of Spec: ", 13, out, true);
     } else {
-        share(11, "% Above USL:", 12, s.m_PctAboveUSL);
-        share(12, "% Below LSL:", 12, s.m_PctBelowLSL);
-        share(13, "% Out of Spec:", 14, out);
+        share(11, "% Above USL:", 12, s.m_PctAboveUSL, false);
+        share(12, "% Below LSL:", 12, s.m_PctBelowLSL, false);
+        share(13, "% Out of Spec:", 14, out, false);
     }
-    p.Text("% in Spec:", label, 14, 10);
-    p.Text(measured ? Formatted("%#6.2f", s.m_PctWithin) : kUndefined, value, 14, 4);
+    share(14, "% in Spec:", 10, s.m_PctWithin, false);
 }
 
 void DrawAttributeSummary(const StatisticsBoxInput& in, const BoxPen& p)
