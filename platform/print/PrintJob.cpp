@@ -39,10 +39,6 @@ public:
     }
 };
 
-} // namespace
-
-namespace {
-
 std::unique_ptr<QPrinter>& ProgramPrinterSlot()
 {
     static auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -114,8 +110,7 @@ QString PrintPages(CPrintableView& view, CPrintInfo& info, QPrinter& printer)
     PrintOutput job(printer, info.m_bPreview);
     if (!job.IsActive())
         return kPrintStartFailed;
-    const QSize area = job.Dc().Size();
-    info.m_rectDraw = QRect(QPoint(0, 0), area);
+    info.m_rectDraw = QRect(QPoint(0, 0), job.Dc().Size());
     for (int page = info.m_nFromPage; page <= info.m_nToPage; ++page) {
         if (page > info.m_nFromPage && !job.NewPage())
             break;

@@ -1,9 +1,11 @@
 #pragma once
 // One print job from its first page to its end, on the device the printer
 // settings choose: a job printed to a file is drawn on a PDF writer of its
-// own over a PrintFile; any other job on the printer. What the device says
-// at each page and at the end is kept: a job that failed says why, leaves no
-// part of its file, and leaves the program's printer sound for the next job.
+// own over a PrintFile (the printer's own PDF engine says nothing of a
+// failed write at its end, and writes nothing for any later job once one
+// failed); any other job on the printer. What the device says at each page
+// and at the end is kept: a job that failed says why, leaves no part of its
+// file, and leaves the program's printer sound for the next job.
 #include "platform/draw/PainterDC.h"
 
 #include <QString>
