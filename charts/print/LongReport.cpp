@@ -106,6 +106,13 @@ private:
     {
         TextOutSimple(text, x, y, kBlack, kTransparentBack, m_in.font, height ? height : m_height, m_dc);
     }
+    // A text at x that ends a blank before `limit`, or in "..." there.
+    QString Fitted(const QString& text, int x, int limit) const
+    {
+        int blank = 0, cy = 0;
+        MeasureText(" ", m_in.font, m_height, &blank, &cy, m_dc);
+        return ElideText(text, m_in.font, m_height, limit - blank - x, m_dc);
+    }
     QString Figure(double v) const { return QString::fromStdString(stats::FormatValue(m_figures, v)); }
 
     bool SizeOne() const { return m_s.m_SgSizeUsed == 1; }
@@ -143,9 +150,10 @@ private:
         if (m_in.app)
             FormatSubgroupTime(*m_in.app, 1, SlotText(i, m_slots.time), &time);
         Text(time, 18 * w, y);
-        Text(SlotText(i, m_slots.lcn), 50 * w, y);
-        Text(SlotText(i, m_slots.notes).left(20), 61 * w, y);
-        Text(SlotText(i, m_slots.other2).left(20), 71 * w, y);
+        const int firstPlot = m_attribute ? m_average.left : m_range.left;
+        Text(Fitted(SlotText(i, m_slots.lcn), 50 * w, 61 * w), 50 * w, y);
+        Text(Fitted(SlotText(i, m_slots.notes).left(20), 61 * w, 71 * w), 61 * w, y);
+        Text(Fitted(SlotText(i, m_slots.other2).left(20), 71 * w, firstPlot), 71 * w, y);
 
         const char* mark = " ";
         const double lower = m_s.m_LowerValues[std::size_t(i)], upper = m_s.m_UpperValues[std::size_t(i)];

@@ -42,17 +42,40 @@ void DrawTitle(const Page& p)
                   p.in.font, height, p.dc);
 }
 
+// The date of row 3 and the page number at the right edge stay apart: when
+// they would meet, the date takes a two-digit year; when they still would,
+// the page numbers stand at the edge of row 1, above the title's rule,
+// and the date keeps its whole year.
+void DrawDateAndPageNumber(const Page& p)
+{
+    const OutlineInput& in = p.in;
+    const int c3 = p.l.m_PrintColX[2];
+    const QString number = QString::asprintf("Page %d of %d", in.page, in.pageCount);
+    const int gap = p.Width("N", p.heading);
+    const int x = p.l.W - gap - p.Width(number, p.heading);
+    // Every page of a job takes the places its widest number needs.
+    const int widest = p.l.W - gap - p.Width(QString::asprintf("Page %d of %d", in.pageCount, in.pageCount), p.heading);
+    auto apart = [&](const QString& date) { return c3 + p.Width(" " + date, p.heading) + gap <= widest; };
+    QString date = in.today;
+    int row = 3;
+    if (in.showPageNumbers && !apart(date)) {
+        if (!in.todayShort.isEmpty() && apart(in.todayShort))
+            date = in.todayShort;
+        else
+            row = 1;
+    }
+    p.Text("Date of Report: " + date, c3, 3, 15);
+    if (in.showPageNumbers)
+        p.Text(number, x, row, 0);
+}
+
 void DrawHeadings(const Page& p)
 {
     const OutlineInput& in = p.in;
-    const int c1 = p.l.m_PrintColX[0], c2 = p.l.m_PrintColX[1], c3 = p.l.m_PrintColX[2];
+    const int c1 = p.l.m_PrintColX[0], c2 = p.l.m_PrintColX[1];
     p.Text("Customer Name: " + in.customerName, c1, 3, 14);
     p.Text("Customer Code: " + in.customerCode, c2, 3, 14);
-    p.Text("Date of Report: " + in.today, c3, 3, 15);
-    if (in.showPageNumbers) {
-        const QString number = QString::asprintf("Page %d of %d", in.page, in.pageCount);
-        p.Text(number, p.l.W - p.Width("N", p.heading) - p.Width(number, p.heading), 3, 0);
-    }
+    DrawDateAndPageNumber(p);
     p.Text("Part Number: " + in.partNumber, c1, 4, 12);
     p.Text("Description: " + in.partDescription, c2, 4, 12);
     if (in.scatter) {

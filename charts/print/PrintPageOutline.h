@@ -21,6 +21,7 @@ struct OutlineInput {
     QString font;
     QString reportTitle;
     QString today;              // the date of the report, formatted
+    QString todayShort;         // the same with a two-digit year
     QString customerName, customerCode, partNumber, partDescription, revision;
     QString currentChar;        // characteristic key
     QString inspectionInfo;

@@ -263,29 +263,30 @@ void DrawZValues(const StatisticsBoxInput& in, const BoxPen& p)
     }
 }
 
+// The shares predicted from the mean and the sigma; without a measured
+// sample there is no prediction, and the shares are left blank (the word
+// "undefined" would run past the box).
 void DrawPrediction(const StatisticsBoxInput& in, const options::OptionText& options, const BoxPen& p)
 {
     const stats::StatisticsBlock& s = *in.stats;
     const int label = p.T(13), value = p.T(14);
+    const bool measured = s.m_NumValidSamples > 0;
+    auto share = [&](int row, const QString& text, int tab, double pct, bool inPpm) {
+        p.Text(text, label, row, tab);
+        if (measured)
+            p.Text(inPpm ? QString::asprintf("%6d", int(pct * 10000)) : Formatted("%#6.2f", pct), value, row, 4);
+    };
     const double out = 100 - s.m_PctWithin;
     if (options.Has(kw::kPredPpm)) {
-        auto ppm = [](double pct) { return QString::asprintf("%6d", int(pct * 10000)); };
-        p.Text("Above USL: ", label, 11, 11);
-        p.Text(ppm(s.m_PctAboveUSL), value, 11, 4);
-        p.Text("Below LSL: ", label, 12, 11);
-        p.Text(ppm(s.m_PctBelowLSL), value, 12, 4);
-        p.Text("Out of Spec: ", label, 13, 13);
-        p.Text(ppm(out), value, 13, 4);
+        share(11, "Above USL: ", 11, s.m_PctAboveUSL, true);
+        share(12, "Below LSL: ", 11, s.m_PctBelowLSL, true);
+        share(13, "Out of Spec: ", 13, out, true);
     } else {
-        p.Text("% Above USL:", label, 11, 12);
-        p.Text(Formatted("%#6.2f", s.m_PctAboveUSL), value, 11, 4);
-        p.Text("% Below LSL:", label, 12, 12);
-        p.Text(Formatted("%#6.2f", s.m_PctBelowLSL), value, 12, 4);
-        p.Text("% Out of Spec:", label, 13, 14);
-        p.Text(Formatted("%#6.2f", out), value, 13, 4);
+        share(11, "% Above USL:", 12, s.m_PctAboveUSL, false);
+        share(12, "% Below LSL:", 12, s.m_PctBelowLSL, false);
+        share(13, "% Out of Spec:", 14, out, false);
     }
-    p.Text("% in Spec:", label, 14, 10);
-    p.Text(Formatted("%#6.2f", s.m_PctWithin), value, 14, 4);
+    share(14, "% in Spec:", 10, s.m_PctWithin, false);
 }
 
 void DrawAttributeSummary(const StatisticsBoxInput& in, const BoxPen& p)

@@ -190,8 +190,12 @@ void CQuorinChart::PrintPageOutline(platform::DeviceContext* dc)
     in.font = job.font;
     if (m_pApp) {
         const platform::LocalTime now = platform::Clock::Instance().Now();
-        in.today = QString::fromStdString(
-            platform::db::FormatDateTime({now.year, now.month, now.day, 0, 0, 0}, m_pApp->m_DateFormat.toStdString()));
+        const auto today = [&](const QString& format) {
+            return QString::fromStdString(
+                platform::db::FormatDateTime({now.year, now.month, now.day, 0, 0, 0}, format.toStdString()));
+        };
+        in.today = today(m_pApp->m_DateFormat);
+        in.todayShort = today(QString(m_pApp->m_DateFormat).replace("%Y", "%y"));
         in.reportTitle = m_pApp->m_ReportTitle;
     }
     in.customerName = m_pDoc->m_CustomerName;

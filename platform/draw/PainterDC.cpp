@@ -98,10 +98,9 @@ bool PainterDC::Begin()
     return true;
 }
 
-void PainterDC::End()
+bool PainterDC::End()
 {
-    if (m_painter.isActive())
-        m_painter.end();
+    return !m_painter.isActive() || m_painter.end();
 }
 
 // An image begins painting at its first drawing; a printer only at its
@@ -345,8 +344,12 @@ bool PrinterDC::IsActive() const { return IsPainting(); }
 
 bool PrinterDC::NewPage()
 {
-    if (!IsActive() || !m_paged.newPage())
+    if (!IsActive())
         return false;
+    if (!m_paged.newPage()) {
+        m_PageFailed = true;
+        return false;
+    }
     Painter()->resetTransform();
     return true;
 }

@@ -41,7 +41,8 @@ protected:
     ~PainterDC() override;
     // Begins painting on the device when not yet begun; false when it cannot.
     bool Begin();
-    void End();
+    // Ends painting; false when the device could not finish its work.
+    bool End();
     bool IsPainting() const { return m_painter.isActive(); }
     // The painter, begun on an image at its first drawing; null when inactive.
     QPainter* Painter();
@@ -104,14 +105,18 @@ public:
 
     bool IsActive() const;
     // Ends the page and starts the next, with the origin back at the top
-    // left of the printable area.
+    // left of the printable area; false when the device refused the page.
     bool NewPage();
+    // Whether the device refused a page of this document.
+    bool PageFailed() const { return m_PageFailed; }
     // Moves the origin of the page's coordinates by (dx, dy) device units.
     void OffsetViewportOrg(int dx, int dy);
-    void End() { PainterDC::End(); }
+    // Ends the last page and the document; false when the device failed.
+    bool End() { return PainterDC::End(); }
 
 private:
     QPagedPaintDevice& m_paged;
+    bool m_PageFailed = false;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/print/PrintJob.h"
 
 #include "platform/draw/PainterDC.h"
+#include "platform/print/PrintOutput.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Prompt.h"
@@ -11,6 +12,8 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include <memory>
 
 namespace platform {
 namespace {
@@ -36,12 +39,36 @@ public:
     }
 };
 
+std::unique_ptr<QPrinter>& ProgramPrinterSlot()
+{
+    static auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return printer;
+}
+
 } // namespace
 
-QPrinter& ProgramPrinter()
+QPrinter& ProgramPrinter() { return *ProgramPrinterSlot(); }
+
+void RenewProgramPrinter()
 {
-    static QPrinter printer(QPrinter::HighResolution);
-    return printer;
+    const QPrinter& old = ProgramPrinter();
+    auto fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // The printer first: choosing one sets its own defaults.
+    fresh->setPrinterName(old.printerName());
+    fresh->setOutputFormat(old.outputFormat());
+    fresh->setOutputFileName(old.outputFileName());
+    fresh->setResolution(old.resolution());
+    fresh->setPageLayout(old.pageLayout());
+    fresh->setFullPage(old.fullPage());
+    fresh->setColorMode(old.colorMode());
+    fresh->setDuplex(old.duplex());
+    fresh->setCopyCount(old.copyCount());
+    fresh->setCollateCopies(old.collateCopies());
+    fresh->setPageOrder(old.pageOrder());
+    fresh->setDocName(old.docName());
+    fresh->setCreator(old.creator());
+    fresh->setPdfVersion(old.pdfVersion());
+    ProgramPrinterSlot() = std::move(fresh);
 }
 
 bool DoPreparePrinting(CPrintInfo* info, QWidget* parent)
@@ -78,20 +105,19 @@ bool DoPreparePrinting(CPrintInfo* info, QWidget* parent)
     return true;
 }
 
-bool PrintPages(CPrintableView& view, CPrintInfo& info, QPrinter& printer)
+QString PrintPages(CPrintableView& view, CPrintInfo& info, QPrinter& printer)
 {
-    PrinterDC dc(printer);
-    if (!dc.IsActive())
-        return false;
-    info.m_rectDraw = QRect(0, 0, printer.width(), printer.height());
+    PrintOutput job(printer, info.m_bPreview);
+    if (!job.IsActive())
+        return kPrintStartFailed;
+    info.m_rectDraw = QRect(QPoint(0, 0), job.Dc().Size());
     for (int page = info.m_nFromPage; page <= info.m_nToPage; ++page) {
-        if (page > info.m_nFromPage)
-            dc.NewPage();
+        if (page > info.m_nFromPage && !job.NewPage())
+            break;
         info.m_nCurPage = page;
-        view.OnPrint(&dc, &info);
+        view.OnPrint(&job.Dc(), &info);
     }
-    dc.End();
-    return true;
+    return job.End() ? QString() : job.FailureText();
 }
 
 void OnFilePrint(CPrintableView& view)
@@ -101,10 +127,10 @@ void OnFilePrint(CPrintableView& view)
     if (!view.OnPreparePrinting(&info))
         return;
     view.OnBeginPrinting(nullptr, &info);
-    const bool printed = PrintPages(view, info, *info.m_pPrinter);
+    const QString failure = PrintPages(view, info, *info.m_pPrinter);
     view.OnEndPrinting(nullptr, &info);
-    if (!printed)
-        AfxMessageBox(kPrintStartFailed, MB_ICONEXCLAMATION);
+    if (!failure.isEmpty())
+        AfxMessageBox(failure, MB_ICONEXCLAMATION);
 }
 
 void OnFilePrintSetup(QWidget* parent)

@@ -5,6 +5,7 @@
 // end. One printer object keeps the printer and paper chosen by Print Setup
 // and the print dialog for the jobs after.
 #include <QRect>
+#include <QString>
 
 class QPrinter;
 class QWidget;
@@ -45,6 +46,10 @@ public:
 
 // The program's printer, high resolution.
 QPrinter& ProgramPrinter();
+// Puts a new program printer in place of one whose job failed, with the
+// printer, paper and options the user chose: a printer keeps a failed
+// state for its later jobs.
+void RenewProgramPrinter();
 
 // The print dialog of a job (none in preview): false when the user cancels.
 // The range chosen lands in m_nFromPage..m_nToPage; "all pages" is 1 to
@@ -52,12 +57,17 @@ QPrinter& ProgramPrinter();
 // (m_nMaxPage 0) prints every page: its dialog offers no range.
 bool DoPreparePrinting(CPrintInfo* info, QWidget* parent);
 
-// Prints the chosen pages of a begun job on `printer`; false when the
-// printer cannot start (nothing is printed then).
-bool PrintPages(CPrintableView& view, CPrintInfo& info, QPrinter& printer);
+// Prints the chosen pages of a begun job on `printer` (as it is in a
+// preview); stops at the first page the device fails. Returns the box that
+// tells a job that could not start or failed, empty when it printed.
+QString PrintPages(CPrintableView& view, CPrintInfo& info, QPrinter& printer);
 
 // Said when the printer cannot start a job.
 inline constexpr const char* kPrintStartFailed = "Failed to start the print job.";
+// Said when a job failed, with the system's reason ("Disk Full"); for a job
+// printed to a file, with the file's name.
+inline constexpr const char* kPrintFailed = "The print job failed: %1.";
+inline constexpr const char* kPrintFileFailed = "The print job failed: %1.\n\nThe file '%2' was not written.";
 
 // File > Print: prepare (dialog, and whatever the view asks), then print.
 void OnFilePrint(CPrintableView& view);

@@ -22,28 +22,31 @@ bool ReportPrintJob::Start(const QString& name)
 {
     QPrinter& printer = platform::ProgramPrinter();
     printer.setDocName(name);
-    m_dc = std::make_unique<platform::PrinterDC>(printer);
-    if (m_dc->IsActive())
+    m_Output = std::make_unique<platform::PrintOutput>(printer);
+    if (m_Output->IsActive())
         return true;
-    m_dc.reset();
+    m_Output.reset();
     platform::AfxMessageBox(platform::kPrintStartFailed, platform::MB_ICONEXCLAMATION);
     return false;
 }
 
 QSize ReportPrintJob::PrintableSize() const
 {
-    return m_dc->Size();
+    return m_Output->Dc().Size();
 }
 
 void ReportPrintJob::NewPage()
 {
-    m_dc->NewPage();
+    m_Output->NewPage();
 }
 
 void ReportPrintJob::End()
 {
-    m_dc->End();
-    m_dc.reset();
+    const bool printed = m_Output->End();
+    const QString failure = printed ? QString() : m_Output->FailureText();
+    m_Output.reset();
+    if (!printed)
+        platform::AfxMessageBox(failure, platform::MB_ICONEXCLAMATION);
 }
 
 } // namespace reports

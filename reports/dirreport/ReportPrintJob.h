@@ -4,6 +4,7 @@
 // Part files, a new page begun wherever the layout breaks. The page count is
 // known only at the end, so the dialog offers no page range.
 #include "platform/draw/PainterDC.h"
+#include "platform/print/PrintOutput.h"
 
 #include <QSize>
 #include <QString>
@@ -25,15 +26,18 @@ public:
     // Starts the document `name` on its first page; false, after the box
     // "Failed to start the print job.", when the printer cannot start.
     bool Start(const QString& name);
-    platform::PrinterDC& Dc() { return *m_dc; }
+    platform::PrinterDC& Dc() { return m_Output->Dc(); }
     // The printable width and height in device units.
     QSize PrintableSize() const;
+    // Ends the page and begins the next. After a failed page the run goes
+    // on to its end, drawing on a device that keeps nothing.
     void NewPage();
-    // Ends the last page and the document.
+    // Ends the last page and the document; a failed job is told with its
+    // reason.
     void End();
 
 private:
-    std::unique_ptr<platform::PrinterDC> m_dc;
+    std::unique_ptr<platform::PrintOutput> m_Output;
 };
 
 } // namespace reports

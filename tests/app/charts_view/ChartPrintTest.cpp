@@ -4,7 +4,9 @@
 
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogTemplate.h"
+#include "tests/support/FileSizeLimit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -99,6 +101,54 @@ TEST_F(ChartPrintTest, AOnePageJobPrintedWholeHasNoPageNumber)
     EXPECT_EQ(PdfPages(), 1);
     EXPECT_FALSE(Has("Page 1 of 1"));
     EXPECT_FALSE(Has("Subgroups Included In Report:")) << "the blank form stands there";
+}
+
+// A job to a file on a device that runs out of room: told with the
+// system's reason, no part of the PDF under its name or beside it, and the
+// next job of the session prints whole.
+TEST_F(ChartPrintTest, AJobThatRunsOutOfRoomIsToldAndTheNextPrintsWhole)
+{
+    ASSERT_NE(OpenWith(30), nullptr);
+    const QStringList before = QDir(m_Dir.path()).entryList(QDir::Files | QDir::Hidden);
+    {
+        testing_support::ScopedFileSizeLimit full(8192);
+        ASSERT_TRUE(full.IsSet());
+        m_Prompts.Answer(platform::IDOK);
+        Print();
+    }
+    EXPECT_EQ(m_Prompts.Texts(),
+              QStringList{"The print job failed: Disk Full.\n\nThe file '" + Pdf() + "' was not written."});
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].flags, unsigned(platform::MB_ICONEXCLAMATION));
+    EXPECT_EQ(QDir(m_Dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+
+    Print();
+    EXPECT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(PdfPages(), 2);
+    EXPECT_TRUE(Has("Page 2 of 2", 2));
+    QFile pdf(Pdf());
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().trimmed().endsWith("%%EOF"));
+}
+
+// Printed again over an older file, a job that fails leaves that file as
+// it was.
+TEST_F(ChartPrintTest, AFailedJobLeavesAnOlderFileOfItsNameAsItWas)
+{
+    ASSERT_NE(OpenWith(30), nullptr);
+    Print();
+    QFile pdf(Pdf());
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray older = pdf.readAll();
+    pdf.close();
+    {
+        testing_support::ScopedFileSizeLimit full(8192);
+        m_Prompts.Answer(platform::IDOK);
+        Print();
+    }
+    EXPECT_EQ(m_Prompts.Shown().size(), 1);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pdf.readAll(), older);
 }
 
 TEST_F(ChartPrintTest, PrintAtUserLevelAsksForThePasswordAndPreviewDoesNot)

@@ -55,6 +55,28 @@ TEST_F(PrintedChartsTest, PageOneCarriesTheStatisticsBoxAndBothCharts)
     EXPECT_FALSE(Has("Pareto Chart"));
 }
 
+// Without a subgroup nothing was measured: the prediction gives no share,
+// in percent or in parts per million; its labels stand alone.
+TEST_F(PrintedChartsTest, WithoutSubgroupsThePredictionGivesNoShare)
+{
+    ASSERT_NE(OpenWith(0), nullptr);
+    for (const QString& options : {QString(), QString("PRED=PPM")}) {
+        SCOPED_TRACE(options.toStdString());
+        m_App.m_SpecialOptions = options;
+        Print();
+        const bool ppm = !options.isEmpty();
+        EXPECT_EQ(Has("Prediction (PPM)"), ppm);
+        const QStringList labels = ppm ? QStringList{"Above USL:", "Below LSL:", "Out of Spec:", "% in Spec:"}
+                                       : QStringList{"% Above USL:", "% Below LSL:", "% Out of Spec:", "% in Spec:"};
+        for (const QString& label : labels) {
+            const Placed line = LineStarting(label);
+            EXPECT_EQ(line.text, label);
+        }
+        for (const QString& text : Texts())
+            EXPECT_FALSE(text.contains("100.00") || text.contains("1000000")) << text.toStdString();
+    }
+}
+
 struct TitleCase {
     const char* name;
     QString options;

@@ -195,7 +195,8 @@ TEST_F(LongReport, MarksInvalidatedSubgroupsNotesAndJoins)
         EXPECT_EQ(RowWords(1, 27 + l.line, 0, 8 * w - 2), l.number) << l.line;
         EXPECT_EQ(RowWords(1, 27 + l.line, 48 * w - 2, 50 * w - 2), l.mark) << l.line;
     }
-    EXPECT_EQ(RowWords(1, 27, 61 * w - 2, 71 * w - 2), QStringList{"ABCDEFGHIJKLMNOPQRST"});
+    // The notes, cut at 20 characters, end in "..." before the next column.
+    EXPECT_EQ(RowWords(1, 27, 61 * w - 2, 71 * w - 2), QStringList{"ABCDEFG..."});
     EXPECT_EQ(RowWords(1, 27, 71 * w - 2, 80 * w), (QStringList{"Shift", "B"}));
 
     // Averages 9.7 to 10.5 with the limits: step 0.04 (> 0.8 / 24), the
@@ -221,6 +222,50 @@ TEST_F(LongReport, MarksInvalidatedSubgroupsNotesAndJoins)
     const int between = (PointY(25, 4) + PointY(25, 5)) / 2;
     for (int dx = -2; dx <= 2; ++dx)
         EXPECT_FALSE(Ink(page, (x[4] + x[5]) / 2 + dx, between)) << "no join from the invalidated point";
+}
+
+// Traceability texts at their full width (a lot number of 20 characters,
+// notes of 40, another text of 30), in wide capitals: on every line each
+// ends before the next column and the last before the range plot, cut
+// there or ending in "...", and no word stands on a plot.
+TEST_F(LongReport, FullWidthTextsEndBeforeTheNextColumnAndThePlots)
+{
+    const QString lot = "LOT-W2004-MM10-25-WA", notes = "WORN INSERT MM-4411 REPLACED, W GAUGE OK",
+                  other = "MAXIMILIAN WOLFENBERG, SHIFT W";
+    ASSERT_EQ(lot.size(), 20);
+    ASSERT_EQ(notes.size(), 40);
+    ASSERT_EQ(other.size(), 30);
+    for (int i = 1; i <= 3; ++i) {
+        Subgroup({"10/25/2004", QString::asprintf("00:%02d:00", i), lot, notes, other, "N"}, {10.0});
+        m_Stats.m_UpperValues.push_back(10.0 + i / 10.0 - 0.2);
+        m_Stats.m_LowerValues.push_back(0.2 * i);
+        m_Stats.m_SgValid.push_back(true);
+    }
+    m_Stats.m_NumSgs = m_Doc.m_NumSgs;
+    PrintReport({1});
+    const struct {
+        int left, right;
+        QString text;
+    } columns[] = {{50 * w, 61 * w, lot}, {61 * w, 71 * w, notes}, {71 * w, kRangeLeft, other}};
+    for (int line = 0; line < 3; ++line) {
+        SCOPED_TRACE(line);
+        const int top = Row(27 + line) - 6, bottom = Row(27 + line) + 14;
+        for (const auto& column : columns) {
+            QStringList shown;
+            for (const testing_support::WordBox& word : Words(1)) {
+                if (Unit(word.yMin) < top || Unit(word.yMin) >= bottom || Unit(word.xMin) < column.left - 2 ||
+                    Unit(word.xMin) >= column.right - 2)
+                    continue;
+                EXPECT_LT(Unit(word.xMax), column.right) << word.word.toStdString();
+                shown << word.word;
+            }
+            const QString text = shown.join(' ');
+            ASSERT_FALSE(text.isEmpty()) << column.text.toStdString();
+            EXPECT_TRUE(text.endsWith("...")) << text.toStdString();
+            EXPECT_TRUE(column.text.startsWith(text.chopped(3))) << text.toStdString();
+        }
+        EXPECT_EQ(WordsIn(1, kRangeLeft - 2, top, kAverageRight + 2, bottom), QStringList{}) << "on the plots";
+    }
 }
 
 TEST_F(LongReport, AttributeDataHasNoRangeFiguresNorRangePlot)

@@ -111,6 +111,44 @@ TEST_F(PageOutline, ALaterPageHasTwoRulesAndTheBorder)
     EXPECT_TRUE(Ink(page, 1200, 3150 - 5)) << "bottom border";
 }
 
+// The date and "Page n of m" of the heading row stay apart and on the
+// paper at any page count: a short job keeps the design's places, a longer
+// one gives the date its two-digit year, and one of 100 pages or more has
+// its numbers at the edge above the title's rule; all pages of a job alike.
+TEST_F(PageOutline, TheDateAndThePageNumberStayApartAtAnyPageCount)
+{
+    m_In.todayShort = "10/26/04";
+    m_In.showPageNumbers = true;
+    const struct {
+        int page, count;
+        QString date;
+        bool onTheDateRow;
+    } cases[] = {
+        {1, 4, "10/26/2004", true},      {9, 9, "10/26/2004", true},     {1, 60, "10/26/04", true},
+        {60, 60, "10/26/04", true},      {1, 200, "10/26/2004", false},  {200, 200, "10/26/2004", false},
+        {1602, 1602, "10/26/2004", false},
+    };
+    for (const auto& c : cases) {
+        const QString number = QString("Page %1 of %2").arg(c.page).arg(c.count);
+        SCOPED_TRACE(number.toStdString());
+        m_In.page = c.page;
+        m_In.pageCount = c.count;
+        Draw();
+        const QList<testing_support::WordBox> words = testing_support::WordsOf(Pdf());
+        const auto date = testing_support::PhraseIn(words, "Date of Report: " + c.date, 1);
+        const auto page = testing_support::PhraseIn(words, number, 1);
+        ASSERT_TRUE(date && page) << Text().toStdString();
+        EXPECT_LE(page->right, 2400) << "on the paper";
+        const bool sameRow = std::abs(page->top - date->top) < 10;
+        EXPECT_EQ(sameRow, c.onTheDateRow);
+        if (sameRow) {
+            EXPECT_GT(page->left, date->right + 8) << "a blank at least between them";
+        } else {
+            EXPECT_LT(page->top, m_Layout.m_PrintRuleY[0] - 30) << "above the title's rule";
+        }
+    }
+}
+
 TEST_F(PageOutline, ATableOf999SubgroupsHasNoBorder)
 {
     m_In.maxSGs = 999;

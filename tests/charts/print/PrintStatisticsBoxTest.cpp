@@ -43,6 +43,7 @@ protected:
         s.m_PctBelowLSL = 0.0;
         s.m_PctWithin = 99.865;
         s.m_SgSizeUsed = 5;
+        s.m_NumValidSamples = 125;
     }
 
     void Print(const QString& options = "")

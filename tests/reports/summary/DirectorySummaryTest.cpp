@@ -6,6 +6,7 @@
 #include "document/QuorinDoc.h"
 #include "platform/ui/DialogTemplate.h"
 #include "reports/summary/DirectorySummaryDlg.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/FrameStandIn.h"
 #include "tests/support/PartFiles.h"
 #include "tests/support/ScriptedModals.h"
@@ -59,7 +60,8 @@ protected:
 
     // Next with one or six lines per characteristic; the print dialog
     // accepted. The dialog always ends with IDCANCEL.
-    void Run(bool details)
+    void Run(bool details) { Run(details, m_Dialog); }
+    void Run(bool details, CDirectorySummaryDlg& dialog)
     {
         m_Modals.Then([details](QDialog& d) {
             platform::Control<QRadioButton>(&d, details ? CDirectorySummaryDlg::kSixLinesId
@@ -68,7 +70,7 @@ protected:
             return PressAndResult(d, CDirectorySummaryDlg::kNextId);
         });
         m_Modals.Then([](QDialog&) { return int(QDialog::Accepted); });
-        EXPECT_EQ(m_Dialog.DoModal(), platform::IDCANCEL);
+        EXPECT_EQ(dialog.DoModal(), platform::IDCANCEL);
         EXPECT_EQ(m_Modals.Pending(), 0);
     }
 
@@ -248,6 +250,28 @@ TEST_F(DirectorySummaryTest, APrinterThatCannotStartIsSaid)
     EXPECT_EQ(m_Prompts.Texts(), QStringList{"Failed to start the print job."});
     EXPECT_EQ(m_Prompts.Shown()[0].flags, unsigned(platform::MB_ICONEXCLAMATION));
     EXPECT_NE(Label(CDirectorySummaryDlg::kFileLineId), " Progress Messages: ");
+}
+
+// A report whose file runs out of room is told with the system's reason
+// and leaves no part of its PDF; the next run of the session prints whole.
+TEST_F(DirectorySummaryTest, AReportThatRunsOutOfRoomIsToldAndTheNextPrintsWhole)
+{
+    MakePart("Alpha.MDB", "P-1", {"Bore ---- Turning"}, 3);
+    {
+        testing_support::ScopedFileSizeLimit full(4096);
+        ASSERT_TRUE(full.IsSet());
+        m_Prompts.Answer(platform::IDOK);
+        Run(false);
+    }
+    EXPECT_EQ(m_Prompts.Texts(),
+              QStringList{"The print job failed: Disk Full.\n\nThe file '" + Pdf() + "' was not written."});
+    EXPECT_EQ(QDir(m_Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+
+    CDirectorySummaryDlg again;
+    Run(false, again);
+    EXPECT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_TRUE(Has("File Name: " + Part("Alpha.MDB")));
+    EXPECT_TRUE(Has("Total Part Files Reported: 1"));
 }
 
 TEST_F(DirectorySummaryTest, AFolderWithoutPartFilesIsSaidAndNoPrinterIsAskedFor)

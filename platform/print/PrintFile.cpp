@@ -1,0 +1,111 @@
+#include "platform/print/PrintFile.h"
+
+#include "platform/os/PathResolver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+// Bytes held before they are written: the PDF engine writes in small pieces.
+constexpr qsizetype kHeldBytes = 64 * 1024;
+
+} // namespace
+
+PrintFile::PrintFile(const QString& path) : m_Path(QString::fromStdString(ResolvePath(path.toStdString()))) {}
+
+PrintFile::~PrintFile() { Discard(); }
+
+bool PrintFile::open(OpenMode mode)
+{
+    const QFileInfo target(m_Path);
+    // Created as any new file is (the process's umask applies), under a name
+    // no other job takes.
+    for (int attempt = 0; attempt < 100 && m_Fd < 0; ++attempt) {
+        const QString suffix = QString::number(QRandomGenerator::global()->generate(), 36);
+        m_BuildPath = target.dir().filePath("." + target.fileName() + "." + suffix);
+        m_Fd = ::open(QFile::encodeName(m_BuildPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_Fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (m_Fd < 0) {
+        m_Error = errno;
+        m_BuildPath.clear();
+        return false;
+    }
+    return QIODevice::open(mode | QIODevice::Unbuffered);
+}
+
+qint64 PrintFile::writeData(const char* data, qint64 size)
+{
+    if (m_Error != 0)
+        return -1;
+    m_Held.append(data, size);
+    if (m_Held.size() >= kHeldBytes && !Flush())
+        return -1;
+    return size;
+}
+
+bool PrintFile::Flush()
+{
+    const char* data = m_Held.constData();
+    qsizetype left = m_Held.size();
+    while (left > 0 && m_Error == 0) {
+        const ssize_t written = ::write(m_Fd, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            m_Error = written < 0 ? errno : ENOSPC;
+            break;
+        }
+        data += written;
+        left -= written;
+    }
+    m_Held.clear();
+    return m_Error == 0;
+}
+
+bool PrintFile::Commit()
+{
+    if (m_Fd < 0)
+        return false;
+    Flush();
+    // A network file system may say only at the close that the data did not fit.
+    if (::close(m_Fd) != 0 && m_Error == 0)
+        m_Error = errno;
+    m_Fd = -1;
+    QIODevice::close();
+    if (m_Error == 0
+        && std::rename(QFile::encodeName(m_BuildPath).constData(), QFile::encodeName(m_Path).constData()) != 0)
+        m_Error = errno;
+    if (m_Error != 0) {
+        Discard();
+        return false;
+    }
+    m_BuildPath.clear();
+    return true;
+}
+
+void PrintFile::Discard()
+{
+    if (m_Fd >= 0) {
+        ::close(m_Fd);
+        m_Fd = -1;
+    }
+    if (!m_BuildPath.isEmpty()) {
+        ::unlink(QFile::encodeName(m_BuildPath).constData());
+        m_BuildPath.clear();
+    }
+    if (isOpen())
+        QIODevice::close();
+}
+
+} // namespace platform
