@@ -40,14 +40,18 @@ QString WithPartExtension(const QString& path)
     return path + ".MDB";
 }
 
-// The path between "DBQ=" and the next ";", empty without that ";".
+// The path after "DBQ=". A path may hold ";" itself, so it runs to the
+// last ";FIL=" (the part every connect text ends with) or, without one, to
+// the last ";"; empty without any ";" after it.
 QString ConnectPath(const QString& connect)
 {
     const qsizetype start = connect.indexOf("DBQ=");
     if (start < 0)
         return {};
-    const qsizetype end = connect.indexOf(';', start + 4);
-    return end < 0 ? QString() : connect.mid(start + 4, end - start - 4);
+    qsizetype end = connect.lastIndexOf(";FIL=");
+    if (end < start)
+        end = connect.lastIndexOf(';');
+    return end < start + 4 ? QString() : connect.mid(start + 4, end - start - 4);
 }
 
 bool IsDescriptionTable(const std::string& name)

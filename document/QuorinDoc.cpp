@@ -22,6 +22,17 @@ QString DisplayTableName(const QString& stored)
     return name.replace(kStoredDot, u'.');
 }
 
+bool RefuseInvalidNameCharacters(const QString& what, const QString& text)
+{
+    static const QString kInvalid = "`'!:[]|";
+    if (std::ranges::none_of(text, [](QChar c) { return kInvalid.contains(c); }) && !text.contains("----"))
+        return false;
+    platform::MessageBox("You entered an invalid character in the " + what +
+                             ".\nYou are not allowed to use:    ` ' ! : [ ] | \nor include four dashes (----) in a row.",
+                         "Invalid characters entered...", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    return true;
+}
+
 CQuorinDoc::CQuorinDoc() : m_pApp(&SharedState()), m_Recordset(m_Database) {}
 
 CQuorinDoc::~CQuorinDoc()

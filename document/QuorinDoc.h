@@ -373,3 +373,10 @@ private:
 inline constexpr char16_t kStoredDot = u'\u00B7';
 QString StoredTableName(const QString& key);
 QString DisplayTableName(const QString& stored);
+
+// Refuses, in a box naming `what` ("Characteristic", "Dept / Process"), a
+// text that cannot stand in a characteristic's table name and its
+// description row's key alike: one holding ` ' ! : [ ], four dashes in a
+// row, or "|", which the text-quoting rule turns into "/" in the key only.
+// True when refused.
+bool RefuseInvalidNameCharacters(const QString& what, const QString& text);

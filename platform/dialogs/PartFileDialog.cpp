@@ -97,8 +97,19 @@ CPartFileDialog::CPartFileDialog(bool open, const QString& defExt, const QString
         selectFile(fileName);
 
     // The controls carry the design's ids, as in every template.
-    if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+    if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
         edit->setObjectName(platform::ControlName(kFileNameId));
+        // Qt may disable OK for a name it reads as a list; connected after
+        // Qt's own check, this one has the last word.
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (!text.contains(u'"'))
+                return;
+            if (auto* box = findChild<QDialogButtonBox*>())
+                for (QAbstractButton* button : box->buttons())
+                    if (box->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                        button->setEnabled(true);
+        });
+    }
     if (auto* box = findChild<QDialogButtonBox*>()) {
         if (QAbstractButton* ok = box->button(open ? QDialogButtonBox::Open : QDialogButtonBox::Save))
             ok->setObjectName(platform::ControlName(platform::kIdOk));
@@ -149,7 +160,24 @@ int CPartFileDialog::DoModal()
     return platform::RunModal(*this) == Accepted ? platform::IDOK : platform::IDCANCEL;
 }
 
-QString CPartFileDialog::GetPathName() const { return selectedFiles().value(0); }
+QString CPartFileDialog::GetPathName() const
+{
+    const QString quoted = QuotedPathName();
+    return quoted.isEmpty() ? selectedFiles().value(0) : quoted;
+}
+
+// These dialogs name one file, so a typed '"' is part of the name.
+QString CPartFileDialog::QuotedPathName() const
+{
+    const auto* edit = platform::Control<QLineEdit>(this, kFileNameId);
+    const QString typed = edit ? edit->text() : QString();
+    if (!typed.contains(u'"'))
+        return {};
+    QString path = QDir::isAbsolutePath(typed) ? typed : directory().absoluteFilePath(typed);
+    if (!defaultSuffix().isEmpty() && !QFileInfo(path).isDir() && !QFileInfo(path).fileName().contains(u'.'))
+        path += u'.' + defaultSuffix();
+    return path;
+}
 
 void CPartFileDialog::OnInitDialog()
 {
@@ -159,6 +187,12 @@ void CPartFileDialog::OnInitDialog()
 
 void CPartFileDialog::accept()
 {
+    const QString quoted = QuotedPathName();
+    if (!quoted.isEmpty() && QFileInfo(quoted).isDir()) {
+        setDirectory(quoted);
+        platform::Control<QLineEdit>(this, kFileNameId)->clear();
+        return;
+    }
     if (acceptMode() == AcceptSave && (m_Flags & OFN_OVERWRITEPROMPT)) {
         QFileInfo chosen(GetPathName());
         if (chosen.isFile()
@@ -167,7 +201,11 @@ void CPartFileDialog::accept()
                    != platform::IDYES)
             return;
     }
-    QFileDialog::accept();
+    // Qt's own accept would take the typed name apart at its '"'.
+    if (!quoted.isEmpty())
+        QDialog::accept();
+    else
+        QFileDialog::accept();
 }
 
 void CPartFileDialog::OnViewCharacteristics()

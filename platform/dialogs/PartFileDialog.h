@@ -71,7 +71,8 @@ public:
 
     // Runs the dialog: IDOK or IDCANCEL.
     int DoModal();
-    // The chosen file's full path, after IDOK.
+    // The chosen file's full path, after IDOK. A typed name is the file's
+    // name exactly as typed, '"' and all.
     QString GetPathName() const;
 
     // The text of the OK button.
@@ -84,6 +85,9 @@ protected:
 
 private:
     void OfferToDelete(const QString& path, const QString& reason);
+    // The typed name when it holds a '"', which Qt would read as quoting a
+    // list of names; empty otherwise.
+    QString QuotedPathName() const;
 
     unsigned m_Flags;
 };

@@ -20,6 +20,33 @@ bool EqualNoCase(std::string_view a, std::string_view b)
            });
 }
 
+// Strict UTF-8: no overlong form, no surrogate, nothing past U+10FFFF.
+bool IsUtf8(std::string_view s)
+{
+    for (std::size_t i = 0; i < s.size();) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+        if (length == 0 || i + length > s.size())
+            return false;
+        char32_t code = lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(s[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 // The part of a file name before its extension.
 std::string_view Stem(std::string_view name)
 {
@@ -40,18 +67,35 @@ std::string MatchEntry(const fs::path& folder, const std::string& name)
     for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
          !ec && it != end; it.increment(ec)) {
         std::string entry = it->path().filename().string();
-        if (EqualNoCase(entry, name))
+        if (EqualNoCase(NameText(entry), name))
             found.push_back(std::move(entry));
     }
     if (found.size() == 1)
         return found.front();
-    const auto sameStem = [&](const std::string& entry) { return Stem(entry) == Stem(name); };
+    const auto sameStem = [&](const std::string& entry) { return Stem(NameText(entry)) == Stem(name); };
     if (std::count_if(found.begin(), found.end(), sameStem) == 1)
         return *std::find_if(found.begin(), found.end(), sameStem);
     return name;
 }
 
 } // namespace
+
+std::string NameText(std::string_view name)
+{
+    if (IsUtf8(name))
+        return std::string(name);
+    std::string text;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            text += c;
+        } else {
+            text += static_cast<char>(0xC0 | (byte >> 6));
+            text += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return text;
+}
 
 std::string NormalizeSeparators(std::string_view path)
 {

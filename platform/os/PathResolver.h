@@ -10,9 +10,14 @@ namespace platform {
 // Turns "\" into "/".
 std::string NormalizeSeparators(std::string_view path);
 
+// A file name as UTF-8 text: the name itself when its bytes are UTF-8,
+// else its bytes read as Latin-1, the way old text files are read.
+std::string NameText(std::string_view name);
+
 // An existing path (after normalising separators) is returned as is.
 // Otherwise each component that does not exist as given is matched
-// case-blind against the entries of its folder; a component with exactly one
+// case-blind against the entries of its folder, each entry by its
+// NameText, so a name written in Latin-1 is found; a component with exactly one
 // such match (or, among several, exactly one spelt as given before its
 // extension) takes the spelling found on disk, and the rest are kept as
 // given, so a file still to be created lands beside the existing ones and no

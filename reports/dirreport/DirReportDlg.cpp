@@ -1,12 +1,13 @@
 #include "reports/dirreport/DirReportDlg.h"
 
 #include "document/QuorinDoc.h"
+#include "platform/os/FolderFiles.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/FrameServices.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QLabel>
+#include <algorithm>
 
 void CDirReportDlg::OnCancel()
 {
@@ -48,11 +49,13 @@ QString CDirReportDlg::ChooseReportFolder(const QString& title)
 
 QStringList ListPartFiles(const QString& folder)
 {
-    QDir dir(folder);
-    dir.setNameFilters({"*.MDB"});
-    dir.setFilter(QDir::Files);
-    dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    return dir.entryList();
+    QStringList names = platform::FileNamesIn(folder);
+    names.removeIf([](const QString& name) { return !name.endsWith(".MDB", Qt::CaseInsensitive); });
+    std::ranges::sort(names, [](const QString& a, const QString& b) {
+        const int blind = a.compare(b, Qt::CaseInsensitive);
+        return blind != 0 ? blind < 0 : a < b;
+    });
+    return names;
 }
 
 bool OpenReportPartFile(CQuorinDoc& doc, const QString& path)

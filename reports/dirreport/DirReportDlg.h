@@ -38,7 +38,7 @@ protected:
 class CQuorinDoc;
 
 // The Part files of `folder`: names ending in ".MDB" in any letter case, in
-// name order ignoring case.
+// name order ignoring case. A name that is not UTF-8 is listed too.
 QStringList ListPartFiles(const QString& folder);
 
 // Opens the Part file `path` into `doc` and reads its part description;

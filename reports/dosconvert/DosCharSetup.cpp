@@ -97,7 +97,9 @@ void FillOptional(const DosHeaderFields& fields, const DosOptions& opts, CNewCha
 
 QString DosCharacteristicName(const QString& treeText)
 {
-    static const QString kNotInNames = "`'![].:";
+    // "|" is among them: the text-quoting rule would make it "/" in the
+    // description row's key and leave the table's name unlike it.
+    static const QString kNotInNames = "`'![].:|";
     QString name = treeText;
     const auto isDigit = [&](qsizetype i) { return i >= 0 && i < treeText.size() && treeText[i].isDigit(); };
     for (qsizetype i = 0; i < name.size(); ++i)

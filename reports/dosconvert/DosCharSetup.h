@@ -34,7 +34,7 @@ struct DosCharPages {
     CNewCharStartup misc;
 };
 
-// The tree's text as a characteristic name: each ` ' ! [ ] . and : made a
+// The tree's text as a characteristic name: each ` ' ! [ ] . : and | made a
 // blank, or '_' beside a digit; trimmed; "Unknown" when nothing is left.
 QString DosCharacteristicName(const QString& treeText);
 

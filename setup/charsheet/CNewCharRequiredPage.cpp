@@ -1,5 +1,6 @@
 #include "setup/charsheet/CNewCharRequiredPage.h"
 
+#include "document/QuorinDoc.h"
 #include "document/options/OptionKeywords.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/DataExchange.h"
@@ -35,22 +36,6 @@ constexpr int kEntryView = 3;
 
 const QString kVariableSizeLabel = "Subgroup Size (samples per subgroup):";
 const QString kAttributeSizeLabel = "Maximum no. of NC Descriptions in any given Subgroup:";
-
-// A name or a dept/process that would break a table name or a statement.
-bool HasInvalidCharacters(const QString& text)
-{
-    static const QString kInvalid = "`'![]:";
-    for (QChar c : text)
-        if (kInvalid.contains(c))
-            return true;
-    return text.contains("----");
-}
-
-QString InvalidCharactersText(const QString& what)
-{
-    return "You entered an invalid character in the " + what +
-           ".\nYou are not allowed to use:    ` ' ! : [ ] \nor include four dashes (----) in a row.";
-}
 
 } // namespace
 
@@ -252,16 +237,10 @@ bool CNewCharRequiredPage::OnKillActive()
     }
     if (m_Values.m_DeptProcess.endsWith('.'))
         m_Values.m_DeptProcess += '_';
-    if (HasInvalidCharacters(m_Values.m_CharName)) {
-        platform::MessageBox(InvalidCharactersText("Characteristic"), "Invalid characters entered...",
-                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    if (RefuseInvalidNameCharacters("Characteristic", m_Values.m_CharName))
         valid = false;
-    }
-    if (HasInvalidCharacters(m_Values.m_DeptProcess)) {
-        platform::MessageBox(InvalidCharactersText("Dept / Process"), "Invalid characters entered...",
-                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    if (RefuseInvalidNameCharacters("Dept / Process", m_Values.m_DeptProcess))
         valid = false;
-    }
     LoadValues();
     return valid;
 }

@@ -25,14 +25,6 @@ const QString kFailureText = QStringLiteral(
     "isn't corrupted and try again. The error was: \n\n'%3'.\n");
 const QString kRepairText = QStringLiteral("Database Repair using Microsoft Access may be necessary.");
 
-bool HasInvalidCharacters(const QString& text)
-{
-    for (QChar c : QStringLiteral("`'!:[]"))
-        if (text.contains(c))
-            return true;
-    return text.contains(QLatin1String("----"));
-}
-
 void WarnIfTooLong(const QString& what, const QString& text, int maximum)
 {
     if (text.size() > maximum)
@@ -43,25 +35,14 @@ void WarnIfTooLong(const QString& what, const QString& text, int maximum)
                              QStringLiteral("Entry Too Long"), MB_ICONEXCLAMATION);
 }
 
-bool RefuseInvalid(const QString& what, const QString& text)
-{
-    if (!HasInvalidCharacters(text))
-        return false;
-    platform::MessageBox(QStringLiteral("You entered an invalid character in the %1.\nYou are not allowed to use:    "
-                                        "` ' ! : [ ] \nor include four dashes (----) in a row.")
-                             .arg(what),
-                         QStringLiteral("Invalid characters entered..."), MB_ICONEXCLAMATION);
-    return true;
-}
-
 // The new key from the entries, or an empty text after the boxes that say
 // why the entries cannot stand.
 QString CheckedKey(const QString& characteristic, const QString& deptProcess)
 {
     WarnIfTooLong(QStringLiteral("Characteristic"), characteristic, kMaxCharacteristic);
     WarnIfTooLong(QStringLiteral("Dept/Process"), deptProcess, kMaxDeptProcess);
-    const bool invalidCharacteristic = RefuseInvalid(QStringLiteral("Characteristic"), characteristic);
-    const bool invalidDept = RefuseInvalid(QStringLiteral("Dept / Process"), deptProcess);
+    const bool invalidCharacteristic = RefuseInvalidNameCharacters(QStringLiteral("Characteristic"), characteristic);
+    const bool invalidDept = RefuseInvalidNameCharacters(QStringLiteral("Dept / Process"), deptProcess);
     if (invalidCharacteristic || invalidDept)
         return {};
     QString key = characteristic + QStringLiteral(" ---- ") + deptProcess;

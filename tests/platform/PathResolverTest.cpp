@@ -83,3 +83,17 @@ TEST_F(PathResolverTest, NamesThatDifferOnlyInCaseAreNeverTakenForEachOther)
         EXPECT_EQ(ResolvePath(c.given), c.expected) << c.given;
     EXPECT_FALSE(platform::PathExists(R("parts/Part.mdb")));
 }
+
+// A name that is not UTF-8 (Latin-1 from an older system) is found by its
+// Latin-1 text; a UTF-8 file of the same text is still itself.
+TEST_F(PathResolverTest, ANameInLatin1IsFoundByItsText)
+{
+    EXPECT_EQ(platform::NameText("lat\xe9n.MDB"), "lat\u00e9n.MDB");
+    EXPECT_EQ(platform::NameText("lat\u00e9n.MDB"), "lat\u00e9n.MDB");
+    EXPECT_EQ(platform::NameText("\xc0\x80.MDB"), "\u00c0\u0080.MDB"); // an overlong form is no UTF-8
+    std::ofstream(root / "lat\xe9n.MDB") << "latin";
+    EXPECT_EQ(ResolvePath(R("lat\u00e9n.MDB")), R("lat\xe9n.MDB"));
+    EXPECT_EQ(ResolvePath(R("LAT\u00e9N.mdb")), R("lat\xe9n.MDB"));
+    std::ofstream(root / "lat\u00e9n.MDB") << "utf-8";
+    EXPECT_EQ(ResolvePath(R("lat\u00e9n.MDB")), R("lat\u00e9n.MDB"));
+}

@@ -5,6 +5,7 @@
 #include "platform/db/Recordset.h"
 
 #include <sqlite3.h>
+#include <filesystem>
 #include <stdexcept>
 
 namespace partfiles {
@@ -53,6 +54,19 @@ void RunSql(const QString& path, const QStringList& statements)
     for (const QString& statement : statements)
         db.Execute(statement.toStdString());
     transaction.Commit();
+}
+
+BytesNamedFile::BytesNamedFile(const QString& path, const std::string& name)
+{
+    const std::filesystem::path from = path.toStdString();
+    m_Path = (from.parent_path() / name).string();
+    std::filesystem::rename(from, m_Path);
+}
+
+BytesNamedFile::~BytesNamedFile()
+{
+    std::error_code ignored;
+    std::filesystem::remove(m_Path, ignored);
 }
 
 void RunRawSql(const QString& path, const QString& statement)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 class CQuorinDoc;
 
 namespace partfiles {
@@ -58,6 +60,20 @@ void RunSql(const QString& path, const QStringList& statements);
 // Runs one statement of the engine's own SQL on the file, past the database
 // layer: how another program may have written it.
 void RunRawSql(const QString& path, const QString& statement);
+
+// The file `path` renamed to `name` in its folder: bytes that need not be
+// UTF-8, as an older system may have named it. Qt sees no such name, so it
+// could not remove the file with its temporary folder: it goes with this.
+class BytesNamedFile {
+public:
+    BytesNamedFile(const QString& path, const std::string& name);
+    ~BytesNamedFile();
+    BytesNamedFile(const BytesNamedFile&) = delete;
+    BytesNamedFile& operator=(const BytesNamedFile&) = delete;
+
+private:
+    std::string m_Path;
+};
 
 // "INSERT INTO [table] VALUES (#date#, #time#, samples..., 'shift', 'N')";
 // an empty sample text is Null, shift "" is Null.

@@ -27,6 +27,8 @@ TEST_F(PartDatabase, ThePathGetsMdbUnlessItEndsInMdbOrQdz)
         {"P2.qdz", "P2.qdz", "P2.qdz"},
         {"P3.MDB", "P3.MDB", "P3.MDB"},
         {"p4.mdb", "P4", "P4.MDB"},  // found whatever the case on disk
+        {"P5;6.MDB", "P5;6", "P5;6.MDB"}, // the whole name, not what comes before the ";"
+        {"P7;FIL=x;.MDB", "P7;FIL=x;", "P7;FIL=x;.MDB"},
     };
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.dbq);

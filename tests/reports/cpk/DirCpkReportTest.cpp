@@ -260,6 +260,28 @@ TEST_F(DirCpkReportTest, NamesThatDifferOnlyInCaseAreEachReported)
     EXPECT_EQ(Across("Total Reported:"), "Total Reported: 2 2");
 }
 
+// A ";" in a name and a name that is not UTF-8: one row each, with the
+// file's own part number and subgroups, and all three in the totals.
+TEST_F(DirCpkReportTest, NamesWithASemicolonOrInLatin1GiveOneRowEach)
+{
+    MakeVariablePart("semi;colon.MDB", "P-RIGHT", "Right ---- Turning", 1);
+    MakeVariablePart("semi.MDB", "P-DECOY", "Decoy ---- Turning", 2);
+    MakeVariablePart("latin.MDB", "P-LATIN", "Latin ---- Turning", 4, 10.2);
+    const partfiles::BytesNamedFile latin(Part("latin.MDB"), "lat\xe9n.MDB");
+    Run(Check(Dlg::kVariableOnlyId));
+
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join(" | ").toStdString();
+    EXPECT_EQ(Count("P-RIGHT"), 1);
+    EXPECT_EQ(Count("P-DECOY"), 1);
+    EXPECT_EQ(Count("P-LATIN"), 1);
+    EXPECT_EQ(Across("P-RIGHT"), "P-RIGHT Right Turning 1 1 10.1000 0.4000 0.1720 R/d2 0.969 Cpk: 0.775");
+    EXPECT_EQ(Across("P-DECOY"), "P-DECOY Decoy Turning 2 2 10.1000 0.4000 0.1720 R/d2 0.969 Cpk: 0.775");
+    EXPECT_EQ(Across("P-LATIN"), "P-LATIN Latin Turning 4 4 10.2000 0.4000 0.1720 R/d2 0.969 Cpk: 0.582");
+    EXPECT_EQ(Across("Total Reported:"), "Total Reported: 3 3");
+    EXPECT_EQ(Label(Dlg::kMessageId), " Processing File # 3 / 3  (1st pass: Var.)\n\n FileName: semi;colon.MDB\n\n"
+                                      " Part Number: P-RIGHT\n\n Characteristic: Right ---- Turning");
+}
+
 // "Attr Data Only", "Variable Data Only" and DIRECTORYVAR run only their
 // passes; the pages follow.
 TEST_F(DirCpkReportTest, DataKindChoosesThePasses)

@@ -2,6 +2,7 @@
 // window: the Part files it leaves, their field lists and characteristic
 // rows, and the boxes shown on the way.
 #include "reports/dosconvert/DosConversion.h"
+#include "document/QuorinDoc.h"
 #include "platform/db/Database.h"
 #include "platform/draw/Surface.h"
 #include "reports/dosfiles/DosFileNames.h"
@@ -203,6 +204,30 @@ TEST_F(DosConversionTest, KeysOfNamesTrimmedAndRepeated)
                                   {"Dia  1_5 ---- process"},
                                   {"O Neil ---- process"},
                                   {"Unknown ---- process"}}));
+}
+
+// A "|" goes the way of the other characters no name may hold, so the
+// table and its description row's key stay alike and the characteristic
+// opens with its subgroups.
+TEST_F(DosConversionTest, ANameWithAVerticalBarOpensUnderItsKey)
+{
+    m_Dos.Write("HEADR1", Header("PN-1", "Bore: 'In' [A].5|x"));
+    m_Dos.Write("HEADR2", Header("PN-1", "a|b"));
+    EXPECT_EQ(Convert(), 0);
+    const QStringList keys = {"Bore   In   A _5_x ---- process", "a b ---- process"};
+    EXPECT_EQ(CharRows("PN-1.MDB", "[Characteristic ---- Dept/Process]"),
+              (QList<QStringList>{{keys[0]}, {keys[1]}}));
+    CQuorinDoc doc;
+    doc.m_PartFilePath = Part("PN-1");
+    ASSERT_TRUE(doc.OpenPartDatabase(partfiles::Connect(Part("PN-1.MDB"))));
+    ASSERT_TRUE(doc.ListCharTables());
+    EXPECT_EQ(doc.m_CharTableNames, keys);
+    for (const QString& key : keys) {
+        doc.m_CurrentChar = key;
+        EXPECT_TRUE(doc.ReadCharDescTable(false));
+        EXPECT_EQ(doc.CountSubgroups(), 0);
+    }
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
 }
 
 TEST_F(DosConversionTest, LimitsScalesAndGageSettingsFromTheHeader)

@@ -169,6 +169,29 @@ TEST_F(DirectorySummaryTest, NamesThatDifferOnlyInCaseAreEachReportedAsThemselve
     EXPECT_TRUE(Has("Total Characteristics Reported: 2"));
 }
 
+// A ";" in a name and a name that is not UTF-8: each file is read as
+// itself, once, with its own subgroups, and counted.
+TEST_F(DirectorySummaryTest, NamesWithASemicolonOrInLatin1AreEachReportedOnceAsThemselves)
+{
+    MakePart("semi;colon.MDB", "P-RIGHT", {"Right ---- Turning"}, 1);
+    MakePart("semi.MDB", "P-DECOY", {"Decoy ---- Turning"}, 2);
+    MakePart("latin.MDB", "P-LATIN", {"Latin ---- Turning"}, 3);
+    const partfiles::BytesNamedFile latin(Part("latin.MDB"), "lat\xe9n.MDB");
+    Run(true);
+
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{});
+    ASSERT_EQ(Pages(), 1);
+    EXPECT_EQ(Texts().filter("Part Number:").size(), 3);
+    const QStringList order = {"Part Number: P-LATIN", "File Name: " + Part("latén.MDB"), "Subgroups in file: 3",
+                               "Part Number: P-DECOY", "File Name: " + Part("semi.MDB"), "Subgroups in file: 2",
+                               "Part Number: P-RIGHT", "File Name: " + Part("semi;colon.MDB"), "Subgroups in file: 1"};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        EXPECT_LT(Top(order[i - 1]), Top(order[i])) << order[i].toStdString();
+    EXPECT_TRUE(Has("Total Part Files Reported: 3"));
+    EXPECT_TRUE(Has("Total Characteristics Reported: 3"));
+    EXPECT_EQ(Label(CDirectorySummaryDlg::kFileLineId), " Processing File # 3 / 3 \n\n\n\n");
+}
+
 TEST_F(DirectorySummaryTest, SixLinesAddLimitsFilesFormulaAndTheSubgroupCount)
 {
     MakePart("Alpha.MDB", "P-1", {"Bore ---- Turning", "Face ---- Turning"}, 3);

@@ -23,9 +23,9 @@ using Required = CNewCharRequiredPage;
 namespace {
 
 const QString kSpecText = "The USL must be greater than the Target and\nthe Target must be greater than the LSL";
-const QString kCharText = "You entered an invalid character in the Characteristic.\nYou are not allowed to use:    ` ' ! : [ ] \n"
+const QString kCharText = "You entered an invalid character in the Characteristic.\nYou are not allowed to use:    ` ' ! : [ ] | \n"
                           "or include four dashes (----) in a row.";
-const QString kDeptText = "You entered an invalid character in the Dept / Process.\nYou are not allowed to use:    ` ' ! : [ ] \n"
+const QString kDeptText = "You entered an invalid character in the Dept / Process.\nYou are not allowed to use:    ` ' ! : [ ] | \n"
                           "or include four dashes (----) in a row.";
 
 QStringList FormatTexts(const QWidget* sheet)
@@ -139,6 +139,23 @@ TEST_F(CharacteristicSheet, InvalidNamesAndSpecificationsShowTheirBoxesInOrderAn
     EXPECT_EQ(m_Prompts.Texts(), (QStringList{kSpecText, kCharText, kDeptText}));
     EXPECT_EQ(m_Prompts.Shown()[1].caption, "Invalid characters entered...");
     EXPECT_EQ(m_Prompts.Shown()[2].caption, "Invalid characters entered...");
+}
+
+// "|" would become "/" in the description row's key but not in the table's
+// name, so the characteristic could not be opened: it is refused.
+TEST_F(CharacteristicSheet, AVerticalBarInANameIsRefusedAndThePageStays)
+{
+    m_Prompts.Answer({IDOK, IDOK});
+    Run([](CQDZPropertySheet& s) {
+        FillValid(s);
+        Type(&s, Required::kCharNameId, "Bore|1");
+        Type(&s, Required::kDeptProcessId, "a|b");
+        PressButton(&s, kIdOk);
+        EXPECT_TRUE(s.isVisible());
+        EXPECT_EQ(s.GetActiveIndex(), 0);
+        return PressAndResult(s, kIdCancel);
+    });
+    EXPECT_EQ(m_Prompts.Texts(), (QStringList{kCharText, kDeptText}));
 }
 
 TEST_F(CharacteristicSheet, ADeptProcessEndingInAPointGetsAnUnderscore)

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -220,6 +221,30 @@ TEST_F(NewPartFile, ACommaOrAnExistingNameIsRefusedAndTheDialogComesAgain)
                                "' already exists.\n\n\t     Please choose another name."}));
     EXPECT_EQ(m_Prompts.Shown()[0].caption, kAppName);
     EXPECT_EQ(QDir(m_Dir.path()).entryList({"*.mdb", "*.MDB"}), QStringList{"Gear.mdb"});
+}
+
+// The file chooser reads a typed '"' as quoting a list of names; the new
+// Part file still takes the name exactly as typed, and opens under it.
+TEST_F(NewPartFile, ANameWithQuotesIsTheFilesNameAsTyped)
+{
+    for (const QString name : {QString("P'x\"[1] é€ "), QString("\"Gear\"")}) {
+        SCOPED_TRACE(name.toStdString());
+        m_Prompts.Clear();
+        const QString path = m_Dir.filePath(name + ".MDB");
+        ChooseFile(m_Dir.filePath(name));
+        DefinePart();
+        FillRequiredInfo("Bore", "Grinding");
+        m_Prompts.Answer(IDYES);
+        m_Frame.OnNewPartFile();
+        Settle();
+
+        EXPECT_EQ(m_Prompts.Texts(), QStringList{kOpenQuestion});
+        ASSERT_TRUE(QFileInfo(path).isFile());
+        EXPECT_EQ(Rows(path, "SELECT [Part Number] FROM [_QDZ1_Part Description]"), QList<QStringList>{{name}});
+        EXPECT_TRUE(Tables(path).contains("Bore ---- Grinding"));
+        EXPECT_EQ(ActiveDocumentName(), m_Dir.filePath(name) + ",Bore ---- Grinding");
+    }
+    EXPECT_EQ(QDir(m_Dir.path()).entryList({"*.MDB"}).size(), 2);
 }
 
 TEST_F(NewPartFile, CancelInThePartDefinitionLeavesNoPartFile)

@@ -52,6 +52,38 @@ TEST_F(OpenPartFile, APartFileInAFolderWithACommaOpensAndReopensFromTheRecentLis
     EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
 }
 
+// A name holding ";" opens its own file, never the file named by the part
+// before the ";", from the dialog and again from the recent-file list.
+TEST_F(OpenPartFile, ANameWithASemicolonOpensItsOwnFileBesideTheShorterName)
+{
+    const QString decoy = MakePart("semi", {"Bore ---- Lathe 3"});
+    partfiles::RunSql(decoy + ".MDB", {"UPDATE [_QDZ1_Part Description] SET [Part Number] = 'P-DECOY'"});
+    const QString part = Path("semi;colon");
+    partfiles::CreatePartFile(part + ".MDB", "P-RIGHT");
+    partfiles::AddCharacteristic(part + ".MDB", partfiles::Characteristic("Slot ---- Mill"));
+    partfiles::RunSql(part + ".MDB", {partfiles::SubgroupInsert("Slot ---- Mill", "10/25/2004", "08:00:00",
+                                                                {"9.9", "10", "10.1", "10", "10"}, "A")});
+    ChooseToOpen("semi;colon.MDB");
+    ChooseCharacteristics(part, {"Slot ---- Mill"}, {"Slot ---- Mill"});
+    EXPECT_TRUE(m_Frame.Commands().Trigger(57601));
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+    const auto opened = [this] {
+        const QList<CmyMDIChildWnd*> windows = m_Frame.ChildrenFromActive();
+        CQuorinDoc* doc = windows.isEmpty() ? nullptr : CInitFrame::DocumentOf(windows.first());
+        return doc ? QStringList{doc->m_DbPath, doc->m_PartNumber, QString::number(doc->m_NumSgs)} : QStringList();
+    };
+    EXPECT_EQ(WindowTitles(), QStringList{"semi;colon,Slot ---- Mill"});
+    EXPECT_EQ(opened(), (QStringList{part + ".MDB", "P-RIGHT", "1"}));
+    EXPECT_EQ(m_App.m_RecentFiles.Names(), QStringList{part + ",Slot ---- Mill"});
+
+    m_Frame.MdiArea()->closeAllSubWindows();
+    Settle();
+    emit m_Frame.TopMenu("File")->aboutToShow();
+    ASSERT_TRUE(m_Frame.Commands().Trigger(57616));
+    EXPECT_EQ(opened(), (QStringList{part + ".MDB", "P-RIGHT", "1"}));
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+}
+
 TEST_F(OpenPartFile, TheSamplePartFileOpensAsAVariableAndAnAttributeChart)
 {
     ASSERT_TRUE(QFile::copy(QUORIN_BINARY_DIR "/defaults/SAMPLE.MDB", Path("SAMPLE.MDB")));

@@ -10,7 +10,7 @@ namespace {
 
 const QString kOld = "Bore ---- Lathe 3";
 const QString kForbidden =
-    "You entered an invalid character in the %1.\nYou are not allowed to use:    ` ' ! : [ ] \nor include four "
+    "You entered an invalid character in the %1.\nYou are not allowed to use:    ` ' ! : [ ] | \nor include four "
     "dashes (----) in a row.";
 
 class ChangeIdentification : public PartFileCommandsFixture {
@@ -96,7 +96,7 @@ TEST_F(ChangeIdentification, EachForbiddenCharacterIsRefusedUntilTheEntriesPass)
 {
     QList<QPair<QString, QString>> entries;
     QStringList boxes;
-    for (const QString bad : {"`", "'", "!", ":", "[", "]", "----"}) {
+    for (const QString bad : {"`", "'", "!", ":", "[", "]", "|", "----"}) {
         entries.append(qMakePair("Bore" + bad, QString("Lathe 3")));
         boxes << kForbidden.arg("Characteristic");
         entries.append(qMakePair(QString("Bore"), "Lathe" + bad));
