@@ -32,6 +32,7 @@ struct Sound {
 // "<Hz>:<ms>", "<Hz>-<Hz>:<ms>" or "rest:<ms>".
 bool ParseTone(const std::string& word, Tone& tone)
 {
+    tone = Tone{};
     const std::size_t colon = word.find(':');
     if (colon == std::string::npos)
         return false;
