@@ -13,6 +13,7 @@
 #include "platform/db/EngineVersion.h"
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
+#include "platform/sound/Sound.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/Prompt.h"
 #include "setup/prefs/DataFolder.h"
@@ -100,6 +101,9 @@ bool CQuorinApp::InitInstance()
     DebugBox("Debug Quorin 4");
 
     m_WorkingFolder = QDir::currentPath();
+    // The sounds stay the working folder's when opening a Part file moves
+    // the current folder.
+    platform::SetSoundFolder(m_WorkingFolder);
     auto* frame = new CInitFrame;
     frame->OnCreate();
     m_pMainWnd = frame;

@@ -349,7 +349,9 @@ void CAttributePadDlg::AttachToView(CSgrpView* view)
         TakeCharacteristicFile(view->m_pQuorinDoc);
     if (isVisible() || m_FilePath.isEmpty())
         return;
-    if (LoadAttributeFile(m_FilePath) && m_nButtons >= 1)
+    // A file without descriptions shows its one stand-in button, which tells
+    // the user why there is nothing to press.
+    if (LoadAttributeFile(m_FilePath))
         DockBesideView();
 }
 

@@ -20,7 +20,8 @@ bool PlaySound(const QString& fileName, unsigned flags = SND_ASYNC);
 // The default message beep; recorded as "beep".
 void MessageBeep();
 
-// The folder sounds are looked up in (the working folder by default).
+// The folder sounds are looked up in: the current folder until the program
+// sets its working folder at start-up.
 void SetSoundFolder(const QString& folder);
 
 // Every request so far, as "<name> <flags>" ("ooc.wav ASYNC",

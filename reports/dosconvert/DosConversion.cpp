@@ -37,6 +37,14 @@ const QString kNotesLine = "Notes\tText\t15,IR";
 
 QString Path(const std::string& path) { return QString::fromStdString(path); }
 
+QStringList Names(const std::vector<DosTreeCharacteristic>& characteristics)
+{
+    QStringList names;
+    for (const DosTreeCharacteristic& characteristic : characteristics)
+        names << QString::fromStdString(characteristic.text);
+    return names;
+}
+
 // A traceability name of a header as a field name.
 QString TraceName(const std::string& bytes)
 {
@@ -103,6 +111,8 @@ int DosConversion::Run()
         const Outcome outcome = ConvertPart(m_Tree[p], int(p) + 1);
         if (outcome == Outcome::Failed)
             result = -1;
+        if (outcome == Outcome::Stopped)
+            NoteLaterPartsNotReached(p);
         if (outcome == Outcome::Failed || outcome == Outcome::Stopped)
             break;
     }
@@ -134,8 +144,10 @@ DosConversion::Outcome DosConversion::ConvertPart(const DosTreePart& part, int n
         run.build.Abandon();
         return why;
     };
-    if (StopRequested())
+    if (StopRequested()) {
+        NoteNotReached(run.path + " (not made)", Names(part.characteristics));
         return abandon(Outcome::Stopped);
+    }
 
     std::vector<Header> headers = ReadHeaders(part);
     if (headers.empty() || headers.front().item != &part.characteristics.front()) {
@@ -147,7 +159,8 @@ DosConversion::Outcome DosConversion::ConvertPart(const DosTreePart& part, int n
     bool stopped = StopRequested();
 
     const int count = int(part.characteristics.size());
-    for (int c = 0; c < int(headers.size()) && !stopped; ++c) {
+    int c = 0;
+    for (; c < int(headers.size()) && !stopped; ++c) {
         const Header& header = headers[std::size_t(c)];
         const Outcome done = ConvertCharacteristic(run, header);
         if (done == Outcome::Failed)
@@ -157,8 +170,14 @@ DosConversion::Outcome DosConversion::ConvertPart(const DosTreePart& part, int n
         MoveBar(kCharacteristicBar, (c + 1) * 1000 / count);
         stopped = done == Outcome::Stopped || StopRequested();
     }
+    if (stopped) {
+        QStringList names;
+        for (auto header = headers.begin() + c; header != headers.end(); ++header)
+            names << QString::fromStdString(header->item->text);
+        NoteNotReached(run.path, names);
+    }
     if (!FinishPart(run))
-        return abandon(Outcome::Skipped);
+        return abandon(stopped ? Outcome::Stopped : Outcome::Skipped);
     MoveBar(kPartBar, number * 1000 / partCount);
     ShowLine(kPartBar, QString("Converting Part Number %1 of %2 ... Done!").arg(number).arg(partCount));
     return stopped ? Outcome::Stopped : Outcome::Done;
@@ -346,7 +365,8 @@ DosConversion::Outcome DosConversion::ConvertCharacteristic(PartRun& run, const 
         m_NotConverted << Path(header.path) + ": the characteristic could not be written";
         return Outcome::Skipped;
     }
-    // The characteristic goes in whole, its subgroups with it, or not at all.
+    // The characteristic goes in whole, its subgroups with it, or not at all;
+    // a stop by the user keeps it with the subgroups converted so far.
     std::optional<db::Transaction> whole;
     try {
         whole.emplace(doc.m_Database);
@@ -451,6 +471,21 @@ void DosConversion::MoveBar(DosProgressBar bar, int position) const
 
 bool DosConversion::StopRequested() const { return m_Hooks.stopRequested && m_Hooks.stopRequested(); }
 
+void DosConversion::NoteNotReached(const QString& partFile, const QStringList& characteristics)
+{
+    if (!characteristics.isEmpty())
+        m_NotReached << partFile + ": " + characteristics.join(", ");
+}
+
+// The part numbers after the one the user stopped in.
+void DosConversion::NoteLaterPartsNotReached(std::size_t stoppedPart)
+{
+    for (std::size_t p = stoppedPart + 1; p < m_Tree.size(); ++p) {
+        const QString name = QString::fromStdString(DosPartFileName(m_Tree[p].text));
+        NoteNotReached(PartFilePath(name) + " (not made)", Names(m_Tree[p].characteristics));
+    }
+}
+
 void DosConversion::ShowSummary() const
 {
     QStringList parts;
@@ -458,9 +493,11 @@ void DosConversion::ShowSummary() const
         parts << "Subgroups converted:\n\n" + m_Converted.join('\n');
     if (!m_NotConverted.isEmpty())
         parts << "These were not converted:\n\n" + m_NotConverted.join('\n');
+    if (!m_NotReached.isEmpty())
+        parts << "The conversion was stopped before these:\n\n" + m_NotReached.join('\n');
     if (parts.isEmpty())
         return;
+    const bool whole = m_NotConverted.isEmpty() && m_NotReached.isEmpty();
     platform::MessageBox(parts.join("\n\n"), kSummaryCaption,
-                         platform::MB_OK | (m_NotConverted.isEmpty() ? platform::MB_ICONINFORMATION
-                                                                      : platform::MB_ICONEXCLAMATION));
+                         platform::MB_OK | (whole ? platform::MB_ICONINFORMATION : platform::MB_ICONEXCLAMATION));
 }

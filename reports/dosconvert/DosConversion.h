@@ -6,10 +6,12 @@
 // and go through hooks; boxes go through the prompt service.
 //
 // A Part file is built under a temporary name and takes its own name when
-// its part number is done; a characteristic goes in whole or not at all; a
-// run stopped by a failure removes the Part file it was building. One box
-// at the end tells what became of each characteristic's subgroups and
-// lists what was left out.
+// its part number is done; a characteristic goes in whole or not at all,
+// but for the one under way when the user stops the run, which keeps the
+// subgroups converted so far; a run stopped by a failure removes the Part
+// file it was building. One box at the end tells what became of each
+// characteristic's subgroups, lists what was left out and, after a stop,
+// the characteristics and Part files the run never reached.
 #include "reports/dosfiles/DosTree.h"
 
 struct DosDataKind;
@@ -49,6 +51,10 @@ public:
     QStringList m_NotConverted;
     // What became of the subgroups of each characteristic, one line each.
     QStringList m_Converted;
+    // After a stop, what the run never reached: "<Part file>: <characteristic>,
+    // ..." for the Part file it was making, "<Part file> (not made): ..." for
+    // each later part number.
+    QStringList m_NotReached;
 
 private:
     struct Header;
@@ -71,6 +77,8 @@ private:
     void ShowLine(DosProgressBar bar, const QString& text) const;
     void MoveBar(DosProgressBar bar, int position) const;
     bool StopRequested() const;
+    void NoteNotReached(const QString& partFile, const QStringList& characteristics);
+    void NoteLaterPartsNotReached(std::size_t stoppedPart);
     void ShowSummary() const;
 
     const DosTree& m_Tree;

@@ -475,6 +475,27 @@ TEST_F(AttributePadTest, NewBringsThePadWhichFollowsItsWindow)
     EXPECT_FALSE(m_Pad->isVisible());
 }
 
+// A file of comments only brings the pad with its one stand-in button,
+// which tells the user there is nothing to press and enters nothing; File
+// Edit mode is there to write the names.
+TEST_F(AttributePadTest, AFileWithoutNamesShowsItsOneStandInButton)
+{
+    CSgrpView* view = OpenEntry(AttributeDoc(File("NONE.ATT", "; no defects named yet\r\n\r\n")), {400, 400});
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->m_bNewSubgroup);
+    EXPECT_TRUE(m_Pad->isVisible());
+    ExpectDocked(*m_Pad, view->parentWidget(), "opened");
+    EXPECT_EQ(m_Pad->windowTitle(), "NONE.ATT");
+    ASSERT_EQ(m_Pad->m_pButtons.size(), 1u);
+    EXPECT_EQ(m_Pad->m_pButtons[0]->text(), "? No Buttons Defined ?");
+    EXPECT_TRUE(m_Pad->m_pButtons[0]->isVisible());
+    EXPECT_EQ(m_Pad->ButtonCaptions(), QStringList{});
+    const QStringList before = FieldTexts(view);
+    Press("? No Buttons Defined ?");
+    EXPECT_EQ(FieldTexts(view), before);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
 // The pad reads the example.att that comes with the program: its four
 // defect categories, two columns of two.
 TEST_F(AttributePadTest, TheShippedExampleFileGivesFourButtons)

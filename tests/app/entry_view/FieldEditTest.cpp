@@ -5,6 +5,7 @@
 #include "platform/os/Clock.h"
 #include "platform/sound/Sound.h"
 #include "tests/app/entry_view/EntryFormFixture.h"
+#include "tests/support/DefaultWorkingFolder.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -461,6 +462,24 @@ TEST_F(FieldEditTest, ATypedSampleIsCheckedAndAnUnreasonableOneAskedAbout)
         m_Frame.MdiArea()->closeAllSubWindows();
         Settle();
     }
+}
+
+// In a working folder as `make run` prepares it, the sound of a typed
+// sample out of specification is there to be played.
+TEST_F(FieldEditTest, TheOutOfSpecSoundOfATypedSampleIsAFileOfTheWorkingFolder)
+{
+    testing_support::DefaultWorkingFolder work;
+    CQuorinDoc* doc = Doc(MixedFields());
+    doc->m_FmtSamps = "%5.2f";
+    doc->m_LSL = 0;
+    doc->m_USL = 11;
+    CSgrpView* view = NewForm(doc);
+    Click(view, kSample1);
+    Type("12");
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Text(view, kSample1), "12.00");
+    EXPECT_EQ(platform::SoundRequests(), QStringList{"keyb-oos.wav ASYNC"});
+    EXPECT_EQ(work.MissingSounds(), QStringList{});
 }
 
 TEST_F(FieldEditTest, TheFormulaActsOnceOnATypedSample)

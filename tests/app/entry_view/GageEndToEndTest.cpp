@@ -5,6 +5,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/sound/Sound.h"
 #include "tests/app/entry_view/GageFormFixture.h"
+#include "tests/support/DefaultWorkingFolder.h"
 #include "tests/support/PseudoTerminal.h"
 
 using namespace platform;
@@ -39,6 +40,24 @@ TEST_F(GageEndToEndTest, FiveReadingsBecomeOneStoredSubgroupAndAFreshOneStarts)
     EXPECT_EQ(SoundRequests().count("gagesamp.wav SYNC|NODEFAULT|NOSTOP"), 5);
     EXPECT_EQ(SoundRequests().count("gagesgrp.wav SYNC|NODEFAULT|NOSTOP"), 1);
     EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << qPrintable(m_Prompts.Texts().join("\n"));
+}
+
+// In a working folder as `make run` prepares it, each sound a gage's
+// readings ask for is there to be played: the reading out of
+// specification, each sample taken and the full subgroup.
+TEST_F(GageEndToEndTest, EverySoundOfTheReadingsIsAFileOfTheWorkingFolder)
+{
+    testing_support::DefaultWorkingFolder work;
+    partfiles::RunSql(Path(), {"UPDATE [_QDZ2_Char Descriptions] SET [LSL] = 10, [USL] = 14"});
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    for (const char* reading : {"15.000\r\n", "12.345\r\n", "12.345\r\n", "12.345\r\n", "12.345\r\n"})
+        m_Gage.Send(reading);
+    ASSERT_TRUE(PumpUntil([&] { return !Rows().isEmpty(); })) << qPrintable(Samples(view).join('|'));
+    const QString sample = "gagesamp.wav SYNC|NODEFAULT|NOSTOP";
+    EXPECT_EQ(SoundRequests(), (QStringList{"gage-oos.wav SYNC", sample, sample, sample, sample, sample,
+                                            "gagesgrp.wav SYNC|NODEFAULT|NOSTOP"}));
+    EXPECT_EQ(work.MissingSounds(), QStringList{});
 }
 
 TEST_F(GageEndToEndTest, ARefusedAutomaticSaveKeepsNewModeAndTheFiveSamples)

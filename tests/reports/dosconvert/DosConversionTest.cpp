@@ -449,6 +449,7 @@ TEST_F(DosConversionTest, AStopAfterACharacteristicKeepsWhatIsWhole)
     m_Dos.Write("HEADR2", Header("PN-1", "B"));
     m_Dos.Write("HEADR3", Header("PN-1", "C"));
     m_Dos.Write("HEADR4", Header("PN-2", "D"));
+    m_Prompts.Answer(IDOK);
     // Polls: before the headers, after the field list, after A, after B.
     EXPECT_EQ(Convert(4), 0);
     EXPECT_EQ(DestFiles(), QStringList{"PN-1.MDB"});
@@ -457,6 +458,42 @@ TEST_F(DosConversionTest, AStopAfterACharacteristicKeepsWhatIsWhole)
     db::Database part;
     part.Open(Part("PN-1.MDB").toStdString());
     EXPECT_FALSE(part.HasTable("C ---- process"));
+}
+
+// After a stop the summary names what the run never reached: the rest of
+// the characteristics of the Part file it was making, and the Part files
+// of the later part numbers, which are not made.
+TEST_F(DosConversionTest, AStopNamesTheCharacteristicsAndPartFilesNeverReached)
+{
+    struct Case {
+        int stopAt; // polls: before the headers, after the field list, after A, B, C; then PN-2's
+        QStringList files;
+        QStringList notReached;
+    };
+    const QString pn1 = Part("PN-1.MDB");
+    const QString pn2 = Part("PN-2.MDB") + " (not made): D";
+    const Case cases[] = {
+        {1, {}, {pn1 + " (not made): A, B, C", pn2}},
+        {2, {"PN-1.MDB"}, {pn1 + ": A, B, C", pn2}},
+        {4, {"PN-1.MDB"}, {pn1 + ": C", pn2}},
+        {5, {"PN-1.MDB"}, {pn2}},
+        {6, {"PN-1.MDB"}, {pn2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stopAt);
+        StartAfresh();
+        m_Dos.Write("HEADR1", Header("PN-1", "A"));
+        m_Dos.Write("HEADR2", Header("PN-1", "B"));
+        m_Dos.Write("HEADR3", Header("PN-1", "C"));
+        m_Dos.Write("HEADR4", Header("PN-2", "D"));
+        m_Prompts.Clear();
+        m_Prompts.Answer(IDOK);
+        EXPECT_EQ(Convert(c.stopAt), 0);
+        EXPECT_EQ(DestFiles(), c.files);
+        ASSERT_EQ(m_Prompts.Shown().size(), 1);
+        EXPECT_EQ(m_Prompts.Shown()[0].text, "The conversion was stopped before these:\n\n" + c.notReached.join('\n'));
+        EXPECT_EQ(m_Prompts.Shown()[0].caption, "DOS Conversion");
+    }
 }
 
 // Killed at any step, the conversion leaves no file that a list of Part
@@ -724,7 +761,9 @@ TEST_F(DosSubgroupConversionTest, AStopDuringTheSubgroupsKeepsTheRowsBeforeAndEn
               (QList<QStringList>{{"09:05:00"}, {"09:05:01"}}));
     EXPECT_EQ(m_Prompts.Texts(),
               QStringList{"Subgroups converted:\n\nPN-100.MDB, Dia  1_5 ---- process: 2 of 4 converted, 0 "
-                          "invalidated for unreadable values, 1 moved to a free time, 0 not placed"});
+                          "invalidated for unreadable values, 1 moved to a free time, 0 not placed\n\n"
+                          "The conversion was stopped before these:\n\n" + Part("PN-100.MDB") + ": Len\n" +
+                          Part("PN-200.MDB") + " (not made): Bore"});
 }
 
 // Another station reading the Part file under construction keeps its

@@ -168,7 +168,7 @@ TEST_F(DosConvertDlgTest, CancelDuringTheSecondOfThreeCharacteristicsKeepsTheFir
     m_Dos.Write("HEADR2", PlainHeader("PN-1", "B"));
     m_Dos.Write("HEADR3", PlainHeader("PN-1", "C"));
     m_Dos.Write("HEADR4", PlainHeader("PN-2", "D"));
-    m_Prompts.Answer({IDNO, IDYES, IDOK});
+    m_Prompts.Answer({IDNO, IDYES, IDOK, IDOK});
     ConvertAll([&](ConvertDlg& dlg) {
         // The user presses Cancel as A is done and says No, then again as B
         // is done and says Yes.
@@ -184,7 +184,9 @@ TEST_F(DosConvertDlgTest, CancelDuringTheSecondOfThreeCharacteristicsKeepsTheFir
     });
     EXPECT_EQ(m_Prompts.Texts(), (QStringList{"Quit converting DOS files now?", "Quit converting DOS files now?",
                                               "WARNING!  Not all of the 2\n\nVantrel for DOS Data Files\n\nhave "
-                                              "been completely converted!"}));
+                                              "been completely converted!",
+                                              "The conversion was stopped before these:\n\n" + Part("PN-1.MDB") +
+                                                  ": C\n" + Part("PN-2.MDB") + " (not made): D"}));
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "Cancel was hit!");
     EXPECT_EQ(m_Prompts.Shown()[2].caption, "Cancel was hit!");
     EXPECT_EQ(QDir(m_Frame.m_Folder).entryList(QDir::Files), QStringList{"PN-1.MDB"});

@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/dialogs/PartFileDialog.h"
 #include "platform/os/Clock.h"
+#include "platform/sound/Sound.h"
 #include "platform/ui/DialogTemplate.h"
 #include "shell/AboutDlg.h"
 #include "shell/ChildFrame.h"
@@ -58,7 +59,11 @@ protected:
         QDir::setCurrent(folder.path());
         QFile::copy(QUORIN_BINARY_DIR "/defaults/GLOBAL$$.QDZ", Path("GLOBAL$$.QDZ"));
     }
-    void TearDown() override { QDir::setCurrent(oldCurrent); }
+    void TearDown() override
+    {
+        QDir::setCurrent(oldCurrent);
+        SetSoundFolder({}); // the start-up's working folder goes with the test
+    }
 
     QString Path(const QString& name) const { return folder.filePath(name); }
     // pn101.mdb with one characteristic that opens as a histogram and an
@@ -813,6 +818,20 @@ TEST_F(StartupTest, TheFolderSwitchChangesTheCurrentFolder)
     EXPECT_EQ(prompts.Shown()[0].caption, "Error: Invalid command line parameter");
     EXPECT_EQ(prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
     EXPECT_EQ(QDir::currentPath(), folder.path());
+}
+
+// The sounds are looked up in the working folder, also after the current
+// folder moved to where the Part files are.
+TEST_F(StartupTest, SoundsComeFromTheWorkingFolderWhereverTheCurrentFolderMoves)
+{
+    ASSERT_TRUE(QFile::copy(QUORIN_BINARY_DIR "/defaults/gagesamp.wav", Path("gagesamp.wav")));
+    QDir(folder.path()).mkdir("parts");
+    ScriptedPrompts prompts;
+    TestApp app;
+    app.m_lpCmdLine = "/FOLDER=" + Path("parts");
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_EQ(QDir::currentPath(), Path("parts"));
+    EXPECT_TRUE(PlaySound("gagesamp.wav", SND_ASYNC | SND_NODEFAULT));
 }
 
 // A characteristic named on the command line loads its dates in the date
