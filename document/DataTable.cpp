@@ -316,6 +316,20 @@ bool CQuorinDoc::ShowSelectionWarning(const QString& text)
 
 bool CQuorinDoc::Read_DataTable(const QString& sql, int count, int startingRec)
 {
+    const bool read = ReadSubgroups(sql, count, startingRec);
+    SubgroupsChanged();
+    return read;
+}
+
+// Every view starts again from the subgroups now in memory.
+void CQuorinDoc::SubgroupsChanged()
+{
+    ++m_LoadCount;
+    UpdateAllViews(nullptr, kSubgroupsChanged);
+}
+
+bool CQuorinDoc::ReadSubgroups(const QString& sql, int count, int startingRec)
+{
     QString s = sql;
     s.replace("[Time]=", "[Time] LIKE ").replace("[Time] =", "[Time] LIKE ");
     s = s.toUpper();
@@ -451,7 +465,6 @@ bool CQuorinDoc::TakeNewSubgroup(int count)
                       m_SgValues.begin() + std::ptrdiff_t(sg + 1) * m_NumSamples,
                       m_SgValues.begin() + std::ptrdiff_t(sg - 1) * m_NumSamples))
         return false;
-    ++m_LoadCount;
     m_TotalSgs += 1;
     m_NumSgs = sg + 1;
     const int want = SubgroupsWanted(m_TotalSgs, count, m_SgSize);
@@ -468,6 +481,7 @@ bool CQuorinDoc::TakeNewSubgroup(int count)
     std::fill(m_SgValues.begin() + std::ptrdiff_t(m_NumSgs) * m_NumSamples, m_SgValues.end(), 0.0);
     m_NumSgsRead = m_NumSgs;
     m_LoadedFile.changes = now->changes;
+    SubgroupsChanged();
     return true;
 }
 
@@ -475,7 +489,6 @@ bool CQuorinDoc::TakeNewSubgroup(int count)
 // Rows deleted by another station since they were counted are simply missing.
 bool CQuorinDoc::LoadRows(db::RowStream& rows, int want, int startingRec)
 {
-    ++m_LoadCount;
     ResetSgTexts(want + 1);
     m_SgValues.assign(std::size_t(want + 1) * m_NumSamples, 0.0);
     m_DataArraysAllocated = true;

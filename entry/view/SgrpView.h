@@ -61,6 +61,7 @@ public:
     // Builds the field edits, places the frame and enters the first mode.
     void OnInitialUpdate() override;
     void OnUpdate(CView* sender, long hint) override;
+    void TakeChangedSubgroups();
 
     // --- Layout, painting, colours (SgrpLayout.cpp, SgrpPaint.cpp) ---
     // Lays the form out for a client of cx x cy; `minimized` stops it.
