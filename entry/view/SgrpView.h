@@ -61,7 +61,6 @@ public:
     // Builds the field edits, places the frame and enters the first mode.
     void OnInitialUpdate() override;
     void OnUpdate(CView* sender, long hint) override;
-    void TakeChangedSubgroups();
 
     // --- Layout, painting, colours (SgrpLayout.cpp, SgrpPaint.cpp) ---
     // Lays the form out for a client of cx x cy; `minimized` stops it.
@@ -247,6 +246,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The document read its subgroups again (SgrpView.cpp).
+    void TakeChangedSubgroups();
     // Parts of TakeGageSample (SgrpGageSample.cpp).
     void TakeIntoForm(double value, const QString& text, bool formulaApplied, bool reasonable, bool traceability,
                       const QString& fieldName, const QString& fieldText);

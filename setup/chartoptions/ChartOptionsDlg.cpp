@@ -300,7 +300,6 @@ void CChartOptionsDlg::Apply(const Taken& taken)
 
 void CChartOptionsDlg::LoadSubgroups(const QString& select, int loadCount)
 {
-    // The document tells its views.
     if (!m_pDoc->Read_DataTable(select + " ORDER BY [Date] DESC,[Time] DESC ; ", loadCount, 1))
         platform::AfxMessageBox("Doing Read_DataTable, Got SQL Error: ", platform::MB_OK | platform::MB_ICONSTOP);
 }
