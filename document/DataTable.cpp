@@ -311,20 +311,22 @@ bool CQuorinDoc::ShowSelectionWarning(const QString& text)
             m_pApp->m_ShowFieldWarnings = false;
     }
     m_NumSgs = 0;
+    ++m_LoadCount;
     return true;
 }
 
 bool CQuorinDoc::Read_DataTable(const QString& sql, int count, int startingRec)
 {
+    const int loads = m_LoadCount;
     const bool read = ReadSubgroups(sql, count, startingRec);
-    SubgroupsChanged();
+    if (m_LoadCount != loads)
+        SubgroupsChanged();
     return read;
 }
 
 // Every view starts again from the subgroups now in memory.
 void CQuorinDoc::SubgroupsChanged()
 {
-    ++m_LoadCount;
     UpdateAllViews(nullptr, kSubgroupsChanged);
 }
 
@@ -465,6 +467,7 @@ bool CQuorinDoc::TakeNewSubgroup(int count)
                       m_SgValues.begin() + std::ptrdiff_t(sg + 1) * m_NumSamples,
                       m_SgValues.begin() + std::ptrdiff_t(sg - 1) * m_NumSamples))
         return false;
+    ++m_LoadCount;
     m_TotalSgs += 1;
     m_NumSgs = sg + 1;
     const int want = SubgroupsWanted(m_TotalSgs, count, m_SgSize);
@@ -489,6 +492,7 @@ bool CQuorinDoc::TakeNewSubgroup(int count)
 // Rows deleted by another station since they were counted are simply missing.
 bool CQuorinDoc::LoadRows(db::RowStream& rows, int want, int startingRec)
 {
+    ++m_LoadCount;
     ResetSgTexts(want + 1);
     m_SgValues.assign(std::size_t(want + 1) * m_NumSamples, 0.0);
     m_DataArraysAllocated = true;

@@ -86,7 +86,8 @@ public:
     // --- Subgroup loading and deletion (DataTable.cpp) ---
     // `sql` a SELECT on the current characteristic's table or "GetAll";
     // `count` 0 for all rows, -N for the N most recent; `startingRec` 1.
-    // Whether it succeeds or not, the views are told (SubgroupsChanged).
+    // Once the subgroups in memory changed, whether the read succeeded or
+    // not, the views are told (SubgroupsChanged).
     bool Read_DataTable(const QString& sql, int count, int startingRec);
     // After this document stored one new subgroup: when the selection is
     // the newest subgroups of the whole table, nothing else changed the
@@ -148,8 +149,9 @@ public:
     // Bookkeeping.
     AppState* m_pApp = nullptr;
     int m_NumSgsRead = 0;
-    // Counts the changes of the subgroups in memory, so that views tell one
-    // load from another.
+    // Counts the changes of the subgroups in memory (a load, a failed one
+    // included, a selection that leaves none, a subgroup taken in), so that
+    // views tell one load from another.
     int m_LoadCount = 0;
     // The hint of UpdateAllViews that the subgroups in memory changed: a
     // view takes its window, scroll bar and current subgroup from the
@@ -368,7 +370,7 @@ private:
     void ReportDbError(const QString& text, const QString& caption);
     bool ReadSubgroups(const QString& sql, int count, int startingRec);
     // The one place that tells the views the subgroups in memory changed:
-    // after every load, a failed one included, and after a subgroup taken in.
+    // at the end of a read that changed them and after a subgroup taken in.
     void SubgroupsChanged();
     bool ShowSelectionWarning(const QString& text);
     bool LoadRows(platform::db::RowStream& rows, int want, int startingRec);
