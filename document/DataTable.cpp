@@ -311,10 +311,26 @@ bool CQuorinDoc::ShowSelectionWarning(const QString& text)
             m_pApp->m_ShowFieldWarnings = false;
     }
     m_NumSgs = 0;
+    ++m_LoadCount;
     return true;
 }
 
 bool CQuorinDoc::Read_DataTable(const QString& sql, int count, int startingRec)
+{
+    const int loads = m_LoadCount;
+    const bool read = ReadSubgroups(sql, count, startingRec);
+    if (m_LoadCount != loads)
+        SubgroupsChanged();
+    return read;
+}
+
+// Every view starts again from the subgroups now in memory.
+void CQuorinDoc::SubgroupsChanged()
+{
+    UpdateAllViews(nullptr, kSubgroupsChanged);
+}
+
+bool CQuorinDoc::ReadSubgroups(const QString& sql, int count, int startingRec)
 {
     QString s = sql;
     s.replace("[Time]=", "[Time] LIKE ").replace("[Time] =", "[Time] LIKE ");
@@ -468,6 +484,7 @@ bool CQuorinDoc::TakeNewSubgroup(int count)
     std::fill(m_SgValues.begin() + std::ptrdiff_t(m_NumSgs) * m_NumSamples, m_SgValues.end(), 0.0);
     m_NumSgsRead = m_NumSgs;
     m_LoadedFile.changes = now->changes;
+    SubgroupsChanged();
     return true;
 }
 

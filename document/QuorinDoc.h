@@ -86,6 +86,8 @@ public:
     // --- Subgroup loading and deletion (DataTable.cpp) ---
     // `sql` a SELECT on the current characteristic's table or "GetAll";
     // `count` 0 for all rows, -N for the N most recent; `startingRec` 1.
+    // Once the subgroups in memory changed, whether the read succeeded or
+    // not, the views are told (SubgroupsChanged).
     bool Read_DataTable(const QString& sql, int count, int startingRec);
     // After this document stored one new subgroup: when the selection is
     // the newest subgroups of the whole table, nothing else changed the
@@ -147,8 +149,14 @@ public:
     // Bookkeeping.
     AppState* m_pApp = nullptr;
     int m_NumSgsRead = 0;
-    // Counts the loads of the subgroups, so that views tell one from another.
+    // Counts the changes of the subgroups in memory (a load, a failed one
+    // included, a selection that leaves none, a subgroup taken in), so that
+    // views tell one load from another.
     int m_LoadCount = 0;
+    // The hint of UpdateAllViews that the subgroups in memory changed: a
+    // view takes its window, scroll bar and current subgroup from the
+    // subgroups the document now holds.
+    static constexpr long kSubgroupsChanged = 1;
     bool m_DbOpen = false;
     bool m_CommSignedUp = false;
     bool m_DataArraysAllocated = false;
@@ -360,6 +368,10 @@ private:
     int GlobalTableColumns(const char* table);
     void ReadPasswordRows(AppState& app, int rows);
     void ReportDbError(const QString& text, const QString& caption);
+    bool ReadSubgroups(const QString& sql, int count, int startingRec);
+    // The one place that tells the views the subgroups in memory changed:
+    // at the end of a read that changed them and after a subgroup taken in.
+    void SubgroupsChanged();
     bool ShowSelectionWarning(const QString& text);
     bool LoadRows(platform::db::RowStream& rows, int want, int startingRec);
     // The message of a SELECT that failed; false.

@@ -71,8 +71,10 @@ void CInitFrame::EditCharacteristicWizard(bool partFromFile, bool create)
         ShowEditedCharacteristic(*this, *edited, required.m_CharName);
         return;
     }
+    // The active window's subgroups are not read again: its chart choices
+    // stay with them.
     if (active) {
-        if (!active->ReadCharDescTable(false))
+        if (!chareditor::RereadKeepingChartChoices(*active))
             return;
         active->UpdateAllViews(nullptr);
     }

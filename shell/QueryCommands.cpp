@@ -74,6 +74,5 @@ void CInitFrame::OnSqlCommand()
             continue;
         reloaded.insert(doc);
         doc->Read_DataTable("GetAll", doc->m_SelMostRecent ? -doc->m_MostRecentCount : 0, 1);
-        doc->UpdateAllViews(nullptr, 0);
     }
 }

@@ -151,11 +151,8 @@ void CQuorinChart::OnRButtonDown(unsigned, QPoint)
         return;
     m_pDoc->m_NewSgAdded = true;
     const int count = m_pDoc->m_SelMostRecent ? -m_pDoc->m_MostRecentCount : 0;
-    if (!m_pDoc->Read_DataTable(m_pDoc->m_DataSQL, count, 1)) {
+    if (!m_pDoc->Read_DataTable(m_pDoc->m_DataSQL, count, 1))
         platform::AfxMessageBox("Doing Read_DataTable, Got SQL Error: ", platform::MB_ICONSTOP);
-        return;
-    }
-    m_pDoc->UpdateAllViews(nullptr);
 }
 
 void CQuorinChart::mousePressEvent(QMouseEvent* event)

@@ -180,10 +180,24 @@ void CQuorinChart::WatchScrollBar()
             [this] { OnHScroll(chartview::SB_ENDSCROLL, m_pScrollBar->sliderPosition()); });
 }
 
-void CQuorinChart::OnUpdate(CView*, long)
+void CQuorinChart::OnUpdate(CView*, long hint)
 {
+    if (hint == CQuorinDoc::kSubgroupsChanged)
+        TakeChangedSubgroups();
     RefreshSubgroupInfo();
     Invalidate();
+}
+
+// The subgroups were read again: the window goes to the newest screenful,
+// as at opening, and a highlight past the new count goes.
+void CQuorinChart::TakeChangedSubgroups()
+{
+    m_FirstShown = -1;
+    if (!m_pApp || m_pApp->m_pLinkedChart != this || m_pApp->m_HighlightedSubgroup <= m_pDoc->m_NumSgs)
+        return;
+    m_pApp->m_HighlightedSubgroup = 0;
+    if (SubgroupInfoTarget* info = SubgroupInfo(platform::FrameServices::ToolWindowUse::IfMade))
+        info->OnCancel();
 }
 
 void CQuorinChart::DrawSurface()

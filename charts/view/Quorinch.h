@@ -160,6 +160,7 @@ private:
     void ClickSubgroup(int x, int y);
     void ShowSubgroupInfo(int number);
     void RefreshSubgroupInfo();
+    void TakeChangedSubgroups();
     SubgroupInfoTarget* SubgroupInfo(platform::FrameServices::ToolWindowUse use) const;
     void SyncScrollBar();
     void FloatingPointCheck(const char* where) const;

@@ -9,7 +9,7 @@ namespace {
 void FollowHighlight(const SubgroupWindowInput& in, SubgroupWindow& w)
 {
     const int h = in.highlighted;
-    if (h <= 0 || !in.highlightPending)
+    if (h <= 0 || h > in.numSgs || !in.highlightPending)
         return;
     if (h < w.firstShown)
         w.firstShown = h;
@@ -50,6 +50,12 @@ SubgroupWindow ChooseSubgroupWindow(const SubgroupWindowInput& in)
     }
     if (in.process)
         FollowHighlight(in, w);
+    // Never past the newest subgroup, whatever the window was before.
+    const int last = std::max(1, n - w.numShown + 1);
+    if (w.firstShown > last) {
+        w.firstShown = last;
+        w.syncScrollBar = true;
+    }
     return w;
 }
 

@@ -63,7 +63,6 @@ bool AutomaticQuery(CQuorinDoc& doc, const std::vector<entry::SubgroupField>& fi
         platform::AfxMessageBox("Doing Read_DataTable, Got SQL Error: ", platform::MB_ICONSTOP);
         return false;
     }
-    doc.UpdateAllViews(nullptr, 0);
     return true;
 }
 

@@ -321,9 +321,23 @@ bool CSgrpView::FunctionAllowed(int function) const
     return frame && frame->CheckFunctionAllowed(function);
 }
 
-void CSgrpView::OnUpdate(CView*, long)
+void CSgrpView::OnUpdate(CView*, long hint)
 {
+    if (hint == CQuorinDoc::kSubgroupsChanged)
+        TakeChangedSubgroups();
     viewport()->update();
+}
+
+// The subgroups were read again: the current subgroup stays within them;
+// in browse mode the form shows it as it is now stored, or nothing when
+// none is left. A subgroup being entered or changed keeps its texts.
+void CSgrpView::TakeChangedSubgroups()
+{
+    m_CurrentSubgroup = std::clamp(m_CurrentSubgroup, 0, std::max(m_pQuorinDoc->m_NumSgs - 1, 0));
+    if (IsToggleChecked())
+        return;
+    ShowSubgroup(m_CurrentSubgroup);
+    AfterMove();
 }
 
 void CSgrpView::AfterMove()

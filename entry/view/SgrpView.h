@@ -246,6 +246,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The document read its subgroups again (SgrpView.cpp).
+    void TakeChangedSubgroups();
     // Parts of TakeGageSample (SgrpGageSample.cpp).
     void TakeIntoForm(double value, const QString& text, bool formulaApplied, bool reasonable, bool traceability,
                       const QString& fieldName, const QString& fieldText);

@@ -300,11 +300,8 @@ void CChartOptionsDlg::Apply(const Taken& taken)
 
 void CChartOptionsDlg::LoadSubgroups(const QString& select, int loadCount)
 {
-    if (!m_pDoc->Read_DataTable(select + " ORDER BY [Date] DESC,[Time] DESC ; ", loadCount, 1)) {
+    if (!m_pDoc->Read_DataTable(select + " ORDER BY [Date] DESC,[Time] DESC ; ", loadCount, 1))
         platform::AfxMessageBox("Doing Read_DataTable, Got SQL Error: ", platform::MB_OK | platform::MB_ICONSTOP);
-        return;
-    }
-    m_pDoc->UpdateAllViews(nullptr, 0);
 }
 
 void CChartOptionsDlg::reject()

@@ -83,5 +83,4 @@ void RunSubgroupUpdate(CQuorinDoc* doc)
         return;
     ExecuteUpdate(*doc, statement);
     doc->Read_DataTable("GetAll", doc->m_SelMostRecent ? -doc->m_MostRecentCount : 0, 1);
-    doc->UpdateAllViews(nullptr, 0);
 }

@@ -23,6 +23,8 @@ TEST(SubgroupWindow, FollowsTheSubgroupChoiceAndTheChartKind)
         {"all of 10, 30 across", {10, 30, 25, false, true, -1}, 1, 10, true},
         {"all of 100, newest 30", {100, 30, 25, false, true, -1}, 71, 30, true},
         {"a scrolled position stays", {100, 30, 25, false, true, 12}, 12, 30, false},
+        {"a position past fewer subgroups, most recent", {12, 30, 12, true, true, 31}, 1, 12, true},
+        {"a position past fewer subgroups, 10 across", {24, 10, 60, false, true, 31}, 15, 10, true},
         {"none at all", {0, 30, 25, false, true, -1}, 1, 0, true},
         {"histogram page, most recent", {100, 30, 25, true, false, 40}, 76, 25, false},
         {"histogram page, most recent 100 of 60, 30 across", {60, 30, 100, true, false, 40}, 1, 60, false},
@@ -46,6 +48,9 @@ TEST(SubgroupWindow, BringsAPendingHighlightIntoView)
     in.highlighted = 95;
     EXPECT_EQ(ChooseSubgroupWindow(in).firstShown, 66);
     in.highlighted = 60;
+    EXPECT_EQ(ChooseSubgroupWindow(in).firstShown, 50);
+    // A highlight past the subgroups held is not followed.
+    in.highlighted = 101;
     EXPECT_EQ(ChooseSubgroupWindow(in).firstShown, 50);
     in.highlightPending = false;
     in.highlighted = 95;
