@@ -163,7 +163,7 @@ TEST_F(ChartPictureTest, NamesWithMarkupGiveAWellFormedSvg)
     }
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
     EXPECT_EQ(title, "R&D-100 <\"A\"> " + key);
-    EXPECT_TRUE(texts.contains("PN#: R&D-100 <\"A\">")) << texts.join("|").toStdString();
+    EXPECT_TRUE(texts.contains("Part Number: R&D-100 <\"A\">")) << texts.join("|").toStdString();
     EXPECT_TRUE(texts.contains("Char: " + key)) << texts.join("|").toStdString();
 }
 
