@@ -11,6 +11,7 @@
 #include "platform/os/Clock.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/AppWindow.h"
+#include "platform/ui/Characters.h"
 #include "platform/ui/Prompt.h"
 
 #include <QCursor>
@@ -243,7 +244,7 @@ private:
             const std::string_view text = TrimmedAscii(cell.text);
             texts.SetUtf8(sg, slot, width < 0 ? text : text.substr(0, std::size_t(width)));
         } else {
-            texts.Set(sg, slot, m_cells.Text(rows, field).trimmed().left(m_widths[field]));
+            texts.Set(sg, slot, platform::LeftCharacters(m_cells.Text(rows, field).trimmed(), m_widths[field]));
         }
     }
 

@@ -46,3 +46,15 @@ std::optional<DocumentName> SplitDocumentName(const QString& name)
             return DocumentName{name.left(comma), name.mid(comma + 1)};
     return DocumentName{name.left(first), name.mid(first + 1)};
 }
+
+QString WholeDocumentName(const QString& name, const QString& folder)
+{
+    const bool whole = name.startsWith(u'/') || name.startsWith(u'\\') || (name.size() > 1 && name[1] == u':');
+    if (whole || folder.isEmpty() || name == kOverviewDocument || !name.contains(u','))
+        return name;
+    // The folder is joined before the split: a comma of the relative path
+    // is found as part of it only where the whole path names a Part file.
+    const std::optional<DocumentName> parts =
+        SplitDocumentName(folder.endsWith(u'/') ? folder + name : folder + u'/' + name);
+    return QString::fromStdString(platform::NormalizeSeparators(parts->path.toStdString())) + u',' + parts->key;
+}

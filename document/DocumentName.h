@@ -11,8 +11,17 @@ struct DocumentName {
     QString key;
 };
 
+// The overview's pseudo-document: it names no Part file.
+inline const QString kOverviewDocument = QStringLiteral("Kenoview,Scan");
+
 // Nothing when the name holds no comma.
 std::optional<DocumentName> SplitDocumentName(const QString& name);
+
+// `name` with a relative Part file path made whole from `folder`, so that it
+// names the same file whichever folder is current later. Absolute and drive
+// paths ("C:\..."), the overview, a name without a comma and an empty
+// `folder` leave it as it is.
+QString WholeDocumentName(const QString& name, const QString& folder);
 
 // Whether `path` names an existing Part file: ".MDB" is added unless the
 // path ends with it (in any case).

@@ -77,7 +77,7 @@ void ReportReversedSpecs(const CQuorinDoc& doc)
 
 bool CQuorinDoc::OnOpenDocument(const QString& name)
 {
-    if (name == "Kenoview,Scan")
+    if (name == kOverviewDocument)
         return true;
     const QString openName = DisplayTableName(name);
     const std::optional<DocumentName> parts = SplitDocumentName(openName);

@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTimer>
 
 using namespace platform;
@@ -282,6 +283,10 @@ void CQuorinApp::GlideToInitialPosition()
         || status != 0 || !startup::ReadInitialPosition(lines, &target))
         return;
     QWidget* window = m_pMainWnd;
+    // A size no screen holds (a file from a larger desktop, or edited) is
+    // cut to the screen's; the position stays as stored.
+    if (const QScreen* screen = window->screen())
+        target.setSize(target.size().boundedTo(screen->virtualSize()));
     const QPoint start = window->frameGeometry().topLeft();
     // The stored size is the outer size, frame included.
     const QSize frame = window->frameGeometry().size() - window->size();

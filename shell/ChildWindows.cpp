@@ -180,7 +180,9 @@ CQuorinDoc* CInitFrame::OpenDocumentWithTemplate(CMultiDocTemplate* pTemplate, c
         return nullptr;
     }
     // The document changes the current folder: the path is completed first.
-    const std::optional<DocumentName> parts = SplitDocumentName(name);
+    // The overview names no file and keeps its name.
+    const bool overview = name == kOverviewDocument;
+    const std::optional<DocumentName> parts = overview ? std::nullopt : SplitDocumentName(name);
     const QString fullPath = parts ? FullPartPath(parts->path) : QString();
     if (!doc->OnOpenDocument(name)) {
         delete child;
@@ -191,7 +193,8 @@ CQuorinDoc* CInitFrame::OpenDocumentWithTemplate(CMultiDocTemplate* pTemplate, c
         parts ? fullPath + "," + (doc->m_CurrentChar.isEmpty() ? parts->key : doc->m_CurrentChar) : name;
     doc->SetPathName(fullName);
     doc->SetTitle(TitleOf(fullName));
-    if (QuorinApp())
+    // The recent-file list holds what File > Open opens.
+    if (QuorinApp() && !overview)
         QuorinApp()->AddToRecentFileList(fullName);
     InitialUpdateFrame(child, true);
     return doc;

@@ -284,9 +284,10 @@ bool CInitFrame::OpenLayoutEntry(CQuorinApp& app, QStringList fields, const QStr
                                     .arg(found)
                                     .arg(fields[0], fields[1], fields[2], fields[3]));
     // The stations overview has no Part file, characteristic or style.
-    if (fields[0].isEmpty())
-        return fields[1].isEmpty() && fields[2].isEmpty() && fields[3].isEmpty() && OpenLayoutOverview(fields);
-    m_PartFilePath = InLayoutFolder(fields[0], fields[1]);
+    if (fields[0].isEmpty() && fields[1].isEmpty())
+        return fields[2].isEmpty() && fields[3].isEmpty() && OpenLayoutOverview(fields);
+    // A Part file saved without its folder opens from the working folder.
+    m_PartFilePath = fields[0].isEmpty() ? fields[1] : InLayoutFolder(fields[0], fields[1]);
     m_LayoutCharacteristic = fields[2];
     for (int i = 0; i < 4; ++i)
         app.m_NextChildRect[i] = fields[4 + i].toInt();

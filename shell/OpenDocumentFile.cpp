@@ -91,8 +91,13 @@ bool OpenDocumentFile(const QString& documentName)
     return app && app->OpenDocumentFile(documentName);
 }
 
-CQuorinDoc* CQuorinApp::OpenDocumentByName(const QString& name)
+CQuorinDoc* CQuorinApp::OpenDocumentByName(const QString& givenName)
 {
+    // A Part file named without its folder (on the command line, in a
+    // layout or station file) lies in the working folder, whichever folder
+    // the last document made current; the document and all that names it
+    // take the whole path.
+    const QString name = WholeDocumentName(givenName, m_WorkingFolder);
     auto* frame = qobject_cast<CInitFrame*>(m_pMainWnd);
     if (!frame)
         return nullptr;

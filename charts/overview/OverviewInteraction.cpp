@@ -33,10 +33,11 @@ bool InRefreshSpot(const QPoint& p)
 
 // Opens a chart of a station line as a Rainbow chart that adds no line to
 // this station's own file. The folder is translated with this station's
-// drive table. A chart that does not open has said why.
+// drive table; a line without one names a Part file of the working folder.
+// A chart that does not open has said why.
 void OpenChart(AppState& app, const QString& folder, const QString& partFile, const QString& key)
 {
-    const QString path = MapDrivePath(folder, app.m_DriveTable) + u'/' + partFile;
+    const QString path = folder.isEmpty() ? partFile : MapDrivePath(folder, app.m_DriveTable) + u'/' + partFile;
     app.m_NextChartType = QStringLiteral("R");
     app.m_OpenedFromOverview = true;
     if (platform::FrameServices* frame = platform::Frame())

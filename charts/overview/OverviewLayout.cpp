@@ -82,7 +82,7 @@ double ReadCpk(std::string_view field)
 
 Colour CpkColour(double cpk)
 {
-    if (cpk == 0)
+    if (cpk == 0 || std::isnan(cpk))
         return kBarWhite;
     if (cpk >= 1.33)
         return kBarGreen;
@@ -91,9 +91,26 @@ Colour CpkColour(double cpk)
     return kBarYellow;
 }
 
-int BarHeight(double cpk, double scale, bool highlighted)
+int BarHeight(double cpk, double scale, bool highlighted, int cellHeight)
 {
-    return highlighted ? Trunc((10 + Trunc(20 * std::fabs(cpk))) * scale) : Trunc(15 * scale);
+    if (!highlighted)
+        return std::min(Trunc(15 * scale), cellHeight);
+    // Worked out in double: a Cpk of 1e10 is no int, and NaN fails every
+    // comparison but the one that says it fits.
+    const double height = std::trunc((10 + std::trunc(20 * std::fabs(cpk))) * scale);
+    return height <= cellHeight ? int(height) : cellHeight;
+}
+
+std::string CpkFigure(double cpk, int width, const std::function<int(const std::string&)>& measure)
+{
+    const double value = std::fabs(cpk);
+    for (const char* format : {"%6.3f", "%.3g", "%.0e"}) {
+        const std::string text = platform::FormatText(format, value);
+        if (measure(text) <= width)
+            return text;
+    }
+    const std::string elided = "...";
+    return measure(elided) <= width ? elided : std::string();
 }
 
 int FitTextHeight(int height, int width, const std::function<int(int)>& measure)

@@ -5,6 +5,7 @@
 // the numbers can be checked without drawing.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace overview {
@@ -40,6 +41,9 @@ struct OverviewLayout {
     int RowLine(int i) const { return gridTop + i * step + bandHeight; }
     // Left edge of cell j of station i.
     int CellLeft(int i, int j) const { return StationLeft(i) + nameCellWidth + j * cellWidth; }
+    // How tall a bar may stand on its row line: up to the top of the view
+    // from the first row, the same for every cell.
+    int CellHeight() const { return RowLine(0); }
 };
 
 // The layout of `stations` rows of at most `maxLines` cells in a view of
@@ -50,11 +54,17 @@ OverviewLayout ComputeOverviewLayout(int width, int height, int stations, int ma
 
 // A Cpk field read as a number (0 when it does not begin with one).
 double ReadCpk(std::string_view field);
-// Colour of a Cpk bar: red below 1.0, green from 1.33, white for 0, else
-// yellow.
+// Colour of a Cpk bar: red below 1.0, green from 1.33, white for 0 and for
+// what is not a number, else yellow.
 Colour CpkColour(double cpk);
-// Height of a bar: the highlighted station's bars grow with |Cpk|.
-int BarHeight(double cpk, double scale, bool highlighted);
+// Height of a bar: the highlighted station's bars grow with |Cpk|, up to
+// `cellHeight`, which a Cpk too large to grow by (or not finite) also gets.
+int BarHeight(double cpk, double scale, bool highlighted, int cellHeight);
+
+// The Cpk figure of a bar whose text must fit `width`: |Cpk| as "%6.3f",
+// else the first of a shorter form ("%.3g", "%.0e") and "..." that
+// `measure` finds no wider; empty when not even "..." fits.
+std::string CpkFigure(double cpk, int width, const std::function<int(const std::string&)>& measure);
 
 // The height at which a text of `height` fits `width`: shrunk by 6/7 at
 // most twice while `measure(height)` is wider.

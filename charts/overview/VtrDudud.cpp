@@ -67,11 +67,6 @@ QString CauseWords(int cause)
     return {};
 }
 
-QString Format(const char* format, double value)
-{
-    return QString::fromStdString(platform::FormatText(format, value));
-}
-
 // The log lines shown: blank lines and managers dropped, the rest in byte
 // order of their whole text.
 QStringList ShownStations(const QStringList& lines)
@@ -398,7 +393,7 @@ void CVtrDudud::DrawStation(Drawing& d, int i)
         return DrawCells(d, i, lines);
     // No chart: one bar in the station's colour says why.
     const int cell = l.CellLeft(i, 0);
-    m_BarHeight = BarHeight(0, l.scale, false);
+    m_BarHeight = BarHeight(0, l.scale, false, l.CellHeight());
     DrawBox(cell + (l.cellWidth - l.barWidth) / 2, bottom - m_BarHeight, cell + (l.cellWidth - l.barWidth) / 2 + l.barWidth,
             bottom, -1, fill, 0, 1000 + l.barBevel, 0, d.dc);
     DrawCentred(d, cause == kCauseFileNotFound ? QStringLiteral("(missing)") : QStringLiteral("(none)"),
@@ -426,9 +421,14 @@ void CVtrDudud::DrawCells(Drawing& d, int i, const QStringList& lines)
             m_HlChar = fields.value(2);
         }
         const int cell = l.CellLeft(i, j), left = cell + (l.cellWidth - l.barWidth) / 2;
-        m_BarHeight = BarHeight(cpk, l.scale, highlighted);
+        m_BarHeight = BarHeight(cpk, l.scale, highlighted, l.CellHeight());
         DrawBox(left, bottom - m_BarHeight, left + l.barWidth, bottom, -1, colour, 0, 1000 + l.barBevel, 0, d.dc);
-        DrawCentred(d, Format("%6.3f", std::fabs(cpk)), cell + l.cellWidth / 2, bottom);
+        const std::string figure = CpkFigure(cpk, l.cellWidth, [&](const std::string& text) {
+            int cx = 0, cy = 0;
+            MeasureText(QString::fromStdString(text), d.font, l.textHeight, &cx, &cy, d.dc);
+            return cx;
+        });
+        DrawCentred(d, QString::fromStdString(figure), cell + l.cellWidth / 2, bottom);
     }
 }
 

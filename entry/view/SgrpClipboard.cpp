@@ -6,6 +6,7 @@
 #include "document/QuorinDoc.h"
 #include "entry/view/FieldText.h"
 #include "entry/view/SubgroupFieldEdit.h"
+#include "platform/ui/Characters.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Prompt.h"
 
@@ -141,15 +142,20 @@ QString CSgrpView::TypedText(const CSubgroupFieldEdit* field, const QString& tex
     const int index = field->FieldIndex();
     const entryfield::FieldKind kind =
         entryfield::KindOf(m_pQuorinDoc->m_FieldType.value(index), m_pQuorinDoc->m_FieldName.value(index));
-    const int room = std::max(field->TextLimit() - int(before.size() + after.size()), 0);
+    // The limit counts characters: a surrogate pair is taken or left whole.
+    int room = std::max(field->TextLimit() - platform::CharacterCount(before) - platform::CharacterCount(after), 0);
     QString taken;
-    for (QChar c : text) {
-        if (taken.size() >= room)
-            break;
+    for (qsizetype i = 0; i < text.size() && room > 0;) {
+        const QStringView rest = QStringView(text).mid(i);
+        const QStringView character = rest.left(platform::UnitsOfCharacters(rest, 1));
+        i += character.size();
+        const QChar c = character.front();
         // Control characters are keys, not text, when typed.
         if (c.category() != QChar::Other_Control &&
-            entryfield::FilterChar(kind, before + taken + after, c) == entryfield::CharVerdict::Insert)
-            taken += c;
+            entryfield::FilterChar(kind, before + taken + after, c) == entryfield::CharVerdict::Insert) {
+            taken += character;
+            --room;
+        }
     }
     return taken;
 }

@@ -8,6 +8,7 @@
 #include "platform/os/Clock.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/AppWindow.h"
+#include "platform/ui/Characters.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Prompt.h"
 
@@ -163,7 +164,8 @@ void CSubgroupFieldEdit::keyPressEvent(QKeyEvent* event)
     if (!OnKeyDown(VirtualKey(event), shift))
         return;
     const QString text = key == Qt::Key_Backspace ? QStringLiteral("\b") : event->text();
-    if (text.size() == 1 && !(event->modifiers() & Qt::ControlModifier))
+    // One character, a pair of surrogates too, is filtered as typed.
+    if (platform::CharacterCount(text) == 1 && !(event->modifiers() & Qt::ControlModifier))
         OnChar(text.at(0), event);
     else
         QPlainTextEdit::keyPressEvent(event);
@@ -219,7 +221,7 @@ void CSubgroupFieldEdit::OnChar(QChar c, QKeyEvent* event)
     if (verdict == CharVerdict::Insert)
         QPlainTextEdit::keyPressEvent(event);
     // A value typed afresh is checked again when the field is left.
-    if (i >= 0 && i < int(form->m_FieldAccepted.size()) && GetWindowText().size() <= 1)
+    if (i >= 0 && i < int(form->m_FieldAccepted.size()) && platform::CharacterCount(GetWindowText()) <= 1)
         form->m_FieldAccepted[i] = 0;
     if (verdict == CharVerdict::Insert && c == u'+' && form->SpecialOptions().Has(kw::kPlusDitto) &&
         name.startsWith("Sample ") && type == "sample")
@@ -378,18 +380,21 @@ void CSubgroupFieldEdit::insertFromMimeData(const QMimeData* source)
         form->m_FieldAccepted[i] = 0;
 }
 
-// Typed or pasted characters beyond the limit are taken out again, the
-// last ones first.
+// Typed or pasted characters beyond the limit are taken out again, whole
+// and the last ones first: the limit counts characters, as the stored
+// column does.
 void CSubgroupFieldEdit::HoldToLimit(int position, int added)
 {
     if (m_Setting || added <= 0)
         return;
-    const int excess = document()->characterCount() - 1 - m_TextLimit;
+    const QString text = toPlainText();
+    const int excess = platform::CharacterCount(text) - m_TextLimit;
     if (excess <= 0)
         return;
-    const int cut = std::min(excess, added);
+    const QStringView inserted = QStringView(text).mid(position, added);
+    const int kept = std::max(platform::CharacterCount(inserted) - excess, 0);
     QTextCursor cursor(document());
-    cursor.setPosition(position + added - cut);
+    cursor.setPosition(position + int(platform::UnitsOfCharacters(inserted, kept)));
     cursor.setPosition(position + added, QTextCursor::KeepAnchor);
     m_Setting = true;
     cursor.removeSelectedText();

@@ -8,12 +8,30 @@
 namespace platform {
 namespace {
 
-// Painting begins with the picture and ends with it.
+// XML takes no control character but tab, line feed and carriage return,
+// and neither U+FFFE nor U+FFFF: any name must still give a well-formed file.
+QString XmlCharacters(QString text)
+{
+    text.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u >= 0xFFFE;
+    });
+    return text;
+}
+
+// Painting begins with the picture and ends with it. The generator escapes
+// the markup characters of a text itself.
 class VectorDC : public PainterDC {
 public:
     explicit VectorDC(QSvgGenerator& generator) : PainterDC(Kind::Vector, &generator) { Begin(); }
     ~VectorDC() override { End(); }
     bool IsActive() const { return IsPainting(); }
+
+    void Text(int x, int y, const QString& text, const Font& font, COLORREF textColour,
+              COLORREF backColour) override
+    {
+        PainterDC::Text(x, y, XmlCharacters(text), font, textColour, backColour);
+    }
 };
 
 } // namespace
@@ -28,7 +46,8 @@ QByteArray DrawSvgPicture(const QSize& size, const QString& title, const std::fu
     generator.setOutputDevice(&buffer);
     generator.setSize(size);
     generator.setViewBox(QRect(QPoint(0, 0), size));
-    generator.setTitle(title);
+    // The generator writes the title as it is given.
+    generator.setTitle(XmlCharacters(title).toHtmlEscaped());
     // Other programs read the size in millimetres at 96 pixels an inch.
     generator.setResolution(96);
     {

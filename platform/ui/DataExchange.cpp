@@ -1,6 +1,7 @@
 #include "platform/ui/DataExchange.h"
 
 #include "platform/text/NumberText.h"
+#include "platform/ui/Characters.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MultiLineEdit.h"
 #include "platform/ui/Prompt.h"
@@ -29,7 +30,7 @@ void RefuseIn(Edit* edit, const QString& message)
 template <typename Edit>
 std::optional<QString> TakeLimited(Edit* edit, const QString& text, int maxChars)
 {
-    if (text.size() > maxChars) {
+    if (CharacterCount(text) > maxChars) {
         RefuseIn(edit, QStringLiteral("Please enter no more than %1 characters.").arg(maxChars));
         return std::nullopt;
     }
@@ -48,7 +49,7 @@ public:
     {
         if (m_digitsOnly && std::any_of(input.cbegin(), input.cend(), [](QChar c) { return !c.isDigit(); }))
             return Invalid;
-        return input.size() <= m_maxChars ? Acceptable : Invalid;
+        return CharacterCount(input) <= m_maxChars ? Acceptable : Invalid;
     }
 
 private:
@@ -118,6 +119,18 @@ void Refuse(QLineEdit* edit, const QString& message) { RefuseIn(edit, message); 
 void LimitText(QLineEdit* edit, int maxChars) { edit->setValidator(new MaxCharsValidator(maxChars, false, edit)); }
 
 void LimitDigits(QLineEdit* edit, int maxChars) { edit->setValidator(new MaxCharsValidator(maxChars, true, edit)); }
+
+void LimitTemplateTexts(QWidget* dialog)
+{
+    constexpr int kNoMaxLength = 32767; // a line edit's own default
+    for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+        const int maxChars = edit->maxLength();
+        if (maxChars >= kNoMaxLength || edit->validator())
+            continue;
+        edit->setMaxLength(kNoMaxLength);
+        LimitText(edit, maxChars);
+    }
+}
 
 void ShowRadio(const QWidget* parent, int first, int count, int choice)
 {

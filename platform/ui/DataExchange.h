@@ -36,6 +36,10 @@ void Refuse(QLineEdit* edit, const QString& message);
 void LimitText(QLineEdit* edit, int maxChars);
 // The same for an edit that takes digits only.
 void LimitDigits(QLineEdit* edit, int maxChars);
+// Every line edit of `dialog` whose template gives it a maximum length
+// limits it with LimitText instead: a maximum length counts UTF-16 units
+// and cuts a character beyond them in half.
+void LimitTemplateTexts(QWidget* dialog);
 
 // A group of radio buttons with the ids first .. first + count - 1, counted
 // as the choice 0, 1, ...: a choice outside the group checks none, and no

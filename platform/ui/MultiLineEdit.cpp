@@ -1,5 +1,7 @@
 #include "platform/ui/MultiLineEdit.h"
 
+#include "platform/ui/Characters.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
@@ -14,7 +16,22 @@ const QString kCrLf = QStringLiteral("\r\n");
 // A selection separates its lines with U+2029.
 int StoredLength(const QString& text)
 {
-    return int(text.size() + text.count(QLatin1Char('\n')) + text.count(QChar::ParagraphSeparator));
+    return CharacterCount(text) + int(text.count(QLatin1Char('\n')) + text.count(QChar::ParagraphSeparator));
+}
+
+// The longest start of `text`, in whole characters, whose stored length is
+// within `room`.
+QString StoredLeft(const QString& text, int room)
+{
+    qsizetype i = 0;
+    for (int length = 0; i < text.size();) {
+        const bool lineEnd = text[i] == QLatin1Char('\n') || text[i] == QChar::ParagraphSeparator;
+        length += lineEnd ? 2 : 1;
+        if (length > room)
+            break;
+        i += UnitsOfCharacters(QStringView(text).mid(i), 1);
+    }
+    return text.left(i);
 }
 
 } // namespace
@@ -39,7 +56,7 @@ void MultiLineEdit::keyPressEvent(QKeyEvent* event)
 {
     const QString typed = event->text();
     const bool newLine = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const bool inserts = newLine || (!typed.isEmpty() && typed.at(0).isPrint() &&
+    const bool inserts = newLine || (!typed.isEmpty() && QChar::isPrint(typed.toUcs4().value(0)) &&
                                      !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
     if (inserts && Room() < (newLine ? 2 : StoredLength(typed))) {
         event->accept();
@@ -48,14 +65,11 @@ void MultiLineEdit::keyPressEvent(QKeyEvent* event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
-// Pasted text is cut to what the limit lets in.
+// Pasted text is cut to what the limit lets in, by whole characters.
 void MultiLineEdit::insertFromMimeData(const QMimeData* source)
 {
-    QString text = source->text().replace(kCrLf, QStringLiteral("\n"));
-    const int room = Room();
-    while (!text.isEmpty() && StoredLength(text) > room)
-        text.chop(1);
-    insertPlainText(text);
+    const QString text = source->text().replace(kCrLf, QStringLiteral("\n"));
+    insertPlainText(StoredLeft(text, Room()));
 }
 
 } // namespace platform

@@ -44,6 +44,7 @@ CNewCharRequiredPage::CNewCharRequiredPage(CNewCharRequired& values, const QStri
 {
     Ui::dlg138 ui;
     ui.setupUi(this);
+    platform::LimitTemplateTexts(this);
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         connect(edit, &QLineEdit::textChanged, this, &CNewCharRequiredPage::UpdateSheetOK);
     for (int id : {kCharNameId, kDeptProcessId})

@@ -5,6 +5,7 @@
 #include "document/GlobalFile.h"
 #include "document/QuorinDoc.h"
 #include "platform/dialogs/GenericInputDlg.h"
+#include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/FrameServices.h"
 #include "platform/ui/ModalRunner.h"
@@ -81,6 +82,7 @@ CPartDefinitionDlg::CPartDefinitionDlg(QWidget* parent)
 {
     Ui::dlg147 ui;
     ui.setupUi(this);
+    platform::LimitTemplateTexts(this);
     m_FieldsInFile = Control<QListWidget>(this, kFieldsInFileId);
     m_FieldsToChoose = Control<QListWidget>(this, kFieldsToChooseId);
     for (QWidget* watched : {static_cast<QWidget*>(m_FieldsInFile), static_cast<QWidget*>(m_FieldsToChoose)})

@@ -34,6 +34,7 @@ CUserFieldsDlg::CUserFieldsDlg(QWidget* parent)
 {
     Ui::dlg142 ui;
     ui.setupUi(this);
+    platform::LimitTemplateTexts(this);
     m_UserFieldList = Control<QListWidget>(this, kListId);
     m_UserFieldList->installEventFilter(this);
     connect(Control<QAbstractButton>(this, platform::kIdOk), &QAbstractButton::clicked, this, &CUserFieldsDlg::OnOK);

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/dialogs/GenericInputDlg.h"
 #include "platform/os/PathResolver.h"
+#include "platform/ui/Characters.h"
 #include "platform/ui/Prompt.h"
 #include "shell/QuorinApp.h"
 
@@ -27,10 +28,11 @@ const QString kRepairText = QStringLiteral("Database Repair using Microsoft Acce
 
 void WarnIfTooLong(const QString& what, const QString& text, int maximum)
 {
-    if (text.size() > maximum)
+    const int characters = platform::CharacterCount(text);
+    if (characters > maximum)
         platform::MessageBox(QStringLiteral("%1 is too long at %2 characters.\n\nMaximum = %3.")
                                  .arg(what)
-                                 .arg(text.size())
+                                 .arg(characters)
                                  .arg(maximum),
                              QStringLiteral("Entry Too Long"), MB_ICONEXCLAMATION);
 }
@@ -49,9 +51,9 @@ QString CheckedKey(const QString& characteristic, const QString& deptProcess)
     // A table name may not end in ".".
     if (key.endsWith(u'.'))
         key += u'_';
-    if (key.size() > kMaxKey) {
+    if (platform::CharacterCount(key) > kMaxKey) {
         platform::MessageBox(QStringLiteral("Table Name is too long at %1 characters.\n\nMaximum = %2.")
-                                 .arg(key.size())
+                                 .arg(platform::CharacterCount(key))
                                  .arg(kMaxKey),
                              QStringLiteral("New Name is Too Long"));
         return {};

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QDir>
 #include <QFileInfo>
@@ -191,6 +192,50 @@ TEST_F(EntrySaveTest, ADroppedOrPastedTextPassesTheFieldsFilter)
     Button(view, 1006)->click();
     EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << qPrintable(m_Prompts.Texts().join("\n"));
     EXPECT_EQ(Rows(), QStringList{"01/01/2004 14:03:00 -1.5 1.6 1.7 1.8 1.9 B N"});
+}
+
+// Traceability fields count characters as their columns do: a character
+// beyond the Basic Multilingual Plane at the limit goes in whole, one past
+// it stays out whole, typed or pasted.
+TEST_F(EntrySaveTest, TraceabilityFieldsTakeWholeCharactersUpToTheirWidth)
+{
+    const QList<partfiles::Field> fields = {{"Shift", "text", "3,PIR"}, {"Operator", "text", "10,PIR"}};
+    m_Part = m_Dir.filePath("PN202");
+    partfiles::CreatePartFile(Path(), "PN202", fields);
+    partfiles::AddCharacteristic(Path(), partfiles::Characteristic(kKey), fields);
+    partfiles::RunSql(Path(), {QString("UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'X,SG'")});
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    Fill(view, kTyped.mid(0, 7));
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    auto type = [](CSubgroupFieldEdit* field, const QStringList& keys) {
+        field->setFocus();
+        for (const QString& text : keys) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(field, &press);
+        }
+    };
+    CSubgroupFieldEdit* shift = view->FieldEdit(kShift);
+    CSubgroupFieldEdit* operatorField = view->FieldEdit(kShift + 1);
+    shift->SetWindowText("");
+    type(shift, {"A", "B", smile, smile, "C"});
+    EXPECT_EQ(shift->GetWindowText(), "AB" + smile);
+    operatorField->SetWindowText("");
+    type(operatorField, {"O", "P", "C", smile, smile, smile, smile, smile, smile, smile, smile});
+    EXPECT_EQ(operatorField->GetWindowText(), "OPC" + smile.repeated(7));
+
+    // A paste into a field with room for two takes two whole characters.
+    operatorField->SetWindowText("OPC" + smile.repeated(5));
+    QGuiApplication::clipboard()->setText(smile + "X" + smile);
+    operatorField->setFocus();
+    operatorField->moveCursor(QTextCursor::End);
+    operatorField->paste();
+    EXPECT_EQ(operatorField->GetWindowText(), "OPC" + smile.repeated(6) + "X");
+
+    Button(view, 1006)->click();
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << qPrintable(m_Prompts.Texts().join("\n"));
+    EXPECT_EQ(Rows(), QStringList{"25/10/2004 14:03:00 1.5 1.6 1.7 1.8 1.9 AB" + smile + " OPC" + smile.repeated(6)
+                                  + "X N"});
 }
 
 // A text stored in Latin-1 by another program ("Müller" and a ÿ) shows as

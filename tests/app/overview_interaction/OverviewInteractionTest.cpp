@@ -11,8 +11,10 @@
 #include "tests/shell/windows/WindowsFixture.h"
 #include "tests/support/PartFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace platform;
@@ -259,6 +261,37 @@ TEST_F(OverviewInteractionTest, AMissingPartFileIsReportedAndLaterChartsStillGet
     ASSERT_EQ(OwnStationLines().size(), 2);
     EXPECT_EQ(OwnStationLines()[0], m_OwnLines[0]);
     EXPECT_TRUE(OwnStationLines()[1].startsWith(m_Dir.path() + ",PN101.MDB****101," + kDia + ","));
+}
+
+// A line that a station wrote without a folder names a Part file of the
+// working folder, whichever folder is current.
+TEST_F(OverviewInteractionTest, ALineWithoutAFolderOpensFromTheWorkingFolder)
+{
+    WriteStation("Press 2", {Line("PN101.MDB****101", kDia, " 1.500").mid(m_Dir.path().size()),
+                             Line("PN101.MDB****101", kLen, " 0.800").mid(m_Dir.path().size())});
+    m_App.m_WorkingFolder = m_Dir.path();
+    const QString start = QDir::currentPath();
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(start); });
+    QTemporaryDir elsewhere;
+    QDir::setCurrent(elsewhere.path());
+    ASSERT_TRUE(OpenOverview());
+    Hover(2, 1);
+    m_Prompts.Answer(IDYES);
+    Click(Cell(2, 1));
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{"StationName: Press 2 \nDrive/Folder= \nPartFileName: PN101.MDB \n"
+                                             "Char: LEN ---- LATHE\n\nDo you want to open this chart for this station?"});
+    ASSERT_EQ(Charts(), QStringList{kLen + " R"});
+    EXPECT_EQ(CInitFrame::DocumentOf(m_Frame.ActiveChild())->m_PartFilePath, m_Part);
+
+    m_Frame.ActiveChild()->close();
+    Settle();
+    QDir::setCurrent(elsewhere.path());
+    m_Prompts.Clear();
+    m_Prompts.Answer(IDYES);
+    MoveTo(StationBox(2));
+    Click(StationBox(2));
+    EXPECT_EQ(Charts(), (QStringList{kDia + " R", kLen + " R"}));
+    EXPECT_EQ(m_Prompts.Shown().size(), 1) << m_Prompts.Texts().join("|").toStdString();
 }
 
 TEST_F(OverviewInteractionTest, StationsThatListNoChartOpenNothing)

@@ -3,6 +3,8 @@
 #include "charts/overview/OverviewLayout.h"
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <string>
 
 using namespace overview;
 
@@ -69,8 +71,56 @@ TEST(OverviewLayoutTest, CpkFieldsGiveTheirBand)
         SCOPED_TRACE(c.field);
         const double cpk = ReadCpk(c.field);
         EXPECT_EQ(CpkColour(cpk), c.colour);
-        EXPECT_EQ(BarHeight(cpk, 1.0, true), c.highlightedHeight);
-        EXPECT_EQ(BarHeight(cpk, 0.5, false), 7);
+        EXPECT_EQ(BarHeight(cpk, 1.0, true, 200), c.highlightedHeight);
+        EXPECT_EQ(BarHeight(cpk, 0.5, false, 200), 7);
+    }
+}
+
+// However large the Cpk, or not a number at all, a bar stands in its cell;
+// what is not a number is white like a field that holds none.
+TEST(OverviewLayoutTest, ABarIsNoTallerThanItsCell)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double cpk;
+        int height; // highlighted, scale 0.5, in a cell 177 high
+        Colour colour;
+    } cases[] = {
+        {8.0, 85, kBarGreen},        {8.4, 89, kBarGreen},   {8.45, 89, kBarGreen}, {17.0, 175, kBarGreen},
+        {17.1, 176, kBarGreen},      {17.5, 177, kBarGreen},      {1e10, 177, kBarGreen}, {1.3e15, 177, kBarGreen},
+        {-1e300, 177, kBarRed},      {inf, 177, kBarGreen},  {-inf, 177, kBarRed},
+        {nan, 177, kBarWhite},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cpk);
+        EXPECT_EQ(BarHeight(c.cpk, 0.5, true, 177), c.height);
+        EXPECT_EQ(BarHeight(c.cpk, 0.5, false, 177), 7);
+        EXPECT_EQ(BarHeight(c.cpk, 1.0, false, 4), 4);
+        EXPECT_EQ(CpkColour(c.cpk), c.colour);
+    }
+    const OverviewLayout l = ComputeOverviewLayout(800, 600, 3, 3, false);
+    EXPECT_EQ(l.CellHeight(), l.RowLine(0));
+}
+
+// A figure too wide for its cell takes a shorter form, then "...", then
+// nothing; here every character is 10 wide.
+TEST(OverviewLayoutTest, ACpkFigureFitsItsCell)
+{
+    const auto tenEach = [](const std::string& text) { return 10 * int(text.size()); };
+    const struct {
+        double cpk;
+        int width;
+        const char* figure;
+    } cases[] = {
+        {1.5, 60, " 1.500"},       {-1.5, 60, " 1.500"},    {1.5, 59, "1.5"},
+        {1.3333, 59, "1.33"},      {1e10, 300, "10000000000.000"}, {1e10, 149, "1e+10"},
+        {1.3e15, 70, "1.3e+15"},   {1.3e15, 69, "1e+15"},   {-1e300, 60, "1e+300"},
+        {1e300, 59, "..."},        {1e300, 29, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cpk) + " in " + std::to_string(c.width));
+        EXPECT_EQ(CpkFigure(c.cpk, c.width, tenEach), c.figure);
     }
 }
 

@@ -16,8 +16,10 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 using namespace overview;
@@ -245,6 +247,60 @@ TEST_F(OverviewViewTest, TheStatusLineDescribesTheHighlightedChart)
     const platform::DrawItem* label = dc->FindText("Press 2");
     ASSERT_TRUE(label);
     EXPECT_EQ(label->colour, platform::kBlack);
+}
+
+// Cpks far beyond any process, as a station writes them after samples
+// that differ in their last digit, and one that is not a number: under the
+// mouse every bar stays within its cell and every figure within its width.
+TEST_F(OverviewViewTest, HugeCpksStayWithinTheirCells)
+{
+    GP_Text_Write(m_Dir.filePath("DududLog.txt"), 1, {"Press,Running,12/01/2026 08:00:00,/work"});
+    const double cpks[] = {1e10, 1.3e15, -1e300, std::numeric_limits<double>::quiet_NaN()};
+    const QStringList keys = {"A ---- L", "B ---- L", "C ---- L", "D ---- L"};
+    for (int j = 0; j < 4; ++j)
+        OpenChartOn("Press", {"/data", "PN101", "101", keys[j]}, cpks[j]);
+    CVtrDudud* view = OpenOverview();
+    ASSERT_TRUE(view);
+    const OverviewLayout l = ComputeOverviewLayout(view->width(), view->height(), 1, 4, false);
+    view->OnMouseMove({l.StationLeft(0) + 10, l.RowLine(0) - l.bandHeight / 2});
+    ASSERT_EQ(view->m_HighlightStation, 0);
+    Paint(view);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+
+    const auto dc = Record(view);
+    const int bottom = l.RowLine(0), cells = l.CellLeft(0, 0);
+    QSet<int> tallest;
+    for (const platform::DrawItem& fill : dc->ItemsOf(platform::DrawItem::Kind::Fill)) {
+        if (fill.rect.left() < cells)
+            continue;
+        const int j = (fill.rect.left() - cells) / l.cellWidth;
+        SCOPED_TRACE(j);
+        EXPECT_LT(j, 4);
+        EXPECT_LE(fill.rect.right(), l.CellLeft(0, j) + l.cellWidth);
+        EXPECT_GE(fill.rect.top(), bottom - l.CellHeight());
+        EXPECT_LE(fill.rect.bottom(), bottom);
+        if (fill.rect.top() == bottom - l.CellHeight())
+            tallest << j;
+    }
+    EXPECT_EQ(tallest, (QSet<int>{0, 1, 2})) << "the three huge Cpks reach the cell's top";
+    QStringList figures;
+    for (const platform::DrawItem& text : dc->Texts()) {
+        if (text.rect.bottom() + 1 != bottom || text.rect.left() < cells)
+            continue;
+        figures << text.text;
+        const int j = (text.rect.center().x() - cells) / l.cellWidth;
+        EXPECT_GE(text.rect.left(), l.CellLeft(0, j)) << text.text.toStdString();
+        EXPECT_LE(text.rect.right(), l.CellLeft(0, j) + l.cellWidth) << text.text.toStdString();
+    }
+    EXPECT_EQ(figures.size(), 4) << figures.join("|").toStdString();
+    EXPECT_TRUE(figures.contains("1e+300")) << figures.join("|").toStdString();
+    EXPECT_TRUE(figures.contains(" 0.000")) << "NaN is written as no number";
+
+    // On the screen: the first bar is green halfway up its cell.
+    const QImage image = view->Surface()->Dc().Snapshot();
+    const int barLeft = l.CellLeft(0, 0) + (l.cellWidth - l.barWidth) / 2;
+    EXPECT_EQ(platform::PixelToColorRef(image.pixel(barLeft + l.barWidth / 2, bottom - l.CellHeight() / 2)),
+              kBarGreen);
 }
 
 // No log: the reader's notice and the view's, after the paint; no station.

@@ -172,6 +172,35 @@ TEST_F(CharacteristicSheet, ADeptProcessEndingInAPointGetsAnUnderscore)
     EXPECT_EQ(m_Required.m_StartupView, "E"); // the new characteristic's "EDIT"
 }
 
+// The names count characters, as the table name's column does: a character
+// beyond the Basic Multilingual Plane fits as the 25th of the name (20th of
+// the dept/process) and goes in whole; one more is refused whole.
+TEST_F(CharacteristicSheet, NamesTakeWholeCharactersUpToTheirWidth)
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    EXPECT_EQ(Run([&](CQDZPropertySheet& s) {
+                  FillValid(s);
+                  const struct {
+                      int id;
+                      int width;
+                  } names[] = {{Required::kCharNameId, 25}, {Required::kDeptProcessId, 20}};
+                  for (const auto& n : names) {
+                      QLineEdit* edit = Edit(&s, n.id);
+                      edit->clear();
+                      edit->insert(QString(n.width - 1, u'N'));
+                      edit->insert(smile);
+                      edit->insert(smile);
+                      edit->insert("N");
+                      EXPECT_EQ(edit->text(), QString(n.width - 1, u'N') + smile) << n.id;
+                  }
+                  return PressAndResult(s, kIdOk);
+              }),
+              IDOK);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+    EXPECT_EQ(m_Required.m_CharName, QString(24, u'N') + smile);
+    EXPECT_EQ(m_Required.m_DeptProcess, QString(19, u'N') + smile);
+}
+
 struct PresetCase {
     const char* options;
     int storedSize;

@@ -211,10 +211,10 @@ TEST_F(LayoutsTest, AMissingPartFileIsNamedAndTheNextLineStillOpens)
 
 TEST_F(LayoutsTest, LinesWithTheWrongNumberOfFieldsAreReportedAndStillUsed)
 {
-    // 19 fields, then a line without a folder (skipped silently), then a
+    // 19 fields, then a line without a Part file (skipped silently), then a
     // last line without CR (never used).
     Write("short.LA2", Line(kKey, "X", QRect(10, 20, 300, 200)).replace(", 44,", ",")
-                           + ", PN101, " + kOther.toUtf8() + ", X, 0, 0, 0, 0, N, 44, 0, 1, -1, -1, -1, -1, 0, 0, 0, 0\r\n"
+                           + ", , " + kOther.toUtf8() + ", X, 0, 0, 0, 0, N, 44, 0, 1, -1, -1, -1, -1, 0, 0, 0, 0\r\n"
                            + Line(kOther, "X", QRect()).chopped(2));
     m_Prompts.Answer(IDOK);
     Choose("short");
@@ -227,7 +227,7 @@ TEST_F(LayoutsTest, LinesWithTheWrongNumberOfFieldsAreReportedAndStillUsed)
 
 TEST_F(LayoutsTest, ALayoutWithoutEntriesSaysSo)
 {
-    Write("empty.LA2", ", PN101, " + kKey.toUtf8() + ", X, 0, 0, 0, 0, N, 44, 0, 1, -1, -1, -1, -1, 0, 0, 0, 0\r\n");
+    Write("empty.LA2", ", , " + kKey.toUtf8() + ", X, 0, 0, 0, 0, N, 44, 0, 1, -1, -1, -1, -1, 0, 0, 0, 0\r\n");
     m_Prompts.Answer(IDOK);
     Choose("empty");
     ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
@@ -337,6 +337,38 @@ TEST_F(LayoutsTest, HotKeysOpenTheStationsKeyLayoutOnlyWhenSwitchedOn)
         Settle();
         EXPECT_EQ(Windows(), before);
     }
+}
+
+// A Part file named without its folder lies in the working folder: the
+// layout names that folder, and opens again from any current folder. A
+// line saved without a folder opens from the working folder too.
+TEST_F(LayoutsTest, APartFileNamedWithoutItsFolderIsSavedWithTheWorkingFolder)
+{
+    m_App.m_WorkingFolder = m_Dir.path();
+    QTemporaryDir elsewhere;
+    QDir::setCurrent(elsewhere.path());
+    partfiles::RunSql(m_Part + ".MDB", {"UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'R'"});
+    ASSERT_NE(m_App.OpenDocumentByName("PN101," + kOther), nullptr) << m_Prompts.Texts().join("|").toStdString();
+    m_Frame.MdiArea()->subWindowList().constFirst()->setGeometry(QRect(0, 240, 400, 150));
+    EXPECT_EQ(m_App.m_RecentFiles.Names().value(0), m_Part + "," + kOther);
+    Choose("relative");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kSave));
+    EXPECT_EQ(Read("relative.LA2"), Line(kOther, "R", QRect(0, 240, 400, 150)));
+    CloseAll();
+
+    QDir::setCurrent(elsewhere.path());
+    Choose("relative");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
+    EXPECT_EQ(Windows(), QStringList{"chart R " + kOther + " 0,240 400x150"});
+    CloseAll();
+
+    QDir::setCurrent(elsewhere.path());
+    Write("nofolder.LA2", Line(kKey, "X", QRect(10, 20, 300, 200)).replace(m_Dir.path().toUtf8(), ""));
+    Choose("nofolder");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
+    EXPECT_EQ(Windows(), QStringList{"chart X " + kKey + " 10,20 300x200"});
+    EXPECT_EQ(CInitFrame::DocumentOf(m_Frame.ActiveChild())->m_PartFilePath, m_Part);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
 }
 
 // Older stations stored the folder with "\\" separators: it still reads.

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -122,6 +123,48 @@ TEST_F(ChartPictureTest, ADragCarriesThePictureTheSvgAndAPngFile)
     QImage kept;
     ASSERT_TRUE(kept.load(file, "PNG"));
     EXPECT_EQ(kept.convertToFormat(QImage::Format_RGB32), screen);
+}
+
+// A Part number and characteristic holding markup characters, and a control
+// character XML has no place for: the SVG still parses, its title and texts
+// reading back as the names.
+TEST_F(ChartPictureTest, NamesWithMarkupGiveAWellFormedSvg)
+{
+    const QString part = m_Dir.filePath("RD100");
+    const QString number = QStringLiteral("R&D-100 <\"A\">\x01");
+    const QString key = QStringLiteral("Bore <1\" & 2> ---- R&D \"Lab\"");
+    partfiles::CreatePartFile(part + ".MDB", number);
+    partfiles::AddCharacteristic(part + ".MDB", partfiles::Characteristic(key));
+    QStringList inserts;
+    for (int i = 1; i <= 5; ++i)
+        inserts << partfiles::SubgroupInsert(key, "10/25/2004", QString::asprintf("08:%02d:00", i),
+                                             {"9.9", "10", "10.1", "10", "10"}, "A");
+    partfiles::RunSql(part + ".MDB", inserts);
+    ASSERT_NE(m_App.OpenDocumentByName(part + "," + key), nullptr);
+    auto* chart = dynamic_cast<CQuorinChart*>(m_Frame.ActiveChild()->widget());
+    ASSERT_NE(chart, nullptr);
+    Settle();
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kCopy));
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    const QByteArray svg = data->data(platform::kSvgMime);
+    ASSERT_FALSE(svg.isEmpty());
+
+    QXmlStreamReader xml(svg);
+    QString title;
+    QStringList texts;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"title")
+            title = xml.readElementText();
+        else if (xml.name() == u"text")
+            texts << xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
+    EXPECT_EQ(title, "R&D-100 <\"A\"> " + key);
+    EXPECT_TRUE(texts.contains("Part Number: R&D-100 <\"A\">")) << texts.join("|").toStdString();
+    EXPECT_TRUE(texts.contains("Char: " + key)) << texts.join("|").toStdString();
 }
 
 // A file name never holds a folder separator; an empty name still gives one.

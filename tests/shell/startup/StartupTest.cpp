@@ -31,6 +31,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -658,6 +659,25 @@ TEST_F(StartupTest, TheWindowGlidesInThirtySteps)
     EXPECT_EQ(app.m_pMainWnd->frameGeometry(), QRect(100, 50, 800, 600));
 }
 
+// A stored size larger than the screen is cut to the screen's; its
+// position, and a size that fits, stay exactly.
+TEST_F(StartupTest, AStoredSizeBeyondTheScreenIsCutToIt)
+{
+    const QRect cases[] = {{0, 0, 40000, 40000}, {10, 20, 40000, 300}, {300, 200, 500, 40000}, {30, 40, 500, 300}};
+    for (const QRect& stored : cases) {
+        WriteFile("InitialPosition.txt", {QString::number(stored.left()), QString::number(stored.top()),
+                                          QString::number(stored.width()), QString::number(stored.height())});
+        ScriptedPrompts prompts;
+        TestApp app;
+        ASSERT_TRUE(app.InitInstance());
+        const QSize screen = app.m_pMainWnd->screen()->virtualSize();
+        ASSERT_LT(screen.width(), 40000);
+        ASSERT_LT(screen.height(), 40000);
+        EXPECT_EQ(app.m_pMainWnd->frameGeometry(), QRect(stored.topLeft(), stored.size().boundedTo(screen)))
+            << stored.width() << " x " << stored.height();
+    }
+}
+
 // A damaged or implausible InitialPosition.txt, or the full-screen
 // preference, leaves the window where it opened.
 TEST_F(StartupTest, TheWindowStaysWhereItOpenedUnlessTheStoredRectangleIsPlausible)
@@ -832,6 +852,32 @@ TEST_F(StartupTest, SoundsComeFromTheWorkingFolderWhereverTheCurrentFolderMoves)
     ASSERT_TRUE(app.InitInstance());
     ASSERT_EQ(QDir::currentPath(), Path("parts"));
     EXPECT_TRUE(PlaySound("gagesamp.wav", SND_ASYNC | SND_NODEFAULT));
+}
+
+// A Part file named on the command line without its folder is the working
+// folder's: the document, the recent-file list and the station file name
+// that folder.
+TEST_F(StartupTest, ARelativeFileOnTheCommandLineTakesTheWorkingFolder)
+{
+    QDir(folder.path()).mkdir("logs");
+    WriteFile("SCOPETAB.TXT", {"ENABLED", "N1", Path("logs")});
+    WriteFile("logs/DududLog.txt", {});
+    const QString key = "Diameter ---- Stamping";
+    partfiles::CreatePartFile(Path("PN101.MDB"), "101");
+    partfiles::AddCharacteristic(Path("PN101.MDB"), partfiles::Characteristic(key));
+    ScriptedPrompts prompts;
+    TestApp app;
+    app.m_lpCmdLine = "/FILE=PN101;Diameter;Stamping;";
+    ASSERT_TRUE(app.InitInstance());
+    auto* frame = static_cast<CInitFrame*>(app.m_pMainWnd);
+    ASSERT_FALSE(frame->MdiArea()->subWindowList().isEmpty()) << qPrintable(prompts.Texts().join("\n"));
+    CQuorinDoc* doc = CInitFrame::DocumentOf(qobject_cast<CmyMDIChildWnd*>(frame->MdiArea()->subWindowList()[0]));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_Folder, folder.path());
+    EXPECT_EQ(doc->m_PartFilePath, Path("PN101"));
+    EXPECT_EQ(app.m_RecentFiles.Names().value(0), Path("PN101") + "," + key);
+    const QString station = ReadFile("logs/N1.txt");
+    EXPECT_TRUE(station.startsWith(folder.path() + ",PN101.MDB****101," + key + ",")) << station.toStdString();
 }
 
 // A characteristic named on the command line loads its dates in the date

@@ -12,6 +12,7 @@
 #include "tests/shell/windows/WindowsFixture.h"
 
 #include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
 
 using namespace platform;
@@ -254,6 +255,32 @@ TEST_F(StationTimerTest, ViewAllStationsOpensTheOverviewOnce)
     EXPECT_EQ(m_Frame.ActiveChild(), overview);
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
     EXPECT_TRUE(m_Modals.Titles().isEmpty());
+}
+
+// The overview opens no file: File > Open could not open it again, so the
+// recent-file list and the File menu never name it.
+TEST_F(StationTimerTest, TheOverviewStaysOffTheRecentFileList)
+{
+    for (const QString& name : QStringList(m_App.m_RecentFiles.Names()))
+        m_App.m_RecentFiles.Remove(name);
+    WriteLog({"\"Lathe/1\",Running," + kStart + ",/work"});
+    m_App.m_UserLevel = "1";
+    m_App.m_FunctionLevels[13] = "1";
+    ASSERT_TRUE(m_Frame.Commands().Trigger(32868));
+    ASSERT_EQ(m_Frame.MdiArea()->subWindowList().size(), 1);
+    m_Frame.MdiArea()->closeAllSubWindows();
+    Settle();
+    m_App.m_KenoviewMode = "DISABLED";
+    m_Prompts.Answer(IDOK);
+    ASSERT_TRUE(m_Frame.Commands().Trigger(32868));
+    ASSERT_EQ(m_Frame.MdiArea()->subWindowList().size(), 1);
+
+    EXPECT_TRUE(m_App.m_RecentFiles.Names().isEmpty()) << m_App.m_RecentFiles.Names().join("|").toStdString();
+    QMenu* file = m_Frame.TopMenu("File");
+    ASSERT_NE(file, nullptr);
+    emit file->aboutToShow();
+    for (QAction* action : file->actions())
+        EXPECT_FALSE(action->text().contains("Kenoview")) << action->text().toStdString();
 }
 
 TEST_F(StationTimerTest, ViewAllStationsOnADisabledStationExplainsAndShowsTheSample)
