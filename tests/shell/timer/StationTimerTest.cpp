@@ -13,6 +13,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <filesystem>
 
 using namespace platform;
 
@@ -230,6 +232,55 @@ TEST_F(StationTimerTest, TheGageTextFileIsPolledOnlyWithFileTimerOn)
     m_App.m_SpecialOptions = "MEDIAN=1,filetimer=on";
     Tick();
     EXPECT_EQ(delivery.m_Values, (QList<double>{1.5, 2.5}));
+    m_App.m_CommManager.CommSignout(doc, 7);
+    m_App.m_CommManager.SetGageDelivery(nullptr);
+}
+
+// A gage writing FILEDATA.TXT between the timer's polls, two seconds apart
+// on the test clock: a reading written in two pieces a minute apart is one
+// reading; readings ended by CR alone are taken as they are written; the
+// same reading written again over the file is taken again.
+TEST_F(StationTimerTest, EveryReadingAGageWritesIntoTheTextFileIsTakenOnceAndWhole)
+{
+    m_App.m_KenoviewMode = "DISABLED";
+    RecordingDelivery delivery;
+    m_App.m_CommManager.SetGageDelivery(&delivery);
+    CQuorinDoc* doc = NewEntryDoc();
+    doc->m_CommPort = 7;
+    m_App.m_CommManager.CommSignup(doc, 7, "", 0, "", 0, 0, 1, 10, 0, 0, "");
+    ASSERT_TRUE(Open(doc, &m_EntryTemplate));
+    m_App.m_SpecialOptions = "FILETIMER=ON";
+    const QString path = m_Dir.filePath("FILEDATA.TXT");
+    auto write = [&](const QByteArray& bytes, QIODevice::OpenMode mode) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | mode));
+        file.write(bytes);
+    };
+
+    write("90.001\r\n90.0", QIODevice::Append);
+    Tick(30);
+    EXPECT_EQ(delivery.m_Values, QList<double>{90.001});
+    write("02\r\n90.003\r\n", QIODevice::Append);
+    Tick();
+    EXPECT_EQ(delivery.m_Values, (QList<double>{90.001, 90.002, 90.003}));
+
+    delivery.m_Values.clear();
+    for (int i = 1; i <= 8; ++i) {
+        write(QByteArray::number(i) + ".5\r", QIODevice::Append);
+        Tick();
+        EXPECT_EQ(delivery.m_Values.size(), i);
+    }
+    EXPECT_EQ(delivery.m_Values.back(), 8.5);
+
+    delivery.m_Values.clear();
+    const std::filesystem::path file = path.toStdString();
+    for (int i = 1; i <= 2; ++i) {
+        const auto written = std::filesystem::last_write_time(file);
+        write("7.7\r\n", QIODevice::Truncate);
+        std::filesystem::last_write_time(file, written + std::chrono::seconds(1));
+        Tick();
+    }
+    EXPECT_EQ(delivery.m_Values, (QList<double>{7.7, 7.7}));
     m_App.m_CommManager.CommSignout(doc, 7);
     m_App.m_CommManager.SetGageDelivery(nullptr);
 }
