@@ -8,6 +8,7 @@
 #include "ScriptServer.h"
 
 using namespace mailtest;
+using namespace std::string_literals;
 
 namespace {
 
@@ -229,18 +230,18 @@ TEST_F(DriverTest, AnErrorGreetingGivesMinus49WithTheServersWords) {
 // A reply code beyond int, or a NUL byte in a reply line, makes a malformed
 // reply: -49 as soon as it is seen, however long the reply wait.
 TEST_F(DriverTest, AMalformedGreetingGivesMinus49AtOnce) {
-  const std::string nul("220\0\0 hi\r\n", 10);
   struct Case {
     const char* name;
     std::string greeting;
     std::string text;
+    int code = 0;  // of a first line read before
   } cases[] = {
       {"ten digits", "9999999999 hi\r\n", "SMTP returned error. 9999999999 hi\r\n"},
       {"thirty digits", std::string(30, '2') + " hi\r\n",
        "SMTP returned error. " + std::string(30, '2') + " hi\r\n"},
-      {"a NUL", nul, "SMTP returned error. 220"},
-      {"a NUL in a later line, no end yet", std::string("220-a\r\n220\0 b", 13),
-       "SMTP returned error. 220-a\r\n220"},
+      {"a NUL", "220\0\0 hi\r\n"s, "SMTP returned error. 220"},
+      {"a NUL in a later line, no end yet", "220-a\r\n220\0 b"s,
+       "SMTP returned error. 220-a\r\n220", 220},
   };
   for (const Case& c : cases) {
     ScriptServer server;
@@ -250,7 +251,7 @@ TEST_F(DriverTest, AMalformedGreetingGivesMinus49AtOnce) {
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(ConnectTo(server.Port()), ZMX_E_SMTP_ERROR) << c.name;
     EXPECT_LT(ElapsedMs(start), 2000) << c.name;
-    EXPECT_EQ(zmxStatistics(0, ZMX_ST_REPLY_CODE), 0) << c.name;
+    EXPECT_EQ(zmxStatistics(0, ZMX_ST_REPLY_CODE), c.code) << c.name;
     char text[120];
     zmxErrorText(0, ZMX_E_SMTP_ERROR, text, sizeof text);
     EXPECT_EQ(std::string(text), c.text) << c.name;

@@ -6,6 +6,7 @@
 #include "Pop3TestSupport.h"
 
 using namespace mailtest;
+using namespace std::string_literals;
 
 namespace {
 
@@ -139,7 +140,7 @@ TEST_F(Pop3SessionTest, MalformedAnswersAreErrors) {
       {"STAT, ten digits", [] { return zmxGetEmailCount(0); }, "+OK 9999999999 1\r\n", ZMX_E_POP3_ERROR},
       {"STAT, thirty digits", [] { return zmxGetEmailCount(0); }, "+OK " + digits30 + " 1\r\n",
        ZMX_E_POP3_ERROR},
-      {"STAT, a NUL", [] { return zmxGetEmailCount(0); }, std::string("+OK\0 2 320\r\n", 13), ZMX_E_POP3_ERROR},
+      {"STAT, a NUL", [] { return zmxGetEmailCount(0); }, "+OK\0 2 320\r\n"s, ZMX_E_POP3_ERROR},
       {"LIST, the largest size", [] { return zmxGetEmailSize(0, 1); }, "+OK 1 2147483647\r\n", 2147483647},
       {"LIST, ten digits", [] { return zmxGetEmailSize(0, 1); }, "+OK 1 9999999999\r\n", ZMX_E_POP3_ERROR},
       {"LIST, thirty digits", [] { return zmxGetEmailSize(0, 1); }, "+OK 1 " + digits30 + "\r\n",
@@ -167,7 +168,7 @@ TEST_F(Pop3SessionTest, MalformedAnswersAreErrors) {
 // The greeting of a POP3 server is read as a malformed answer too.
 TEST_F(Pop3SessionTest, AGreetingHoldingANulIsRefusedAtOnce) {
   ScriptServer server;
-  server.Send(std::string("+OK\0\0 hi\r\n", 11)).Pause(3000);
+  server.Send("+OK\0\0 hi\r\n"s).Pause(3000);
   zmx::Params().ReplyWait = 60000;
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Connect(server), ZMX_E_POP3_ERROR);
