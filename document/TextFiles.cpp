@@ -165,9 +165,9 @@ bool ReadLines(const QString& path, qsizetype maxLines, bool quiet, QStringList&
     return opened;
 }
 
-// Writes one record (line + CR LF); records that the design's fixed buffer
-// could not take are still written whole after the warning.
-bool WriteRecord(QFileDevice& file, qint64& position, const QString& line)
+// One record (line + CR LF); records that the design's fixed buffer could
+// not take are still written whole after the warning.
+QByteArray Record(qint64& position, const QString& line)
 {
     const QString record = line + kCrLf;
     if (position > kWarnPosition || record.size() > kWarnRecordLength)
@@ -176,7 +176,7 @@ bool WriteRecord(QFileDevice& file, qint64& position, const QString& line)
                           .arg(position));
     const QByteArray bytes = record.toUtf8();
     position += bytes.size();
-    return file.write(bytes) == bytes.size();
+    return bytes;
 }
 
 bool AppendLine(const QString& path, const QString& resolved, const QString& line, int& written)
@@ -187,33 +187,25 @@ bool AppendLine(const QString& path, const QString& resolved, const QString& lin
         return false;
     }
     qint64 position = file.size();
-    if (WriteRecord(file, position, line))
+    const QByteArray bytes = Record(position, line);
+    if (file.write(bytes) == bytes.size())
         written = 1;
     return true;
 }
 
-// The new content goes to a temporary file in the same folder, renamed over
-// the old one when complete: stations reading the file never see a part.
-// Where the folder takes no new file but the file itself may be written, it
-// is written in place rather than not at all.
+// Stations reading the file see the old or the new content, never a part.
 bool ReplaceLines(const QString& path, const QString& resolved, int n, const QStringList& lines,
                   int& written)
 {
-    QSaveFile file(resolved);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ReportOpenFailure(path, WriteFailureCause(resolved), true);
-        return false;
-    }
+    QByteArray bytes;
     qint64 position = 0;
     for (int i = 0; i < n; ++i)
-        if (WriteRecord(file, position, lines.value(i)))
-            ++written;
-    if (!file.commit()) {
-        written = 0;
+        bytes += Record(position, lines.value(i));
+    if (ReplaceFileContent(resolved, bytes) != FileReplacement::Replaced) {
         ReportOpenFailure(path, WriteFailureCause(resolved), true);
         return false;
     }
+    written = n;
     return true;
 }
 
@@ -264,6 +256,19 @@ bool IsUtf8Text(const QByteArray& bytes)
     // The decoder checks only what it is asked to decode.
     [[maybe_unused]] const QString text = utf8.decode(QByteArrayView(bytes).first(nul >= 0 ? nul : bytes.size()));
     return !utf8.hasError();
+}
+
+FileReplacement ReplaceFileContent(const QString& resolved, const QByteArray& bytes)
+{
+    QSaveFile file(resolved);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
+        return FileReplacement::NotOpened;
+    // commit() does not notice a failure of the last flush: flushed first, a
+    // file that is not written whole is dropped when `file` goes.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
+        return FileReplacement::NotWritten;
+    return FileReplacement::Replaced;
 }
 
 bool GP_Text_Read(const QString& path, int maxLines, bool quiet, QStringList& lines, int* pStatus)

@@ -49,6 +49,16 @@ bool ReadAllTextLines(const QString& path, bool quiet, QStringList& lines,
 // written.
 bool GP_Text_Write(const QString& path, int n, const QStringList& lines, int* pWritten = nullptr);
 
+enum class FileReplacement { Replaced, NotOpened, NotWritten };
+
+// Writes `bytes` as the whole new content of the file at `resolved` (a path
+// already resolved): a new file in the same folder, renamed over the old one
+// once all of it is written, so that a reader sees the old or the new
+// content and a failed write (a full disk) leaves the old content whole.
+// Where the folder takes no new file but the file itself may be written, it
+// is written in place rather than not at all. Reports nothing.
+FileReplacement ReplaceFileContent(const QString& resolved, const QByteArray& bytes);
+
 // Cuts line at delimiter into at most maxFields fields, each trimmed; a field
 // that begins with a double quote runs to the next double quote (quotes
 // removed), so it may hold the delimiter; within it a doubled quote stands

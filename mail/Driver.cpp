@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "Frame.h"
 #include "SysTime.h"
@@ -91,6 +93,9 @@ StateFn ConnectionState(int state) {
   }
 }
 
+// A reply is text: a NUL byte in it makes it a malformed one.
+bool HoldsNul(const char* bytes, int len) { return std::memchr(bytes, '\0', size_t(len)) != nullptr; }
+
 // Judges one whole line of an SMTP reply: true when it is the last line.
 bool LastLineOfReply(const char* line, int len) {
   return len < 4 || line[3] == ' ' || line[3] == '\r' || line[3] == '\n';
@@ -98,9 +103,11 @@ bool LastLineOfReply(const char* line, int len) {
 
 }  // namespace
 
-int DecimalValue(const char* text) {
+std::optional<int> DecimalValue(const char* text) {
+  const char* end = text;
+  while (*end >= '0' && *end <= '9') ++end;
   int value = 0;
-  for (int i = 0; i < 10 && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
+  if (end > text && std::from_chars(text, end, value).ec != std::errc()) return std::nullopt;
   return value;
 }
 
@@ -162,11 +169,17 @@ int ReadSmtpReply(ZmxChannel* ch) {
     if (n == 0) continue;
     used += n;
     buf[used] = '\0';
-    if (buf[used - 1] != '\n') continue;
     const char* line = buf + lineStart;
+    if (HoldsNul(line, used - lineStart)) {
+      CopyLastReply(ch, line, 127);
+      return ZMX_E_SMTP_ERROR;
+    }
+    if (buf[used - 1] != '\n') continue;
     CopyLastReply(ch, line, 127);
     if (ch->ReplyCode == 0) {
-      ch->ReplyCode = DecimalValue(line);
+      const std::optional<int> code = DecimalValue(line);
+      if (!code) return ZMX_E_SMTP_ERROR;
+      ch->ReplyCode = *code;
       refused = ch->ReplyCode >= 400;
     }
     if (LastLineOfReply(line, used - lineStart)) return refused ? ZMX_E_SMTP_ERROR : 0;
@@ -183,8 +196,9 @@ int ReadPop3Reply(ZmxChannel* ch) {
   if (n == kTarnGone) return ZMX_E_CLOSED;
   CopyLastReply(ch, n > 0 ? ch->ReplyBuf : "", 128);
   if (n < 0) return n;
-  if (n == 0 || ch->ReplyBuf[n - 1] != '\n') return ZMX_E_TIMED_OUT;
-  if (ch->ReplyBuf[0] == '+') {
+  const bool malformed = HoldsNul(ch->ReplyBuf, n);
+  if (!malformed && (n == 0 || ch->ReplyBuf[n - 1] != '\n')) return ZMX_E_TIMED_OUT;
+  if (!malformed && ch->ReplyBuf[0] == '+') {
     ch->ReplyCode = 100;
     return 0;
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "Channel.h"
 
@@ -37,8 +38,10 @@ int DriveChannel(int chan, bool stopWhenWaiting);
 
 // Reads one SMTP reply (all its lines) into ReplyBuf: 0, -49 for a first code
 // of 400 or more (after its last line), -1 closed, -8 not whole in time, -31.
+// A malformed reply (a NUL byte in a line, a code beyond int) is -49 at once.
 int ReadSmtpReply(ZmxChannel* ch);
-// Reads one POP3 status line: 0, -63, -8, or a negative socket code.
+// Reads one POP3 status line: 0, -63 (also for a line holding a NUL byte),
+// -8, or a negative socket code.
 int ReadPop3Reply(ZmxChannel* ch);
 
 // A reply state's wait: 1 while nothing is there yet (the state stays), else
@@ -62,6 +65,9 @@ void SetCommandWaits(ZmxChannel* ch, uint32_t now, int pacing);
 // Pacing after a line of a body, image, attachment or alternative text.
 void SetLineWaits(ZmxChannel* ch, uint32_t now);
 
-int DecimalValue(const char* text);
+// The value of the decimal digits that `text` starts with, 0 when it starts
+// with none; nothing when they make a number beyond int, which no reply
+// may carry.
+std::optional<int> DecimalValue(const char* text);
 
 }  // namespace zmx

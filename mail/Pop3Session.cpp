@@ -132,10 +132,24 @@ int S307Stat(ZmxChannel* ch, uint32_t now) {
   return Command(ch, now, ZMX_E_READ, Pacing(), 308, "STAT");
 }
 
+// The number an answer carries at `text`; a number out of range makes the
+// answer a malformed one.
+int TakeNumber(ZmxChannel* ch, const char* text, int* field) {
+  const std::optional<int> value = DecimalValue(text);
+  if (!value) {
+    ch->ReplyCode = 500;
+    return RecordError(ch, 0, ZMX_E_POP3_ERROR);
+  }
+  *field = *value;
+  return Go(ch, 0);
+}
+
+// "+OK 2 320": the count follows the first four characters.
 int S308StatReply(ZmxChannel* ch, uint32_t) {
   if (int e = AwaitAnswer(ch)) return e < 0 ? e : 0;
-  ch->MsgCount = DecimalValue(ch->ReplyBuf + 4);
-  return Go(ch, 0);
+  const char* count = ch->ReplyBuf;
+  for (int i = 0; i < 4 && *count; ++i) ++count;
+  return TakeNumber(ch, count, &ch->MsgCount);
 }
 
 int S315Delete(ZmxChannel* ch, uint32_t now) {
@@ -157,8 +171,7 @@ int S318ListReply(ZmxChannel* ch, uint32_t) {
   if (int e = AwaitAnswer(ch)) return e < 0 ? e : 0;
   const char* blank = FindChar(ch->ReplyBuf, ' ');
   if (blank) blank = FindChar(blank + 1, ' ');
-  if (blank) ch->MsgSize = DecimalValue(blank + 1);
-  return Go(ch, 0);
+  return blank ? TakeNumber(ch, blank + 1, &ch->MsgSize) : Go(ch, 0);
 }
 
 // --- multi-line answers -----------------------------------------------------

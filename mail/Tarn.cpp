@@ -314,12 +314,9 @@ int TarnRead(int slot, char* buf, int len) {
 int TarnRecvLine(int slot, char* buf, int size) {
   int n = TarnPeek(slot, buf, size - 1);
   if (n <= 0) return n;
-  int take = n;
-  for (int k = 0; k < n && buf[k]; ++k)
-    if (buf[k] == '\n') {
-      take = k + 1;
-      break;
-    }
+  // A line ends at its LF, whatever bytes come before it.
+  const void* lf = std::memchr(buf, '\n', size_t(n));
+  int take = lf ? int(static_cast<const char*>(lf) - buf) + 1 : n;
   int got = TarnRead(slot, buf, take);
   if (got <= 0) return got;
   buf[got] = '\0';

@@ -1,15 +1,25 @@
 #pragma once
 // Takes the lines of the gage text file FILEDATA.TXT while a writer may
 // still be appending to it. Every whole line is taken once: the reader keeps
-// its byte offset between ticks and reads only what follows it. A last line
-// without its line end is taken once the file has stayed unchanged for a
-// whole tick. A file that shrank, was replaced or no longer holds the bytes
+// its byte offset between ticks and reads at most kPieceBytes of what
+// follows it per tick. A line ends at CR LF, LF or CR alone; a CR is an end
+// at once, and an LF that comes right after it, in this tick or a later one,
+// is its second half. A line whose end has not come yet waits, however long
+// the file stands still. A line that does not end within kPieceBytes is no
+// gage record: it is passed over up to its end.
+//
+// A file that shrank, was replaced, was rewritten in place (its modification
+// time changed while its length did not grow) or no longer holds the bytes
 // last taken is read from its start.
 //
 // With "delete when done" the file is first renamed to a name of its own,
 // so that a writer appending meanwhile makes a new FILEDATA.TXT, and the
 // renamed file is deleted once all its lines are taken; a renamed file left
-// by an earlier run is finished first. No Qt.
+// by an earlier run is finished first. The file is renamed only while it
+// ends with a line end, so that a line being written is not cut in two;
+// until then its whole lines are taken where it is. A last line without its
+// end in the renamed file, which no writer can finish by name, is taken once
+// that file has stood still for a tick. No Qt.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +28,9 @@ namespace gage {
 
 class FileDataReader {
 public:
+    // The most bytes one tick reads.
+    static constexpr std::size_t kPieceBytes = 15000;
+
     // Starts a tick: looks at `file` (or, deleting when done, at `taking`,
     // the name the file is renamed to) as it is now.
     void BeginTick(const std::string& file, const std::string& taking, bool deleteWhenDone);
@@ -34,10 +47,14 @@ private:
         std::uint64_t device = 0, inode = 0;
         std::int64_t size = 0, modified = 0;
         bool operator==(const Stamp&) const = default;
+        bool SameFile(const Stamp& other) const { return device == other.device && inode == other.inode; }
     };
     static std::optional<Stamp> StampOf(const std::string& path);
+    std::string PathToRead(const std::string& file, const std::string& taking) const;
+    bool MustStartAgain(const Stamp& now) const;
     bool StillHoldsTakenBytes() const;
     void Consume(std::size_t bytes);
+    bool ReadingRenamedFile() const { return m_DeleteWhenDone && m_Path == m_Taking; }
     void Finish();
 
     std::string m_Path;
@@ -46,10 +63,16 @@ private:
     std::string m_Tail;
     std::optional<Stamp> m_Stamp;
     int m_LinesTaken = 0;
+    // The last line ended at a CR: an LF next is its second half.
+    bool m_AfterCr = false;
+    // Within a line too long to be a record, until its end.
+    bool m_PassingOver = false;
 
     // This tick.
-    std::string m_Data; // the bytes after m_Offset
+    std::string m_Taking;
+    std::string m_Data; // at most kPieceBytes after m_Offset
     std::size_t m_Pos = 0;
+    bool m_ReadToEnd = false; // m_Data runs to the end of the file
     bool m_Unchanged = false;
     bool m_DeleteWhenDone = false;
 };

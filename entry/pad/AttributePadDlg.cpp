@@ -6,6 +6,7 @@
 #include "entry/view/SgrpView.h"
 #include "platform/dialogs/PartFileDialog.h"
 #include "platform/os/PathResolver.h"
+#include "platform/os/RegularFile.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MultiLineEdit.h"
 #include "platform/ui/Prompt.h"
@@ -153,13 +154,15 @@ QStringList CAttributePadDlg::ButtonCaptions() const
 bool CAttributePadDlg::LoadAttributeFile(const QString& path)
 {
     const QString resolved = Resolved(path);
-    const QFileInfo info(resolved);
-    QFile file(resolved);
-    if (!info.exists()) {
+    if (!QFileInfo::exists(resolved)) {
         platform::MessageBox(QStringLiteral("Unable to find the file: '%1'").arg(path), kOpenCaption);
         return false;
     }
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+    // Only a regular file is read: a FIFO named here must not hold the pad.
+    int error = 0;
+    const int fd = platform::OpenRegularFile(resolved.toStdString(), error);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         platform::MessageBox(QStringLiteral("The file '%1' could not be opened, error code #%2.")
                                  .arg(path, QString::number(kCauseAccessDenied)),
                              kOpenCaption);
@@ -183,16 +186,17 @@ bool CAttributePadDlg::LoadAttributeFile(const QString& path)
 bool CAttributePadDlg::WriteAttributeFile()
 {
     const QString resolved = Resolved(m_FilePath);
-    QFile file(resolved);
-    if (QFileInfo(resolved).isDir() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // The old definitions stay until the new ones are written whole.
+    const QString text = m_pEdit->Text();
+    const FileReplacement written = ReplaceFileContent(resolved, text.toUtf8());
+    if (written == FileReplacement::NotOpened) {
         const int cause = QFileInfo(QFileInfo(resolved).absolutePath()).isDir() ? kCauseAccessDenied : kCauseBadPath;
         platform::AfxMessageBox(QStringLiteral("The file could not be created, error code #%1.").arg(cause),
                                 platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return false;
     }
-    m_Text = m_pEdit->Text();
-    const QByteArray bytes = m_Text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    m_Text = text;
+    if (written == FileReplacement::NotWritten) {
         platform::AfxMessageBox(QStringLiteral("Error number %1 occurred trying to write the file out.")
                                     .arg(int(kCauseGeneric)),
                                 platform::MB_OK | platform::MB_ICONEXCLAMATION);

@@ -1,11 +1,13 @@
 // libFuzzer target: a writer appends to FILEDATA.TXT while the reader takes
 // its lines tick by tick. Each input byte is one step: 0xFE a tick, 0xFD a
-// tick that takes only one line, any other byte appended (0xFC as a line
-// end). The first byte picks "delete when done". At the end the writer ends
-// its line and two ticks follow. Every whole line written must be taken
-// exactly once and in order; the reader may not hang.
+// tick that takes only one line, any other byte appended (0xFC as an LF).
+// The first byte picks "delete when done". At the end the writer ends its
+// line and three ticks follow. Every whole line written (ended by CR LF, LF
+// or CR, and shorter than a piece) must be taken exactly once and in order;
+// a half line is never taken before its end; the reader may not hang.
 #include "entry/gage/FileDataReader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -23,10 +25,11 @@ std::vector<std::string> WholeLines(const std::string& bytes)
 {
     std::vector<std::string> lines;
     std::size_t pos = 0;
-    for (std::size_t end; (end = bytes.find('\n', pos)) != std::string::npos; pos = end + 1) {
+    for (std::size_t end; (end = bytes.find_first_of("\r\n", pos)) != std::string::npos;) {
         std::string line = bytes.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+        pos = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        if (line.size() >= gage::FileDataReader::kPieceBytes)
+            continue;
         if (!line.empty() && line.front() == ' ')
             line.erase(0, line.find_first_not_of(" \t") == std::string::npos ? line.size()
                                                                              : line.find_first_not_of(" \t"));
@@ -50,9 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool deleteWhenDone = data[0] & 1;
 
     gage::FileDataReader reader;
-    std::string written, pending;
+    std::string written;
     std::vector<std::string> taken;
-    bool tickedSinceWrite = false;
     auto tick = [&](bool oneLine) {
         reader.BeginTick(file, taking, deleteWhenDone);
         for (int n = 0; std::optional<std::string> line = reader.NextLine(); ++n) {
@@ -62,45 +64,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (n > 1000000)
                 std::abort();
         }
+        // Only lines whose end was written, in the order written.
+        const std::vector<std::string> whole = WholeLines(written);
+        if (taken.size() > whole.size() || !std::equal(taken.begin(), taken.end(), whole.begin()))
+            std::abort();
     };
-    // A writer that opens the file by its name for every write, and writes
-    // whole lines only when the reader may rename the file under it.
+    // A writer that opens the file by its name for every byte it writes.
     auto write = [&](const std::string& bytes) {
         std::ofstream(file, std::ios::binary | std::ios::app) << bytes;
         written += bytes;
-        tickedSinceWrite = false;
     };
     for (std::size_t i = 1; i < size; ++i) {
         const std::uint8_t b = data[i];
-        if (b == 0xFE || b == 0xFD) {
-            // A half line the file keeps for two ticks is taken as it stands;
-            // the writer finishes it first, as a writer between two polls does.
-            if (tickedSinceWrite && !pending.empty()) {
-                write(pending + "\n");
-                pending.clear();
-            }
+        if (b == 0xFE || b == 0xFD)
             tick(b == 0xFD);
-            tickedSinceWrite = true;
-            continue;
-        }
-        const char c = b == 0xFC ? '\n' : char(b);
-        if (deleteWhenDone) {
-            pending += c;
-            if (c == '\n') {
-                write(pending);
-                pending.clear();
-            }
-        } else {
-            write(std::string(1, c));
-            pending = c == '\n' ? std::string() : pending + c;
-        }
+        else
+            write(std::string(1, b == 0xFC ? '\n' : char(b)));
     }
-    if (deleteWhenDone) {
-        if (!pending.empty())
-            write(pending + "\n");
-    } else {
-        write("\n");
-    }
+    write("\n");
     tick(false);
     tick(false);
     tick(false);

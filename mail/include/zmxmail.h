@@ -83,6 +83,8 @@ ZMX_API int zmxVerifyUser(int chan, const char* address);
 #define ZMX_E_SERVER_NOT_FOUND (-46)
 #define ZMX_E_NULL_POINTER (-47)
 #define ZMX_E_TO_NULL (-48)
+/* -49 and -63 also stand for a malformed reply: a NUL byte in a reply line, or
+ * a number in it (a reply code, a message count or size) beyond int. */
 #define ZMX_E_SMTP_ERROR (-49)
 #define ZMX_E_NO_SERVER (-50)
 #define ZMX_E_READ (-51)

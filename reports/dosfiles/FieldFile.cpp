@@ -1,14 +1,13 @@
 #include "reports/dosfiles/FieldFile.h"
 
 #include "platform/os/PathResolver.h"
+#include "platform/os/RegularFile.h"
 #include "platform/text/NumberText.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -51,15 +50,8 @@ bool CFieldFile::OpenWithMessage(std::string_view fileName)
     Close();
     m_Path = std::string(fileName);
     const std::string resolved = platform::ResolvePath(fileName);
-    // Non-blocking, so that opening a FIFO cannot hang before it is refused.
-    int fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    int error = fd < 0 ? errno : 0;
-    struct stat st {};
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-        error = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
-        ::close(fd);
-        fd = -1;
-    }
+    int error = 0;
+    const int fd = platform::OpenRegularFile(resolved, error);
     if (fd < 0) {
         m_messages.ShowMessage(
             platform::FormatText(" The file '%s' could not be opened.\n\nThe cause was: '%s'.", m_Path.c_str(),
@@ -67,7 +59,6 @@ bool CFieldFile::OpenWithMessage(std::string_view fileName)
             "An error occurred opening the file...");
         return false;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_fd = fd;
     return true;
 }

@@ -12,6 +12,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -156,9 +159,16 @@ TEST_F(AttributePadTest, LoadFailuresSayWhyAndChangeNothing)
     const QString missing = m_Dir.filePath("NONE.ATT");
     const QString folder = m_Dir.filePath("FOLDER.ATT");
     ASSERT_TRUE(QDir().mkdir(folder));
+    // Opening a FIFO, or a link to one, must not wait for a writer.
+    const QString fifo = m_Dir.filePath("FIFO.ATT");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = m_Dir.filePath("LINK.ATT");
+    ASSERT_TRUE(QFile::link(fifo, link));
     const QList<QPair<QString, QString>> cases = {
         {missing, QString("Unable to find the file: '%1'").arg(missing)},
-        {folder, QString("The file '%1' could not be opened, error code #5.").arg(folder)}};
+        {folder, QString("The file '%1' could not be opened, error code #5.").arg(folder)},
+        {fifo, QString("The file '%1' could not be opened, error code #5.").arg(fifo)},
+        {link, QString("The file '%1' could not be opened, error code #5.").arg(link)}};
     for (const auto& [path, text] : cases) {
         m_Prompts.Answer(IDOK);
         EXPECT_FALSE(m_Pad->LoadAttributeFile(path));
@@ -190,6 +200,51 @@ TEST_F(AttributePadTest, SaveFailuresGiveTheirCause)
         EXPECT_EQ(m_Prompts.Shown()[0].caption, "Quorin");
         m_Prompts.Clear();
     }
+}
+
+// While alive, no file of this process may grow beyond `bytes`: a write
+// past it fails as on a full disk (the signal it would raise is ignored).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_Old);
+        m_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_Old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_Old);
+        std::signal(SIGXFSZ, m_OldHandler);
+    }
+
+private:
+    rlimit m_Old {};
+    void (*m_OldHandler)(int) = nullptr;
+};
+
+TEST_F(AttributePadTest, ASaveThatCannotBeWrittenWholeKeepsTheOldFile)
+{
+    const QString path = File("DEFECTS.ATT", "Scratch\r\nDent\r\n");
+    m_Pad->m_FilePath = path;
+    ASSERT_TRUE(m_Pad->LoadAttributeFile(path));
+    m_Pad->OnFileEditMode();
+    Type(QString("Crack\n").repeated(2000));
+    m_Prompts.Answer(IDOK);
+    {
+        FileSizeLimit full(4096);
+        m_Pad->OnFileSave();
+    }
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{"Error number 1 occurred trying to write the file out."});
+    EXPECT_EQ(ReadFile(path), "Scratch\r\nDent\r\n");
+    EXPECT_EQ(QDir(m_Dir.path()).entryList(QDir::Files), QStringList{"DEFECTS.ATT"});
+    EXPECT_TRUE(m_Pad->Edit()->document()->isModified());
+    // With room again, the same save writes the new definitions.
+    m_Pad->OnFileSave();
+    EXPECT_TRUE(ReadFile(path).startsWith("Scratch\r\nDent\r\nCrack\r\nCrack\r\n"));
+    EXPECT_EQ(ReadFile(path).size(), 15 + 2000 * 7);
 }
 
 TEST_F(AttributePadTest, SaveWritesTheEditedTextWithCrLfLines)

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sys/resource.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -69,28 +71,89 @@ TEST_F(FileDataReading, ALineIsTakenOneAtATimeAndWhatIsLeftWaitsForTheNextTick)
     EXPECT_EQ(Tick(), (Lines{"B", "C"}));
 }
 
-TEST_F(FileDataReading, TwentyThousandLinesAreAllTaken)
+// Each tick reads at most a piece of the file; the next one goes on where
+// it stopped.
+TEST_F(FileDataReading, TwentyThousandLinesAreAllTakenInOrderAPieceAtATime)
 {
     std::string bytes;
     for (int i = 0; i < 20000; ++i)
         bytes += "G1 " + std::to_string(i) + "\r\n";
     Append(bytes);
-    const Lines lines = Tick();
+    Lines lines = Tick();
+    std::size_t firstBytes = 0;
+    for (const std::string& line : lines)
+        firstBytes += line.size() + 2;
+    EXPECT_LE(firstBytes, gage::FileDataReader::kPieceBytes);
+    EXPECT_GT(firstBytes, gage::FileDataReader::kPieceBytes - 10);
+    int ticks = 1;
+    for (Lines more; !(more = Tick()).empty(); ++ticks)
+        lines.insert(lines.end(), more.begin(), more.end());
     ASSERT_EQ(lines.size(), 20000u);
-    EXPECT_EQ(lines.front(), "G1 0");
-    EXPECT_EQ(lines.back(), "G1 19999");
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_EQ(lines[std::size_t(i)], "G1 " + std::to_string(i));
+    EXPECT_EQ(ticks, int(bytes.size() / gage::FileDataReader::kPieceBytes) + 1);
 }
 
-TEST_F(FileDataReading, AHalfLineWaitsUntilTheFileStaysUnchangedForATick)
+TEST_F(FileDataReading, AHalfLineWaitsForItsEndHoweverLongTheFileStandsStill)
 {
-    Append("G1 1.5\r\nG1 2.");
-    EXPECT_EQ(Tick(), Lines{"G1 1.5"});
-    Append("5");
-    EXPECT_EQ(Tick(), Lines{}); // still being written
-    Append("\r\nG1 3.5");
-    EXPECT_EQ(Tick(), Lines{"G1 2.5"});
-    EXPECT_EQ(Tick(), Lines{"G1 3.5"}); // unchanged since the last tick
+    Append("90.001\r\n90.0");
+    EXPECT_EQ(Tick(), Lines{"90.001"});
+    for (int i = 0; i < 30; ++i)
+        ASSERT_EQ(Tick(), Lines{});
+    Append("02\r\n90.003\r\n");
+    EXPECT_EQ(Tick(), (Lines{"90.002", "90.003"}));
+    EXPECT_EQ(m_Reader.LinesTaken(), 3);
+}
+
+// A writer that ends its lines with CR alone: each line is taken as soon as
+// its CR is written, and an LF after a CR, even a tick later, is part of
+// the same end.
+TEST_F(FileDataReading, LinesEndAtCrLfLfOrCrAloneAndTheirEndsMayBeSplit)
+{
+    for (const char* value : {"1.1", "1.2", "1.3"}) {
+        Append(std::string(value) + "\r");
+        EXPECT_EQ(Tick(), Lines{value});
+    }
+    Append("\n2.1\n2.2\r\n\r2.3\r");
+    EXPECT_EQ(Tick(), (Lines{"2.1", "2.2", "2.3"}));
+    Append("\n");
     EXPECT_EQ(Tick(), Lines{});
+    Append("3.1\r\n");
+    EXPECT_EQ(Tick(), Lines{"3.1"});
+    EXPECT_EQ(m_Reader.LinesTaken(), 7);
+}
+
+// Only a piece of the file is read per tick, however large it is: a file of
+// several GiB (sparse: its first line, then zero bytes) gives its first line
+// at the first tick without the reader's memory growing.
+TEST_F(FileDataReading, AFileOfSeveralGigabytesIsReadAPieceAtATime)
+{
+    Append("1.1\r\n");
+    fs::resize_file(File(), std::uintmax_t(6) << 30);
+    rusage before {};
+    getrusage(RUSAGE_SELF, &before);
+    EXPECT_EQ(Tick(), Lines{"1.1"});
+    EXPECT_EQ(Tick(), Lines{});
+    EXPECT_EQ(Tick(), Lines{});
+    rusage after {};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "KiB";
+}
+
+// A line that does not end within a piece is no gage record: it is passed
+// over up to its end, and the lines after it are taken.
+TEST_F(FileDataReading, ALineLongerThanAPieceIsPassedOver)
+{
+    const std::size_t piece = gage::FileDataReader::kPieceBytes;
+    Append("1.1\r\n" + std::string(piece - 1, '7') + "\r\n" + std::string(2 * piece + 10, '8'));
+    EXPECT_EQ(Tick(), Lines{"1.1"});
+    EXPECT_EQ(Tick(), Lines{std::string(piece - 1, '7')});
+    EXPECT_EQ(Tick(), Lines{});
+    EXPECT_EQ(Tick(), Lines{});
+    Append("8\r\n1.2\r\n");
+    EXPECT_EQ(Tick(), Lines{});
+    EXPECT_EQ(Tick(), Lines{"1.2"});
+    EXPECT_EQ(m_Reader.LinesTaken(), 3);
 }
 
 TEST_F(FileDataReading, AShrunkReplacedOrRewrittenFileIsReadFromItsStart)
@@ -107,6 +170,13 @@ TEST_F(FileDataReading, AShrunkReplacedOrRewrittenFileIsReadFromItsStart)
              t.Append("Y1\r\nY2\r\nY3\r\nY4\r\n");
          }, {"Y1", "Y2", "Y3", "Y4"}},
         {"rewritten in place", [](const FileDataReading& t) { t.Rewrite("Z1\r\nZ2\r\nZ3\r\n"); }, {"Z1", "Z2", "Z3"}},
+        // A gage that writes its reading over the last one: the same bytes
+        // again, at a later time.
+        {"the same bytes rewritten in place", [](const FileDataReading& t) {
+             const fs::file_time_type written = fs::last_write_time(t.File());
+             t.Rewrite("A1\r\nA2\r\n");
+             fs::last_write_time(t.File(), written + std::chrono::seconds(1));
+         }, {"A1", "A2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,6 +218,32 @@ TEST_F(FileDataReading, ARenamedFileLeftByAnEarlierRunIsTakenFirst)
     EXPECT_EQ(Tick(true), Lines{"OLD 1"});
     EXPECT_EQ(Tick(true), Lines{"NEW 1"});
     EXPECT_FALSE(fs::exists(File()));
+}
+
+// A file whose last line is still being written is not renamed: its whole
+// lines are taken where it is, and it is renamed, finished and deleted once
+// that line has its end.
+TEST_F(FileDataReading, DeletingWhenDoneWaitsForTheLineBeingWrittenBeforeRenaming)
+{
+    Append("90.001\r\n90.0");
+    EXPECT_EQ(Tick(true), Lines{"90.001"});
+    EXPECT_EQ(Tick(true), Lines{});
+    EXPECT_TRUE(fs::exists(File()));
+    EXPECT_FALSE(fs::exists(Taking()));
+    Append("02\r\n");
+    EXPECT_EQ(Tick(true), Lines{"90.002"});
+    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_FALSE(fs::exists(Taking()));
+}
+
+// Nothing can finish the last line of a renamed file by its name: once that
+// file has stood still for a tick, the line is taken as it stands.
+TEST_F(FileDataReading, TheLastLineOfARenamedFileIsTakenOnceItStandsStill)
+{
+    std::ofstream(Taking(), std::ios::binary) << "OLD 1\r\nOLD 2";
+    EXPECT_EQ(Tick(true), Lines{"OLD 1"});
+    EXPECT_EQ(Tick(true), Lines{"OLD 2"});
+    EXPECT_FALSE(fs::exists(Taking()));
 }
 
 } // namespace

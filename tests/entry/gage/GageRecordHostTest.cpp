@@ -166,7 +166,9 @@ TEST_F(GageRecordHandling, OneTickTakesEveryLineOfTheGageFileAndDeletesItWhenAsk
     EXPECT_EQ(m_App.m_FileDataLine, 2);
 }
 
-TEST_F(GageRecordHandling, ALongGageFileIsTakenWholeInOneTickWithoutABox)
+// A tick reads a bounded piece of the file; the ticks that follow go on
+// where it stopped.
+TEST_F(GageRecordHandling, ALongGageFileIsTakenInOrderOverSeveralTicksWithoutABox)
 {
     m_Manager.CommSignup(&m_Doc, 7, "", 0, "", 0, 0, 1, 8, 0, 0, "");
     QByteArray lines;
@@ -175,9 +177,14 @@ TEST_F(GageRecordHandling, ALongGageFileIsTakenWholeInOneTickWithoutABox)
     WriteFileData(lines);
     OpenEntryWindow();
     m_Manager.CommProcess(7, {});
+    EXPECT_GT(m_Delivery.m_Values.size(), 1000);
+    EXPECT_LT(m_Delivery.m_Values.size(), 3000);
+    for (int tick = 0; tick < 20 && m_Delivery.m_Values.size() < 20000; ++tick)
+        m_Manager.CommProcess(7, {});
     ASSERT_EQ(m_Delivery.m_Values.size(), 20000);
-    EXPECT_EQ(m_Delivery.m_Values.front(), 1.0);
-    EXPECT_EQ(m_Delivery.m_Values.back(), 20000.0);
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_EQ(m_Delivery.m_Values[i], i + 1.0);
+    EXPECT_EQ(m_App.m_FileDataLine, 20000);
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "MailTestSupport.h"
 #include "ScriptServer.h"
 
 using namespace mailtest;
+using namespace std::string_literals;
 
 namespace {
 
@@ -223,6 +225,38 @@ TEST_F(DriverTest, AnErrorGreetingGivesMinus49WithTheServersWords) {
   char last[200];
   EXPECT_EQ(zmxDebug(0, ZMX_DBG_LAST_REPLY, last, sizeof last), 11);
   EXPECT_STREQ(last, "554 for you\r\n");
+}
+
+// A reply code beyond int, or a NUL byte in a reply line, makes a malformed
+// reply: -49 as soon as it is seen, however long the reply wait.
+TEST_F(DriverTest, AMalformedGreetingGivesMinus49AtOnce) {
+  struct Case {
+    const char* name;
+    std::string greeting;
+    std::string text;
+    int code = 0;  // of a first line read before
+  } cases[] = {
+      {"ten digits", "9999999999 hi\r\n", "SMTP returned error. 9999999999 hi\r\n"},
+      {"thirty digits", std::string(30, '2') + " hi\r\n",
+       "SMTP returned error. " + std::string(30, '2') + " hi\r\n"},
+      {"a NUL", "220\0\0 hi\r\n"s, "SMTP returned error. 220"},
+      {"a NUL in a later line, no end yet", "220-a\r\n220\0 b"s,
+       "SMTP returned error. 220-a\r\n220", 220},
+  };
+  for (const Case& c : cases) {
+    ScriptServer server;
+    server.Send(c.greeting).Pause(3000);
+    server.Start();
+    zmxIntegerParam(0, ZMX_IP_REPLY_WAIT, 60000);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ConnectTo(server.Port()), ZMX_E_SMTP_ERROR) << c.name;
+    EXPECT_LT(ElapsedMs(start), 2000) << c.name;
+    EXPECT_EQ(zmxStatistics(0, ZMX_ST_REPLY_CODE), c.code) << c.name;
+    char text[120];
+    zmxErrorText(0, ZMX_E_SMTP_ERROR, text, sizeof text);
+    EXPECT_EQ(std::string(text), c.text) << c.name;
+    zmxAbort(0);
+  }
 }
 
 TEST_F(DriverTest, CloseWithAutoDriveOffLeavesTheQuitExchangeToTheCaller) {

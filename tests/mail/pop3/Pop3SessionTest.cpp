@@ -6,6 +6,7 @@
 #include "Pop3TestSupport.h"
 
 using namespace mailtest;
+using namespace std::string_literals;
 
 namespace {
 
@@ -121,6 +122,59 @@ TEST_F(Pop3SessionTest, RefusedStatListAndDeleAreErrors) {
     zmxAbort(0);
     server.Finish();
   }
+}
+
+// A count or size beyond int, or a NUL byte in a status line, makes a
+// malformed answer: -63 at once, and the channel goes on.
+TEST_F(Pop3SessionTest, MalformedAnswersAreErrors) {
+  const std::string digits30(30, '9');
+  struct Case {
+    const char* name;
+    int (*call)();
+    std::string answer;
+    int result;
+  };
+  const Case cases[] = {
+      {"STAT, the largest count", [] { return zmxGetEmailCount(0); }, "+OK 2147483647 1\r\n", 2147483647},
+      {"STAT, one more", [] { return zmxGetEmailCount(0); }, "+OK 2147483648 1\r\n", ZMX_E_POP3_ERROR},
+      {"STAT, ten digits", [] { return zmxGetEmailCount(0); }, "+OK 9999999999 1\r\n", ZMX_E_POP3_ERROR},
+      {"STAT, thirty digits", [] { return zmxGetEmailCount(0); }, "+OK " + digits30 + " 1\r\n",
+       ZMX_E_POP3_ERROR},
+      {"STAT, a NUL", [] { return zmxGetEmailCount(0); }, "+OK\0 2 320\r\n"s, ZMX_E_POP3_ERROR},
+      {"LIST, the largest size", [] { return zmxGetEmailSize(0, 1); }, "+OK 1 2147483647\r\n", 2147483647},
+      {"LIST, ten digits", [] { return zmxGetEmailSize(0, 1); }, "+OK 1 9999999999\r\n", ZMX_E_POP3_ERROR},
+      {"LIST, thirty digits", [] { return zmxGetEmailSize(0, 1); }, "+OK 1 " + digits30 + "\r\n",
+       ZMX_E_POP3_ERROR},
+      {"STAT, a short line", [] { return zmxGetEmailCount(0); }, "+OK\r\n", 0},
+  };
+  zmx::Params().ReplyWait = 60000;
+  for (const Case& c : cases) {
+    ScriptServer server;
+    Greet(server).Reply(c.answer).Reply("+OK 3 900\r\n");
+    ASSERT_EQ(Connect(server), 0) << c.name;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(c.call(), c.result) << c.name;
+    EXPECT_LT(ElapsedMs(start), 2000) << c.name;
+    if (c.result == ZMX_E_POP3_ERROR) {
+      const std::string shown = c.answer.substr(0, c.answer.find('\0'));
+      EXPECT_EQ(ErrorText(ZMX_E_POP3_ERROR), "POP3 returned error. " + shown) << c.name;
+    }
+    EXPECT_EQ(zmxGetEmailCount(0), 3) << c.name;
+    zmxAbort(0);
+    server.Finish();
+  }
+}
+
+// The greeting of a POP3 server is read as a malformed answer too.
+TEST_F(Pop3SessionTest, AGreetingHoldingANulIsRefusedAtOnce) {
+  ScriptServer server;
+  server.Send("+OK\0\0 hi\r\n"s).Pause(3000);
+  zmx::Params().ReplyWait = 60000;
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Connect(server), ZMX_E_POP3_ERROR);
+  EXPECT_LT(ElapsedMs(start), 2000);
+  EXPECT_EQ(ErrorText(ZMX_E_POP3_ERROR), "POP3 returned error. +OK");
+  zmxAbort(0);
 }
 
 TEST_F(Pop3SessionTest, TopFillsTheBufferWithTheAnswerDotUnstuffed) {

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <chrono>
+#include <filesystem>
 
 using namespace platform;
 
@@ -207,17 +209,39 @@ public:
     QList<double> m_Values;
 };
 
+// A characteristic on port 7 (FILEDATA.TXT) with its entry window open; the
+// readings go to m_Delivery.
+class GageTextFileTest : public StationTimerTest {
+protected:
+    GageTextFileTest()
+    {
+        m_App.m_KenoviewMode = "DISABLED";
+        m_App.m_CommManager.SetGageDelivery(&m_Delivery);
+        m_Doc = NewEntryDoc();
+        m_Doc->m_CommPort = 7;
+    }
+    ~GageTextFileTest() override
+    {
+        m_App.m_CommManager.CommSignout(m_Doc, 7);
+        m_App.m_CommManager.SetGageDelivery(nullptr);
+    }
+    // Signs the characteristic up with the gage ID and the sample's place
+    // given, and opens its entry window.
+    bool SignUpAndOpen(const char* gageId, int idPos, int idLength, int samplePos, int sampleLength)
+    {
+        m_App.m_CommManager.CommSignup(m_Doc, 7, "", 0, gageId, idPos, idLength, samplePos, sampleLength, 0, 0, "");
+        return Open(m_Doc, &m_EntryTemplate);
+    }
+
+    RecordingDelivery m_Delivery;
+    CQuorinDoc* m_Doc = nullptr;
+};
+
 // With FILETIMER=ON every tick hands the gage text file to the gage manager,
 // whatever the overview mode.
-TEST_F(StationTimerTest, TheGageTextFileIsPolledOnlyWithFileTimerOn)
+TEST_F(GageTextFileTest, TheGageTextFileIsPolledOnlyWithFileTimerOn)
 {
-    m_App.m_KenoviewMode = "DISABLED";
-    RecordingDelivery delivery;
-    m_App.m_CommManager.SetGageDelivery(&delivery);
-    CQuorinDoc* doc = NewEntryDoc();
-    doc->m_CommPort = 7;
-    m_App.m_CommManager.CommSignup(doc, 7, "", 0, "G1", 1, 2, 4, 5, 0, 0, "");
-    ASSERT_TRUE(Open(doc, &m_EntryTemplate));
+    ASSERT_TRUE(SignUpAndOpen("G1", 1, 2, 4, 5));
     QFile file(m_Dir.filePath("FILEDATA.TXT"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("G1 1.5\r\nG1 2.5\r\n");
@@ -225,14 +249,53 @@ TEST_F(StationTimerTest, TheGageTextFileIsPolledOnlyWithFileTimerOn)
 
     m_App.m_SpecialOptions = "FILETIMER=OFF";
     Tick(3);
-    EXPECT_TRUE(delivery.m_Values.isEmpty());
+    EXPECT_TRUE(m_Delivery.m_Values.isEmpty());
     EXPECT_EQ(m_App.m_FileDataLine, 0);
 
     m_App.m_SpecialOptions = "MEDIAN=1,filetimer=on";
     Tick();
-    EXPECT_EQ(delivery.m_Values, (QList<double>{1.5, 2.5}));
-    m_App.m_CommManager.CommSignout(doc, 7);
-    m_App.m_CommManager.SetGageDelivery(nullptr);
+    EXPECT_EQ(m_Delivery.m_Values, (QList<double>{1.5, 2.5}));
+}
+
+// A gage writing FILEDATA.TXT between the timer's polls, two seconds apart
+// on the test clock: a reading written in two pieces a minute apart is one
+// reading; readings ended by CR alone are taken as they are written; the
+// same reading written again over the file is taken again.
+TEST_F(GageTextFileTest, EveryReadingAGageWritesIntoTheTextFileIsTakenOnceAndWhole)
+{
+    ASSERT_TRUE(SignUpAndOpen("", 0, 0, 1, 10));
+    m_App.m_SpecialOptions = "FILETIMER=ON";
+    const QString path = m_Dir.filePath("FILEDATA.TXT");
+    auto write = [&](const QByteArray& bytes, QIODevice::OpenMode mode) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | mode));
+        file.write(bytes);
+    };
+
+    write("90.001\r\n90.0", QIODevice::Append);
+    Tick(30);
+    EXPECT_EQ(m_Delivery.m_Values, QList<double>{90.001});
+    write("02\r\n90.003\r\n", QIODevice::Append);
+    Tick();
+    EXPECT_EQ(m_Delivery.m_Values, (QList<double>{90.001, 90.002, 90.003}));
+
+    m_Delivery.m_Values.clear();
+    for (int i = 1; i <= 8; ++i) {
+        write(QByteArray::number(i) + ".5\r", QIODevice::Append);
+        Tick();
+        EXPECT_EQ(m_Delivery.m_Values.size(), i);
+    }
+    EXPECT_EQ(m_Delivery.m_Values.back(), 8.5);
+
+    m_Delivery.m_Values.clear();
+    const std::filesystem::path file = path.toStdString();
+    for (int i = 1; i <= 2; ++i) {
+        const auto written = std::filesystem::last_write_time(file);
+        write("7.7\r\n", QIODevice::Truncate);
+        std::filesystem::last_write_time(file, written + std::chrono::seconds(1));
+        Tick();
+    }
+    EXPECT_EQ(m_Delivery.m_Values, (QList<double>{7.7, 7.7}));
 }
 
 // View All Stations opens the overview, or brings an open one forward.
