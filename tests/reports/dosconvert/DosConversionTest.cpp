@@ -212,9 +212,9 @@ TEST_F(DosConversionTest, KeysOfNamesTrimmedAndRepeated)
 TEST_F(DosConversionTest, ANameWithAVerticalBarOpensUnderItsKey)
 {
     m_Dos.Write("HEADR1", Header("PN-1", "Bore: 'In' [A].5|x"));
-    m_Dos.Write("HEADR2", Header("PN-1", "a|b"));
+    m_Dos.Write("HEADR2", Header("PN-1", "Z|z"));
     EXPECT_EQ(Convert(), 0);
-    const QStringList keys = {"Bore   In   A _5_x ---- process", "a b ---- process"};
+    const QStringList keys = {"Bore   In   A _5_x ---- process", "Z z ---- process"};
     EXPECT_EQ(CharRows("PN-1.MDB", "[Characteristic ---- Dept/Process]"),
               (QList<QStringList>{{keys[0]}, {keys[1]}}));
     CQuorinDoc doc;
