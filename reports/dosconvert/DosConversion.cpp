@@ -6,6 +6,7 @@
 #include "platform/os/CopyFileWithMessage.h"
 #include "platform/os/FileUnderConstruction.h"
 #include "platform/os/PathResolver.h"
+#include "platform/ui/Characters.h"
 #include "platform/ui/Prompt.h"
 #include "reports/dosconvert/DosCharSetup.h"
 #include "reports/dosconvert/DosSubgroupConversion.h"
@@ -18,6 +19,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 
 namespace db = platform::db;
@@ -34,8 +36,13 @@ const QStringList kFixedFieldLines = {"Date (required)\tDate\t10,IR", "Time (req
 const QStringList kFixedTraceLines = {"Inspector\tText\t10,PIR", "Machine\tText\t10,PIR", "Material\tText\t10,PIR",
                                       "Lot Ctrl #\tText\t10,PIR", "Operator\tText\t10,PIR"};
 const QString kNotesLine = "Notes\tText\t15,IR";
+const char* const kPartTable = "_QDZ1_Part Description";
+const char* const kCharTable = "_QDZ2_Char Descriptions";
 
 QString Path(const std::string& path) { return QString::fromStdString(path); }
+
+// How a progress line ends once its step is over.
+QString Ending(bool stopped) { return stopped ? "Stopped" : "Done!"; }
 
 QStringList Names(const std::vector<DosTreeCharacteristic>& characteristics)
 {
@@ -64,6 +71,24 @@ QString LineOfName(const QString& name, int column, const QStringList& earlier)
     if (!earlier.contains(line, Qt::CaseInsensitive))
         return line;
     return QString("%1#%2\tText\t10,PIR").arg(name.left(8)).arg(column);
+}
+
+// Cuts each text to the characters its column of `table` holds: the DOS
+// program counted bytes, a byte above 127 is read as a character that takes
+// more bytes here, and three header fields joined may pass a column.
+void FitColumns(db::Database& file, const char* table, std::initializer_list<std::pair<QString*, const char*>> texts)
+{
+    std::vector<db::ColumnDef> columns;
+    try {
+        columns = file.Columns(table);
+    } catch (const db::DbException&) {
+        return; // the write that follows reports the file
+    }
+    for (const auto& [text, column] : texts) {
+        const auto def = std::ranges::find_if(columns, [&](const db::ColumnDef& c) { return c.name == column; });
+        if (def != columns.end())
+            *text = platform::LeftCharacters(*text, def->size);
+    }
 }
 
 // Fields 0 to 20, each alone but 11 and 12, which are read as one.
@@ -106,15 +131,17 @@ int DosConversion::Run()
     m_Options = options::UpperCased(SharedState().m_SpecialOptions.toStdString());
     for (DosProgressBar bar : {kPartBar, kCharacteristicBar, kSubgroupBar})
         MoveBar(bar, 0);
+    // A part number that fails is told in the summary and the run goes on
+    // with the next; only the user ends it early.
     int result = 0;
     for (std::size_t p = 0; p < m_Tree.size(); ++p) {
         const Outcome outcome = ConvertPart(m_Tree[p], int(p) + 1);
-        if (outcome == Outcome::Failed)
+        if (outcome == Outcome::Failed || outcome == Outcome::Ended)
             result = -1;
-        if (outcome == Outcome::Stopped)
+        if (outcome == Outcome::Stopped || outcome == Outcome::Ended) {
             NoteLaterPartsNotReached(p);
-        if (outcome == Outcome::Failed || outcome == Outcome::Stopped)
             break;
+        }
     }
     ShowSummary();
     return result;
@@ -154,8 +181,14 @@ DosConversion::Outcome DosConversion::ConvertPart(const DosTreePart& part, int n
         m_NotConverted << run.path + ": not made, the header of its first characteristic could not be read";
         return abandon(Outcome::Skipped);
     }
-    if (!DescribePart(run, headers.front(), name) || !WriteFieldList(run, headers))
+    if (!DescribePart(run, headers.front(), name)) {
+        NoteNotMade(run.path, "its part description could not be written", part);
         return abandon(Outcome::Failed);
+    }
+    if (!WriteFieldList(run, headers)) {
+        NoteNotMade(run.path, "its field list could not be written", part);
+        return abandon(Outcome::Failed);
+    }
     bool stopped = StopRequested();
 
     const int count = int(part.characteristics.size());
@@ -163,23 +196,28 @@ DosConversion::Outcome DosConversion::ConvertPart(const DosTreePart& part, int n
     for (; c < int(headers.size()) && !stopped; ++c) {
         const Header& header = headers[std::size_t(c)];
         const Outcome done = ConvertCharacteristic(run, header);
-        if (done == Outcome::Failed)
-            return abandon(Outcome::Failed);
-        ShowLine(kCharacteristicBar,
-                 QString("Converting Characteristic: %1 ... Done!").arg(QString::fromStdString(header.item->text)));
+        ShowLine(kCharacteristicBar, QString("Converting Characteristic: %1 ... %2")
+                                         .arg(QString::fromStdString(header.item->text), Ending(done == Outcome::Stopped)));
         MoveBar(kCharacteristicBar, (c + 1) * 1000 / count);
         stopped = done == Outcome::Stopped || StopRequested();
     }
+    // A Part file without a characteristic would look like a converted one.
+    const bool made = !run.keys.isEmpty();
     if (stopped) {
         QStringList names;
         for (auto header = headers.begin() + c; header != headers.end(); ++header)
             names << QString::fromStdString(header->item->text);
-        NoteNotReached(run.path, names);
+        NoteNotReached(made ? run.path : run.path + " (not made)", names);
+    }
+    if (!made) {
+        if (!stopped)
+            m_NotConverted << run.path + ": not made, none of its characteristics could be converted";
+        return abandon(stopped ? Outcome::Stopped : Outcome::Skipped);
     }
     if (!FinishPart(run))
         return abandon(stopped ? Outcome::Stopped : Outcome::Skipped);
     MoveBar(kPartBar, number * 1000 / partCount);
-    ShowLine(kPartBar, QString("Converting Part Number %1 of %2 ... Done!").arg(number).arg(partCount));
+    ShowLine(kPartBar, QString("Converting Part Number %1 of %2 ... %3").arg(number).arg(partCount).arg(Ending(stopped)));
     return stopped ? Outcome::Stopped : Outcome::Done;
 }
 
@@ -216,7 +254,7 @@ bool DosConversion::CopyMaster(const QString& path, const QString& target, Outco
             .arg(errorText, master, path),
         "Error creating a Part File", platform::MB_YESNO);
     m_NotConverted << path + ": the master Part file could not be copied";
-    outcome = answer == platform::IDYES ? Outcome::Skipped : Outcome::Failed;
+    outcome = answer == platform::IDYES ? Outcome::Skipped : Outcome::Ended;
     return false;
 }
 
@@ -238,14 +276,23 @@ std::vector<DosConversion::Header> DosConversion::ReadHeaders(const DosTreePart&
 bool DosConversion::DescribePart(PartRun& run, const Header& first, const QString& name)
 {
     CQuorinDoc& doc = run.doc;
+    if (!doc.OpenPartDatabase(QString("DSN=Quorin Part Files;DBQ=%1;FIL=RedISAM;").arg(run.build.Path()))) {
+        platform::AfxMessageBox("Error Writing PDTable in MD", platform::MB_OK | platform::MB_ICONSTOP);
+        return false;
+    }
     const auto text = [&](int field) { return FromDos(first.fields[field]); };
     doc.m_PartNumber = name;
     doc.m_PartDescription = text(kDosDescription);
     doc.m_Revision = text(kDosRevision);
     doc.m_CustomerCode = text(kDosCustomerCode);
     doc.m_CustomerName = text(kDosCustomerName);
-    if (doc.OpenPartDatabase(QString("DSN=Quorin Part Files;DBQ=%1;FIL=RedISAM;").arg(run.build.Path())) &&
-        doc.WritePartDescTable())
+    FitColumns(doc.m_Database, kPartTable,
+               {{&doc.m_PartNumber, "Part Number"},
+                {&doc.m_PartDescription, "Description"},
+                {&doc.m_Revision, "Revision"},
+                {&doc.m_CustomerCode, "Customer Code"},
+                {&doc.m_CustomerName, "Customer Name"}});
+    if (doc.WritePartDescTable())
         return true;
     platform::AfxMessageBox("Error Writing PDTable in MD", platform::MB_OK | platform::MB_ICONSTOP);
     return false;
@@ -329,11 +376,14 @@ DosConversion::Outcome DosConversion::ConvertCharacteristic(PartRun& run, const 
         m_NotConverted << Path(header.path) + QString(": the subgroup size %1 does not fit").arg(kind.subgroupSize);
         return Outcome::Skipped;
     }
-    if (!CheckFileNumber(header, true))
-        return Outcome::Failed;
+    if (!CheckFileNumber(header, true)) {
+        m_NotConverted << Path(header.path) + ": its DOS file number is out of range";
+        return Outcome::Skipped;
+    }
     if (!DosDataFilePath(header.path)) {
         platform::AfxMessageBox(QString("Unable to determine Data File Name for Header: %1.").arg(Path(header.path)));
-        return Outcome::Failed;
+        m_NotConverted << Path(header.path) + ": the name of its data file could not be made";
+        return Outcome::Skipped;
     }
     ShowLine(kCharacteristicBar, "Converting Characteristic: " + treeText + " ...");
     ShowLine(kSubgroupBar, QString("Subgroups found for this Characteristic: %1, (DOS File # %2)")
@@ -365,6 +415,10 @@ DosConversion::Outcome DosConversion::ConvertCharacteristic(PartRun& run, const 
         m_NotConverted << Path(header.path) + ": the characteristic could not be written";
         return Outcome::Skipped;
     }
+    FitColumns(doc.m_Database, kCharTable,
+               {{&pages.optional.m_SpecialInst, "Special Inst"},
+                {&pages.optional.m_InspectionInfo, "Inspection Info"},
+                {&pages.gage.m_KBSamplePrefix, "KBSamplePrefix"}});
     // The characteristic goes in whole, its subgroups with it, or not at all;
     // a stop by the user keeps it with the subgroups converted so far.
     std::optional<db::Transaction> whole;
@@ -400,11 +454,11 @@ DosConversion::Outcome DosConversion::ConvertCharacteristic(PartRun& run, const 
     return outcome;
 }
 
-// The subgroups of the characteristic `key` into its table: Done, Stopped
-// by the user (the rows before stay), or Skipped when its data file could
-// not be read whole or a row was refused (the characteristic is left out).
-// `convertedLine` gets the summary's line, to be shown once the rows are
-// committed.
+// The subgroups of the characteristic `key` into its table: Done (a data
+// file cut short keeps the whole records before the cut), Stopped by the
+// user (the rows before stay), or Skipped when a row was refused (the
+// characteristic is left out). `convertedLine` gets the summary's line, to
+// be shown once the rows are committed.
 DosConversion::Outcome DosConversion::ConvertSubgroups(PartRun& run, const Header& header, const DosDataKind& kind,
                                                        const QString& key, QString& convertedLine)
 {
@@ -421,9 +475,10 @@ DosConversion::Outcome DosConversion::ConvertSubgroups(PartRun& run, const Heade
     const DosSubgroupResult result = ConvertDosSubgroups(job, run.doc.m_Database, m_Hooks, tally);
     switch (result) {
     case DosSubgroupResult::Unread:
-        m_NotConverted << Path(job.dataPath) +
-                              QString(": %1 of %2 subgroups could be read").arg(tally.read).arg(job.count);
-        return Outcome::Skipped;
+        m_NotConverted << Path(job.dataPath) + QString(": %1 of %2 subgroups converted, the rest could not be read")
+                                                   .arg(tally.converted)
+                                                   .arg(job.count);
+        break;
     case DosSubgroupResult::Refused:
         m_NotConverted << Path(job.dataPath) + QString(": subgroup %1 could not be written").arg(tally.read);
         return Outcome::Skipped;
@@ -470,6 +525,11 @@ void DosConversion::MoveBar(DosProgressBar bar, int position) const
 }
 
 bool DosConversion::StopRequested() const { return m_Hooks.stopRequested && m_Hooks.stopRequested(); }
+
+void DosConversion::NoteNotMade(const QString& partFile, const QString& why, const DosTreePart& part)
+{
+    m_NotConverted << partFile + ": not made, " + why + ": " + Names(part.characteristics).join(", ");
+}
 
 void DosConversion::NoteNotReached(const QString& partFile, const QStringList& characteristics)
 {

@@ -8,10 +8,12 @@
 // A Part file is built under a temporary name and takes its own name when
 // its part number is done; a characteristic goes in whole or not at all,
 // but for the one under way when the user stops the run, which keeps the
-// subgroups converted so far; a run stopped by a failure removes the Part
-// file it was building. One box at the end tells what became of each
-// characteristic's subgroups, lists what was left out and, after a stop,
-// the characteristics and Part files the run never reached.
+// subgroups converted so far, and one whose data file is cut short, which
+// keeps its whole records. A part number that fails, or in which no
+// characteristic could be made, leaves no Part file, and the run goes on
+// with the next. One box at the end tells what became of each
+// characteristic's subgroups, lists what was left out and why and, after a
+// stop, the characteristics and Part files the run never reached.
 #include "reports/dosfiles/DosTree.h"
 
 struct DosDataKind;
@@ -41,8 +43,8 @@ public:
     DosConversion(const DosTree& tree, const std::vector<std::string>& files, const QString& destFolder,
                   DosConversionHooks hooks = {});
 
-    // 0 when the run ended or the user stopped it, -1 when a failure
-    // stopped it.
+    // 0 when every part number was made or the user stopped the run, -1
+    // when a part number failed or the user ended the run at a failed copy.
     int Run();
 
     // The Part files written, in order.
@@ -59,7 +61,9 @@ public:
 private:
     struct Header;
     struct PartRun;
-    enum class Outcome { Done, Skipped, Stopped, Failed };
+    // Failed: the part number could not be made and the run goes on;
+    // Ended: the user chose to end the run there.
+    enum class Outcome { Done, Skipped, Stopped, Failed, Ended };
 
     Outcome ConvertPart(const DosTreePart& part, int number);
     QString PartFilePath(const QString& name) const;
@@ -77,6 +81,7 @@ private:
     void ShowLine(DosProgressBar bar, const QString& text) const;
     void MoveBar(DosProgressBar bar, int position) const;
     bool StopRequested() const;
+    void NoteNotMade(const QString& partFile, const QString& why, const DosTreePart& part);
     void NoteNotReached(const QString& partFile, const QStringList& characteristics);
     void NoteLaterPartsNotReached(std::size_t stoppedPart);
     void ShowSummary() const;

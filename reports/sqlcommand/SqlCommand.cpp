@@ -2,6 +2,7 @@
 
 #include "document/DocumentSupport.h"
 #include "document/QuorinDoc.h"
+#include "document/StatementGates.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Prompt.h"
@@ -58,12 +59,15 @@ bool ConfirmChange(const QString& consequence)
                                 platform::MB_YESNO) == platform::IDYES;
 }
 
-// The consequence is found by running the statement in a transaction that is
-// rolled back before the user is asked: no lock is held while they decide.
+// The statement first passes the gates of what it does; its consequence is
+// then found by running it in a transaction that is rolled back before the
+// user is asked: no lock is held while they decide.
 bool ExecuteConfirmed(db::Database& file, const QString& command)
 {
     const std::string statement = command.toStdString();
     try {
+        if (!statementgates::StatementAllowed(file, statement))
+            return false;
         if (!ConfirmChange(Consequence(file, statement)))
             return false;
         db::Transaction run(file);

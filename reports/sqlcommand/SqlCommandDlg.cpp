@@ -1,7 +1,6 @@
 #include "reports/sqlcommand/SqlCommandDlg.h"
 
 #include "platform/ui/DialogTemplate.h"
-#include "platform/ui/FrameServices.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/MultiLineEdit.h"
 #include "platform/ui/Prompt.h"
@@ -36,9 +35,6 @@ void CSqlCommandDlg::OnOK()
         platform::MessageBox("Sorry, no command was entered.", "Unable to complete your request...");
         return;
     }
-    platform::FrameServices* frame = platform::Frame();
-    if (!frame || !frame->CheckFunctionAllowed(kEditSubgroupFunction))
-        return;
     if (RunSqlCommand(m_PartFilePath, m_Command))
         ++m_CommandsRun;
 }

@@ -3,6 +3,8 @@
 // SQL statements typed by the user, one at a time, on one Part file. It stays
 // open after each statement and keeps its text, so that a statement can be
 // run again or changed and run.
+#include "document/StatementGates.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -12,8 +14,9 @@ class CSqlCommandDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kCommandId = 1000;
-    // Changing subgroups by a statement is guarded as editing them is.
-    static constexpr int kEditSubgroupFunction = 8;
+    // Every statement passes the gates of what it does; a SELECT that of
+    // editing subgroups.
+    static constexpr int kEditSubgroupFunction = statementgates::kEditSubgroupFunction;
 
     explicit CSqlCommandDlg(QWidget* parent = nullptr);
     ~CSqlCommandDlg() override;

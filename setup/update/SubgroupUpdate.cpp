@@ -2,6 +2,7 @@
 
 #include "document/DocumentSupport.h"
 #include "document/QuorinDoc.h"
+#include "document/StatementGates.h"
 #include "platform/db/DbError.h"
 #include "platform/dialogs/GenericInputDlg.h"
 #include "platform/ui/Prompt.h"
@@ -26,10 +27,13 @@ void ReportRefused(const QString& statement, const platform::db::DbException& e)
 }
 
 // The subgroups the statement changes, found by running it in a transaction
-// that is rolled back; -1 when the engine refuses it (reported then).
+// that is rolled back once it has passed the gates of what it does; -1 when
+// a gate or the engine refuses it (the engine's refusal reported then).
 int CountChanged(CQuorinDoc& doc, const QString& statement)
 {
     try {
+        if (!statementgates::StatementAllowed(doc.m_Database, statement.toStdString()))
+            return -1;
         return doc.m_Database.TrialExecute(statement.toStdString());
     } catch (const platform::db::DbException& e) {
         ReportRefused(statement, e);

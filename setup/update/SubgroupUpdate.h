@@ -10,10 +10,11 @@ class CQuorinDoc;
 QString SubgroupUpdateStatement(const QString& key, const QString& criterion, const QString& setList);
 
 // Asks for the criterion and the SET list on the Update form and, after OK
-// with a SET list, runs the UPDATE in a transaction that is rolled back to
+// with a SET list, asks the gate of editing subgroups (the password prompt
+// at a level it does not admit), runs the UPDATE in a transaction that is rolled back to
 // count the subgroups it changes, and asks whether to change that many; on
 // Yes runs it on `doc`'s open Part file, and reloads `doc`'s subgroups and
 // views. A refused statement is reported before any question and changes
-// nothing. Cancel, an empty SET list, No, a refused statement or no document
+// nothing. Cancel, an empty SET list, a refused gate, No, a refused statement or no document
 // changes and loads nothing.
 void RunSubgroupUpdate(CQuorinDoc* doc);

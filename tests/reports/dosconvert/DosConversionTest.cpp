@@ -290,24 +290,56 @@ TEST_F(DosConversionTest, DigitsShownFollowTheWidestLimitsOfThePartFile)
     EXPECT_EQ(CharRows("PN-3.MDB", digits), (QList<QStringList>{{"2", "2", "2", "2", "3", "3", "4", "3"}}));
 }
 
-TEST_F(DosConversionTest, AFileNumberOutOfRangeStopsTheRunAndLeavesNoFile)
+TEST_F(DosConversionTest, AFileNumberOutOfRangeLeavesItsCharacteristicOutAndTheRunGoesOn)
 {
     m_Dos.Write("HEADR1", Header("PN-1", "A"));
     m_Dos.Write("HEADR250", Header("PN-2", "B"));
-    m_Prompts.Answer({IDOK, IDOK, IDOK});
-    EXPECT_EQ(Convert(), -1);
-    EXPECT_EQ(m_Prompts.Texts(), (QStringList{"ERROR. DOS File Number was not 1-200.",
-                                              "ERROR. DOS File Number was not 1-200.",
-                                              QString::fromStdString("Unable to determine Data File Name for "
-                                                                     "Header: " + HeaderPath("HEADR250") + ".")}));
-    EXPECT_EQ(DestFiles(), QStringList{"PN-1.MDB"});
+    m_Dos.Write("HEADR3", Header("PN-3", "C"));
+    m_Prompts.Answer({IDOK, IDOK, IDOK, IDOK});
+    EXPECT_EQ(Convert(), 0);
+    const std::string header = HeaderPath("HEADR250");
+    EXPECT_EQ(m_Prompts.Texts(),
+              (QStringList{"ERROR. DOS File Number was not 1-200.", "ERROR. DOS File Number was not 1-200.",
+                           QString::fromStdString("Unable to determine Data File Name for Header: " + header + "."),
+                           QString::fromStdString("These were not converted:\n\n" + header +
+                                                  ": its DOS file number is out of range\n") +
+                               Part("PN-2.MDB") + ": not made, none of its characteristics could be converted"}));
+    EXPECT_EQ(DestFiles(), (QStringList{"PN-1.MDB", "PN-3.MDB"}));
 
     m_Prompts.Clear();
-    QFile::remove(Part("PN-1.MDB"));
+    for (const QString& name : DestFiles())
+        QFile::remove(Part(name));
     m_State.m_SpecialOptions = "DOSCONVERT=9999";
     EXPECT_EQ(Convert(), 0);
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
-    EXPECT_EQ(DestFiles(), (QStringList{"PN-1.MDB", "PN-2.MDB"}));
+    EXPECT_EQ(DestFiles(), (QStringList{"PN-1.MDB", "PN-2.MDB", "PN-3.MDB"}));
+}
+
+// The DOS program counted bytes: a header written with accented letters
+// (code-page bytes above 127) still fits every column, counted in
+// characters, and the part numbers after it are converted.
+TEST_F(DosConversionTest, AccentedBytesFitTheirColumnsAndThePartNumbersAfterAreConverted)
+{
+    std::string accented;
+    for (int byte = 0x80; byte <= 0xFF && accented.size() < 110; ++byte)
+        accented += char(byte);
+    m_Dos.Write("HEADR1", Header("PN-1", "Dia", {{kDosDescription, accented},
+                                                 {kDosCustomerName, accented},
+                                                 {kDosCustomerCode, accented},
+                                                 {kDosRevision, accented},
+                                                 {kDosInspectionInfo1, accented},
+                                                 {kDosInspectionInfo2, accented},
+                                                 {kDosInspectionInfo3, accented}}));
+    m_Dos.Write("HEADR2", Header("PN-2", "Len"));
+    m_Dos.Write("HEADR3", Header("PN-3", "Bore"));
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{});
+    EXPECT_EQ(DestFiles(), (QStringList{"PN-1.MDB", "PN-2.MDB", "PN-3.MDB"}));
+    const QString read = QString::fromLatin1(accented);
+    EXPECT_EQ(partfiles::Rows(Part("PN-1.MDB"), "SELECT [Description], [Customer Name], [Customer Code], [Revision] "
+                                                "FROM [_QDZ1_Part Description]"),
+              (QList<QStringList>{{read.left(25), read.left(35), read.left(20), read.left(20)}}));
+    EXPECT_EQ(CharRows("PN-1.MDB", "[Characteristic ---- Dept/Process]"), QList<QStringList>{{"Dia ---- process"}});
 }
 
 TEST_F(DosConversionTest, ASubgroupSizeThatDoesNotFitIsRefused)
@@ -334,6 +366,21 @@ TEST_F(DosConversionTest, ASubgroupSizeThatDoesNotFitIsRefused)
 
 // Field 20 holds the sigmas 2 to 6; the choice is held within its five
 // items, and a number beyond any integer takes the first.
+TEST_F(DosConversionTest, APartNumberWithNoCharacteristicMadeLeavesNoPartFile)
+{
+    m_Dos.Write("HEADR1", Header("PN-1", "Fits", {{kDosDataKind, "S5,"}}));
+    m_Dos.Write("HEADR2", Header("PN-9", "Huge", {{kDosDataKind, "S99,"}}));
+    m_Dos.Write("HEADR3", Header("PN-9", "Wide8", {{kDosDataKind, "S25,PLACES=8"}}));
+    m_Prompts.Answer({IDOK, IDOK, IDOK});
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_EQ(DestFiles(), QStringList{"PN-1.MDB"});
+    EXPECT_EQ(m_Prompts.Texts().value(2),
+              QString::fromStdString("These were not converted:\n\n" + HeaderPath("HEADR2") +
+                                     ": the subgroup size 99 does not fit\n" + HeaderPath("HEADR3") +
+                                     ": the subgroup size 25 does not fit\n") +
+                  Part("PN-9.MDB") + ": not made, none of its characteristics could be converted");
+}
+
 TEST_F(DosConversionTest, HistogramSigmasOfAnyNumberInField20)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -474,7 +521,7 @@ TEST_F(DosConversionTest, AStopNamesTheCharacteristicsAndPartFilesNeverReached)
     const QString pn2 = Part("PN-2.MDB") + " (not made): D";
     const Case cases[] = {
         {1, {}, {pn1 + " (not made): A, B, C", pn2}},
-        {2, {"PN-1.MDB"}, {pn1 + ": A, B, C", pn2}},
+        {2, {}, {pn1 + " (not made): A, B, C", pn2}},
         {4, {"PN-1.MDB"}, {pn1 + ": C", pn2}},
         {5, {"PN-1.MDB"}, {pn2}},
         {6, {"PN-1.MDB"}, {pn2}},
@@ -663,7 +710,7 @@ TEST_F(DosSubgroupConversionTest, RecordsBecomeRowsWithRepairedTimesAndValuesAsT
     EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONINFORMATION));
 }
 
-TEST_F(DosSubgroupConversionTest, ADataFileCutShortOrMissingLeavesItsCharacteristicOutAndTheRunGoesOn)
+TEST_F(DosSubgroupConversionTest, ADataFileCutShortOrMissingKeepsItsWholeRecordsAndTheRunGoesOn)
 {
     const std::string whole = DataFile(kDia12Records);
     m_Dos.Write("HEADR13", Header("PN-100", "Len", {{kDosDataKind, "S3,"}, {kDosSubgroupCount, "1"}}));
@@ -693,15 +740,18 @@ TEST_F(DosSubgroupConversionTest, ADataFileCutShortOrMissingLeavesItsCharacteris
         ASSERT_EQ(m_Prompts.Shown().size(), 2);
         EXPECT_EQ(m_Prompts.Shown()[0].text, c.readerBox.arg(DataPath("HEADR12")));
         EXPECT_EQ(m_Prompts.Shown()[1].text,
-                  "Subgroups converted:\n\nPN-100.MDB, Len ---- process: 1 of 1 converted, 0 invalidated for "
-                  "unreadable values, 0 moved to a free time, 0 not placed\n\nThese were not converted:\n\n" +
-                      DataPath("HEADR12") + QString(": %1 of 4 subgroups could be read").arg(c.read));
+                  QString("Subgroups converted:\n\nPN-100.MDB, Dia  1_5 ---- process: %1 of 4 converted, 0 "
+                          "invalidated for unreadable values, %2 moved to a free time, 0 not placed\n"
+                          "PN-100.MDB, Len ---- process: 1 of 1 converted, 0 invalidated for "
+                          "unreadable values, 0 moved to a free time, 0 not placed\n\nThese were not converted:\n\n")
+                          .arg(c.read)
+                          .arg(c.read > 1 ? 1 : 0) +
+                      DataPath("HEADR12") + QString(": %1 of 4 subgroups converted, the rest could not be read").arg(c.read));
         EXPECT_EQ(m_Prompts.Shown()[1].Icon(), unsigned(MB_ICONEXCLAMATION));
         EXPECT_EQ(CharRows("PN-100.MDB", "[Characteristic ---- Dept/Process]"),
-                  QList<QStringList>{{"Len ---- process"}});
-        db::Database part;
-        part.Open(Part("PN-100.MDB").toStdString());
-        EXPECT_FALSE(part.HasTable("Dia  1_5 ---- process"));
+                  (QList<QStringList>{{"Dia  1_5 ---- process"}, {"Len ---- process"}}));
+        EXPECT_EQ(Rows("PN-100.MDB", "Dia  1_5 ---- process", "[Time], [Sample 1]"),
+                  (QList<QStringList>{{"09:05:00", "10.1"}, {"09:05:01", "10.4"}}.mid(0, c.read)));
     }
 }
 
@@ -791,9 +841,9 @@ TEST_F(DosSubgroupConversionTest, ACharacteristicWhoseCommitFailsIsNeverReported
     EXPECT_EQ(m_Prompts.Texts(),
               (QStringList{"Could not update; currently locked by another station: '" + building + "'.",
                            "These were not converted:\n\n" + QString::fromStdString(HeaderPath("HEADR12")) +
-                               ": the characteristic could not be written"}));
-    EXPECT_EQ(DestFiles(), QStringList{"PN-100.MDB"});
-    EXPECT_EQ(CharRows("PN-100.MDB", "[Characteristic ---- Dept/Process]"), QList<QStringList>{});
+                               ": the characteristic could not be written\n" + Part("PN-100.MDB") +
+                               ": not made, none of its characteristics could be converted"}));
+    EXPECT_EQ(DestFiles(), QStringList{});
 }
 
 TEST_F(DosSubgroupConversionTest, NoSubgroupsWithNoSgs)

@@ -158,7 +158,9 @@ TEST_F(DosConvertDlgTest, AFailedCopyAsksWhetherToGoOn)
     EXPECT_TRUE(m_Prompts.Shown()[1].text.contains(Part("PN-2.MDB")));
     EXPECT_EQ(m_Prompts.Shown()[2].text, "These were not converted:\n\n" + Part("PN-1.MDB") +
                                              ": the master Part file could not be copied\n" + Part("PN-2.MDB") +
-                                             ": the master Part file could not be copied");
+                                             ": the master Part file could not be copied\n\n"
+                                             "The conversion was stopped before these:\n\n" +
+                                             Part("PN-3.MDB") + " (not made): Bore");
     EXPECT_TRUE(QDir(m_Frame.m_Folder).isEmpty());
 }
 
@@ -180,6 +182,8 @@ TEST_F(DosConvertDlgTest, CancelDuringTheSecondOfThreeCharacteristicsKeepsTheFir
                          });
         EXPECT_TRUE(PressButton(&dlg, ConvertDlg::kStartId));
         EXPECT_EQ(dlg.m_Animate->Frame(), 1);
+        EXPECT_EQ(Line(dlg, ConvertDlg::kPartLineId), "Converting Part Number 1 of 2 ... Stopped");
+        EXPECT_EQ(Line(dlg, ConvertDlg::kCharacteristicLineId), "Converting Characteristic: B ... Done!");
         return testing_support::PressAndResult(dlg, kIdOk);
     });
     EXPECT_EQ(m_Prompts.Texts(), (QStringList{"Quit converting DOS files now?", "Quit converting DOS files now?",

@@ -16,6 +16,9 @@ constexpr int kRunUpdate = 32813;
 
 TEST_F(ChartWindowFixture, RunAnUpdateChangesTheActiveChartsSubgroups)
 {
+    // A user whose level may edit subgroups.
+    m_App.m_UserLevel = "1";
+    m_App.m_FunctionLevels[8] = "123";
     ASSERT_NE(OpenChartWindow(), nullptr);
     CQuorinDoc* doc = CInitFrame::DocumentOf(m_Frame.ActiveChild());
     ASSERT_NE(doc, nullptr);
