@@ -726,6 +726,7 @@ ColumnDef Translator::ColumnDefinition(bool& primaryKey, bool& unique)
             const JetToken& v = Peek();
             bool literal = v.type == JetTok::Number || (!negative && (v.type == JetTok::String || v.type == JetTok::Date));
             if (!literal) Fail();
+            if (v.type == JetTok::Number && !ReadJetNumber(v.text)) LiteralOverflow();
             c.defaultValue = (negative ? "-" : "") + v.text;
             ++m_pos;
         } else {

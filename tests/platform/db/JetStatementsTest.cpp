@@ -386,6 +386,8 @@ const StatementCase kCases[] = {
     {"ALTER TABLE [Turn ---- Line 3] ADD COLUMN [X] LONG DEFAULT -7.5", "SELECT DISTINCT [X] FROM [Turn ---- Line 3]",
      {"-8"}},
     {"CREATE TABLE [New] ([N] SHORT DEFAULT 100000)", "SELECT Count(*) FROM [New]", {}, JetError::kNumericOverflow},
+    {"CREATE TABLE [New] ([N] NUMBER DEFAULT 1E999)", "SELECT Count(*) FROM [New]", {}, JetError::kOverflow, kMdy,
+     "Overflow"},
     // A text column compared with a subquery's number, as with any number.
     {"SELECT [Shift] FROM [Turn ---- Line 3] WHERE [Shift] = (SELECT Max([Sample 1]) FROM [Turn ---- Line 3])", nullptr,
      {}, JetError::kTypeMismatch, kMdy, "Data type mismatch in criteria expression."},

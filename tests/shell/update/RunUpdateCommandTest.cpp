@@ -64,7 +64,8 @@ TEST_F(ChartWindowFixture, RunAnUpdateAddsATimeToTheChosenSubgroupsTimes)
     Settle();
 
     ASSERT_EQ(prompts.Shown().size(), 1);
-    EXPECT_EQ(prompts.Shown().first().text, "This command will change 3 subgroups.\n\nDo you want to keep this change?");
+    EXPECT_EQ(prompts.Shown().first().text,
+              "This Update will change 3 subgroups of 'DIAMETER ---- STAMPING'.\n\nDo you want to make this change?");
     QStringList times;
     for (int minute = 1; minute <= 20; ++minute)
         times << QString::asprintf("08:%02d:00", minute);
