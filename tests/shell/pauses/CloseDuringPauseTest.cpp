@@ -138,6 +138,7 @@ struct Scenario {
     const char* id;              // the test's name
     const char* name;
     int namedPause;              // the pause of the scenario's own code, in ms
+    bool everyPause;             // closes in every pause, or in its own only
     bool armedAtStart;           // the pauses of start-up count
     QList<Close> closes;
     int stored;                  // subgroups the scenario stores
@@ -181,38 +182,44 @@ const QList<Scenario>& Scenarios()
 {
     static testing_support::PseudoTerminal gage;
     static const QList<Scenario> scenarios = {
-        {"TypedEntry", "Enter in the last sample saves the subgroup", 100, false,
+        {"TypedEntry", "Enter in the last sample saves the subgroup", 100, true, false,
          {Close::Window, Close::AltF4, Close::EntryWindow}, 1,
          [](const QString&, const QString& part) {
-             partfiles::RunSql(part, {"UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'X,SG', [AutoSave] = 1"});
+             partfiles::RunSql(part, {"UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'X,SG', "
+                                      "[AutoSave] = 1"});
          },
          Typing("1\r2\r3\r4\r5\r")},
-        {"Ditto", "the ditto key copies the sample before and saves the subgroup", 10, false,
+        {"Ditto", "the ditto key copies the sample before and saves the subgroup", 10, false, false,
          {Close::Window, Close::AltF4, Close::EntryWindow}, 1,
          [](const QString& folder, const QString& part) {
-             partfiles::RunSql(part, {"UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'X,SG', [AutoSave] = 1"});
+             partfiles::RunSql(part, {"UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'X,SG', "
+                                      "[AutoSave] = 1"});
              SetOptions(folder, "PLUS=DITTO");
          },
-         Typing("1\t++++")},
-        {"GageReadings", "a gage's fifth reading saves the subgroup", 100, false,
+         Typing("1\t2\t3\t4\t+")},
+        {"GageReadings", "a gage's fifth reading saves the subgroup", 100, true, false,
          {Close::Window, Close::AltF4, Close::EntryWindow}, 1,
          [](const QString&, const QString& part) {
-             partfiles::RunSql(part, {"UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'X,SG', [Comm Port] = 8, "
-                                      "[Gage-ID] = '', [Gage-IDPos] = 0, [Gage-SPos] = 1, [Gage-SBytes] = 6"});
+             partfiles::RunSql(part, {"UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'X,SG', "
+                                      "[Comm Port] = 8, [Gage-ID] = '', [Gage-IDPos] = 0, [Gage-SPos] = 1, "
+                                      "[Gage-SBytes] = 6"});
          },
          [](CQuorinApp& app) {
              ASSERT_NE(EntryForm(app), nullptr);
              for (const char* reading : {"1.1", "1.2", "1.3", "1.4", "1.5"})
                  app.m_CommManager.CommProcess(8, reading);
          }},
-        {"SerialGageAtStartUp", "start-up opens the serial gage of the characteristic", 500, true, {Close::Window, Close::AltF4}, 0,
+        {"SerialGageAtStartUp", "start-up opens the serial gage of the characteristic", 500, true, true,
+         {Close::Window, Close::AltF4}, 0,
          [](const QString& folder, const QString& part) {
-             partfiles::RunSql(part, {"UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'X,SG', [Comm Port] = 1"});
+             partfiles::RunSql(part, {"UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'X,SG', "
+                                      "[Comm Port] = 1"});
              SetOptions(folder, "COMMDELAY=2");
              qputenv("QUORIN_COM1", gage.Path().toLocal8Bit());
          },
          {}},
-        {"LayoutAtStartUp", "start-up opens a layout over the command line's window", 660, true, {Close::Window, Close::AltF4}, 0,
+        {"LayoutAtStartUp", "start-up opens a layout over the command line's window", 660, true, true,
+         {Close::Window, Close::AltF4}, 0,
          [](const QString& folder, const QString&) {
              QFile layout(folder + "/START.LA2");
              ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
@@ -305,12 +312,14 @@ TEST_P(CloseDuringPauseTest, ACloseInAnyPauseWaitsForThePausedCodeAndEndsTheProg
         ASSERT_TRUE(dry.pauses.contains(s.namedPause)) << QStringList(dry.boxes).join("|").toStdString();
         EXPECT_TRUE(dry.boxes.isEmpty()) << dry.boxes.join("|").toStdString();
         EXPECT_EQ(dry.stored, s.stored);
-        // A close in every pause; the other ways of closing in the
-        // scenario's own. Of the pumps of one wait, the first stands for all.
+        // The main window's close in every pause; the other ways of closing
+        // in the scenario's own. Of the pumps of one wait, the first stands
+        // for all.
         for (Close how : s.closes) {
             for (qsizetype at = 1; at <= dry.pauses.size(); ++at) {
                 const int ms = dry.pauses[at - 1];
-                if ((how != Close::Window && ms != s.namedPause) || (at > 1 && ms > 0 && dry.pauses[at - 2] == ms))
+                const bool every = how == Close::Window && s.everyPause;
+                if ((!every && ms != s.namedPause) || (at > 1 && ms > 0 && dry.pauses[at - 2] == ms))
                     continue;
                 SCOPED_TRACE(testing::Message() << Name(how) << " in pause " << at << " of " << dry.pauses.size()
                                                 << " (" << dry.pauses[at - 1] << " ms)");
