@@ -1,11 +1,13 @@
 #include "shell/ChildFrame.h"
 
+#include "platform/os/Clock.h"
 #include "platform/ui/WindowIcons.h"
 #include "shell/Initfrm.h"
 #include "shell/QuorinApp.h"
 
 #include <QCloseEvent>
 #include <QHash>
+#include <QPointer>
 
 ChildViewKind KindOfTemplate(CMultiDocTemplate::Kind viewClass)
 {
@@ -117,6 +119,16 @@ void CmyMDIChildWnd::showEvent(QShowEvent* event)
 // close: the frame's layout is recalculated without it.
 void CmyMDIChildWnd::closeEvent(QCloseEvent* event)
 {
+    // A close during a pause waits for the code that paused, which may be
+    // this window's own, to finish with it.
+    if (platform::InPause()) {
+        event->ignore();
+        platform::AfterPauses([child = QPointer<CmyMDIChildWnd>(this)] {
+            if (child)
+                child->close();
+        });
+        return;
+    }
     CPlacedChildWindow::closeEvent(event);
     if (!event->isAccepted())
         return;

@@ -1,6 +1,7 @@
 #include "shell/Initfrm.h"
 
 #include "document/QuorinDoc.h"
+#include "platform/os/Clock.h"
 #include "platform/ui/EditCommandView.h"
 #include "platform/ui/ModalRunner.h"
 #include "reports/cpk/DirCpkReportDlg.h"
@@ -639,10 +640,26 @@ void CInitFrame::SetMessageText(const QString& text)
 
 QString CInitFrame::MessageText() const { return m_MessagePane->text(); }
 
+// The exit is asked for at once, so that start-up and long loops see it and
+// stop; during a pause the windows close only once the code that paused has
+// finished with them.
 void CInitFrame::closeEvent(QCloseEvent* event)
 {
-    if (QuorinApp() && !QuorinApp()->SaveAllModified()) {
+    CQuorinApp* app = QuorinApp();
+    if (app && !app->m_Exiting && !app->SaveAllModified()) {
         event->ignore();
+        return;
+    }
+    if (platform::InPause()) {
+        event->ignore();
+        if (!m_CloseWaiting)
+            platform::AfterPauses([frame = QPointer<CInitFrame>(this)] {
+                if (frame) {
+                    frame->m_CloseWaiting = false;
+                    frame->close();
+                }
+            });
+        m_CloseWaiting = true;
         return;
     }
     m_MdiArea->closeAllSubWindows();

@@ -297,6 +297,8 @@ public:
     bool m_bTileGrew = false;
     bool m_bInPreview = false;
     bool m_bToolbarsReady = false;
+    // A close confirmed during a pause waits for the pause's code to finish.
+    bool m_CloseWaiting = false;
     QString m_LayoutCharacteristic;
     QString m_PartFilePath;
     QString m_LayoutPath;

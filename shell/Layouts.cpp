@@ -223,7 +223,7 @@ void CInitFrame::OnLayoutOpen()
     SetAsideOpenWindows(upper);
     const int entries = ReadLayoutEntries(file, upper);
     file.Close();
-    if (entries == 0)
+    if (entries == 0 && !app->m_Exiting)
         platform::AfxMessageBox(
             QStringLiteral("No valid entries were found in this Layout.\n\nOnLayoutOpen: %1").arg(path));
 }

@@ -251,7 +251,7 @@ const QList<Accelerator>& Accelerators()
         {"Ctrl+T", 32806}, {"Ctrl+V", 57637}, {"Shift+Ins", 57637}, {"Ctrl+X", 57635},
         {"Shift+Del", 57635}, {"Ctrl+Z", 57643}, {"Alt+Backspace", 57643},
         {"Ctrl+Home", 32800}, {"Ctrl+End", 32801}, {"Esc", 32768}, {"F1", 57670},
-        {"Shift+F1", 57669}, {"F6", 57680}, {"Shift+F6", 57681},
+        {"Shift+F1", 57669}, {"F6", 57680}, {"Shift+F6", 57681}, {"Alt+F4", 57665},
     };
     return keys;
 }

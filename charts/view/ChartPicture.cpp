@@ -5,6 +5,7 @@
 #include "document/QuorinDoc.h"
 #include "platform/draw/DrawingMessages.h"
 #include "platform/draw/VectorPicture.h"
+#include "platform/os/Clock.h"
 #include "platform/ui/PictureData.h"
 
 #include <QDrag>
@@ -38,5 +39,6 @@ void CQuorinChart::StartPictureDrag()
 {
     auto* drag = new QDrag(this);
     drag->setMimeData(PictureDragData().release());
+    const platform::PauseScope dragLoop;
     drag->exec(Qt::CopyAction);
 }

@@ -26,7 +26,7 @@ void BackUp(sqlite3* from, const std::string& source, const std::string& target,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     Connection to(raw);
     const auto fail = [&](int rc) {
-        systemError = raw ? sqlite3_system_errno(raw) : 0;
+        systemError = raw ? SystemErrorOf(raw) : 0;
         ThrowEngineError(raw, rc, EngineAction::Write, target, "");
     };
     if (opened != SQLITE_OK)

@@ -76,6 +76,17 @@ std::string After(std::string_view message, std::string_view marker)
 
 } // namespace
 
+// The database file keeps the errno of its failed write; the engine's own
+// copy is read after the roll-back's calls may have changed errno, and is
+// the only one left for a write of the journal (closed by then).
+int SystemErrorOf(sqlite3* db)
+{
+    int fileErrno = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &fileErrno) == SQLITE_OK && fileErrno != 0)
+        return fileErrno;
+    return sqlite3_system_errno(db);
+}
+
 void ThrowEngineError(sqlite3* db, int rc, EngineAction action, std::string_view path, std::string_view statement)
 {
     std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -87,9 +98,11 @@ void ThrowEngineError(sqlite3* db, int rc, EngineAction action, std::string_view
         if (ec == std::errc() && end < rest.data() + rest.size() && *end == ':')
             throw DbException(number, std::string(end + 1));
     }
-    // A write refused by the file-size limit (EFBIG) or the file system
-    // (ENOSPC) is a full disk for this file, whatever the engine calls it.
-    if ((rc & 0xFF) == SQLITE_IOERR && db && (sqlite3_system_errno(db) == EFBIG || sqlite3_system_errno(db) == ENOSPC))
+    // A write refused by the file-size limit (EFBIG), the file system
+    // (ENOSPC) or a quota (EDQUOT) is a full disk for this file, whatever
+    // the engine calls it.
+    if (const int error = db ? SystemErrorOf(db) : 0;
+        (rc & 0xFF) == SQLITE_IOERR && (error == EFBIG || error == ENOSPC || error == EDQUOT))
         rc = SQLITE_FULL;
     switch (rc & 0xFF) {
     case SQLITE_NOMEM:

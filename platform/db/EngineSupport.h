@@ -16,6 +16,9 @@ namespace platform::db {
 // station is reported one way while reading, another while writing.
 enum class EngineAction { Open, Read, Write };
 
+// The errno of `db`'s last failed file operation, as it was at the failing call.
+int SystemErrorOf(sqlite3* db);
+
 // Throws the DbException (or DbMemoryException) for result code `rc` of `db`.
 [[noreturn]] void ThrowEngineError(sqlite3* db, int rc, EngineAction action, std::string_view path,
                                    std::string_view statement);

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -10,6 +11,52 @@ std::function<void()>& Pump()
 {
     static std::function<void()> pump;
     return pump;
+}
+
+std::function<void(std::function<void()>)>& Poster()
+{
+    static std::function<void(std::function<void()>)> poster;
+    return poster;
+}
+
+struct Pauses {
+    int depth = 0;
+    bool posted = false;
+    std::vector<std::function<void()>> waiting;
+};
+
+// A pause of another thread holds no window of the event loop's thread.
+Pauses& ThePauses()
+{
+    thread_local Pauses pauses;
+    return pauses;
+}
+
+void RunWaiting()
+{
+    Pauses& pauses = ThePauses();
+    pauses.posted = false;
+    if (pauses.depth > 0)
+        return; // posted again when this pause has returned
+    std::vector<std::function<void()>> actions;
+    actions.swap(pauses.waiting);
+    for (auto& action : actions)
+        action();
+}
+
+// The actions wait for the event loop, not for the end of the pause: the
+// code that paused goes on with its windows when the pause returns.
+void PostWaiting()
+{
+    Pauses& pauses = ThePauses();
+    if (pauses.waiting.empty() || pauses.posted)
+        return;
+    if (!Poster()) {
+        RunWaiting();
+        return;
+    }
+    pauses.posted = true;
+    Poster()(RunWaiting);
 }
 
 class SystemClock : public Clock {
@@ -33,6 +80,7 @@ public:
 
     void Sleep(int ms) override
     {
+        const PauseScope pause;
         // Short naps keep the windows alive during a long wait.
         std::int64_t end = TickMs() + (ms > 0 ? ms : 0);
         for (;;) {
@@ -67,12 +115,36 @@ void Clock::SetEventPump(std::function<void()> pump) { Pump() = std::move(pump);
 
 void Clock::PumpEvents()
 {
-    if (Pump())
-        Pump()();
+    if (!Pump())
+        return;
+    const PauseScope pause;
+    Pump()();
+}
+
+void Clock::SetEventPoster(std::function<void(std::function<void()>)> poster) { Poster() = std::move(poster); }
+
+PauseScope::PauseScope() { ++ThePauses().depth; }
+
+PauseScope::~PauseScope()
+{
+    if (--ThePauses().depth == 0)
+        PostWaiting();
+}
+
+bool InPause() { return ThePauses().depth > 0; }
+
+void AfterPauses(std::function<void()> action)
+{
+    if (!InPause()) {
+        action();
+        return;
+    }
+    ThePauses().waiting.push_back(std::move(action));
 }
 
 void PumpMessages(int milliseconds, bool dispatch)
 {
+    const PauseScope pause;
     if (dispatch)
         Clock::PumpEvents();
     if (milliseconds > 0)
@@ -94,6 +166,7 @@ LocalTime ManualClock::Now()
 
 void ManualClock::Sleep(int ms)
 {
+    const PauseScope pause;
     PumpEvents();
     Advance(ms);
 }

@@ -30,10 +30,33 @@ public:
     // Installs `clock` (not owned); nullptr puts the system clock back.
     static void Install(Clock* clock);
 
-    // Processes the queued events once; set by the Qt layer, empty without one.
+    // Processes the queued events once, as a pause; set by the Qt layer,
+    // empty without one.
     static void SetEventPump(std::function<void()> pump);
     static void PumpEvents();
+    // Queues a call for the event loop to make; set by the Qt layer.
+    static void SetEventPoster(std::function<void(std::function<void()>)> poster);
 };
+
+// A pause is a wait that handles events (Sleep, PumpMessages) or a modal
+// loop. The code that paused is still on the stack, using its windows and
+// documents: nothing handled inside the pause may destroy them. A PauseScope
+// marks one for its lifetime; pauses nest.
+class PauseScope {
+public:
+    PauseScope();
+    ~PauseScope();
+    PauseScope(const PauseScope&) = delete;
+    PauseScope& operator=(const PauseScope&) = delete;
+};
+
+// True while a pause is under way.
+bool InPause();
+
+// Runs `action` at once outside a pause. Inside one it waits: the event
+// loop runs it once the outermost pause has returned and the code that
+// paused has finished (later still if another pause has begun by then).
+void AfterPauses(std::function<void()> action);
 
 // Dispatches the queued events when `dispatch` is set, then waits
 // `milliseconds` on the clock in use when that is above 0.

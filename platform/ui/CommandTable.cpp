@@ -1,5 +1,9 @@
 #include "platform/ui/CommandTable.h"
 
+#include "platform/os/Clock.h"
+
+#include <QPointer>
+
 namespace platform {
 
 CommandTable::CommandTable(QObject* parent) : QObject(parent) {}
@@ -11,9 +15,13 @@ QAction* CommandTable::Add(int id, const QString& text, std::function<void()> ha
         action = new QAction(text, this);
         action->setData(id);
         action->setEnabled(false);
+        // A command chosen during a pause may close the windows whose code
+        // paused: it runs once that code has finished.
         connect(action, &QAction::triggered, this, [this, id] {
-            if (auto handler = m_handlers.value(id))
-                handler();
+            AfterPauses([table = QPointer<CommandTable>(this), id] {
+                if (auto handler = table ? table->m_handlers.value(id) : nullptr)
+                    handler();
+            });
         });
         m_actions.insert(id, action);
     }

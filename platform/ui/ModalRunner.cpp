@@ -2,6 +2,7 @@
 
 #include "platform/ui/AppWindow.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/os/Clock.h"
 
 namespace platform {
 namespace {
@@ -22,8 +23,10 @@ int RunModal(QDialog& dialog)
     if (QWidget* owner = BoxOwner(); owner && !dialog.parentWidget() && owner != &dialog)
         dialog.setParent(owner, dialog.windowFlags() | Qt::Dialog);
     CenterInParent(&dialog);
-    if (!InstalledModalHandler())
+    if (!InstalledModalHandler()) {
+        const PauseScope modalLoop;
         return dialog.exec();
+    }
     // The dialog is shown (not exec'd) so that its show-time set-up runs as it
     // would for the user before the handler looks at it.
     dialog.show();

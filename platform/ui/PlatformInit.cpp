@@ -20,6 +20,9 @@ void InitPlatform(QApplication&)
     QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
     QFont::insertSubstitution("MS Shell Dlg", "Liberation Sans");
     Clock::SetEventPump([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
+    Clock::SetEventPoster([](std::function<void()> call) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
+    });
 }
 
 FontDatabaseFill::FontDatabaseFill() : m_Thread([] { QFontDatabase::families(); }) {}

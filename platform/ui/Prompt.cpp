@@ -1,5 +1,7 @@
 #include "platform/ui/Prompt.h"
 
+#include "platform/os/Clock.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -95,7 +97,10 @@ int ShowWindowedBox(const PromptRecord& record)
     box.setDefaultButton(StandardButton(DefaultAnswer(record.flags)));
     box.setEscapeButton(box.button(StandardButton(set.answers.contains(IDCANCEL) ? IDCANCEL
                                                                                   : set.answers.back())));
-    box.exec();
+    {
+        const PauseScope modalLoop;
+        box.exec();
+    }
     for (int answer : set.answers)
         if (box.clickedButton() == box.button(StandardButton(answer)))
             return answer;

@@ -24,3 +24,63 @@ TEST(ManualClock, SleepAdvancesTimeAtOnceAcrossMidnightAndPumpsEvents)
     Clock::SetEventPump({});
     EXPECT_GT(Clock::Instance().Now().year, 2020);  // the system clock is back
 }
+
+// What waits for the pauses runs from the event loop (here: the calls the
+// poster collected, run by hand), never inside a pause nor in the code that
+// paused; a pause begun before the event loop came to it delays it again.
+TEST(AfterPauses, WaitsForTheOutermostPauseAndThenTheEventLoop)
+{
+    std::vector<std::function<void()>> posted;
+    Clock::SetEventPoster([&](std::function<void()> call) { posted.push_back(std::move(call)); });
+    const auto turnEventLoop = [&] {
+        std::vector<std::function<void()>> calls;
+        calls.swap(posted);
+        for (auto& call : calls)
+            call();
+    };
+    std::vector<std::string> done;
+
+    platform::AfterPauses([&] { done.push_back("outside"); });
+    EXPECT_EQ(done, std::vector<std::string>{"outside"});
+    EXPECT_FALSE(platform::InPause());
+
+    {
+        const platform::PauseScope outer;
+        {
+            const platform::PauseScope inner;
+            EXPECT_TRUE(platform::InPause());
+            platform::AfterPauses([&] { done.push_back("first"); });
+            platform::AfterPauses([&] { done.push_back("second"); });
+        }
+        EXPECT_TRUE(posted.empty());
+    }
+    done.push_back("paused code ends");
+    EXPECT_EQ(done.size(), 2u);
+    {
+        // The event loop comes to the call inside a new pause: it waits for that one too.
+        const platform::PauseScope another;
+        turnEventLoop();
+        EXPECT_EQ(done.size(), 2u);
+    }
+    turnEventLoop();
+    EXPECT_EQ(done, (std::vector<std::string>{"outside", "paused code ends", "first", "second"}));
+    EXPECT_TRUE(posted.empty());
+    Clock::SetEventPoster({});
+}
+
+// Every wait on the clock is a pause for what it handles.
+TEST(AfterPauses, EveryWaitThatHandlesEventsIsAPause)
+{
+    std::vector<bool> inPause;
+    Clock::SetEventPump([&] { inPause.push_back(platform::InPause()); });
+    {
+        platform::ScopedManualClock clock;
+        Clock::Instance().Sleep(10);
+        platform::PumpMessages(0, true);
+        platform::PumpMessages(5, false);
+        Clock::PumpEvents();
+    }
+    Clock::SetEventPump({});
+    EXPECT_EQ(inPause, std::vector<bool>(4, true));
+    EXPECT_FALSE(platform::InPause());
+}

@@ -1,8 +1,8 @@
 #pragma once
-// Waiting for what other processes or the event loop do: the event pump
-// runs until a condition holds, bounded, never sleeping.
-#include "platform/os/Clock.h"
-
+// Waiting for what other processes or the event loop do: the events are
+// processed as the event loop does, until a condition holds, bounded, never
+// sleeping. Not a pause of the program: what waits for the pauses to end runs.
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <functional>
 
@@ -15,7 +15,7 @@ inline bool PumpUntil(const std::function<bool()>& done, int ms = 2000)
     while (!done()) {
         if (deadline.hasExpired())
             return false;
-        platform::Clock::PumpEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
     return true;
 }

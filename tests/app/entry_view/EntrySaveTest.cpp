@@ -692,6 +692,7 @@ TEST_F(EntrySaveTest, AWriteThatRunsOutOfRoomStoresNothing)
     ASSERT_TRUE(RunChild(m_Part, "full", "ChildRunsOutOfRoom", &child));
     ASSERT_TRUE(child.waitForFinished(60000));
     EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(Path() + "-journal")) << "a hot journal left after the exit";
     EXPECT_EQ(Rows(), QStringList{"24/10/2004 07:00:00 1 2 3 4 5 A N"});
 }
 

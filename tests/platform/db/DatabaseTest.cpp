@@ -1,4 +1,5 @@
 #include "DbTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <sqlite3.h>
 
@@ -230,6 +231,48 @@ TEST_F(DatabaseTest, RecordsetDoesNotHoldTheFileLocked)
     other.SetBusyTimeout(50);
     EXPECT_EQ(other.Execute("DELETE * FROM [Bore ---- Line 2]"), 1);
     EXPECT_EQ(rs.GetText("Shift"), "Ann");
+}
+
+// A write that the file-size limit refuses, whether it grows the file or
+// changes pages past the limit (the journal's copy of them refused first),
+// is a full disk from the first try on; the file is as it was and no
+// journal is left once it is closed.
+TEST_F(DatabaseTest, AWriteRefusedForRoomIsAFullDiskFromTheFirstTry)
+{
+    db.Execute("CREATE TABLE [Pad] ([Text] MEMO)");
+    for (int i = 0; i < 30; ++i)
+        db.Execute("INSERT INTO [Pad] VALUES ('" + std::string(2000, char('a' + i % 26)) + "')");
+    const auto size = std::filesystem::file_size(path);
+    const auto refusal = [&](const std::string& statement) {
+        try {
+            db.Execute(statement);
+        } catch (const DbException& e) {
+            return std::to_string(e.Number()) + " " + e.Description();
+        }
+        return std::string("stored");
+    };
+    const struct {
+        const char* what;
+        std::uintmax_t limit;
+        std::string statement;
+    } cases[] = {
+        {"growing the file", size + 1000, "INSERT INTO [Pad] VALUES ('" + std::string(30000, 'z') + "')"},
+        {"changing pages past the limit", size / 2, "UPDATE [Pad] SET [Text] = 'short'"},
+    };
+    const std::string full = std::to_string(JetError::kDiskFull) + " Not enough space on disk for '" + path + "'.";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            const testing_support::ScopedFileSizeLimit limit(c.limit);
+            ASSERT_TRUE(limit.IsSet());
+            EXPECT_EQ(refusal(c.statement), full) << "first try";
+            EXPECT_EQ(refusal(c.statement), full) << "second try";
+            db.Close();
+        }
+        EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+        db.Open(path);
+        EXPECT_EQ(Rows(db, "SELECT Count(*) FROM [Pad] WHERE [Text] <> 'short'"), std::vector<std::string>{"30"});
+    }
 }
 
 } // namespace

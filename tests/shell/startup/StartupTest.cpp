@@ -18,6 +18,7 @@
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/ScriptedModals.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/WindowSystemKeys.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -360,6 +361,28 @@ TEST_F(StartupTest, FileExitClosesTheMainWindowOnlyAfterYes)
     EXPECT_TRUE(frame->Commands().Trigger(57665));
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(prompts.Shown().size(), 2);
+}
+
+// Alt+F4, as the File menu shows beside Exit, asks the same question.
+TEST_F(StartupTest, AltF4ExitsAsFileExitDoes)
+{
+    TestApp app;
+    {
+        ScriptedPrompts prompts;
+        ASSERT_TRUE(app.InitInstance());
+    }
+    auto* frame = qobject_cast<CInitFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    QApplication::setActiveWindow(frame);
+    ScriptedPrompts prompts;
+    prompts.Answer({IDNO, IDYES});
+    testing_support::PressWindowKey(frame->windowHandle(), Qt::Key_F4, Qt::AltModifier);
+    EXPECT_TRUE(frame->isVisible());
+    testing_support::PressWindowKey(frame->windowHandle(), Qt::Key_F4, Qt::AltModifier);
+    EXPECT_FALSE(frame->isVisible());
+    ASSERT_EQ(prompts.Shown().size(), 2);
+    EXPECT_EQ(prompts.Shown()[1].caption, "Please confirm...");
+    EXPECT_TRUE(prompts.Shown()[1].text.endsWith("\nAre you sure you want to Exit Vantrel?\n"));
 }
 
 // The command line names the Part file, the characteristic and the
