@@ -4,6 +4,8 @@
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
 
+#include <QFileInfo>
+
 
 namespace {
 
@@ -61,11 +63,26 @@ QString WholeDocumentName(const QString& name, const QString& folder)
 
 namespace {
 
-// The limit of a Part file name in the folder of `path`, in bytes.
-QString NameLimitText(const QString& path)
+// The path as a box shows it: an own name too long for one line keeps its
+// beginning and its end around "...".
+QString ShownPath(const QString& path)
 {
-    return QStringLiteral("A Part File name may have at most %1 bytes, its extension included, so that the journal "
-                          "file kept beside it (the same name with \"-journal\" added) fits the folder's limit.")
+    constexpr qsizetype kKept = 30;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString name = path.mid(slash + 1);
+    if (name.size() <= 2 * kKept)
+        return path;
+    return path.left(slash + 1) + name.left(kKept) + QStringLiteral("...") + name.right(kKept);
+}
+
+// What a box says of the name of the Part file at `path` and its limit.
+QString NameTooLongText(const QString& path)
+{
+    return QStringLiteral("The name of the Part File:\n\n%1\n\nhas %2 bytes. A Part File name may have at most %3 bytes, "
+                          "its extension included, so that the journal file kept beside it (the same name with "
+                          "\"-journal\" added) fits the folder's limit.")
+        .arg(ShownPath(path))
+        .arg(QFileInfo(path).fileName().toUtf8().size())
         .arg(platform::db::LongestDatabaseName(path.toStdString()));
 }
 
@@ -75,8 +92,7 @@ bool PartFileNameFits(const QString& path)
 {
     if (platform::db::JournalNameFits(path.toStdString()))
         return true;
-    platform::MessageBox(QStringLiteral("The Part File name:\n\n%1\n\nis too long. ").arg(path) + NameLimitText(path)
-                             + QStringLiteral("\n\nPlease choose a shorter name."),
+    platform::MessageBox(NameTooLongText(path) + QStringLiteral("\n\nPlease choose a shorter name."),
                          QStringLiteral("Part File name too long"), platform::MB_OK | platform::MB_ICONEXCLAMATION);
     return false;
 }
@@ -85,10 +101,9 @@ bool ReportReadOnlyPartFileName(const QString& path)
 {
     if (platform::db::JournalNameFits(path.toStdString()))
         return false;
-    platform::MessageBox(QStringLiteral("The Part File name:\n\n%1\n\nis too long for any change to be saved. ").arg(path)
-                             + NameLimitText(path)
-                             + QStringLiteral("\n\nThe Part File is opened read-only. Rename it to a shorter name "
-                                              "to change it."),
+    platform::MessageBox(NameTooLongText(path)
+                             + QStringLiteral("\n\nNo change to it can be saved: the Part File is opened read-only. "
+                                              "Rename it to a shorter name to change it."),
                          QStringLiteral("Part File opened read-only"), platform::MB_OK | platform::MB_ICONEXCLAMATION);
     return true;
 }

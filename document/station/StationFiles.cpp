@@ -22,12 +22,14 @@ QString Format(const char* format, double value)
     return QString::fromStdString(platform::FormatText(format, value));
 }
 
+// The names (folder, file, key) keep their blanks in quotes; the stamps and
+// the Cpk go as formatted, a Cpk's leading blank as other stations read it.
 QString StationLine(const QStringList& fields)
 {
-    QStringList quoted;
-    for (const QString& field : fields)
-        quoted << FieldText(field);
-    return quoted.join(u',');
+    QStringList written;
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        written << (i < 3 ? FieldText(fields[i]) : fields[i]);
+    return written.join(u',');
 }
 
 QString FolderKey(const StationSettings& settings, const StationChart& chart)

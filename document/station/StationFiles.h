@@ -2,9 +2,9 @@
 // The station file: one line per chart open on this station, with the chart's
 // last Cpk, in the shared log folder; other stations read it for the
 // overview. A line is six comma fields: folder, "<file>.MDB****<part number>",
-// characteristic key, opened at, Cpk, last update. A field holding a comma or
-// edged by blanks is written in double quotes (FieldText), which the field
-// splitter reads back whole.
+// characteristic key, opened at, Cpk, last update. A name field holding a
+// comma or edged by blanks is written in double quotes (FieldText), which
+// the field splitter reads back whole.
 #include "document/station/StationSettings.h"
 
 #include <QString>

@@ -254,9 +254,10 @@ TEST_F(NewPartFile, ANameTooLongForItsJournalIsRefusedAndTheDialogComesAgain)
     ASSERT_EQ(m_Prompts.Shown().size(), 1);
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "Part File name too long");
     EXPECT_EQ(m_Prompts.Shown()[0].text,
-              "The Part File name:\n\n" + name + ".MDB\n\nis too long. A Part File name may have at most 247 bytes, "
-              "its extension included, so that the journal file kept beside it (the same name with \"-journal\" "
-              "added) fits the folder's limit.\n\nPlease choose a shorter name.");
+              "The name of the Part File:\n\n" + m_Dir.path() + "/" + QString(30, u'L') + "..." + QString(26, u'L')
+                  + ".MDB\n\nhas 248 bytes. A Part File name may have at most 247 bytes, its extension included, so "
+                    "that the journal file kept beside it (the same name with \"-journal\" added) fits the folder's "
+                    "limit.\n\nPlease choose a shorter name.");
     EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
     EXPECT_TRUE(QDir(m_Dir.path()).entryList({"*.MDB"}).isEmpty());
 }

@@ -101,10 +101,10 @@ TEST_F(OpenPartFile, APartFileNamedTooLongForItsJournalOpensReadOnlyAndSaysWhy)
     ASSERT_EQ(m_Prompts.Shown().size(), 1);
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "Part File opened read-only");
     EXPECT_EQ(m_Prompts.Shown()[0].text,
-              "The Part File name:\n\n" + part + ".MDB\n\nis too long for any change to be saved. A Part File name "
-              "may have at most 247 bytes, its extension included, so that the journal file kept beside it (the "
-              "same name with \"-journal\" added) fits the folder's limit.\n\nThe Part File is opened read-only. "
-              "Rename it to a shorter name to change it.");
+              "The name of the Part File:\n\n" + Path(QString(30, u'L') + "..." + QString(26, u'L')) + ".MDB\n\nhas "
+              "250 bytes. A Part File name may have at most 247 bytes, its extension included, so that the journal "
+              "file kept beside it (the same name with \"-journal\" added) fits the folder's limit.\n\nNo change to "
+              "it can be saved: the Part File is opened read-only. Rename it to a shorter name to change it.");
     CQuorinDoc* doc = CInitFrame::DocumentOf(m_Frame.ActiveChild());
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->m_NumSgs, 5);
