@@ -263,6 +263,21 @@ static void DeriveCharSettings(CQuorinDoc& d, const options::OptionText& options
 
 // Loads the description row of m_CurrentChar and derives from it, with the
 // special options, what the charts and the entry view work with.
+namespace {
+
+void ReportTableAndKeyDiffer(const QString& key, const QString& partPath)
+{
+    platform::MessageBox(
+        QStringLiteral("The table of the Characteristic:\n\n%1\n\nin Part File:\n\n%2\n\nholds \"|\", and the key of its "
+                       "description does not match it (older Part Files stored \"/\" there, or \"|\"), so it "
+                       "cannot be opened.\n\nUse Change Identification to give it a name without \"|\": the table "
+                       "and its key are renamed together.")
+            .arg(key, partPath),
+        QStringLiteral("Characteristic table and key differ"), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}
+
+} // namespace
+
 bool CQuorinDoc::ReadCharDescTable(bool setLimitCache)
 {
     const options::OptionText options = docsupport::Options(m_pApp);
@@ -304,6 +319,14 @@ bool CQuorinDoc::ReadCharDescTable(bool setLimitCache)
             return false;
     }
 
+    // Older files hold a table whose name has "|" under a key with "/" in
+    // its place, or "|" in both; the key is looked up with "/" alone.
+    const bool keyDiffers = key.contains(u'|')
+                            && (m_Recordset.IsEOF() || Text(m_Recordset, 0).compare(key, Qt::CaseInsensitive) != 0);
+    if (keyDiffers) {
+        ReportTableAndKeyDiffer(m_CurrentChar, m_PartFilePath);
+        return false;
+    }
     if (m_Recordset.IsEOF()) {
         ReportDbError(QString("An error occurred trying to Open the Characteristic table:\n%1 \n in Part File:\n%2")
                           .arg(m_CurrentChar, m_PartFilePath),

@@ -1,8 +1,11 @@
 #include "document/DocumentName.h"
 
+#include "platform/db/JournalName.h"
 #include "platform/os/PathResolver.h"
+#include "platform/ui/Prompt.h"
 
 #include <QFileInfo>
+
 
 namespace {
 
@@ -15,20 +18,19 @@ QString WithoutPartExtension(const QString& path)
     return path.endsWith(kExtension, Qt::CaseInsensitive) ? path.chopped(kExtension.size()) : path;
 }
 
-namespace {
-
-QString CanonicalPartFile(const QString& path)
-{
-    const std::string file = platform::ResolvePath((WithoutPartExtension(path) + kExtension).toStdString());
-    return QFileInfo(QString::fromStdString(file)).canonicalFilePath();
-}
-
-} // namespace
-
 bool SamePartFile(const QString& a, const QString& b)
 {
-    const QString file = CanonicalPartFile(a);
-    return !file.isEmpty() && file == CanonicalPartFile(b);
+    return platform::SameFile((WithoutPartExtension(a) + kExtension).toStdString(),
+                              (WithoutPartExtension(b) + kExtension).toStdString());
+}
+
+bool SameDocument(const QString& a, const QString& b)
+{
+    const std::optional<DocumentName> first = SplitDocumentName(a);
+    const std::optional<DocumentName> second = SplitDocumentName(b);
+    if (!first || !second)
+        return a == b;
+    return first->key.compare(second->key, Qt::CaseInsensitive) == 0 && SamePartFile(first->path, second->path);
 }
 
 bool IsPartFile(const QString& path)
@@ -57,4 +59,51 @@ QString WholeDocumentName(const QString& name, const QString& folder)
     const std::optional<DocumentName> parts =
         SplitDocumentName(folder.endsWith(u'/') ? folder + name : folder + u'/' + name);
     return QString::fromStdString(platform::NormalizeSeparators(parts->path.toStdString())) + u',' + parts->key;
+}
+
+namespace {
+
+// The path as a box shows it: an own name too long for one line keeps its
+// beginning and its end around "...".
+QString ShownPath(const QString& path)
+{
+    constexpr qsizetype kKept = 30;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString name = path.mid(slash + 1);
+    if (name.size() <= 2 * kKept)
+        return path;
+    return path.left(slash + 1) + name.left(kKept) + QStringLiteral("...") + name.right(kKept);
+}
+
+// What a box says of the name of the Part file at `path` and its limit.
+QString NameTooLongText(const QString& path)
+{
+    return QStringLiteral("The name of the Part File:\n\n%1\n\nhas %2 bytes. A Part File name may have at most %3 bytes, "
+                          "its extension included, so that the journal file kept beside it (the same name with "
+                          "\"-journal\" added) fits the folder's limit.")
+        .arg(ShownPath(path))
+        .arg(QFileInfo(path).fileName().toUtf8().size())
+        .arg(platform::db::LongestDatabaseName(path.toStdString()));
+}
+
+} // namespace
+
+bool PartFileNameFits(const QString& path)
+{
+    if (platform::db::JournalNameFits(path.toStdString()))
+        return true;
+    platform::MessageBox(NameTooLongText(path) + QStringLiteral("\n\nPlease choose a shorter name."),
+                         QStringLiteral("Part File name too long"), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    return false;
+}
+
+bool ReportReadOnlyPartFileName(const QString& path)
+{
+    if (platform::db::JournalNameFits(path.toStdString()))
+        return false;
+    platform::MessageBox(NameTooLongText(path)
+                             + QStringLiteral("\n\nNo change to it can be saved: the Part File is opened read-only. "
+                                              "Rename it to a shorter name to change it."),
+                         QStringLiteral("Part File opened read-only"), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    return true;
 }

@@ -30,6 +30,22 @@ bool IsPartFile(const QString& path);
 // The path without its ".MDB" extension, when it has one.
 QString WithoutPartExtension(const QString& path);
 
-// Whether two paths, with or without the extension, name the same existing
-// Part file, whatever their letter case, separators or folder they start from.
+// Whether two paths, with or without the extension, name the same Part
+// file (platform::SameFile): names that differ in letter case are two files
+// when both exist.
 bool SamePartFile(const QString& a, const QString& b);
+
+// Whether two document names name the same characteristic of the same Part
+// file (keys compared whatever their letter case); names without a comma
+// only when equal.
+bool SameDocument(const QString& a, const QString& b);
+
+// Whether a Part file may be made at `path` (with its extension): its own
+// name leaves room beside it for its journal's (platform::db). When not, a
+// box names the limit and asks for a shorter name.
+bool PartFileNameFits(const QString& path);
+
+// An existing Part file whose name leaves no room for its journal's is read
+// only: when `path` (with its extension) is one, a box says why no change
+// to it will be saved, and true is returned.
+bool ReportReadOnlyPartFileName(const QString& path);

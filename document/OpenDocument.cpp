@@ -98,6 +98,7 @@ bool CQuorinDoc::OnOpenDocument(const QString& name)
                              "The file was not found", platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return false;
     }
+    ReportReadOnlyPartFileName(path + ".MDB");
     if (!OpenPartDatabase("DSN=Quorin Part Files;DBQ=" + path + ";FIL=RedISAM;")) {
         platform::AfxMessageBox("Error Doing Open on " + path, platform::MB_OK | platform::MB_ICONSTOP);
         ClosePartDatabase();

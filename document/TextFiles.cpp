@@ -302,6 +302,12 @@ QString QuotedField(const QString& text)
     return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
+QString FieldText(const QString& text, QChar delimiter)
+{
+    const bool edged = !text.isEmpty() && (IsWhite(text.front()) || IsWhite(text.back()));
+    return edged || text.contains(delimiter) || text.startsWith(u'"') ? QuotedField(text) : text;
+}
+
 QStringList SplitFields(const QString& line, int maxFields, QChar delimiter)
 {
     QStringList fields;
@@ -309,7 +315,8 @@ QStringList SplitFields(const QString& line, int maxFields, QChar delimiter)
     for (;;) {
         const QString rest = line.mid(position) + delimiter;
         QString field;
-        if (rest.startsWith(u'"')) {
+        const bool quoted = rest.startsWith(u'"');
+        if (quoted) {
             // Within the quotes a doubled quote stands for one.
             qsizetype close = rest.indexOf(u'"', 1);
             while (close >= 0 && close + 1 < rest.size() && rest[close + 1] == u'"')
@@ -329,7 +336,7 @@ QStringList SplitFields(const QString& line, int maxFields, QChar delimiter)
         }
         if (fields.size() >= maxFields)
             break;
-        fields << Trim(field);
+        fields << (quoted ? field : Trim(field));
         position = std::min(position, line.size());
     }
     return fields;

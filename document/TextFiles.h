@@ -59,15 +59,20 @@ enum class FileReplacement { Replaced, NotOpened, NotWritten };
 // is written in place rather than not at all. Reports nothing.
 FileReplacement ReplaceFileContent(const QString& resolved, const QByteArray& bytes);
 
-// Cuts line at delimiter into at most maxFields fields, each trimmed; a field
-// that begins with a double quote runs to the next double quote (quotes
-// removed), so it may hold the delimiter; within it a doubled quote stands
-// for one.
+// Cuts line at delimiter into at most maxFields fields; a field that begins
+// with a double quote runs to the next double quote (quotes removed), so it
+// may hold the delimiter and keeps its blanks; within it a doubled quote
+// stands for one. Every other field is trimmed.
 QStringList SplitFields(const QString& line, int maxFields, QChar delimiter = u',');
 
 // The text in double quotes, each of its quotes doubled: a field that
 // SplitFields gives back whole, delimiters and quotes included.
 QString QuotedField(const QString& text);
+
+// A field as written to a file that SplitFields reads: QuotedField when the
+// text holds the delimiter, begins with a quote, or begins or ends with a
+// blank; the text as it is otherwise.
+QString FieldText(const QString& text, QChar delimiter = u',');
 
 // Translates the prefix of path through the drive table: up to 9 entries
 // separated by ",", each a prefix, a separator and a replacement. The design's

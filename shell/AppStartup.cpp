@@ -247,6 +247,10 @@ void CQuorinApp::LogStationOn(CQuorinDoc& doc)
 
 void CQuorinApp::ApplyCommandLine(const startup::CommandLine& line)
 {
+    // The folder first: a relative /FILE= opens from it.
+    if (line.hasFolder && !QDir::setCurrent(QString::fromStdString(ResolvePath(line.folder.toStdString()))))
+        MessageBox(QStringLiteral("WARNING. /FOLDER=%1 could not be found.").arg(line.folder),
+                   "Error: Invalid command line parameter", MB_ICONEXCLAMATION);
     if (line.hasFile) {
         if (line.fileValid)
             OpenDocumentFile(line.documentName);
@@ -258,9 +262,6 @@ void CQuorinApp::ApplyCommandLine(const startup::CommandLine& line)
                            .arg(m_lpCmdLine.toUpper()),
                        "Error: Invalid command line parameter", MB_ICONEXCLAMATION);
     }
-    if (line.hasFolder && !QDir::setCurrent(QString::fromStdString(ResolvePath(line.folder.toStdString()))))
-        MessageBox(QStringLiteral("WARNING. /FOLDER=%1 could not be found.").arg(line.folder),
-                   "Error: Invalid command line parameter", MB_ICONEXCLAMATION);
 }
 
 void CQuorinApp::TakeDateOrder()

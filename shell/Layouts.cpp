@@ -1,9 +1,10 @@
 // The Layouts menu: a layout file (.LA2) holds one line per child window, from
 // the active one down the z-order, of 20 fields joined by ", " and ended by
 // CR LF: the Part file, characteristic and view of the window and where it
-// lies. A folder, file or characteristic holding a comma is written in double
-// quotes right after the comma before it, the form the shared field splitter
-// keeps whole; files written without quotes read as before.
+// lies. A folder, file or characteristic holding a comma or edged by blanks
+// is written in double quotes right after the comma before it, the form the
+// shared field splitter keeps whole; files written without quotes read as
+// before.
 #include "document/QuorinDoc.h"
 #include "document/TextFiles.h"
 #include "document/options/OptionKeywords.h"
@@ -77,12 +78,11 @@ bool LayoutMissing(const QString& path)
     return true;
 }
 
-// The path a rewrite goes to: the existing file whatever its letter case and
-// separators, else the name as typed with "/" between its folders.
+// The file a save writes: the name exactly as given, in its folder found
+// whatever the folder's letter case.
 QString WritePath(const QString& path)
 {
-    const std::string resolved = platform::ResolvePath(path.toStdString());
-    return QString::fromStdString(resolved.empty() ? platform::NormalizeSeparators(path.toStdString()) : resolved);
+    return QString::fromStdString(platform::WritePath(path.toStdString()));
 }
 
 int CauseOf(const QFileDevice& file, const QString& path)
@@ -99,17 +99,17 @@ QString InLayoutFolder(const QString& folder, const QString& name)
     return folder.endsWith('/') || folder.endsWith('\\') ? folder + name : folder + "/" + name;
 }
 
-// The fields joined by ", ", empty ones too; a field that holds a comma goes
-// in quotes that follow its comma directly, so that the splitter reads it
-// whole.
+// The fields joined by ", ", empty ones too; a field that holds a comma or
+// is edged by blanks goes in quotes (FieldText) that follow its comma
+// directly, so that the splitter reads it back whole.
 QString JoinLayoutFields(const QStringList& fields)
 {
     QString line;
     for (qsizetype i = 0; i < fields.size(); ++i) {
-        const bool quoted = fields[i].contains(',');
+        const QString field = FieldText(fields[i]);
         if (i > 0)
-            line += quoted ? QStringLiteral(",") : QStringLiteral(", ");
-        line += quoted ? '"' + fields[i] + '"' : fields[i];
+            line += field != fields[i] ? QStringLiteral(",") : QStringLiteral(", ");
+        line += field;
     }
     return line;
 }
@@ -162,7 +162,7 @@ void CInitFrame::OnLayoutSave()
             continue;
         }
         path = WithLayoutExtension(path);
-        if (platform::PathExists(path.toStdString())
+        if (QFileInfo::exists(WritePath(path))
             && platform::AfxMessageBox("Warning:  The file '" + path + "' already exists.\n\n"
                                            + "\t     Do you wish to overwrite it?",
                                        platform::MB_YESNO)
@@ -283,11 +283,11 @@ bool CInitFrame::OpenLayoutEntry(CQuorinApp& app, QStringList fields, const QStr
                                                "%2\n File: %3\n Char ---- Dept: %4\n Style: %5")
                                     .arg(found)
                                     .arg(fields[0], fields[1], fields[2], fields[3]));
-    // The stations overview has no Part file, characteristic or style.
-    if (fields[0].isEmpty() && fields[1].isEmpty())
-        return fields[2].isEmpty() && fields[3].isEmpty() && OpenLayoutOverview(fields);
-    // A Part file saved without its folder opens from the working folder.
-    m_PartFilePath = fields[0].isEmpty() ? fields[1] : InLayoutFolder(fields[0], fields[1]);
+    // The stations overview has no Part file, characteristic or style; any
+    // other line without a folder is no entry.
+    if (fields[0].isEmpty())
+        return fields[1].isEmpty() && fields[2].isEmpty() && fields[3].isEmpty() && OpenLayoutOverview(fields);
+    m_PartFilePath = InLayoutFolder(fields[0], fields[1]);
     m_LayoutCharacteristic = fields[2];
     for (int i = 0; i < 4; ++i)
         app.m_NextChildRect[i] = fields[4 + i].toInt();

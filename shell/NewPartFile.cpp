@@ -1,5 +1,6 @@
 // File > Create a New Part File: a new Part file copied from the master file,
 // described by the part definition dialog, then its first characteristic.
+#include "document/DocumentName.h"
 #include "document/QuorinDoc.h"
 #include "document/options/OptionKeywords.h"
 #include "platform/dialogs/PartFileDialog.h"
@@ -18,8 +19,8 @@ namespace {
 const QString kCreateErrorCaption = "Error creating a Part File";
 
 // The file named in the dialog, with its extension; empty when the user
-// gave up. Names with a comma and names of existing files are refused and
-// the dialog comes again.
+// gave up. Names with a comma, names of existing files and names too long
+// for the journal are refused and the dialog comes again.
 QString ChooseNewPartFile(CInitFrame* frame)
 {
     for (;;) {
@@ -42,11 +43,15 @@ QString ChooseNewPartFile(CInitFrame* frame)
         if (!path.endsWith(".MDB", Qt::CaseInsensitive))
             path += ".MDB";
         frame->m_PartFilePath = path;
-        if (platform::PathExists(path.toStdString())) {
+        // The file is made under exactly this name: only a file of this very
+        // name stands in its way.
+        if (QFileInfo::exists(QString::fromStdString(platform::WritePath(path.toStdString())))) {
             platform::AfxMessageBox("Error:  The file '" + path + "' already exists.\n\n" +
                                     "\t     Please choose another name.");
             continue;
         }
+        if (!PartFileNameFits(path))
+            continue;
         return path;
     }
 }

@@ -13,6 +13,7 @@
 #include "shell/Initfrm.h"
 #include "shell/ShellCommands.h"
 
+#include <QDir>
 #include <QMdiArea>
 #include <QWindow>
 
@@ -93,11 +94,11 @@ bool OpenDocumentFile(const QString& documentName)
 
 CQuorinDoc* CQuorinApp::OpenDocumentByName(const QString& givenName)
 {
-    // A Part file named without its folder (on the command line, in a
-    // layout or station file) lies in the working folder, whichever folder
-    // the last document made current; the document and all that names it
-    // take the whole path.
-    const QString name = WholeDocumentName(givenName, m_WorkingFolder);
+    // A relative Part file name (on the command line, in a layout or station
+    // file) is taken from the current folder as it is now: FOLDER= or
+    // /FOLDER= moved it, or the last document opened did; the document and
+    // all that names it take the whole path.
+    const QString name = WholeDocumentName(givenName, QDir::currentPath());
     auto* frame = qobject_cast<CInitFrame*>(m_pMainWnd);
     if (!frame)
         return nullptr;
@@ -167,13 +168,14 @@ CQuorinDoc* CQuorinApp::OpenDocumentByName(const QString& givenName)
     return doc;
 }
 
-// The open document of `path` and `key` (compared upper-cased), searched
+// The open document of the Part file `path` (the same file, as SamePartFile
+// tells) and `key` (compared upper-cased), searched
 // from the active window down the z-order; its window is activated.
 CQuorinDoc* CQuorinApp::FindOpenDocument(CInitFrame* frame, int children, const QString& path, const QString& key)
 {
     for (CmyMDIChildWnd* child : frame->ChildrenFromActive().mid(0, children)) {
         CQuorinDoc* doc = CInitFrame::DocumentOf(child);
-        if (doc && doc->m_PartFilePath.toUpper() == path.toUpper() && doc->m_CurrentChar.toUpper() == key.toUpper()) {
+        if (doc && doc->m_CurrentChar.toUpper() == key.toUpper() && SamePartFile(doc->m_PartFilePath, path)) {
             frame->MdiArea()->setActiveSubWindow(child);
             return doc;
         }

@@ -1,5 +1,7 @@
 #include "shell/RecentFileList.h"
 
+#include "document/DocumentName.h"
+
 #include <QSettings>
 #include <algorithm>
 #include <memory>
@@ -32,7 +34,7 @@ RecentFileList::RecentFileList(const QString& iniPath) : m_IniPath(iniPath)
 
 void RecentFileList::Add(const QString& name)
 {
-    m_Names.removeIf([&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
+    m_Names.removeIf([&](const QString& n) { return SameDocument(n, name); });
     m_Names.prepend(name);
     while (m_Names.size() > kSize)
         m_Names.removeLast();
@@ -50,7 +52,7 @@ void RecentFileList::Remove(const QString& name)
 
 void RecentFileList::Replace(const QString& from, const QString& to)
 {
-    auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    const auto same = SameDocument;
     const qsizetype at = std::find_if(m_Names.begin(), m_Names.end(), [&](const QString& n) { return same(n, from); })
                          - m_Names.begin();
     if (at == m_Names.size())

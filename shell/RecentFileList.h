@@ -12,12 +12,13 @@ public:
     // `iniPath` empty: the program's own ini file.
     explicit RecentFileList(const QString& iniPath = {});
 
-    // Moves `name` to the top (a name differing only in letter case counts
-    // as the same); the oldest beyond 15 drops out.
+    // Moves `name` to the top (a name of the same characteristic of the same
+    // Part file counts as the same, SameDocument); the oldest beyond 15
+    // drops out.
     void Add(const QString& name);
     void Remove(const QString& name);
-    // The name `from` (in any letter case) becomes `to` where it stands; a
-    // name equal to `to` elsewhere in the list goes.
+    // The name `from` (or one SameDocument takes for it) becomes `to` where
+    // it stands; a name of the same document as `to` elsewhere goes.
     void Replace(const QString& from, const QString& to);
     const QStringList& Names() const { return m_Names; }
 

@@ -1,11 +1,13 @@
 #include "document/station/StationFiles.h"
 
+#include "document/DocumentName.h"
 #include "document/QuorinDoc.h"
 #include "document/SharedFileLock.h"
 #include "document/TextFiles.h"
 #include "platform/os/Clock.h"
 #include "platform/text/NumberText.h"
 
+#include <QDir>
 #include <QStringList>
 
 #include <utility>
@@ -20,12 +22,14 @@ QString Format(const char* format, double value)
     return QString::fromStdString(platform::FormatText(format, value));
 }
 
+// The names (folder, file, key) keep their blanks in quotes; the stamps and
+// the Cpk go as formatted, a Cpk's leading blank as other stations read it.
 QString StationLine(const QStringList& fields)
 {
-    QStringList quoted;
-    for (const QString& field : fields)
-        quoted << StationField(field);
-    return quoted.join(u',');
+    QStringList written;
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        written << (i < 3 ? FieldText(fields[i]) : fields[i]);
+    return written.join(u',');
 }
 
 QString FolderKey(const StationSettings& settings, const StationChart& chart)
@@ -34,20 +38,16 @@ QString FolderKey(const StationSettings& settings, const StationChart& chart)
 }
 
 // Fields 1 to 3 of a line name this chart: the translated folder and the
-// characteristic key exactly, the Part file name whatever its case.
+// characteristic key exactly, and the same Part file in the chart's folder.
 bool Belongs(const QStringList& fields, const QString& folderKey, const StationChart& chart)
 {
-    return fields.value(0) == folderKey
-        && PartFileKey(SplitPartField(fields.value(1)).fileName) == chart.fileName.toUpper()
-        && fields.value(2) == chart.currentChar;
+    const QDir folder(chart.folder);
+    return fields.value(0) == folderKey && fields.value(2) == chart.currentChar
+        && SamePartFile(folder.filePath(PartFileStem(SplitPartField(fields.value(1)).fileName)),
+                        folder.filePath(chart.fileName));
 }
 
 } // namespace
-
-QString StationField(const QString& field)
-{
-    return field.contains(u',') || field.startsWith(u'"') ? QuotedField(field) : field;
-}
 
 QString StationFileName(const QString& nodeId)
 {
@@ -85,11 +85,10 @@ StationPartField SplitPartField(const QString& field)
     return {field, QStringLiteral("?")};
 }
 
-QString PartFileKey(const QString& fileName)
+QString PartFileStem(const QString& fileName)
 {
-    const QString upper = fileName.toUpper();
-    const qsizetype at = upper.indexOf(QStringLiteral(".MDB"));
-    return at > 0 ? upper.left(at) : upper;
+    const qsizetype at = fileName.indexOf(QStringLiteral(".MDB"), 0, Qt::CaseInsensitive);
+    return at > 0 ? fileName.left(at) : fileName;
 }
 
 StationChart StationChartOf(const CQuorinDoc& doc)
@@ -138,7 +137,7 @@ void StationRefresh(const StationSettings& settings, const StationChart& chart, 
         const QStringList fields = SplitFields(line, 4);
         if (!Belongs(fields, folderKey, chart))
             continue;
-        line = StationLine({fields[0], PartFileKey(SplitPartField(fields[1]).fileName) + kMdbSeparator
+        line = StationLine({fields[0], PartFileStem(SplitPartField(fields[1]).fileName) + kMdbSeparator
                                            + chart.partNumber,
                             fields[2], fields.value(3), Format("%6.3f", cpk), now});
         changed = true;

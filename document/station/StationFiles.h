@@ -2,8 +2,9 @@
 // The station file: one line per chart open on this station, with the chart's
 // last Cpk, in the shared log folder; other stations read it for the
 // overview. A line is six comma fields: folder, "<file>.MDB****<part number>",
-// characteristic key, opened at, Cpk, last update. A field holding a comma is
-// written in double quotes, which the field splitter honours.
+// characteristic key, opened at, Cpk, last update. A name field holding a
+// comma or edged by blanks is written in double quotes (FieldText), which
+// the field splitter reads back whole.
 #include "document/station/StationSettings.h"
 
 #include <QString>
@@ -24,11 +25,6 @@ QString StationFilePath(const StationSettings& settings);
 // Now as "%m/%d/%Y %H:%M:%S", the stamp of station files and the station log.
 QString StationTimeStamp();
 
-// A field of the station's shared text files as written: in double quotes,
-// each quote doubled, when it holds a comma or begins with a quote; as it is
-// otherwise, which every reader takes whole.
-QString StationField(const QString& field);
-
 // Field 2 of a line cut at "****": the Part file name (the whole field when
 // there is no "****" after its first character) and the Part number ("?" then).
 struct StationPartField {
@@ -36,9 +32,9 @@ struct StationPartField {
     QString partNumber;
 };
 StationPartField SplitPartField(const QString& field);
-// The Part file name as lines are matched and opened: upper case, cut before
-// ".MDB" when that follows its first character.
-QString PartFileKey(const QString& fileName);
+// The Part file name as lines are matched and opened: cut before ".MDB" (in
+// any case) when that follows its first character, its letters as written.
+QString PartFileStem(const QString& fileName);
 
 // The station line of an open document.
 StationChart StationChartOf(const CQuorinDoc& doc);

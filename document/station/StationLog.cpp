@@ -51,7 +51,7 @@ bool ReadLog(const QString& path, bool quiet, QStringList& lines, int& status)
 
 QString LogLine(const StationSettings& settings, const QString& state)
 {
-    return QStringList{QuotedField(settings.nodeId), state, settings.startTime, StationField(settings.workingFolder)}
+    return QStringList{QuotedField(settings.nodeId), state, settings.startTime, FieldText(settings.workingFolder)}
         .join(u',');
 }
 

@@ -3,6 +3,7 @@
 #include "platform/db/ColumnSql.h"
 #include "platform/db/EngineSupport.h"
 #include "platform/db/JetTranslator.h"
+#include "platform/db/JournalName.h"
 #include "platform/db/TextFold.h"
 
 #include <sqlite3.h>
@@ -134,7 +135,8 @@ void Database::Open(const std::string& path)
                                                          "': it is a folder.");
     // The engine takes an empty file for an empty database; it is none.
     if (empty) throw DbException(JetError::kUnrecognizedFormat, "Unrecognized database format '" + path + "'.");
-    OpenFile(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    // A file without room beside it for its journal could take no change.
+    OpenFile(path, readOnly || !JournalNameFits(path) ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
 }
 
 void Database::Create(const std::string& path)

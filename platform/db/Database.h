@@ -32,6 +32,8 @@ public:
     // Opens an existing file. A missing file throws 3024, a file that is not a
     // database 3343 (3049 when damaged), a file another station holds locked
     // past the busy timeout 3218. Opening an open database closes it first.
+    // A file that may not be written, or whose name leaves no room for its
+    // journal's (JournalNameFits), is opened read-only.
     void Open(const std::string& path);
     // Makes a new, empty database file; an existing file throws 3204.
     void Create(const std::string& path);

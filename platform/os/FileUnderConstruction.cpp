@@ -43,7 +43,7 @@ void RemoveLeftovers(const QString& folder, const QString& stem)
 } // namespace
 
 FileUnderConstruction::FileUnderConstruction(const QString& finalPath, const QString& stem)
-    : m_FinalPath(QString::fromStdString(ResolvePath(finalPath.toStdString())))
+    : m_FinalPath(QString::fromStdString(WritePath(finalPath.toStdString())))
 {
     const QString folder = QFileInfo(m_FinalPath).path();
     RemoveLeftovers(folder, stem);

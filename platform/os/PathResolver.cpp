@@ -1,8 +1,10 @@
 #include "platform/os/PathResolver.h"
 
 #include <algorithm>
-#include <cctype>
+#include <clocale>
+#include <cwctype>
 #include <filesystem>
+#include <locale.h>
 #include <system_error>
 #include <vector>
 
@@ -10,15 +12,6 @@ namespace fs = std::filesystem;
 
 namespace platform {
 namespace {
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x))
-                   == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // Strict UTF-8: no overlong form, no surrogate, nothing past U+10FFFF.
 bool IsUtf8(std::string_view s)
@@ -46,6 +39,42 @@ bool IsUtf8(std::string_view s)
     }
     return true;
 }
+
+// The code points of UTF-8 text (as NameText gives it).
+std::u32string CodePoints(std::string_view utf8)
+{
+    std::u32string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
+        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        out += code;
+        i += length;
+    }
+    return out;
+}
+
+// The letters in upper case as the program makes its upper-cased names:
+// every letter by the Unicode tables ("é" as "É"), and "ß" as "SS".
+std::u32string Upper(std::string_view name)
+{
+    static const locale_t unicode = [] {
+        locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+        return l ? l : newlocale(LC_CTYPE_MASK, "C", locale_t(0));
+    }();
+    std::u32string out;
+    for (const char32_t c : CodePoints(NameText(name))) {
+        if (c == U'\u00DF')
+            out += U"SS";
+        else
+            out += char32_t(towupper_l(wint_t(c), unicode));
+    }
+    return out;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) { return Upper(a) == Upper(b); }
 
 // The part of a file name before its extension.
 std::string_view Stem(std::string_view name)
@@ -142,6 +171,31 @@ bool PathExists(std::string_view path)
 {
     std::error_code ec;
     return fs::exists(ResolvePath(path), ec);
+}
+
+std::string WritePath(std::string_view path)
+{
+    const std::string normal = NormalizeSeparators(path);
+    const std::size_t slash = normal.rfind('/');
+    if (slash == std::string::npos || slash + 1 == normal.size())
+        return slash == std::string::npos ? normal : ResolvePath(normal);
+    return ResolvePath(normal.substr(0, slash + 1)) + normal.substr(slash + 1);
+}
+
+bool SameFile(std::string_view a, std::string_view b)
+{
+    const fs::path first = ResolvePath(a);
+    const fs::path second = ResolvePath(b);
+    std::error_code ec;
+    if (fs::exists(first, ec) && fs::exists(second, ec))
+        return fs::equivalent(first, second, ec);
+    const auto whole = [](const fs::path& p) {
+        std::error_code error;
+        const fs::path absolute = fs::absolute(p, error);
+        const fs::path canonical = fs::weakly_canonical(absolute, error);
+        return error ? absolute.lexically_normal() : canonical;
+    };
+    return whole(first) == whole(second);
 }
 
 } // namespace platform

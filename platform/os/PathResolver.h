@@ -16,13 +16,23 @@ std::string NameText(std::string_view name);
 
 // An existing path (after normalising separators) is returned as is.
 // Otherwise each component that does not exist as given is matched
-// case-blind against the entries of its folder, each entry by its
-// NameText, so a name written in Latin-1 is found; a component with exactly one
-// such match (or, among several, exactly one spelt as given before its
+// case-blind (Unicode letters too, as the program upper-cases names)
+// against the entries of its folder, each entry by its NameText, so a name
+// written in Latin-1 is found; a component with exactly one such match (or, among several, exactly one spelt as given before its
 // extension) takes the spelling found on disk, and the rest are kept as
 // given, so a file still to be created lands beside the existing ones and no
 // file is taken for another. The result is never upper-cased.
 std::string ResolvePath(std::string_view path);
+
+// Where a file about to be written goes: its folder found as ResolvePath
+// finds one, its own name exactly as given, so that a write never replaces
+// a file whose name differs from it in letter case.
+std::string WritePath(std::string_view path);
+
+// Whether two paths name the same file: each found as ResolvePath finds it,
+// then the same device and inode when both exist, else the same path made
+// whole (from the current folder) and canonical.
+bool SameFile(std::string_view a, std::string_view b);
 
 // True when ResolvePath(path) names an existing file or folder.
 bool PathExists(std::string_view path);

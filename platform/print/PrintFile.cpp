@@ -20,7 +20,7 @@ constexpr qsizetype kHeldBytes = 64 * 1024;
 
 } // namespace
 
-PrintFile::PrintFile(const QString& path) : m_Path(QString::fromStdString(ResolvePath(path.toStdString()))) {}
+PrintFile::PrintFile(const QString& path) : m_Path(QString::fromStdString(WritePath(path.toStdString()))) {}
 
 PrintFile::~PrintFile() { Discard(); }
 

@@ -1,6 +1,7 @@
 #include "reports/dosconvert/DosConversion.h"
 
 #include "document/AppState.h"
+#include "document/DocumentName.h"
 #include "document/QuorinDoc.h"
 #include "document/options/OptionKeywords.h"
 #include "platform/os/CopyFileWithMessage.h"
@@ -160,6 +161,10 @@ DosConversion::Outcome DosConversion::ConvertPart(const DosTreePart& part, int n
     const QString path = QString::fromStdString(platform::ResolvePath(PartFilePath(name).toStdString()));
     if (!MayReplace(path)) {
         m_NotConverted << path + ": the Part file was kept";
+        return Outcome::Skipped;
+    }
+    if (!PartFileNameFits(path)) {
+        m_NotConverted << path + ": the name is too long";
         return Outcome::Skipped;
     }
     PartRun run(path);

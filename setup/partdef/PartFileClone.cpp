@@ -1,6 +1,7 @@
 #include "setup/partdef/PartFileClone.h"
 
 #include "document/AppState.h"
+#include "document/DocumentName.h"
 #include "document/QuorinDoc.h"
 #include "platform/dialogs/PartFileDialog.h"
 #include "platform/os/CopyFileWithMessage.h"
@@ -104,6 +105,8 @@ bool CopyPartFile(const QString& source, const QString& buildPath, const QString
 
 bool ClonePartFile(const QString& source, const QString& target, const PartIdentity& typed)
 {
+    if (!PartFileNameFits(target))
+        return false;
     platform::FileUnderConstruction copy(target, QStringLiteral("Cloning"));
     if (!CopyPartFile(source, copy.Path(), target))
         return false;

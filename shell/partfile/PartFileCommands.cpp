@@ -116,13 +116,8 @@ void CInitFrame::OnClosePartFile()
     const CQuorinDoc* active = DocumentOf(ActiveChild());
     if (!active)
         return;
-    const QString path = active->m_PartFilePath;
-    const int children = CountChildWindows();
-    for (CmyMDIChildWnd* child : ChildrenFromActive().mid(0, children)) {
-        const CQuorinDoc* doc = DocumentOf(child);
-        if (doc && child->ViewKind() != ChildViewKind::Overview && doc->m_PartFilePath == path)
-            DestroyChild(child);
-    }
+    for (CmyMDIChildWnd* child : WindowsOf(*this, active->m_PartFilePath))
+        DestroyChild(child);
 }
 
 void CInitFrame::OnDeletePartFile()

@@ -1,6 +1,7 @@
 #include "shell/partfile/PartFileSupport.h"
 
 #include "document/AppState.h"
+#include "document/DocumentName.h"
 #include "document/QuorinDoc.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/CharacteristicChooserDlg.h"
@@ -36,11 +37,6 @@ public:
 private:
     CQuorinDoc& m_Doc;
 };
-
-QString WithoutExtension(const QString& path)
-{
-    return path.endsWith(QLatin1String(".MDB"), Qt::CaseInsensitive) ? path.chopped(4) : path;
-}
 
 } // namespace
 
@@ -82,19 +78,12 @@ bool FunctionAllowed(int function)
     return allowed;
 }
 
-bool SamePartFile(const QString& a, const QString& b)
-{
-    return QFileInfo(WithoutExtension(a)).absoluteFilePath().compare(QFileInfo(WithoutExtension(b)).absoluteFilePath(),
-                                                                     Qt::CaseInsensitive)
-           == 0;
-}
-
 QList<CmyMDIChildWnd*> WindowsOf(CInitFrame& frame, const QString& partPath, const QString& key)
 {
     QList<CmyMDIChildWnd*> windows;
     for (CmyMDIChildWnd* child : frame.ChildrenFromActive()) {
         const CQuorinDoc* doc = CInitFrame::DocumentOf(child);
-        if (!doc || child->ViewKind() == ChildViewKind::Overview || !SamePartFile(doc->m_PartFilePath, partPath))
+        if (!doc || child->ViewKind() == ChildViewKind::Overview || !::SamePartFile(doc->m_PartFilePath, partPath))
             continue;
         if (key.isEmpty() || doc->m_CurrentChar.compare(key, Qt::CaseInsensitive) == 0)
             windows << child;

@@ -28,12 +28,8 @@ void ReportPartFileNotFound(const QString& path);
 // The password gate for protected function `function`.
 bool FunctionAllowed(int function);
 
-// Whether two paths name the same Part file, with or without extension and
-// whatever the letter case.
-bool SamePartFile(const QString& a, const QString& b);
-
-// The windows whose document shows the Part file `partPath` or, with a
-// `key`, that characteristic of it.
+// The windows whose document shows the Part file `partPath` (the same file,
+// as SamePartFile tells) or, with a `key`, that characteristic of it.
 QList<CmyMDIChildWnd*> WindowsOf(CInitFrame& frame, const QString& partPath, const QString& key = {});
 
 // A file or characteristic about to be deleted must not stay open in a

@@ -99,12 +99,16 @@ bool RenameInFile(db::Database& file, const QString& partPath, const QString& ol
         platform::AfxMessageBox(QString::fromStdString(e.Description()), MB_ICONEXCLAMATION);
         return false;
     }
-    const QString update = QStringLiteral("UPDATE [_QDZ2_Char Descriptions]  SET   [Characteristic ---- Dept/Process] = '")
-                           + CQuorinDoc::SqlQuoteText(newStored)
-                           + QStringLiteral("'  WHERE [Characteristic ---- Dept/Process] = '")
-                           + CQuorinDoc::SqlQuoteText(oldStored) + QStringLiteral("' ");
+    // The old key is bound, not quoted: a key that holds "|" is matched as
+    // it is, as is the "/" that older files stored for it.
     try {
-        file.Execute(update.toStdString());
+        db::BoundStatement update = file.Prepare(
+            "UPDATE [_QDZ2_Char Descriptions] SET [Characteristic ---- Dept/Process] = ? "
+            "WHERE [Characteristic ---- Dept/Process] = ? OR [Characteristic ---- Dept/Process] = ?");
+        update.Bind(0, db::FieldValue::Text(newStored.toStdString()));
+        update.Bind(1, db::FieldValue::Text(oldStored.toStdString()));
+        update.Bind(2, db::FieldValue::Text(QString(oldStored).replace(u'|', u'/').toStdString()));
+        update.Execute();
         transaction.Commit();
     } catch (const db::DbException& e) {
         ReportFailure(QStringLiteral("update"), QStringLiteral("Error Updating the Part File"), partPath, e);

@@ -97,3 +97,59 @@ TEST_F(PathResolverTest, ANameInLatin1IsFoundByItsText)
     std::ofstream(root / "lat\u00e9n.MDB") << "utf-8";
     EXPECT_EQ(ResolvePath(R("lat\u00e9n.MDB")), R("lat\u00e9n.MDB"));
 }
+
+// The program upper-cases names by the Unicode tables: each such name finds
+// its file again, whatever letters it holds.
+TEST_F(PathResolverTest, NamesUpperCasedByTheProgramFindTheirFiles)
+{
+    for (const char* name : {"br\u00fbl\u00e9.MDB", "stra\u00dfe.MDB", "\u0434\u0430\u043d\u043d\u044b\u0435.MDB"})
+        std::ofstream(root / name) << "x";
+    struct Case {
+        std::string given;
+        std::string expected;
+    } cases[] = {
+        {R("BR\u00dbL\u00c9.MDB"), R("br\u00fbl\u00e9.MDB")},
+        {R("STRASSE.MDB"), R("stra\u00dfe.MDB")},
+        {R("\u0414\u0410\u041d\u041d\u042b\u0415.mdb"), R("\u0434\u0430\u043d\u043d\u044b\u0435.MDB")},
+        {R("BRULE.MDB"), R("BRULE.MDB")}, // an accent is no letter case
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResolvePath(c.given), c.expected) << c.given;
+}
+
+// A file about to be written is the name given, in its folder as found: a
+// file whose name differs in letter case is never written over.
+TEST_F(PathResolverTest, AWriteGoesToTheNameAsGiven)
+{
+    std::ofstream(root / "keepme.pdf") << "x";
+    EXPECT_EQ(platform::WritePath(R("data/line 3/KEEPME.PDF")), R("Data/Line 3/KEEPME.PDF"));
+    EXPECT_EQ(platform::WritePath(R("KEEPME.PDF")), R("KEEPME.PDF"));
+    EXPECT_EQ(platform::WritePath(R("keepme.pdf")), R("keepme.pdf"));
+    EXPECT_EQ(platform::WritePath(root.string() + "\\DATA\\new.pdf"), R("Data/new.pdf"));
+}
+
+// Two names are one file when they lead to the same file on disk.
+TEST_F(PathResolverTest, TwoNamesAreOneFileOnlyWhenTheyLeadToIt)
+{
+    std::ofstream(root / "Case.MDB") << "23";
+    std::ofstream(root / "CASE.MDB") << "25";
+    fs::create_symlink(root / "Case.MDB", root / "link.MDB");
+    fs::path old = fs::current_path();
+    fs::current_path(root / "Data");
+    struct Case {
+        std::string a, b;
+        bool same;
+    } cases[] = {
+        {R("Case.MDB"), R("CASE.MDB"), false},
+        {R("Case.MDB"), R("Case.MDB"), true},
+        {R("Case.MDB"), R("link.MDB"), true},
+        {R("Case.MDB"), "../Case.MDB", true},
+        {R("Data/../CASE.MDB"), R("CASE.MDB"), true},
+        {R("data/line 3/part1.mdb"), R("Data/Line 3/Part1.mdb"), true}, // the one file of that name
+        {R("gone.MDB"), R("Gone.MDB"), false},                            // no file: the names as given
+        {R("gone.MDB"), "../gone.MDB", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::SameFile(c.a, c.b), c.same) << c.a << " | " << c.b;
+    fs::current_path(old);
+}

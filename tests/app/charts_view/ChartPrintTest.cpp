@@ -151,6 +151,29 @@ TEST_F(ChartPrintTest, AFailedJobLeavesAnOlderFileOfItsNameAsItWas)
     EXPECT_EQ(pdf.readAll(), older);
 }
 
+// A print goes to the very name given: a file whose name differs only in
+// letter case is left as it was, beside the new one.
+TEST_F(ChartPrintTest, APrintToACaseTwinsNameLeavesTheTwinAlone)
+{
+    ASSERT_NE(OpenWith(30), nullptr);
+    const QString keep = m_Dir.filePath("keepme.pdf");
+    const QString upper = m_Dir.filePath("KEEPME.PDF");
+    {
+        QFile file(keep);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept as it was");
+    }
+    platform::ProgramPrinter().setOutputFileName(upper);
+    Print();
+    platform::ProgramPrinter().setOutputFileName(Pdf());
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+    QFile kept(keep);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "kept as it was");
+    EXPECT_EQ(testing_support::PagesIn(testing_support::WordsOf(upper)), 2);
+    EXPECT_TRUE(testing_support::PhraseIn(testing_support::WordsOf(upper), "Page 2 of 2", 2).has_value());
+}
+
 TEST_F(ChartPrintTest, PrintAtUserLevelAsksForThePasswordAndPreviewDoesNot)
 {
     ASSERT_NE(OpenWith(3), nullptr);

@@ -201,7 +201,7 @@ TEST_F(OverviewInteractionTest, AClickOnTheHighlightedChartOpensItAsARainbowChar
     Click(QPoint(m_View->width() - 5, m_View->height() - 5));
     ASSERT_EQ(m_Prompts.Shown().size(), 1) << m_Prompts.Texts().join("|").toStdString();
     EXPECT_EQ(Charts(), QStringList{kLen + " R"});
-    EXPECT_EQ(m_View->m_HlPartFile, "PN101");
+    EXPECT_EQ(m_View->m_HlPartFile, "pn101");
     EXPECT_EQ(m_App.m_NextChartType, "");
     // This station is ENABLED, yet a chart the overview opened adds no line.
     EXPECT_EQ(OwnStationLines(), m_OwnLines);
@@ -264,16 +264,17 @@ TEST_F(OverviewInteractionTest, AMissingPartFileIsReportedAndLaterChartsStillGet
 }
 
 // A line that a station wrote without a folder names a Part file of the
-// working folder, whichever folder is current.
-TEST_F(OverviewInteractionTest, ALineWithoutAFolderOpensFromTheWorkingFolder)
+// current folder, not of the working folder.
+TEST_F(OverviewInteractionTest, ALineWithoutAFolderOpensFromTheCurrentFolder)
 {
     WriteStation("Press 2", {Line("PN101.MDB****101", kDia, " 1.500").mid(m_Dir.path().size()),
                              Line("PN101.MDB****101", kLen, " 0.800").mid(m_Dir.path().size())});
-    m_App.m_WorkingFolder = m_Dir.path();
+    QTemporaryDir working;
+    partfiles::CreatePartFile(working.filePath("PN101.MDB"), "working");
+    m_App.m_WorkingFolder = working.path();
     const QString start = QDir::currentPath();
     const auto restore = qScopeGuard([&] { QDir::setCurrent(start); });
-    QTemporaryDir elsewhere;
-    QDir::setCurrent(elsewhere.path());
+    QDir::setCurrent(m_Dir.path());
     ASSERT_TRUE(OpenOverview());
     Hover(2, 1);
     m_Prompts.Answer(IDYES);
@@ -285,13 +286,38 @@ TEST_F(OverviewInteractionTest, ALineWithoutAFolderOpensFromTheWorkingFolder)
 
     m_Frame.ActiveChild()->close();
     Settle();
-    QDir::setCurrent(elsewhere.path());
     m_Prompts.Clear();
     m_Prompts.Answer(IDYES);
     MoveTo(StationBox(2));
     Click(StationBox(2));
     EXPECT_EQ(Charts(), (QStringList{kDia + " R", kLen + " R"}));
     EXPECT_EQ(m_Prompts.Shown().size(), 1) << m_Prompts.Texts().join("|").toStdString();
+}
+
+// A Part file named with letters beyond ASCII opens from a line that names
+// it as written and from one that an older station upper-cased; a name
+// edged by blanks opens as itself, not as the trimmed name beside it.
+TEST_F(OverviewInteractionTest, NonAsciiAndBlankEdgedNamesOpenTheirOwnFiles)
+{
+    for (const QString& name : {QString("br\u00fbl\u00e9"), QString("  blanks  "), QString("blanks")}) {
+        partfiles::CreatePartFile(m_Dir.filePath(name + ".MDB"), "P-" + name.trimmed() + (name.startsWith(' ') ? "-edged" : ""));
+        for (const QString& key : {kDia, kLen})
+            partfiles::AddCharacteristic(m_Dir.filePath(name + ".MDB"), partfiles::Characteristic(key));
+    }
+    WriteStation("Press 2", {Line("BR\u00dbL\u00c9.MDB****7", kDia, " 1.500"),
+                             Line("br\u00fbl\u00e9.MDB****7", kLen, " 0.800"),
+                             Line(FieldText("  blanks  .MDB****8"), kDia, " 1.200")});
+    ASSERT_TRUE(OpenOverview());
+    m_Prompts.Answer(IDYES);
+    Click(StationBox(2));
+    EXPECT_EQ(m_Prompts.Shown().size(), 1) << m_Prompts.Texts().join("|").toStdString();
+    QStringList opened;
+    for (QMdiSubWindow* sub : m_Frame.MdiArea()->subWindowList(QMdiArea::CreationOrder)) {
+        auto* child = qobject_cast<CmyMDIChildWnd*>(sub);
+        if (dynamic_cast<const CChartViewBase*>(child->widget()))
+            opened << CInitFrame::DocumentOf(child)->m_PartNumber + " " + CInitFrame::DocumentOf(child)->m_CurrentChar;
+    }
+    EXPECT_EQ(opened, (QStringList{"P-br\u00fbl\u00e9 " + kDia, "P-br\u00fbl\u00e9 " + kLen, "P-blanks-edged " + kDia}));
 }
 
 TEST_F(OverviewInteractionTest, StationsThatListNoChartOpenNothing)

@@ -4,6 +4,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/ScriptedPrompts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ protected:
     const QString m_gearOpened = QString("/SRV/DATA/PARTS,Gear.MDB****PN-7,Diameter ---- Stamping,%1,0.000000,%1").arg(kOpened);
     const QString m_shaftOpened = QString("/SRV/DATA/PARTS,Shaft.MDB****PN-9,Length ---- Turning,%1,0.000000,%1").arg(kOpened);
     const QString m_gearRefreshed =
-        QString("/SRV/DATA/PARTS,GEAR.MDB****PN-7,Diameter ---- Stamping,%1, 1.500,%2").arg(kOpened, kLater);
+        QString("/SRV/DATA/PARTS,Gear.MDB****PN-7,Diameter ---- Stamping,%1, 1.500,%2").arg(kOpened, kLater);
 };
 
 TEST(StationFileName, ReplacesTheElevenCharactersThatNoFileNameMayHold)
@@ -85,13 +86,14 @@ TEST_P(PartField, SplitsAtTheFourStars)
     const StationPartField part = SplitPartField(c.field);
     EXPECT_EQ(part.fileName, c.fileName);
     EXPECT_EQ(part.partNumber, c.partNumber);
-    EXPECT_EQ(PartFileKey(part.fileName), c.key);
+    EXPECT_EQ(PartFileStem(part.fileName), c.key);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PartField,
-                         ::testing::Values(PartFieldCase{"Gear.MDB****PN-7", "Gear.MDB", "PN-7", "GEAR"},
-                                           PartFieldCase{"Gear.MDB****", "Gear.MDB", "", "GEAR"},
-                                           PartFieldCase{"gear.mdb", "gear.mdb", "?", "GEAR"},
+                         ::testing::Values(PartFieldCase{"Gear.MDB****PN-7", "Gear.MDB", "PN-7", "Gear"},
+                                           PartFieldCase{"Gear.MDB****", "Gear.MDB", "", "Gear"},
+                                           PartFieldCase{"gear.mdb", "gear.mdb", "?", "gear"},
+                                           PartFieldCase{" br\u00fbl\u00e9 .Mdb****7", " br\u00fbl\u00e9 .Mdb", "7", " br\u00fbl\u00e9 "},
                                            PartFieldCase{"****PN", "****PN", "?", "****PN"},
                                            PartFieldCase{".MDB****x", ".MDB", "x", ".MDB"}));
 
@@ -135,7 +137,7 @@ TEST_F(StationFiles, LifecycleOfTwoChartsOneOpenedTwice)
     // The next refresh drops the emptied lines.
     StationRefresh(m_settings, m_shaft, 12.25);
     const QString shaftRefreshed =
-        QString("/SRV/DATA/PARTS,SHAFT.MDB****PN-9,Length ---- Turning,%1,12.250,%2").arg(kOpened, kLater);
+        QString("/SRV/DATA/PARTS,Shaft.MDB****PN-9,Length ---- Turning,%1,12.250,%2").arg(kOpened, kLater);
     EXPECT_EQ(File(), CrLfLines({shaftRefreshed}));
 
     ClearStationFile(m_settings); // exit
@@ -211,10 +213,44 @@ TEST_F(StationFiles, FieldsWithACommaAreQuotedAndStillMatch)
 
     m_clock.Advance(5 * 60 * 1000);
     StationRefresh(m_settings, m_gear, 0.75);
-    EXPECT_EQ(File(), CrLfLines({QString("\"/data/a,b\",GEAR.MDB****PN-7,\"Dia, outer ---- Stamping\",%1, 0.750,%2")
+    EXPECT_EQ(File(), CrLfLines({QString("\"/data/a,b\",Gear.MDB****PN-7,\"Dia, outer ---- Stamping\",%1, 0.750,%2")
                                  .arg(kOpened, kLater)}));
     StationChartClosed(m_settings, m_gear);
     EXPECT_TRUE(Shown().isEmpty());
+}
+
+// Part files whose names differ only in letter case are two charts, and a
+// name edged by blanks keeps them: each refresh and close finds its own line.
+TEST_F(StationFiles, CaseTwinsAndBlankEdgedNamesEachKeepTheirOwnLine)
+{
+    const QString folder = m_dir.filePath("parts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* name : {"Case.MDB", "CASE.MDB", "  blanks  .MDB"})
+        WriteBytes(folder + "/" + name, "x");
+    const StationChart lower{folder, "Case", "PN-23", "Bore ---- Lathe"};
+    const StationChart upper{folder, "CASE", "PN-25", "Bore ---- Lathe"};
+    const StationChart blanks{folder, "  blanks  ", "PN-1", "Bore ---- Lathe"};
+    for (const StationChart& chart : {lower, upper, blanks})
+        Open(chart);
+    const auto line = [&](const char* file, const char* cpk, const char* at) {
+        return QString("%1,%2,Bore ---- Lathe,%3,%4,%5").arg(folder, file, kOpened, cpk, at);
+    };
+    EXPECT_EQ(Shown(), (QStringList{line("Case.MDB****PN-23", "0.000000", kOpened),
+                                    line("CASE.MDB****PN-25", "0.000000", kOpened),
+                                    line("\"  blanks  .MDB****PN-1\"", "0.000000", kOpened)}));
+
+    m_clock.Advance(5 * 60 * 1000);
+    StationRefresh(m_settings, lower, 1.5);
+    StationRefresh(m_settings, blanks, 2);
+    EXPECT_EQ(Shown(), (QStringList{line("Case.MDB****PN-23", " 1.500", kLater),
+                                    line("CASE.MDB****PN-25", "0.000000", kOpened),
+                                    line("\"  blanks  .MDB****PN-1\"", " 2.000", kLater)}));
+    EXPECT_EQ(SplitPartField(SplitFields(Shown()[2], 4)[1]).fileName, "  blanks  .MDB");
+
+    StationChartClosed(m_settings, upper);
+    StationChartClosed(m_settings, blanks);
+    EXPECT_EQ(Shown(), QStringList{line("Case.MDB****PN-23", " 1.500", kLater)});
+    EXPECT_TRUE(m_prompts.Shown().isEmpty());
 }
 
 TEST_F(StationFiles, ClosingWithoutAStationFileShowsTheReadersNotice)

@@ -339,14 +339,14 @@ TEST_F(LayoutsTest, HotKeysOpenTheStationsKeyLayoutOnlyWhenSwitchedOn)
     }
 }
 
-// A Part file named without its folder lies in the working folder: the
+// A Part file named without its folder lies in the current folder: the
 // layout names that folder, and opens again from any current folder. A
-// line saved without a folder opens from the working folder too.
-TEST_F(LayoutsTest, APartFileNamedWithoutItsFolderIsSavedWithTheWorkingFolder)
+// line saved without a folder is no entry: it is skipped without a word.
+TEST_F(LayoutsTest, APartFileNamedWithoutItsFolderIsSavedWithTheCurrentFolder)
 {
-    m_App.m_WorkingFolder = m_Dir.path();
     QTemporaryDir elsewhere;
-    QDir::setCurrent(elsewhere.path());
+    m_App.m_WorkingFolder = elsewhere.path();
+    QDir::setCurrent(m_Dir.path());
     partfiles::RunSql(m_Part + ".MDB", {"UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'R'"});
     ASSERT_NE(m_App.OpenDocumentByName("PN101," + kOther), nullptr) << m_Prompts.Texts().join("|").toStdString();
     m_Frame.MdiArea()->subWindowList().constFirst()->setGeometry(QRect(0, 240, 400, 150));
@@ -362,12 +362,62 @@ TEST_F(LayoutsTest, APartFileNamedWithoutItsFolderIsSavedWithTheWorkingFolder)
     EXPECT_EQ(Windows(), QStringList{"chart R " + kOther + " 0,240 400x150"});
     CloseAll();
 
-    QDir::setCurrent(elsewhere.path());
-    Write("nofolder.LA2", Line(kKey, "X", QRect(10, 20, 300, 200)).replace(m_Dir.path().toUtf8(), ""));
+    // The working folder and the current one both hold the file the line
+    // without a folder names: neither opens.
+    QDir::setCurrent(m_Dir.path());
+    ASSERT_TRUE(QFile::copy(m_Part + ".MDB", elsewhere.filePath("PN101.MDB")));
+    Write("nofolder.LA2", Line(kKey, "X", QRect(10, 20, 300, 200)).replace(m_Dir.path().toUtf8(), "")
+                              + Line(kOther, "X", QRect(5, 5, 200, 200)));
     Choose("nofolder");
     ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
+    EXPECT_EQ(Windows(), QStringList{"chart X " + kOther + " 5,5 200x200"});
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+}
+
+// Part files whose names differ only in letter case are two files: a layout
+// of both opens a window of each, and the recent list keeps both.
+TEST_F(LayoutsTest, CaseTwinsEachOpenTheirOwnFile)
+{
+    for (const QString& name : {QString("Case"), QString("CASE")}) {
+        partfiles::CreatePartFile(m_Dir.filePath(name + ".MDB"), "P-" + name);
+        partfiles::AddCharacteristic(m_Dir.filePath(name + ".MDB"), partfiles::Characteristic(kKey));
+    }
+    Write("twins.LA2", Line(kKey, "X", QRect(10, 20, 300, 200)).replace("PN101", "Case")
+                           + Line(kKey, "X", QRect(320, 20, 300, 200)).replace("PN101", "CASE"));
+    Choose("twins");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+    QStringList parts;
+    for (CmyMDIChildWnd* child : m_Frame.ChildrenFromActive())
+        parts << CInitFrame::DocumentOf(child)->m_PartNumber + " " + child->windowTitle();
+    EXPECT_EQ(parts, (QStringList{"P-CASE CASE," + kKey, "P-Case Case," + kKey}));
+    EXPECT_EQ(m_App.m_RecentFiles.Names().mid(0, 2),
+              (QStringList{m_Dir.filePath("CASE") + "," + kKey, m_Dir.filePath("Case") + "," + kKey}));
+}
+
+// A Part file whose name begins and ends with blanks is saved in quotes and
+// opens again as itself, never as the file of the trimmed name beside it.
+TEST_F(LayoutsTest, ANameEdgedByBlanksKeepsThemThroughTheLayout)
+{
+    m_Part = m_Dir.filePath("  blanks  ");
+    for (const QString& path : {m_Part, m_Dir.filePath("blanks")}) {
+        partfiles::CreatePartFile(path + ".MDB", path == m_Part ? "P-EDGED" : "P-TRIMMED");
+        partfiles::AddCharacteristic(path + ".MDB", partfiles::Characteristic(kKey));
+    }
+    OpenAt(kKey, "X", {QRect(10, 20, 300, 200)});
+    Choose("edged");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kSave));
+    EXPECT_TRUE(Read("edged.LA2").startsWith((m_Dir.path() + ",\"  blanks  \", " + kKey + ", X, 10, 20,").toUtf8()))
+        << Read("edged.LA2").toStdString();
+    CloseAll();
+
+    Choose("edged");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
     EXPECT_EQ(Windows(), QStringList{"chart X " + kKey + " 10,20 300x200"});
-    EXPECT_EQ(CInitFrame::DocumentOf(m_Frame.ActiveChild())->m_PartFilePath, m_Part);
+    const CQuorinDoc* doc = CInitFrame::DocumentOf(m_Frame.ActiveChild());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_PartFilePath, m_Part);
+    EXPECT_EQ(doc->m_PartNumber, "P-EDGED");
     EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
 }
 

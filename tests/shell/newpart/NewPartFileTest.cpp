@@ -206,9 +206,9 @@ TEST_F(NewPartFile, ACloneOfTheSamplePartFileEndsTheCommand)
 
 TEST_F(NewPartFile, ACommaOrAnExistingNameIsRefusedAndTheDialogComesAgain)
 {
-    partfiles::CreatePartFile(m_Dir.filePath("Gear.mdb"), "Gear");
+    partfiles::CreatePartFile(m_Dir.filePath("Gear.MDB"), "Gear");
     ChooseFile(m_Dir.filePath("a,b"));
-    ChooseFile(m_Dir.filePath("GEAR"));
+    ChooseFile(m_Dir.filePath("Gear"));
     m_Modals.Press(kIdCancel);
     m_Prompts.Answer({IDOK, IDOK});
     m_Frame.OnNewPartFile();
@@ -217,10 +217,49 @@ TEST_F(NewPartFile, ACommaOrAnExistingNameIsRefusedAndTheDialogComesAgain)
     EXPECT_EQ(m_Prompts.Texts(),
               (QStringList{"Error:  Your file name: '" + m_Dir.filePath("a,b") +
                                "' \n\nmay NOT contain COMMAs.\n\n\t     Please enter another name.",
-                           "Error:  The file '" + m_Dir.filePath("GEAR.MDB") +
+                           "Error:  The file '" + m_Dir.filePath("Gear.MDB") +
                                "' already exists.\n\n\t     Please choose another name."}));
     EXPECT_EQ(m_Prompts.Shown()[0].caption, kAppName);
-    EXPECT_EQ(QDir(m_Dir.path()).entryList({"*.mdb", "*.MDB"}), QStringList{"Gear.mdb"});
+    EXPECT_EQ(QDir(m_Dir.path()).entryList({"*.mdb", "*.MDB"}), QStringList{"Gear.MDB"});
+}
+
+// A Part file is made under exactly the name typed: a file whose name
+// differs only in letter case is left as it is, beside the new one.
+TEST_F(NewPartFile, ACaseTwinOfAnExistingFileIsMadeBesideIt)
+{
+    partfiles::CreatePartFile(m_Dir.filePath("Gear.MDB"), "Gear");
+    ChooseFile(m_Dir.filePath("GEAR"));
+    DefinePart();
+    FillRequiredInfo("Bore", "Grinding");
+    m_Prompts.Answer(IDNO);
+    m_Frame.OnNewPartFile();
+    Settle();
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{kOpenQuestion});
+    EXPECT_EQ(QDir(m_Dir.path()).entryList({"*.MDB"}, QDir::Files, QDir::Name), (QStringList{"GEAR.MDB", "Gear.MDB"}));
+    EXPECT_EQ(Rows(m_Dir.filePath("Gear.MDB"), "SELECT [Part Number] FROM [_QDZ1_Part Description]"),
+              QList<QStringList>{{"Gear"}});
+    EXPECT_TRUE(Tables(m_Dir.filePath("GEAR.MDB")).contains("Bore ---- Grinding"));
+}
+
+// A name whose journal ("-journal" added) would pass the folder's limit of
+// 255 bytes is refused with the limit named, and the dialog comes again.
+TEST_F(NewPartFile, ANameTooLongForItsJournalIsRefusedAndTheDialogComesAgain)
+{
+    const QString name = m_Dir.filePath(QString(244, u'L')); // 248 bytes with ".MDB"
+    ChooseFile(name);
+    m_Modals.Press(kIdCancel);
+    m_Prompts.Answer(IDOK);
+    m_Frame.OnNewPartFile();
+    EXPECT_EQ(m_Modals.Titles(), QStringList(2, kFileDialogTitle));
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Part File name too long");
+    EXPECT_EQ(m_Prompts.Shown()[0].text,
+              "The name of the Part File:\n\n" + m_Dir.path() + "/" + QString(30, u'L') + "..." + QString(26, u'L')
+                  + ".MDB\n\nhas 248 bytes. A Part File name may have at most 247 bytes, its extension included, so "
+                    "that the journal file kept beside it (the same name with \"-journal\" added) fits the folder's "
+                    "limit.\n\nPlease choose a shorter name.");
+    EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
+    EXPECT_TRUE(QDir(m_Dir.path()).entryList({"*.MDB"}).isEmpty());
 }
 
 // The file chooser reads a typed '"' as quoting a list of names; the new

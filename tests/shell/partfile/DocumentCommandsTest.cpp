@@ -86,6 +86,28 @@ TEST_F(DocumentCommands, EditPartInfoWritesTheRowAndEveryWindowOfTheFileShowsIt)
     }
 }
 
+// A Part file whose name differs only in letter case is another file: its
+// window keeps its own part row when the other's is edited.
+TEST_F(DocumentCommands, EditPartInfoLeavesTheWindowOfACaseTwinAlone)
+{
+    const QString twin = MakePart("pn101", {kCmdBore});
+    partfiles::RunSql(twin + ".MDB", {"UPDATE [_QDZ1_Part Description] SET [Part Number] = 'TWIN'"});
+    ASSERT_TRUE(m_App.OpenDocumentFile(twin + "," + kCmdBore));
+    auto* twinDoc = CInitFrame::DocumentOf(m_Frame.ActiveChild());
+    ASSERT_NE(twinDoc, nullptr);
+    EXPECT_EQ(twinDoc->m_PartNumber, "TWIN");
+    EXPECT_EQ(m_Frame.CountChildWindows(), 3);
+
+    m_Frame.MdiArea()->setActiveSubWindow(m_Frame.MdiArea()->subWindowList(QMdiArea::CreationOrder)[0]);
+    EditCustomer("Northwind Gears", kIdOk);
+    EXPECT_TRUE(m_Frame.Commands().Trigger(32815));
+    EXPECT_EQ(m_Modals.Pending(), 0);
+    for (CQuorinChart* chart : m_Charts)
+        EXPECT_EQ(static_cast<CQuorinDoc*>(chart->GetDocument())->m_CustomerName, "Northwind Gears");
+    EXPECT_EQ(twinDoc->m_PartNumber, "TWIN");
+    EXPECT_EQ(twinDoc->m_CustomerName, "ACME");
+}
+
 TEST_F(DocumentCommands, CancelOrADeniedGateChangesNothing)
 {
     const QList<QImage> before = Pictures();

@@ -84,6 +84,40 @@ TEST_F(OpenPartFile, ANameWithASemicolonOpensItsOwnFileBesideTheShorterName)
     EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
 }
 
+// A Part file whose name leaves no room for its journal's can be read but
+// never changed: it opens read-only, and a box says why saves are refused.
+TEST_F(OpenPartFile, APartFileNamedTooLongForItsJournalOpensReadOnlyAndSaysWhy)
+{
+    const QString key = "Bore ---- Lathe 3";
+    const QString part = Path(QString(246, u'L')); // 250 bytes with ".MDB"
+    ASSERT_TRUE(QFile::rename(MakePart("short", {key}) + ".MDB", part + ".MDB"));
+    QFile file(part + ".MDB");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    m_Prompts.Answer(IDOK);
+    ASSERT_TRUE(m_App.OpenDocumentFile(part + "," + key));
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Part File opened read-only");
+    EXPECT_EQ(m_Prompts.Shown()[0].text,
+              "The name of the Part File:\n\n" + Path(QString(30, u'L') + "..." + QString(26, u'L')) + ".MDB\n\nhas "
+              "250 bytes. A Part File name may have at most 247 bytes, its extension included, so that the journal "
+              "file kept beside it (the same name with \"-journal\" added) fits the folder's limit.\n\nNo change to "
+              "it can be saved: the Part File is opened read-only. Rename it to a shorter name to change it.");
+    CQuorinDoc* doc = CInitFrame::DocumentOf(m_Frame.ActiveChild());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_NumSgs, 5);
+
+    m_Prompts.Clear();
+    m_Prompts.Answer({IDOK, IDOK, IDOK});
+    doc->m_CustomerName = "Northwind Gears";
+    EXPECT_FALSE(doc->WritePartDescTable());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_FALSE(QFile::exists(part + ".MDB-journal"));
+}
+
 TEST_F(OpenPartFile, TheSamplePartFileOpensAsAVariableAndAnAttributeChart)
 {
     ASSERT_TRUE(QFile::copy(QUORIN_BINARY_DIR "/defaults/SAMPLE.MDB", Path("SAMPLE.MDB")));

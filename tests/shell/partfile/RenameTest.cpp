@@ -131,6 +131,60 @@ TEST_F(ChangeIdentification, AFailingUpdateLeavesTableAndRowUnderTheOldKey)
     EXPECT_EQ(DescriptionKeys(m_Part), (QStringList{kOld, "Bore 2 ---- Lathe 3"}));
 }
 
+// Older files hold a table named with "|" whose key has "/" in its place,
+// or "|" as well. Opening such a characteristic says so and names the
+// command that mends it; Change Identification then renames the table and
+// its key together, and the characteristic opens under its new name.
+TEST_F(ChangeIdentification, AnOlderTableWithABarOpensOnceRenamedWithItsKey)
+{
+    const QString table = "Bore|x ---- Lathe 3";
+    for (const QString& key : {QString("Bore/x ---- Lathe 3"), table}) {
+        SCOPED_TRACE(key.toStdString());
+        m_Frame.MdiArea()->closeAllSubWindows();
+        Settle();
+        m_Prompts.Clear();
+        QFile::remove(m_Part + ".MDB");
+        m_Part = MakePart("PN101", {kOld});
+        {
+            db::Database file;
+            file.Open((m_Part + ".MDB").toStdString());
+            file.RenameTable(kOld.toStdString(), table.toStdString());
+            file.Execute(("UPDATE [_QDZ2_Char Descriptions] SET [Characteristic ---- Dept/Process] = '" + key + "'")
+                             .toStdString());
+        }
+        ChooseToOpen("PN101");
+        ChooseCharacteristics(m_Part, {table}, {table});
+        m_Prompts.Answer({IDOK, IDOK});
+        EXPECT_TRUE(m_Frame.Commands().Trigger(57601));
+        EXPECT_EQ(m_Frame.CountChildWindows(), 0);
+        ASSERT_FALSE(m_Prompts.Shown().isEmpty());
+        EXPECT_EQ(m_Prompts.Shown()[0].caption, "Characteristic table and key differ");
+        EXPECT_EQ(m_Prompts.Shown()[0].text,
+                  "The table of the Characteristic:\n\n" + table + "\n\nin Part File:\n\n" + m_Part
+                      + "\n\nholds \"|\", and the key of its description does not match it (older Part Files "
+                        "stored \"/\" there, or \"|\"), so it cannot be opened.\n\nUse Change Identification to "
+                        "give it a name without \"|\": the table and its key are renamed together.");
+        EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
+
+        m_Prompts.Clear();
+        ChooseFile("PN101", "Select the Part File that you wish to Open ...", "Open");
+        ChooseCharacteristics(m_Part, {table}, {table});
+        m_Modals.Then([](QDialog& d) {
+            EXPECT_EQ(Control<QLabel>(&d, 1290)->text(), "Bore|x");
+            Control<QLineEdit>(&d, 1289)->setText("Bore x");
+            return PressAndResult(d, kIdOk);
+        });
+        EXPECT_TRUE(m_Frame.Commands().Trigger(32867));
+        EXPECT_EQ(m_Modals.Pending(), 0);
+        EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+        ExpectStoredUnder("Bore x ---- Lathe 3");
+
+        ASSERT_TRUE(m_App.OpenDocumentFile(m_Part + ",Bore x ---- Lathe 3"));
+        EXPECT_EQ(CInitFrame::DocumentOf(m_Frame.ActiveChild())->m_NumSgs, 5);
+        EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+    }
+}
+
 TEST_F(ChangeIdentification, NothingChosenRenamesNothing)
 {
     MakePart("PN202", {"Alpha ---- Mill", kOld});

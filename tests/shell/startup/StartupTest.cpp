@@ -903,6 +903,43 @@ TEST_F(StartupTest, ARelativeFileOnTheCommandLineTakesTheWorkingFolder)
     EXPECT_TRUE(station.startsWith(folder.path() + ",PN101.MDB****101," + key + ",")) << station.toStdString();
 }
 
+// FOLDER= of the Global Preferences and /FOLDER= make their folder current
+// before /FILE= is read: a relative Part file opens from there, not from the
+// working folder that holds a file of the same name.
+TEST_F(StartupTest, ARelativeFileOnTheCommandLineOpensFromTheCurrentFolder)
+{
+    const QString key = "Bore ---- Lathe";
+    QDir(folder.path()).mkdir("data");
+    for (const QString& file : {Path("P1.MDB"), Path("data/P1.MDB")}) {
+        partfiles::CreatePartFile(file, file.contains("/data/") ? "data" : "working");
+        partfiles::AddCharacteristic(file, partfiles::Characteristic(key));
+    }
+    struct Case {
+        QString options;
+        QString commandLine;
+    } cases[] = {
+        {"FOLDER=" + Path("data"), "/FILE=P1;Bore;Lathe;"},
+        {"", "/FOLDER=" + Path("data") + " /FILE=P1;Bore;Lathe;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandLine.toStdString());
+        QDir::setCurrent(folder.path());
+        SetSpecialOptions(c.options);
+        ScriptedPrompts prompts;
+        TestApp app;
+        app.m_lpCmdLine = c.commandLine;
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_TRUE(prompts.Shown().isEmpty()) << qPrintable(prompts.Texts().join("\n"));
+        auto* frame = static_cast<CInitFrame*>(app.m_pMainWnd);
+        ASSERT_FALSE(frame->MdiArea()->subWindowList().isEmpty());
+        CQuorinDoc* doc = CInitFrame::DocumentOf(qobject_cast<CmyMDIChildWnd*>(frame->MdiArea()->subWindowList()[0]));
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->m_PartFilePath, Path("data/P1"));
+        EXPECT_EQ(doc->m_PartNumber, "data");
+        EXPECT_EQ(app.m_RecentFiles.Names().value(0), Path("data/P1") + "," + key);
+    }
+}
+
 // A characteristic named on the command line loads its dates in the date
 // order of this station, so its form and its UPDATE keys get them.
 TEST_F(StartupTest, ACharacteristicOpenedFromTheCommandLineLoadsItsDates)
