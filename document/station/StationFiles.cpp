@@ -108,6 +108,8 @@ void StationChartOpened(const StationSettings& settings, const StationChart& cha
     const QString stamp = StationTimeStamp();
     const QString path = StationFilePath(settings);
     SharedFileLock lock(path);
+    if (!lock.IsLocked())
+        return;
     GP_Text_Write(path, kAppendLine,
                   {StationLine({FolderKey(settings, chart), chart.fileName + kMdbSeparator + chart.partNumber,
                                 chart.currentChar, stamp, QStringLiteral("0.000000"), stamp})});
@@ -121,6 +123,8 @@ void StationRefresh(const StationSettings& settings, const StationChart& chart, 
     const QString folderKey = FolderKey(settings, chart);
     const QString path = StationFilePath(settings);
     SharedFileLock lock(path);
+    if (!lock.IsLocked())
+        return;
     QStringList lines;
     int status = kCauseNone;
     // A file that exists but cannot be read is left alone: writing it anew
@@ -154,6 +158,8 @@ void StationChartClosed(const StationSettings& settings, const StationChart& cha
     const QString folderKey = FolderKey(settings, chart);
     const QString path = StationFilePath(settings);
     SharedFileLock lock(path);
+    if (!lock.IsLocked())
+        return;
     QStringList lines;
     if (!ReadAllTextLines(path, false, lines))
         return;
@@ -179,6 +185,8 @@ void StationChartRenamed(const StationSettings& settings, const StationChart& ch
     const QString folderKey = FolderKey(settings, before);
     const QString path = StationFilePath(settings);
     SharedFileLock lock(path);
+    if (!lock.IsLocked())
+        return;
     QStringList lines;
     if (!ReadAllTextLines(path, false, lines))
         return;
@@ -201,5 +209,7 @@ void ClearStationFile(const StationSettings& settings)
         return;
     const QString path = StationFilePath(settings);
     SharedFileLock lock(path);
+    if (!lock.IsLocked())
+        return;
     GP_Text_Write(path, 1, {QString()});
 }

@@ -134,6 +134,10 @@ FileReplaceResult ReplaceRegularFile(const std::string& resolved, const std::str
     const bool existed = ::lstat(resolved.c_str(), &old) == 0;
     if (existed && !S_ISREG(old.st_mode))
         return {ReplaceStage::NotCreated, NotRegularError(old.st_mode)};
+    // A file its owner made read-only stays as it is, as it would for a
+    // write in place.
+    if (existed && ::faccessat(AT_FDCWD, resolved.c_str(), W_OK, AT_EACCESS) != 0)
+        return {ReplaceStage::NotCreated, errno};
     if (!existed && errno != ENOENT)
         return {ReplaceStage::NotCreated, errno};
     std::string newPath;

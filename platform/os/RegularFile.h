@@ -45,7 +45,8 @@ struct FileReplaceResult {
 // or the new content and a failure (a full disk, a folder that takes no new
 // file) leaves the old file as it was. A name that holds anything but a
 // regular file (a link, a FIFO, a folder) is refused (ELOOP for a link,
-// EACCES otherwise) and left alone.
+// EACCES otherwise) and left alone, and so is a file this process may not
+// write.
 FileReplaceResult ReplaceRegularFile(const std::string& resolved, const std::string& bytes);
 
 } // namespace platform
