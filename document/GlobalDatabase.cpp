@@ -6,6 +6,7 @@
 #include "document/AppState.h"
 #include "document/DocumentSupport.h"
 #include "document/GlobalFile.h"
+#include "document/maintenance/MaintenancePassword.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
 
@@ -63,6 +64,8 @@ QString Connect(const AppState* app)
 
 bool OpenFile(CQuorinDoc& doc, const QString& openFailure)
 {
+    // Every write goes through here: the file stays its owner's alone.
+    maintenance::KeepToOwner(Path(doc.m_pApp));
     if (doc.OpenPartDatabase(Connect(doc.m_pApp)))
         return true;
     platform::AfxMessageBox(openFailure, platform::MB_OK | platform::MB_ICONSTOP);

@@ -1,18 +1,22 @@
 #include "document/SharedFileLock.h"
 
+#include "document/TextFiles.h"
+#include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
 
-#include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QSet>
-#include <QThread>
+
+#include <cerrno>
 
 namespace {
 
-// Longest wait for another station; an update holds the lock for milliseconds.
-constexpr int kWaitMs = 10000;
+// Longest wait for another station; an update holds the lock for
+// milliseconds, so a lock held longer is not a neighbour's update.
+constexpr int kWaitMs = 500;
 // Pause between tries. QLockFile's own wait doubles its pause from 100 ms,
 // which leaves a station waiting long behind a busy neighbour.
-constexpr int kRetryMs = 3;
+constexpr int kRetryMs = 5;
 // A lock file older than this was left by a station that died holding it.
 constexpr int kStaleMs = 15000;
 
@@ -30,6 +34,14 @@ QSet<QString>& HeldHere()
     return held;
 }
 
+// The system's error that stands for a lock not taken.
+int ErrorOf(const QLockFile& lock, const QString& lockPath)
+{
+    if (lock.error() == QLockFile::LockFailedError)
+        return EWOULDBLOCK;
+    return QFileInfo(QFileInfo(lockPath).absolutePath()).isDir() ? EACCES : ENOENT;
+}
+
 } // namespace
 
 SharedFileLock::SharedFileLock(const QString& path)
@@ -40,13 +52,14 @@ SharedFileLock::SharedFileLock(const QString& path)
         return;
     }
     m_lock.setStaleLockTime(kStaleMs);
-    // A real wait: other processes hold the lock, so the program's clock
-    // (stood still in tests) cannot measure it, and pumping events here would
-    // let this process update the file again in the middle of this update.
-    for (QDeadlineTimer deadline(kWaitMs); !m_lock.tryLock(0);) {
-        if (deadline.hasExpired() || m_lock.error() != QLockFile::LockFailedError)
+    platform::Clock& clock = platform::Clock::Instance();
+    const std::int64_t deadline = clock.TickMs() + kWaitMs;
+    while (!m_lock.tryLock(0)) {
+        if (m_lock.error() != QLockFile::LockFailedError || clock.TickMs() >= deadline) {
+            ReportWriteFailure(path, ErrorOf(m_lock, m_lockPath));
             return;
-        QThread::msleep(kRetryMs);
+        }
+        clock.Pause(kRetryMs);
     }
     m_locked = true;
     HeldHere().insert(m_lockPath);

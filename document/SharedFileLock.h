@@ -7,10 +7,12 @@
 
 class SharedFileLock {
 public:
-    // Waits for the lock of path, the file "<path>.lock" beside it. A station
-    // holds it only for the moment of one update; after the wait bound, or
-    // where the lock file cannot be made (a read-only folder), the update goes
-    // ahead unlocked rather than not at all.
+    // Takes the lock of path, the file "<path>.lock" beside it. A station
+    // holds it only for the moment of one update, so the wait is short and
+    // handles no event (it may come in the middle of a paint or a close).
+    // When the lock cannot be taken within the wait, or its file cannot be
+    // made, the update is a failed write: the writer's box tells it here and
+    // IsLocked() is false, so that the caller writes nothing.
     explicit SharedFileLock(const QString& path);
     ~SharedFileLock();
     SharedFileLock(const SharedFileLock&) = delete;

@@ -1,12 +1,15 @@
 #include "document/TextFiles.h"
 
+#include "platform/os/FileCause.h"
 #include "platform/os/PathResolver.h"
+#include "platform/os/RegularFile.h"
 #include "platform/ui/Prompt.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -15,7 +18,11 @@ using platform::AfxMessageBox;
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr qsizetype kMaxChars = 15000;
 // The longest UTF-8 form of kMaxChars characters.
-constexpr qint64 kMaxReadBytes = 4 * kMaxChars;
+constexpr std::size_t kMaxReadBytes = 4 * kMaxChars;
+// The bound of a file read whole to be written back (a station file, the
+// station log): far beyond what any station writes, so a file over it is no
+// station's, and it is refused rather than filling memory.
+constexpr std::size_t kMaxWholeBytes = 1 << 20;
 constexpr int kMaxDriveEntries = 9;
 constexpr qint64 kWarnPosition = 64000;
 constexpr qsizetype kWarnRecordLength = 500;
@@ -52,35 +59,54 @@ bool FolderExists(const QString& resolved)
     return QFileInfo(QFileInfo(resolved).absolutePath()).isDir();
 }
 
-int ReadFailureCause(const QString& resolved)
+// A failure as the boxes tell it: the cause number and its words.
+struct Failure {
+    int cause = kCauseNone;
+    QString words;
+};
+
+Failure FailureOf(int error, const QString& resolved)
 {
-    if (!QFileInfo::exists(resolved))
-        return FolderExists(resolved) ? kCauseFileNotFound : kCauseBadPath;
-    return kCauseAccessDenied;
+    switch (error) {
+    case ENOENT:
+        return FolderExists(resolved) ? Failure{kCauseFileNotFound, QStringLiteral("File Not Found.")}
+                                      : Failure{kCauseBadPath, QStringLiteral("Invalid Path.")};
+    case ENOTDIR: case ENAMETOOLONG:
+        return {kCauseBadPath, QStringLiteral("Invalid Path.")};
+    case EACCES: case EPERM: case EROFS: case EISDIR:
+        return {kCauseAccessDenied, QStringLiteral("Write Protected.")};
+    case ELOOP:
+        return {kCauseAccessDenied, QStringLiteral("Symbolic Link.")};
+    case ENOSPC: case EDQUOT: case EFBIG:
+        return {kCauseDiskFull, QStringLiteral("Disk Full.")};
+    case EWOULDBLOCK:
+        return {kCauseLockViolation, QStringLiteral("Locking Violation.")};
+    }
+    return {int(FileCauseFromErrno(error, resolved.toStdString())), QString::fromLocal8Bit(std::strerror(error)) + u'.'};
 }
 
-int WriteFailureCause(const QString& resolved)
-{
-    return FolderExists(resolved) ? kCauseAccessDenied : kCauseBadPath;
-}
-
-QString CauseText(int cause)
+// A read tells only its cause, so its words follow from the cause alone.
+QString ReadCauseWords(int cause)
 {
     switch (cause) {
-    case kCauseFileNotFound: return QStringLiteral("\n\n File Not Found.");
-    case kCauseBadPath: return QStringLiteral("\n\n Invalid Path.");
-    case kCauseAccessDenied: return QStringLiteral("\n\n Write Protected.");
+    case kCauseFileNotFound: return QStringLiteral("File Not Found.");
+    case kCauseBadPath: return QStringLiteral("Invalid Path.");
+    case kCauseAccessDenied: return QStringLiteral("Write Protected.");
     }
     return {};
 }
 
-void ReportOpenFailure(const QString& path, int cause, bool writing)
+QString OpenFailureText(const QString& path, const Failure& failure, bool writing)
 {
-    const QString text = QStringLiteral("The file, %1, could not be opened for %2, error code #%3.")
-                             .arg(path, writing ? QStringLiteral("writing") : QStringLiteral("reading"),
-                                  QString::number(cause))
-        + CauseText(cause);
-    platform::MessageBox(text,
+    return QStringLiteral("The file, %1, could not be opened for %2, error code #%3.")
+               .arg(path, writing ? QStringLiteral("writing") : QStringLiteral("reading"),
+                    QString::number(failure.cause))
+        + (failure.words.isEmpty() ? QString() : "\n\n " + failure.words);
+}
+
+void ReportOpenFailure(const QString& path, const Failure& failure, bool writing)
+{
+    platform::MessageBox(OpenFailureText(path, failure, writing),
                          writing ? QStringLiteral("General Purpose File Write Info")
                                  : QStringLiteral("General Purpose File Read Info"),
                          platform::MB_OK | platform::MB_ICONEXCLAMATION);
@@ -125,28 +151,35 @@ bool SplitLines(QString text, qsizetype maxLines, QStringList& lines)
     return true;
 }
 
-// Opens and reads the file; on failure reports (unless quiet) and sets status.
-bool ReadBytes(const QString& path, qint64 maxBytes, bool quiet, QByteArray& bytes, int& status)
+// Reads at most maxBytes of the regular file; on failure reports (unless
+// quiet) and sets status. A file over the bound fails unless cutting is allowed.
+bool ReadBytes(const QString& path, std::size_t maxBytes, bool cut, platform::Links links, bool quiet,
+               QByteArray& bytes, int& status)
 {
     const QString resolved = Resolved(path);
-    QFile file(resolved);
-    if (!file.open(QIODevice::ReadOnly)) {
-        status = ReadFailureCause(resolved);
+    const platform::RegularFileRead read = platform::ReadRegularFile(resolved.toStdString(), maxBytes, links);
+    Failure failure;
+    if (read.error != 0)
+        failure = FailureOf(read.error, resolved);
+    else if (!read.whole && !cut)
+        failure = {kCauseGeneric, QStringLiteral("File Too Large.")};
+    if (failure.cause != kCauseNone) {
+        status = failure.cause;
         if (!quiet)
-            ReportOpenFailure(path, status, false);
+            ReportOpenFailure(path, failure, false);
         return false;
     }
-    bytes = maxBytes < 0 ? file.readAll() : file.read(maxBytes);
+    bytes = QByteArray::fromStdString(read.bytes);
     return true;
 }
 
 bool ReadLines(const QString& path, qsizetype maxLines, bool quiet, QStringList& lines,
-               int* pStatus, bool limited)
+               int* pStatus, bool limited, platform::Links links)
 {
     lines.clear();
     int status = kCauseNone;
     QByteArray bytes;
-    bool opened = ReadBytes(path, limited ? kMaxReadBytes : -1, quiet, bytes, status);
+    bool opened = ReadBytes(path, limited ? kMaxReadBytes : kMaxWholeBytes, limited, links, quiet, bytes, status);
     if (opened) {
         QString text = DecodeText(bytes);
         if (limited)
@@ -179,21 +212,32 @@ QByteArray Record(qint64& position, const QString& line)
     return bytes;
 }
 
+bool WriteWhole(const QString& path, const QString& resolved, const QByteArray& bytes)
+{
+    int error = 0;
+    if (ReplaceFileContent(resolved, bytes, &error) == FileReplacement::Replaced)
+        return true;
+    ReportOpenFailure(path, FailureOf(error, resolved), true);
+    return false;
+}
+
+// The old bytes as they are, the record after them, written whole: a reader
+// sees the file with or without the new line, never a part of it.
 bool AppendLine(const QString& path, const QString& resolved, const QString& line, int& written)
 {
-    QFile file(resolved);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        ReportOpenFailure(path, WriteFailureCause(resolved), true);
+    const platform::RegularFileRead old =
+        platform::ReadRegularFile(resolved.toStdString(), kMaxWholeBytes, platform::Links::Refuse);
+    if ((old.error != 0 && old.error != ENOENT) || !old.whole) {
+        ReportOpenFailure(path, old.whole ? FailureOf(old.error, resolved) : FailureOf(EFBIG, resolved), true);
         return false;
     }
-    qint64 position = file.size();
-    const QByteArray bytes = Record(position, line);
-    if (file.write(bytes) == bytes.size())
-        written = 1;
+    qint64 position = qint64(old.bytes.size());
+    if (!WriteWhole(path, resolved, QByteArray::fromStdString(old.bytes) + Record(position, line)))
+        return false;
+    written = 1;
     return true;
 }
 
-// Stations reading the file see the old or the new content, never a part.
 bool ReplaceLines(const QString& path, const QString& resolved, int n, const QStringList& lines,
                   int& written)
 {
@@ -201,10 +245,8 @@ bool ReplaceLines(const QString& path, const QString& resolved, int n, const QSt
     qint64 position = 0;
     for (int i = 0; i < n; ++i)
         bytes += Record(position, lines.value(i));
-    if (ReplaceFileContent(resolved, bytes) != FileReplacement::Replaced) {
-        ReportOpenFailure(path, WriteFailureCause(resolved), true);
+    if (!WriteWhole(path, resolved, bytes))
         return false;
-    }
     written = n;
     return true;
 }
@@ -258,27 +300,38 @@ bool IsUtf8Text(const QByteArray& bytes)
     return !utf8.hasError();
 }
 
-FileReplacement ReplaceFileContent(const QString& resolved, const QByteArray& bytes)
+FileReplacement ReplaceFileContent(const QString& resolved, const QByteArray& bytes, int* pError)
 {
-    QSaveFile file(resolved);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return FileReplacement::NotOpened;
-    // commit() does not notice a failure of the last flush: flushed first, a
-    // file that is not written whole is dropped when `file` goes.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
-        return FileReplacement::NotWritten;
-    return FileReplacement::Replaced;
+    const platform::FileReplaceResult result = platform::ReplaceRegularFile(resolved.toStdString(), bytes.toStdString());
+    if (pError)
+        *pError = result.error;
+    switch (result.stage) {
+    case platform::ReplaceStage::Done: return FileReplacement::Replaced;
+    case platform::ReplaceStage::NotCreated: return FileReplacement::NotOpened;
+    case platform::ReplaceStage::NotWritten: break;
+    }
+    return FileReplacement::NotWritten;
 }
 
-bool GP_Text_Read(const QString& path, int maxLines, bool quiet, QStringList& lines, int* pStatus)
+bool GP_Text_Read(const QString& path, int maxLines, bool quiet, QStringList& lines, int* pStatus,
+                  platform::Links links)
 {
-    return ReadLines(path, maxLines, quiet, lines, pStatus, true);
+    return ReadLines(path, maxLines, quiet, lines, pStatus, true, links);
 }
 
 bool ReadAllTextLines(const QString& path, bool quiet, QStringList& lines, int* pStatus)
 {
-    return ReadLines(path, -1, quiet, lines, pStatus, false);
+    return ReadLines(path, -1, quiet, lines, pStatus, false, platform::Links::Refuse);
+}
+
+QString ReadFailureText(const QString& path, int cause)
+{
+    return OpenFailureText(path, {cause, ReadCauseWords(cause)}, false);
+}
+
+void ReportWriteFailure(const QString& path, int error)
+{
+    ReportOpenFailure(path, FailureOf(error, Resolved(path)), true);
 }
 
 bool GP_Text_Write(const QString& path, int n, const QStringList& lines, int* pWritten)

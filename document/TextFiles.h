@@ -3,6 +3,8 @@
 // files, the station log, SCOPETAB.TXT, InitialPosition.txt ...), the field
 // splitter for their comma lines and the drive-prefix translation of paths.
 // Every failure is reported in a message box here; nothing throws.
+#include "platform/os/RegularFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,8 @@ enum TextFileCause : int {
     kCauseFileNotFound = 2,
     kCauseBadPath = 3,
     kCauseAccessDenied = 5,
+    kCauseLockViolation = 12,
+    kCauseDiskFull = 13,
 };
 
 // Text up to the first NUL byte; UTF-8 unless the bytes are not valid UTF-8,
@@ -26,17 +30,20 @@ bool IsUtf8Text(const QByteArray& bytes);
 inline constexpr int kAppendLine = -99;
 
 // Reads at most 15,000 characters of the file into its non-empty lines, at
-// most maxLines of them. A line that follows a line break and begins with a
+// most maxLines of them. Only a regular file is read (a FIFO or a device under
+// the name fails at once with cause 5); with Links::Refuse a symbolic link
+// under the name fails the same way, for files of a folder others write. A line that follows a line break and begins with a
 // blank loses its leading white space; the last line loses its trailing
 // white space. Returns false when the file cannot be opened (status = its
 // cause, with a box unless quiet); more than maxLines lines give the first
 // maxLines, status 1 and (unless quiet) a box.
 bool GP_Text_Read(const QString& path, int maxLines, bool quiet, QStringList& lines,
-                  int* pStatus = nullptr);
+                  int* pStatus = nullptr, platform::Links links = platform::Links::Follow);
 
-// The same line rules over the whole file, with no character or line limit:
-// the read half of a read-modify-write, which must never write back less
-// than the file held.
+// The same line rules over the whole file, with no line limit: the read half
+// of a read-modify-write, which must never write back less than the file
+// held. A file over 1 MiB fails (cause 1) rather than being cut; a link
+// under the name is not followed.
 bool ReadAllTextLines(const QString& path, bool quiet, QStringList& lines,
                       int* pStatus = nullptr);
 
@@ -44,7 +51,10 @@ bool ReadAllTextLines(const QString& path, bool quiet, QStringList& lines,
 // the file (entries beyond the list are written as empty lines), replacing
 // the file in one rename so that a reader sees the old or the new content.
 // n = kAppendLine appends lines[0] at the end instead, creating the file when
-// missing. n = 0 (or any other count below 1) is a caller's fault: it is
+// missing, by the same whole replacement. Nothing is written through a link
+// or over anything but a regular file: the box names the file and the reason
+// (a full disk or the file-size limit "Disk Full", no right to write "Write
+// Protected", a link "Symbolic Link", else the system's words). n = 0 (or any other count below 1) is a caller's fault: it is
 // reported and the file is left alone. Returns false when nothing could be
 // written.
 bool GP_Text_Write(const QString& path, int n, const QStringList& lines, int* pWritten = nullptr);
@@ -55,9 +65,17 @@ enum class FileReplacement { Replaced, NotOpened, NotWritten };
 // already resolved): a new file in the same folder, renamed over the old one
 // once all of it is written, so that a reader sees the old or the new
 // content and a failed write (a full disk) leaves the old content whole.
-// Where the folder takes no new file but the file itself may be written, it
-// is written in place rather than not at all. Reports nothing.
-FileReplacement ReplaceFileContent(const QString& resolved, const QByteArray& bytes);
+// Where the folder takes no new file, nothing is written (the file is never
+// written in place). A link or anything but a regular file under the name is
+// refused. Reports nothing; *pError gets the system's error of a failure.
+FileReplacement ReplaceFileContent(const QString& resolved, const QByteArray& bytes, int* pError = nullptr);
+
+// The reader's box text for a file that could not be read with `cause`.
+QString ReadFailureText(const QString& path, int cause);
+
+// The writer's box for `path` that could not be written with the system's
+// `error`, as GP_Text_Write shows it.
+void ReportWriteFailure(const QString& path, int error);
 
 // Cuts line at delimiter into at most maxFields fields; a field that begins
 // with a double quote runs to the next double quote (quotes removed), so it

@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
 #include <QTimer>
@@ -285,9 +286,14 @@ void CQuorinApp::GlideToInitialPosition()
         return;
     QWidget* window = m_pMainWnd;
     // A size no screen holds (a file from a larger desktop, or edited) is
-    // cut to the screen's; the position stays as stored.
-    if (const QScreen* screen = window->screen())
+    // cut to the screen's; a window no screen would show comes onto its own.
+    if (const QScreen* screen = window->screen()) {
         target.setSize(target.size().boundedTo(screen->virtualSize()));
+        QList<QRect> screens{screen->availableGeometry()};
+        for (const QScreen* other : QGuiApplication::screens())
+            screens << other->availableGeometry();
+        target = startup::PlaceOnScreen(target, screens);
+    }
     const QPoint start = window->frameGeometry().topLeft();
     // The stored size is the outer size, frame included.
     const QSize frame = window->frameGeometry().size() - window->size();

@@ -293,6 +293,9 @@ public:
     int m_nChartChildren = 0;
     int m_nDududChildren = 0;
     CmyMDIChildWnd* m_pLastDududChild = nullptr;
+    // The reader's box of the station log the timer last showed: a log that
+    // stays unreadable is told once, not at every check.
+    QString m_StationLogFailureTold;
 
     bool m_bTileGrew = false;
     bool m_bInPreview = false;

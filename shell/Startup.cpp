@@ -2,7 +2,18 @@
 
 #include "platform/text/NumberText.h"
 
+#include <algorithm>
+
 namespace startup {
+namespace {
+
+// Far beyond any screen, and low enough that a corner plus a side cannot
+// overflow.
+constexpr int kMaxCoordinate = 1 << 20;
+// The least side of a stored window, and the height of its title strip.
+constexpr int kMinSide = 30;
+
+} // namespace
 
 CommandLine ParseCommandLine(const QString& line)
 {
@@ -61,11 +72,25 @@ bool ReadInitialPosition(const QStringList& lines, QRect* rect)
     if (lines.size() > 4)
         return false;
     auto value = [&](int i) { return platform::ReadInteger(lines.value(i).toStdString()); };
-    int left = value(0), top = value(1), width = value(2), height = value(3);
-    if (left < 0 || top < 0 || width < 30 || height < 30)
+    const int left = value(0), top = value(1), width = value(2), height = value(3);
+    auto within = [](int v, int least) { return v >= least && v <= kMaxCoordinate; };
+    if (!within(left, 0) || !within(top, 0) || !within(width, kMinSide) || !within(height, kMinSide))
         return false;
     *rect = QRect(left, top, width, height);
     return true;
+}
+
+QRect PlaceOnScreen(const QRect& target, const QList<QRect>& screens)
+{
+    const QRect titleStrip(target.topLeft(), QSize(target.width(), std::min(target.height(), kMinSide)));
+    if (screens.isEmpty()
+        || std::any_of(screens.cbegin(), screens.cend(), [&](const QRect& s) { return s.intersects(titleStrip); }))
+        return target;
+    const QRect& screen = screens.first();
+    const QSize size = target.size().boundedTo(screen.size());
+    const int left = std::clamp(target.left(), screen.left(), screen.left() + screen.width() - size.width());
+    const int top = std::clamp(target.top(), screen.top(), screen.top() + screen.height() - size.height());
+    return QRect(QPoint(left, top), size);
 }
 
 } // namespace startup

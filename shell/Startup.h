@@ -1,6 +1,7 @@
 #pragma once
 // Pieces of start-up that are plain functions of their input, so they can be
 // checked one by one.
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -25,7 +26,14 @@ CommandLine ParseCommandLine(const QString& line);
 int DateStyleOf(const QString& localeShortDateFormat);
 QString DateFormatOf(int dateStyle);
 
-// InitialPosition.txt read into a rectangle; false when it is to be ignored.
+// InitialPosition.txt read into a rectangle; false when it is to be ignored:
+// more than four lines, a corner left of or above the screens, a side under
+// 30 pixels, or any value beyond 1,048,576 (no screen has such coordinates).
 bool ReadInitialPosition(const QStringList& lines, QRect* rect);
+
+// Where a window stored at `target` goes: where it was stored when its title
+// strip (its top 30 pixels) shows on one of `screens`; else moved onto the
+// first of them, its size kept where it fits there, cut to it where not.
+QRect PlaceOnScreen(const QRect& target, const QList<QRect>& screens);
 
 } // namespace startup

@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 using namespace platform;
 
@@ -44,12 +45,20 @@ int OverviewTicks(const QString& refreshSeconds)
 }
 
 // Warns of every log line that shows this station's node ID logged off or
-// logged on anew by another station.
-void CheckStationLog(const CQuorinApp& app)
+// logged on anew by another station. A log that cannot be read is told once
+// (`told` remembers the box) until it can be read again.
+void CheckStationLog(const CQuorinApp& app, QString& told)
 {
+    const QString path = StationLogPath(StationOf(app));
     QStringList lines;
-    if (!GP_Text_Read(StationLogPath(StationOf(app)), kStationLogLines, false, lines))
+    int cause = kCauseNone;
+    if (!GP_Text_Read(path, kStationLogLines, true, lines, &cause, Links::Refuse)) {
+        const QString text = ReadFailureText(path, cause);
+        if (std::exchange(told, text) != text)
+            MessageBox(text, QStringLiteral("General Purpose File Read Info"), MB_OK | MB_ICONEXCLAMATION);
         return;
+    }
+    told.clear();
     for (const QString& line : lines) {
         const QStringList fields = SplitFields(line, 4);
         if (fields.value(0) != app.m_NodeId
@@ -76,7 +85,7 @@ void CInitFrame::StationTimer()
     app->m_OverviewTick = NextTick(app->m_OverviewTick, OverviewTicks(app->m_RefreshSeconds));
     const bool watching = app->m_KenoviewMode != kModeDisabled;
     if (watching && app->m_StationLogTick == 0)
-        CheckStationLog(*app);
+        CheckStationLog(*app, m_StationLogFailureTold);
     if (watching && app->m_OverviewTick == 0)
         for (CmyMDIChildWnd* child : ChildrenFromActive().mid(0, CountChildWindows()))
             if (auto* view = dynamic_cast<platform::SurfaceView*>(child->widget());
@@ -109,7 +118,7 @@ void CInitFrame::OnViewAllStations()
     const QString logPath = StationLogPath(StationOf(*app));
     QStringList lines;
     int status = kCauseNone;
-    if (GP_Text_Read(logPath, kOverviewLogLines, false, lines, &status)) {
+    if (GP_Text_Read(logPath, kOverviewLogLines, false, lines, &status, Links::Refuse)) {
         OpenDocumentWithTemplate(app->m_pDududTemplate, QStringLiteral("Kenoview,Scan"));
         return;
     }

@@ -159,7 +159,8 @@ void CVtrDudud::OpenEveryChart(int station)
         return;
     }
     m_StationLines.clear();
-    if (!GP_Text_Read(StationPath(name), kMaxStationLines, false, m_StationLines) || m_StationLines.isEmpty())
+    if (!GP_Text_Read(StationPath(name), kMaxStationLines, false, m_StationLines, nullptr, platform::Links::Refuse)
+        || m_StationLines.isEmpty())
         return;
     const QString question =
         QStringLiteral("Station # %1:\n  Name: %2\n  Status: %3\n  Started at: %4\n  Folder=%5")

@@ -248,16 +248,16 @@ void CVtrDudud::ReadStationList()
     const QString path = StationLogPath(StationOf(*m_pApp));
     QStringList lines;
     int cause = kCauseNone;
-    if (!GP_Text_Read(path, kMaxLines, true, lines, &cause)) {
+    if (!GP_Text_Read(path, kMaxLines, true, lines, &cause, platform::Links::Refuse)) {
         // The reader's own notice, held back with the view's until the paint is over.
-        const QString words = CauseWords(cause);
-        Notice(QStringLiteral("The file, %1, could not be opened for reading, error code #%2.").arg(path).arg(cause)
-                   + (words.isEmpty() ? QString() : "\n\n " + words),
-               QStringLiteral("General Purpose File Read Info"));
+        if (!FirstFailure(path, cause))
+            return;
+        Notice(ReadFailureText(path, cause), QStringLiteral("General Purpose File Read Info"));
         if (cause == kCauseFileNotFound)
             Notice(QStringLiteral("File Not found (VtrDudud)"));
         return;
     }
+    m_ToldFailures.remove(path);
     m_LogLines = ShownStations(lines);
     m_StationCount = int(m_LogLines.size());
 }
@@ -272,7 +272,12 @@ QString CVtrDudud::StationPath(const QString& nodeId) const
 bool CVtrDudud::ReadStationFile(const QString& nodeId, QStringList& lines, int& cause) const
 {
     cause = kCauseNone;
-    return GP_Text_Read(StationPath(nodeId), kMaxLines, true, lines, &cause);
+    return GP_Text_Read(StationPath(nodeId), kMaxLines, true, lines, &cause, platform::Links::Refuse);
+}
+
+bool CVtrDudud::FirstFailure(const QString& path, int cause)
+{
+    return std::exchange(m_ToldFailures[path], cause) != cause;
 }
 
 void CVtrDudud::CountCharts(Drawing& d)
@@ -386,8 +391,11 @@ void CVtrDudud::DrawStation(Drawing& d, int i)
         lines = kSampleLines.value(i);
     } else if (!ReadStationFile(nodeId, lines, cause) && cause != kCauseFileNotFound) {
         const QString reason = CauseWords(cause).isEmpty() ? QString::number(cause) : CauseWords(cause);
-        Notice(QStringLiteral("Could not read the file:\n\n%1 \n\nError Code: %2").arg(StationPath(nodeId), reason));
+        if (FirstFailure(StationPath(nodeId), cause))
+            Notice(QStringLiteral("Could not read the file:\n\n%1 \n\nError Code: %2").arg(StationPath(nodeId), reason));
         return;
+    } else {
+        m_ToldFailures.remove(StationPath(nodeId));
     }
     if (!lines.isEmpty())
         return DrawCells(d, i, lines);

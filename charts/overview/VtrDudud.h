@@ -13,6 +13,7 @@
 #include "platform/draw/SurfaceView.h"
 #include "platform/ui/ViewRoles.h"
 
+#include <QHash>
 #include <QImage>
 #include <QStringList>
 #include <QWidget>
@@ -114,4 +115,8 @@ private:
         QString caption;
     };
     QList<PendingNotice> m_PendingNotices;
+    // A file read at every redraw that stays unreadable is told once: the
+    // cause last told for each path, forgotten when the path reads again.
+    QHash<QString, int> m_ToldFailures;
+    bool FirstFailure(const QString& path, int cause);
 };

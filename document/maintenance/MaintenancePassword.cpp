@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
 
 namespace maintenance {
 
@@ -103,6 +104,7 @@ bool EnsureSecret(const QString& path)
         db::Database global;
         Open(global, path);
         db::Transaction transaction(global);
+        KeepToOwner(path);
         const Stored stored = StoredSecret(global);
         if (!stored.secret.isEmpty())
             return true;
@@ -122,6 +124,17 @@ bool EnsureSecret(const QString& path)
     } catch (const std::exception&) { // the engine's errors and its running out of memory
         return false;
     }
+}
+
+void KeepToOwner(const QString& path)
+{
+    namespace fs = std::filesystem;
+    const fs::path file = platform::ResolvePath(path.toStdString());
+    const fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    if (!error && fs::is_regular_file(status) && status.permissions() != ownerOnly)
+        fs::permissions(file, ownerOnly, error);
 }
 
 bool IsDayPassword(const QString& entry, const QString& path, const platform::LocalTime& date)

@@ -19,9 +19,14 @@ QString DayPassword(const QByteArray& secret, const platform::LocalTime& date);
 // file cannot be read.
 QByteArray ReadSecret(const QString& path);
 
-// Gives the GLOBAL$$.QDZ at `path` a new random secret unless it has one.
-// False when the file cannot be read or written.
+// Gives the GLOBAL$$.QDZ at `path` a new random secret unless it has one,
+// and leaves the file readable and writable by its owner alone (a copy of it
+// is as good as the secret). False when the file cannot be read or written.
 bool EnsureSecret(const QString& path);
+
+// Takes every right to the file at `path` from group and others: the file
+// holds the secret, whoever else may read the folder.
+void KeepToOwner(const QString& path);
 
 // Whether `entry`, compared upper-cased, is the maintenance password of
 // `date` for the GLOBAL$$.QDZ at `path`. A file without a secret has none.

@@ -107,6 +107,8 @@ void StationChartOpened(const StationSettings& settings, const StationChart& cha
     const QString stamp = StationTimeStamp();
     const QString path = StationFilePath(settings);
     SharedFileLock lock(path);
+    if (!lock.IsLocked())
+        return;
     GP_Text_Write(path, kAppendLine,
                   {StationLine({FolderKey(settings, chart), chart.fileName + kMdbSeparator + chart.partNumber,
                                 chart.currentChar, stamp, QStringLiteral("0.000000"), stamp})});
@@ -120,6 +122,8 @@ void StationRefresh(const StationSettings& settings, const StationChart& chart, 
     const QString folderKey = FolderKey(settings, chart);
     const QString path = StationFilePath(settings);
     SharedFileLock lock(path);
+    if (!lock.IsLocked())
+        return;
     QStringList lines;
     int status = kCauseNone;
     // A file that exists but cannot be read is left alone: writing it anew
@@ -153,6 +157,8 @@ void StationChartClosed(const StationSettings& settings, const StationChart& cha
     const QString folderKey = FolderKey(settings, chart);
     const QString path = StationFilePath(settings);
     SharedFileLock lock(path);
+    if (!lock.IsLocked())
+        return;
     QStringList lines;
     if (!ReadAllTextLines(path, false, lines))
         return;
@@ -178,6 +184,8 @@ void StationChartRenamed(const StationSettings& settings, const StationChart& ch
     const QString folderKey = FolderKey(settings, before);
     const QString path = StationFilePath(settings);
     SharedFileLock lock(path);
+    if (!lock.IsLocked())
+        return;
     QStringList lines;
     if (!ReadAllTextLines(path, false, lines))
         return;
@@ -200,5 +208,7 @@ void ClearStationFile(const StationSettings& settings)
         return;
     const QString path = StationFilePath(settings);
     SharedFileLock lock(path);
+    if (!lock.IsLocked())
+        return;
     GP_Text_Write(path, 1, {QString()});
 }

@@ -141,6 +141,7 @@ int UpdateKenoviewLOG(StationSettings& settings, const QString& state)
         return 1;
     }
     SharedFileLock lock(path);
-    WriteUpdate(path, settings, state);
+    if (lock.IsLocked())
+        WriteUpdate(path, settings, state);
     return 1;
 }

@@ -1,5 +1,7 @@
 #include "entry/pad/AttributeButtonLayout.h"
 
+#include "platform/ui/Characters.h"
+
 #include <algorithm>
 
 namespace attributepad {
@@ -21,7 +23,25 @@ LineKind KindOf(const QString& line)
     return line.startsWith(u'-') ? LineKind::ColumnBreak : LineKind::Label;
 }
 
-QString LabelOf(const QString& line) { return line.left(kLineLength).left(kLabelLength); }
+QString LabelOf(const QString& line)
+{
+    return platform::LeftCharacters(platform::LeftCharacters(line, kLineLength), kLabelLength);
+}
+
+// The lines the layout takes: the label lines up to the last button and the
+// column breaks up to the last column.
+QStringList TakenLines(const QStringList& lines)
+{
+    QStringList taken;
+    int labels = 0, breaks = 0;
+    for (const QString& line : lines) {
+        const LineKind kind = KindOf(line);
+        if ((kind == LineKind::Label && labels++ < kMaxButtons)
+            || (kind == LineKind::ColumnBreak && breaks++ < kMaxColumns - 1))
+            taken << line;
+    }
+    return taken;
+}
 
 QRect ButtonRect(int x, int width, int row)
 {
@@ -31,8 +51,9 @@ QRect ButtonRect(int x, int width, int row)
 
 } // namespace
 
-PadLayout LayOutButtons(const QStringList& lines, const std::function<int(const QString&)>& labelWidth)
+PadLayout LayOutButtons(const QStringList& allLines, const std::function<int(const QString&)>& labelWidth)
 {
+    const QStringList lines = TakenLines(allLines);
     // First pass: the widest label of every column.
     QList<int> colWidth{0};
     for (const QString& line : lines)

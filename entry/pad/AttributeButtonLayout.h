@@ -2,8 +2,11 @@
 // Where the attribute pad puts its description buttons. The pad's text is
 // read line by line: empty lines are skipped, a line beginning ";" is a
 // comment, a line beginning "-" starts a new column, and every other line
-// is one button labelled with its first 17 characters. Columns stand side
-// by side, each as wide as its widest label; rows are 27 pixels apart.
+// is one button labelled with its first 17 characters (whole characters: a
+// character beyond the Basic Multilingual Plane is never cut in half).
+// Columns stand side by side, each as wide as its widest label; rows are 27
+// pixels apart. At most 499 buttons and 9 columns are laid out: label lines
+// beyond the 499th are passed over, column breaks beyond the 8th too.
 #include <QList>
 #include <QRect>
 #include <QSize>
@@ -17,6 +20,8 @@ namespace attributepad {
 inline constexpr int kFirstButtonId = 11000;
 inline constexpr int kLabelLength = 17;
 inline constexpr int kLineLength = 99;
+inline constexpr int kMaxButtons = 499;
+inline constexpr int kMaxColumns = 9;
 inline const QString kNoButtonsLabel = QStringLiteral("? No Buttons Defined ?");
 
 struct PadButton {

@@ -1,10 +1,12 @@
 #include "entry/pad/AttributePadDlg.h"
 
+#include "document/AppState.h"
 #include "document/QuorinDoc.h"
 #include "document/TextFiles.h"
 #include "entry/pad/AttributeButtonLayout.h"
 #include "entry/view/SgrpView.h"
 #include "platform/dialogs/PartFileDialog.h"
+#include "platform/os/FileCause.h"
 #include "platform/os/PathResolver.h"
 #include "platform/os/RegularFile.h"
 #include "platform/ui/DialogTemplate.h"
@@ -15,6 +17,7 @@
 #include "ui_dlg2000.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -34,8 +37,28 @@ using namespace attributepad;
 const QString kOpenCaption = QStringLiteral("Opening the Attribute Description File...");
 const QString kDefaultExtension = QStringLiteral("ATT");
 constexpr int kPadIcon = 2;
+// The largest file the pad takes: its 499 buttons with the longest lines
+// read (99 characters, UTF-8, CR LF), with room for comments.
+constexpr std::size_t kMaxFileBytes = 256 * 1024;
 
 QString Resolved(const QString& path) { return QString::fromStdString(platform::ResolvePath(path.toStdString())); }
+
+bool Exists(const QString& path) { return platform::PathExists(path.toStdString()); }
+
+// The characteristic's file: a name with a folder as it is, a bare name in
+// the working folder, else beside the Part file; empty when in neither.
+QString AttributeFileOf(const CQuorinDoc& doc)
+{
+    const QString& named = doc.m_Spare1;
+    if (named.contains(u'/') || named.contains(u'\\'))
+        return Exists(named) ? named : QString();
+    for (const QString& folder : {doc.m_pApp ? doc.m_pApp->m_WorkingFolder : QString(), doc.m_Folder}) {
+        const QString path = QDir(folder).filePath(named);
+        if (!folder.isEmpty() && Exists(path))
+            return path;
+    }
+    return {};
+}
 
 } // namespace
 
@@ -158,22 +181,22 @@ bool CAttributePadDlg::LoadAttributeFile(const QString& path)
         platform::MessageBox(QStringLiteral("Unable to find the file: '%1'").arg(path), kOpenCaption);
         return false;
     }
-    // Only a regular file is read: a FIFO named here must not hold the pad.
-    int error = 0;
-    const int fd = platform::OpenRegularFile(resolved.toStdString(), error);
-    QFile file;
-    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    // Only a regular file is read (a FIFO named here must not hold the pad),
+    // and no more of it than a pad's file holds.
+    const platform::RegularFileRead read = platform::ReadRegularFile(resolved.toStdString(), kMaxFileBytes);
+    if (read.error != 0) {
         platform::MessageBox(QStringLiteral("The file '%1' could not be opened, error code #%2.")
                                  .arg(path, QString::number(kCauseAccessDenied)),
                              kOpenCaption);
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() < file.size()) {
-        platform::AfxMessageBox(QStringLiteral("Error, couldn't read the entire .ATT file"),
-                                platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    if (!read.whole) {
+        platform::MessageBox(QStringLiteral("The file '%1' is larger than %2 KB: it is no Attribute Description File.")
+                                 .arg(path, QString::number(kMaxFileBytes / 1024)),
+                             kOpenCaption);
         return false;
     }
+    const QByteArray bytes = QByteArray::fromStdString(read.bytes);
     m_pEdit->SetText(DecodeText(bytes));
     m_pEdit->document()->setModified(false);
     m_pEdit->moveCursor(QTextCursor::Start);
@@ -188,17 +211,17 @@ bool CAttributePadDlg::WriteAttributeFile()
     const QString resolved = Resolved(m_FilePath);
     // The old definitions stay until the new ones are written whole.
     const QString text = m_pEdit->Text();
-    const FileReplacement written = ReplaceFileContent(resolved, text.toUtf8());
+    int error = 0;
+    const FileReplacement written = ReplaceFileContent(resolved, text.toUtf8(), &error);
+    const int cause = int(FileCauseFromErrno(error, resolved.toStdString()));
     if (written == FileReplacement::NotOpened) {
-        const int cause = QFileInfo(QFileInfo(resolved).absolutePath()).isDir() ? kCauseAccessDenied : kCauseBadPath;
         platform::AfxMessageBox(QStringLiteral("The file could not be created, error code #%1.").arg(cause),
                                 platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return false;
     }
     m_Text = text;
     if (written == FileReplacement::NotWritten) {
-        platform::AfxMessageBox(QStringLiteral("Error number %1 occurred trying to write the file out.")
-                                    .arg(int(kCauseGeneric)),
+        platform::AfxMessageBox(QStringLiteral("Error number %1 occurred trying to write the file out.").arg(cause),
                                 platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return false;
     }
@@ -340,9 +363,19 @@ void CAttributePadDlg::TakeCharacteristicFile(CQuorinDoc* doc)
 {
     // A shown pad keeps the file it shows, so that its Save cannot write
     // one characteristic's descriptions into another's file.
-    if (!doc || isVisible() || doc->m_AttributeFlag != 1 || doc->m_Spare1 == m_FilePath)
+    if (!doc || isVisible() || doc->m_AttributeFlag != 1 || doc->m_Spare1 == m_FilePath
+        || (doc->m_Spare1 == m_FileNamed && !m_FilePath.isEmpty()))
         return;
-    m_FilePath = platform::PathExists(doc->m_Spare1.toStdString()) ? doc->m_Spare1 : QString();
+    m_FileNamed = doc->m_Spare1;
+    m_FilePath = AttributeFileOf(*doc);
+    if (!m_FilePath.isEmpty() || m_FileNamed.trimmed().isEmpty() || m_MissingFileTold == m_FileNamed)
+        return;
+    m_MissingFileTold = m_FileNamed;
+    // Told after the drawing that asked for the file.
+    QTimer::singleShot(0, this, [named = m_FileNamed] {
+        platform::AfxMessageBox(QStringLiteral("The Attribute Desc. File '%1' was not found.").arg(named),
+                                platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    });
 }
 
 void CAttributePadDlg::AttachToView(CSgrpView* view)

@@ -80,6 +80,8 @@ public:
     int m_nButtons = 0;
     std::vector<QPushButton*> m_pButtons;
     QString m_FilePath;
+    // The characteristic's name of its file, as m_FilePath was found for it.
+    QString m_FileNamed;
     QString m_Text;
     QIcon m_hIcon;
 
@@ -115,5 +117,8 @@ private:
     QPointer<QObject> m_pWatchedFrame;
     bool m_DockWhenShown = false;
     bool m_DockPending = false;
+    // The last file name found nowhere and told so: told once, not at every
+    // drawing of the form.
+    QString m_MissingFileTold;
     QHash<int, QAction*> m_MenuItems;
 };

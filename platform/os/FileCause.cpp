@@ -61,7 +61,7 @@ FileCause FileCauseFromErrno(int error, std::string_view path)
         return FileCause::HardIO;
     case EBUSY: case ETXTBSY:
         return FileCause::SharingViolation;
-    case ENOSPC: case EDQUOT:
+    case ENOSPC: case EDQUOT: case EFBIG:
         return FileCause::DiskFull;
     default:
         return FileCause::Generic;

@@ -1,28 +1,158 @@
 #include "platform/os/RegularFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
+namespace {
 
-int OpenRegularFile(const std::string& resolved, int& error)
+constexpr std::size_t kReadChunk = 65536;
+constexpr int kNameTries = 100;
+
+// Closes the descriptor when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return m_fd; }
+    // Closes now and tells the error of the close (a network file system may
+    // report a failed write only there).
+    int Close()
+    {
+        const int result = ::close(m_fd);
+        m_fd = -1;
+        return result == 0 ? 0 : errno;
+    }
+
+private:
+    int m_fd;
+};
+
+int NotRegularError(mode_t mode)
 {
-    const int fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (S_ISLNK(mode))
+        return ELOOP;
+    return S_ISDIR(mode) ? EISDIR : EACCES;
+}
+
+bool WriteAll(int fd, const std::string& bytes, int& error)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+// A new file of a name of its own in `folder`, made exclusively (never
+// through a name that is already there, a planted link included).
+int CreateBeside(const std::string& resolved, std::string& newPath, int& error)
+{
+    static std::atomic<unsigned> serial{0};
+    for (int i = 0; i < kNameTries; ++i) {
+        newPath = resolved + "." + std::to_string(::getpid()) + "." + std::to_string(serial++) + ".new";
+        const int fd = ::open(newPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            error = fd >= 0 ? 0 : errno;
+            return fd;
+        }
+    }
+    error = EEXIST;
+    return -1;
+}
+
+} // namespace
+
+int OpenRegularFile(const std::string& resolved, int& error, Links links)
+{
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == Links::Refuse ? O_NOFOLLOW : 0);
+    const int fd = ::open(resolved.c_str(), flags);
     if (fd < 0) {
         error = errno;
         return -1;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+        error = NotRegularError(st.st_mode);
         ::close(fd);
         return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     error = 0;
     return fd;
+}
+
+RegularFileRead ReadRegularFile(const std::string& resolved, std::size_t maxBytes, Links links)
+{
+    RegularFileRead read;
+    const Descriptor fd(OpenRegularFile(resolved, read.error, links));
+    if (fd.Get() < 0)
+        return read;
+    // One byte past the bound tells a longer file from one of exactly the bound.
+    char chunk[kReadChunk];
+    for (;;) {
+        const std::size_t want = std::min(kReadChunk, maxBytes + 1 - read.bytes.size());
+        const ssize_t n = ::read(fd.Get(), chunk, want);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            read.error = errno;
+            read.bytes.clear();
+            return read;
+        }
+        if (n == 0)
+            return read;
+        read.bytes.append(chunk, std::size_t(n));
+        if (read.bytes.size() > maxBytes) {
+            read.bytes.resize(maxBytes);
+            read.whole = false;
+            return read;
+        }
+    }
+}
+
+FileReplaceResult ReplaceRegularFile(const std::string& resolved, const std::string& bytes)
+{
+    struct stat old {};
+    const bool existed = ::lstat(resolved.c_str(), &old) == 0;
+    if (existed && !S_ISREG(old.st_mode))
+        return {ReplaceStage::NotCreated, NotRegularError(old.st_mode)};
+    // A file its owner made read-only stays as it is, as it would for a
+    // write in place.
+    if (existed && ::faccessat(AT_FDCWD, resolved.c_str(), W_OK, AT_EACCESS) != 0)
+        return {ReplaceStage::NotCreated, errno};
+    if (!existed && errno != ENOENT)
+        return {ReplaceStage::NotCreated, errno};
+    std::string newPath;
+    int error = 0;
+    Descriptor fd(CreateBeside(resolved, newPath, error));
+    if (fd.Get() < 0)
+        return {ReplaceStage::NotCreated, error};
+    if ((existed && ::fchmod(fd.Get(), old.st_mode & 07777) != 0) || !WriteAll(fd.Get(), bytes, error)
+        || ::fsync(fd.Get()) != 0 || (error = fd.Close()) != 0 || ::rename(newPath.c_str(), resolved.c_str()) != 0) {
+        if (error == 0)
+            error = errno;
+        ::unlink(newPath.c_str());
+        return {ReplaceStage::NotWritten, error};
+    }
+    return {};
 }
 
 } // namespace platform

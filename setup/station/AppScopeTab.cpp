@@ -58,6 +58,7 @@ bool SaveScopeTab(AppState& app)
 {
     ScopeTab settings = ScopeTabOf(app);
     const bool written = WriteScopeTab(ScopeTabPath(app), settings);
-    StoreValues(settings, app);
+    // The application holds what the file reads back as.
+    StoreValues(ScopeTabFromLines(ScopeTabRecord(settings).split(QStringLiteral("\r\n"))), app);
     return written;
 }

@@ -14,6 +14,7 @@ bool LoadScopeTab(AppState& app);
 void DeriveStationValues(AppState& app);
 
 // Writes the application's values to SCOPETAB.TXT of the working folder; the
-// values as written (substitutes of empty ones among them) go back into the
-// application. False when nothing was written; a message box has said why.
+// values as the file reads back go into the application (the substitute
+// "(none)" among them, except for the location and drive table, which read
+// back empty). False when nothing was written; a message box has said why.
 bool SaveScopeTab(AppState& app);

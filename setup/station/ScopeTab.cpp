@@ -35,6 +35,13 @@ QString OneLine(const QString& value, const QString& substitute)
     return IsBlank(line) ? substitute : line;
 }
 
+// The substitute of an empty location or drive table means none: the working
+// folder, no translation. The other values keep the substitute as their text.
+QString NoneAsEmpty(const QString& value)
+{
+    return value.compare(kNone, Qt::CaseInsensitive) == 0 ? QString() : value;
+}
+
 } // namespace
 
 ScopeTab MissingScopeTab()
@@ -54,9 +61,9 @@ ScopeTab ScopeTabFromLines(const QStringList& lines)
     ScopeTab settings;
     settings.kenoviewMode = ModeWord(present.value(0));
     settings.nodeId = value(1);
-    settings.logLocation = value(2);
+    settings.logLocation = NoneAsEmpty(value(2));
     settings.refreshSeconds = value(3);
-    settings.driveTable = value(4);
+    settings.driveTable = NoneAsEmpty(value(4));
     settings.smtpServer = value(5);
     settings.mailFrom = value(6);
     settings.mailTo = value(7);

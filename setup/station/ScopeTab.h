@@ -26,7 +26,9 @@ ScopeTab MissingScopeTab();
 
 // Values by position among the lines that are not blank; a missing line gives
 // an empty value. The mode counts only as the exact word "ENABLED" or
-// "MANAGER"; the other values lose the blanks around them.
+// "MANAGER"; the other values lose the blanks around them. A location or
+// drive table of "(none)" reads as empty (the working folder, no
+// translation); the other values keep "(none)" as their text.
 ScopeTab ScopeTabFromLines(const QStringList& lines);
 
 // Makes each of the eight values one line that the reader finds again at its

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace attributepad;
@@ -69,16 +71,33 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"CommentsOnly", {"; none yet", "", ";"}, {{kNone, QRect(7, 10, 208, 24), 11000}}, QSize(233, 310)}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Every column break opens a column, past the ninth too.
-TEST(ButtonLayout, TwelveColumnsStandSideBySide)
+// Nine columns at most: the breaks after the eighth are passed over, and
+// the labels after them stand under one another in the ninth column.
+TEST(ButtonLayout, TwelveBreaksGiveNineColumns)
 {
     const PadLayout layout = LayOutButtons(TwelveColumns(), SixEach);
     ASSERT_EQ(layout.buttons.size(), 12);
-    for (int c = 0; c < 12; ++c) {
-        EXPECT_EQ(layout.buttons[c].rect, QRect(7 + 24 * c, 10, 14, 24)) << c;
-        EXPECT_EQ(layout.buttons[c].id, 11000 + c);
+    for (int b = 0; b < 12; ++b) {
+        const int column = std::min(b, 8), row = std::max(b - 8, 0);
+        EXPECT_EQ(layout.buttons[b].rect, QRect(7 + 24 * column, 10 + 27 * row, 14, 24)) << b;
+        EXPECT_EQ(layout.buttons[b].id, 11000 + b);
     }
-    EXPECT_EQ(layout.windowSize, QSize(11 * 24 + 6 + 33, 310));
+    EXPECT_EQ(layout.windowSize, QSize(8 * 24 + 6 + 33, 27 * 5 + 24 + 10));
+}
+
+// At most 499 buttons, all of them usable: the label lines after the 499th
+// make none.
+TEST(ButtonLayout, AtMost499Buttons)
+{
+    QStringList lines;
+    for (int i = 1; i <= 600; ++i)
+        lines << QString("D%1").arg(i);
+    const PadLayout layout = LayOutButtons(lines, SixEach);
+    ASSERT_EQ(layout.buttons.size(), 499);
+    EXPECT_EQ(layout.descriptions, 499);
+    EXPECT_EQ(layout.buttons.last().label, "D499");
+    EXPECT_EQ(layout.buttons.last().id, 11498);
+    EXPECT_EQ(layout.windowSize.height(), 27 * 500 + 24 + 10);
 }
 
 TEST(ButtonLayout, TheStandInIsNoDescription)

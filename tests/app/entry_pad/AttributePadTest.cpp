@@ -4,6 +4,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MultiLineEdit.h"
 #include "tests/app/entry_view/EntryFormFixture.h"
+#include "tests/support/FolderRights.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QFontInfo>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
@@ -237,7 +239,7 @@ TEST_F(AttributePadTest, ASaveThatCannotBeWrittenWholeKeepsTheOldFile)
         FileSizeLimit full(4096);
         m_Pad->OnFileSave();
     }
-    EXPECT_EQ(m_Prompts.Texts(), QStringList{"Error number 1 occurred trying to write the file out."});
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{"Error number 13 occurred trying to write the file out."});
     EXPECT_EQ(ReadFile(path), "Scratch\r\nDent\r\n");
     EXPECT_EQ(QDir(m_Dir.path()).entryList(QDir::Files), QStringList{"DEFECTS.ATT"});
     EXPECT_TRUE(m_Pad->Edit()->document()->isModified());
@@ -245,6 +247,32 @@ TEST_F(AttributePadTest, ASaveThatCannotBeWrittenWholeKeepsTheOldFile)
     m_Pad->OnFileSave();
     EXPECT_TRUE(ReadFile(path).startsWith("Scratch\r\nDent\r\nCrack\r\nCrack\r\n"));
     EXPECT_EQ(ReadFile(path).size(), 15 + 2000 * 7);
+}
+
+// A folder that takes no new file, on a full disk: the save fails with its
+// reason and never writes the old file in place.
+TEST_F(AttributePadTest, ASaveInAFolderThatTakesNoNewFileKeepsTheOldFileWhole)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("pad.att");
+    const QByteArray old = QByteArray("Scratch\r\nDent\r\n").repeated(50);
+    WriteFile(path, old);
+    m_Pad->m_FilePath = path;
+    ASSERT_TRUE(m_Pad->LoadAttributeFile(path));
+    m_Pad->OnFileEditMode();
+    Type(QString("Crack\n").repeated(2000));
+    m_Prompts.Answer(IDOK);
+    {
+        FileSizeLimit full(1024);
+        testing_support::ScopedModeBitsHold hold;
+        ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+        m_Pad->OnFileSave();
+        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{"The file could not be created, error code #5."});
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"pad.att"});
+    EXPECT_TRUE(m_Pad->Edit()->document()->isModified());
 }
 
 TEST_F(AttributePadTest, SaveWritesTheEditedTextWithCrLfLines)
@@ -412,8 +440,9 @@ TEST_F(AttributePadTest, PressesEnterTheirDescriptionIntoTheAttachedForm)
     EXPECT_TRUE(QApplication::focusWidget() == view || view->isAncestorOf(QApplication::focusWidget()));
 }
 
-// Every button acts, the 500th and 501st too.
-TEST_F(AttributePadTest, The500thAnd501stButtonsAct)
+// The pad lays out at most its 499 buttons and 9 columns, every one acting,
+// whatever the file holds.
+TEST_F(AttributePadTest, AtMost499ButtonsIn9ColumnsEveryOneActing)
 {
     QByteArray lines;
     for (int i = 1; i <= 501; ++i)
@@ -421,12 +450,66 @@ TEST_F(AttributePadTest, The500thAnd501stButtonsAct)
     CSgrpView* view = OpenEntry(AttributeDoc(File("MANY.ATT", lines)), {400, 400});
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(m_Pad->AttachedView(), view);
-    ASSERT_EQ(m_Pad->m_nButtons, 501);
-    ASSERT_NE(m_Pad->Button(11500), nullptr);
-    m_Pad->Button(11499)->click();
-    EXPECT_EQ(CountOf(view, "Defect 500"), "1");
-    m_Pad->Button(11500)->click();
-    EXPECT_EQ(CountOf(view, "Defect 501"), "1");
+    ASSERT_EQ(m_Pad->m_nButtons, 499);
+    EXPECT_EQ(m_Pad->Button(11499), nullptr);
+    m_Pad->Button(11498)->click();
+    EXPECT_EQ(CountOf(view, "Defect 499"), "1");
+}
+
+// 1,300 labels among 1,200 column breaks (11 KB): nine columns of buttons in
+// a window of a sane size, laid out at once.
+TEST_F(AttributePadTest, AFileOfThousandsOfLinesGivesABoundedPad)
+{
+    QByteArray lines;
+    for (int i = 1; i <= 1300; ++i)
+        lines += "D" + QByteArray::number(i) + "\r\n" + (i <= 1200 ? "-\r\n" : "");
+    const QString path = File("HUGE.ATT", lines);
+    m_Pad->m_FilePath = path;
+    ASSERT_TRUE(m_Pad->LoadAttributeFile(path));
+    EXPECT_EQ(m_Pad->m_nButtons, 499);
+    QSet<int> columns;
+    for (QPushButton* button : m_Pad->m_pButtons)
+        columns.insert(button->x());
+    EXPECT_EQ(columns.size(), 9);
+    EXPECT_LT(m_Pad->width(), 4000);
+    EXPECT_LT(m_Pad->height(), 27 * 500 + 100);
+    // The first eight columns hold one label each, the ninth the rest.
+    EXPECT_EQ(m_Pad->ButtonCaptions().mid(0, 9),
+              QStringList({"D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9"}));
+    EXPECT_EQ(m_Pad->ButtonCaptions().last(), "D499");
+}
+
+TEST_F(AttributePadTest, AFileBeyondThePadsBoundIsRefusedWithABox)
+{
+    const QString good = File("DEFECTS.ATT", "Scratch\r\n");
+    m_Pad->m_FilePath = good;
+    ASSERT_TRUE(m_Pad->LoadAttributeFile(good));
+    const QString big = m_Dir.filePath("BIG.ATT");
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Scratch\r\n");
+        ASSERT_TRUE(file.resize(qint64(1) << 30)); // 1 GB, sparse
+    }
+    m_Prompts.Answer(IDOK);
+    EXPECT_FALSE(m_Pad->LoadAttributeFile(big));
+    EXPECT_EQ(m_Prompts.Texts(),
+              QStringList{"The file '" + big + "' is larger than 256 KB: it is no Attribute Description File."});
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Opening the Attribute Description File...");
+    EXPECT_EQ(m_Pad->ButtonCaptions(), QStringList{"Scratch"});
+    EXPECT_EQ(m_Pad->windowTitle(), "DEFECTS.ATT");
+}
+
+// A label is cut after 17 characters, an emoji (two UTF-16 units) counting
+// as one and never halved.
+TEST_F(AttributePadTest, LabelsAreCutAtWholeCharacters)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x94\xA7"); // U+1F527
+    const QString line = QString(16, u'a') + emoji + emoji + "tail";
+    const QString path = File("EMOJI.ATT", (line + "\r\n" + QString(20, u'b') + "\r\n").toUtf8());
+    m_Pad->m_FilePath = path;
+    ASSERT_TRUE(m_Pad->LoadAttributeFile(path));
+    EXPECT_EQ(m_Pad->ButtonCaptions(), QStringList({QString(16, u'a') + emoji, QString(17, u'b')}));
 }
 
 TEST_F(AttributePadTest, AChartWindowOfTheCharacteristicHidesThePad)
@@ -458,16 +541,68 @@ TEST_F(AttributePadTest, APressWithNoFormAttachedChangesNothing)
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
-TEST_F(AttributePadTest, AFormNamingAMissingFileLeavesTheHiddenPadHidden)
+TEST_F(AttributePadTest, AFormNamingAMissingFileLeavesTheHiddenPadHiddenAndSaysSoOnce)
 {
     m_Pad->m_FilePath = File("OLD.ATT", "Scratch\r\n");
-    CSgrpView* view = OpenEntry(AttributeDoc(m_Dir.filePath("GONE.ATT")), {400, 400});
+    const QString gone = m_Dir.filePath("GONE.ATT");
+    m_Prompts.Answer(IDOK);
+    CSgrpView* view = OpenEntry(AttributeDoc(gone), {400, 400});
     ASSERT_NE(view, nullptr);
     m_Pad->hide();
     m_Pad->AttachToView(view);
+    view->update();
+    Settle();
+    m_Pad->AttachToView(view);
+    Settle();
     EXPECT_EQ(m_Pad->m_FilePath, "");
     EXPECT_FALSE(m_Pad->isVisible());
-    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{"The Attribute Desc. File '" + gone + "' was not found."});
+}
+
+// A name without a folder: the working folder first (as Help says), then
+// the Part file's folder; a copy of a Part file in another folder still
+// finds the site's pad.
+TEST_F(AttributePadTest, ABareNameIsLookedForInTheWorkingFolderThenBesideThePartFile)
+{
+    QTemporaryDir work, parts;
+    const struct {
+        const char* name;
+        bool inWork, inParts;
+        QString found;
+    } cases[] = {
+        {"working folder only", true, false, work.filePath("DEFECTS.ATT")},
+        {"Part file's folder only", false, true, parts.filePath("DEFECTS.ATT")},
+        {"both", true, true, work.filePath("DEFECTS.ATT")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(work.filePath("DEFECTS.ATT"));
+        QFile::remove(parts.filePath("DEFECTS.ATT"));
+        if (c.inWork)
+            WriteFile(work.filePath("DEFECTS.ATT"), "Scratch\r\nDent\r\n");
+        if (c.inParts)
+            WriteFile(parts.filePath("DEFECTS.ATT"), "Crack\r\n");
+        CQuorinDoc* doc = AttributeDoc("DEFECTS.ATT");
+        doc->m_pApp->m_WorkingFolder = work.path();
+        doc->m_Folder = parts.path();
+        m_Pad->hide();
+        m_Pad->m_FilePath.clear();
+        m_Pad->m_FileNamed.clear();
+        m_Pad->TakeCharacteristicFile(doc);
+        Settle();
+        EXPECT_EQ(m_Pad->m_FilePath, c.found);
+        EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+    }
+    // Opened as a user opens it, the copy's characteristic brings its pad.
+    CSgrpView* view = OpenEntry(AttributeDoc("DEFECTS.ATT"), {400, 400});
+    ASSERT_NE(view, nullptr);
+    view->m_pQuorinDoc->m_Folder = parts.path();
+    m_Pad->hide();
+    m_Pad->m_FilePath.clear();
+    m_Pad->AttachToView(view);
+    Settle();
+    EXPECT_TRUE(m_Pad->isVisible());
+    EXPECT_EQ(m_Pad->ButtonCaptions(), QStringList({"Scratch", "Dent"}));
 }
 
 // The pad stands beside its entry window: right of it when the client has
@@ -556,10 +691,8 @@ TEST_F(AttributePadTest, AFileWithoutNamesShowsItsOneStandInButton)
 TEST_F(AttributePadTest, TheShippedExampleFileGivesFourButtons)
 {
     ASSERT_TRUE(QFile::copy(QUORIN_BINARY_DIR "/defaults/example.att", m_Dir.filePath("example.att")));
-    const QString before = QDir::currentPath();
-    QDir::setCurrent(m_Dir.path());
+    m_App.m_WorkingFolder = m_Dir.path();
     CSgrpView* view = OpenEntry(AttributeDoc("example.att"), {360, 360});
-    QDir::setCurrent(before);
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(m_Pad->isVisible());
     EXPECT_EQ(m_Pad->ButtonCaptions(), QStringList({"Scratch", "Dent", "Burr", "Porosity"}));

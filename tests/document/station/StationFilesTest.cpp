@@ -2,10 +2,12 @@
 #include "document/station/StationFiles.h"
 #include "platform/os/Clock.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -261,6 +263,28 @@ TEST_F(StationFiles, ClosingWithoutAStationFileShowsTheReadersNotice)
     EXPECT_EQ(m_prompts.Shown()[0].text,
               "The file, " + Path() + ", could not be opened for reading, error code #2.\n\n File Not Found.");
     EXPECT_FALSE(QFile::exists(Path()));
+}
+
+// A full disk (here the file-size limit) under an update: the file keeps
+// every line it had, and the box says why.
+TEST_F(StationFiles, AnUpdateTheDiskRefusesLeavesTheOldFileWholeAndSaysDiskFull)
+{
+    Open(m_gear);
+    Open(m_shaft);
+    const QByteArray before = File();
+    m_clock.Set({2004, 10, 25, 8, 5, 0, 0});
+    m_prompts.Answer({IDOK, IDOK});
+    {
+        // Room for the lock file, not for the two lines again.
+        testing_support::ScopedFileSizeLimit limit(before.size() - 40);
+        ASSERT_TRUE(limit.IsSet());
+        StationRefresh(m_settings, m_gear, 1.5);
+        Open(m_gear);
+    }
+    const QString box = "The file, " + Path() + ", could not be opened for writing, error code #13.\n\n Disk Full.";
+    EXPECT_EQ(m_prompts.Texts(), QStringList({box, box}));
+    EXPECT_EQ(File(), before);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(Path()).fileName()});
 }
 
 struct ModeCase {

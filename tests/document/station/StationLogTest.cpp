@@ -1,4 +1,5 @@
 #include "document/TextFiles.h"
+#include "document/station/StationFiles.h"
 #include "document/station/StationLog.h"
 #include "platform/os/Clock.h"
 #include "tests/support/FileBytes.h"
@@ -6,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -276,6 +278,56 @@ TEST(StationLogConcurrency, TwoProcessesUpdatingTheLogLoseNoLine)
         nodes << SplitFields(line, 4).value(0);
     EXPECT_EQ(lines.size(), 1 + 2 * kStationsPerProcess);
     EXPECT_EQ(nodes.size(), 1 + 2 * kStationsPerProcess);
+}
+
+// Another user of the shared folder plants links where this station's files
+// stand, pointing at files of the victim's: a whole run (log on, charts
+// opened, refreshed and closed, a wrong password, log off) changes nothing
+// outside the folder, and every refused file is named in a box.
+TEST(StationSharedFolder, PlantedLinksChangeNothingOutsideTheFolderAndAreTold)
+{
+    QTemporaryDir dir, outside;
+    ScopedManualClock clock;
+    ScriptedPrompts prompts;
+    StationSettings settings;
+    settings.kenoviewMode = kModeEnabled;
+    settings.nodeId = "Station1";
+    settings.logFolder = dir.path();
+    settings.stationFile = StationFileName(settings.nodeId);
+    settings.workingFolder = "/home/q";
+    const QStringList names{"DududLog.txt", "Station1.txt", "PasswordLog.txt"};
+    for (const QString& name : names) {
+        WriteBytes(outside.filePath(name), "VICTIM " + name.toUtf8() + " DATA\n");
+        ASSERT_TRUE(QFile::setPermissions(outside.filePath(name), QFile::ReadOwner | QFile::WriteOwner));
+        ASSERT_TRUE(QFile::link(outside.filePath(name), dir.filePath(name)));
+    }
+    for (int i = 0; i < 10; ++i)
+        prompts.Answer(IDOK);
+
+    UpdateKenoviewLOG(settings, kStateRunning);
+    ClearStationFile(settings);
+    const StationChart chart{"/parts", "Gear", "PN-7", "Diameter ---- Turning"};
+    bool fromOverview = false;
+    StationChartOpened(settings, chart, fromOverview);
+    StationRefresh(settings, chart, 1.5);
+    StationChartClosed(settings, chart);
+    LogWrongMaintenancePassword(settings);
+    UpdateKenoviewLOG(settings, kStateOffLine);
+    ClearStationFile(settings);
+
+    for (const QString& name : names) {
+        EXPECT_EQ(ReadBytes(outside.filePath(name)), "VICTIM " + name.toUtf8() + " DATA\n") << name.toStdString();
+        EXPECT_TRUE(QFileInfo(dir.filePath(name)).isSymLink()) << name.toStdString();
+    }
+    const auto box = [&](const QString& name, const char* how) {
+        return "The file, " + dir.filePath(name) + ", could not be opened for " + how
+            + ", error code #5.\n\n Symbolic Link.";
+    };
+    // The refresh reads its file quietly and leaves it alone.
+    EXPECT_EQ(prompts.Texts(), (QStringList{box("DududLog.txt", "reading"), box("Station1.txt", "writing"),
+                                            box("Station1.txt", "writing"), box("Station1.txt", "reading"),
+                                            box("PasswordLog.txt", "writing"), box("DududLog.txt", "reading"),
+                                            box("Station1.txt", "writing")}));
 }
 
 } // namespace

@@ -1,17 +1,26 @@
 #include "document/SharedFileLock.h"
 #include "document/TextFiles.h"
+#include "platform/os/Clock.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/FolderRights.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace platform;
+using testing_support::ScopedFileSizeLimit;
+using testing_support::ScopedModeBitsHold;
 using testing_support::ScriptedPrompts;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
@@ -383,13 +392,194 @@ TEST_F(TextFiles, ALockTakenAgainInsideTheSameUpdateDoesNotWaitForItself)
     EXPECT_TRUE(again.IsLocked());
 }
 
-TEST_F(TextFiles, ALockInAMissingFolderGivesUpAtOnce)
+TEST_F(TextFiles, ALockInAMissingFolderGivesUpAtOnceWithTheWritersBox)
 {
-    QElapsedTimer timer;
-    timer.start();
-    SharedFileLock lock(PathOf("nowhere/DududLog.txt"));
+    ScopedManualClock clock;
+    m_prompts.Answer(IDOK);
+    const QString path = PathOf("nowhere/DududLog.txt");
+    SharedFileLock lock(path);
     EXPECT_FALSE(lock.IsLocked());
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(clock.TickMs(), 0);
+    EXPECT_EQ(m_prompts.Texts(),
+              QStringList{"The file, " + path + ", could not be opened for writing, error code #3.\n\n Invalid Path."});
 }
+
+// Another station's lock that stays fresh: the wait ends within half a
+// second of the clock, handling no event, and the update is a failed write.
+TEST_F(TextFiles, ALockHeldElsewhereIsAFailedWriteAfterAShortWait)
+{
+    ScopedManualClock clock;
+    const QString path = PathOf("DududLog.txt");
+    WriteBytes(path, "kept\r\n");
+    QLockFile planted(path + ".lock");
+    ASSERT_TRUE(planted.tryLock(0));
+    m_prompts.Answer(IDOK);
+    {
+        SharedFileLock lock(path);
+        EXPECT_FALSE(lock.IsLocked());
+    }
+    EXPECT_GE(clock.TickMs(), 500);
+    EXPECT_LE(clock.TickMs(), 510);
+    ASSERT_EQ(m_prompts.Shown().size(), 1);
+    EXPECT_EQ(m_prompts.Shown()[0].text,
+              "The file, " + path + ", could not be opened for writing, error code #12.\n\n Locking Violation.");
+    EXPECT_EQ(m_prompts.Shown()[0].caption, "General Purpose File Write Info");
+    EXPECT_EQ(ReadBytes(path), "kept\r\n");
+    // The planted lock is the other station's: left as it was.
+    EXPECT_TRUE(QFile::exists(path + ".lock"));
+}
+
+// ---- What is no regular file -------------------------------------------------
+
+struct OddName {
+    const char* name;
+    // Makes what stands under `path`; `outside` is a regular file elsewhere.
+    std::function<bool(const QString& path, const QString& outside)> make;
+    platform::Links links;
+    const char* words; // of the reader's box, after "error code #5."
+};
+
+void PrintTo(const OddName& c, std::ostream* os) { *os << c.name; }
+
+bool Fifo(const QString& path, const QString&) { return mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }
+bool LinkToZero(const QString& path, const QString&) { return QFile::link("/dev/zero", path); }
+bool LinkOut(const QString& path, const QString& outside) { return QFile::link(outside, path); }
+bool Folder(const QString& path, const QString&) { return QDir().mkdir(path); }
+
+class OddNames : public TextFiles, public ::testing::WithParamInterface<OddName> {};
+
+// A FIFO would hold the open until a writer came, /dev/zero would fill the
+// memory: both fail at once with the reader's box, as a folder does; a link
+// in a folder others write is not followed.
+TEST_P(OddNames, FailAtOnceWithTheReadersBox)
+{
+    const OddName& c = GetParam();
+    QTemporaryDir outsideDir;
+    const QString outside = outsideDir.filePath("victim.txt");
+    WriteBytes(outside, "VICTIM\r\n");
+    const QString path = PathOf("Station1.txt");
+    ASSERT_TRUE(c.make(path, outside));
+    const QString text = "The file, " + path + ", could not be opened for reading, error code #5.\n\n " + c.words;
+    QStringList lines{"stale"};
+    int status = 0;
+    m_prompts.Answer(IDOK);
+    EXPECT_FALSE(GP_Text_Read(path, 50, false, lines, &status, c.links));
+    EXPECT_EQ(status, 5);
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_EQ(m_prompts.Texts(), QStringList{text});
+    EXPECT_EQ(ReadBytes(outside), "VICTIM\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OddNames,
+    ::testing::Values(OddName{"Fifo", Fifo, platform::Links::Follow, "Write Protected."},
+                      OddName{"FifoInASharedFolder", Fifo, platform::Links::Refuse, "Write Protected."},
+                      OddName{"LinkToDevZero", LinkToZero, platform::Links::Follow, "Write Protected."},
+                      OddName{"LinkToDevZeroInASharedFolder", LinkToZero, platform::Links::Refuse, "Symbolic Link."},
+                      OddName{"LinkOutOfASharedFolder", LinkOut, platform::Links::Refuse, "Symbolic Link."},
+                      OddName{"Folder", Folder, platform::Links::Follow, "Write Protected."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextFiles, ALinkIsFollowedWhereTheFolderIsTheUsersOwn)
+{
+    WriteBytes(PathOf("real.txt"), "a\r\nb\r\n");
+    ASSERT_TRUE(QFile::link(PathOf("real.txt"), PathOf("InitialPosition.txt")));
+    QStringList lines;
+    EXPECT_TRUE(GP_Text_Read(PathOf("InitialPosition.txt"), 4, false, lines));
+    EXPECT_EQ(lines, QStringList({"a", "b"}));
+}
+
+// The read half of an update takes the whole file or nothing: a file far
+// beyond any station's is refused, not cut (and never read into memory).
+TEST_F(TextFiles, AWholeReadRefusesAFileBeyondItsBound)
+{
+    const QString path = PathOf("Station1.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("a\r\n");
+        ASSERT_TRUE(file.resize(qint64(1) << 30)); // sparse: no disk used
+    }
+    QStringList lines;
+    int status = 0;
+    m_prompts.Answer(IDOK);
+    EXPECT_FALSE(ReadAllTextLines(path, false, lines, &status));
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(m_prompts.Texts(),
+              QStringList{"The file, " + path + ", could not be opened for reading, error code #1.\n\n File Too Large."});
+    // The bounded reader takes its first 15,000 characters as ever.
+    EXPECT_TRUE(GP_Text_Read(path, 50, false, lines, &status));
+    EXPECT_EQ(lines, QStringList{"a"});
+}
+
+// ---- Writes that cannot be made --------------------------------------------
+
+TEST_F(TextFiles, NothingIsWrittenThroughALink)
+{
+    QTemporaryDir outsideDir;
+    const QString victim = outsideDir.filePath("victim.txt");
+    const QByteArray victimBytes = "VICTIM LOG DATA\n";
+    const QString path = PathOf("DududLog.txt");
+    for (int n : {1, kAppendLine}) {
+        WriteBytes(victim, victimBytes);
+        ASSERT_TRUE(QFile::setPermissions(victim, QFile::ReadOwner | QFile::WriteOwner));
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::link(victim, path));
+        m_prompts.Clear();
+        m_prompts.Answer(IDOK);
+        int written = -1;
+        EXPECT_FALSE(GP_Text_Write(path, n, {"\"Station1\",Running"}, &written));
+        EXPECT_EQ(written, 0);
+        EXPECT_EQ(m_prompts.Texts(), QStringList{"The file, " + path
+                                                 + ", could not be opened for writing, error code #5.\n\n Symbolic Link."});
+        EXPECT_EQ(ReadBytes(victim), victimBytes);
+        EXPECT_EQ(QFileInfo(path).symLinkTarget(), victim);
+    }
+}
+
+struct WriteRefusal {
+    const char* name;
+    int n;
+    bool fullDisk;  // else a folder that takes no new file
+    const char* words;
+};
+
+void PrintTo(const WriteRefusal& c, std::ostream* os) { *os << c.name; }
+
+class WriteRefusals : public TextFiles, public ::testing::WithParamInterface<WriteRefusal> {};
+
+// The old file stays whole, the box gives the real reason, and nothing is
+// left beside the file.
+TEST_P(WriteRefusals, LeaveTheOldFileWholeAndSayWhy)
+{
+    const WriteRefusal& c = GetParam();
+    const QString path = PathOf("Station1.txt");
+    const QByteArray old = NumberedLines(40);
+    WriteBytes(path, old);
+    const QStringList lines(200, QString(60, u'x'));
+    m_prompts.Answer(IDOK);
+    {
+        const QFile::Permissions folderMode = QFile::permissions(m_dir.path());
+        ScopedFileSizeLimit limit(c.fullDisk ? old.size() + 10 : RLIM_INFINITY);
+        ScopedModeBitsHold hold;
+        if (!c.fullDisk) {
+            ASSERT_TRUE(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        }
+        EXPECT_FALSE(GP_Text_Write(path, c.n, lines));
+        QFile::setPermissions(m_dir.path(), folderMode);
+    }
+    EXPECT_EQ(m_prompts.Texts(),
+              QStringList{"The file, " + path + ", could not be opened for writing, error code #" + c.words});
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Station1.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteRefusals,
+    ::testing::Values(WriteRefusal{"RewriteOnAFullDisk", 200, true, "13.\n\n Disk Full."},
+                      WriteRefusal{"AppendOnAFullDisk", kAppendLine, true, "13.\n\n Disk Full."},
+                      WriteRefusal{"RewriteInAReadOnlyFolder", 200, false, "5.\n\n Write Protected."},
+                      WriteRefusal{"AppendInAReadOnlyFolder", kAppendLine, false, "5.\n\n Write Protected."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,6 +3,11 @@
 #include "document/AppState.h"
 #include "setup/station/AppScopeTab.h"
 #include "setup/station/ScopeTab.h"
+#include "document/station/StationFiles.h"
+#include "document/station/StationLog.h"
+#include "platform/os/Clock.h"
+#include "tests/support/DefaultWorkingFolder.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QDir>
@@ -92,16 +97,17 @@ TEST_F(ScopeTabTest, EmptyValuesAreWrittenAsSubstitutesThatKeepEveryLineInPlace)
     const QStringList substitutes = {"(none)", "(none)", "99", "(none)", "(none)", "(none)", "(none)", "(none)"};
     EXPECT_EQ(Values(settings).mid(1), substitutes);
 
+    // Read back, the location and drive table are empty again.
     ScopeTab read;
     ReadScopeTab(Path(), read);
-    EXPECT_EQ(Values(read), QStringList{"DISABLED"} + substitutes);
+    EXPECT_EQ(Values(read), QStringList({"DISABLED", "(none)", "", "99", "", "(none)", "(none)", "(none)", "(none)"}));
 
     // One value left empty among others: the ones after it stay on their lines.
     ScopeTab oneEmpty = FullSettings();
     oneEmpty.logLocation.clear();
     WriteScopeTab(Path(), oneEmpty);
     ReadScopeTab(Path(), read);
-    EXPECT_EQ(read.logLocation, "(none)");
+    EXPECT_EQ(read.logLocation, "");
     EXPECT_EQ(read.refreshSeconds, "30");
     EXPECT_EQ(read.mailCc, "boss@example.com");
 }
@@ -331,7 +337,9 @@ TEST_F(ScopeTabTest, SavingWritesTheApplicationValuesAndTakesBackTheSubstitutes)
 {
     WriteBytes("DISABLED\r\nold\r\n", "scopetab.txt");
     ScriptedPrompts prompts;
-    const QStringList saved = {"ENABLED", "Grinding Dept", "(none)",         "99",    "(none)",
+    // An empty location and drive table read back empty: the working folder,
+    // no translation.
+    const QStringList saved = {"ENABLED", "Grinding Dept", "",               "99",    "",
                                "(none)",  "(none)",        "qa@example.com", "(none)"};
     {
         AppState app;
@@ -351,3 +359,64 @@ TEST_F(ScopeTabTest, SavingWritesTheApplicationValuesAndTakesBackTheSubstitutes)
     EXPECT_EQ(AppValues(next), saved);
     EXPECT_TRUE(prompts.Shown().isEmpty());
 }
+
+namespace {
+
+// The shipped SCOPETAB.TXT as a site edits it: the overview enabled and a
+// node ID, the location and drive table left "(none)". The station log and
+// the station's file go into the working folder; the only box is the
+// designed notice of the first start, naming the working folder's log.
+TEST(ShippedScopeTab, EnabledWithANodeIdKeepsTheStationsFilesInTheWorkingFolder)
+{
+    testing_support::DefaultWorkingFolder work;
+    ScopedManualClock clock;
+    ScriptedPrompts prompts;
+    const QDir folder(work.Path());
+    QByteArray bytes = testing_support::ReadBytes(folder.filePath("SCOPETAB.TXT"));
+    const QByteArray shippedStart = "DISABLED\r\n(none)\r\n";
+    ASSERT_TRUE(bytes.startsWith(shippedStart + "(none)\r\n"));
+    bytes.replace(0, shippedStart.size(), "ENABLED\r\nStation1\r\n");
+    testing_support::WriteBytes(folder.filePath("SCOPETAB.TXT"), bytes);
+    const StationChart chart{"/parts", "Gear", "PN-7", "Diameter ---- Turning"};
+    for (int start = 0; start < 2; ++start) {
+        AppState app;
+        app.m_WorkingFolder = work.Path();
+        ASSERT_TRUE(LoadScopeTab(app));
+        EXPECT_EQ(app.m_LogLocation, "");
+        EXPECT_EQ(app.m_DriveTable, "");
+        StationSettings station = StationOf(app);
+        if (start == 0)
+            prompts.Answer(IDOK);
+        UpdateKenoviewLOG(station, kStateRunning);
+        ClearStationFile(station);
+        bool fromOverview = false;
+        StationChartOpened(station, chart, fromOverview);
+        EXPECT_EQ(testing_support::ReadBytes(folder.filePath("Station1.txt")).count("Gear.MDB****PN-7"), 1);
+        StationChartClosed(station, chart);
+        UpdateKenoviewLOG(station, kStateOffLine);
+        ClearStationFile(station);
+        EXPECT_TRUE(testing_support::ReadBytes(folder.filePath("DududLog.txt")).startsWith("\"Station1\",OffLine,"));
+    }
+    EXPECT_EQ(prompts.Texts(), QStringList{"It appears that the DududLog.txt file does not yet exist:\n\n   "
+                                           + folder.filePath("DududLog.txt")
+                                           + "   \n\nVantrel will attempt to create it now. "});
+    EXPECT_EQ(folder.entryList({"*.txt"}, QDir::Files), (QStringList{"DududLog.txt", "SCOPETAB.TXT", "Station1.txt"}));
+}
+
+// The shipped file as it comes: a wrong maintenance password is logged in
+// the working folder's PasswordLog.txt.
+TEST(ShippedScopeTab, AWrongPasswordIsLoggedInTheWorkingFolder)
+{
+    testing_support::DefaultWorkingFolder work;
+    ScopedManualClock clock;
+    ScriptedPrompts prompts;
+    AppState app;
+    app.m_WorkingFolder = work.Path();
+    ASSERT_TRUE(LoadScopeTab(app));
+    LogWrongMaintenancePassword(StationOf(app));
+    EXPECT_EQ(testing_support::ReadBytes(QDir(work.Path()).filePath("PasswordLog.txt")),
+              "\"(none)\",Wrong maintenance password,10/25/2004 08:00:00," + work.Path().toUtf8() + "\r\n");
+    EXPECT_TRUE(prompts.Shown().isEmpty());
+}
+
+} // namespace

@@ -1,10 +1,12 @@
 // The maintenance password of an installation: made from the secret its
 // GLOBAL$$.QDZ keeps, the same in the program and in the support staff's
 // tool, and a secret given once to every working folder.
+#include "document/QuorinDoc.h"
 #include "document/maintenance/MaintenancePassword.h"
 #include "tests/support/GlobalFixture.h"
 
 #include <QProcess>
+#include <sys/stat.h>
 
 namespace {
 
@@ -60,6 +62,28 @@ TEST_F(InstallationSecret, TheShippedFileHasNoneAndEachFolderGetsItsOwn)
     EXPECT_NE(maintenance::ReadSecret(other), secret);
     // The rows of [Passwords], functions by position, stay as they were.
     EXPECT_EQ(Rows("SELECT * FROM [Passwords]"), passwordRows);
+}
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    return st.st_mode & 07777;
+}
+
+// The file holds the secret: its owner's alone from the first start on and
+// after every save of the preferences, whatever mode a copy came with.
+TEST_F(InstallationSecret, TheFileIsItsOwnersAloneOnceItHoldsTheSecret)
+{
+    const auto everyoneReads = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(m_Path, everyoneReads));
+    ASSERT_TRUE(maintenance::EnsureSecret(m_Path));
+    EXPECT_EQ(ModeOf(m_Path), 0600u);
+    ASSERT_TRUE(QFile::setPermissions(m_Path, everyoneReads));
+    CQuorinDoc doc;
+    doc.WriteGlobalPreferences();
+    EXPECT_EQ(ModeOf(m_Path), 0600u);
+    EXPECT_EQ(maintenance::ReadSecret(m_Path).size(), 16);
 }
 
 // A first row that does not decode gave no password and one row more at

@@ -52,7 +52,35 @@ TEST(InitialPosition, OnlyAPlausibleRectangleIsTaken)
     EXPECT_EQ(r, QRect(100, 50, 800, 600));
     const QList<QStringList> ignored = {
         {"100", "50", "29", "600"}, {"-1", "50", "800", "600"}, {"100", "50", "800", "600", "7"},
-        {"100", "50", "800"}, {}};
+        {"100", "50", "800"}, {},
+        // Beyond any screen's coordinates (and the sum that would overflow).
+        {"100", "100", "2147483647", "500"}, {"2147483647", "100", "800", "500"},
+        {"100", "100", "800", "2147483647"}, {"100", "1048577", "800", "600"}};
     for (const QStringList& lines : ignored)
         EXPECT_FALSE(ReadInitialPosition(lines, &r)) << lines.join(",").toStdString();
+    EXPECT_TRUE(ReadInitialPosition({"1048576", "0", "1048576", "30"}, &r));
+    EXPECT_EQ(r, QRect(1048576, 0, 1048576, 30));
+}
+
+TEST(InitialPosition, AWindowNoScreenShowsComesOntoTheFirstScreen)
+{
+    const QRect screen(0, 0, 1280, 1024);
+    const QRect right(1280, 0, 1920, 1080);
+    const struct {
+        const char* name;
+        QRect target;
+        QList<QRect> screens;
+        QRect placed;
+    } cases[] = {
+        {"on the screen", {100, 100, 800, 600}, {screen}, {100, 100, 800, 600}},
+        {"title strip partly shown", {1200, 1000, 800, 600}, {screen}, {1200, 1000, 800, 600}},
+        {"off every screen", {5000, 5000, 800, 600}, {screen}, {480, 424, 800, 600}},
+        {"below the screen", {100, 1100, 800, 600}, {screen}, {100, 424, 800, 600}},
+        {"larger than the screen", {5000, 5000, 2000, 1500}, {screen}, {0, 0, 1280, 1024}},
+        {"on the second screen", {2000, 100, 800, 600}, {screen, right}, {2000, 100, 800, 600}},
+        {"off both, onto the first", {5000, 5000, 800, 600}, {screen, right}, {480, 424, 800, 600}},
+        {"no screen known", {5000, 5000, 800, 600}, {}, {5000, 5000, 800, 600}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaceOnScreen(c.target, c.screens), c.placed) << c.name;
 }

@@ -682,6 +682,21 @@ TEST_F(StartupTest, TheWindowGlidesInThirtySteps)
     EXPECT_EQ(app.m_pMainWnd->frameGeometry(), QRect(100, 50, 800, 600));
 }
 
+// A stored place no screen shows (a file from another desktop, or edited)
+// brings the window onto the screen, its size kept.
+TEST_F(StartupTest, AStoredPlaceOffTheScreenComesOntoIt)
+{
+    WriteFile("InitialPosition.txt", {"5000", "5000", "500", "300"});
+    ScriptedPrompts prompts;
+    TestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    const QRect screen = app.m_pMainWnd->screen()->availableGeometry();
+    const QRect shown = app.m_pMainWnd->frameGeometry();
+    EXPECT_EQ(shown.size(), QSize(500, 300));
+    EXPECT_TRUE(screen.contains(shown)) << shown.x() << ", " << shown.y();
+    EXPECT_EQ(shown.bottomRight(), screen.bottomRight());
+}
+
 // A stored size larger than the screen is cut to the screen's; its
 // position, and a size that fits, stay exactly.
 TEST_F(StartupTest, AStoredSizeBeyondTheScreenIsCutToIt)

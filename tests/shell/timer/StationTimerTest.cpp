@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace platform;
 
@@ -183,10 +184,10 @@ TEST_F(StationTimerTest, TheStationLogIsWatchedForAnotherStationWithThisNodeId)
     EXPECT_EQ(m_Prompts.Shown().size(), 2);
 }
 
-TEST_F(StationTimerTest, AMissingLogIsReportedAtEveryCheckUnlessTheOverviewIsDisabled)
+TEST_F(StationTimerTest, AMissingLogIsToldOnceUnlessTheOverviewIsDisabled)
 {
     m_Prompts.Answer(IDOK);
-    Tick(20);
+    Tick(60);
     EXPECT_EQ(m_Prompts.Texts(), QStringList{"The file, " + m_Dir.filePath("DududLog.txt")
                                              + ", could not be opened for reading, error code #2.\n\n File Not Found."});
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "General Purpose File Read Info");
@@ -195,6 +196,61 @@ TEST_F(StationTimerTest, AMissingLogIsReportedAtEveryCheckUnlessTheOverviewIsDis
     m_Prompts.Clear();
     Tick(40);
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+// What another station's folder may hold under a name this station reads:
+// the reader never waits on it, tells it once, and the timer goes on.
+struct OddFile {
+    const char* name;
+    bool fifo; // else a link to /dev/zero
+};
+
+TEST_F(StationTimerTest, AnUnreadableStationLogIsToldOnceAndTheWatchGoesOn)
+{
+    const QString path = m_Dir.filePath("DududLog.txt");
+    for (const OddFile& c : {OddFile{"fifo", true}, OddFile{"/dev/zero", false}}) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        ASSERT_TRUE(c.fifo ? mkfifo(QFile::encodeName(path).constData(), 0600) == 0 : QFile::link("/dev/zero", path));
+        m_App.m_StationLogTick = 0;
+        m_Prompts.Clear();
+        m_Prompts.Answer(IDOK);
+        Tick(100);
+        EXPECT_EQ(m_Prompts.Texts(), QStringList{"The file, " + path
+                                                 + ", could not be opened for reading, error code #5.\n\n Write Protected."});
+        // A log that reads again is watched again.
+        QFile::remove(path);
+        WriteLog({"\"Lathe/1\",OffLine," + kStart + ",/work"});
+        m_Prompts.Clear();
+        m_Prompts.Answer(IDOK);
+        Tick(20);
+        EXPECT_EQ(m_Prompts.Texts(), QStringList{Nag(kStart)});
+    }
+}
+
+TEST_F(StationTimerTest, AnUnreadableStationFileIsToldOnceByTheOverview)
+{
+    const QString station = m_Dir.filePath("Mill.txt");
+    for (const OddFile& c : {OddFile{"fifo", true}, OddFile{"/dev/zero", false}}) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(station);
+        ASSERT_TRUE(c.fifo ? mkfifo(QFile::encodeName(station).constData(), 0600) == 0
+                           : QFile::link("/dev/zero", station));
+        WriteLog({"\"Lathe/1\",Running," + kStart + ",/work", "\"Mill\",Running," + kStart + ",/work"});
+        m_Prompts.Clear();
+        m_Prompts.Answer(IDOK);
+        CVtrDudud* view = OpenOverview();
+        ASSERT_TRUE(view);
+        for (int i = 0; i < 10; ++i) {
+            Tick(5);
+            Settle();
+        }
+        EXPECT_EQ(m_Prompts.Texts(),
+                  QStringList{"Could not read the file:\n\n" + station + " \n\nError Code: Write Protected."});
+        EXPECT_EQ(view->m_StationCount, 2);
+        m_Frame.MdiArea()->closeAllSubWindows();
+        Settle();
+    }
 }
 
 // Every reading and report, as the form would get them.
