@@ -84,9 +84,18 @@ bool GageRecordHost::FileDataWindowOpen()
     return false;
 }
 
+// No line is taken while the program ends (what was taken up to the last
+// stored subgroup is marked, and the next start goes on from there) or while
+// a form holds a subgroup whose save was refused.
+bool GageRecordHost::FileDataWaits()
+{
+    return SharedState().m_Ending || !FileDataWindowOpen()
+           || (m_Manager.m_Delivery && m_Manager.m_Delivery->HoldsFileData());
+}
+
 gage::Text GageRecordHost::NextFileDataLine()
 {
-    if (!FileDataWindowOpen())
+    if (FileDataWaits())
         return {};
     AppState* app = &SharedState();
     if (!m_FileDataBegun) {
@@ -95,8 +104,12 @@ gage::Text GageRecordHost::NextFileDataLine()
                              specialOptions.Has(options::keywords::kFileDataDoneDelete));
         m_FileDataBegun = true;
     }
+    const int passedOver = m_FileData.LinesPassedOver();
     const std::optional<std::string> line = m_FileData.NextLine();
     app->m_FileDataLine = m_FileData.LinesTaken();
+    if (m_FileData.LinesPassedOver() != passedOver)
+        platform::SetStatusText(QString::asprintf("FILEDATA.TXT: a line longer than %d bytes was passed over.",
+                                                  int(gage::FileDataReader::kPieceBytes)));
     if (!line)
         return {};
     QString text = QString::fromUtf8(*line);
@@ -156,7 +169,16 @@ gage::Delivery GageRecordHost::Deliver(const gage::GageReading& reading)
     CommGuest& guest = m_Manager.m_GuestList[std::size_t(i)];
     if (!reading.traceability)
         guest.m_LastValue = reading.value;
-    return m_Manager.m_Delivery ? m_Manager.m_Delivery->Deliver(guest, reading) : gage::Delivery::None;
+    if (!m_Manager.m_Delivery)
+        return gage::Delivery::None;
+    if (reading.port != 7)
+        return m_Manager.m_Delivery->Deliver(guest, reading);
+    // The subgroup a line of the gage text file completes marks the line
+    // taken the moment its row is in: a kill after it repeats nothing.
+    CQuorinDoc::s_AfterNewSubgroupStored = [this] { m_FileData.MarkTaken(); };
+    const gage::Delivery delivery = m_Manager.m_Delivery->Deliver(guest, reading);
+    CQuorinDoc::s_AfterNewSubgroupStored = nullptr;
+    return delivery;
 }
 
 void GageRecordHost::RecordDone(const gage::RecordOutcome& outcome)

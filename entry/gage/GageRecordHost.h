@@ -36,6 +36,7 @@ public:
 
 private:
     static bool FileDataWindowOpen();
+    bool FileDataWaits();
 
     CCommManagerDlg& m_Manager;
     gage::FileDataReader m_FileData;

@@ -65,6 +65,7 @@ bool CSgrpView::SaveSubgroup()
         viewport()->update();
         return false;
     }
+    m_GageSaveRefused = false;
     CQuorinDoc& doc = *m_pQuorinDoc;
     const int count = doc.m_SelMostRecent ? -doc.m_MostRecentCount : 0;
     // A new newest subgroup joins the loaded ones; anything else reads the
@@ -131,6 +132,8 @@ bool CSgrpView::StoreSubgroup(bool* selectionLoaded)
         if (!doc.ExecuteWriteSQL(composed.statements.value(0)))
             return false;
         doc.m_NewSgAdded = true;
+        if (CQuorinDoc::s_AfterNewSubgroupStored)
+            CQuorinDoc::s_AfterNewSubgroupStored();
         if (m_OutOfControlAlarm)
             *selectionLoaded = m_OutOfControlAlarm(doc, {row.fields, composed.date, composed.time});
         return true;
