@@ -107,9 +107,8 @@ gage::Text GageRecordHost::NextFileDataLine()
     const int passedOver = m_FileData.LinesPassedOver();
     const std::optional<std::string> line = m_FileData.NextLine();
     app->m_FileDataLine = m_FileData.LinesTaken();
-    if (m_FileData.LinesPassedOver() != passedOver)
-        platform::SetStatusText(QString::asprintf("FILEDATA.TXT: a line longer than %d bytes was passed over.",
-                                                  int(gage::FileDataReader::kPieceBytes)));
+    m_PassedOverShown = m_FileData.LinesPassedOver() != passedOver;
+    ShowPassedOver();
     if (!line)
         return {};
     QString text = QString::fromUtf8(*line);
@@ -185,4 +184,15 @@ void GageRecordHost::RecordDone(const gage::RecordOutcome& outcome)
 {
     if (m_Manager.m_Delivery)
         m_Manager.m_Delivery->ReportRecord(outcome);
+    // The report of the record after a line passed over does not hide it.
+    if (outcome.port == 7)
+        ShowPassedOver();
+    m_PassedOverShown = false;
+}
+
+void GageRecordHost::ShowPassedOver() const
+{
+    if (m_PassedOverShown)
+        platform::SetStatusText(QString::asprintf("FILEDATA.TXT: a line longer than %d bytes was passed over.",
+                                                  int(gage::FileDataReader::kPieceBytes)));
 }

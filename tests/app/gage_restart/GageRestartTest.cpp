@@ -7,6 +7,7 @@
 #include "tests/support/PrivateBus.h"
 
 #include <QDBusConnectionInterface>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -32,7 +33,8 @@ protected:
             ASSERT_TRUE(QFile::copy(QString(QUORIN_BINARY_DIR "/defaults/") + name, m_Folder.filePath(name)));
         platform::db::Database global;
         global.Open(m_Folder.filePath("GLOBAL$$.QDZ").toStdString());
-        global.Execute("UPDATE [Global Preferences] SET [Special Options]='FILETIMER=ON,FILEDATADONE=DELETE'");
+        global.Execute("UPDATE [Global Preferences] SET [Special Options]='FILETIMER=ON,FILEDATADONE=DELETE', "
+                       "[System Options]='FILETIMER=ON,FILEDATADONE=DELETE'");
         global.Close();
         partfiles::CreatePartFile(PartPath(), "PN101");
         partfiles::Characteristic c(kKey);
@@ -48,6 +50,13 @@ protected:
             m_Program.kill();
             m_Program.waitForFinished(10000);
         }
+    }
+
+    // The boxes the program showed, as its prompt log has them.
+    QString Prompts() const
+    {
+        QFile log(File("prompts.txt"));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
     }
 
     QString PartPath() const { return m_Folder.filePath("pn101.mdb"); }
@@ -113,7 +122,8 @@ TEST_P(GageRestartTest, EveryReadingIsStoredExactlyOnceAcrossTheEndAndTheNextSta
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(lines);
     }
-    ASSERT_TRUE(PumpUntil([&] { return StoredCount() >= 4 * kSgSize; }, testing_support::kBusWaitMs));
+    ASSERT_TRUE(PumpUntil([&] { return StoredCount() >= 4 * kSgSize; }, testing_support::kBusWaitMs))
+        << qPrintable(Prompts()) << qPrintable(QDir(m_Folder.path()).entryList().join(' '));
     ::kill(pid_t(m_Program.processId()), signal);
     ASSERT_TRUE(m_Program.waitForFinished(testing_support::kBusWaitMs));
     if (signal == SIGTERM) {
@@ -132,7 +142,7 @@ TEST_P(GageRestartTest, EveryReadingIsStoredExactlyOnceAcrossTheEndAndTheNextSta
     EXPECT_EQ(Stored(), expected);
     EXPECT_FALSE(QFile::exists(File("FILEDATA.TAKING")));
     EXPECT_FALSE(QFile::exists(File("FILEDATA.TAKEN")));
-    EXPECT_FALSE(QFile::exists(File("prompts.txt")));
+    EXPECT_EQ(Prompts(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, GageRestartTest, ::testing::Values(SIGKILL, SIGTERM),
