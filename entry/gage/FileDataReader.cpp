@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace gage {
@@ -40,6 +42,33 @@ bool EndsWithLineEnd(const std::string& path)
         return false;
     const std::string last = ReadBytes(path, std::int64_t(size) - 1, 1);
     return last == "\n" || last == "\r";
+}
+
+// The few bytes of a regular file, never through a link and without
+// waiting on a FIFO; empty for anything else.
+std::string ReadSmallFile(const std::string& path)
+{
+    constexpr std::size_t kMostBytes = 256;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct stat st {};
+    std::string bytes(kMostBytes, '\0');
+    const ssize_t got = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::read(fd, bytes.data(), bytes.size()) : -1;
+    ::close(fd);
+    bytes.resize(got > 0 ? std::size_t(got) : 0);
+    return bytes;
+}
+
+// Writes a new file of `bytes`, never through a link; false when any of it
+// did not go.
+bool WriteSmallFile(const std::string& path, const std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+    return ::close(fd) == 0 && written;
 }
 
 } // namespace
@@ -98,7 +127,7 @@ std::string FileDataReader::PathToRead(const std::string& file, const std::strin
 // run kept for it, when the kept offset is of this very file.
 void FileDataReader::ResumeMarked(const Stamp& now)
 {
-    std::ifstream in(ProgressPath());
+    std::istringstream in(ReadSmallFile(ProgressPath()));
     std::int64_t offset = 0;
     int lines = 0;
     std::uint64_t device = 0, inode = 0;
@@ -118,13 +147,11 @@ void FileDataReader::MarkTaken() const
     // or the new one, never a piece.
     const std::string path = ProgressPath();
     const std::string fresh = path + ".new";
-    {
-        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-        out << m_Offset << ' ' << m_LinesTaken << ' ' << m_Stamp->device << ' ' << m_Stamp->inode << ' '
-            << m_Stamp->born << '\n';
-        if (!out.flush())
-            return;
-    }
+    std::ostringstream text;
+    text << m_Offset << ' ' << m_LinesTaken << ' ' << m_Stamp->device << ' ' << m_Stamp->inode << ' '
+         << m_Stamp->born << '\n';
+    if (!WriteSmallFile(fresh, text.str()))
+        return;
     std::error_code error;
     std::filesystem::rename(fresh, path, error);
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -324,6 +325,23 @@ TEST_F(FileDataReading, TheNextRunGoesOnAfterTheLastLineMarkedTaken)
     std::ofstream(m_Dir / "FILEDATA.TAKEN") << "4 1 1 1 0\n";
     m_Reader = gage::FileDataReader();
     EXPECT_EQ(Tick(true), (Lines{"B1", "B2"}));
+}
+
+// What lies under the mark's names in the working folder: a FIFO is not
+// waited on, and a planted link is not written through.
+TEST_F(FileDataReading, AMarkThatIsAFifoIsNotWaitedOnAndALinkIsNotWrittenThrough)
+{
+    std::ofstream(Taking(), std::ios::binary) << "C1\r\nC2\r\n";
+    ASSERT_EQ(::mkfifo((m_Dir / "FILEDATA.TAKEN").c_str(), 0600), 0);
+    const fs::path outside = m_Dir / "outside.txt";
+    std::ofstream(outside) << "KEEP";
+    fs::create_symlink(outside, m_Dir / "FILEDATA.TAKEN.new");
+    m_Reader.BeginTick(File(), Taking(), true);
+    EXPECT_EQ(m_Reader.NextLine(), "C1");
+    m_Reader.MarkTaken();
+    std::ifstream kept(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "KEEP");
+    EXPECT_EQ(fs::status(m_Dir / "FILEDATA.TAKEN").type(), fs::file_type::fifo);
 }
 
 } // namespace
