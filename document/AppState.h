@@ -109,8 +109,6 @@ struct RunFlags {
     bool m_DirReportCancel = false;
     bool m_ShowFieldWarnings = false;
     bool m_CommSuspended = false;
-    // The program ends (a signal came): no more gage input is taken.
-    bool m_Ending = false;
     int m_FileDataLine = 0;
     // Times any field of an entry form lost the focus (shown for tracing).
     int m_KillFocusCount = 0;

@@ -198,11 +198,19 @@ enum class TimeRepair { Moved, NoTime, Midnight };
 
 constexpr int kSecondsOfDay = 24 * 60 * 60;
 
+// The seconds the last duplicate-key INSERT of a Part file's table and date
+// walked over, all taken: the next INSERT whose time falls among them goes
+// on after them.
+struct TakenSeconds {
+    QString dateKey;
+    int first = -1, last = -1;
+};
+
 // Moves the time after the first ":" behind "VALUES (" of a duplicate-key
 // INSERT one second on, in place, or past the seconds the last move of the
 // same table and date found taken. No second is left before midnight: the
 // user is told.
-TimeRepair NextSecond(QString& statement, QString& newTime, CQuorinDoc::TakenSeconds& taken)
+TimeRepair NextSecond(const QString& file, QString& statement, QString& newTime)
 {
     const qsizetype values = statement.indexOf("VALUES (");
     if (values < 0)
@@ -212,7 +220,8 @@ TimeRepair NextSecond(QString& statement, QString& newTime, CQuorinDoc::TakenSec
         return TimeRepair::NoTime;
     auto number = [&](qsizetype from) { return platform::ReadInteger(statement.mid(from, 2).toStdString()); };
     const int tried = number(colon - 2) * 3600 + number(colon + 1) * 60 + number(colon + 4);
-    const QString dateKey = statement.left(colon - 2);
+    static TakenSeconds taken;
+    const QString dateKey = file + '|' + statement.left(colon - 2);
     if (taken.dateKey == dateKey && taken.first <= tried && tried <= taken.last + 1)
         taken.last = std::max(taken.last, tried);
     else
@@ -260,7 +269,7 @@ bool CQuorinDoc::ExecuteWriteSQL(const QString& sql)
                     return RetryWrite(statement, description);
             }
             QString newTime;
-            const TimeRepair repair = NextSecond(statement, newTime, m_TakenSeconds);
+            const TimeRepair repair = NextSecond(m_PartFilePath, statement, newTime);
             if (repair == TimeRepair::Midnight)
                 return false;
             if (repair == TimeRepair::NoTime) {

@@ -19,7 +19,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -220,8 +219,6 @@ public:
     double m_LastLimitsSum = 0.0;
     int m_LastModifiedLimits = 0;
     bool m_NewSgAdded = true;
-    // Runs right after the row of a new subgroup went in, when set.
-    static inline std::function<void()> s_AfterNewSubgroupStored;
     bool m_SgUpdated = false;
     bool m_JustOpened = false;
     QString m_LastSampleText;
@@ -343,13 +340,6 @@ public:
     // The time a duplicate-key INSERT was finally sent with ("%02d:%02d:%02d"),
     // empty when the statement went in unchanged.
     QString m_InsertedTime;
-    // The seconds the last duplicate-key INSERT of the statement's table and
-    // date walked over, all taken: the next INSERT whose time falls among
-    // them goes on after them.
-    struct TakenSeconds {
-        QString dateKey;
-        int first = -1, last = -1;
-    } m_TakenSeconds;
     // Rows the last statement of ExecuteWriteSQL changed (0 when it failed).
     int m_RowsWritten = 0;
 

@@ -37,7 +37,7 @@ bool CQuorinApp::SaveAllModified()
     // The station file is emptied only now that the exit is certain.
     ClearStationFile(StationOf(*this));
     m_Exiting = true;
-    m_Ending = true;
+    m_CommManager.m_InputStopped = true;
     return true;
 }
 
@@ -48,6 +48,6 @@ void CQuorinApp::EndAtSignal()
 {
     ClearStationFile(StationOf(*this));
     m_Exiting = true;
-    m_Ending = true;
+    m_CommManager.m_InputStopped = true;
     QCoreApplication::exit(0);
 }

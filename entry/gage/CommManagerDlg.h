@@ -82,6 +82,8 @@ public:
     // event loop, so that the caller is answered at once (false when it
     // cannot wait) and never waits on a box the sample raises.
     bool TakeSample(const QString& text);
+    // The program ends: the gage text file gives no more lines.
+    bool m_InputStopped = false;
     // Where matched readings go (not owned; nullptr: nowhere).
     void SetGageDelivery(GageDelivery* delivery) { m_Delivery = delivery; }
     GageDelivery* m_Delivery = nullptr;

@@ -3,6 +3,7 @@
 #include "charts/DrawingRoutines.h"
 #include "document/AppState.h"
 #include "document/FrameDocuments.h"
+#include "document/NewSubgroupStored.h"
 #include "document/QuorinDoc.h"
 #include "document/options/OptionKeywords.h"
 #include "entry/gage/CommManagerDlg.h"
@@ -89,7 +90,7 @@ bool GageRecordHost::FileDataWindowOpen()
 // a form holds a subgroup whose save was refused.
 bool GageRecordHost::FileDataWaits()
 {
-    return SharedState().m_Ending || !FileDataWindowOpen()
+    return m_Manager.m_InputStopped || !FileDataWindowOpen()
            || (m_Manager.m_Delivery && m_Manager.m_Delivery->HoldsFileData());
 }
 
@@ -174,9 +175,9 @@ gage::Delivery GageRecordHost::Deliver(const gage::GageReading& reading)
         return m_Manager.m_Delivery->Deliver(guest, reading);
     // The subgroup a line of the gage text file completes marks the line
     // taken the moment its row is in: a kill after it repeats nothing.
-    CQuorinDoc::s_AfterNewSubgroupStored = [this] { m_FileData.MarkTaken(); };
+    g_AfterNewSubgroupStored = [this] { m_FileData.MarkTaken(); };
     const gage::Delivery delivery = m_Manager.m_Delivery->Deliver(guest, reading);
-    CQuorinDoc::s_AfterNewSubgroupStored = nullptr;
+    g_AfterNewSubgroupStored = nullptr;
     return delivery;
 }
 

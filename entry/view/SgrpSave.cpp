@@ -4,6 +4,7 @@
 #include "entry/view/SgrpView.h"
 
 #include "document/AppState.h"
+#include "document/NewSubgroupStored.h"
 #include "document/QuorinDoc.h"
 #include "entry/subgroup/SubgroupCheck.h"
 #include "entry/subgroup/SubgroupStatement.h"
@@ -132,8 +133,8 @@ bool CSgrpView::StoreSubgroup(bool* selectionLoaded)
         if (!doc.ExecuteWriteSQL(composed.statements.value(0)))
             return false;
         doc.m_NewSgAdded = true;
-        if (CQuorinDoc::s_AfterNewSubgroupStored)
-            CQuorinDoc::s_AfterNewSubgroupStored();
+        if (g_AfterNewSubgroupStored)
+            g_AfterNewSubgroupStored();
         if (m_OutOfControlAlarm)
             *selectionLoaded = m_OutOfControlAlarm(doc, {row.fields, composed.date, composed.time});
         return true;

@@ -92,7 +92,7 @@ TEST_F(WriteSql, EveryTakenSecondIsPassedOverHoweverManyThereAre)
     EXPECT_TRUE(m_Doc.ExecuteWriteSQL(Insert("06:59:59", "4.5")));
     EXPECT_EQ(m_Doc.m_InsertedTime, "");
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
-    const QStringList times = Times();
+    QStringList times = Times();
     ASSERT_EQ(times.size(), 1153);
     EXPECT_EQ(times.first(), "06:59:59");
     EXPECT_EQ(times.last(), "07:19:11");
