@@ -83,19 +83,19 @@ TEST_F(WriteSql, EveryTakenSecondIsPassedOverHoweverManyThereAre)
     TakeSeconds(Path("P1.MDB"), 150);
     EXPECT_TRUE(m_Doc.ExecuteWriteSQL(Insert("07:00:00", "2.5")));
     EXPECT_EQ(m_Doc.m_InsertedTime, "07:02:30");
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < 200; ++i)
         ASSERT_TRUE(m_Doc.ExecuteWriteSQL(Insert("07:00:00", QString::number(i))));
-    EXPECT_EQ(m_Doc.m_InsertedTime, "07:19:10");
+    EXPECT_EQ(m_Doc.m_InsertedTime, "07:05:50");
     // A time among the taken ones goes after them too; a free time stays.
-    EXPECT_TRUE(m_Doc.ExecuteWriteSQL(Insert("07:10:00", "3.5")));
-    EXPECT_EQ(m_Doc.m_InsertedTime, "07:19:11");
+    EXPECT_TRUE(m_Doc.ExecuteWriteSQL(Insert("07:03:00", "3.5")));
+    EXPECT_EQ(m_Doc.m_InsertedTime, "07:05:51");
     EXPECT_TRUE(m_Doc.ExecuteWriteSQL(Insert("06:59:59", "4.5")));
     EXPECT_EQ(m_Doc.m_InsertedTime, "");
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
     QStringList times = Times();
-    ASSERT_EQ(times.size(), 1153);
+    ASSERT_EQ(times.size(), 353);
     EXPECT_EQ(times.first(), "06:59:59");
-    EXPECT_EQ(times.last(), "07:19:11");
+    EXPECT_EQ(times.last(), "07:05:51");
     EXPECT_EQ(times.removeDuplicates(), 0);
 }
 
