@@ -102,7 +102,7 @@ int main(int argc, char* argv[])
         QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
         CDdeSampleServer::Start([](const QString& text) {
             CQuorinApp* app = QuorinApp();
-            return app && app->m_CommManager.CommProcess(CCommManagerDlg::kSamplePort, text);
+            return app && app->m_CommManager.TakeSample(text);
         });
     });
     return exitAfterFirstChart.Painted() ? 0 : qapp.exec();

@@ -13,6 +13,8 @@
 #include "platform/ui/AppWindow.h"
 #include "platform/ui/Prompt.h"
 
+#include <algorithm>
+
 using platform::db::DbException;
 using platform::db::DbMemoryException;
 namespace db = platform::db;
@@ -194,10 +196,21 @@ namespace {
 
 enum class TimeRepair { Moved, NoTime, Midnight };
 
+constexpr int kSecondsOfDay = 24 * 60 * 60;
+
+// The seconds the last duplicate-key INSERT of a Part file's table and date
+// walked over, all taken: the next INSERT whose time falls among them goes
+// on after them.
+struct TakenSeconds {
+    QString dateKey;
+    int first = -1, last = -1;
+};
+
 // Moves the time after the first ":" behind "VALUES (" of a duplicate-key
-// INSERT one second on, in place. No second is left before midnight: the
+// INSERT one second on, in place, or past the seconds the last move of the
+// same table and date found taken. No second is left before midnight: the
 // user is told.
-TimeRepair NextSecond(QString& statement, QString& newTime)
+TimeRepair NextSecond(const QString& file, QString& statement, QString& newTime)
 {
     const qsizetype values = statement.indexOf("VALUES (");
     if (values < 0)
@@ -206,22 +219,20 @@ TimeRepair NextSecond(QString& statement, QString& newTime)
     if (colon < 0 || colon - values <= 3)
         return TimeRepair::NoTime;
     auto number = [&](qsizetype from) { return platform::ReadInteger(statement.mid(from, 2).toStdString()); };
-    int hours = number(colon - 2), minutes = number(colon + 1), seconds = number(colon + 4);
-    if (seconds < 59) {
-        ++seconds;
-    } else {
-        seconds = 0;
-        if (++minutes == 60) {
-            minutes = 0;
-            ++hours;
-        }
-    }
-    if (hours == 24) {
+    const int tried = number(colon - 2) * 3600 + number(colon + 1) * 60 + number(colon + 4);
+    static TakenSeconds taken;
+    const QString dateKey = file + '|' + statement.left(colon - 2);
+    if (taken.dateKey == dateKey && taken.first <= tried && tried <= taken.last + 1)
+        taken.last = std::max(taken.last, tried);
+    else
+        taken = {dateKey, tried, tried};
+    const int next = taken.last + 1;
+    if (next >= kSecondsOfDay) {
         platform::MessageBox("UNFIXABLE ERROR! \n\nThere is a duplicate TimeStamp at 23:59:59",
                              "Duplicate Time at 23:59:59");
         return TimeRepair::Midnight;
     }
-    newTime = QString::asprintf("%02d:%02d:%02d", hours, minutes, seconds);
+    newTime = QString::asprintf("%02d:%02d:%02d", next / 3600, next / 60 % 60, next % 60);
     statement.replace(colon - 2, 8, newTime);
     return TimeRepair::Moved;
 }
@@ -234,9 +245,10 @@ bool IsSubgroupInsert(const QString& statement, const DbException& e)
 
 } // namespace
 
-// A subgroup whose date and time are taken already goes in one second later,
-// up to 100 times; any other failure is tried once more after the user has
-// seen it. False whenever nothing was written, after a message.
+// A subgroup whose date and time are taken already goes in at the next free
+// second, however many are taken; any other failure is tried once more
+// after the user has seen it. False whenever nothing was written, after a
+// message.
 bool CQuorinDoc::ExecuteWriteSQL(const QString& sql)
 {
     docsupport::ClearFloatStatus(m_pApp);
@@ -245,10 +257,9 @@ bool CQuorinDoc::ExecuteWriteSQL(const QString& sql)
     QString statement = sql;
     m_InsertedTime.clear();
     m_RowsWritten = 0;
-    constexpr int kMaxTries = 100;
     try {
-        QString description;
-        for (int pass = 1;; ++pass) {
+        for (;;) {
+            QString description;
             try {
                 m_RowsWritten = m_Database.Execute(statement.toStdString());
                 return true;
@@ -257,18 +268,16 @@ bool CQuorinDoc::ExecuteWriteSQL(const QString& sql)
                 if (!IsSubgroupInsert(statement, e))
                     return RetryWrite(statement, description);
             }
-            if (pass == kMaxTries)
-                break;
             QString newTime;
-            const TimeRepair repair = NextSecond(statement, newTime);
+            const TimeRepair repair = NextSecond(m_PartFilePath, statement, newTime);
             if (repair == TimeRepair::Midnight)
                 return false;
-            if (repair == TimeRepair::NoTime)
-                break;
+            if (repair == TimeRepair::NoTime) {
+                ReportWriteFailure(statement, description);
+                return false;
+            }
             m_InsertedTime = newTime;
         }
-        // The statement last tried is the one the user may copy.
-        ReportWriteFailure(statement, description);
     } catch (const DbMemoryException&) {
         platform::AfxMessageBox("dao mem catch on insert");
     }

@@ -37,6 +37,7 @@ bool CQuorinApp::SaveAllModified()
     // The station file is emptied only now that the exit is certain.
     ClearStationFile(StationOf(*this));
     m_Exiting = true;
+    m_CommManager.m_InputStopped = true;
     return true;
 }
 
@@ -47,5 +48,6 @@ void CQuorinApp::EndAtSignal()
 {
     ClearStationFile(StationOf(*this));
     m_Exiting = true;
+    m_CommManager.m_InputStopped = true;
     QCoreApplication::exit(0);
 }

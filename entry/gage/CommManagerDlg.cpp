@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <QTimer>
 #include <utility>
 
 using namespace platform;
@@ -74,6 +75,15 @@ bool CCommManagerDlg::CommProcess(int port, const QString& text)
     }
     Handle(port, text);
     HandleWaitingSamples();
+    return true;
+}
+
+bool CCommManagerDlg::TakeSample(const QString& text)
+{
+    if (m_WaitingSamples.size() >= kMaxWaitingSamples)
+        return false;
+    m_WaitingSamples.push_back(text);
+    QTimer::singleShot(0, this, [this] { HandleWaitingSamples(); });
     return true;
 }
 

@@ -78,6 +78,12 @@ public:
     static constexpr int kSamplePort = 8;
     static constexpr std::size_t kMaxWaitingSamples = 100;
     bool CommProcess(int port, const QString& text);
+    // A sample of another program: it waits as above and is handled from the
+    // event loop, so that the caller is answered at once (false when it
+    // cannot wait) and never waits on a box the sample raises.
+    bool TakeSample(const QString& text);
+    // The program ends: the gage text file gives no more lines.
+    bool m_InputStopped = false;
     // Where matched readings go (not owned; nullptr: nowhere).
     void SetGageDelivery(GageDelivery* delivery) { m_Delivery = delivery; }
     GageDelivery* m_Delivery = nullptr;

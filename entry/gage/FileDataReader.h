@@ -4,22 +4,23 @@
 // its byte offset between ticks and reads at most kPieceBytes of what
 // follows it per tick. A line ends at CR LF, LF or CR alone; a CR is an end
 // at once, and an LF that comes right after it, in this tick or a later one,
-// is its second half. A line whose end has not come yet waits, however long
-// the file stands still. A line that does not end within kPieceBytes is no
-// gage record: it is passed over up to its end.
+// is its second half. A last line without its end is taken once the file
+// has stood still for kStillTicks ticks, so that a writer's pieces of one
+// line written between ticks stay one line. A line that does not end within
+// kPieceBytes is no gage record: it is passed over up to its end in one
+// step.
 //
-// A file that shrank, was replaced, was rewritten in place (its modification
-// time changed while its length did not grow) or no longer holds the bytes
-// last taken is read from its start.
+// A file is read from its start again only when another file took its name
+// or it became shorter than what was taken; a new modification time alone
+// changes nothing.
 //
 // With "delete when done" the file is first renamed to a name of its own,
 // so that a writer appending meanwhile makes a new FILEDATA.TXT, and the
 // renamed file is deleted once all its lines are taken; a renamed file left
-// by an earlier run is finished first. The file is renamed only while it
-// ends with a line end, so that a line being written is not cut in two;
-// until then its whole lines are taken where it is. A last line without its
-// end in the renamed file, which no writer can finish by name, is taken once
-// that file has stood still for a tick. No Qt.
+// by an earlier run is finished first, from the offset last marked taken
+// (kept in a file beside it), so that no line of it is taken twice. The
+// file is renamed only while it ends with a line end or was taken whole, so
+// that a line being written is not cut in two. No Qt.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@ class FileDataReader {
 public:
     // The most bytes one tick reads.
     static constexpr std::size_t kPieceBytes = 15000;
+    // Ticks a file must stand still before its unended last line is taken.
+    static constexpr int kStillTicks = 2;
 
     // Starts a tick: looks at `file` (or, deleting when done, at `taking`,
     // the name the file is renamed to) as it is now.
@@ -39,30 +42,44 @@ public:
     std::optional<std::string> NextLine();
     // Lines taken from the file being read.
     int LinesTaken() const { return m_LinesTaken; }
+    // Lines passed over as too long, since the reader was made.
+    int LinesPassedOver() const { return m_LinesPassedOver; }
+    // Every line taken so far of the renamed file is dealt with: a later
+    // run goes on after it.
+    void MarkTaken() const;
     // The next tick takes the file from its first line.
     void Reset();
 
 private:
     struct Stamp {
         std::uint64_t device = 0, inode = 0;
+        // When the file was made (0 where the file system does not say):
+        // an inode number may be given again to the next file made.
+        std::int64_t born = 0;
         std::int64_t size = 0, modified = 0;
         bool operator==(const Stamp&) const = default;
-        bool SameFile(const Stamp& other) const { return device == other.device && inode == other.inode; }
+        bool SameFile(const Stamp& other) const
+        {
+            return device == other.device && inode == other.inode && born == other.born;
+        }
     };
     static std::optional<Stamp> StampOf(const std::string& path);
-    std::string PathToRead(const std::string& file, const std::string& taking) const;
-    bool MustStartAgain(const Stamp& now) const;
-    bool StillHoldsTakenBytes() const;
+    std::string PathToRead(const std::string& file, const std::string& taking);
+    std::string ProgressPath() const;
+    void ResumeMarked(const Stamp& now);
+    void ReadPiece();
+    bool PassOver();
     void Consume(std::size_t bytes);
     bool ReadingRenamedFile() const { return m_DeleteWhenDone && m_Path == m_Taking; }
     void Finish();
 
     std::string m_Path;
     std::int64_t m_Offset = 0;
-    // The bytes just before m_Offset, to see a file rewritten in place.
-    std::string m_Tail;
     std::optional<Stamp> m_Stamp;
+    // Ticks in a row that found the file as the one before.
+    int m_StillTicks = 0;
     int m_LinesTaken = 0;
+    int m_LinesPassedOver = 0;
     // The last line ended at a CR: an LF next is its second half.
     bool m_AfterCr = false;
     // Within a line too long to be a record, until its end.
@@ -73,7 +90,6 @@ private:
     std::string m_Data; // at most kPieceBytes after m_Offset
     std::size_t m_Pos = 0;
     bool m_ReadToEnd = false; // m_Data runs to the end of the file
-    bool m_Unchanged = false;
     bool m_DeleteWhenDone = false;
 };
 

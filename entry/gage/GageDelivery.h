@@ -13,4 +13,8 @@ public:
     virtual gage::Delivery Deliver(CommGuest& guest, const gage::GageReading& reading) = 0;
     // After the guests of one record were tried.
     virtual void ReportRecord(const gage::RecordOutcome& outcome) = 0;
+    // A form of a port-7 guest still holds the readings of a subgroup whose
+    // save was refused: the gage text file's lines wait until the user has
+    // dealt with it.
+    virtual bool HoldsFileData() { return false; }
 };

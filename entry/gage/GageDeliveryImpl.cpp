@@ -6,15 +6,20 @@
 #include "entry/formula/SampleFormula.h"
 #include "entry/gage/CommManagerDlg.h"
 #include "entry/view/SgrpView.h"
+#include "platform/db/DbError.h"
 #include "platform/sound/Sound.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/AppWindow.h"
 #include "platform/ui/FrameServices.h"
+#include "platform/ui/Prompt.h"
 
 #include <QMdiSubWindow>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -84,7 +89,16 @@ gage::Delivery GageDeliveryImpl::Deliver(CommGuest& guest, const gage::GageReadi
     double value = reading.value;
     bool applied = false;
     bool reasonable = true;
-    if (!reading.traceability && doc.m_ApplyToGage) {
+    // A sample text without a digit holds no reading: it is unreasonable.
+    const bool number = reading.traceability
+                        || std::any_of(reading.text.begin(), reading.text.end(),
+                                       [](char32_t c) { return c >= U'0' && c <= U'9'; });
+    if (RefusedWithBox(doc, reading))
+        return gage::Delivery::Delivered;
+    if (!number) {
+        value = std::numeric_limits<double>::quiet_NaN();
+        reasonable = false;
+    } else if (!reading.traceability && doc.m_ApplyToGage) {
         formula::FormOperands operands = target->Operands();
         const formula::FormulaResult result = formula.Apply(value, operands);
         value = result.value;
@@ -109,6 +123,49 @@ gage::Delivery GageDeliveryImpl::Deliver(CommGuest& guest, const gage::GageReadi
     target->TakeGageSample(value, text, applied, reasonable, reading.traceability,
                            QString::fromStdU32String(reading.fieldName), text, &chained);
     return chained ? gage::Delivery::Chained : gage::Delivery::Delivered;
+}
+
+bool GageDeliveryImpl::RefusedWithBox(CQuorinDoc& doc, const gage::GageReading& reading)
+{
+    const QString record = QString::fromStdU32String(reading.record);
+    if (!reading.traceability) {
+        if (std::isfinite(reading.value))
+            return false;
+        platform::AfxMessageBox(
+            QString("Gage sample: %1 NOT used!\nIts value is not a number that can be stored.").arg(record));
+        return true;
+    }
+    const QString field = QString::fromStdU32String(reading.fieldName);
+    const QString text = QString::fromStdU32String(reading.text);
+    std::vector<platform::db::ColumnDef> columns;
+    try {
+        columns = doc.m_Database.Columns(StoredTableName(doc.m_CurrentChar).toStdString());
+    } catch (const platform::db::DbException&) {
+        return false; // no table: the save says so
+    }
+    for (const platform::db::ColumnDef& column : columns) {
+        if (column.type != platform::db::JetType::Text || QString::fromStdString(column.name).toUpper() != field.toUpper()
+            || text.toUcs4().size() <= column.size)
+            continue;
+        platform::AfxMessageBox(QString("Gage sample: %1 NOT used!\nThe field '%2' holds at most %3 characters.")
+                                    .arg(record, QString::fromStdString(column.name))
+                                    .arg(column.size));
+        return true;
+    }
+    return false;
+}
+
+bool GageDeliveryImpl::HoldsFileData()
+{
+    for (int i = 0; i < m_Manager.m_GuestCount; ++i) {
+        const CommGuest& guest = m_Manager.m_GuestList[std::size_t(i)];
+        if (guest.m_Port != 7 || !guest.m_pDoc)
+            continue;
+        for (CView* view : guest.m_pDoc->Views())
+            if (const auto* form = dynamic_cast<CSgrpView*>(view); form && form->GageSaveRefused())
+                return true;
+    }
+    return false;
 }
 
 bool GageDeliveryImpl::HandOverColumns(CSgrpView& view, const gage::GageReading& reading)

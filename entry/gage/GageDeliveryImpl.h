@@ -9,6 +9,7 @@
 #include <QString>
 
 class CCommManagerDlg;
+class CQuorinDoc;
 class CSgrpView;
 
 class GageDeliveryImpl : public GageDelivery {
@@ -17,6 +18,7 @@ public:
 
     gage::Delivery Deliver(CommGuest& guest, const gage::GageReading& reading) override;
     void ReportRecord(const gage::RecordOutcome& outcome) override;
+    bool HoldsFileData() override;
 
 private:
     CSgrpView* TargetView(const CommGuest& guest);
@@ -24,6 +26,10 @@ private:
     // and FILEDATATIME= go into Date and Time; true when one chained.
     bool HandOverColumns(CSgrpView& view, const gage::GageReading& reading);
     void Trace(const QString& text);
+    // A reading the form cannot store (a value that is not finite, a
+    // traceability text longer than its field) is refused with a box that
+    // names it: true when refused.
+    bool RefusedWithBox(CQuorinDoc& doc, const gage::GageReading& reading);
 
     CCommManagerDlg& m_Manager;
     // Counters of the record being handled.

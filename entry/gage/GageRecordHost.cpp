@@ -3,6 +3,7 @@
 #include "charts/DrawingRoutines.h"
 #include "document/AppState.h"
 #include "document/FrameDocuments.h"
+#include "document/NewSubgroupStored.h"
 #include "document/QuorinDoc.h"
 #include "document/options/OptionKeywords.h"
 #include "entry/gage/CommManagerDlg.h"
@@ -84,9 +85,18 @@ bool GageRecordHost::FileDataWindowOpen()
     return false;
 }
 
+// No line is taken while the program ends (what was taken up to the last
+// stored subgroup is marked, and the next start goes on from there) or while
+// a form holds a subgroup whose save was refused.
+bool GageRecordHost::FileDataWaits()
+{
+    return m_Manager.m_InputStopped || !FileDataWindowOpen()
+           || (m_Manager.m_Delivery && m_Manager.m_Delivery->HoldsFileData());
+}
+
 gage::Text GageRecordHost::NextFileDataLine()
 {
-    if (!FileDataWindowOpen())
+    if (FileDataWaits())
         return {};
     AppState* app = &SharedState();
     if (!m_FileDataBegun) {
@@ -95,8 +105,11 @@ gage::Text GageRecordHost::NextFileDataLine()
                              specialOptions.Has(options::keywords::kFileDataDoneDelete));
         m_FileDataBegun = true;
     }
+    const int passedOver = m_FileData.LinesPassedOver();
     const std::optional<std::string> line = m_FileData.NextLine();
     app->m_FileDataLine = m_FileData.LinesTaken();
+    m_PassedOverShown = m_FileData.LinesPassedOver() != passedOver;
+    ShowPassedOver();
     if (!line)
         return {};
     QString text = QString::fromUtf8(*line);
@@ -156,11 +169,31 @@ gage::Delivery GageRecordHost::Deliver(const gage::GageReading& reading)
     CommGuest& guest = m_Manager.m_GuestList[std::size_t(i)];
     if (!reading.traceability)
         guest.m_LastValue = reading.value;
-    return m_Manager.m_Delivery ? m_Manager.m_Delivery->Deliver(guest, reading) : gage::Delivery::None;
+    if (!m_Manager.m_Delivery)
+        return gage::Delivery::None;
+    if (reading.port != 7)
+        return m_Manager.m_Delivery->Deliver(guest, reading);
+    // The subgroup a line of the gage text file completes marks the line
+    // taken the moment its row is in: a kill after it repeats nothing.
+    g_AfterNewSubgroupStored = [this] { m_FileData.MarkTaken(); };
+    const gage::Delivery delivery = m_Manager.m_Delivery->Deliver(guest, reading);
+    g_AfterNewSubgroupStored = nullptr;
+    return delivery;
 }
 
 void GageRecordHost::RecordDone(const gage::RecordOutcome& outcome)
 {
     if (m_Manager.m_Delivery)
         m_Manager.m_Delivery->ReportRecord(outcome);
+    // The report of the record after a line passed over does not hide it.
+    if (outcome.port == 7)
+        ShowPassedOver();
+    m_PassedOverShown = false;
+}
+
+void GageRecordHost::ShowPassedOver() const
+{
+    if (m_PassedOverShown)
+        platform::SetStatusText(QString::asprintf("FILEDATA.TXT: a line longer than %d bytes was passed over.",
+                                                  int(gage::FileDataReader::kPieceBytes)));
 }

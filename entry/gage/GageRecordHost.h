@@ -36,9 +36,13 @@ public:
 
 private:
     static bool FileDataWindowOpen();
+    bool FileDataWaits();
+    void ShowPassedOver() const;
 
     CCommManagerDlg& m_Manager;
     gage::FileDataReader m_FileData;
     // FILEDATA.TXT is looked at once per call.
     bool m_FileDataBegun = false;
+    // The line before the one being handled was passed over as too long.
+    bool m_PassedOverShown = false;
 };

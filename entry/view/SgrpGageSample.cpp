@@ -142,10 +142,23 @@ void CSgrpView::SaveFullSubgroup()
 {
     if (SpecialOptions().Has(options::keywords::kAutoSaveOff))
         return;
+    m_GageSaveRefused = true;
     platform::Clock::Instance().Sleep(kPauseBeforeSaveMs);
     platform::PlaySound("gagesgrp.wav", kSampleSound);
     NewSubgroup();
     platform::PumpMessages(0, true);
+}
+
+bool CSgrpView::GageSaveRefused() const
+{
+    if (!m_GageSaveRefused || !m_bNewSubgroup || !IsToggleChecked())
+        return false;
+    for (int i = 0; i < m_pQuorinDoc->m_NumFields; ++i) {
+        const CSubgroupFieldEdit* edit = FieldEdit(i);
+        if (m_pQuorinDoc->m_FieldType.value(i) == "sample" && edit && edit->GetWindowText().isEmpty())
+            return false;
+    }
+    return true;
 }
 
 // "#CHAIN" and a code in this formula bring the entry window whose formula

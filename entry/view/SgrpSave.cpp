@@ -4,6 +4,7 @@
 #include "entry/view/SgrpView.h"
 
 #include "document/AppState.h"
+#include "document/NewSubgroupStored.h"
 #include "document/QuorinDoc.h"
 #include "entry/subgroup/SubgroupCheck.h"
 #include "entry/subgroup/SubgroupStatement.h"
@@ -65,6 +66,7 @@ bool CSgrpView::SaveSubgroup()
         viewport()->update();
         return false;
     }
+    m_GageSaveRefused = false;
     CQuorinDoc& doc = *m_pQuorinDoc;
     const int count = doc.m_SelMostRecent ? -doc.m_MostRecentCount : 0;
     // A new newest subgroup joins the loaded ones; anything else reads the
@@ -131,6 +133,8 @@ bool CSgrpView::StoreSubgroup(bool* selectionLoaded)
         if (!doc.ExecuteWriteSQL(composed.statements.value(0)))
             return false;
         doc.m_NewSgAdded = true;
+        if (g_AfterNewSubgroupStored)
+            g_AfterNewSubgroupStored();
         if (m_OutOfControlAlarm)
             *selectionLoaded = m_OutOfControlAlarm(doc, {row.fields, composed.date, composed.time});
         return true;

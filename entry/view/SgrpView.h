@@ -127,6 +127,10 @@ public:
     // reading brought another entry window to the top.
     void TakeGageSample(double value, const QString& text, bool formulaApplied, bool reasonable,
                         bool traceability, const QString& fieldName, const QString& fieldText, int* chained);
+    // The automatic save of the subgroup the gage filled was refused, and
+    // the form still holds it in New mode with no blank sample: readings
+    // waiting elsewhere wait on.
+    bool GageSaveRefused() const;
     void RefreshLimitMarkers();
     // --- The chart link ---
     void SyncChartHighlight();
@@ -193,6 +197,9 @@ public:
     bool m_bSaveAndContinue = false;
     bool m_bActive = false;
     bool m_bTakingSample = false;
+    // Set before the automatic save of a full subgroup, cleared by any save
+    // that stores.
+    bool m_GageSaveRefused = false;
     int m_LastKey = 0;
     bool m_bFieldHasFocus = false;
     QString m_FocusText;

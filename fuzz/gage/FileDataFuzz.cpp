@@ -4,7 +4,8 @@
 // The first byte picks "delete when done". At the end the writer ends its
 // line and three ticks follow. Every whole line written (ended by CR LF, LF
 // or CR, and shorter than a piece) must be taken exactly once and in order;
-// a half line is never taken before its end; the reader may not hang.
+// a half line is taken before its end only once the file stood still for
+// kStillTicks ticks (it then counts as ended); the reader may not hang.
 #include "entry/gage/FileDataReader.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -53,9 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool deleteWhenDone = data[0] & 1;
 
     gage::FileDataReader reader;
+    // What was written, with an end wherever the reader took a half line.
     std::string written;
     std::vector<std::string> taken;
+    int stillTicks = 0;
+    bool wrote = false;
     auto tick = [&](bool oneLine) {
+        stillTicks = std::exchange(wrote, false) ? 0 : stillTicks + 1;
         reader.BeginTick(file, taking, deleteWhenDone);
         for (int n = 0; std::optional<std::string> line = reader.NextLine(); ++n) {
             taken.push_back(*line);
@@ -64,8 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (n > 1000000)
                 std::abort();
         }
-        // Only lines whose end was written, in the order written.
-        const std::vector<std::string> whole = WholeLines(written);
+        // Only lines whose end was written, in the order written, and the
+        // half line after them once the file stood still.
+        std::vector<std::string> whole = WholeLines(written);
+        if (taken.size() == whole.size() + 1 && stillTicks >= gage::FileDataReader::kStillTicks) {
+            written += '\n';
+            whole = WholeLines(written);
+        }
         if (taken.size() > whole.size() || !std::equal(taken.begin(), taken.end(), whole.begin()))
             std::abort();
     };
@@ -73,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto write = [&](const std::string& bytes) {
         std::ofstream(file, std::ios::binary | std::ios::app) << bytes;
         written += bytes;
+        wrote = true;
     };
     for (std::size_t i = 1; i < size; ++i) {
         const std::uint8_t b = data[i];

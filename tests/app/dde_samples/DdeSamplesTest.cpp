@@ -40,7 +40,7 @@ protected:
 
     PrivateBus m_Bus;
     CDdeSampleServer m_Server{[this](const QString& text) {
-        return m_App.m_CommManager.CommProcess(CCommManagerDlg::kSamplePort, text);
+        return m_App.m_CommManager.TakeSample(text);
     }};
 };
 
@@ -60,6 +60,7 @@ TEST_F(DdeSamplesTest, ARequestFillsTheNewSubgroupAndAnotherTopicIsRefused)
     EXPECT_EQ(request.exitCode, 0) << qPrintable(request.err);
     EXPECT_EQ(request.out, "Sample: [12.345] received.\n");
     EXPECT_EQ(request.err, "");
+    ASSERT_TRUE(PumpUntil([&] { return !Samples(view)[0].isEmpty(); }));
     EXPECT_EQ(Samples(view), (QStringList{"12.345", "", "", "", ""}));
     EXPECT_EQ(Rows(), QStringList());
     EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << qPrintable(m_Prompts.Texts().join("\n"));
@@ -77,6 +78,36 @@ TEST_F(DdeSamplesTest, APokeOfFiveRecordsStoresTheSubgroup)
     EXPECT_TRUE(view->m_bNewSubgroup);
     EXPECT_EQ(Samples(view), QStringList(5, ""));
     EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << qPrintable(m_Prompts.Texts().join("\n"));
+}
+
+// A request whose sample raises a box is answered while the box is still
+// open: the client gets "received" and status 0 without anyone at the
+// station.
+TEST_F(DdeSamplesTest, ARequestIsAnsweredWhileTheBoxItsSampleRaisesStaysOpen)
+{
+    m_App.m_SpecialOptions = "AUTOSAVE=OFF";
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    for (int i = 2; i < 7; ++i)
+        view->FieldEdit(i)->SetWindowText("1.000");
+    QProcess client;
+    client.setProcessEnvironment(m_Bus.ChildEnvironment());
+    QStringList shown;
+    bool answeredWhileOpen = false;
+    SetPromptHandler([&](const PromptRecord& record) {
+        shown << record.text;
+        answeredWhileOpen = PumpUntil([&] { return client.state() == QProcess::NotRunning; }, testing_support::kBusWaitMs);
+        return IDOK;
+    });
+    client.start(kClient, {"request", "Send_Sample", "6.25"});
+    const bool ended = PumpUntil([&] { return client.state() == QProcess::NotRunning && !shown.isEmpty(); },
+                                 testing_support::kBusWaitMs);
+    testing_support::FailUnscriptedPrompts();
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(answeredWhileOpen);
+    EXPECT_EQ(shown, QStringList{"Gage sample: 6.250000 NOT used!\nPerhaps there were no blank sample fields."});
+    EXPECT_EQ(client.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()), "Sample: [6.25] received.\n");
 }
 
 TEST_F(DdeSamplesTest, TheClientSaysWhatHappened)

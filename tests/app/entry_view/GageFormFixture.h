@@ -15,16 +15,17 @@ class GageFormTest : public EntryFormTest {
 protected:
     static inline const QString kKey = "DIAMETER ---- STAMPING";
 
-    explicit GageFormTest(int port)
+    explicit GageFormTest(int port, const QList<partfiles::Field>& fields = partfiles::kShiftOnly, int sgSize = 5)
     {
         m_App.m_DateStyle = 1;
         m_App.m_DateFormat = "%d/%m/%Y";
         m_App.m_UserLevel = "1";
         m_App.m_CommManager.SetGageDelivery(&m_Delivery);
-        partfiles::CreatePartFile(Path(), "PN101");
+        partfiles::CreatePartFile(Path(), "PN101", fields);
         partfiles::Characteristic c(kKey);
         c.commPort = port;
-        partfiles::AddCharacteristic(Path(), c);
+        c.sgSize = sgSize;
+        partfiles::AddCharacteristic(Path(), c, fields);
         partfiles::RunSql(Path(), {"UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'X,SG', [Gage-ID] = '', "
                                    "[Gage-IDPos] = 0, [Gage-SPos] = 1, [Gage-SBytes] = 6, [Comm Handshaking] = 0"});
     }

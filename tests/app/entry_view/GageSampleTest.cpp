@@ -236,6 +236,30 @@ TEST_F(GageSampleTest, AFormulaResultThatIsNoNumberIsIgnoredEvenUnderPopupWarn)
     EXPECT_EQ(Status(), "For Help, press F1   Last Gage Error: Sample was unreasonable.");
 }
 
+// A sample text without a digit is no reading, whichever way it came: the
+// unreasonable path takes it, and no sample is filled.
+TEST_F(GageSampleTest, ASampleWithoutADigitIsUnreasonableFromEveryPort)
+{
+    CSgrpView* view = NewForm();
+    for (const int port : {1, 7, 8}) {
+        for (const char* text : {"abc", "\x01\x02\x7f", "+ -.", " "}) {
+            SCOPED_TRACE(std::to_string(port) + " " + text);
+            platform::ClearSoundRequests();
+            Feed(view, text, port);
+            EXPECT_EQ(Samples(view), QStringList(5, ""));
+            EXPECT_EQ(Status(), "For Help, press F1   Last Gage Error: Sample was unreasonable.");
+            EXPECT_EQ(platform::SoundRequests(), QStringList{"unreas.wav ASYNC"});
+        }
+    }
+    // Under POPUP=WARN it cannot be used anyway: no question is asked.
+    view->m_pQuorinDoc->m_MathFormula = "POPUP=WARN";
+    m_Prompts.Answer(IDOK);
+    Feed(view, "abc", 8);
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_TRUE(m_Prompts.Shown()[0].text.endsWith("\n\n\nThis Sample Value will be IGNORED."));
+    EXPECT_EQ(Samples(view), QStringList(5, ""));
+}
+
 TEST_F(GageSampleTest, WithoutAutomaticSaveASixthReadingIsNotUsed)
 {
     m_App.m_SpecialOptions = "AUTOSAVE=OFF";

@@ -76,20 +76,27 @@ void TakeSeconds(const QString& path, int count)
     RunSql(path, inserts);
 }
 
-TEST_F(WriteSql, AHundredTriesFindTheNextFreeSecondOrTheWriteIsReportedAsFailed)
+// However many seconds are taken, the subgroup goes in at the first free
+// one after them, and the next subgroups of the same time each one later.
+TEST_F(WriteSql, EveryTakenSecondIsPassedOverHoweverManyThereAre)
 {
-    TakeSeconds(Path("P1.MDB"), 99);
+    TakeSeconds(Path("P1.MDB"), 150);
     EXPECT_TRUE(m_Doc.ExecuteWriteSQL(Insert("07:00:00", "2.5")));
-    EXPECT_EQ(m_Doc.m_InsertedTime, "07:01:39");
+    EXPECT_EQ(m_Doc.m_InsertedTime, "07:02:30");
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(m_Doc.ExecuteWriteSQL(Insert("07:00:00", QString::number(i))));
+    EXPECT_EQ(m_Doc.m_InsertedTime, "07:05:50");
+    // A time among the taken ones goes after them too; a free time stays.
+    EXPECT_TRUE(m_Doc.ExecuteWriteSQL(Insert("07:03:00", "3.5")));
+    EXPECT_EQ(m_Doc.m_InsertedTime, "07:05:51");
+    EXPECT_TRUE(m_Doc.ExecuteWriteSQL(Insert("06:59:59", "4.5")));
+    EXPECT_EQ(m_Doc.m_InsertedTime, "");
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
-
-    // With that second taken too, the hundredth try fails as well.
-    m_Prompts.Answer(IDOK);
-    EXPECT_FALSE(m_Doc.ExecuteWriteSQL(Insert("07:00:00", "3.5")));
-    ASSERT_EQ(m_Prompts.Shown().size(), 1);
-    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Inserting the data on the second try.");
-    EXPECT_EQ(m_App.m_Copied, QStringList{Insert("07:01:39", "3.5")});
-    EXPECT_EQ(RowCount(Path("P1.MDB"), kKey), 100);
+    QStringList times = Times();
+    ASSERT_EQ(times.size(), 353);
+    EXPECT_EQ(times.first(), "06:59:59");
+    EXPECT_EQ(times.last(), "07:05:51");
+    EXPECT_EQ(times.removeDuplicates(), 0);
 }
 
 TEST_F(WriteSql, ATakenLastSecondOfTheDayIsUnfixableAndNothingIsWritten)

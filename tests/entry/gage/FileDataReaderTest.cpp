@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -94,15 +95,28 @@ TEST_F(FileDataReading, TwentyThousandLinesAreAllTakenInOrderAPieceAtATime)
     EXPECT_EQ(ticks, int(bytes.size() / gage::FileDataReader::kPieceBytes) + 1);
 }
 
-TEST_F(FileDataReading, AHalfLineWaitsForItsEndHoweverLongTheFileStandsStill)
+// A last line without its end is taken once the file stood still for two
+// ticks; a piece written in between starts the wait again, so that a
+// writer's pieces of one line stay one line.
+TEST_F(FileDataReading, AnUnendedLastLineIsTakenOnceTheFileStandsStillForTwoTicks)
 {
-    Append("90.001\r\n90.0");
-    EXPECT_EQ(Tick(), Lines{"90.001"});
-    for (int i = 0; i < 30; ++i)
+    Append("10.001\r\n10.002\r\n10.003");
+    EXPECT_EQ(Tick(), (Lines{"10.001", "10.002"}));
+    EXPECT_EQ(Tick(), Lines{});
+    EXPECT_EQ(Tick(), Lines{"10.003"});
+    EXPECT_EQ(Tick(), Lines{});
+
+    const char* pieces[] = {"90.", "0", "02"};
+    for (const char* piece : pieces) {
+        Append(piece);
         ASSERT_EQ(Tick(), Lines{});
-    Append("02\r\n90.003\r\n");
-    EXPECT_EQ(Tick(), (Lines{"90.002", "90.003"}));
-    EXPECT_EQ(m_Reader.LinesTaken(), 3);
+    }
+    EXPECT_EQ(Tick(), Lines{});
+    EXPECT_EQ(Tick(), Lines{"90.002"});
+    // The line end written after the line was taken ends nothing more.
+    Append("\r\n90.003\r\n");
+    EXPECT_EQ(Tick(), Lines{"90.003"});
+    EXPECT_EQ(m_Reader.LinesTaken(), 5);
 }
 
 // A writer that ends its lines with CR alone: each line is taken as soon as
@@ -141,8 +155,8 @@ TEST_F(FileDataReading, AFileOfSeveralGigabytesIsReadAPieceAtATime)
 }
 
 // A line that does not end within a piece is no gage record: it is passed
-// over up to its end, and the lines after it are taken.
-TEST_F(FileDataReading, ALineLongerThanAPieceIsPassedOver)
+// over up to its end in one step, and the lines after it are taken.
+TEST_F(FileDataReading, ALineLongerThanAPieceIsPassedOverInOneStep)
 {
     const std::size_t piece = gage::FileDataReader::kPieceBytes;
     Append("1.1\r\n" + std::string(piece - 1, '7') + "\r\n" + std::string(2 * piece + 10, '8'));
@@ -150,13 +164,29 @@ TEST_F(FileDataReading, ALineLongerThanAPieceIsPassedOver)
     EXPECT_EQ(Tick(), Lines{std::string(piece - 1, '7')});
     EXPECT_EQ(Tick(), Lines{});
     EXPECT_EQ(Tick(), Lines{});
-    Append("8\r\n1.2\r\n");
+    EXPECT_EQ(m_Reader.LinesPassedOver(), 1);
     EXPECT_EQ(Tick(), Lines{});
+    Append("8\r\n1.2\r\n");
     EXPECT_EQ(Tick(), Lines{"1.2"});
     EXPECT_EQ(m_Reader.LinesTaken(), 3);
+    EXPECT_EQ(m_Reader.LinesPassedOver(), 1);
 }
 
-TEST_F(FileDataReading, AShrunkReplacedOrRewrittenFileIsReadFromItsStart)
+// A line of 50 MB (sparse: zero bytes) and a reading after it: the reading
+// comes at the tick after the one that took the line before.
+TEST_F(FileDataReading, TheReadingAfterALineOfFiftyMegabytesComesAtTheNextTick)
+{
+    Append("1.1\r\n");
+    fs::resize_file(File(), 5 + (std::uintmax_t(50) << 20));
+    Append("\r\n1.2\r\n");
+    EXPECT_EQ(Tick(), Lines{"1.1"});
+    EXPECT_EQ(Tick(), Lines{"1.2"});
+    EXPECT_EQ(m_Reader.LinesPassedOver(), 1);
+}
+
+// Only another file under the name, or a file shorter than what was taken,
+// is read from its start; a new time alone gives nothing more.
+TEST_F(FileDataReading, OnlyAShrunkOrReplacedFileIsReadFromItsStart)
 {
     struct Case {
         const char* name;
@@ -169,14 +199,19 @@ TEST_F(FileDataReading, AShrunkReplacedOrRewrittenFileIsReadFromItsStart)
              fs::remove(t.File());
              t.Append("Y1\r\nY2\r\nY3\r\nY4\r\n");
          }, {"Y1", "Y2", "Y3", "Y4"}},
-        {"rewritten in place", [](const FileDataReading& t) { t.Rewrite("Z1\r\nZ2\r\nZ3\r\n"); }, {"Z1", "Z2", "Z3"}},
-        // A gage that writes its reading over the last one: the same bytes
-        // again, at a later time.
-        {"the same bytes rewritten in place", [](const FileDataReading& t) {
+        {"replaced by one of the same size", [](const FileDataReading& t) {
+             const fs::path other = t.m_Dir / "other";
+             std::ofstream(other, std::ios::binary) << "B1\r\nB2\r\n";
+             fs::rename(other, t.File());
+         }, {"B1", "B2"}},
+        {"touched", [](const FileDataReading& t) {
+             fs::last_write_time(t.File(), fs::last_write_time(t.File()) + std::chrono::seconds(5));
+         }, {}},
+        {"the same bytes written over it", [](const FileDataReading& t) {
              const fs::file_time_type written = fs::last_write_time(t.File());
              t.Rewrite("A1\r\nA2\r\n");
              fs::last_write_time(t.File(), written + std::chrono::seconds(1));
-         }, {"A1", "A2"}},
+         }, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,6 +220,7 @@ TEST_F(FileDataReading, AShrunkReplacedOrRewrittenFileIsReadFromItsStart)
         ASSERT_EQ(Tick(), (Lines{"A1", "A2"}));
         c.change(*this);
         EXPECT_EQ(Tick(), c.expected);
+        EXPECT_EQ(Tick(), Lines{});
     }
 }
 
@@ -242,8 +278,70 @@ TEST_F(FileDataReading, TheLastLineOfARenamedFileIsTakenOnceItStandsStill)
 {
     std::ofstream(Taking(), std::ios::binary) << "OLD 1\r\nOLD 2";
     EXPECT_EQ(Tick(true), Lines{"OLD 1"});
+    EXPECT_EQ(Tick(true), Lines{});
     EXPECT_EQ(Tick(true), Lines{"OLD 2"});
     EXPECT_FALSE(fs::exists(Taking()));
+}
+
+// A file whose writer never ends its last line is still taken whole, then
+// renamed and deleted.
+TEST_F(FileDataReading, DeletingWhenDoneTakesAFileWithoutALastLineEndAndDeletesIt)
+{
+    Append("10.001\r\n10.002\r\n10.003");
+    Lines lines;
+    for (int tick = 0; tick < 5; ++tick) {
+        const Lines more = Tick(true);
+        lines.insert(lines.end(), more.begin(), more.end());
+    }
+    EXPECT_EQ(lines, (Lines{"10.001", "10.002", "10.003"}));
+    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_FALSE(fs::exists(Taking()));
+}
+
+// A run that ends (or is killed) while the renamed file is taken: the next
+// run goes on after the last line marked taken, and a mark of another file
+// counts for nothing.
+TEST_F(FileDataReading, TheNextRunGoesOnAfterTheLastLineMarkedTaken)
+{
+    Append("A1\r\nA2\r\nA3\r\nA4\r\n");
+    m_Reader.BeginTick(File(), Taking(), true);
+    EXPECT_EQ(m_Reader.NextLine(), "A1");
+    EXPECT_EQ(m_Reader.NextLine(), "A2");
+    m_Reader.MarkTaken();
+    EXPECT_EQ(m_Reader.NextLine(), "A3"); // taken, never marked
+
+    gage::FileDataReader restarted;
+    restarted.BeginTick(File(), Taking(), true);
+    EXPECT_EQ(restarted.NextLine(), "A3");
+    EXPECT_EQ(restarted.LinesTaken(), 3);
+    restarted.MarkTaken();
+    EXPECT_EQ(restarted.NextLine(), "A4");
+    EXPECT_EQ(restarted.NextLine(), std::nullopt);
+    EXPECT_FALSE(fs::exists(Taking()));
+    EXPECT_FALSE(fs::exists(m_Dir / "FILEDATA.TAKEN"));
+
+    // A mark left beside a file that is not the one it was made for.
+    std::ofstream(Taking(), std::ios::binary) << "B1\r\nB2\r\n";
+    std::ofstream(m_Dir / "FILEDATA.TAKEN") << "4 1 1 1 0\n";
+    m_Reader = gage::FileDataReader();
+    EXPECT_EQ(Tick(true), (Lines{"B1", "B2"}));
+}
+
+// What lies under the mark's names in the working folder: a FIFO is not
+// waited on, and a planted link is not written through.
+TEST_F(FileDataReading, AMarkThatIsAFifoIsNotWaitedOnAndALinkIsNotWrittenThrough)
+{
+    std::ofstream(Taking(), std::ios::binary) << "C1\r\nC2\r\n";
+    ASSERT_EQ(::mkfifo((m_Dir / "FILEDATA.TAKEN").c_str(), 0600), 0);
+    const fs::path outside = m_Dir / "outside.txt";
+    std::ofstream(outside) << "KEEP";
+    fs::create_symlink(outside, m_Dir / "FILEDATA.TAKEN.new");
+    m_Reader.BeginTick(File(), Taking(), true);
+    EXPECT_EQ(m_Reader.NextLine(), "C1");
+    m_Reader.MarkTaken();
+    std::ifstream kept(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "KEEP");
+    EXPECT_EQ(fs::status(m_Dir / "FILEDATA.TAKEN").type(), fs::file_type::fifo);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -185,6 +186,28 @@ TEST_F(GageRecordHandling, ALongGageFileIsTakenInOrderOverSeveralTicksWithoutABo
     for (int i = 0; i < 20000; ++i)
         ASSERT_EQ(m_Delivery.m_Values[i], i + 1.0);
     EXPECT_EQ(m_App.m_FileDataLine, 20000);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+// A line of 50 MB (sparse: zero bytes) is passed over in one step: the
+// reading after it comes at the next tick, and the status bar says a line
+// was passed over.
+TEST_F(GageRecordHandling, TheReadingAfterALineOfFiftyMegabytesComesAtTheNextTickWithAWord)
+{
+    m_Manager.CommSignup(&m_Doc, 7, "", 0, "", 0, 0, 1, 8, 0, 0, "");
+    WriteFileData("1.1\r\n");
+    std::filesystem::resize_file(m_Dir.filePath("FILEDATA.TXT").toStdString(), 5 + (std::uintmax_t(50) << 20));
+    {
+        QFile file(m_Dir.filePath("FILEDATA.TXT"));
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("\r\n1.2\r\n");
+    }
+    OpenEntryWindow();
+    m_Manager.CommProcess(7, {});
+    m_Manager.CommProcess(7, {});
+    EXPECT_EQ(m_Delivery.m_Values, (QList<double>{1.1, 1.2}));
+    EXPECT_EQ(m_App.m_StatusTexts.value(m_App.m_StatusTexts.size() - 1),
+              "FILEDATA.TXT: a line longer than 15000 bytes was passed over.");
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 

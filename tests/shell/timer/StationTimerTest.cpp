@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <filesystem>
+#include <cstdio>
 #include <sys/stat.h>
 
 using namespace platform;
@@ -314,30 +315,44 @@ TEST_F(GageTextFileTest, TheGageTextFileIsPolledOnlyWithFileTimerOn)
 }
 
 // A gage writing FILEDATA.TXT between the timer's polls, two seconds apart
-// on the test clock: a reading written in two pieces a minute apart is one
-// reading; readings ended by CR alone are taken as they are written; the
-// same reading written again over the file is taken again.
+// on the test clock: a line without its end is taken once the file stood
+// still for two polls, within ten seconds; pieces of a reading written a
+// second apart are one reading; readings ended by CR alone are taken as
+// they are written; a touched file gives nothing more, a file put in its
+// place is read from its start.
 TEST_F(GageTextFileTest, EveryReadingAGageWritesIntoTheTextFileIsTakenOnceAndWhole)
 {
     ASSERT_TRUE(SignUpAndOpen("", 0, 0, 1, 10));
     m_App.m_SpecialOptions = "FILETIMER=ON";
     const QString path = m_Dir.filePath("FILEDATA.TXT");
-    auto write = [&](const QByteArray& bytes, QIODevice::OpenMode mode) {
+    auto write = [&](const QByteArray& bytes, QIODevice::OpenMode mode = QIODevice::Append) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | mode));
         file.write(bytes);
     };
+    // Polls until `count` readings came, at most ten seconds of the clock.
+    auto pollFor = [&](int count) {
+        const std::int64_t end = m_Clock.TickMs() + 10000;
+        while (m_Delivery.m_Values.size() < count && m_Clock.TickMs() < end)
+            Tick();
+        return m_Delivery.m_Values;
+    };
 
-    write("90.001\r\n90.0", QIODevice::Append);
-    Tick(30);
-    EXPECT_EQ(m_Delivery.m_Values, QList<double>{90.001});
-    write("02\r\n90.003\r\n", QIODevice::Append);
-    Tick();
-    EXPECT_EQ(m_Delivery.m_Values, (QList<double>{90.001, 90.002, 90.003}));
+    write("10.001\r\n10.002\r\n10.003");
+    EXPECT_EQ(pollFor(3), (QList<double>{10.001, 10.002, 10.003}));
+
+    m_Delivery.m_Values.clear();
+    for (const char* piece : {"90.", "0", "02"}) {
+        write(piece);
+        m_Clock.Advance(1000);
+        Tick();
+        EXPECT_TRUE(m_Delivery.m_Values.isEmpty()) << piece;
+    }
+    EXPECT_EQ(pollFor(1), QList<double>{90.002});
 
     m_Delivery.m_Values.clear();
     for (int i = 1; i <= 8; ++i) {
-        write(QByteArray::number(i) + ".5\r", QIODevice::Append);
+        write(QByteArray::number(i) + ".5\r");
         Tick();
         EXPECT_EQ(m_Delivery.m_Values.size(), i);
     }
@@ -345,16 +360,20 @@ TEST_F(GageTextFileTest, EveryReadingAGageWritesIntoTheTextFileIsTakenOnceAndWho
 
     m_Delivery.m_Values.clear();
     const std::filesystem::path file = path.toStdString();
-    for (int i = 1; i <= 2; ++i) {
-        const auto written = std::filesystem::last_write_time(file);
-        write("7.7\r\n", QIODevice::Truncate);
-        std::filesystem::last_write_time(file, written + std::chrono::seconds(1));
-        Tick();
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(5));
+    Tick(3);
+    EXPECT_TRUE(m_Delivery.m_Values.isEmpty());
+    const QString other = m_Dir.filePath("other");
+    {
+        QFile replacement(other);
+        ASSERT_TRUE(replacement.open(QIODevice::WriteOnly));
+        replacement.write("7.7\r\n");
     }
-    EXPECT_EQ(m_Delivery.m_Values, (QList<double>{7.7, 7.7}));
+    ASSERT_EQ(std::rename(other.toUtf8().constData(), path.toUtf8().constData()), 0);
+    Tick();
+    EXPECT_EQ(m_Delivery.m_Values, QList<double>{7.7});
 }
 
-// View All Stations opens the overview, or brings an open one forward.
 TEST_F(StationTimerTest, ViewAllStationsOpensTheOverviewOnce)
 {
     WriteLog({"\"Lathe/1\",Running," + kStart + ",/work"});
