@@ -167,6 +167,10 @@ public:
     // Leaving sample field `index`: its value checked, formatted and shown;
     // false when the field's leaving steps end here.
     bool CheckTypedSample(int index);
+    // Before a save: every typed sample the formula applies to and that was
+    // not taken in yet goes through its check; false when one was refused
+    // or is still being checked.
+    bool TakeUncheckedSamples();
     // The form's fields and the open characteristics, from the active window
     // on, as a sample formula's operands: typed and gage samples alike.
     formula::FormOperands Operands() const;
