@@ -22,6 +22,7 @@ struct AlertMail {
     std::string host;
     int port = 0;            // 0: the library's SMTP port
     QString server;          // the setting as typed, for the connect box
+    std::string logFile;     // the library's log, in the folder current at the alarm
     std::string from, to, cc;
     std::string body;
 };

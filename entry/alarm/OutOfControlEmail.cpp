@@ -5,6 +5,7 @@
 
 #include "zmxmail.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 namespace ooc {
@@ -61,7 +62,7 @@ QString SendAlertMail(const AlertMail& m)
     char errorText[kErrorTextSize] = "";
     if (mail.zmxAttach(1) < 0)
         return "Email Error: Cannot Attach to Email Subsystem. \n";
-    mail.zmxStringParam(kChannel, ZMX_SP_LOG_FILE, "LogFile.txt");
+    mail.zmxStringParam(kChannel, ZMX_SP_LOG_FILE, m.logFile.c_str());
     mail.zmxIntegerParam(kChannel, ZMX_IP_BODY_TYPE, ZMX_BODY_HTML);
     mail.zmxIntegerParam(kChannel, ZMX_IP_HTML_CHARSET, ZMX_CHARSET_US_ASCII);
     if (m.port != 0)
@@ -92,6 +93,8 @@ void OutOfControlEmail(const CQuorinDoc& doc, const OocResult& result, const Ooc
     m.port = SmtpPort(settings.smtpServer, &host);
     m.host = host.toStdString();
     m.server = settings.smtpServer;
+    // The session runs on while the window may change the current folder.
+    m.logFile = QDir::current().filePath("LogFile.txt").toStdString();
     m.from = Bracketed(settings.mailFrom).toStdString();
     m.to = Bracketed(settings.mailTo).toStdString();
     const QByteArray cc = Bracketed(settings.mailCc);

@@ -184,6 +184,9 @@ void CSgrpView::RestoreFocusText(CSubgroupFieldEdit* edit)
     if (!m_bFieldHasFocus)
         return;
     edit->SetWindowText(m_FocusText);
+    // The text taken back is as far through its checks as it was.
+    if (const int i = edit->FieldIndex(); i >= 0 && i < int(m_FieldAccepted.size()))
+        m_FieldAccepted[i] = m_FocusAccepted;
     edit->CaretToEnd();
 }
 

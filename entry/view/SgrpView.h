@@ -200,6 +200,7 @@ public:
     int m_LastKey = 0;
     bool m_bFieldHasFocus = false;
     QString m_FocusText;
+    int m_FocusAccepted = 0; // the field's accepted flag when it got the focus
     int m_FocusedField = 0;
     std::vector<int> m_FieldAccepted; // by field index
     std::vector<int> m_LimitMarker;   // by field index

@@ -274,6 +274,8 @@ void CSubgroupFieldEdit::OnSetFocus(Qt::FocusReason reason)
     CSgrpView* form = Form();
     form->m_bFieldHasFocus = true;
     form->m_FocusText = GetWindowText();
+    if (const int k = FieldIndex(); k >= 0 && k < int(form->m_FieldAccepted.size()))
+        form->m_FocusAccepted = form->m_FieldAccepted[k];
     const QString options = Options();
     if (options.contains("ONSETFOCUS=QUIT") || FromOutside(reason))
         return;
@@ -421,11 +423,12 @@ void CSubgroupFieldEdit::HoldToLimit(int position, int added)
     m_TypingCut = true;
 }
 
-// The status bar says that what was typed is not all stored, and what is.
+// The status bar says that what was typed is not all stored, what is (first,
+// where a narrow window cuts the pane), and why.
 void CSubgroupFieldEdit::TellCut(const QString& name, bool signInside)
 {
     const QString stored = GetWindowText().trimmed();
     const QString why = signInside ? QStringLiteral("a sign after the first character ends the number")
                                    : QStringLiteral("it holds at most %1 characters").arg(m_TextLimit);
-    platform::SetStatusText(QStringLiteral("%1 was cut: %2. Stored: %3").arg(name, why, stored));
+    platform::SetStatusText(QStringLiteral("%1 was cut to %2: %3").arg(name, stored, why));
 }

@@ -158,6 +158,23 @@ TEST_F(TypedSampleTest, EverySampleGoesThroughTheFormulaBeforeItIsStored)
     EXPECT_EQ(Rows(), QStringList{"25/10/2004 08:00:00 5E+299 0 3E+300 1E+300 2E+300  N"});
 }
 
+// Esc takes back what was typed into a stored sample: the value shown is
+// stored as it was, not put through the formula a second time.
+TEST_F(TypedSampleTest, EscTakesTheTypingBackWithoutAnotherFormula)
+{
+    partfiles::RunSql(Path(), {"UPDATE [_QDZ2_Char Descriptions] SET [Math Formula] = '*2', [ApplyToKeyboard] = -1"});
+    CSgrpView* view = EditStored({"5", "2", "3", "4", "5"});
+    ASSERT_NE(view, nullptr);
+    view->FieldEdit(kSample1 - 1)->setFocus(Qt::MouseFocusReason);
+    PressKey(Qt::Key_Tab);
+    TypeKeys("7");
+    PressKey(Qt::Key_Escape);
+    PressKey(Qt::Key_Tab);
+    EXPECT_EQ(Text(view, kSample1).trimmed(), "5.000");
+    Button(view, 1006)->click();
+    EXPECT_EQ(Rows(), QStringList{"25/10/2004 14:03:00 5 2 3 4 5 A N"});
+}
+
 // A sign inside a number and digits past the field's width are left out;
 // as the field is left the status bar says so and the field shows what is
 // stored.
@@ -169,10 +186,10 @@ TEST_F(TypedSampleTest, CutTypingIsToldInTheStatusBar)
         const char* status;
         const char* stored;
     } cases[] = {
-        {"10.0-1", "10.000", "Sample 1 was cut: a sign after the first character ends the number. Stored: 10.000",
+        {"10.0-1", "10.000", "Sample 1 was cut to 10.000: a sign after the first character ends the number",
          "10"},
         {"123456789012345678901234567890", "1234567890.000",
-         "Sample 1 was cut: it holds at most 10 characters. Stored: 1234567890.000", "1234567890"},
+         "Sample 1 was cut to 1234567890.000: it holds at most 10 characters", "1234567890"},
         {"-12.5", "-12.500", "", "-12.5"},
     };
     for (const auto& c : cases) {
@@ -196,7 +213,7 @@ TEST_F(TypedSampleTest, CutTypingIsToldInTheStatusBar)
     PressKey(Qt::Key_Tab);
     TypeKeys("Night shift B");
     PressKey(Qt::Key_Tab);
-    EXPECT_EQ(m_Frame.MessageText(), "Shift was cut: it holds at most 10 characters. Stored: Night shif");
+    EXPECT_EQ(m_Frame.MessageText(), "Shift was cut to Night shif: it holds at most 10 characters");
 }
 
 } // namespace typed_sample_test

@@ -5,6 +5,8 @@
 #include "tests/support/PartFiles.h"
 #include "tests/support/PumpUntil.h"
 
+#include <QDir>
+
 #include <fstream>
 #include <sstream>
 
@@ -17,8 +19,12 @@ const QString kMailedNotification =
     "box: Out Of Control Notification ...: This subgroup is outside the Extended Control Limits,\n\n"
     "because of . . . .  HiAvg";
 const QString kAttach = "zmxAttach(1)";
-const QString kSetUp[] = {"zmxStringParam(0, 20, \"LogFile.txt\")", "zmxIntegerParam(0, 8, 2)",
-                          "zmxIntegerParam(0, 35, 1)"};
+// The library's log is made in the folder current at the alarm.
+QStringList SetUpCalls()
+{
+    return {QString("zmxStringParam(0, 20, \"%1\")").arg(QDir::current().filePath("LogFile.txt")),
+            "zmxIntegerParam(0, 8, 2)", "zmxIntegerParam(0, 35, 1)"};
+}
 const QString kConnect = "zmxSmtpConnect(0, \"mail.plant.example\", \"<spc@plant.example>\", \"\")";
 const QString kSend = "zmxSendHTML(0, \"<qa@plant.example>\", \"<lead@plant.example>\", \"\", "
                       "\"Email Alert From Vantrel\", html, \"\", \"\", \"\")";
@@ -45,7 +51,7 @@ protected:
 TEST_F(MailCalls, ASentMessageMakesTheCallsInOrder)
 {
     SaveHigh();
-    EXPECT_EQ(m_Calls, (QStringList{kAttach, kSetUp[0], kSetUp[1], kSetUp[2], kConnect, kSend,
+    EXPECT_EQ(m_Calls, (QStringList{kAttach, SetUpCalls()[0], SetUpCalls()[1], SetUpCalls()[2], kConnect, kSend,
                                     "zmxErrorText(0, 0, 80)", "zmxClose(0)", "zmxRelease()"}));
     // The identity rows and the two failed limits of a high range and high average.
     EXPECT_NE(m_Mail.m_Html.find("<TD> Line 2 </TD></TR>\r\n<TR><TD align=Right><B>Part Number:    </TD> <TD> P-100 "),
@@ -70,7 +76,7 @@ TEST_F(MailCalls, ARelayPortIsSetBeforeTheConnect)
 {
     m_App.m_SmtpServer = "mail.plant.example:2525";
     SaveHigh();
-    EXPECT_EQ(m_Calls.mid(0, 6), (QStringList{kAttach, kSetUp[0], kSetUp[1], kSetUp[2],
+    EXPECT_EQ(m_Calls.mid(0, 6), (QStringList{kAttach, SetUpCalls()[0], SetUpCalls()[1], SetUpCalls()[2],
                                               "zmxIntegerParam(0, 15, 2525)", kConnect}));
 }
 
@@ -87,7 +93,7 @@ TEST_F(MailCalls, AFailedConnectReleasesThenShowsItsBoxNamingTheServer)
     m_App.m_SpecialOptions = "OOCLOG";
     m_Doc.m_SpecialInst.clear();
     SaveHigh();
-    EXPECT_EQ(m_Calls, (QStringList{kAttach, kSetUp[0], kSetUp[1], kSetUp[2], kConnect, "zmxErrorText(0, -36, 80)",
+    EXPECT_EQ(m_Calls, (QStringList{kAttach, SetUpCalls()[0], SetUpCalls()[1], SetUpCalls()[2], kConnect, "zmxErrorText(0, -36, 80)",
                                     "zmxRelease()",
                                     "box: Quorin: Smtp Connect failed. Code = -36\n\nText = Server refused\n\n"
                                     "SMTP = mail.plant.example"}));
@@ -99,7 +105,7 @@ TEST_F(MailCalls, AFailedSendClosesAndReleasesThenShowsItsBox)
 {
     m_Mail.m_SendResult = -49;
     SaveHigh();
-    EXPECT_EQ(m_Calls, (QStringList{kAttach, kSetUp[0], kSetUp[1], kSetUp[2], kConnect, kSend,
+    EXPECT_EQ(m_Calls, (QStringList{kAttach, SetUpCalls()[0], SetUpCalls()[1], SetUpCalls()[2], kConnect, kSend,
                                     "zmxErrorText(0, -49, 80)", "zmxClose(0)", "zmxRelease()",
                                     "box: Quorin: Send Email NOT sent. Code = -49\n\nText = Server refused"}));
 }
@@ -123,10 +129,10 @@ TEST_F(MailCalls, ASecondAlarmWhileAMailIsUnderWayQueuesItsMail)
     ASSERT_TRUE(m_Mail.WaitUntilHeld());
     ASSERT_TRUE(Save(Texts("10/25/2004", "14:04:00", kHighSamples), "14:04:00"));
     EXPECT_TRUE(ooc::AlertMailQueue::Instance().Busy());
-    EXPECT_EQ(m_Calls, (QStringList{kAttach, kSetUp[0], kSetUp[1], kSetUp[2], kConnect}));
+    EXPECT_EQ(m_Calls, (QStringList{kAttach, SetUpCalls()[0], SetUpCalls()[1], SetUpCalls()[2], kConnect}));
     m_Mail.LetGo();
     ASSERT_TRUE(WaitForMail());
-    const QStringList session = {kAttach, kSetUp[0], kSetUp[1], kSetUp[2], kConnect, kSend,
+    const QStringList session = {kAttach, SetUpCalls()[0], SetUpCalls()[1], SetUpCalls()[2], kConnect, kSend,
                                  "zmxErrorText(0, 0, 80)", "zmxClose(0)", "zmxRelease()"};
     EXPECT_EQ(m_Calls, session + session);
 }
