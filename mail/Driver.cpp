@@ -103,12 +103,28 @@ bool LastLineOfReply(const char* line, int len) {
 
 }  // namespace
 
-std::optional<int> DecimalValue(const char* text) {
+std::optional<int> AnswerNumber(const char* text) {
   const char* end = text;
   while (*end >= '0' && *end <= '9') ++end;
+  const bool ended = *end == ' ' || *end == '\r' || *end == '\n' || *end == '\0';
+  if (!ended) return std::nullopt;
+  if (end == text) {
+    if (*end == ' ') return std::nullopt;
+    return 0;
+  }
   int value = 0;
-  if (end > text && std::from_chars(text, end, value).ec != std::errc()) return std::nullopt;
+  if (std::from_chars(text, end, value).ec != std::errc()) return std::nullopt;
   return value;
+}
+
+std::optional<int> ReplyCode(const char* line) {
+  for (int i = 0; i < 3; ++i)
+    if (line[i] < '0' || line[i] > '9') return std::nullopt;
+  const char after = line[3];
+  if (after != ' ' && after != '-' && after != '\r' && after != '\n' && after != '\0') return std::nullopt;
+  const int code = (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
+  if (code < 200 || code > 599) return std::nullopt;
+  return code;
 }
 
 void SetCommandWaits(ZmxChannel* ch, uint32_t now, int pacing) {
@@ -148,57 +164,75 @@ int SendBytesOrFail(ZmxChannel* ch, const char* data, int len) {
 int ChanWaitWritable(ZmxChannel* ch, int ms) { return TarnWaitWritable(ch->Slot, ms); }
 int ChanWaitReadable(ZmxChannel* ch, int ms) { return TarnWaitReadable(ch->Slot, ms); }
 
+namespace {
+
+// Gathers the pieces of one line at buf + used until its LF, or a NUL byte
+// in a reply (a malformed line, judged at once), by `end`: the line's length, 0 when
+// nothing came, -8 for a line begun and not ended in time, or a negative
+// socket code. Once the reply room is full the line is -31, or with
+// `chunks` handed on as it stands.
+int GatherLine(ZmxChannel* ch, char* buf, int used, uint32_t end, bool chunks) {
+  const int start = used;
+  while (Remaining(end) > 0) {
+    if (used >= kReplyRoom) return chunks ? used - start : ZMX_E_RESPONSE_OVERFLOW;
+    int wait = Remaining(end) < kPieceWaitMs ? Remaining(end) : kPieceWaitMs;
+    int n = TarnRecvLines(ch->Slot, buf + used, kReplyRoom + 1 - used, wait < 0 ? 0 : wait, 0);
+    if (n < 0) return n;
+    used += n;
+    buf[used] = '\0';
+    if (used > start && (buf[used - 1] == '\n' || (!chunks && HoldsNul(buf + start, used - start))))
+      return used - start;
+  }
+  return used > start ? ZMX_E_TIMED_OUT : 0;
+}
+
+}  // namespace
+
 int ReadSmtpReply(ZmxChannel* ch) {
   ch->ReplyCode = 0;
   char* buf = ch->ReplyBuf;
   int used = 0;
-  int lineStart = 0;
   bool refused = false;
   uint32_t end = TickCount() + uint32_t(Params().PollDelay) + uint32_t(Params().ReplyWait);
   buf[0] = '\0';
-  // Pieces are gathered up to each LF before a line is judged, whatever their
-  // timing; only a whole reply within the reply time counts.
-  while (Remaining(end) > 0) {
-    if (used >= kReplyRoom) return ZMX_E_RESPONSE_OVERFLOW;
-    int wait = Remaining(end) < kPieceWaitMs ? Remaining(end) : kPieceWaitMs;
-    int n = TarnRecvLines(ch->Slot, buf + used, kReplyRoom + 1 - used, wait < 0 ? 0 : wait, wait < 0 ? 0 : wait);
+  // Each line is judged whole; only a whole reply within the reply time counts.
+  for (;;) {
+    const char* line = buf + used;
+    int n = GatherLine(ch, buf, used, end, false);
+    if (n == 0) return ZMX_E_TIMED_OUT;
+    if (n == ZMX_E_TIMED_OUT || n == ZMX_E_RESPONSE_OVERFLOW) return n;
     if (n < 0) {
-      CopyLastReply(ch, buf + lineStart, 127);
+      CopyLastReply(ch, line, 127);
       return n;
     }
-    if (n == 0) continue;
     used += n;
-    buf[used] = '\0';
-    const char* line = buf + lineStart;
-    if (HoldsNul(line, used - lineStart)) {
-      CopyLastReply(ch, line, 127);
-      return ZMX_E_SMTP_ERROR;
-    }
-    if (buf[used - 1] != '\n') continue;
     CopyLastReply(ch, line, 127);
+    if (HoldsNul(line, n)) return ZMX_E_SMTP_ERROR;
     if (ch->ReplyCode == 0) {
-      const std::optional<int> code = DecimalValue(line);
+      const std::optional<int> code = ReplyCode(line);
       if (!code) return ZMX_E_SMTP_ERROR;
       ch->ReplyCode = *code;
       refused = ch->ReplyCode >= 400;
     }
-    if (LastLineOfReply(line, used - lineStart)) return refused ? ZMX_E_SMTP_ERROR : 0;
-    lineStart = used;
+    if (LastLineOfReply(line, n)) return refused ? ZMX_E_SMTP_ERROR : 0;
   }
-  return ZMX_E_TIMED_OUT;
+}
+
+int ReadLine(ZmxChannel* ch, bool chunks) {
+  return GatherLine(ch, ch->ReplyBuf, 0, TickCount() + uint32_t(Params().ReplyWait), chunks);
 }
 
 int ReadPop3Reply(ZmxChannel* ch) {
   ch->DeadlineTick = 0;
-  int wait = Params().ReplyWait;
-  if (!ChanWaitReadable(ch, wait)) return ZMX_E_TIMED_OUT;
-  int n = TarnRecvLines(ch->Slot, ch->ReplyBuf, kReplyRoom, wait, wait);
+  ch->ReplyBuf[0] = '\0';
+  int n = ReadLine(ch, false);
   if (n == kTarnGone) return ZMX_E_CLOSED;
-  CopyLastReply(ch, n > 0 ? ch->ReplyBuf : "", 128);
+  CopyLastReply(ch, ch->ReplyBuf, 128);
+  if (n == 0) n = ZMX_E_TIMED_OUT;
+  // What is left of the line, or a late answer, is no answer to the next command.
+  if (n == ZMX_E_TIMED_OUT || n == ZMX_E_RESPONSE_OVERFLOW) CloseChannelSocket(ch);
   if (n < 0) return n;
-  const bool malformed = HoldsNul(ch->ReplyBuf, n);
-  if (!malformed && (n == 0 || ch->ReplyBuf[n - 1] != '\n')) return ZMX_E_TIMED_OUT;
-  if (!malformed && ch->ReplyBuf[0] == '+') {
+  if (!HoldsNul(ch->ReplyBuf, n) && ch->ReplyBuf[0] == '+') {
     ch->ReplyCode = 100;
     return 0;
   }

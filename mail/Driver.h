@@ -38,11 +38,21 @@ int DriveChannel(int chan, bool stopWhenWaiting);
 
 // Reads one SMTP reply (all its lines) into ReplyBuf: 0, -49 for a first code
 // of 400 or more (after its last line), -1 closed, -8 not whole in time, -31.
-// A malformed reply (a NUL byte in a line, a code beyond int) is -49 at once.
+// A malformed reply (a NUL byte in a line, a first code that is not three
+// digits from 200 to 599) is -49 at once. One deadline, the reply wait,
+// holds for the whole reply however its bytes arrive.
 int ReadSmtpReply(ZmxChannel* ch);
-// Reads one POP3 status line: 0, -63 (also for a line holding a NUL byte),
-// -8, or a negative socket code.
+// Reads one POP3 status line, whole within the reply wait however its
+// bytes arrive: 0, -63 (also for a line holding a NUL byte), -8, -31 for a
+// line longer than the reply room, or a negative socket code. After -8 and
+// -31 the connection is closed: the rest of the line must not be read as
+// the next answer.
 int ReadPop3Reply(ZmxChannel* ch);
+// Reads one line into ReplyBuf, whole within the reply wait from now however
+// its bytes arrive: its length, 0 when nothing came, -8 for a line begun and
+// not ended in time, or a negative socket code. A line longer than the reply
+// room is -31, or with `chunks` (message data) handed on a room at a time.
+int ReadLine(ZmxChannel* ch, bool chunks);
 
 // A reply state's wait: 1 while nothing is there yet (the state stays), else
 // the reader's result.
@@ -65,9 +75,14 @@ void SetCommandWaits(ZmxChannel* ch, uint32_t now, int pacing);
 // Pacing after a line of a body, image, attachment or alternative text.
 void SetLineWaits(ZmxChannel* ch, uint32_t now);
 
-// The value of the decimal digits that `text` starts with, 0 when it starts
-// with none; nothing when they make a number beyond int, which no reply
-// may carry.
-std::optional<int> DecimalValue(const char* text);
+// The number a POP3 answer carries at `text`: unsigned decimal digits
+// ending at a blank or the end of the line, within int; 0 at the end of the
+// line (no number given); nothing for anything else (a sign, a letter, a
+// number beyond int), which makes the answer a malformed one.
+std::optional<int> AnswerNumber(const char* text);
+
+// The code of an SMTP reply line: three digits from 200 to 599 followed by
+// a blank, a "-" or the end of the line; nothing for anything else.
+std::optional<int> ReplyCode(const char* line);
 
 }  // namespace zmx

@@ -135,7 +135,7 @@ int S307Stat(ZmxChannel* ch, uint32_t now) {
 // The number an answer carries at `text`; a number out of range makes the
 // answer a malformed one.
 int TakeNumber(ZmxChannel* ch, const char* text, int* field) {
-  const std::optional<int> value = DecimalValue(text);
+  const std::optional<int> value = AnswerNumber(text);
   if (!value) {
     ch->ReplyCode = 500;
     return RecordError(ch, 0, ZMX_E_POP3_ERROR);
@@ -177,11 +177,8 @@ int S318ListReply(ZmxChannel* ch, uint32_t) {
 // --- multi-line answers -----------------------------------------------------
 
 // The next line of a multi-line answer into ReplyBuf: its length, 0 while
-// nothing is there, or a negative socket code.
-int NextLine(ZmxChannel* ch, int nextWait) {
-  if (!ChanWaitReadable(ch, ReplyWait())) return 0;
-  return TarnRecvLines(ch->Slot, ch->ReplyBuf, kReplyRoom, ReplyWait(), nextWait);
-}
+// nothing is there, or a negative code.
+int NextLine(ZmxChannel* ch) { return ReadLine(ch, true); }
 
 bool IsEndLine(const char* line) { return line[0] == '.' && (line[1] == '\r' || line[1] == '\n'); }
 
@@ -235,7 +232,7 @@ int S311Top(ZmxChannel* ch, uint32_t now) {
 // One line of the TOP answer into OutBuf, dot-unstuffed; what does not fit is
 // dropped and no NUL follows.
 int S314TopLine(ZmxChannel* ch, uint32_t) {
-  int n = NextLine(ch, ReplyWait());
+  int n = NextLine(ch);
   if (n == 0) return 0;
   if (n < 0) return LineReadFailure(ch, n, "[EOF]\r\n");
   const char* line = ch->ReplyBuf;
@@ -255,9 +252,8 @@ int S314TopLine(ZmxChannel* ch, uint32_t) {
 // Raw saving: the answer goes to the file exactly as received, status line,
 // dot-stuffing and final "." line included.
 int S309RawLine(ZmxChannel* ch, uint32_t) {
-  if (!ChanWaitReadable(ch, ReplyWait())) return FailRetrieval(ch, ZMX_E_TIMED_OUT);
-  int n = TarnRecvLines(ch->Slot, ch->ReplyBuf, kReplyRoom, ReplyWait(), ReplyWait());
-  if (n == 0) return 0;
+  int n = NextLine(ch);
+  if (n == 0) return FailRetrieval(ch, ZMX_E_TIMED_OUT);
   if (n < 0) return LineReadFailure(ch, n, "[EOF2]\r\n");
   bool statusLine = ch->MsgBytesIn == 0;
   ch->MsgBytesIn += n;
@@ -275,9 +271,8 @@ int S309RawLine(ZmxChannel* ch, uint32_t) {
 
 // Decoded saving: one received line per step through the message decoder.
 int S312DecodedLine(ZmxChannel* ch, uint32_t) {
-  if (!ChanWaitReadable(ch, ReplyWait())) return FailRetrieval(ch, ZMX_E_TIMED_OUT);
-  int n = TarnRecvLines(ch->Slot, ch->ReplyBuf, kReplyRoom, ReplyWait(), ReplyWait());
-  if (n == 0) return 0;
+  int n = NextLine(ch);
+  if (n == 0) return FailRetrieval(ch, ZMX_E_TIMED_OUT);
   if (n < 0) return LineReadFailure(ch, n, "[EOF1]\r\n");
   bool statusLine = ch->MimeState == kMimeStart;
   if (Refused(ch, statusLine)) return FailRetrieval(ch, ZMX_E_POP3_ERROR);
@@ -341,7 +336,7 @@ int S320Uidl(ZmxChannel* ch, uint32_t now) {
 // One line of the UIDL answer into OutBuf, each followed by a NUL; for one
 // message the status line is the whole answer.
 int S321UidlLine(ZmxChannel* ch, uint32_t) {
-  int n = NextLine(ch, 4 * ReplyWait());
+  int n = NextLine(ch);
   if (n == 0) return 0;
   if (n < 0) return LineReadFailure(ch, n, "[EOF]\r\n");
   const char* line = ch->ReplyBuf;

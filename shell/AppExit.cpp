@@ -4,6 +4,7 @@
 #include "document/TextFiles.h"
 #include "document/options/OptionKeywords.h"
 #include "document/station/StationFiles.h"
+#include "entry/alarm/AlertMailQueue.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
 
@@ -36,6 +37,7 @@ bool CQuorinApp::SaveAllModified()
     }
     // The station file is emptied only now that the exit is certain.
     ClearStationFile(StationOf(*this));
+    ooc::AlertMailQueue::Instance().FinishAtExit();
     m_Exiting = true;
     m_CommManager.m_InputStopped = true;
     return true;

@@ -1,6 +1,7 @@
 #include "entry/alarm/AlertBody.h"
 
 #include "charts/stats/ValueFormat.h"
+#include "entry/alarm/PlainText.h"
 #include "platform/text/NumberText.h"
 
 namespace ooc {
@@ -33,9 +34,10 @@ int SequenceLength(unsigned char lead)
 }
 
 // The body is declared us-ascii: the markup characters and every character
-// beyond ASCII go in as references.
-std::string Escaped(const std::string& text)
+// beyond ASCII go in as references, control characters as blanks.
+std::string Escaped(const std::string& raw)
 {
+    const std::string text = BlankControls(raw);
     std::string escaped;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);

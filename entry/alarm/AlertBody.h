@@ -23,7 +23,8 @@ struct AlertValues {
 };
 
 // The message body, CR LF between the table rows. The station, part and
-// characteristic texts are HTML-escaped; every number is written whole.
+// characteristic texts are HTML-escaped, their control characters blanked;
+// every number is written whole.
 std::string AlertEmailBody(const AlertValues& values);
 
 } // namespace ooc

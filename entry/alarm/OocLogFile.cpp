@@ -1,5 +1,6 @@
 #include "entry/alarm/OocLogFile.h"
 
+#include "entry/alarm/PlainText.h"
 #include "platform/os/Clock.h"
 
 #include <cerrno>
@@ -80,11 +81,13 @@ bool WriteAll(int fd, const std::string& bytes)
 
 } // namespace
 
-std::string OocLogLine(const OocLogEntry& entry)
+// The entry stays one line: control characters in its fields become blanks.
+std::string OocLogLine(const OocLogEntry& e)
 {
-    return entry.date + ',' + entry.time + ',' + entry.reason + ',' + Quoted("PN: " + entry.partNumber) + ',' +
-           Quoted("CH: " + entry.characteristicKey) + ',' + Field("FILE: " + entry.partFilePath) + ',' +
-           Field(entry.note) + "\r\n";
+    const std::string line = e.date + ',' + e.time + ',' + e.reason + ',' + Quoted("PN: " + e.partNumber) + ',' +
+                             Quoted("CH: " + e.characteristicKey) + ',' + Field("FILE: " + e.partFilePath) + ',' +
+                             Field(e.note);
+    return BlankControls(line) + "\r\n";
 }
 
 int AppendOocLogLine(const std::string& path, const std::string& line)

@@ -1,10 +1,11 @@
 #include "document/QuorinDoc.h"
 #include "entry/alarm/AlertBody.h"
+#include "entry/alarm/AlertMailQueue.h"
 #include "entry/alarm/OocParts.h"
-#include "platform/ui/Prompt.h"
 
 #include "zmxmail.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 namespace ooc {
@@ -53,47 +54,54 @@ AlertValues ValuesOf(const CQuorinDoc& doc, const OocResult& result, const OocSe
     return v;
 }
 
-void MailBox(const QString& text) { platform::AfxMessageBox(text, platform::MB_OK | platform::MB_ICONEXCLAMATION); }
-
 } // namespace
+
+QString SendAlertMail(const AlertMail& m)
+{
+    MailExports& mail = *m.mail;
+    char errorText[kErrorTextSize] = "";
+    if (mail.zmxAttach(1) < 0)
+        return "Email Error: Cannot Attach to Email Subsystem. \n";
+    mail.zmxStringParam(kChannel, ZMX_SP_LOG_FILE, m.logFile.c_str());
+    mail.zmxIntegerParam(kChannel, ZMX_IP_BODY_TYPE, ZMX_BODY_HTML);
+    mail.zmxIntegerParam(kChannel, ZMX_IP_HTML_CHARSET, ZMX_CHARSET_US_ASCII);
+    if (m.port != 0)
+        mail.zmxIntegerParam(kChannel, ZMX_IP_PORT_SMTP, m.port);
+    int rc = mail.zmxSmtpConnect(kChannel, m.host.c_str(), m.from.c_str(), "");
+    if (rc < 0) {
+        mail.zmxErrorText(kChannel, rc, errorText, kErrorTextSize);
+        mail.zmxRelease();
+        return QString("Smtp Connect failed. Code = %1\n\nText = %2\n\nSMTP = %3")
+            .arg(rc)
+            .arg(QString::fromUtf8(errorText), m.server);
+    }
+    rc = mail.zmxSendHTML(kChannel, m.to.c_str(), m.cc.c_str(), "", kSubject, m.body.c_str(), "", "", "");
+    mail.zmxErrorText(kChannel, rc, errorText, kErrorTextSize);
+    mail.zmxClose(kChannel);
+    mail.zmxRelease();
+    if (rc < 0)
+        return QString("Send Email NOT sent. Code = %1\n\nText = %2").arg(rc).arg(QString::fromUtf8(errorText));
+    return {};
+}
 
 void OutOfControlEmail(const CQuorinDoc& doc, const OocResult& result, const OocSettings& settings,
                        MailExports& mail)
 {
-    const QByteArray from = Bracketed(settings.mailFrom);
-    const QByteArray to = Bracketed(settings.mailTo);
-    QByteArray cc = Bracketed(settings.mailCc);
-    if (!cc.contains('@'))
-        cc.clear();
-    const std::string body = AlertEmailBody(ValuesOf(doc, result, settings));
+    AlertMail m;
+    m.mail = &mail;
     QString host;
-    const int port = SmtpPort(settings.smtpServer, &host);
-    char errorText[kErrorTextSize] = "";
-
-    if (mail.zmxAttach(1) < 0) {
-        MailBox("Email Error: Cannot Attach to Email Subsystem. \n");
-        return;
-    }
-    mail.zmxStringParam(kChannel, ZMX_SP_LOG_FILE, "LogFile.txt");
-    mail.zmxIntegerParam(kChannel, ZMX_IP_BODY_TYPE, ZMX_BODY_HTML);
-    mail.zmxIntegerParam(kChannel, ZMX_IP_HTML_CHARSET, ZMX_CHARSET_US_ASCII);
-    if (port != 0)
-        mail.zmxIntegerParam(kChannel, ZMX_IP_PORT_SMTP, port);
-    int rc = mail.zmxSmtpConnect(kChannel, host.toUtf8().constData(), from.constData(), "");
-    if (rc < 0) {
-        mail.zmxErrorText(kChannel, rc, errorText, kErrorTextSize);
-        MailBox(QString("Smtp Connect failed. Code = %1\n\nText = %2\n\nSMTP = %3")
-                    .arg(rc)
-                    .arg(QString::fromUtf8(errorText), settings.smtpServer));
-        mail.zmxRelease();
-        return;
-    }
-    rc = mail.zmxSendHTML(kChannel, to.constData(), cc.constData(), "", kSubject, body.c_str(), "", "", "");
-    mail.zmxErrorText(kChannel, rc, errorText, kErrorTextSize);
-    if (rc < 0)
-        MailBox(QString("Send Email NOT sent. Code = %1\n\nText = %2").arg(rc).arg(QString::fromUtf8(errorText)));
-    mail.zmxClose(kChannel);
-    mail.zmxRelease();
+    m.port = SmtpPort(settings.smtpServer, &host);
+    m.host = host.toStdString();
+    m.server = settings.smtpServer;
+    // The session runs on while the window may change the current folder.
+    m.logFile = QDir::current().filePath("LogFile.txt").toStdString();
+    m.from = Bracketed(settings.mailFrom).toStdString();
+    m.to = Bracketed(settings.mailTo).toStdString();
+    const QByteArray cc = Bracketed(settings.mailCc);
+    if (cc.contains('@'))
+        m.cc = cc.toStdString();
+    m.body = AlertEmailBody(ValuesOf(doc, result, settings));
+    AlertMailQueue::Instance().Post(std::move(m));
 }
 
 } // namespace ooc

@@ -104,6 +104,26 @@ bool CSgrpView::CheckTypedSample(int i)
     return true;
 }
 
+bool CSgrpView::TakeUncheckedSamples()
+{
+    const CQuorinDoc& doc = *m_pQuorinDoc;
+    if (doc.m_ApplyToKeyboard == 0)
+        return true;
+    for (int i = 0; i < doc.m_NumFields && i < int(m_FieldAccepted.size()); ++i) {
+        CSubgroupFieldEdit* edit = FieldEdit(i);
+        if (doc.m_FieldType.value(i) != "sample" || m_FieldAccepted[i] != 0 || !edit ||
+            edit->GetWindowText().isEmpty())
+            continue;
+        // Refused, or used anyway: only a value taken in goes on to the save.
+        if (!CheckTypedSample(i) && m_FieldAccepted[i] == 0)
+            return false;
+        if (edit->GetWindowText().isEmpty())
+            return false;
+        m_FieldAccepted[i] = 1;
+    }
+    return true;
+}
+
 // The field's share of the field list picks the position: the first fields
 // at the top, the last ones at the bottom; the form gets there in about
 // seven steps of 15 ms.
@@ -164,6 +184,9 @@ void CSgrpView::RestoreFocusText(CSubgroupFieldEdit* edit)
     if (!m_bFieldHasFocus)
         return;
     edit->SetWindowText(m_FocusText);
+    // The text taken back is as far through its checks as it was.
+    if (const int i = edit->FieldIndex(); i >= 0 && i < int(m_FieldAccepted.size()))
+        m_FieldAccepted[i] = m_FocusAccepted;
     edit->CaretToEnd();
 }
 

@@ -62,7 +62,7 @@ bool CSgrpView::SaveSubgroup()
         return false;
     }
     bool selectionLoaded = true;
-    if (!ValidateSubgroup() || !StoreSubgroup(&selectionLoaded)) {
+    if (!TakeUncheckedSamples() || !ValidateSubgroup() || !StoreSubgroup(&selectionLoaded)) {
         viewport()->update();
         return false;
     }

@@ -171,6 +171,10 @@ public:
     // Leaving sample field `index`: its value checked, formatted and shown;
     // false when the field's leaving steps end here.
     bool CheckTypedSample(int index);
+    // Before a save: every typed sample the formula applies to and that was
+    // not taken in yet goes through its check; false when one was refused
+    // or is still being checked.
+    bool TakeUncheckedSamples();
     // The form's fields and the open characteristics, from the active window
     // on, as a sample formula's operands: typed and gage samples alike.
     formula::FormOperands Operands() const;
@@ -203,6 +207,7 @@ public:
     int m_LastKey = 0;
     bool m_bFieldHasFocus = false;
     QString m_FocusText;
+    int m_FocusAccepted = 0; // the field's accepted flag when it got the focus
     int m_FocusedField = 0;
     std::vector<int> m_FieldAccepted; // by field index
     std::vector<int> m_LimitMarker;   // by field index

@@ -14,8 +14,11 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
+
+#include <utility>
 
 namespace kw = options::keywords;
 
@@ -161,6 +164,9 @@ void CSubgroupFieldEdit::keyPressEvent(QKeyEvent* event)
             return event->ignore();
         return NextField(shift);
     }
+    // A field typed into is left through its checks even when Qt skipped
+    // its focus gain (the focus moved on while another field was left).
+    m_HasFocus = true;
     if (!OnKeyDown(VirtualKey(event), shift))
         return;
     const QString text = key == Qt::Key_Backspace ? QStringLiteral("\b") : event->text();
@@ -215,13 +221,19 @@ void CSubgroupFieldEdit::OnChar(QChar c, QKeyEvent* event)
     form->m_FocusedField = i;
     const QString type = doc.m_FieldType.value(i);
     const QString name = doc.m_FieldName.value(i);
-    const CharVerdict verdict = entryfield::FilterChar(entryfield::KindOf(type, name), GetWindowText(), c);
+    // The character is judged against the text it will make: a selection
+    // is replaced by it.
+    const QString before = GetWindowText();
+    const QTextCursor cursor = textCursor();
+    const QString kept = QString(before).remove(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart());
+    const CharVerdict verdict = entryfield::FilterChar(entryfield::KindOf(type, name), kept, c);
     if (verdict == CharVerdict::End)
         return;
     if (verdict == CharVerdict::Insert)
         QPlainTextEdit::keyPressEvent(event);
-    // A value typed afresh is checked again when the field is left.
-    if (i >= 0 && i < int(form->m_FieldAccepted.size()) && platform::CharacterCount(GetWindowText()) <= 1)
+    // A value typed afresh or changed is checked again when the field is left.
+    const QString after = GetWindowText();
+    if (i >= 0 && i < int(form->m_FieldAccepted.size()) && (after != before || platform::CharacterCount(after) <= 1))
         form->m_FieldAccepted[i] = 0;
     if (verdict == CharVerdict::Insert && c == u'+' && form->SpecialOptions().Has(kw::kPlusDitto) &&
         name.startsWith("Sample ") && type == "sample")
@@ -253,6 +265,7 @@ void CSubgroupFieldEdit::focusInEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusInEvent(event);
     m_HasFocus = true;
+    m_TypingCut = false;
     OnSetFocus(event->reason());
 }
 
@@ -261,6 +274,8 @@ void CSubgroupFieldEdit::OnSetFocus(Qt::FocusReason reason)
     CSgrpView* form = Form();
     form->m_bFieldHasFocus = true;
     form->m_FocusText = GetWindowText();
+    if (const int k = FieldIndex(); k >= 0 && k < int(form->m_FieldAccepted.size()))
+        form->m_FocusAccepted = form->m_FieldAccepted[k];
     const QString options = Options();
     if (options.contains("ONSETFOCUS=QUIT") || FromOutside(reason))
         return;
@@ -310,8 +325,14 @@ void CSubgroupFieldEdit::OnKillFocus(Qt::FocusReason reason)
     }
     form->m_FocusedField = i;
     const QString name = doc.m_FieldName.value(i);
-    if (!TakeValue(i, doc.m_FieldType.value(i), name))
+    const QString type = doc.m_FieldType.value(i);
+    const bool signInside = entryfield::KindOf(type, name) == FieldKind::Number &&
+                            GetWindowText().lastIndexOf(QRegularExpression("[+-]")) > 0;
+    const bool cut = std::exchange(m_TypingCut, false);
+    if (!TakeValue(i, type, name))
         return;
+    if (signInside || cut)
+        TellCut(name, signInside);
     if (name.startsWith("Count_#"))
         form->AccumulateNcCounts();
     form->ShowSubgroupStatistics(2, nullptr, nullptr);
@@ -399,4 +420,15 @@ void CSubgroupFieldEdit::HoldToLimit(int position, int added)
     m_Setting = true;
     cursor.removeSelectedText();
     m_Setting = false;
+    m_TypingCut = true;
+}
+
+// The status bar says that what was typed is not all stored, what is (first,
+// where a narrow window cuts the pane), and why.
+void CSubgroupFieldEdit::TellCut(const QString& name, bool signInside)
+{
+    const QString stored = GetWindowText().trimmed();
+    const QString why = signInside ? QStringLiteral("a sign after the first character ends the number")
+                                   : QStringLiteral("it holds at most %1 characters").arg(m_TextLimit);
+    platform::SetStatusText(QStringLiteral("%1 was cut to %2: %3").arg(name, stored, why));
 }

@@ -72,6 +72,7 @@ private:
     void AutoSave(int index);
     void NextField(bool previous);
     void HoldToLimit(int position, int added);
+    void TellCut(const QString& name, bool signInside);
 
     CSgrpView* Form() const;
     CQuorinDoc& Doc() const;
@@ -83,4 +84,6 @@ private:
     // (the focus moved on again while it was being given); only a field that
     // had the focus is left.
     bool m_HasFocus = false;
+    // Typing went past the text limit since the field was entered.
+    bool m_TypingCut = false;
 };

@@ -1,7 +1,10 @@
 // The alarm as a user meets it: a subgroup saved from the entry form of a
 // real Part file, and the e-mail received by an SMTP server on loopback.
+#include "ScriptServer.h"
 #include "SmtpPeer.h"
 #include "document/QuorinDoc.h"
+#include "entry/alarm/AlertMailQueue.h"
+#include "entry/alarm/OutOfControlAlarm.h"
 #include "entry/view/SgrpView.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/os/Clock.h"
@@ -9,10 +12,14 @@
 #include "platform/ui/DialogTemplate.h"
 #include "tests/shell/windows/WindowsFixture.h"
 #include "tests/support/PartFiles.h"
+#include "tests/support/PumpUntil.h"
+#include "zmxmail.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -126,6 +133,105 @@ TEST_F(AlarmSave, AHighSubgroupSavedFromTheFormSoundsAsksForTheNoteLogsAndMails)
     const std::string message = peer.Message(1);
     EXPECT_EQ(peer.Recipients(1), "qa@plant.example\n");
     EXPECT_NE(message.find("Subject: Email Alert From Vantrel"), std::string::npos);
+    EXPECT_TRUE(testing_support::PumpUntil([] { return !ooc::AlertMailQueue::Instance().Busy(); }, 10000));
+}
+
+// The library itself, its wait for each answer of the server shortened so
+// that a server that never greets is given up within the test.
+class ShortWaitMail : public ooc::MailExports {
+public:
+    explicit ShortWaitMail(int replyWaitMs) : m_ReplyWaitMs(replyWaitMs) {}
+    int zmxAttach(int channels) override { return Library().zmxAttach(channels); }
+    int zmxClose(int chan) override { return Library().zmxClose(chan); }
+    int zmxErrorText(int chan, int code, char* buf, int bufLen) override
+    {
+        return Library().zmxErrorText(chan, code, buf, bufLen);
+    }
+    int zmxIntegerParam(int chan, int code, int value) override { return Library().zmxIntegerParam(chan, code, value); }
+    int zmxRelease() override { return Library().zmxRelease(); }
+    int zmxSendHTML(int chan, const char* to, const char* cc, const char* bcc, const char* subject, const char* html,
+                    const char* images, const char* altText, const char* attachments) override
+    {
+        return Library().zmxSendHTML(chan, to, cc, bcc, subject, html, images, altText, attachments);
+    }
+    int zmxSmtpConnect(int chan, const char* server, const char* from, const char* replyTo) override
+    {
+        Library().zmxIntegerParam(chan, ZMX_IP_REPLY_WAIT, m_ReplyWaitMs);
+        return Library().zmxSmtpConnect(chan, server, from, replyTo);
+    }
+    int zmxStringParam(int chan, int code, const char* text) override { return Library().zmxStringParam(chan, code, text); }
+
+private:
+    static ooc::MailExports& Library() { return ooc::LibraryMailExports(); }
+    int m_ReplyWaitMs;
+};
+
+// The save returns while the e-mail waits for its server: the window paints
+// and takes the next typed sample meanwhile, and the outcome is told when
+// the session ends (a box for a server that never greets).
+TEST_F(AlarmSave, TheWindowStaysInUseWhileTheMailWaitsForItsServer)
+{
+    const struct {
+        const char* name;
+        bool greets;      // and holds its answer to the message until let go
+        int replyWaitMs;
+        const char* box;
+    } cases[] = {
+        {"slow", true, 60000, nullptr},
+        {"silent", false, 3000, "Smtp Connect failed. Code = -8\n\nText = tarn timed out.\n\nSMTP = 127.0.0.1:%1"},
+    };
+    const QString notification = "This subgroup is outside the Extended Control Limits,\n\nbecause of . . . .  HiAvg";
+    for (const auto& c : cases) {
+        ScriptServer server;
+        if (c.greets)
+            server.Send("220 test\r\n").Reply("250 test\r\n").Reply("250 sender ok\r\n").Reply("250 recipient ok\r\n")
+                .Reply("354 go ahead\r\n").ExpectTail("\r\n.\r\n").Hold().Send("250 queued\r\n").Reply("221 bye\r\n");
+        server.Start();
+        m_App.m_SmtpServer = QString("127.0.0.1:%1").arg(server.Port());
+        m_App.m_MailFrom = "spc@plant.example";
+        m_App.m_MailTo = "qa@plant.example";
+        CSgrpView* view = OpenForm();
+        ASSERT_NE(view, nullptr) << c.name;
+        ShortWaitMail mail(c.replyWaitMs);
+        view->m_OutOfControlAlarm = [&](CQuorinDoc& doc, const entry::SavedSubgroup& row) {
+            return ooc::AfterSubgroupInserted(doc, row, ooc::OocSettingsOf(m_App), mail);
+        };
+        m_Prompts.Clear();
+        m_Prompts.Answer(IDOK);
+        m_Modals.Then(Typing("Tool worn"));
+        Save(view, kHigh);
+        ASSERT_TRUE(c.greets ? server.WaitFor("\r\n.\r\n") : testing_support::PumpUntil([&] { return server.Accepted(); }))
+            << c.name;
+
+        // Meanwhile: the next subgroup is typed into the form and shown.
+        platform::Control<QAbstractButton>(view->viewport(), 1010)->click();
+        QApplication::setActiveWindow(&m_Frame);
+        view->FieldEdit(2)->setFocus(Qt::MouseFocusReason);
+        for (const char* key : {"1", ".", "5"}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+            QCoreApplication::sendEvent(view->FieldEdit(2), &press);
+        }
+        view->FieldEdit(3)->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(view->FieldEdit(2)->GetWindowText().trimmed(), "1.500") << c.name;
+        EXPECT_FALSE(m_Frame.grab().isNull()) << c.name;
+        EXPECT_TRUE(ooc::AlertMailQueue::Instance().Sending()) << c.name;
+        EXPECT_EQ(m_Prompts.Texts(), QStringList{notification}) << c.name;
+
+        if (c.box)
+            m_Prompts.Answer(IDOK);
+        server.Release();
+        ASSERT_TRUE(testing_support::PumpUntil([] { return !ooc::AlertMailQueue::Instance().Busy(); }, 10000))
+            << c.name;
+        QStringList boxes{notification};
+        if (c.box)
+            boxes << QString(c.box).arg(server.Port());
+        EXPECT_EQ(m_Prompts.Texts(), boxes) << c.name;
+        if (c.greets)
+            EXPECT_NE(server.Finish().find("QUIT\r\n"), std::string::npos) << c.name;
+        m_Frame.MdiArea()->closeAllSubWindows();
+        Settle();
+        partfiles::RunSql(PartFile(), {"DELETE FROM [" + kKey + "]"});
+    }
 }
 
 TEST_F(AlarmSave, AFailedInsertRaisesNoAlarm)

@@ -9,8 +9,12 @@
 #include "tests/shell/windows/WindowsFixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QScrollBar>
+
+#include <functional>
 
 namespace entrytest {
 
@@ -45,6 +49,35 @@ struct StoredSubgroup {
     QStringList texts;
     QList<double> values;
 };
+
+// Time stands still on 25 October 2004; a wait of half a second or more
+// stops halfway so that a test can look at the form.
+class HalfwayClock : public platform::ScopedManualClock {
+public:
+    std::function<void()> atHalf;
+    void Sleep(int ms) override
+    {
+        if (ms < 500 || !atHalf)
+            return platform::ManualClock::Sleep(ms);
+        platform::ManualClock::Sleep(ms / 2);
+        atHalf();
+        platform::ManualClock::Sleep(ms - ms / 2);
+    }
+};
+
+// A key pressed in the focused control.
+inline void PressKey(int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(QApplication::focusWidget(), &press);
+}
+
+// Each character as its key on the main keyboard.
+inline void TypeKeys(const QString& text)
+{
+    for (QChar c : text)
+        PressKey(c.toUpper().unicode(), {}, QString(c));
+}
 
 class EntryFormTest : public WindowsFixture {
 protected:

@@ -16,21 +16,6 @@ namespace {
 
 using namespace entrytest;
 
-// Time stands still on 25 October 2004; a wait of half a second or more
-// stops halfway so that a test can look at the form.
-class HalfwayClock : public platform::ScopedManualClock {
-public:
-    std::function<void()> atHalf;
-    void Sleep(int ms) override
-    {
-        if (ms < 500 || !atHalf)
-            return platform::ManualClock::Sleep(ms);
-        platform::ManualClock::Sleep(ms / 2);
-        atHalf();
-        platform::ManualClock::Sleep(ms - ms / 2);
-    }
-};
-
 class FieldEditTest : public EntryFormTest {
 protected:
     FieldEditTest() { platform::ClearSoundRequests(); }
@@ -52,16 +37,9 @@ protected:
 
     static void Key(int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {})
     {
-        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-        QCoreApplication::sendEvent(QApplication::focusWidget(), &press);
+        PressKey(key, modifiers, text);
     }
-
-    // Each character as its key on the main keyboard.
-    static void Type(const QString& text)
-    {
-        for (QChar c : text)
-            Key(c.toUpper().unicode(), {}, QString(c));
-    }
+    static void Type(const QString& text) { TypeKeys(text); }
 
     // The name of the field that has the focus, or the focused control's id.
     static QString FocusedName(CSgrpView* view)

@@ -28,6 +28,7 @@ TEST_F(AlarmEndToEnd, AHighSubgroupIsMailedToTheServerNamedWithItsPort)
     m_Doc.m_PartDescription = "Gear <B> & Co";
 
     ASSERT_TRUE(Save(Texts("10/25/2004", "14:03:00", {"1.70", "1.80", "1.75", "1.72", "1.71"}), "14:03:00"));
+    ASSERT_TRUE(WaitForMail());
     EXPECT_EQ(platform::SoundRequests(), QStringList{"ooc.wav ASYNC"});
     EXPECT_EQ(m_Calls, QStringList()); // no box
     EXPECT_TRUE(LogBytes().startsWith("10/25/2004,14:03:00,HiAvg,"));

@@ -1,6 +1,8 @@
 #include "tests/entry/alarm/AlarmFixture.h"
 
+#include "entry/alarm/AlertMailQueue.h"
 #include "platform/sound/Sound.h"
+#include "tests/support/PumpUntil.h"
 
 #include <cstring>
 
@@ -59,8 +61,32 @@ int RecordingMail::zmxSendHTML(int chan, const char* to, const char* cc, const c
 
 int RecordingMail::zmxSmtpConnect(int chan, const char* server, const char* from, const char* replyTo)
 {
+    std::unique_lock lock(m_Mutex);
     *m_Calls << QString("zmxSmtpConnect(%1, %2, %3, %4)").arg(chan).arg(Text(server), Text(from), Text(replyTo));
+    m_Holding = m_Held;
+    m_Changed.notify_all();
+    m_Changed.wait_for(lock, std::chrono::seconds(10), [this] { return !m_Held; });
+    m_Holding = false;
     return m_ConnectResult;
+}
+
+void RecordingMail::Hold()
+{
+    std::lock_guard lock(m_Mutex);
+    m_Held = true;
+}
+
+bool RecordingMail::WaitUntilHeld()
+{
+    std::unique_lock lock(m_Mutex);
+    return m_Changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_Holding; });
+}
+
+void RecordingMail::LetGo()
+{
+    std::lock_guard lock(m_Mutex);
+    m_Held = false;
+    m_Changed.notify_all();
 }
 
 int RecordingMail::zmxStringParam(int chan, int code, const char* text)
@@ -131,6 +157,11 @@ bool AlarmFixture::Save(const QStringList& texts, const QString& time)
         saved.fields.push_back({m_Doc.m_FieldName[i], m_Doc.m_FieldType[i], texts[i]});
     m_QueryLoaded = ooc::AfterSubgroupInserted(m_Doc, saved, ooc::OocSettingsOf(m_App), *m_MailExports);
     return true;
+}
+
+bool AlarmFixture::WaitForMail()
+{
+    return testing_support::PumpUntil([] { return !ooc::AlertMailQueue::Instance().Busy(); }, 10000);
 }
 
 QStringList AlarmFixture::Notes(const QString& field) const

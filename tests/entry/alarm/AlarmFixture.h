@@ -8,6 +8,8 @@
 #include "platform/os/Clock.h"
 #include "tests/support/SpineFixture.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
 
 namespace alarm_test {
@@ -15,8 +17,15 @@ namespace alarm_test {
 inline const QString kKey = QStringLiteral("Bore ---- Line 2");
 
 // Records every call as "name(arguments)"; the html argument is kept apart.
+// Held, the connect waits (bounded) until the test lets it go on: a server
+// that takes its time.
 class RecordingMail : public ooc::MailExports {
 public:
+    void Hold();
+    // Waits (bounded) until a connect is held.
+    bool WaitUntilHeld();
+    void LetGo();
+
     int zmxAttach(int channels) override;
     int zmxClose(int chan) override;
     int zmxErrorText(int chan, int code, char* buf, int bufLen) override;
@@ -32,6 +41,12 @@ public:
     int m_SendResult = 0;
     QStringList* m_Calls = nullptr; // shared with the boxes
     std::string m_Html;
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    bool m_Held = false;
+    bool m_Holding = false;
 };
 
 class AlarmFixture : public SpineFixture {
@@ -50,6 +65,9 @@ protected:
     // the alarm and the automatic query with the application's settings.
     // False when the INSERT failed.
     bool Save(const QStringList& texts, const QString& time);
+    // Runs the event loop (bounded) until the alarm's mails are sent and
+    // their outcomes told.
+    static bool WaitForMail();
     // [Note] (or another field) of the rows, "date time=note", oldest first.
     QStringList Notes(const QString& field = "Note") const;
     QByteArray LogBytes() const { return ReadFile(Path("ooclog.txt")); }

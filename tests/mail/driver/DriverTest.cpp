@@ -227,8 +227,9 @@ TEST_F(DriverTest, AnErrorGreetingGivesMinus49WithTheServersWords) {
   EXPECT_STREQ(last, "554 for you\r\n");
 }
 
-// A reply code beyond int, or a NUL byte in a reply line, makes a malformed
-// reply: -49 as soon as it is seen, however long the reply wait.
+// A first reply code that is not three digits from 200 to 599, or a NUL byte
+// in a reply line, makes a malformed reply: -49 as soon as it is seen,
+// however long the reply wait.
 TEST_F(DriverTest, AMalformedGreetingGivesMinus49AtOnce) {
   struct Case {
     const char* name;
@@ -242,6 +243,12 @@ TEST_F(DriverTest, AMalformedGreetingGivesMinus49AtOnce) {
       {"a NUL", "220\0\0 hi\r\n"s, "SMTP returned error. 220"},
       {"a NUL in a later line, no end yet", "220-a\r\n220\0 b"s,
        "SMTP returned error. 220-a\r\n220", 220},
+      {"000", "000 hi\r\n", "SMTP returned error. 000 hi\r\n"},
+      {"five digits", "99999 hi\r\n", "SMTP returned error. 99999 hi\r\n"},
+      {"below 200", "199 hi\r\n", "SMTP returned error. 199 hi\r\n"},
+      {"beyond 599", "600 hi\r\n", "SMTP returned error. 600 hi\r\n"},
+      {"a letter", "2x0 hi\r\n", "SMTP returned error. 2x0 hi\r\n"},
+      {"no code", "hello\r\n", "SMTP returned error. hello\r\n"},
   };
   for (const Case& c : cases) {
     ScriptServer server;

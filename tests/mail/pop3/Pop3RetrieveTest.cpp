@@ -85,9 +85,10 @@ TEST_F(Pop3RetrieveTest, AnAnswerCutShortOrRefusedIsAnError) {
     int result;
     std::string saved;
   } cases[] = {
-      // A line cut by the hang-up is lost; the whole lines before it stay.
+      // A line cut by the hang-up or by silence is lost; the whole lines
+      // before it stay.
       {"server hung up", kAnswer.substr(0, 50), true, ZMX_E_CLOSED, kAnswer.substr(0, 45)},
-      {"server went silent", kAnswer.substr(0, 50), false, ZMX_E_TIMED_OUT, kAnswer.substr(0, 50)},
+      {"server went silent", kAnswer.substr(0, 50), false, ZMX_E_TIMED_OUT, kAnswer.substr(0, 45)},
       {"no such message", "-ERR no such message\r\n", false, ZMX_E_POP3_ERROR, "-ERR no such message\r\n"},
   };
   zmx::Params().ReplyWait = 300;

@@ -124,8 +124,8 @@ TEST_F(Pop3SessionTest, RefusedStatListAndDeleAreErrors) {
   }
 }
 
-// A count or size beyond int, or a NUL byte in a status line, makes a
-// malformed answer: -63 at once, and the channel goes on.
+// A count or size that is not unsigned decimal within int, or a NUL byte in
+// a status line, makes a malformed answer: -63 at once, and the channel goes on.
 TEST_F(Pop3SessionTest, MalformedAnswersAreErrors) {
   const std::string digits30(30, '9');
   struct Case {
@@ -146,6 +146,10 @@ TEST_F(Pop3SessionTest, MalformedAnswersAreErrors) {
       {"LIST, thirty digits", [] { return zmxGetEmailSize(0, 1); }, "+OK 1 " + digits30 + "\r\n",
        ZMX_E_POP3_ERROR},
       {"STAT, a short line", [] { return zmxGetEmailCount(0); }, "+OK\r\n", 0},
+      {"STAT, a negative count", [] { return zmxGetEmailCount(0); }, "+OK -5 100\r\n", ZMX_E_POP3_ERROR},
+      {"STAT, a count with a letter", [] { return zmxGetEmailCount(0); }, "+OK 2x 100\r\n", ZMX_E_POP3_ERROR},
+      {"LIST, a negative size", [] { return zmxGetEmailSize(0, 1); }, "+OK 1 -7\r\n", ZMX_E_POP3_ERROR},
+      {"LIST, a signed size", [] { return zmxGetEmailSize(0, 1); }, "+OK 1 +7\r\n", ZMX_E_POP3_ERROR},
   };
   zmx::Params().ReplyWait = 60000;
   for (const Case& c : cases) {
@@ -175,6 +179,59 @@ TEST_F(Pop3SessionTest, AGreetingHoldingANulIsRefusedAtOnce) {
   EXPECT_LT(ElapsedMs(start), 2000);
   EXPECT_EQ(ErrorText(ZMX_E_POP3_ERROR), "POP3 returned error. +OK");
   zmxAbort(0);
+}
+
+// A status line longer than the reply room is a malformed reply; the session
+// ends there, so its rest is never read as the next command's answer.
+TEST_F(Pop3SessionTest, AStatusLineBeyondTheReplyRoomEndsTheSession) {
+  ScriptServer server;
+  const std::string answer = "+OK " + std::string(5000, '7') + " 1\r\n";
+  Greet(server).Reply(answer).Reply("+OK 3 900\r\n");
+  ASSERT_EQ(Connect(server), 0);
+  zmx::Params().ReplyWait = 60000;
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(zmxGetEmailCount(0), ZMX_E_RESPONSE_OVERFLOW);
+  EXPECT_LT(ElapsedMs(start), 2000);
+  EXPECT_EQ(ErrorText(ZMX_E_RESPONSE_OVERFLOW), "Response buffer has overflowed.");
+  EXPECT_EQ(zmxGetEmailCount(0), ZMX_E_NOT_CONNECTED);
+  EXPECT_EQ(AfterLogin(server.Finish()), "STAT\r\n");
+}
+
+// A reply trickled a byte at a time must be whole within one reply wait:
+// each byte does not start the wait again. A status line or a line of a
+// multi-line answer left unfinished ends the session.
+TEST_F(Pop3SessionTest, ATrickledReplyGetsOneReplyWait) {
+  const auto bytes = [](const std::string& text) {
+    std::vector<std::string> pieces;
+    for (char c : text) pieces.emplace_back(1, c);
+    return pieces;
+  };
+  struct Case {
+    const char* name;
+    int (*call)();
+    std::string whole;    // sent at once
+    std::string trickled; // a byte every 200 ms
+  } cases[] = {
+      {"STAT", [] { return zmxGetEmailCount(0); }, "", "+OK 2 320\r\n"},
+      {"TOP", [] {
+         static char buf[256];
+         return zmxGetEmailLines(0, 1, 0, buf, sizeof buf);
+       }, "+OK\r\nSubject: a\r\n", "From: somebody@example.com\r\n.\r\n"},
+  };
+  for (const Case& c : cases) {
+    ScriptServer server;
+    Greet(server).Expect();
+    if (!c.whole.empty()) server.Send(c.whole);
+    server.SendPieces(bytes(c.trickled), 200);
+    ASSERT_EQ(Connect(server), 0) << c.name;
+    zmx::Params().ReplyWait = 700;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(c.call(), ZMX_E_TIMED_OUT) << c.name;
+    const long elapsed = ElapsedMs(start);
+    EXPECT_GE(elapsed, 600) << c.name;
+    EXPECT_LT(elapsed, 1500) << c.name;
+    zmxAbort(0);
+  }
 }
 
 TEST_F(Pop3SessionTest, TopFillsTheBufferWithTheAnswerDotUnstuffed) {

@@ -72,6 +72,13 @@ ScriptServer& ScriptServer::Pause(int ms) {
   return *this;
 }
 
+ScriptServer& ScriptServer::Hold() {
+  steps_.push_back({Step::kHold, {}, 0});
+  return *this;
+}
+
+void ScriptServer::Release() { released_ = true; }
+
 ScriptServer& ScriptServer::StopReading() {
   steps_.push_back({Step::kStopReading, {}, 0});
   return *this;
@@ -152,6 +159,11 @@ void ScriptServer::Run() {
       case Step::kPause: {
         auto start = Clock::now();
         while (open && !stop_ && !Expired(start, step.value)) open = ReadFor(1);
+        break;
+      }
+      case Step::kHold: {
+        auto start = Clock::now();
+        while (open && !stop_ && !released_ && !Expired(start, kIdleBoundMs)) open = ReadFor(kSlice);
         break;
       }
       case Step::kStopReading: {

@@ -31,6 +31,10 @@ class ScriptServer {
   ScriptServer& ExpectTail(std::string tail);
   ScriptServer& Reply(std::string bytes) { return Expect(1).Send(std::move(bytes)); }
   ScriptServer& Pause(int ms);
+  // Reads on and answers nothing until Release() (bounded): a server that
+  // takes its time, for as long as the test needs.
+  ScriptServer& Hold();
+  void Release();
   // Reads nothing more, with a small receive buffer, until the server is
   // destroyed: a peer that stops taking data.
   ScriptServer& StopReading();
@@ -50,7 +54,7 @@ class ScriptServer {
 
  private:
   struct Step {
-    enum Kind { kSend, kExpect, kExpectTail, kPause, kStopReading, kClose } kind;
+    enum Kind { kSend, kExpect, kExpectTail, kPause, kHold, kStopReading, kClose } kind;
     std::vector<std::string> pieces;
     int value = 0;
   };
@@ -69,6 +73,7 @@ class ScriptServer {
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> accepted_{false};
+  std::atomic<bool> released_{false};
   bool finished_ = false;
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
