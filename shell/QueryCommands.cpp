@@ -4,6 +4,7 @@
 #include "shell/Initfrm.h"
 
 #include "document/QuorinDoc.h"
+#include "platform/ui/Prompt.h"
 #include "platform/ui/ViewRoles.h"
 #include "reports/sqlcommand/SqlCommandDlg.h"
 #include "setup/chartoptions/ChartOptionsDlg.h"
@@ -18,6 +19,16 @@ namespace {
 constexpr int kChartOptions = 32806;
 constexpr int kQueryWizard = 32812;
 constexpr int kSqlCommand = 32880;
+
+// The windows of a characteristic whose table a statement dropped or
+// changed close, with a box that says why.
+void CloseUnusableCharacteristic(CInitFrame& frame, CQuorinDoc& doc, CQuorinDoc::TableState state)
+{
+    const QString text = doc.TableStateText(state) + QStringLiteral("\n\nIts windows are closed.");
+    for (CmyMDIChildWnd* child : partfile::WindowsOf(frame, doc.m_PartFilePath, doc.m_CurrentChar))
+        frame.DestroyChild(child);
+    platform::MessageBox(text, QStringLiteral("Characteristic changed"), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}
 
 } // namespace
 
@@ -43,7 +54,9 @@ void CInitFrame::OnChartOptions()
         return;
     CChartOptionsDlg dlg(this);
     dlg.m_pDoc = doc;
-    dlg.DoModal();
+    // Cancel leaves the window as it was.
+    if (dlg.DoModal() != platform::IDOK)
+        return;
     // Whatever the choice, a chart in front starts again at its newest
     // subgroups; its view draws its picture again.
     if (auto* chart = dynamic_cast<CChartViewBase*>(child->widget()))
@@ -66,13 +79,24 @@ void CInitFrame::OnSqlCommand()
     dlg.DoModal();
     if (dlg.m_CommandsRun == 0)
         return;
-    // The statements may have changed what the open windows of the file show.
-    QSet<CQuorinDoc*> reloaded;
-    for (CmyMDIChildWnd* child : partfile::WindowsOf(*this, path)) {
-        CQuorinDoc* doc = DocumentOf(child);
-        if (reloaded.contains(doc))
+    // The statements may have changed what the open windows of the file
+    // show; a characteristic whose table went, or whose columns are no
+    // longer its fields, has its windows closed, so that nothing is shown
+    // or saved under fields it no longer has.
+    QList<CQuorinDoc*> docs;
+    for (CmyMDIChildWnd* child : partfile::WindowsOf(*this, path))
+        if (CQuorinDoc* doc = DocumentOf(child); !docs.contains(doc))
+            docs << doc;
+    QSet<QString> closed;
+    for (CQuorinDoc* doc : docs) {
+        const QString key = doc->m_CurrentChar.toUpper();
+        if (closed.contains(key))
             continue;
-        reloaded.insert(doc);
-        doc->Read_DataTable("GetAll", doc->m_SelMostRecent ? -doc->m_MostRecentCount : 0, 1);
+        if (const CQuorinDoc::TableState state = doc->CheckCharTable(); state != CQuorinDoc::TableState::Usable) {
+            closed.insert(key);
+            CloseUnusableCharacteristic(*this, *doc, state);
+        } else {
+            doc->Read_DataTable("GetAll", doc->m_SelMostRecent ? -doc->m_MostRecentCount : 0, 1);
+        }
     }
 }

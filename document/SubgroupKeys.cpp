@@ -1,0 +1,100 @@
+// A loaded subgroup's identity, its date and time, by which windows find
+// the subgroup they chose again after a reload; and the check that the
+// characteristic's table still has the columns its rows are read by.
+#include "document/QuorinDoc.h"
+
+#include "document/AppState.h"
+#include "platform/db/DateTime.h"
+#include "platform/db/DbError.h"
+#include "platform/db/TableDef.h"
+
+namespace db = platform::db;
+
+namespace {
+
+// The text slots of the Date and Time fields; -1 where there is none.
+struct KeySlots {
+    int date = -1, time = -1;
+};
+
+KeySlots SlotsOf(const CQuorinDoc& doc)
+{
+    KeySlots slots;
+    int slot = 0;
+    for (int i = 0; i < doc.m_NumFields; ++i) {
+        const QString& type = doc.m_FieldType.at(i);
+        if (type != "text" && type != "Date")
+            continue;
+        if (type == "Date" && doc.m_FieldName.at(i) == "Date")
+            slots.date = slot;
+        else if (type == "Date" && doc.m_FieldName.at(i) == "Time")
+            slots.time = slot;
+        ++slot;
+    }
+    return slots;
+}
+
+} // namespace
+
+QString CQuorinDoc::KeyOf(const QString& date, const QString& time) const
+{
+    const db::DateOrder order = db::DateOrder(m_pApp ? m_pApp->m_DateStyle : 0);
+    const std::optional<db::DateTime> day =
+        date.trimmed().isEmpty() ? db::DateTime::Zero() : db::ParseDateText(date.toStdString(), order);
+    const std::optional<db::DateTime> clock =
+        time.trimmed().isEmpty() ? db::DateTime::Zero() : db::ParseDateText(time.toStdString(), order);
+    if (!day || !clock)
+        return date.trimmed() + QChar(0x1F) + time.trimmed();
+    const db::DateTime when{day->year, day->month, day->day, clock->hour, clock->minute, clock->second};
+    return QString::fromStdString(when.Canonical());
+}
+
+QString CQuorinDoc::SgKey(int sg) const
+{
+    if (sg < 0 || sg >= m_NumSgs)
+        return {};
+    const KeySlots slots = SlotsOf(*this);
+    return KeyOf(slots.date < 0 ? QString() : SgText(sg, slots.date),
+                 slots.time < 0 ? QString() : SgText(sg, slots.time));
+}
+
+int CQuorinDoc::FindSubgroup(const QString& key) const
+{
+    if (key.isEmpty())
+        return -1;
+    const KeySlots slots = SlotsOf(*this);
+    for (int sg = m_NumSgs - 1; sg >= 0; --sg)
+        if (KeyOf(slots.date < 0 ? QString() : SgText(sg, slots.date),
+                  slots.time < 0 ? QString() : SgText(sg, slots.time)) == key)
+            return sg;
+    return -1;
+}
+
+CQuorinDoc::TableState CQuorinDoc::CheckCharTable()
+{
+    const std::string table = StoredTableName(m_CurrentChar).toStdString();
+    try {
+        if (!m_Database.IsOpen())
+            return TableState::Usable;
+        if (!m_Database.HasTable(table))
+            return TableState::Gone;
+        const std::vector<db::ColumnDef> columns = m_Database.Columns(table);
+        if (int(columns.size()) < m_NumFields)
+            return TableState::ColumnsChanged;
+        for (int i = 0; i < m_NumFields; ++i)
+            if (QString::fromStdString(columns[std::size_t(i)].name).compare(m_FieldName.value(i), Qt::CaseInsensitive) != 0)
+                return TableState::ColumnsChanged;
+    } catch (const db::DbMemoryException&) {
+    } catch (const db::DbException&) {
+        // A file that cannot be asked now is read as before; the read says what is wrong.
+    }
+    return TableState::Usable;
+}
+
+QString CQuorinDoc::TableStateText(TableState state) const
+{
+    if (state == TableState::Gone)
+        return QString("The Characteristic '%1' is no longer in this Part File.").arg(m_CurrentChar);
+    return QString("The columns of the Characteristic '%1' are no longer the fields of this Part File.")
+        .arg(m_CurrentChar);
+}
