@@ -371,6 +371,13 @@ public:
     QString m_DaoErrorText;
 
 private:
+    // The text slots of the Date and Time fields; -1 where there is none.
+    struct KeySlots {
+        int date = -1, time = -1;
+    };
+    KeySlots KeyFields() const;
+    QString KeyAt(int sg, const KeySlots& keys) const;
+
     // What the last load found of the file: whether its selection was the
     // newest subgroups of the whole table, the file's data version and the
     // rows this document's connection had changed.

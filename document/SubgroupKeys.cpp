@@ -10,32 +10,6 @@
 
 namespace db = platform::db;
 
-namespace {
-
-// The text slots of the Date and Time fields; -1 where there is none.
-struct KeySlots {
-    int date = -1, time = -1;
-};
-
-KeySlots SlotsOf(const CQuorinDoc& doc)
-{
-    KeySlots slots;
-    int slot = 0;
-    for (int i = 0; i < doc.m_NumFields; ++i) {
-        const QString& type = doc.m_FieldType.at(i);
-        if (type != "text" && type != "Date")
-            continue;
-        if (type == "Date" && doc.m_FieldName.at(i) == "Date")
-            slots.date = slot;
-        else if (type == "Date" && doc.m_FieldName.at(i) == "Time")
-            slots.time = slot;
-        ++slot;
-    }
-    return slots;
-}
-
-} // namespace
-
 QString CQuorinDoc::KeyOf(const QString& date, const QString& time) const
 {
     const db::DateOrder order = db::DateOrder(m_pApp ? m_pApp->m_DateStyle : 0);
@@ -49,23 +23,42 @@ QString CQuorinDoc::KeyOf(const QString& date, const QString& time) const
     return QString::fromStdString(when.Canonical());
 }
 
+CQuorinDoc::KeySlots CQuorinDoc::KeyFields() const
+{
+    KeySlots keys;
+    int slot = 0;
+    for (int i = 0; i < m_NumFields; ++i) {
+        const QString& type = m_FieldType.at(i);
+        if (type != "text" && type != "Date")
+            continue;
+        if (type == "Date" && m_FieldName.at(i) == "Date")
+            keys.date = slot;
+        else if (type == "Date" && m_FieldName.at(i) == "Time")
+            keys.time = slot;
+        ++slot;
+    }
+    return keys;
+}
+
 QString CQuorinDoc::SgKey(int sg) const
 {
     if (sg < 0 || sg >= m_NumSgs)
         return {};
-    const KeySlots slots = SlotsOf(*this);
-    return KeyOf(slots.date < 0 ? QString() : SgText(sg, slots.date),
-                 slots.time < 0 ? QString() : SgText(sg, slots.time));
+    return KeyAt(sg, KeyFields());
+}
+
+QString CQuorinDoc::KeyAt(int sg, const KeySlots& keys) const
+{
+    return KeyOf(keys.date < 0 ? QString() : SgText(sg, keys.date), keys.time < 0 ? QString() : SgText(sg, keys.time));
 }
 
 int CQuorinDoc::FindSubgroup(const QString& key) const
 {
     if (key.isEmpty())
         return -1;
-    const KeySlots slots = SlotsOf(*this);
+    const KeySlots keys = KeyFields();
     for (int sg = m_NumSgs - 1; sg >= 0; --sg)
-        if (KeyOf(slots.date < 0 ? QString() : SgText(sg, slots.date),
-                  slots.time < 0 ? QString() : SgText(sg, slots.time)) == key)
+        if (KeyAt(sg, keys) == key)
             return sg;
     return -1;
 }

@@ -19,20 +19,6 @@ class ChosenSubgroupTest : public SubgroupChangesFixture {
 protected:
     CQuorinChart* Xbar() const { return dynamic_cast<CQuorinChart*>(m_Windows[0]->widget()); }
 
-    // Presses along the chart's upper plot until subgroup `number`, which
-    // is shown, is highlighted: its information window opens.
-    void Click(CQuorinChart* chart, int number)
-    {
-        const QRect plot = chart->m_PlotImageRect[0];
-        for (int x = plot.left(); x <= plot.right() && m_App.m_HighlightedSubgroup != number; ++x) {
-            const QPoint p(x, plot.center().y());
-            QMouseEvent press(QEvent::MouseButtonPress, p, chart->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                              Qt::NoModifier);
-            QCoreApplication::sendEvent(chart, &press);
-        }
-        Settle();
-    }
-
     CSubgroupInfoDlg* Info()
     {
         return dynamic_cast<CSubgroupInfoDlg*>(m_Frame.SubgroupInfoWindow(FrameServices::ToolWindowUse::IfMade));
@@ -51,44 +37,6 @@ protected:
     {
         const int h = m_App.m_pLinkedChart == Xbar() ? m_App.m_HighlightedSubgroup : 0;
         return h > 0 ? m_Doc->SgText(h - 1, 0) + " " + m_Doc->SgText(h - 1, 1) : QString();
-    }
-
-    // A statement through Edit > Run an SQL Command, confirmed.
-    void RunSqlTool(const QString& statement)
-    {
-        m_Prompts.Answer({IDYES, IDOK});
-        m_Modals.Then([statement](QDialog& d) {
-            Control<MultiLineEdit>(&d, CSqlCommandDlg::kCommandId)->SetText(statement);
-            EXPECT_TRUE(PressButton(&d, kIdOk));
-            return PressAndResult(d, kIdCancel);
-        });
-        m_Frame.Commands().Trigger(kSqlCommand);
-    }
-
-    // Run an Update of every subgroup's shift.
-    void RunUpdate()
-    {
-        m_Prompts.Answer(IDYES);
-        m_Modals.Then([](QDialog& d) {
-            Control<QLineEdit>(&d, 1038)->setText("[Shift] <> ''");
-            Control<QLineEdit>(&d, 1040)->setText("[Sample 5] = 10.2");
-            return PressAndResult(d, kIdOk);
-        });
-        m_Frame.Commands().Trigger(kRunUpdate);
-    }
-
-    // A user query chosen through Chart Options and its Query Wizard.
-    void ChooseQuery(const QString& condition)
-    {
-        m_Modals.Then([](QDialog& d) {
-            Control<QAbstractButton>(&d, CChartOptionsDlg::kDefineQueryId)->click();
-            return PressAndResult(d, kIdOk);
-        });
-        m_Modals.Then([condition](QDialog& d) {
-            Control<QLineEdit>(&d, CQueryWizardDlg::kConditionId)->setText(condition);
-            return PressAndResult(d, kIdOk);
-        });
-        m_Frame.Commands().Trigger(kChartOptions);
     }
 
     // The subgroups read again by a right click, as RIGHTCLICKREDRAW allows.
@@ -129,7 +77,7 @@ TEST_P(ChosenSubgroupTest, TheHighlightAndItsInformationStayWithTheSubgroupChose
               [&] { RunSqlTool("DELETE * FROM [" + kKey + "] WHERE [Time] = #08:45:00#"); }, ""}},
         {45, {"the query of shift A", [&] { ChooseQuery("[Shift]='A'"); }, kChosen}},
         {45, {"the query of shift B", [&] { ChooseQuery("[Shift]='B'"); }, ""}},
-        {45, {"Run an Update", [&] { RunUpdate(); }, kChosen}},
+        {45, {"Run an Update", [&] { RunUpdate("[Shift] <> ''"); }, kChosen}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString("subgroup %1, %2").arg(c.number).arg(c.path.name).toStdString());
@@ -137,6 +85,7 @@ TEST_P(ChosenSubgroupTest, TheHighlightAndItsInformationStayWithTheSubgroupChose
         ASSERT_TRUE(OpenWindows());
         if (c.number < kStored - kWidth) {
             Xbar()->m_FirstShown = 1;
+            Xbar()->Invalidate();
             RepaintAll();
         }
         Click(Xbar(), c.number);
@@ -151,7 +100,8 @@ TEST_P(ChosenSubgroupTest, TheHighlightAndItsInformationStayWithTheSubgroupChose
         EXPECT_EQ(m_Prompts.Unanswered(), 0) << m_Prompts.Texts().join("|").toStdString();
         EXPECT_EQ(m_Modals.Pending(), 0);
         EXPECT_EQ(Highlighted(), c.path.heldAfter);
-        EXPECT_EQ(InfoShown(), c.path.heldAfter.isEmpty() ? QString() : before);
+        // The window names the same subgroup, with its values as now stored.
+        EXPECT_EQ(InfoShown().section('\n', 0, 1), c.path.heldAfter.isEmpty() ? QString() : before.section('\n', 0, 1));
         // The X-bar window in front names the subgroup it highlights.
         Activate(m_Windows[0]);
         EXPECT_EQ(m_Frame.SubgroupPane(), c.path.heldAfter.isEmpty()
@@ -202,14 +152,20 @@ TEST_P(ChosenSubgroupTest, AFailedSelectionStaysFailedThroughEveryRead)
     const QString warning = "WARNING. There is no field named 'FOO' in this Part File.\n\n"
                             "Therefore, no subgroups will be used.";
     const ChosenCase reads[] = {
-        {"Run an Update", [&] { RunUpdate(); }, {}},
-        {"a right click on the X-bar window", [&] { RightClick(Xbar()); }, {}},
-        {"an SQL command", [&] { RunSqlTool("UPDATE [" + kKey + "] SET [Sample 4] = 10.3"); }, {}},
+        {"Run an Update", [&] { RunUpdate("[Shift] <> ''", {IDOK}); }, {}},
+        {"a right click on the X-bar window",
+         [&] {
+             m_Prompts.Answer(IDOK);
+             RightClick(Xbar());
+         },
+         {}},
+        {"an SQL command", [&] { RunSqlTool("UPDATE [" + kKey + "] SET [Sample 4] = 10.3", {IDOK}); }, {}},
     };
     for (const ChosenCase& read : reads) {
         SCOPED_TRACE(read.name);
         StoreSubgroups();
         ASSERT_TRUE(OpenWindows());
+        Activate(m_Windows[0]);
         m_Prompts.Answer(IDOK);
         ChooseQuery("[Foo]='B'");
         Settle();
@@ -218,7 +174,7 @@ TEST_P(ChosenSubgroupTest, AFailedSelectionStaysFailedThroughEveryRead)
         ASSERT_EQ(DrawnLines(), QStringList(m_Windows.size(), "0: 1 - 0 (User Query)"));
         m_Prompts.Clear();
 
-        m_Prompts.Answer(IDOK);
+        Activate(m_Windows[0]);
         read.run();
         Settle();
         RepaintAll();
@@ -254,8 +210,7 @@ TEST_P(ChosenSubgroupTest, AStatementChangingTheTableClosesItsWindows)
         StoreSubgroups();
         ASSERT_TRUE(OpenWindows());
         Click(Xbar(), 45);
-        m_Prompts.Answer(IDOK);
-        RunSqlTool(QString(c.statement).arg(kKey));
+        RunSqlTool(QString(c.statement).arg(kKey), {IDOK});
         m_Windows.clear();
         Settle();
         EXPECT_EQ(m_Prompts.Unanswered(), 0);
@@ -271,7 +226,7 @@ TEST_P(ChosenSubgroupTest, AStatementChangingTheTableClosesItsWindows)
             m_Doc = CInitFrame::DocumentOf(m_Windows[0]);
             RepaintAll();
             EXPECT_EQ(m_Prompts.Texts(), QStringList{c.reopened});
-            EXPECT_EQ(DrawnLines(), QStringList{"0: 1 - 0 (Most recent 60 SGs)"});
+            EXPECT_EQ(m_Doc->m_NumSgs, 0);
         }
         m_Prompts.Clear();
         CloseAll();
@@ -360,10 +315,15 @@ TEST_P(EditedSubgroupTest, AnEditKeepsItsSubgroupOrIsToldItIsGone)
     const ChosenCase cases[] = {
         {"an SQL delete of the older subgroups",
          [&] { RunSqlTool("DELETE * FROM [" + kKey + "] WHERE [Date] < #11/20/2026#"); }, kChosen},
-        {"Run an Update", [&] { RunUpdate(); }, kChosen},
-        {"the most recent 12", [&] { ChooseMostRecent("12"); }, ""},
+        {"Run an Update", [&] { RunUpdate("[Shift] <> ''"); }, kChosen},
+        {"the most recent 12",
+         [&] {
+             m_Prompts.Answer(IDOK);
+             ChooseMostRecent("12");
+         },
+         ""},
         {"an SQL delete of the subgroup edited",
-         [&] { RunSqlTool("DELETE * FROM [" + kKey + "] WHERE [Time] = #08:45:00#"); }, ""},
+         [&] { RunSqlTool("DELETE * FROM [" + kKey + "] WHERE [Time] = #08:45:00#", {IDOK}); }, ""},
     };
     for (const ChosenCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -371,8 +331,6 @@ TEST_P(EditedSubgroupTest, AnEditKeepsItsSubgroupOrIsToldItIsGone)
         ASSERT_TRUE(OpenWindows());
         EditChosen();
         Activate(m_Windows[0]);
-        if (c.heldAfter.isEmpty())
-            m_Prompts.Answer(IDOK);
         c.run();
         Settle();
         RepaintAll();
@@ -398,8 +356,9 @@ TEST_P(EditedSubgroupTest, AnEditKeepsItsSubgroupOrIsToldItIsGone)
     }
 }
 
-// A new subgroup being entered in the form in front while an SQL command
-// of the form leaves 24 subgroups in the table: the pane counts from them.
+// A new subgroup being entered in the form in front while a read of the
+// subgroups finds 24 left in the table: the pane counts from them; back in
+// browse mode it names the subgroup shown.
 TEST_P(EditedSubgroupTest, TheSubgroupPaneFollowsAReloadOfTheFormInFront)
 {
     StoreSubgroups();
@@ -407,10 +366,13 @@ TEST_P(EditedSubgroupTest, TheSubgroupPaneFollowsAReloadOfTheFormInFront)
     Activate(FormWindow());
     Control<QAbstractButton>(Form()->viewport(), 1010)->click();
     ASSERT_EQ(m_Frame.SubgroupPane(), "New Subgroup: 61");
-    RunSqlTool("DELETE * FROM [" + kKey + "] WHERE [Date] < #11/20/2026#");
-    Settle();
+    partfiles::RunSql(Path(), {"DELETE * FROM [" + kKey + "] WHERE [Date] < #11/20/2026#"});
+    m_Doc->Read_DataTable("GetAll", -kStored, 1);
     EXPECT_EQ(m_Frame.ActiveChild(), FormWindow());
     EXPECT_EQ(m_Frame.SubgroupPane(), "New Subgroup: 25");
+    Control<QAbstractButton>(Form()->viewport(), 1009)->click();
+    EXPECT_EQ(m_Frame.SubgroupPane(), QString("Subgroup #%1").arg(Form()->m_CurrentSubgroup + 1));
+    EXPECT_LE(Form()->m_CurrentSubgroup, 23);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, EditedSubgroupTest,

@@ -164,18 +164,62 @@ protected:
         return w ? dynamic_cast<CSgrpView*>(w->widget()) : nullptr;
     }
 
-    // Clicks along the X-bar window's upper plot until the newest
-    // subgroup in view is highlighted: its information window opens.
-    void ClickNewestShown(CQuorinChart* chart)
+    // Presses along the chart's upper plot until subgroup `number`, which
+    // is shown, is highlighted: its information window opens.
+    void Click(CQuorinChart* chart, int number)
     {
         const QRect plot = chart->m_PlotImageRect[0];
-        for (int x = plot.right(); x >= plot.left() && m_App.m_HighlightedSubgroup != chart->m_LastShown; --x) {
+        for (int x = plot.left(); x <= plot.right() && m_App.m_HighlightedSubgroup != number; ++x) {
             const QPoint p(x, plot.center().y());
             QMouseEvent press(QEvent::MouseButtonPress, p, chart->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
                               Qt::NoModifier);
             QCoreApplication::sendEvent(chart, &press);
         }
         Settle();
+    }
+
+    // Clicks along the X-bar window's upper plot until the newest
+    // subgroup in view is highlighted: its information window opens.
+    void ClickNewestShown(CQuorinChart* chart) { Click(chart, chart->m_LastShown); }
+
+    // A statement through Edit > Run an SQL Command, confirmed; `then`
+    // answers the boxes that follow.
+    void RunSqlTool(const QString& statement, std::initializer_list<int> then = {})
+    {
+        m_Prompts.Answer({IDYES, IDOK}).Answer(then);
+        m_Modals.Then([statement](QDialog& d) {
+            Control<MultiLineEdit>(&d, CSqlCommandDlg::kCommandId)->SetText(statement);
+            EXPECT_TRUE(PressButton(&d, kIdOk));
+            return PressAndResult(d, kIdCancel);
+        });
+        m_Frame.Commands().Trigger(kSqlCommand);
+    }
+
+    // Run an Update of Sample 5 where `condition` holds; `then` answers the
+    // boxes that follow.
+    void RunUpdate(const QString& condition, std::initializer_list<int> then = {})
+    {
+        m_Prompts.Answer(IDYES).Answer(then);
+        m_Modals.Then([condition](QDialog& d) {
+            Control<QLineEdit>(&d, 1038)->setText(condition);
+            Control<QLineEdit>(&d, 1040)->setText("[Sample 5] = 10.2");
+            return PressAndResult(d, kIdOk);
+        });
+        m_Frame.Commands().Trigger(kRunUpdate);
+    }
+
+    // A user query chosen through Chart Options and its Query Wizard.
+    void ChooseQuery(const QString& condition)
+    {
+        m_Modals.Then([](QDialog& d) {
+            Control<QAbstractButton>(&d, CChartOptionsDlg::kDefineQueryId)->click();
+            return PressAndResult(d, kIdOk);
+        });
+        m_Modals.Then([condition](QDialog& d) {
+            Control<QLineEdit>(&d, CQueryWizardDlg::kConditionId)->setText(condition);
+            return PressAndResult(d, kIdOk);
+        });
+        m_Frame.Commands().Trigger(kChartOptions);
     }
 
     // Chart Options in the window in front: the most recent `count`.

@@ -23,39 +23,10 @@ TEST_P(SubgroupChangesTest, EveryWindowShowsTheSubgroupsHeldAfterEachRead)
 {
     const PathCase paths[] = {
         {"Chart Options, the most recent 12", false, 12, "Most recent 12 SGs", [&] { ChooseMostRecent("12"); }},
-        {"the Query Wizard of Chart Options", false, 18, "User Query",
-         [&] {
-             m_Modals.Then([](QDialog& d) {
-                 Control<QAbstractButton>(&d, CChartOptionsDlg::kDefineQueryId)->click();
-                 return PressAndResult(d, kIdOk);
-             });
-             m_Modals.Then([](QDialog& d) {
-                 Control<QLineEdit>(&d, CQueryWizardDlg::kConditionId)->setText("[Shift]='B'");
-                 return PressAndResult(d, kIdOk);
-             });
-             m_Frame.Commands().Trigger(kChartOptions);
-         }},
+        {"the Query Wizard of Chart Options", false, 18, "User Query", [&] { ChooseQuery("[Shift]='B'"); }},
         {"Run an SQL Command", false, kStored - kOldDays, "Most recent 60 SGs",
-         [&] {
-             m_Prompts.Answer({IDYES, IDOK});
-             m_Modals.Then([&](QDialog& d) {
-                 Control<MultiLineEdit>(&d, CSqlCommandDlg::kCommandId)
-                     ->SetText("DELETE * FROM [" + kKey + "] WHERE [Date] < #11/20/2026#");
-                 EXPECT_TRUE(PressButton(&d, kIdOk));
-                 return PressAndResult(d, kIdCancel);
-             });
-             m_Frame.Commands().Trigger(kSqlCommand);
-         }},
-        {"Run an Update", false, kStored, "Most recent 60 SGs",
-         [&] {
-             m_Prompts.Answer(IDYES);
-             m_Modals.Then([](QDialog& d) {
-                 Control<QLineEdit>(&d, 1038)->setText("[Shift] = 'B'");
-                 Control<QLineEdit>(&d, 1040)->setText("[Sample 5] = 10.2");
-                 return PressAndResult(d, kIdOk);
-             });
-             m_Frame.Commands().Trigger(kRunUpdate);
-         }},
+         [&] { RunSqlTool("DELETE * FROM [" + kKey + "] WHERE [Date] < #11/20/2026#"); }},
+        {"Run an Update", false, kStored, "Most recent 60 SGs", [&] { RunUpdate("[Shift] = 'B'"); }},
         {"Save in the entry form", true, kStored, "Most recent 60 SGs",
          [&] { SaveNew(Form(), "A"); }},
         {"Delete in the entry form", true, kStored - 1, "Most recent 60 SGs",
