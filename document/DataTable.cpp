@@ -363,8 +363,15 @@ bool CQuorinDoc::ReadSubgroups(const QString& sql, int count, int startingRec)
         if (!missing.isEmpty())
             return ShowSelectionWarning(QString("WARNING. There is no field named '%1' in this Part File.").arg(missing));
     }
-    if (const TableState state = CheckCharTable(); state != TableState::Usable)
+    const TableState state = CheckCharTable();
+    if (state == TableState::ColumnsChanged)
         return ShowSelectionWarning("WARNING. " + TableStateText(state));
+    if (state == TableState::Gone) {
+        // Nothing of a table that is gone stays on show; the read below
+        // fails and says why.
+        m_NumSgs = 0;
+        ++m_LoadCount;
+    }
     const QString callerText = getAll ? m_DataSQL : sql;
     if (startingRec != 1) {
         platform::MessageBox("Should handle StartingRec here, ending...", "Unfinished...");

@@ -13,6 +13,7 @@
 #include "shell/partfile/PartFileSupport.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -25,7 +26,8 @@ constexpr int kSqlCommand = 32880;
 void CloseUnusableCharacteristic(CInitFrame& frame, CQuorinDoc& doc, CQuorinDoc::TableState state)
 {
     const QString text = doc.TableStateText(state) + QStringLiteral("\n\nIts windows are closed.");
-    for (CmyMDIChildWnd* child : partfile::WindowsOf(frame, doc.m_PartFilePath, doc.m_CurrentChar))
+    const QList<CmyMDIChildWnd*> windows = partfile::WindowsOf(frame, doc.m_PartFilePath, doc.m_CurrentChar);
+    for (CmyMDIChildWnd* child : windows)
         frame.DestroyChild(child);
     platform::MessageBox(text, QStringLiteral("Characteristic changed"), platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
@@ -83,13 +85,15 @@ void CInitFrame::OnSqlCommand()
     // show; a characteristic whose table went, or whose columns are no
     // longer its fields, has its windows closed, so that nothing is shown
     // or saved under fields it no longer has.
-    QList<CQuorinDoc*> docs;
-    for (CmyMDIChildWnd* child : partfile::WindowsOf(*this, path))
-        if (CQuorinDoc* doc = DocumentOf(child); !docs.contains(doc))
-            docs << doc;
+    // Keyed up front: a box may let the closed windows' documents go.
+    QList<QPair<CQuorinDoc*, QString>> docs;
+    for (CmyMDIChildWnd* child : partfile::WindowsOf(*this, path)) {
+        CQuorinDoc* doc = DocumentOf(child);
+        if (std::none_of(docs.begin(), docs.end(), [doc](const auto& d) { return d.first == doc; }))
+            docs.append({doc, doc->m_CurrentChar.toUpper()});
+    }
     QSet<QString> closed;
-    for (CQuorinDoc* doc : docs) {
-        const QString key = doc->m_CurrentChar.toUpper();
+    for (const auto& [doc, key] : docs) {
         if (closed.contains(key))
             continue;
         if (const CQuorinDoc::TableState state = doc->CheckCharTable(); state != CQuorinDoc::TableState::Usable) {

@@ -233,20 +233,21 @@ TEST_P(ChosenSubgroupTest, AStatementChangingTheTableClosesItsWindows)
     }
 }
 
-// Another station drops the table: the next read says so and the windows
-// show no subgroups.
+// Another station drops the table: the next read fails and says why, and
+// the windows show no subgroups.
 TEST_P(ChosenSubgroupTest, ATableDroppedElsewhereLeavesNoSubgroupsShown)
 {
     StoreSubgroups();
     ASSERT_TRUE(OpenWindows());
     Click(Xbar(), 45);
     partfiles::RunSql(Path(), {"DROP TABLE [" + kKey + "]"});
-    m_Prompts.Answer(IDOK);
+    m_Prompts.Answer({IDOK, IDOK});
     RightClick(Xbar());
     Settle();
     RepaintAll();
-    EXPECT_EQ(m_Prompts.Texts().value(0), "WARNING. The Characteristic 'DIAMETER ---- TURNING' is no longer in this "
-                                          "Part File.\n\nTherefore, no subgroups will be used.");
+    EXPECT_EQ(m_Prompts.Unanswered(), 0);
+    EXPECT_TRUE(m_Prompts.Texts().value(0).startsWith("An error occurred trying to Select data"));
+    EXPECT_TRUE(m_Prompts.Texts().value(0).contains(kKey));
     EXPECT_EQ(DrawnLines(), QStringList(m_Windows.size(), "0: 1 - 0 (Most recent 60 SGs)"));
     EXPECT_TRUE(Highlighted().isEmpty());
     EXPECT_TRUE(InfoShown().isEmpty());
