@@ -10,6 +10,13 @@
 
 namespace db = platform::db;
 
+namespace {
+
+// Between the texts of a date and time that do not read as such.
+constexpr QChar kUnreadSeparator(0x1F);
+
+} // namespace
+
 QString CQuorinDoc::KeyOf(const QString& date, const QString& time) const
 {
     const db::DateOrder order = db::DateOrder(m_pApp ? m_pApp->m_DateStyle : 0);
@@ -18,7 +25,7 @@ QString CQuorinDoc::KeyOf(const QString& date, const QString& time) const
     const std::optional<db::DateTime> clock =
         time.trimmed().isEmpty() ? db::DateTime::Zero() : db::ParseDateText(time.toStdString(), order);
     if (!day || !clock)
-        return date.trimmed() + QChar(0x1F) + time.trimmed();
+        return date.trimmed() + kUnreadSeparator + time.trimmed();
     const db::DateTime when{day->year, day->month, day->day, clock->hour, clock->minute, clock->second};
     return QString::fromStdString(when.Canonical());
 }
@@ -57,9 +64,15 @@ int CQuorinDoc::FindSubgroup(const QString& key) const
     if (key.isEmpty())
         return -1;
     const KeySlots keys = KeyFields();
-    for (int sg = m_NumSgs - 1; sg >= 0; --sg)
-        if (KeyAt(sg, keys) == key)
+    // A loaded time reads "%H:%M:%S" as the canonical key ends (or is
+    // none): only the subgroups of the same time need their date read.
+    const bool canonical = !key.contains(kUnreadSeparator) && keys.time >= 0;
+    const QString time = key.right(8);
+    for (int sg = m_NumSgs - 1; sg >= 0; --sg) {
+        const QString loadedTime = canonical ? SgText(sg, keys.time) : QString();
+        if ((loadedTime.isEmpty() || loadedTime == time) && KeyAt(sg, keys) == key)
             return sg;
+    }
     return -1;
 }
 
