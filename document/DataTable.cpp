@@ -318,6 +318,7 @@ bool CQuorinDoc::ShowSelectionWarning(const QString& text)
 
 bool CQuorinDoc::Read_DataTable(const QString& sql, int count, int startingRec)
 {
+    UpdateAllViews(nullptr, kSubgroupsChanging);
     const int loads = m_LoadCount;
     const bool read = ReadSubgroups(sql, count, startingRec);
     if (m_LoadCount != loads)
@@ -343,24 +344,33 @@ bool CQuorinDoc::ReadSubgroups(const QString& sql, int count, int startingRec)
     WaitCursor wait;
 
     const bool getAll = sql == "GetAll";
-    if (!getAll) {
-        if (docsupport::FindCondition(s).tableEnd > 0) {
-            m_Query = WithoutParentheses(docsupport::SelectCondition(s));
-            const QString missing = MissingField(m_Query, m_FieldName);
-            if (!missing.isEmpty())
-                return ShowSelectionWarning(
-                    QString("WARNING. There is no field named '%1' in this Part File.").arg(missing));
-        }
+    if (getAll && m_CurrentChar.isEmpty()) {
+        platform::MessageBox("m_CurrentChar not set in Read_DataTable", "Serious Error",
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return false;
     }
-    if (getAll) {
-        if (m_CurrentChar.isEmpty()) {
-            platform::MessageBox("m_CurrentChar not set in Read_DataTable", "Serious Error",
-                                 platform::MB_OK | platform::MB_ICONEXCLAMATION);
-            return false;
-        }
+    // The statement is the selection's from here on, failed or not: a later
+    // read of the selection fails as this one, rather than read another.
+    if (getAll)
         s = m_DataSQL;
-    } else {
+    else
         m_DataSQL = s;
+    if (docsupport::FindCondition(s).tableEnd > 0) {
+        const QString condition = WithoutParentheses(docsupport::SelectCondition(s));
+        if (!getAll)
+            m_Query = condition;
+        const QString missing = MissingField(condition, m_FieldName);
+        if (!missing.isEmpty())
+            return ShowSelectionWarning(QString("WARNING. There is no field named '%1' in this Part File.").arg(missing));
+    }
+    const TableState state = CheckCharTable();
+    if (state == TableState::ColumnsChanged)
+        return ShowSelectionWarning("WARNING. " + TableStateText(state));
+    if (state == TableState::Gone) {
+        // Nothing of a table that is gone stays on show; the read below
+        // fails and says why.
+        m_NumSgs = 0;
+        ++m_LoadCount;
     }
     const QString callerText = getAll ? m_DataSQL : sql;
     if (startingRec != 1) {
@@ -436,6 +446,7 @@ std::optional<CQuorinDoc::LoadedFile> CQuorinDoc::FileState()
 
 bool CQuorinDoc::TakeNewSubgroup(int count)
 {
+    UpdateAllViews(nullptr, kSubgroupsChanging);
     // The file must be as loaded but for this document's one new row.
     const std::optional<LoadedFile> now = FileState();
     if (!m_LoadedFile.newestFirst || !IsNewestFirst(m_DataSQL) || !now || now->version != m_LoadedFile.version

@@ -106,6 +106,24 @@ public:
     QString SgText(int sg, int slot) const { return m_SgTexts.Text(sg, slot); }
     double SgValue(int sg, int slot) const { return m_SgValues[std::size_t(sg) * m_NumSamples + slot]; }
     void SetSgText(int sg, int slot, const QString& text) { m_SgTexts.Set(sg, slot, text); }
+    // --- Subgroup identity and the table behind it (SubgroupKeys.cpp) ---
+    // The identity of loaded subgroup `sg`: its date and time, canonical
+    // when they read as such; empty when there is no such subgroup.
+    QString SgKey(int sg) const;
+    // The identity of the subgroup whose Date and Time texts are these, as
+    // typed or as loaded.
+    QString KeyOf(const QString& date, const QString& time) const;
+    // The index of the loaded subgroup whose identity is `key`; -1 for none.
+    int FindSubgroup(const QString& key) const;
+    // What became of the characteristic's table in the Part file: still
+    // there with the columns of the field list, gone, or with other columns
+    // where the field list has its fields (rows read by position would put
+    // values under other fields' names).
+    enum class TableState { Usable, Gone, ColumnsChanged };
+    TableState CheckCharTable();
+    // The words of a box about a table that is not usable.
+    QString TableStateText(TableState state) const;
+
     // Room for `count` subgroups with empty texts, one slot for each text
     // and date field of the field list, as wide as its format says.
     void ResetSgTexts(int count);
@@ -157,6 +175,10 @@ public:
     // view takes its window, scroll bar and current subgroup from the
     // subgroups the document now holds.
     static constexpr long kSubgroupsChanged = 1;
+    // The hint sent before the subgroups in memory change: a view notes the
+    // identity (SgKey) of each subgroup it holds chosen, to find it again
+    // once kSubgroupsChanged follows.
+    static constexpr long kSubgroupsChanging = 2;
     bool m_DbOpen = false;
     bool m_CommSignedUp = false;
     bool m_DataArraysAllocated = false;
@@ -349,6 +371,13 @@ public:
     QString m_DaoErrorText;
 
 private:
+    // The text slots of the Date and Time fields; -1 where there is none.
+    struct KeySlots {
+        int date = -1, time = -1;
+    };
+    KeySlots KeyFields() const;
+    QString KeyAt(int sg, const KeySlots& keys) const;
+
     // What the last load found of the file: whether its selection was the
     // newest subgroups of the whole table, the file's data version and the
     // rows this document's connection had changed.

@@ -1,5 +1,7 @@
 #include "shell/Initfrm.h"
 
+#include "charts/view/Quorinch.h"
+#include "document/AppState.h"
 #include "document/QuorinDoc.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/EditCommandView.h"
@@ -583,15 +585,25 @@ void CInitFrame::SetSubgroupPane(const QString& text) { m_SubgroupPane->setText(
 
 QString CInitFrame::SubgroupPane() const { return m_SubgroupPane->text(); }
 
+// The subgroup of the window in front: an entry view's, or the subgroup a
+// chart highlights (none when it highlights none).
 void CInitFrame::OnUpdateSubgroupPane()
 {
     CmyMDIChildWnd* child = ActiveChild();
-    const auto* view = child ? dynamic_cast<const CSgrpViewBase*>(child->widget()) : nullptr;
     const CQuorinDoc* doc = DocumentOf(child);
-    if (!view || !doc)
+    if (!doc)
         return;
-    m_SubgroupPane->setEnabled(true);
-    SetSubgroupPane(SubgroupPaneText(view->m_bNewSubgroup, doc->m_TotalSgs, view->m_CurrentSubgroup));
+    if (const auto* view = dynamic_cast<const CSgrpViewBase*>(child->widget())) {
+        m_SubgroupPane->setEnabled(true);
+        SetSubgroupPane(SubgroupPaneText(view->m_bNewSubgroup, doc->m_TotalSgs, view->m_CurrentSubgroup));
+        return;
+    }
+    const auto* chart = dynamic_cast<const CQuorinChart*>(child->widget());
+    if (!chart)
+        return;
+    const ChartLink& link = SharedState();
+    const int highlighted = link.m_pLinkedChart == chart ? link.m_HighlightedSubgroup : 0;
+    SetSubgroupPane(highlighted > 0 ? SubgroupPaneText(false, doc->m_TotalSgs, highlighted - 1) : QString());
 }
 
 void CInitFrame::OnRunUpdate()

@@ -4,6 +4,7 @@
 #include "shell/Initfrm.h"
 
 #include "document/QuorinDoc.h"
+#include "platform/ui/Prompt.h"
 #include "platform/ui/ViewRoles.h"
 #include "reports/sqlcommand/SqlCommandDlg.h"
 #include "setup/chartoptions/ChartOptionsDlg.h"
@@ -12,12 +13,24 @@
 #include "shell/partfile/PartFileSupport.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
 constexpr int kChartOptions = 32806;
 constexpr int kQueryWizard = 32812;
 constexpr int kSqlCommand = 32880;
+
+// The windows of a characteristic whose table a statement dropped or
+// changed close, with a box that says why.
+void CloseUnusableCharacteristic(CInitFrame& frame, CQuorinDoc& doc, CQuorinDoc::TableState state)
+{
+    const QString text = doc.TableStateText(state) + QStringLiteral("\n\nIts windows are closed.");
+    const QList<CmyMDIChildWnd*> windows = partfile::WindowsOf(frame, doc.m_PartFilePath, doc.m_CurrentChar);
+    for (CmyMDIChildWnd* child : windows)
+        frame.DestroyChild(child);
+    platform::MessageBox(text, QStringLiteral("Characteristic changed"), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}
 
 } // namespace
 
@@ -43,7 +56,9 @@ void CInitFrame::OnChartOptions()
         return;
     CChartOptionsDlg dlg(this);
     dlg.m_pDoc = doc;
-    dlg.DoModal();
+    // Cancel leaves the window as it was.
+    if (dlg.DoModal() != platform::IDOK)
+        return;
     // Whatever the choice, a chart in front starts again at its newest
     // subgroups; its view draws its picture again.
     if (auto* chart = dynamic_cast<CChartViewBase*>(child->widget()))
@@ -66,13 +81,26 @@ void CInitFrame::OnSqlCommand()
     dlg.DoModal();
     if (dlg.m_CommandsRun == 0)
         return;
-    // The statements may have changed what the open windows of the file show.
-    QSet<CQuorinDoc*> reloaded;
+    // The statements may have changed what the open windows of the file
+    // show; a characteristic whose table went, or whose columns are no
+    // longer its fields, has its windows closed, so that nothing is shown
+    // or saved under fields it no longer has.
+    // Keyed up front: a box may let the closed windows' documents go.
+    QList<QPair<CQuorinDoc*, QString>> docs;
     for (CmyMDIChildWnd* child : partfile::WindowsOf(*this, path)) {
         CQuorinDoc* doc = DocumentOf(child);
-        if (reloaded.contains(doc))
+        if (std::none_of(docs.begin(), docs.end(), [doc](const auto& d) { return d.first == doc; }))
+            docs.append({doc, doc->m_CurrentChar.toUpper()});
+    }
+    QSet<QString> closed;
+    for (const auto& [doc, key] : docs) {
+        if (closed.contains(key))
             continue;
-        reloaded.insert(doc);
-        doc->Read_DataTable("GetAll", doc->m_SelMostRecent ? -doc->m_MostRecentCount : 0, 1);
+        if (const CQuorinDoc::TableState state = doc->CheckCharTable(); state != CQuorinDoc::TableState::Usable) {
+            closed.insert(key);
+            CloseUnusableCharacteristic(*this, *doc, state);
+        } else {
+            doc->Read_DataTable("GetAll", doc->m_SelMostRecent ? -doc->m_MostRecentCount : 0, 1);
+        }
     }
 }

@@ -66,8 +66,7 @@ void CQuorinChart::StepSubgroups(int order)
     Invalidate();
 }
 
-// A hit links this chart to the entry side with the subgroup highlighted; a
-// miss unlinks it and closes the information window.
+// A click on the plots; the subgroup pane names what it chose.
 void CQuorinChart::ClickSubgroup(int x, int y)
 {
     if (!m_pApp)
@@ -76,6 +75,15 @@ void CQuorinChart::ClickSubgroup(int x, int y)
     if (m_pApp->m_pLinkedChart == this)
         m_pApp->m_HighlightedSubgroup = 0;
     const int hit = m_Graph.SubgroupAtPoint(x, y, 0, m_ScreenPlots);
+    ClickedSubgroup(hit, highlighted);
+    if (platform::FrameServices* frame = platform::Frame())
+        frame->OnUpdateSubgroupPane();
+}
+
+// A hit links this chart to the entry side with the subgroup highlighted; a
+// miss unlinks it and closes the information window.
+void CQuorinChart::ClickedSubgroup(int hit, bool highlighted)
+{
     if (hit > 0) {
         CQuorinChart* linked = m_pApp->m_pLinkedChart;
         if (linked && linked != this)

@@ -182,19 +182,31 @@ void CQuorinChart::WatchScrollBar()
 
 void CQuorinChart::OnUpdate(CView*, long hint)
 {
+    const bool linked = m_pApp && m_pApp->m_pLinkedChart == this;
+    if (hint == CQuorinDoc::kSubgroupsChanging) {
+        m_HighlightKey = linked ? m_pDoc->SgKey(m_pApp->m_HighlightedSubgroup - 1) : QString();
+        return;
+    }
     if (hint == CQuorinDoc::kSubgroupsChanged)
         TakeChangedSubgroups();
     RefreshSubgroupInfo();
     Invalidate();
+    if (platform::FrameServices* frame = platform::Frame())
+        frame->OnUpdateSubgroupPane();
 }
 
 // The subgroups were read again: the window goes to the newest screenful,
-// as at opening, and a highlight past the new count goes.
+// as at opening; the highlighted subgroup is found again by its date and
+// time, or the highlight goes with the information window.
 void CQuorinChart::TakeChangedSubgroups()
 {
     m_FirstShown = -1;
-    if (!m_pApp || m_pApp->m_pLinkedChart != this || m_pApp->m_HighlightedSubgroup <= m_pDoc->m_NumSgs)
+    if (!m_pApp || m_pApp->m_pLinkedChart != this || m_pApp->m_HighlightedSubgroup <= 0)
         return;
+    if (const int found = m_pDoc->FindSubgroup(m_HighlightKey); found >= 0) {
+        m_pApp->m_HighlightedSubgroup = found + 1;
+        return;
+    }
     m_pApp->m_HighlightedSubgroup = 0;
     if (SubgroupInfoTarget* info = SubgroupInfo(platform::FrameServices::ToolWindowUse::IfMade))
         info->OnCancel();

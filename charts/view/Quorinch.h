@@ -158,6 +158,9 @@ private:
     void WatchScrollBar();
     void StepSubgroups(int order);
     void ClickSubgroup(int x, int y);
+    // Links or unlinks this chart after a click that hit subgroup `hit` (0
+    // none); `highlighted` whether a subgroup was highlighted before.
+    void ClickedSubgroup(int hit, bool highlighted);
     void ShowSubgroupInfo(int number);
     void RefreshSubgroupInfo();
     void TakeChangedSubgroups();
@@ -195,5 +198,6 @@ private:
     bool m_RefreshDue = false;
     std::vector<stats::StatsNotice> m_PendingNotices;
     int m_NoticedLoad = -1;          // the document's load whose notices were taken
+    QString m_HighlightKey;          // the highlighted subgroup's identity, noted before a reload
     platform::COLORREF m_HeaderColour = 0xC0C0C0; // the panel's colour at its last drawing
 };

@@ -142,10 +142,13 @@ void CSubgroupInfoDlg::OnCancel()
     app.m_HighlightedSubgroup = 0;
     if (app.m_pLinkedChart)
         app.m_pLinkedChart->Invalidate();
+    if (platform::FrameServices* frame = MainFrame())
+        frame->OnUpdateSubgroupPane();
 }
 
-// The subgroup goes to every entry window of the document in front; with
-// none, one is opened for it.
+// The subgroup goes to every entry window of the chart's document, which
+// need not be the one in front; with none, one is opened for it beside the
+// chart.
 void CSubgroupInfoDlg::OnViewEdit()
 {
     hide();
@@ -154,11 +157,14 @@ void CSubgroupInfoDlg::OnViewEdit()
     const int number = chart ? chart->m_Graph.SubgroupAtPoint(app.m_HighlightedSubgroup, 0, 1)
                               : app.m_HighlightedSubgroup;
     platform::FrameServices* frame = MainFrame();
-    CQuorinDoc* doc = ActiveDocumentOf(frame);
-    if (!doc || number < 1 || number > doc->m_NumSgs)
+    CQuorinDoc* doc = chart ? dynamic_cast<CQuorinDoc*>(chart->GetDocument()) : ActiveDocumentOf(frame);
+    if (!frame || !doc || number < 1 || number > doc->m_NumSgs)
         return;
     const auto entry = platform::ChildViewKind::Entry;
     const bool found = ShowInEntryViews(doc, number);
+    auto* chartWindow = chart ? qobject_cast<QMdiSubWindow*>(chart->parentWidget()) : nullptr;
+    if (!found && chartWindow && chartWindow->mdiArea())
+        chartWindow->mdiArea()->setActiveSubWindow(chartWindow);
     frame->OpenViewWindow(entry, QStringLiteral("EDIT"), !found);
     if (found)
         return;

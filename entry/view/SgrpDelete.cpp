@@ -77,7 +77,9 @@ void CSgrpView::DeleteSubgroup()
     const QString date = QString("%1/%2/%3").arg(m_ShownMonth).arg(m_ShownDay).arg(m_ShownYear);
     doc.DeleteSubgroups(date, m_ShownTime, QString(), QString(), mode);
     doc.m_NewSgAdded = true;
-    if (!doc.Read_DataTable(doc.m_DataSQL, doc.m_SelMostRecent ? -doc.m_MostRecentCount : 0, 1)) {
+    bool read = false;
+    OwnReload([&] { read = doc.Read_DataTable(doc.m_DataSQL, doc.m_SelMostRecent ? -doc.m_MostRecentCount : 0, 1); });
+    if (!read) {
         platform::AfxMessageBox("Doing Read_DataTable, Got SQL Error: ", platform::MB_ICONSTOP);
         return;
     }

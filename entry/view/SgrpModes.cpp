@@ -54,8 +54,8 @@ void CSgrpView::NewSubgroup()
         }
         if (m_CurrentSubgroup + 1 < doc.m_NumSgs) {
             ++m_CurrentSubgroup;
-            if (m_pApp->m_HighlightedSubgroup > 0 && m_pApp->m_HighlightedSubgroup < doc.m_NumSgs)
-                MoveChartHighlight(m_pApp->m_HighlightedSubgroup + 1);
+            if (m_pApp->m_HighlightedSubgroup > 0)
+                MoveChartHighlight(m_CurrentSubgroup + 1);
         }
         ShowSubgroup(m_CurrentSubgroup);
         m_pToggle->setChecked(!wasNew);

@@ -71,10 +71,15 @@ bool CSgrpView::SaveSubgroup()
     const int count = doc.m_SelMostRecent ? -doc.m_MostRecentCount : 0;
     // A new newest subgroup joins the loaded ones; anything else reads the
     // selection again.
-    if (selectionLoaded && !(m_bNewSubgroup && doc.TakeNewSubgroup(count))
-        && !doc.Read_DataTable(doc.m_DataSQL, count, 1))
-        platform::AfxMessageBox("Doing Read_DataTable, Got SQL Error: ", platform::MB_ICONSTOP);
-    if (m_bNewSubgroup)
+    OwnReload([&] {
+        if (selectionLoaded && !(m_bNewSubgroup && doc.TakeNewSubgroup(count))
+            && !doc.Read_DataTable(doc.m_DataSQL, count, 1))
+            platform::AfxMessageBox("Doing Read_DataTable, Got SQL Error: ", platform::MB_ICONSTOP);
+    });
+    // The form goes on from the subgroup it wrote, wherever it now lies.
+    if (const int saved = doc.FindSubgroup(m_SavedKey); saved >= 0)
+        m_CurrentSubgroup = saved;
+    else if (m_bNewSubgroup)
         m_CurrentSubgroup = std::max(doc.m_NumSgs - 1, 0);
     viewport()->update();
     // Stored is stored: even without the reload the form leaves the mode,
@@ -129,9 +134,11 @@ bool CSgrpView::StoreSubgroup(bool* selectionLoaded)
     if (m_bNewSubgroup && options.contains("STAMPWHENSAVED"))
         StampWhenSaved(&row.fields, options);
     const entry::SubgroupStatements composed = entry::ComposeSubgroupStatements(row);
+    m_SavedKey.clear();
     if (m_bNewSubgroup) {
         if (!doc.ExecuteWriteSQL(composed.statements.value(0)))
             return false;
+        m_SavedKey = doc.KeyOf(composed.date, doc.m_InsertedTime.isEmpty() ? composed.time : doc.m_InsertedTime);
         doc.m_NewSgAdded = true;
         if (g_AfterNewSubgroupStored)
             g_AfterNewSubgroupStored();
@@ -148,6 +155,7 @@ bool CSgrpView::StoreSubgroup(bool* selectionLoaded)
         return false;
     }
     doc.m_SgUpdated = true;
+    m_SavedKey = doc.KeyOf(composed.date, composed.time);
     if (composed.statements.size() > 1)
         platform::MessageBox("This Subgroup was Updated in 2 parts\n\ndue to the large number of Fields.",
                              "Two-Part Update", platform::MB_OK | platform::MB_ICONINFORMATION);

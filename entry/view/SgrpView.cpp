@@ -21,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -323,21 +324,38 @@ bool CSgrpView::FunctionAllowed(int function) const
 
 void CSgrpView::OnUpdate(CView*, long hint)
 {
+    if (hint == CQuorinDoc::kSubgroupsChanging) {
+        m_NotedKey = m_pQuorinDoc->SgKey(m_CurrentSubgroup);
+        return;
+    }
     if (hint == CQuorinDoc::kSubgroupsChanged)
         TakeChangedSubgroups();
     viewport()->update();
 }
 
-// The subgroups were read again: the current subgroup stays within them;
-// in browse mode the form shows it as it is now stored, or nothing when
-// none is left. A subgroup being entered or changed keeps its texts.
+// The subgroups were read again: the current subgroup is found again by its
+// date and time, or the form stays at its place within those left; in
+// browse mode the form shows it as it is now stored, or nothing when none is
+// left. A subgroup being entered or changed keeps its texts, unless the one
+// being changed is gone.
 void CSgrpView::TakeChangedSubgroups()
 {
-    m_CurrentSubgroup = std::clamp(m_CurrentSubgroup, 0, std::max(m_pQuorinDoc->m_NumSgs - 1, 0));
-    if (IsToggleChecked())
-        return;
-    ShowSubgroup(m_CurrentSubgroup);
+    const int found = m_pQuorinDoc->FindSubgroup(m_NotedKey);
+    m_CurrentSubgroup = found >= 0 ? found : std::clamp(m_CurrentSubgroup, 0, std::max(m_pQuorinDoc->m_NumSgs - 1, 0));
+    if (IsToggleChecked() && !m_bNewSubgroup && found < 0 && !m_bOwnReload)
+        return DropRemovedEdit();
+    if (!IsToggleChecked())
+        ShowSubgroup(m_CurrentSubgroup);
     AfterMove();
+}
+
+void CSgrpView::DropRemovedEdit()
+{
+    PrevSubgroup();
+    QTimer::singleShot(0, this, [] {
+        platform::AfxMessageBox("The subgroup being edited was removed; your changes were not saved.",
+                                platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    });
 }
 
 void CSgrpView::AfterMove()

@@ -223,6 +223,13 @@ public:
     // invalidated box: an update writes only what differs from it.
     QStringList m_ShownTexts;
     bool m_ShownInvalidated = false;
+    // The identity of the current subgroup noted before a reload, by which
+    // the form finds it again; and of the subgroup its last save wrote.
+    QString m_NotedKey;
+    QString m_SavedKey;
+    // While the form's own save or delete reads the subgroups again: the
+    // subgroup it changed is no edit taken away from the user.
+    bool m_bOwnReload = false;
 
     // Layout, in pixels.
     int m_TopMargin = 7;
@@ -260,6 +267,15 @@ protected:
 private:
     // The document read its subgroups again (SgrpView.cpp).
     void TakeChangedSubgroups();
+    // The subgroup being changed is gone: back to browsing, and the user is told.
+    void DropRemovedEdit();
+    // Runs `reload`, one of the form's own reads of the subgroups.
+    template <typename F> void OwnReload(F reload)
+    {
+        const bool was = std::exchange(m_bOwnReload, true);
+        reload();
+        m_bOwnReload = was;
+    }
     // Parts of TakeGageSample (SgrpGageSample.cpp).
     void TakeIntoForm(double value, const QString& text, bool formulaApplied, bool reasonable, bool traceability,
                       const QString& fieldName, const QString& fieldText);

@@ -195,7 +195,7 @@ TEST_F(QueryCommands, CancellingThePartFileDialogRunsNothing)
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
-TEST_F(QueryCommands, AfterChartOptionsTheChartShowsItsMostRecentSubgroups)
+TEST_F(QueryCommands, AfterChartOptionsTheChartShowsItsMostRecentSubgroupsUnlessCancelled)
 {
     CQuorinChart* chart = OpenChartWindow();
     ASSERT_NE(chart, nullptr);
@@ -208,7 +208,11 @@ TEST_F(QueryCommands, AfterChartOptionsTheChartShowsItsMostRecentSubgroups)
     Settle();
     ASSERT_EQ(chart->m_FirstShown, 11);
     ASSERT_EQ(chart->m_LastShown, 20);
-    for (int button : {kIdCancel, kIdOk}) {
+    // OK goes to the newest subgroups; Cancel leaves the window as it was.
+    const struct {
+        int button, first, last;
+    } cases[] = {{kIdCancel, 1, 10}, {kIdOk, 11, 20}};
+    for (const auto& c : cases) {
         // The user has gone back to the oldest subgroups.
         chart->m_FirstShown = 1;
         chart->RedrawNow();
@@ -217,12 +221,13 @@ TEST_F(QueryCommands, AfterChartOptionsTheChartShowsItsMostRecentSubgroups)
         m_Frame.MdiArea()->setActiveSubWindow(m_Frame.MdiArea()->subWindowList().value(0));
         m_Modals.Then([=](QDialog& d) {
             EXPECT_EQ(d.windowTitle(), "Chart Options");
-            return PressAndResult(d, button);
+            return PressAndResult(d, c.button);
         });
         ASSERT_TRUE(m_Frame.Commands().Trigger(kChartOptions));
         Settle();
-        EXPECT_EQ(chart->m_FirstShown, 11) << button;
-        EXPECT_EQ(chart->m_LastShown, 20) << button;
+        chart->RedrawNow();
+        EXPECT_EQ(chart->m_FirstShown, c.first) << c.button;
+        EXPECT_EQ(chart->m_LastShown, c.last) << c.button;
     }
 }
 

@@ -444,8 +444,8 @@ TEST_F(ChildWindowsTest, TheSubgroupPaneShowsTheSubgroupOfTheEntryViewInFront)
     m_Frame.OnUpdateSubgroupPane();
     EXPECT_EQ(m_Frame.SubgroupPane(), "Subgroup #1");
 
-    OpenChart(doc);  // a chart in front leaves the pane as it was
-    EXPECT_EQ(m_Frame.SubgroupPane(), "Subgroup #1");
+    OpenChart(doc);  // a chart in front names the subgroup it highlights: none
+    EXPECT_EQ(m_Frame.SubgroupPane(), "");
 }
 
 } // namespace
