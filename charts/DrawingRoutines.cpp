@@ -1,5 +1,6 @@
 #include "charts/DrawingRoutines.h"
 
+#include "charts/stats/ValueFormat.h"
 #include "platform/draw/DrawingMessages.h"
 #include "platform/draw/RecordingDC.h"
 #include "platform/draw/Surface.h"
@@ -321,6 +322,16 @@ int MeasureText(const QString& text, const QString& fontFace, int height, int* c
     if (cy)
         *cy = extent.height();
     return 1;
+}
+
+QString FittedFigure(const QString& format, double value, const std::function<bool(const QString&)>& fits)
+{
+    for (const std::string& form : stats::FigureForms(format.toStdString(), value)) {
+        const QString text = QString::fromStdString(form);
+        if (fits(text))
+            return text;
+    }
+    return {};
 }
 
 QString ElideText(const QString& text, const QString& fontFace, int height, int width, DeviceContext* dc)

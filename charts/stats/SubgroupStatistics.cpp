@@ -62,29 +62,44 @@ private:
 };
 
 // Mean, range and sum of squares of the values present (at least one).
-void SpreadOf(std::span<const double> present, double* mean, double* range, double* sumSq)
+struct SpreadSums {
+    double mean = 0.0, lo = 0.0, hi = 0.0, range = 0.0, sumSq = 0.0;
+};
+
+SpreadSums SpreadOf(std::span<const double> present)
 {
+    SpreadSums s;
     double sum = 0.0;
-    *sumSq = 0.0;
     for (double v : present) {
         sum += v;
-        *sumSq += v * v;
+        s.sumSq += v * v;
     }
     auto [lo, hi] = std::minmax_element(present.begin(), present.end());
-    *mean = sum / present.size();
-    *range = *hi - *lo;
+    s.lo = *lo;
+    s.hi = *hi;
+    s.mean = sum / present.size();
+    // Large values overflow the plain sums; the scaled ones keep the figure.
+    if (!std::isfinite(s.mean))
+        s.mean = ScaledSpread(present).mean;
+    s.range = s.hi - s.lo;
+    return s;
 }
 
 // Range / d2, or the root mean square deviation; 0 for subgroups of one.
-double SigmaOf(const SubgroupStatsFormat& format, int count, double mean, double range, double sumSq)
+double SigmaOf(const SubgroupStatsFormat& format, std::span<const double> present, const SpreadSums& s)
 {
+    const int count = static_cast<int>(present.size());
     if (format.m_SgSize <= 1)
         return 0.0;
-    if (!format.m_SdRms)
-        return range / SubgroupStatsD2(format.m_SgSize);
+    if (!format.m_SdRms) {
+        const double d2 = SubgroupStatsD2(format.m_SgSize);
+        return std::isfinite(s.range) ? s.range / d2 : (s.hi / 2 - s.lo / 2) / d2 * 2;
+    }
     if (count < 2)
         return 0.0;
-    double s2 = (sumSq - count * mean * mean) / (count - 1);
+    double s2 = (s.sumSq - count * s.mean * s.mean) / (count - 1);
+    if (!std::isfinite(s2))
+        return ScaledSpread(present).sigma;
     return s2 > 0.0 ? std::sqrt(s2) : 0.0;
 }
 
@@ -108,13 +123,13 @@ SubgroupStatsFigures ComputeSubgroupFigures(const SubgroupStatsFormat& format, s
     f.count = static_cast<int>(present.size());
     if (f.count == 0)
         return f;
-    double sumSq = 0.0;
-    SpreadOf(present, &f.mean, &f.range, &sumSq);
-    auto [lo, hi] = std::minmax_element(present.begin(), present.end());
-    f.min = *lo;
-    f.max = *hi;
+    const SpreadSums s = SpreadOf(present);
+    f.mean = s.mean;
+    f.range = s.range;
+    f.min = s.lo;
+    f.max = s.hi;
     f.median = Median(present);
-    f.sigma = SigmaOf(format, f.count, f.mean, f.range, sumSq);
+    f.sigma = SigmaOf(format, present, s);
     return f;
 }
 
@@ -122,9 +137,7 @@ double SubgroupSigma(const SubgroupStatsFormat& format, std::span<const double> 
 {
     if (present.empty())
         return 0.0;
-    double mean = 0.0, range = 0.0, sumSq = 0.0;
-    SpreadOf(present, &mean, &range, &sumSq);
-    return SigmaOf(format, static_cast<int>(present.size()), mean, range, sumSq);
+    return SigmaOf(format, present, SpreadOf(present));
 }
 
 SubgroupStatsTexts FormatSubgroupStats(const SubgroupStatsFormat& format,
