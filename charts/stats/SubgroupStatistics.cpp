@@ -35,6 +35,10 @@ double CentralShare(double z)
     return 0.5 - f * (a1 * t - a2 * t * t + a3 * t * t * t);
 }
 
+// Half way between two values, halved before they are added: the same
+// number as their sum halved, but finite for two values near the largest.
+double Midway(double a, double b) { return a * 0.5 + b * 0.5; }
+
 // NaN sorts last, so a stray one cannot break the ordering.
 constexpr auto SortsNanLast = [](double x, double y) { return x < y || (std::isnan(y) && !std::isnan(x)); };
 
@@ -144,14 +148,13 @@ SubgroupStatsTexts FormatSubgroupStats(const SubgroupStatsFormat& format,
                                        std::span<const std::string> samples)
 {
     SubgroupStatsFigures f = ComputeSubgroupStats(format, samples);
-    SubgroupStatsTexts texts{FormatValue(format.m_FmtSamps, f.min), FormatValue(format.m_FmtSamps, f.max),
-        FormatValue(format.m_FmtCalcs, f.mean), FormatValue(format.m_FmtSamps, f.median),
-        FormatValue(format.m_FmtSamps, f.range), FormatValue(format.m_FmtCalcs, f.sigma)};
-    if (f.count == 0) {
-        for (std::string* text : {&texts.min, &texts.max, &texts.mean, &texts.median, &texts.range, &texts.sigma})
-            *text = Dashes(*text);
-    }
-    return texts;
+    // No value, or one that cannot be computed (a range of +-1E308), is dashes.
+    auto text = [&f](const std::string& fmt, double value) {
+        const std::string written = FormatValue(fmt, f.count > 0 && std::isfinite(value) ? value : 0.0);
+        return f.count > 0 && std::isfinite(value) ? written : Dashes(written);
+    };
+    return {text(format.m_FmtSamps, f.min),    text(format.m_FmtSamps, f.max),   text(format.m_FmtCalcs, f.mean),
+            text(format.m_FmtSamps, f.median), text(format.m_FmtSamps, f.range), text(format.m_FmtCalcs, f.sigma)};
 }
 
 OutOfSpec PercentOutOfSpec(double sigma, double usl, double lsl, double tolerance, double mean)
@@ -181,7 +184,7 @@ Quartiles MedianQuartiles(std::span<const double> values)
     if (n == 0)
         return {};
     if (n <= 2) {
-        double m = n == 1 ? values[0] : (values[1] + values[0]) * 0.5;
+        double m = n == 1 ? values[0] : Midway(values[1], values[0]);
         return {m, m, m};
     }
     Scratch b(values);
@@ -189,11 +192,11 @@ Quartiles MedianQuartiles(std::span<const double> values)
     // 1-based positions as the rule states them.
     auto at = [&b](std::size_t pos) { return b.begin()[pos - 1]; };
     Quartiles q;
-    q.median = n % 2 ? at((n + 1) / 2) : (at((n + 2) / 2) + at(n / 2)) * 0.5;
+    q.median = n % 2 ? at((n + 1) / 2) : Midway(at((n + 2) / 2), at(n / 2));
     std::size_t k = (n + 1) / 4;
     std::size_t m = 3 * n / 4;
-    q.q1 = (at(k + 1) + at(k)) * 0.5;
-    q.q3 = (at(m + 1) + at(m)) * 0.5;
+    q.q1 = Midway(at(k + 1), at(k));
+    q.q3 = Midway(at(m + 1), at(m));
     return q;
 }
 
@@ -219,7 +222,7 @@ double NetworkMedian(std::span<const double> values)
                                              ^ std::bit_cast<std::uint64_t>(lo));
         }
     }
-    return n % 2 ? s[n / 2] : (s[n / 2] + s[n / 2 - 1]) * 0.5;
+    return n % 2 ? s[n / 2] : Midway(s[n / 2], s[n / 2 - 1]);
 }
 
 double Median(std::span<const double> values)
@@ -242,7 +245,7 @@ double MedianReordering(std::span<double> values)
     std::nth_element(values.data(), upper, values.data() + n, SortsNanLast);
     if (n % 2)
         return *upper;
-    return (*upper + *std::max_element(values.data(), upper, SortsNanLast)) * 0.5;
+    return Midway(*upper, *std::max_element(values.data(), upper, SortsNanLast));
 }
 
 } // namespace stats

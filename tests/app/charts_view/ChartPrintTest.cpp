@@ -5,6 +5,7 @@
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogTemplate.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/UnwritableFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,6 +150,60 @@ TEST_F(ChartPrintTest, AFailedJobLeavesAnOlderFileOfItsNameAsItWas)
     EXPECT_EQ(m_Prompts.Shown().size(), 1);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_EQ(pdf.readAll(), older);
+}
+
+// A job that cannot make its file says why, with the system's reason, and
+// names the file; an older file of that name stays as it was. A name the
+// system takes, however long, prints.
+TEST_F(ChartPrintTest, AJobThatCannotStartSaysWhyAndNamesTheFile)
+{
+    ASSERT_NE(OpenWith(30), nullptr);
+    QDir(m_Dir.path()).mkdir("locked");
+    const QString locked = m_Dir.filePath("locked/job.pdf");
+    {
+        QFile older(locked);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("an older job");
+    }
+    const QString tooLong = m_Dir.filePath(QString(252, 'n') + ".pdf");
+    const QString missing = m_Dir.filePath("gone/job.pdf");
+    const struct {
+        QString file;
+        const char* reason;
+        bool lock;
+    } cases[] = {
+        {locked, "Access was denied", true},
+        {tooLong, "File name too long", false},
+        {missing, "Path not found", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        platform::ProgramPrinter().setOutputFileName(c.file);
+        m_Prompts.Answer(platform::IDOK);
+        {
+            testing_support::ScopedUnwritableFolder folder(m_Dir.filePath("locked"));
+            if (c.lock && !folder.IsSet())
+                continue;
+            Print();
+        }
+        ASSERT_FALSE(m_Prompts.Shown().isEmpty());
+        EXPECT_EQ(m_Prompts.Shown().back().text, QString("Failed to start the print job: %1.\n\nThe file '%2' could "
+                                                         "not be created.")
+                                                     .arg(c.reason, c.file));
+        EXPECT_EQ(m_Prompts.Shown().back().flags, unsigned(platform::MB_ICONEXCLAMATION));
+    }
+    QFile older(locked);
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), "an older job");
+    EXPECT_EQ(QDir(m_Dir.filePath("locked")).entryList(QDir::Files | QDir::Hidden), QStringList{"job.pdf"});
+
+    // 250 bytes: the longest names but a few, which the job is built beside.
+    const QString longest = m_Dir.filePath(QString(246, 'n') + ".pdf");
+    platform::ProgramPrinter().setOutputFileName(longest);
+    const qsizetype boxes = m_Prompts.Shown().size();
+    Print();
+    EXPECT_EQ(m_Prompts.Shown().size(), boxes);
+    EXPECT_EQ(testing_support::PagesIn(testing_support::WordsOf(longest)), 2);
 }
 
 TEST_F(ChartPrintTest, PrintAtUserLevelAsksForThePasswordAndPreviewDoesNot)
