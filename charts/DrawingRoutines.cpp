@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 using namespace platform;
@@ -326,6 +327,12 @@ int MeasureText(const QString& text, const QString& fontFace, int height, int* c
 
 QString FittedFigure(const QString& format, double value, const std::function<bool(const QString&)>& fits)
 {
+    // The format's own form fits nearly always: the others are made only then.
+    if (!std::isfinite(value))
+        return {};
+    const QString whole = QString::fromStdString(stats::FormatValue(format.toStdString(), value));
+    if (fits(whole))
+        return whole;
     for (const std::string& form : stats::FigureForms(format.toStdString(), value)) {
         const QString text = QString::fromStdString(form);
         if (fits(text))

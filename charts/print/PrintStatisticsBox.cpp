@@ -1,6 +1,7 @@
 #include "charts/print/PrintStatisticsBox.h"
 
 #include "charts/DrawingRoutines.h"
+#include "charts/stats/ValueFormat.h"
 #include "document/options/OptionKeywords.h"
 
 #include <QRegularExpression>
@@ -65,9 +66,12 @@ public:
     }
     // A value alone at x with tab t, in the longest form within its column:
     // moved left where it would reach the rule, shortened where even so it
-    // would meet its label. Not computed, it reads "undefined".
+    // would meet its label; where no form fits, the fewest characters in
+    // smaller type. Not computed, it reads "undefined".
     void Figure(int cell, int row, const QString& format, double value, int x, int tab, int right) const
     {
+        if (!std::isfinite(value))
+            return Word(cell, row, kUndefined, right);
         int origin = 0;
         const QString text = FittedFigure(format, value, [&](const QString& form) {
             const std::optional<int> at = Place(form, m_Height, cell, x, tab, right);
@@ -75,9 +79,12 @@ public:
             return at.has_value();
         });
         if (!text.isEmpty())
-            Text(text, origin, row, 0);
-        else if (!std::isfinite(value))
-            Word(cell, row, kUndefined, right);
+            return Text(text, origin, row, 0);
+        QString shortest;
+        for (const std::string& form : stats::FigureForms(format.toStdString(), value))
+            if (shortest.isEmpty() || form.size() < std::size_t(shortest.size()))
+                shortest = QString::fromStdString(form);
+        Smaller(shortest, cell, row, x, tab, right);
     }
     // The label with " Unilat." or "undefined" in place of its value.
     void Missing(int cell, int row, const QString& label, int labelTab, const QString& word, int right) const
@@ -90,10 +97,15 @@ public:
     // keeps its bottom on the row's.
     void Word(int cell, int row, const QString& word, int right) const
     {
-        const int x = cell + 3 * m_u;
+        Smaller(word, cell, row, cell + 3 * m_u, 2, right);
+    }
+    // The text at its place, or in the largest type down to half the
+    // height that keeps it within the column, its bottom on the row's.
+    void Smaller(const QString& text, int cell, int row, int x, int tab, int right) const
+    {
         for (int height = m_Height; height >= m_Height / 2; --height) {
-            if (const std::optional<int> at = Place(word, height, cell, x, 2, right)) {
-                TextOut2(word, *at, Row(row) + m_Height - height, 0, 0, kTransparentBack, m_In.font, height, m_Dc);
+            if (const std::optional<int> at = Place(text, height, cell, x, tab, right)) {
+                TextOut2(text, *at, Row(row) + m_Height - height, 0, 0, kTransparentBack, m_In.font, height, m_Dc);
                 return;
             }
         }
@@ -102,14 +114,15 @@ public:
 
 private:
     // Where `text` drawn at x with tab t starts so that its ink lies between
-    // the cell (where its label ends) and `right`, a gap from each: at its
-    // place, or moved left as far as it must; none where it cannot.
+    // the cell (where its label ends) and `right`, a blank from the one
+    // and a gap from the other: at its place, or moved left as far as it
+    // must; none where it cannot.
     std::optional<int> Place(const QString& text, int height, int cell, int x, int tab, int right) const
     {
         int origin = tab >= 2 ? x - Width(text.left(tab), height) : x;
         const int ink = Width(Leading(text), height);
         origin = std::min(origin, right - Gap() - Width(text, height));
-        if (origin + ink < cell + Gap())
+        if (origin + ink < cell + Width(QStringLiteral(" "), height))
             return std::nullopt;
         return origin;
     }
@@ -127,7 +140,7 @@ private:
             ++n;
         return text.left(n);
     }
-    // Room kept between a text and a rule or its label.
+    // Room kept between a text and a rule.
     int Gap() const { return std::max(1, m_u / 4); }
 
     const StatisticsBoxInput& m_In;

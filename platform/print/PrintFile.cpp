@@ -40,6 +40,11 @@ PrintFile::~PrintFile() { Discard(); }
 bool PrintFile::open(OpenMode mode)
 {
     const QFileInfo target(m_Path);
+    // A name the system cannot take is told before any page is drawn.
+    if (QFile::encodeName(target.fileName()).size() > NAME_MAX || QFile::encodeName(m_Path).size() >= PATH_MAX) {
+        m_Error = ENAMETOOLONG;
+        return false;
+    }
     // Created as any new file is (the process's umask applies), under a name
     // no other job takes.
     for (int attempt = 0; attempt < 100 && m_Fd < 0; ++attempt) {

@@ -409,8 +409,8 @@ INSTANTIATE_TEST_SUITE_P(
         Crowded{"FiveDigitMeasurements",
                 FiveDigits,
                 "",
-                {{12, "USL: 12400.000 UCLx: 12364.711 UCLr: 72.1234 +3SD: 12418.243 Tol/6SD(Cp): 0.683 ZL: 5.200 % Below LSL: 0.00"},
-                 {13, "Target: 12350.000 XDBar: 12345.069 RBar: 34.1056 Mean: 12345.069 SD Type Cp: 1.667 ZU/3: 1.600 % Out of Spec: 0.14"}}},
+                {{12, "USL: 12400.000 UCLx: 12364.71 UCLr: 72.1234 +3SD: 12418.243 Tol/6SD(Cp): 0.683 ZL: 5.200 % Below LSL: 0.00"},
+                 {13, "Target: 12350.000 XDBar: 12345.07 RBar: 34.1056 Mean: 12345.069 SD Type Cp: 1.667 ZU/3: 1.600 % Out of Spec: 0.14"}}},
         Crowded{"ASampleOf1E300",
                 [](auto& s, auto&) {
                     s.m_Sigma = 4.2992e299;
@@ -428,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
                     s.m_PctWithin = 0.0;
                 },
                 "",
-                {{11, "Tol: 1.000 Control Limits Control Limits SD: 4.30E+299 6SD/Tol(Cr): 2.6E+300 ZU: -0.000 % Above USL: 50.00"},
+                {{11, "Tol: 1.000 Control Limits Control Limits SD: 4.30E+299 6SD/Tol(Cr): 3E+300 ZU: -0.000 % Above USL: 50.00"},
                  {12, "USL: 10.500 UCLx: 2.3E+299 UCLr: 2.10E+300 +3SD: 1.31E+300 Tol/6SD(Cp): 0.000 ZL: 0.000 % Below LSL: 50.00"}}},
         Crowded{"OverflowingFigures",
                 [](auto& s, auto&) {
