@@ -430,6 +430,12 @@ TEST_F(HeaderPanel, FiguresTakeAShorterFormOrStayBlank)
         for (const DrawItem& t : TextsOf(graph::kStatisticsBox, QStringLiteral("X")))
             rows << t.text;
         EXPECT_EQ(rows, c.rows) << c.name;
+        // The panel as the window shows it, to look at.
+        platform::ImageDC window({1024, 768});
+        for (int part : {graph::kHeaderFrame, graph::kCustomerLine, graph::kStatisticsBox})
+            DrawPart(part, QStringLiteral("X"), window);
+        window.Snapshot().copy(0, 600, 1024, 168).save(
+            QDir(QUORIN_BINARY_DIR).filePath(QString("panel_%1.png").arg(QString(c.name).replace(' ', '_'))));
     }
 }
 
