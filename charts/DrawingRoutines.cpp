@@ -1,5 +1,6 @@
 #include "charts/DrawingRoutines.h"
 
+#include "charts/stats/ValueFormat.h"
 #include "platform/draw/DrawingMessages.h"
 #include "platform/draw/RecordingDC.h"
 #include "platform/draw/Surface.h"
@@ -8,6 +9,7 @@
 #include <QPoint>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 using namespace platform;
@@ -321,6 +323,22 @@ int MeasureText(const QString& text, const QString& fontFace, int height, int* c
     if (cy)
         *cy = extent.height();
     return 1;
+}
+
+QString FittedFigure(const QString& format, double value, const std::function<bool(const QString&)>& fits)
+{
+    // The format's own form fits nearly always: the others are made only then.
+    if (!std::isfinite(value))
+        return {};
+    const QString whole = QString::fromStdString(stats::FormatValue(format.toStdString(), value));
+    if (fits(whole))
+        return whole;
+    for (const std::string& form : stats::FigureForms(format.toStdString(), value)) {
+        const QString text = QString::fromStdString(form);
+        if (fits(text))
+            return text;
+    }
+    return {};
 }
 
 QString ElideText(const QString& text, const QString& fontFace, int height, int width, DeviceContext* dc)

@@ -12,6 +12,7 @@
 #include "platform/draw/DeviceContext.h"
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -71,6 +72,11 @@ int MeasureText(const QString& text, const QString& fontFace, int height, int* c
 // empty where not even "..." fits.
 QString ElideText(const QString& text, const QString& fontFace, int height, int width,
                   platform::DeviceContext* dc);
+
+// The first form of a figure, longest first (stats::FigureForms: the
+// format's own, fewer decimals, then exponent form), that `fits` its place;
+// empty when none does or the value is not finite. Screen and paper alike.
+QString FittedFigure(const QString& format, double value, const std::function<bool(const QString&)>& fits);
 
 // The window's client rectangle: top and left 0, right and bottom its client
 // width and height (a scroll area's viewport). dc is not drawn on.

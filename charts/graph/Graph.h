@@ -61,6 +61,7 @@ public:
     bool m_PrintBorders = false;
     int m_GridLines = 11;
     int m_Count = 0;
+    bool m_Measured = true;                      // false: the statistics box shows no figure
     int m_PerScreen = 0;
     int m_Shown = 0;
     int m_FirstShown = 1;

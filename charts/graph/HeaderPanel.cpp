@@ -88,6 +88,10 @@ private:
     // The rows of the statistics box; `kind` is the chart type, whose first
     // letter tells an attribute chart's capability figure.
     QStringList StatisticsRows(const QString& kind) const;
+    // label + the figure in its longest form that fits the statistics box
+    // + after; the label alone where there is no figure to give (no measured
+    // subgroup, a figure that cannot be computed or has no room).
+    QString Figure(const QString& label, const QString& format, double value, const QString& after = {}) const;
     // A statistics row as drawn: cut where it would reach left of the value
     // column, so that it ends inside the panel whatever its length.
     QString FittedStatistic(const QString& row) const;
@@ -228,14 +232,29 @@ QString Graph::Panel::FittedStatistic(const QString& row) const
     return ElideText(row, m_face, m_height, StatisticsRight() - ValueColumn(), m_dc);
 }
 
+QString Graph::Panel::Figure(const QString& label, const QString& format, double value, const QString& after) const
+{
+    if (m_g.m_Count <= 0 || !m_g.m_Measured)
+        return label;
+    // The figure's place is the right half of the room; where not even its
+    // shortest form fits there, the whole room.
+    const int room = StatisticsRight() - ValueColumn();
+    for (const int place : {room / 2, room}) {
+        const QString text = FittedFigure(format, value, [&](const QString& form) {
+            return Width(label + form + after, m_height) <= place;
+        });
+        if (!text.isEmpty())
+            return label + text + after;
+    }
+    return label;
+}
+
 QStringList Graph::Panel::StatisticsRows(const QString& kind) const
 {
     if (m_g.m_pOwner && m_g.m_pOwner->m_HistogramMode == 2)
         return {QStringLiteral("Corr Coeff: ") + histogram_page::CorrelationText(m_g.m_Correlation),
                 QStringLiteral("R-Squared: ") + histogram_page::CorrelationText(m_g.m_RSquared)};
     const CQuorinDoc* doc = m_g.m_pOwner ? m_g.m_pOwner->m_pDoc : nullptr;
-    // Without subgroups there is no figure to give: the labels stand alone.
-    const bool none = m_g.m_Count <= 0;
     if (m_g.IsAttribute()) {
         auto count = [](double v) { return Format("%#6.2f", v).trimmed(); };
         const QChar letter = kind.isEmpty() ? QChar() : kind.front();
@@ -243,22 +262,22 @@ QStringList Graph::Panel::StatisticsRows(const QString& kind) const
         return {QStringLiteral("# of N.C.'s = ") + count(m_g.m_TotalNc),
                 QStringLiteral("N.C. pieces = ") + count(m_g.m_NcPieces),
                 QStringLiteral("# of pieces = ") + count(m_g.m_Pieces),
-                QStringLiteral("Capability = ")
-                    + (none     ? QString()
-                       : counts ? Format("%#6.2f", m_g.m_Cpk)
-                                : Format("%#6.2f %%", m_g.m_Cpk * 100.0))};
+                counts ? Figure(QStringLiteral("Capability = "), QStringLiteral("%#6.2f"), m_g.m_Cpk)
+                       : Figure(QStringLiteral("Capability = "), QStringLiteral("%#6.2f %%"), m_g.m_Cpk * 100.0)};
     }
-    const std::string calcs = doc && !doc->m_FmtCalcs.isEmpty() ? doc->m_FmtCalcs.toStdString() : "%6.3f";
+    const QString calcs = doc && !doc->m_FmtCalcs.isEmpty() ? doc->m_FmtCalcs : QStringLiteral("%6.3f");
     QString sdType = m_g.m_SigmaByRange ? QStringLiteral("SD type = R/d2") : QStringLiteral("SD type = RMS");
     if (doc && options::OptionText(m_g.SpecialOptions().toStdString()).Has(options::keywords::kDumpD2))
         sdType += Format(" D2 = %f", doc->m_D2);
     const bool performance = doc && doc->m_SdRms;
-    auto figure = [none](const QString& text) { return none ? QString() : text; };
-    return {QStringLiteral("Std Dev = ") + figure(QString::fromStdString(stats::FormatValue(calcs, m_g.m_Sigma)) + u' '),
+    const QString cp = performance ? QStringLiteral("Pp = ") : QStringLiteral("Cp = ");
+    const bool figures = m_g.m_Count > 0 && m_g.m_Measured;
+    return {Figure(QStringLiteral("Std Dev = "), calcs, m_g.m_Sigma, QStringLiteral(" ")),
             sdType,
-            (performance ? QStringLiteral("Pp = ") : QStringLiteral("Cp = "))
-                + figure(m_g.m_SpecKind < 0.0 ? QStringLiteral("Unilat.") : Format("%7.3f", m_g.m_Cp)),
-            (performance ? QStringLiteral("Ppk = ") : QStringLiteral("Cpk = ")) + figure(Format("%7.3f", m_g.m_Cpk))};
+            m_g.m_SpecKind < 0.0 ? cp + (figures ? QStringLiteral("Unilat.") : QString())
+                                 : Figure(cp, QStringLiteral("%7.3f"), m_g.m_Cp),
+            Figure(performance ? QStringLiteral("Ppk = ") : QStringLiteral("Cpk = "), QStringLiteral("%7.3f"),
+                   m_g.m_Cpk)};
 }
 
 // Each row ends 2 pixels inside the panel's right edge.

@@ -33,49 +33,84 @@ struct Page {
     }
 };
 
-void DrawTitle(const Page& p)
+// Where the date of row 3 and the page number stand. The number keeps its
+// place at the right of row 3 while the date ends a blank clear of it; else
+// the date takes its two-digit year; else the number moves to the title's
+// line, and the title gives way to it. Every page of a job takes the places
+// its widest number needs.
+struct DateAndNumber {
+    QString date;
+    bool numberOnTitleLine = false;
+    int numberLeft = 0; // where the job's widest number begins
+};
+
+QString PageNumber(int page, int count) { return QString::asprintf("Page %d of %d", page, count); }
+
+DateAndNumber PlaceDateAndNumber(const Page& p)
+{
+    const OutlineInput& in = p.in;
+    DateAndNumber place{in.today};
+    if (!in.showPageNumbers)
+        return place;
+    const int c3 = p.l.m_PrintColX[2];
+    place.numberLeft = p.l.W - p.Width("N", p.heading) - p.Width(PageNumber(in.pageCount, in.pageCount), p.heading);
+    auto clear = [&](const QString& date) {
+        return c3 + p.Width(" " + date, p.heading) + p.Width(" ", p.heading) <= place.numberLeft;
+    };
+    if (clear(in.today))
+        return place;
+    if (!in.todayShort.isEmpty() && clear(in.todayShort))
+        place.date = in.todayShort;
+    else
+        place.numberOnTitleLine = true;
+    return place;
+}
+
+// The title centred on the page, its bottom a fifth of its height above the
+// first rule; moved left, then cut with "...", where it would run past the
+// edge or into a page number on its line.
+void DrawTitle(const Page& p, const DateAndNumber& place)
 {
     const int height = p.l.FontHeight(16);
     int cx = 0, cy = 0;
     MeasureText(p.in.reportTitle, p.in.font, height, &cx, &cy, p.dc);
-    TextOutSimple(p.in.reportTitle, p.l.W / 2 - cx / 2, int(p.l.m_PrintRuleY[0] - 1.2 * cy), 0, kTransparentBack,
-                  p.in.font, height, p.dc);
-}
-
-// The date of row 3 and the page number at the right edge stay apart: when
-// they would meet, the date takes a two-digit year; when they still would,
-// the page numbers stand at the edge of row 1, above the title's rule,
-// and the date keeps its whole year.
-void DrawDateAndPageNumber(const Page& p)
-{
-    const OutlineInput& in = p.in;
-    const int c3 = p.l.m_PrintColX[2];
-    const QString number = QString::asprintf("Page %d of %d", in.page, in.pageCount);
-    const int gap = p.Width("N", p.heading);
-    const int x = p.l.W - gap - p.Width(number, p.heading);
-    // Every page of a job takes the places its widest number needs.
-    const int widest = p.l.W - gap - p.Width(QString::asprintf("Page %d of %d", in.pageCount, in.pageCount), p.heading);
-    auto apart = [&](const QString& date) { return c3 + p.Width(" " + date, p.heading) + gap <= widest; };
-    QString date = in.today;
-    int row = 3;
-    if (in.showPageNumbers && !apart(date)) {
-        if (!in.todayShort.isEmpty() && apart(in.todayShort))
-            date = in.todayShort;
-        else
-            row = 1;
+    const int y = int(p.l.m_PrintRuleY[0] - 1.2 * cy);
+    const int margin = p.Width("N", p.heading);
+    const int left = margin;
+    const int right = place.numberOnTitleLine ? place.numberLeft - p.Width(" ", p.heading) : p.l.W - margin;
+    QString title = p.in.reportTitle;
+    if (cx > right - left) {
+        title = ElideText(title, p.in.font, height, right - left, p.dc);
+        MeasureText(title, p.in.font, height, &cx, nullptr, p.dc);
     }
-    p.Text("Date of Report: " + date, c3, 3, 15);
-    if (in.showPageNumbers)
-        p.Text(number, x, row, 0);
+    const int x = std::clamp(p.l.W / 2 - cx / 2, left, std::max(left, right - cx));
+    TextOutSimple(title, x, y, 0, kTransparentBack, p.in.font, height, p.dc);
+    if (place.numberOnTitleLine) {
+        // On the title's line: their bottoms level.
+        const QString number = PageNumber(p.in.page, p.in.pageCount);
+        int numberCy = 0;
+        MeasureText(number, p.in.font, p.heading, nullptr, &numberCy, p.dc);
+        TextOut2(number, p.l.W - margin - p.Width(number, p.heading), y + cy - numberCy, 0, 0, kTransparentBack,
+                 p.in.font, p.heading, p.dc);
+    }
 }
 
-void DrawHeadings(const Page& p)
+void DrawDateAndPageNumber(const Page& p, const DateAndNumber& place)
+{
+    p.Text("Date of Report: " + place.date, p.l.m_PrintColX[2], 3, 15);
+    if (p.in.showPageNumbers && !place.numberOnTitleLine) {
+        const QString number = PageNumber(p.in.page, p.in.pageCount);
+        p.Text(number, p.l.W - p.Width("N", p.heading) - p.Width(number, p.heading), 3, 0);
+    }
+}
+
+void DrawHeadings(const Page& p, const DateAndNumber& place)
 {
     const OutlineInput& in = p.in;
     const int c1 = p.l.m_PrintColX[0], c2 = p.l.m_PrintColX[1];
     p.Text("Customer Name: " + in.customerName, c1, 3, 14);
     p.Text("Customer Code: " + in.customerCode, c2, 3, 14);
-    DrawDateAndPageNumber(p);
+    DrawDateAndPageNumber(p, place);
     p.Text("Part Number: " + in.partNumber, c1, 4, 12);
     p.Text("Description: " + in.partDescription, c2, 4, 12);
     if (in.scatter) {
@@ -205,8 +240,9 @@ void DrawPageOutline(const OutlineInput& in, const PrintTrace& trace, platform::
 {
     Page p{in, *in.layout, dc};
     p.heading = p.l.FontHeight(12);
-    DrawTitle(p);
-    DrawHeadings(p);
+    const DateAndNumber place = PlaceDateAndNumber(p);
+    DrawTitle(p, place);
+    DrawHeadings(p, place);
     if (!in.scatter) {
         DrawInspectionInfo(p);
         DrawSpecialInstructions(p);

@@ -5,6 +5,9 @@
 #include "document/options/OptionKeywords.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace chartprint {
 namespace {
@@ -15,20 +18,17 @@ using platform::kTransparentBack;
 const QString kUnilateral = QStringLiteral(" Unilat.");
 const QString kUndefined = QStringLiteral("undefined");
 
-QString Formatted(const QString& format, double value)
-{
-    return QString::fromStdString(stats::FormatValue(format.toStdString(), value));
-}
-
 // What the box draws with: the page's grid, the font and the text height.
 class BoxPen {
 public:
     BoxPen(const StatisticsBoxInput& in, platform::DeviceContext* dc)
-        : m_In(in), m_L(*in.layout), m_Dc(dc), m_Height(m_L.FontHeight(12)), m_u(m_L.W / 132)
+        : m_In(in), m_L(*in.layout), m_Dc(dc), m_Height(m_L.FontHeight(12)), m_u(m_L.W / 132),
+          m_Measured(stats::Measured(*in.stats, in.attribute))
     {
     }
 
     int u() const { return m_u; }
+    bool Measured() const { return m_Measured; }
     int Row(int k) const { return m_L.Row(k); }
     // Cells T1 .. T14 of the box.
     int T(int i) const { return m_L.m_PrintColX[std::size_t(i + 2)]; }
@@ -39,9 +39,11 @@ public:
     {
         TextOut2(s, x, Row(row), tab, 0, kTransparentBack, m_In.font, m_Height, m_Dc);
     }
-    void Simple(const QString& s, int x, int row) const
+    // A text from x, ending in "..." where it would reach `right`.
+    void Simple(const QString& s, int x, int row, int right) const
     {
-        TextOutSimple(s, x, Row(row), 0, kTransparentBack, m_In.font, m_Height, m_Dc);
+        const QString fitted = ElideText(s, m_In.font, m_Height, right - Gap() - x, m_Dc);
+        TextOutSimple(fitted, x, Row(row), 0, kTransparentBack, m_In.font, m_Height, m_Dc);
     }
     void Centred(const QString& s, int a, int b, int row) const
     {
@@ -49,27 +51,105 @@ public:
         MeasureText(s, m_In.font, m_Height, &cx, &cy, m_Dc);
         Text(s, (a + b) / 2 - cx / 2, row, 0);
     }
-    // A label ending at the cell, its value's decimal point (t + 1) units right.
-    void Line(int cell, int row, const QString& label, int labelTab, const QString& format, double value) const
+    // A label ending at the cell, its value's decimal point (t + 1) units
+    // right; the value in the longest form that keeps within the column,
+    // right of its label and left of `right`. A figure that cannot be
+    // computed reads "undefined"; an unmeasured one is left blank.
+    void Line(int cell, int row, const QString& label, int labelTab, const QString& format, double value,
+              int right, bool entered = false) const
     {
         Text(label, cell, row, labelTab);
+        if (!m_Measured && !entered)
+            return;
         const int t = DecimalTabOf(format);
-        Text(Formatted(format, value), cell + (t + 1) * m_u, row, t);
+        Figure(cell, row, format, value, cell + (t + 1) * m_u, t, right);
+    }
+    // A value alone at x with tab t, in the longest form within its column:
+    // moved left where it would reach the rule, shortened where even so it
+    // would meet its label; where no form fits, the fewest characters in
+    // smaller type. Not computed, it reads "undefined".
+    void Figure(int cell, int row, const QString& format, double value, int x, int tab, int right) const
+    {
+        if (!std::isfinite(value))
+            return Word(cell, row, kUndefined, right);
+        int origin = 0;
+        const QString text = FittedFigure(format, value, [&](const QString& form) {
+            const std::optional<int> at = Place(form, m_Height, cell, x, tab, right);
+            origin = at.value_or(0);
+            return at.has_value();
+        });
+        if (!text.isEmpty())
+            return Text(text, origin, row, 0);
+        QString shortest;
+        for (const std::string& form : stats::FigureForms(format.toStdString(), value))
+            if (shortest.isEmpty() || form.size() < std::size_t(shortest.size()))
+                shortest = QString::fromStdString(form);
+        Smaller(shortest, cell, row, x, tab, right);
     }
     // The label with " Unilat." or "undefined" in place of its value.
-    void Missing(int cell, int row, const QString& label, int labelTab, const QString& word) const
+    void Missing(int cell, int row, const QString& label, int labelTab, const QString& word, int right) const
     {
         Text(label, cell, row, labelTab);
-        Text(word, cell + 3 * m_u, row, 2);
+        Word(cell, row, word, right);
+    }
+    // A word in place of a value at its design place, cell + 3u with tab 2;
+    // moved left, then made smaller, to keep within the column. Smaller, it
+    // keeps its bottom on the row's.
+    void Word(int cell, int row, const QString& word, int right) const
+    {
+        Smaller(word, cell, row, cell + 3 * m_u, 2, right);
+    }
+    // The text at its place, or in the largest type down to half the
+    // height that keeps it within the column, its bottom on the row's.
+    void Smaller(const QString& text, int cell, int row, int x, int tab, int right) const
+    {
+        for (int height = m_Height; height >= m_Height / 2; --height) {
+            if (const std::optional<int> at = Place(text, height, cell, x, tab, right)) {
+                TextOut2(text, *at, Row(row) + m_Height - height, 0, 0, kTransparentBack, m_In.font, height, m_Dc);
+                return;
+            }
+        }
     }
     void Rule(int x, double from, double to) const { DrawLine(x, int(from), x, int(to), 0, 3, platform::PS_SOLID, m_Dc); }
 
 private:
+    // Where `text` drawn at x with tab t starts so that its ink lies between
+    // the cell (where its label ends) and `right`, a blank from the one
+    // and a gap from the other: at its place, or moved left as far as it
+    // must; none where it cannot.
+    std::optional<int> Place(const QString& text, int height, int cell, int x, int tab, int right) const
+    {
+        int origin = tab >= 2 ? x - Width(text.left(tab), height) : x;
+        const int ink = Width(Leading(text), height);
+        origin = std::min(origin, right - Gap() - Width(text, height));
+        if (origin + ink < cell + Width(QStringLiteral(" "), height))
+            return std::nullopt;
+        return origin;
+    }
+    int Width(const QString& text, int height) const
+    {
+        int cx = 0, cy = 0;
+        MeasureText(text, m_In.font, height, &cx, &cy, m_Dc);
+        return cx;
+    }
+    // The blanks a formatted value begins with: they take room but show nothing.
+    static QString Leading(const QString& text)
+    {
+        qsizetype n = 0;
+        while (n < text.size() && text.at(n) == u' ')
+            ++n;
+        return text.left(n);
+    }
+    // Room kept between a text and a rule.
+    int Gap() const { return std::max(1, m_u / 4); }
+
     const StatisticsBoxInput& m_In;
     const PrintLayout& m_L;
     platform::DeviceContext* m_Dc;
     int m_Height;
     int m_u;
+    // A figure the chart computed from its subgroups is blank without one.
+    bool m_Measured;
 };
 
 QChar AttributeLetter(const QString& chartType)
@@ -117,9 +197,9 @@ void DrawSpecifications(const StatisticsBoxInput& in, const BoxPen& p)
     };
     for (const auto& l : lines) {
         if (l.missing)
-            p.Missing(cell, l.row, l.label, l.tab, kUnilateral);
+            p.Missing(cell, l.row, l.label, l.tab, kUnilateral, p.V(1));
         else
-            p.Line(cell, l.row, l.label, l.tab, in.fmtSpecs, l.value);
+            p.Line(cell, l.row, l.label, l.tab, in.fmtSpecs, l.value, p.V(1), true);
     }
 }
 
@@ -133,7 +213,8 @@ void DrawUpperLimits(const StatisticsBoxInput& in, const BoxPen& p, const QStrin
     p.Centred(title, p.V(1), p.V(2), 11);
     const int cell = p.T(3);
     const QChar letter = AttributeLetter(in.chartType);
-    p.Line(cell, 12, in.attribute ? " UCL:" : "UCLx:", 5, F, s.m_UCL);
+    const int right = p.V(2);
+    p.Line(cell, 12, in.attribute ? " UCL:" : "UCLx:", 5, F, s.m_UCL, right, extended);
     QString centre;
     int tab = 6;
     if (extended) {
@@ -147,8 +228,8 @@ void DrawUpperLimits(const StatisticsBoxInput& in, const BoxPen& p, const QStrin
     } else {
         centre = in.attribute ? QStringLiteral(" %1Bar:").arg(letter) : QStringLiteral("XDBar:");
     }
-    p.Line(cell, 13, centre, tab, F, s.m_CentreLine);
-    p.Line(cell, 14, in.attribute ? " LCL:" : "LCLx:", 5, F, s.m_LCL);
+    p.Line(cell, 13, centre, tab, F, s.m_CentreLine, right, extended);
+    p.Line(cell, 14, in.attribute ? " LCL:" : "LCLx:", 5, F, s.m_LCL, right, extended);
 }
 
 void DrawLowerLimits(const StatisticsBoxInput& in, const options::OptionText& options, const BoxPen& p,
@@ -159,11 +240,11 @@ void DrawLowerLimits(const StatisticsBoxInput& in, const options::OptionText& op
     p.Centred(extended ? "Extended Limits" : "Control Limits", p.V(2), p.V(3), 11);
     const QChar r = options.Has(kw::kXBarS) && s.m_SgSizeUsed >= 2 ? 's' : 'r';
     const QChar R = r.toUpper();
-    const int cell = p.T(5);
-    p.Line(cell, 12, QStringLiteral("UCL%1:").arg(r), 5, F, s.m_UCLR);
+    const int cell = p.T(5), right = p.V(3);
+    p.Line(cell, 12, QStringLiteral("UCL%1:").arg(r), 5, F, s.m_UCLR, right, extended);
     p.Line(cell, 13, extended ? QStringLiteral("E%1Bar:").arg(R) : QStringLiteral("%1Bar:").arg(R), 6, F,
-           s.m_CentreLineR);
-    p.Line(cell, 14, QStringLiteral("LCL%1:").arg(r), 5, F, s.m_LCLR);
+           s.m_CentreLineR, right, extended);
+    p.Line(cell, 14, QStringLiteral("LCL%1:").arg(r), 5, F, s.m_LCLR, right, extended);
 }
 
 // The scatter plot's X specifications, left-aligned after their labels.
@@ -184,7 +265,7 @@ void DrawXSpecifications(const StatisticsBoxInput& in, const BoxPen& p)
     };
     for (const auto& l : lines) {
         p.Text(l.label, cell, l.row, l.tab);
-        p.Simple(Formatted(in.fmtSpecs, l.value), x, l.row);
+        p.Figure(cell, l.row, in.fmtSpecs, l.value, x, 0, p.V(2));
     }
 }
 
@@ -203,36 +284,38 @@ void DrawNotes(const StatisticsBoxInput& in, const BoxPen& p)
     };
     int row = 11;
     for (const auto& n : notes)
-        p.Simple(n.label + (n.note.isEmpty() ? QString(n.blank, '_') : n.note), p.V(1) + 5 * p.u(), row++);
+        p.Simple(n.label + (n.note.isEmpty() ? QString(n.blank, '_') : n.note), p.V(1) + 5 * p.u(), row++, p.V(2));
 }
 
 void DrawDistribution(const StatisticsBoxInput& in, const BoxPen& p, const QString& F)
 {
     const stats::StatisticsBlock& s = *in.stats;
     const int k = s.m_HistogramSigmas;
-    const int cell = p.T(7);
-    p.Line(cell, 11, "SD:", 3, F, s.m_Sigma);
-    p.Line(cell, 12, QStringLiteral("+%1SD:").arg(k), 5, F, s.m_GrandCentre + k * s.m_Sigma);
-    p.Line(cell, 13, "Mean:", 5, F, s.m_GrandCentre);
-    p.Line(cell, 14, QStringLiteral("-%1SD:").arg(k), 5, F, s.m_GrandCentre - k * s.m_Sigma);
+    const int cell = p.T(7), right = p.V(4);
+    p.Line(cell, 11, "SD:", 3, F, s.m_Sigma, right);
+    p.Line(cell, 12, QStringLiteral("+%1SD:").arg(k), 5, F, s.m_GrandCentre + k * s.m_Sigma, right);
+    p.Line(cell, 13, "Mean:", 5, F, s.m_GrandCentre, right);
+    p.Line(cell, 14, QStringLiteral("-%1SD:").arg(k), 5, F, s.m_GrandCentre - k * s.m_Sigma, right);
 }
 
 void DrawCapability(const StatisticsBoxInput& in, const BoxPen& p)
 {
     const stats::StatisticsBlock& s = *in.stats;
     const double tol = s.m_Tolerance;
-    const int cell = p.T(9);
+    const int cell = p.T(9), right = p.V(5);
     auto value = [&](int row, const QString& label, int tab, double v, const QString& instead) {
         if (!instead.isEmpty())
-            return p.Missing(cell, row, label, tab, instead);
+            return p.Missing(cell, row, label, tab, instead, right);
         p.Text(label, cell, row, tab);
-        p.Text(Formatted("%7.3f", v), cell + 5 * p.u(), row, 4);
+        if (p.Measured())
+            p.Figure(cell, row, "%7.3f", v, cell + 5 * p.u(), 4, right);
     };
     const QString oneSided = tol < 0 ? kUnilateral : QString();
+    const QString undefinedSigma = p.Measured() && s.m_Sigma == 0.0 ? kUndefined : QString();
     value(11, "6SD/Tol(Cr):", 12, tol == 0.0 ? 0.0 : 6 * s.m_Sigma / tol,
-          !oneSided.isEmpty() ? oneSided : tol == 0.0 ? kUndefined : QString());
+          !oneSided.isEmpty() ? oneSided : tol == 0.0 && p.Measured() ? kUndefined : QString());
     value(12, "Tol/6SD(Cp):", 12, s.m_Sigma == 0.0 ? 0.0 : tol / (6 * s.m_Sigma),
-          !oneSided.isEmpty() ? oneSided : s.m_Sigma == 0.0 ? kUndefined : QString());
+          !oneSided.isEmpty() ? oneSided : undefinedSigma);
     value(13, in.sdRms ? "SD Type   Pp:" : "SD Type   Cp:", 13, s.m_Cp, oneSided);
     value(14, in.sdRms ? " RMS   Ppk:" : "R/d2   Cpk:", 11, s.m_Cpk, QString());
 }
@@ -241,7 +324,7 @@ void DrawZValues(const StatisticsBoxInput& in, const BoxPen& p)
 {
     const stats::StatisticsBlock& s = *in.stats;
     const double tol = s.m_Tolerance;
-    const int cell = p.T(11);
+    const int cell = p.T(11), right = p.V(6);
     const struct {
         int row;
         const char* label;
@@ -258,23 +341,20 @@ void DrawZValues(const StatisticsBoxInput& in, const BoxPen& p)
         p.Text(l.label, cell, l.row, l.tab);
         if (l.missing)
             p.Text(kUnilateral, cell + 2 * p.u(), l.row, 2);
-        else
-            p.Text(Formatted("%6.3f", l.value), cell + 3 * p.u(), l.row, 3);
+        else if (p.Measured())
+            p.Figure(cell, l.row, "%6.3f", l.value, cell + 3 * p.u(), 3, right);
     }
 }
 
-// The shares predicted from the mean and the sigma; without a measured
-// sample there is no prediction, and the shares are left blank (the word
-// "undefined" would run past the box).
+// The shares predicted from the mean and the sigma.
 void DrawPrediction(const StatisticsBoxInput& in, const options::OptionText& options, const BoxPen& p)
 {
     const stats::StatisticsBlock& s = *in.stats;
-    const int label = p.T(13), value = p.T(14);
-    const bool measured = s.m_NumValidSamples > 0;
+    const int label = p.T(13), value = p.T(14), right = in.layout->W;
     auto share = [&](int row, const QString& text, int tab, double pct, bool inPpm) {
         p.Text(text, label, row, tab);
-        if (measured)
-            p.Text(inPpm ? QString::asprintf("%6d", int(pct * 10000)) : Formatted("%#6.2f", pct), value, row, 4);
+        if (p.Measured())
+            p.Figure(label, row, inPpm ? "%6.0f" : "%#6.2f", inPpm ? std::trunc(pct * 10000) : pct, value, 4, right);
     };
     const double out = 100 - s.m_PctWithin;
     if (options.Has(kw::kPredPpm)) {
@@ -305,12 +385,14 @@ void DrawAttributeSummary(const StatisticsBoxInput& in, const BoxPen& p)
     };
     for (const auto& l : lines) {
         p.Text(l.label, p.T(7), l.row, l.tab);
-        p.Text(Formatted(format, l.value), p.T(8), l.row, 0);
+        p.Figure(p.T(7), l.row, format, l.value, p.T(8), 0, p.V(6));
     }
     const QChar letter = AttributeLetter(in.chartType);
     const bool counts = letter == 'U' || letter == 'N' || letter == 'C';
     p.Text(counts ? QStringLiteral(" (%1Bar) ").arg(letter) : QStringLiteral("(1-%1Bar)").arg(letter), p.T(13), 11, 6);
-    p.Text(counts ? Formatted("%#7.5f", s.m_Cpk) : Formatted("%#6.2f", 100 * s.m_Cpk) + " %", p.T(13), 12, 6);
+    if (p.Measured())
+        p.Figure(p.V(6), 12, counts ? "%#7.5f" : "%#6.2f %%", counts ? s.m_Cpk : 100 * s.m_Cpk, p.T(13), 6,
+                 in.layout->W);
 }
 
 void DrawRules(const StatisticsBoxInput& in, const BoxPen& p)

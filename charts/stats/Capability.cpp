@@ -2,6 +2,7 @@
 
 #include "charts/stats/SubgroupStatistics.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace stats {
@@ -44,11 +45,17 @@ LimitMode ApplyAutoMod(LimitMode mode, double autoMod, double cpk)
 void ComputeMoments(StatisticsBlock& b)
 {
     b.m_Skewness = b.m_HalfSkewness = b.m_Kurtosis = b.m_ExcessKurtosis = 0.0;
-    if (b.m_NumValidSamples == 0 || b.m_Sigma <= 0.0)
+    if (b.m_NumValidSamples == 0 || b.m_Sigma <= 0.0 || !std::isfinite(b.m_Sigma))
         return;
+    // The deviations are taken scaled by a power of two near the largest
+    // sample, so that large samples do not overflow their powers.
+    double top = std::fabs(b.m_GrandCentre);
+    ForEachValidSample(b, [&](double x) { top = std::max(top, std::fabs(x)); });
+    const int e = top > 0.0 ? std::ilogb(top) : 0;
+    const double centre = std::ldexp(b.m_GrandCentre, -e), sigma = std::ldexp(b.m_Sigma, -e);
     double m2 = 0.0, m3 = 0.0, m4 = 0.0;
     ForEachValidSample(b, [&](double x) {
-        double d = x - b.m_GrandCentre;
+        double d = std::ldexp(x, -e) - centre;
         double d2 = d * d;
         m2 += d2;
         m3 += d2 * d;
@@ -58,7 +65,7 @@ void ComputeMoments(StatisticsBlock& b)
     m2 /= n;
     m3 /= n;
     m4 /= n;
-    b.m_Skewness = m3 / (b.m_Sigma * b.m_Sigma * b.m_Sigma);
+    b.m_Skewness = m3 / (sigma * sigma * sigma);
     b.m_HalfSkewness = b.m_Skewness / 2.0;
     if (m2 > 0.0) {
         b.m_Kurtosis = m4 / (m2 * m2);

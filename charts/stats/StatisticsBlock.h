@@ -91,6 +91,14 @@ struct StatisticsBlock {
 
 namespace stats {
 
+// Whether the computation measured anything: a present sample of a valid
+// subgroup (variable data) or a valid subgroup (attribute data). Without,
+// the figures computed from subgroups are not shown.
+inline bool Measured(const StatisticsBlock& b, bool attribute)
+{
+    return attribute ? b.m_NumValidSgs > 0 : b.m_NumValidSamples > 0;
+}
+
 // Adds `notice` unless the same one was met before in this computation.
 inline void AddNoticeOnce(std::vector<StatsNotice>& notices, StatsNotice notice)
 {

@@ -35,6 +35,10 @@ double CentralShare(double z)
     return 0.5 - f * (a1 * t - a2 * t * t + a3 * t * t * t);
 }
 
+// Half way between two values, halved before they are added: the same
+// number as their sum halved, but finite for two values near the largest.
+double Midway(double a, double b) { return a * 0.5 + b * 0.5; }
+
 // NaN sorts last, so a stray one cannot break the ordering.
 constexpr auto SortsNanLast = [](double x, double y) { return x < y || (std::isnan(y) && !std::isnan(x)); };
 
@@ -62,29 +66,44 @@ private:
 };
 
 // Mean, range and sum of squares of the values present (at least one).
-void SpreadOf(std::span<const double> present, double* mean, double* range, double* sumSq)
+struct SpreadSums {
+    double mean = 0.0, lo = 0.0, hi = 0.0, range = 0.0, sumSq = 0.0;
+};
+
+SpreadSums SpreadOf(std::span<const double> present)
 {
+    SpreadSums s;
     double sum = 0.0;
-    *sumSq = 0.0;
     for (double v : present) {
         sum += v;
-        *sumSq += v * v;
+        s.sumSq += v * v;
     }
     auto [lo, hi] = std::minmax_element(present.begin(), present.end());
-    *mean = sum / present.size();
-    *range = *hi - *lo;
+    s.lo = *lo;
+    s.hi = *hi;
+    s.mean = sum / present.size();
+    // Large values overflow the plain sums; the scaled ones keep the figure.
+    if (!std::isfinite(s.mean))
+        s.mean = ScaledSpread(present).mean;
+    s.range = s.hi - s.lo;
+    return s;
 }
 
 // Range / d2, or the root mean square deviation; 0 for subgroups of one.
-double SigmaOf(const SubgroupStatsFormat& format, int count, double mean, double range, double sumSq)
+double SigmaOf(const SubgroupStatsFormat& format, std::span<const double> present, const SpreadSums& s)
 {
+    const int count = static_cast<int>(present.size());
     if (format.m_SgSize <= 1)
         return 0.0;
-    if (!format.m_SdRms)
-        return range / SubgroupStatsD2(format.m_SgSize);
+    if (!format.m_SdRms) {
+        const double d2 = SubgroupStatsD2(format.m_SgSize);
+        return std::isfinite(s.range) ? s.range / d2 : (s.hi / 2 - s.lo / 2) / d2 * 2;
+    }
     if (count < 2)
         return 0.0;
-    double s2 = (sumSq - count * mean * mean) / (count - 1);
+    double s2 = (s.sumSq - count * s.mean * s.mean) / (count - 1);
+    if (!std::isfinite(s2))
+        return ScaledSpread(present).sigma;
     return s2 > 0.0 ? std::sqrt(s2) : 0.0;
 }
 
@@ -108,13 +127,13 @@ SubgroupStatsFigures ComputeSubgroupFigures(const SubgroupStatsFormat& format, s
     f.count = static_cast<int>(present.size());
     if (f.count == 0)
         return f;
-    double sumSq = 0.0;
-    SpreadOf(present, &f.mean, &f.range, &sumSq);
-    auto [lo, hi] = std::minmax_element(present.begin(), present.end());
-    f.min = *lo;
-    f.max = *hi;
+    const SpreadSums s = SpreadOf(present);
+    f.mean = s.mean;
+    f.range = s.range;
+    f.min = s.lo;
+    f.max = s.hi;
     f.median = Median(present);
-    f.sigma = SigmaOf(format, f.count, f.mean, f.range, sumSq);
+    f.sigma = SigmaOf(format, present, s);
     return f;
 }
 
@@ -122,23 +141,20 @@ double SubgroupSigma(const SubgroupStatsFormat& format, std::span<const double> 
 {
     if (present.empty())
         return 0.0;
-    double mean = 0.0, range = 0.0, sumSq = 0.0;
-    SpreadOf(present, &mean, &range, &sumSq);
-    return SigmaOf(format, static_cast<int>(present.size()), mean, range, sumSq);
+    return SigmaOf(format, present, SpreadOf(present));
 }
 
 SubgroupStatsTexts FormatSubgroupStats(const SubgroupStatsFormat& format,
                                        std::span<const std::string> samples)
 {
     SubgroupStatsFigures f = ComputeSubgroupStats(format, samples);
-    SubgroupStatsTexts texts{FormatValue(format.m_FmtSamps, f.min), FormatValue(format.m_FmtSamps, f.max),
-        FormatValue(format.m_FmtCalcs, f.mean), FormatValue(format.m_FmtSamps, f.median),
-        FormatValue(format.m_FmtSamps, f.range), FormatValue(format.m_FmtCalcs, f.sigma)};
-    if (f.count == 0) {
-        for (std::string* text : {&texts.min, &texts.max, &texts.mean, &texts.median, &texts.range, &texts.sigma})
-            *text = Dashes(*text);
-    }
-    return texts;
+    // No value, or one that cannot be computed (a range of +-1E308), is dashes.
+    auto text = [&f](const std::string& fmt, double value) {
+        const std::string written = FormatValue(fmt, f.count > 0 && std::isfinite(value) ? value : 0.0);
+        return f.count > 0 && std::isfinite(value) ? written : Dashes(written);
+    };
+    return {text(format.m_FmtSamps, f.min),    text(format.m_FmtSamps, f.max),   text(format.m_FmtCalcs, f.mean),
+            text(format.m_FmtSamps, f.median), text(format.m_FmtSamps, f.range), text(format.m_FmtCalcs, f.sigma)};
 }
 
 OutOfSpec PercentOutOfSpec(double sigma, double usl, double lsl, double tolerance, double mean)
@@ -168,7 +184,7 @@ Quartiles MedianQuartiles(std::span<const double> values)
     if (n == 0)
         return {};
     if (n <= 2) {
-        double m = n == 1 ? values[0] : (values[1] + values[0]) * 0.5;
+        double m = n == 1 ? values[0] : Midway(values[1], values[0]);
         return {m, m, m};
     }
     Scratch b(values);
@@ -176,11 +192,11 @@ Quartiles MedianQuartiles(std::span<const double> values)
     // 1-based positions as the rule states them.
     auto at = [&b](std::size_t pos) { return b.begin()[pos - 1]; };
     Quartiles q;
-    q.median = n % 2 ? at((n + 1) / 2) : (at((n + 2) / 2) + at(n / 2)) * 0.5;
+    q.median = n % 2 ? at((n + 1) / 2) : Midway(at((n + 2) / 2), at(n / 2));
     std::size_t k = (n + 1) / 4;
     std::size_t m = 3 * n / 4;
-    q.q1 = (at(k + 1) + at(k)) * 0.5;
-    q.q3 = (at(m + 1) + at(m)) * 0.5;
+    q.q1 = Midway(at(k + 1), at(k));
+    q.q3 = Midway(at(m + 1), at(m));
     return q;
 }
 
@@ -206,7 +222,7 @@ double NetworkMedian(std::span<const double> values)
                                              ^ std::bit_cast<std::uint64_t>(lo));
         }
     }
-    return n % 2 ? s[n / 2] : (s[n / 2] + s[n / 2 - 1]) * 0.5;
+    return n % 2 ? s[n / 2] : Midway(s[n / 2], s[n / 2 - 1]);
 }
 
 double Median(std::span<const double> values)
@@ -229,7 +245,7 @@ double MedianReordering(std::span<double> values)
     std::nth_element(values.data(), upper, values.data() + n, SortsNanLast);
     if (n % 2)
         return *upper;
-    return (*upper + *std::max_element(values.data(), upper, SortsNanLast)) * 0.5;
+    return Midway(*upper, *std::max_element(values.data(), upper, SortsNanLast));
 }
 
 } // namespace stats

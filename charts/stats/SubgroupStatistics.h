@@ -2,10 +2,54 @@
 // Three routines the charts, the entry form and the reports share: one
 // subgroup's statistics as display texts, the normal tails beyond the
 // tolerance limits, and the median with its quartiles.
+#include <algorithm>
+#include <cmath>
 #include <span>
 #include <string>
 
 namespace stats {
+
+struct Spread {
+    double mean = 0.0;
+    double sigma = 0.0;  // sample standard deviation; 0 below two values
+};
+
+// Mean and sample standard deviation of the values that visit(f) hands to
+// f, in three passes over them scaled by a power of two near the largest:
+// neither overflows where the true figure is finite (a sum of squares of
+// 1E300 would).
+template <typename Visit>
+Spread ScaledSpread(Visit&& visit)
+{
+    double top = 0.0;
+    int n = 0;
+    visit([&](double x) {
+        top = std::max(top, std::fabs(x));
+        ++n;
+    });
+    if (n == 0 || top == 0.0)
+        return {};
+    if (!std::isfinite(top))
+        return {std::nan(""), std::nan("")};
+    const int e = std::ilogb(top);
+    double sum = 0.0;
+    visit([&](double x) { sum += std::ldexp(x, -e); });
+    const double mean = sum / n;
+    double squares = 0.0;
+    visit([&](double x) {
+        const double d = std::ldexp(x, -e) - mean;
+        squares += d * d;
+    });
+    return {std::ldexp(mean, e), n < 2 ? 0.0 : std::ldexp(std::sqrt(squares / (n - 1)), e)};
+}
+
+inline Spread ScaledSpread(std::span<const double> values)
+{
+    return ScaledSpread([values](auto&& f) {
+        for (double x : values)
+            f(x);
+    });
+}
 
 // What FormatSubgroupStats needs of the document.
 struct SubgroupStatsFormat {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -82,7 +83,65 @@ bool IsPlainFixed(const std::string& format, int* width, int* places)
     return i + 1 == format.size();
 }
 
+// A format's one conversion cut into the text before it, its flags and
+// width, its precision, its letter and the text after it.
+struct Conversion {
+    std::string before, flagsAndWidth, after;
+    int places = 6;
+    char letter = 'f';
+};
+
+Conversion SplitConversion(const std::string& format)
+{
+    const std::string& f = IsOneFloatConversion(format) ? format : std::string("%f");
+    std::size_t at = 0;
+    while ((at = f.find('%', at)) != std::string::npos && at + 1 < f.size() && f[at + 1] == '%')
+        at += 2;
+    Conversion c;
+    c.before = f.substr(0, at);
+    std::size_t i = at + 1;
+    while (i < f.size() && (std::strchr("-+ #0", f[i]) || std::isdigit(static_cast<unsigned char>(f[i]))))
+        ++i;
+    c.flagsAndWidth = f.substr(at + 1, i - at - 1);
+    if (i < f.size() && f[i] == '.') {
+        c.places = 0;
+        for (++i; i < f.size() && std::isdigit(static_cast<unsigned char>(f[i])); ++i)
+            c.places = std::min(c.places * 10 + (f[i] - '0'), 1000);
+    }
+    if (i < f.size() && f[i] == 'l')
+        ++i;
+    c.letter = f[i];
+    c.after = f.substr(i + 1);
+    return c;
+}
+
+std::string Rebuilt(const Conversion& c, int places, char letter)
+{
+    return c.before + '%' + c.flagsAndWidth + '.' + std::to_string(places) + letter + c.after;
+}
+
 } // namespace
+
+std::vector<std::string> FigureForms(const std::string& format, double value)
+{
+    std::vector<std::string> forms;
+    if (!std::isfinite(value))
+        return forms;
+    auto add = [&forms, value](const std::string& f) {
+        std::string text = FormatValue(f, value);
+        if (forms.empty() || forms.back() != text)
+            forms.push_back(std::move(text));
+    };
+    add(format);
+    const Conversion c = SplitConversion(format);
+    const bool exponent = std::strchr("eEaA", c.letter) != nullptr;
+    for (int places = std::min(c.places, 20) - 1; places >= 0; --places)
+        add(Rebuilt(c, places, exponent ? c.letter : c.letter == 'g' || c.letter == 'G' ? c.letter : 'f'));
+    if (!exponent)
+        for (int places = std::min(c.places, 4); places >= 0; --places)
+            add(Rebuilt(c, places, 'E'));
+    return forms;
+}
 
 FormattedRounding::FormattedRounding(const std::string& format) : m_Format(format), m_Places(FixedPlaces(format)) {}
 

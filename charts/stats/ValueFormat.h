@@ -1,6 +1,7 @@
 #pragma once
 // One double through a document's printf format ("%6.3f").
 #include <string>
+#include <vector>
 
 namespace stats {
 
@@ -8,6 +9,12 @@ namespace stats {
 // floating conversion (with flags, width and precision) and plain text is
 // not handed to printf; "%f" stands in for it.
 std::string FormatValue(const std::string& format, double value);
+
+// The forms of a figure, longest first: as `format` writes it, then with
+// fewer and fewer decimals, then in exponent form ("1.235E+04") with fewer
+// and fewer digits. A place too narrow for one form takes the next. None
+// for a value that is not finite: no form shows it.
+std::vector<std::string> FigureForms(const std::string& format, double value);
 
 // The number read back from FormatValue(format, value), for many values of
 // one format. A format that is one fixed conversion alone ("%7.3f") rounds

@@ -160,7 +160,7 @@ private:
         if (m_individuals) {
             MovingWindow(sg, present.front());
         } else if (valid) {
-            AddRange(lower);
+            AddRange(lower, m_stdDevChart ? lower / 2 : *hi / 2 - *lo / 2);
         }
         if (valid && upper != kNoUpperPoint) {
             ++m_centreCount;
@@ -206,7 +206,7 @@ private:
             upper = sum / w;
             lower = hi - lo;
             if (valid)
-                AddRange(lower);
+                AddRange(lower, hi / 2 - lo / 2);
         } else {
             lower = kNoLowerPoint;
         }
@@ -214,10 +214,13 @@ private:
             upper = raw;
     }
 
-    void AddRange(double value)
+    // `half` is half the range, kept apart so that the sigma by ranges stays
+    // finite where a range of large samples overflows.
+    void AddRange(double value, double half)
     {
         m_rangeSum += value;
         ++m_rangeCount;
+        m_halfRangeMean += (half - m_halfRangeMean) / m_rangeCount;
         if (m_in.m_MedianMode)
             m_rangeValues.push_back(value);
     }
@@ -229,10 +232,13 @@ private:
             m_centreCount = 1;
             m_rangeCount = 1;
             m_rangeSum = 0.0;
+            m_halfRangeMean = 0.0;
         }
         if (m_b.m_NumValidSgs == 0)
             return;
         m_b.m_GrandCentre = (m_centreCount == 0 || m_count == 0) ? 0.0 : m_sum / m_count;
+        if (!std::isfinite(m_b.m_GrandCentre))
+            m_b.m_GrandCentre = ValidSpread().mean;
         m_b.m_MeanRange = m_rangeCount == 0 ? 0.0 : m_rangeSum / m_rangeCount;
     }
 
@@ -268,10 +274,22 @@ private:
     void ComputeSigma(const LimitFactors& f)
     {
         m_b.m_SigmaByRange = !m_in.m_SdRms;
-        if (m_in.m_SdRms)
+        if (m_in.m_SdRms) {
             m_b.m_Sigma = RmsSigma(m_sumSq, m_count, m_b.m_GrandCentre);
-        else
-            m_b.m_Sigma = f.found ? m_b.m_MeanRange / f.sigmaDivisor : 0.0;
+            if (!std::isfinite(m_sumSq))
+                m_b.m_Sigma = ValidSpread().sigma;
+        } else if (f.found) {
+            m_b.m_Sigma = std::isfinite(m_b.m_MeanRange) ? m_b.m_MeanRange / f.sigmaDivisor
+                                                         : m_halfRangeMean / f.sigmaDivisor * 2;
+        } else {
+            m_b.m_Sigma = 0.0;
+        }
+    }
+
+    // Mean and sigma of the valid samples where their plain sums overflow.
+    Spread ValidSpread() const
+    {
+        return ScaledSpread([this](auto&& f) { ForEachValidSample(m_b, f); });
     }
 
     bool MedianLimits() const
@@ -345,6 +363,7 @@ private:
     int m_count = 0;                // present samples of valid subgroups
     int m_nMax = 0;
     double m_rangeSum = 0.0;
+    double m_halfRangeMean = 0.0;
     int m_rangeCount = 0;
     int m_centreCount = 0;
     // Median limits only: plotted values of valid subgroups that have one,

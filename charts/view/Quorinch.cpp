@@ -441,6 +441,7 @@ void CQuorinChart::CopyCommonFields(int part)
     g.m_Printing = false;
     g.m_PrintBorders = false;
     g.m_Count = m_NumSgs;
+    g.m_Measured = stats::Measured(m_Stats, m_pDoc->m_AttributeFlag != 0);
     g.m_PerScreen = m_ChartWidth;
     g.m_Shown = m_NumShown;
     g.m_FirstShown = m_FirstShown;

@@ -21,6 +21,7 @@ unsigned long CopyErrorCode(int errnoValue)
     case EPERM: return 5;
     case EROFS: return 19;
     case EIO: return 29;
+    case ENAMETOOLONG: return 206;
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return 112;
@@ -44,6 +45,7 @@ QString CopyErrorText(unsigned long code)
     case 53: return "Bad Network Path";
     case 54: return "Network Busy";
     case 112: return "Disk Full";
+    case 206: return "File name too long";
     default: return QString("Number %1").arg(code);
     }
 }

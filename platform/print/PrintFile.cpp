@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,6 +19,18 @@ namespace {
 // Bytes held before they are written: the PDF engine writes in small pieces.
 constexpr qsizetype kHeldBytes = 64 * 1024;
 
+// The hidden name the file is built under: its own name between a dot and
+// a random suffix, its name cut where the whole would pass the system's
+// limit for one name, so that any name the system takes can be printed to.
+QString BuildName(const QString& fileName, const QString& suffix)
+{
+    QString name = fileName;
+    auto length = [&] { return QFile::encodeName("." + name + "." + suffix).size(); };
+    while (!name.isEmpty() && length() > NAME_MAX)
+        name.chop(name.size() >= 2 && name.back().isLowSurrogate() ? 2 : 1);
+    return "." + name + "." + suffix;
+}
+
 } // namespace
 
 PrintFile::PrintFile(const QString& path) : m_Path(QString::fromStdString(WritePath(path.toStdString()))) {}
@@ -27,11 +40,16 @@ PrintFile::~PrintFile() { Discard(); }
 bool PrintFile::open(OpenMode mode)
 {
     const QFileInfo target(m_Path);
+    // A name the system cannot take is told before any page is drawn.
+    if (QFile::encodeName(target.fileName()).size() > NAME_MAX || QFile::encodeName(m_Path).size() >= PATH_MAX) {
+        m_Error = ENAMETOOLONG;
+        return false;
+    }
     // Created as any new file is (the process's umask applies), under a name
     // no other job takes.
     for (int attempt = 0; attempt < 100 && m_Fd < 0; ++attempt) {
         const QString suffix = QString::number(QRandomGenerator::global()->generate(), 36);
-        m_BuildPath = target.dir().filePath("." + target.fileName() + "." + suffix);
+        m_BuildPath = target.dir().filePath(BuildName(target.fileName(), suffix));
         m_Fd = ::open(QFile::encodeName(m_BuildPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_Fd < 0 && errno != EEXIST)
             break;

@@ -110,7 +110,7 @@ QString PrintPages(CPrintableView& view, CPrintInfo& info, QPrinter& printer)
 {
     PrintOutput job(printer, info.m_bPreview);
     if (!job.IsActive())
-        return kPrintStartFailed;
+        return job.StartFailureText();
     info.m_rectDraw = QRect(QPoint(0, 0), job.Dc().Size());
     for (int page = info.m_nFromPage; page <= info.m_nToPage; ++page) {
         if (page > info.m_nFromPage && !job.NewPage())

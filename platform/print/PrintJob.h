@@ -62,8 +62,11 @@ bool DoPreparePrinting(CPrintInfo* info, QWidget* parent);
 // tells a job that could not start or failed, empty when it printed.
 QString PrintPages(CPrintableView& view, CPrintInfo& info, QPrinter& printer);
 
-// Said when the printer cannot start a job.
+// Said when the printer cannot start a job; for a job printed to a file,
+// with the system's reason and the file's name.
 inline constexpr const char* kPrintStartFailed = "Failed to start the print job.";
+inline constexpr const char* kPrintFileStartFailed =
+    "Failed to start the print job: %1.\n\nThe file '%2' could not be created.";
 // Said when a job failed, with the system's reason ("Disk Full"); for a job
 // printed to a file, with the file's name.
 inline constexpr const char* kPrintFailed = "The print job failed: %1.";

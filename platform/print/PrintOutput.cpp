@@ -73,6 +73,15 @@ bool PrintOutput::End()
     return printed;
 }
 
+QString PrintOutput::StartFailureText() const
+{
+    if (!m_File || m_File->Error() == 0)
+        return kPrintStartFailed;
+    // A file that cannot be created for want of an entry lacks its folder.
+    const int error = m_File->Error() == ENOENT ? ENOTDIR : m_File->Error();
+    return QString(kPrintFileStartFailed).arg(CopyErrorText(CopyErrorCode(error)), m_FilePath);
+}
+
 QString PrintOutput::FailureText() const
 {
     // The printer's own engine gives no reason: its spool file could not be

@@ -37,6 +37,9 @@ public:
     bool End();
     // The box that tells a failed job, with the system's reason.
     QString FailureText() const;
+    // The box that tells a job that could not begin; for a file, with the
+    // system's reason and the file's name.
+    QString StartFailureText() const;
 
 private:
     // Whether a page or a write has failed so far.

@@ -25,8 +25,9 @@ bool ReportPrintJob::Start(const QString& name)
     m_Output = std::make_unique<platform::PrintOutput>(printer);
     if (m_Output->IsActive())
         return true;
+    const QString failure = m_Output->StartFailureText();
     m_Output.reset();
-    platform::AfxMessageBox(platform::kPrintStartFailed, platform::MB_ICONEXCLAMATION);
+    platform::AfxMessageBox(failure, platform::MB_ICONEXCLAMATION);
     return false;
 }
 

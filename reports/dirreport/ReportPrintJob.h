@@ -24,7 +24,8 @@ public:
     // The print dialog; false when the user cancels.
     bool ChoosePrinter(QWidget* parent);
     // Starts the document `name` on its first page; false, after the box
-    // "Failed to start the print job.", when the printer cannot start.
+    // that says the job failed to start (and why, for a file), when the
+    // printer cannot start.
     bool Start(const QString& name);
     platform::PrinterDC& Dc() { return m_Output->Dc(); }
     // The printable width and height in device units.

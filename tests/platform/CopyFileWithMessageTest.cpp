@@ -154,6 +154,7 @@ TEST_F(CopyFileWithMessageTest, SystemErrorsMapToTheNumberedCodesAndTheirWords)
         {EACCES, 5, "Access was denied"}, {EPERM, 5, "Access was denied"},
         {EROFS, 19, "Write Protected"},  {EIO, 29, "Write Fault"},
         {ENOSPC, 112, "Disk Full"},      {EMFILE, EMFILE, "Number 24"},
+        {ENAMETOOLONG, 206, "File name too long"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::CopyErrorCode(c.errnoValue), c.code) << c.errnoValue;

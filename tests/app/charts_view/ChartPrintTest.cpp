@@ -5,13 +5,16 @@
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogTemplate.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/UnwritableFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QMap>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <map>
 #include <optional>
 
@@ -173,6 +176,136 @@ TEST_F(ChartPrintTest, APrintToACaseTwinsNameLeavesTheTwinAlone)
     EXPECT_EQ(testing_support::PagesIn(testing_support::WordsOf(upper)), 2);
     EXPECT_TRUE(testing_support::PhraseIn(testing_support::WordsOf(upper), "Page 2 of 2", 2).has_value());
 }
+
+// A job that cannot make its file says why, with the system's reason, and
+// names the file; an older file of that name stays as it was. A name the
+// system takes, however long, prints.
+TEST_F(ChartPrintTest, AJobThatCannotStartSaysWhyAndNamesTheFile)
+{
+    ASSERT_NE(OpenWith(30), nullptr);
+    QDir(m_Dir.path()).mkdir("locked");
+    const QString locked = m_Dir.filePath("locked/job.pdf");
+    {
+        QFile older(locked);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("an older job");
+    }
+    const QString tooLong = m_Dir.filePath(QString(252, 'n') + ".pdf");
+    const QString missing = m_Dir.filePath("gone/job.pdf");
+    const struct {
+        QString file;
+        const char* reason;
+        bool lock;
+    } cases[] = {
+        {locked, "Access was denied", true},
+        {tooLong, "File name too long", false},
+        {missing, "Path not found", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        platform::ProgramPrinter().setOutputFileName(c.file);
+        m_Prompts.Answer(platform::IDOK);
+        {
+            testing_support::ScopedUnwritableFolder folder(m_Dir.filePath("locked"));
+            if (c.lock && !folder.IsSet())
+                continue;
+            Print();
+        }
+        ASSERT_FALSE(m_Prompts.Shown().isEmpty());
+        EXPECT_EQ(m_Prompts.Shown().back().text, QString("Failed to start the print job: %1.\n\nThe file '%2' could "
+                                                         "not be created.")
+                                                     .arg(c.reason, c.file));
+        EXPECT_EQ(m_Prompts.Shown().back().flags, unsigned(platform::MB_ICONEXCLAMATION));
+    }
+    QFile older(locked);
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), "an older job");
+    EXPECT_EQ(QDir(m_Dir.filePath("locked")).entryList(QDir::Files | QDir::Hidden), QStringList{"job.pdf"});
+
+    // 250 bytes: the longest names but a few, which the job is built beside.
+    const QString longest = m_Dir.filePath(QString(246, 'n') + ".pdf");
+    platform::ProgramPrinter().setOutputFileName(longest);
+    const qsizetype boxes = m_Prompts.Shown().size();
+    Print();
+    EXPECT_EQ(m_Prompts.Shown().size(), boxes);
+    EXPECT_EQ(testing_support::PagesIn(testing_support::WordsOf(longest)), 2);
+}
+
+// The statistics box of charts whose samples the box cannot show as their
+// formats write them, printed through the window: without a subgroup, with
+// five-digit measurements, with a sample of 1E300, with samples of +-1E308.
+// No figure reads "inf" or "nan" or runs to dozens of digits, and every
+// text of the box keeps between the column rules.
+struct BoxCase {
+    const char* name;
+    QList<QStringList> subgroups;
+    QStringList figures; // words the box must hold
+};
+
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
+
+class PrintedBox : public ChartPrintTest, public testing::WithParamInterface<BoxCase> {};
+
+TEST_P(PrintedBox, HoldsEveryFigureWithinItsColumn)
+{
+    const BoxCase& c = GetParam();
+    partfiles::AddCharacteristic(m_Part + ".MDB", partfiles::Characteristic(kKey));
+    QStringList inserts;
+    int i = 0;
+    for (const QStringList& samples : c.subgroups)
+        inserts << partfiles::SubgroupInsert(kKey, "10/25/2004", QString::asprintf("08:%02d:00", ++i), samples, "A");
+    partfiles::RunSql(m_Part + ".MDB", inserts);
+    // Limits beyond any scale bring the chart's "Possible ... problem" notices.
+    for (int box = 0; box < 40; ++box)
+        m_Prompts.Answer(platform::IDOK);
+    CQuorinChart* chart = OpenCharacteristic(kKey);
+    ASSERT_NE(chart, nullptr);
+    Print();
+    const chartprint::PrintLayout& l = chart->m_PrintLayout;
+    QStringList box;
+    QMap<int, QMap<double, QString>> rows; // the box's rows, their words by x
+    for (const WordBox& w : testing_support::WordsOnPage(testing_support::WordsOf(Pdf()), 1)) {
+        const double top = Unit(w.yMin), left = Unit(w.xMin), right = Unit(w.xMax);
+        if (top < l.m_PrintRuleY[2] || top > l.m_PrintRuleY[4])
+            continue;
+        box << w.word;
+        for (int k = 9; k <= 14; ++k)
+            if (top > l.Row(k) - 4 && top < l.Row(k + 1) - 4)
+                rows[k][left] = w.word;
+        EXPECT_FALSE(w.word.contains("inf", Qt::CaseInsensitive) || w.word.contains("nan", Qt::CaseInsensitive))
+            << w.word.toStdString();
+        EXPECT_LT(w.word.size(), 16) << w.word.toStdString();
+        for (int rule : l.m_PrintBoxX)
+            EXPECT_FALSE(left < rule + 2 && right > rule - 2) << w.word.toStdString() << " crosses " << rule;
+    }
+    for (const QString& figure : c.figures)
+        EXPECT_TRUE(box.contains(figure)) << figure.toStdString() << " in " << box.join(' ').toStdString();
+    if (c.subgroups.isEmpty()) {
+        // The specifications alone are figures then.
+        const QString row12 = QStringList(rows[12].values()).join(' ');
+        EXPECT_TRUE(row12.contains(QRegularExpression("UCLx: UCLr: \\+\\dSD: Tol/6SD\\(Cp\\): ZL: % Below LSL:$")))
+            << row12.toStdString();
+        const QString row14 = QStringList(rows[14].values()).join(' ');
+        EXPECT_TRUE(row14.contains(QRegularExpression("LCLx: LCLr: -\\dSD: R/d2 Cpk: ZL/3: % in Spec:$")))
+            << row14.toStdString();
+    }
+    const QString kept = QDir(QUORIN_BINARY_DIR).filePath(QString("statistics_box_%1.pdf").arg(c.name));
+    QFile::remove(kept);
+    QFile::copy(Pdf(), kept);
+}
+
+const QStringList kOrdinary = {"9.9", "10", "10.1", "10", "10"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrintedBox,
+    testing::Values(BoxCase{"NoSubgroup", {}, {}},
+                    BoxCase{"FiveDigits",
+                            {{"12345.1", "12344.9", "12345.3", "12345.0", "12344.8"},
+                             {"12345.2", "12345.0", "12344.7", "12345.1", "12345.4"}},
+                            {}},
+                    BoxCase{"ASampleOf1E300", {kOrdinary, {"1E300", "10", "10", "10", "10"}, kOrdinary}, {}},
+                    BoxCase{"SamplesOf1E308", {kOrdinary, {"1E308", "-1E308", "1E308", "-1E308", "10"}, kOrdinary},
+                            {"undefined"}}));
 
 TEST_F(ChartPrintTest, PrintAtUserLevelAsksForThePasswordAndPreviewDoesNot)
 {

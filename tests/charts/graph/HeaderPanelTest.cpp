@@ -400,6 +400,45 @@ INSTANTIATE_TEST_SUITE_P(Table, StatisticsBox, testing::Values(
     StatsCase{"CChartCount", true, "C", 0, 0, 12.0, 0.0, false, false, "", "",
               {"# of N.C.'s = 12.00", "N.C. pieces = 9.00", "# of pieces = 500.00", "Capability =  12.00"}}));
 
+// Figures the box cannot show as their format writes them: too wide for the
+// box they take a shorter form, the paper's rule; not computed, or with no
+// measured subgroup, they are left blank; the labels stay.
+TEST_F(HeaderPanel, FiguresTakeAShorterFormOrStayBlank)
+{
+    const double inf = HUGE_VAL;
+    const struct {
+        const char* name;
+        double sigma, cp, cpk;
+        bool measured;
+        QStringList rows;
+    } cases[] = {
+        {"five digits", 12345.0690, 1.5, 1.25, true, {"Std Dev = 12345.069 ", "SD type = R/d2", "Cp =   1.500", "Cpk =   1.250"}},
+        {"a sample of 1E300", 4.2992e299, 3.9e-301, -1.54e-299, true,
+         {"Std Dev = 4.299E+299 ", "SD type = R/d2", "Cp =   0.000", "Cpk =  -0.000"}},
+        {"samples of +-1E308", inf, 0.0, std::nan(""), true, {"Std Dev = ", "SD type = R/d2", "Cp =   0.000", "Cpk = "}},
+        {"no measured subgroup", 0.0, 0.0, 0.0, false, {"Std Dev = ", "SD type = R/d2", "Cp = ", "Cpk = "}},
+    };
+    m_Doc.m_FmtCalcs = "%6.3f";
+    m_Graph.m_SigmaByRange = true;
+    LayOut(1024, 768);
+    for (const auto& c : cases) {
+        m_Graph.m_Sigma = c.sigma;
+        m_Graph.m_Cp = c.cp;
+        m_Graph.m_Cpk = c.cpk;
+        m_Graph.m_Measured = c.measured;
+        QStringList rows;
+        for (const DrawItem& t : TextsOf(graph::kStatisticsBox, QStringLiteral("X")))
+            rows << t.text;
+        EXPECT_EQ(rows, c.rows) << c.name;
+        // The panel as the window shows it, to look at.
+        platform::ImageDC window({1024, 768});
+        for (int part : {graph::kHeaderFrame, graph::kCustomerLine, graph::kStatisticsBox})
+            DrawPart(part, QStringLiteral("X"), window);
+        window.Snapshot().copy(0, 600, 1024, 168).save(
+            QDir(QUORIN_BINARY_DIR).filePath(QString("panel_%1.png").arg(QString(c.name).replace(' ', '_'))));
+    }
+}
+
 TEST_F(HeaderPanel, ScatterPageShowsTheCorrelation)
 {
     m_Owner.m_HistogramMode = 2;

@@ -30,15 +30,16 @@ protected:
 
     QString Pdf() const { return m_Dir.filePath("outline.pdf"); }
 
-    void Draw()
+    void Draw(QPageSize::PageSizeId paper = QPageSize::Letter)
     {
         QPdfWriter writer(Pdf());
         writer.setResolution(300);
-        writer.setPageSize(QPageSize(QPageSize::Letter));
+        writer.setPageSize(QPageSize(paper));
         writer.setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
         platform::PrinterDC dc(writer);
+        const QRect area = writer.pageLayout().paintRectPixels(300);
         LayoutInput in;
-        in.paper = {0, 2400, 3150};
+        in.paper = {0, area.width(), area.height()};
         in.page = m_In.page;
         in.chartLetter = 'X';
         m_Layout = LayOutPage(in, options::OptionText(""));
@@ -111,41 +112,70 @@ TEST_F(PageOutline, ALaterPageHasTwoRulesAndTheBorder)
     EXPECT_TRUE(Ink(page, 1200, 3150 - 5)) << "bottom border";
 }
 
-// The date and "Page n of m" of the heading row stay apart and on the
-// paper at any page count: a short job keeps the design's places, a longer
-// one gives the date its two-digit year, and one of 100 pages or more has
-// its numbers at the edge above the title's rule; all pages of a job alike.
-TEST_F(PageOutline, TheDateAndThePageNumberStayApartAtAnyPageCount)
+// Two words meet when their boxes cross on one line: side by side and
+// level by more than half the smaller height.
+bool Meet(const testing_support::WordBox& a, const testing_support::WordBox& b)
 {
-    m_In.todayShort = "10/26/04";
+    const double level = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
+    const double height = std::min(a.yMax - a.yMin, b.yMax - b.yMin);
+    return a.xMin < b.xMax && b.xMin < a.xMax && level > height / 2;
+}
+
+// A Report Title of 101 characters, as long as the preference allows, with
+// the date and "Page n of m" at any page count, on A4 and Letter: the page
+// number keeps its place while the date ends a blank clear of it, the date
+// gives up its century only when its whole year does not fit, and a number
+// that fits neither way stands on the title's line, where the title gives
+// way. No two texts of the heading meet, and every one is on the paper.
+TEST_F(PageOutline, NoTwoHeadingTextsMeetAtAnyPageCount)
+{
+    const QString title = "Westfield Precision Machining Statistical Process Control Quality Reports, Made for Incorporated 2026";
+    ASSERT_EQ(title.size(), 101);
+    m_In.reportTitle = title;
+    m_In.today = "14/12/2026";
+    m_In.todayShort = "14/12/26";
+    m_In.customerName = "Acme";
+    m_In.customerCode = "AC-7";
     m_In.showPageNumbers = true;
+    enum Place { DateRow, TitleLine };
     const struct {
+        QPageSize::PageSizeId paper;
         int page, count;
         QString date;
-        bool onTheDateRow;
+        Place place;
     } cases[] = {
-        {1, 4, "10/26/2004", true},      {9, 9, "10/26/2004", true},     {1, 60, "10/26/04", true},
-        {60, 60, "10/26/04", true},      {1, 200, "10/26/2004", false},  {200, 200, "10/26/2004", false},
-        {1602, 1602, "10/26/2004", false},
+        {QPageSize::A4, 1, 1, "14/12/2026", DateRow},       {QPageSize::A4, 2, 2, "14/12/2026", DateRow},
+        {QPageSize::A4, 9, 9, "14/12/2026", DateRow},       {QPageSize::A4, 1, 10, "14/12/26", DateRow},
+        {QPageSize::A4, 10, 10, "14/12/26", DateRow},     {QPageSize::A4, 99, 99, "14/12/26", DateRow},
+        {QPageSize::A4, 1, 100, "14/12/2026", TitleLine},   {QPageSize::A4, 100, 100, "14/12/2026", TitleLine},
+        {QPageSize::A4, 1, 1000, "14/12/2026", TitleLine},  {QPageSize::A4, 1000, 1000, "14/12/2026", TitleLine},
+        {QPageSize::Letter, 1, 9, "14/12/2026", DateRow},   {QPageSize::Letter, 10, 10, "14/12/26", DateRow},
+        {QPageSize::Letter, 99, 99, "14/12/26", DateRow},   {QPageSize::Letter, 100, 100, "14/12/2026", TitleLine},
+        {QPageSize::Letter, 1000, 1000, "14/12/2026", TitleLine},
     };
     for (const auto& c : cases) {
         const QString number = QString("Page %1 of %2").arg(c.page).arg(c.count);
-        SCOPED_TRACE(number.toStdString());
+        SCOPED_TRACE(number.toStdString() + (c.paper == QPageSize::A4 ? " on A4" : " on Letter"));
         m_In.page = c.page;
         m_In.pageCount = c.count;
-        Draw();
+        Draw(c.paper);
         const QList<testing_support::WordBox> words = testing_support::WordsOf(Pdf());
         const auto date = testing_support::PhraseIn(words, "Date of Report: " + c.date, 1);
         const auto page = testing_support::PhraseIn(words, number, 1);
         ASSERT_TRUE(date && page) << Text().toStdString();
-        EXPECT_LE(page->right, 2400) << "on the paper";
-        const bool sameRow = std::abs(page->top - date->top) < 10;
-        EXPECT_EQ(sameRow, c.onTheDateRow);
-        if (sameRow) {
-            EXPECT_GT(page->left, date->right + 8) << "a blank at least between them";
-        } else {
-            EXPECT_LT(page->top, m_Layout.m_PrintRuleY[0] - 30) << "above the title's rule";
+        EXPECT_EQ(std::abs(page->top - date->top) < 10, c.place == DateRow);
+        if (c.place == DateRow)
+            EXPECT_TRUE(testing_support::PhraseIn(words, title, 1)) << "the title whole: " << Text().toStdString();
+        else
+            EXPECT_LT(page->top, m_Layout.m_PrintRuleY[0]) << "above the title's rule";
+        for (const testing_support::WordBox& w : words) {
+            EXPECT_GE(testing_support::DeviceUnit(w.xMin), 0) << w.word.toStdString();
+            EXPECT_LE(testing_support::DeviceUnit(w.xMax), m_Layout.W) << w.word.toStdString();
         }
+        for (int i = 0; i < int(words.size()); ++i)
+            for (int j = i + 1; j < int(words.size()); ++j)
+                EXPECT_FALSE(Meet(words[i], words[j])) << words[i].word.toStdString() << " meets "
+                                                       << words[j].word.toStdString();
     }
 }
 

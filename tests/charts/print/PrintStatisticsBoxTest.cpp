@@ -4,6 +4,10 @@
 #include "charts/print/PrintStatisticsBox.h"
 #include "tests/charts/print/PrintedPage.h"
 
+#include <cmath>
+#include <functional>
+#include <vector>
+
 using namespace chartprint;
 using printedpage::CharStart;
 using printedpage::Word;
@@ -19,7 +23,7 @@ protected:
         m_In.font = "Arial";
         m_In.chartType = "X";
         m_In.fmtSpecs = "%6.3f";
-        m_In.fmtCalcs = "%10.3f"; // a width of two digits: the point after six characters
+        m_In.fmtCalcs = "%8.3f"; // the point after four characters
         m_In.fmtSamps = "%5.0f";
         // A bore of 10 +- 0.5 with sigma 0.1 and a grand mean of 10.02.
         s.m_USL = 10.5;
@@ -44,16 +48,20 @@ protected:
         s.m_PctWithin = 99.865;
         s.m_SgSizeUsed = 5;
         s.m_NumValidSamples = 125;
+        s.m_NumValidSgs = 25;
     }
 
-    void Print(const QString& options = "")
+    void Print(const QString& options = "", const printedpage::Paper& paper = {})
     {
         m_In.stats = &s;
         const bool attribute = m_In.attribute;
-        Draw(m_In.chartType.isEmpty() ? QChar('X') : m_In.chartType.at(0), attribute, [&](platform::DeviceContext* dc) {
-            m_In.layout = &m_Layout;
-            DrawStatisticsBox(m_In, options::OptionText(options.toStdString()), dc);
-        });
+        Draw(
+            m_In.chartType.isEmpty() ? QChar('X') : m_In.chartType.at(0), attribute,
+            [&](platform::DeviceContext* dc) {
+                m_In.layout = &m_Layout;
+                DrawStatisticsBox(m_In, options::OptionText(options.toStdString()), dc);
+            },
+            paper);
     }
 
     // Cell Ti of the box.
@@ -77,16 +85,16 @@ struct Figure {
 TEST_F(StatisticsBox, EveryFigureOfAVariableChartStandsOnItsTab)
 {
     Print();
-    // Specifications "%6.3f": tab 2; limits and distribution "%10.3f": tab 6;
+    // Specifications "%6.3f": tab 2; limits and distribution "%8.3f": tab 4;
     // the indices and Z values on their own fixed tabs.
     const Figure figures[] = {
         {"Tol", 11, "1.000", 1, 1, 3},       {"USL", 12, "10.500", 2, 1, 3},
         {"Target", 13, "10.000", 2, 1, 3},   {"LSL", 14, "9.500", 1, 1, 3},
-        {"UCLx", 12, "10.300", 2, 3, 7},     {"XDBar", 13, "10.000", 2, 3, 7},
-        {"LCLx", 14, "9.700", 1, 3, 7},      {"UCLr", 12, "0.800", 1, 5, 7},
-        {"RBar", 13, "0.400", 1, 5, 7},      {"LCLr", 14, "0.000", 1, 5, 7},
-        {"SD", 11, "0.100", 1, 7, 7},        {"+3SD", 12, "10.320", 2, 7, 7},
-        {"Mean", 13, "10.020", 2, 7, 7},     {"-3SD", 14, "9.720", 1, 7, 7},
+        {"UCLx", 12, "10.300", 2, 3, 5},     {"XDBar", 13, "10.000", 2, 3, 5},
+        {"LCLx", 14, "9.700", 1, 3, 5},      {"UCLr", 12, "0.800", 1, 5, 5},
+        {"RBar", 13, "0.400", 1, 5, 5},      {"LCLr", 14, "0.000", 1, 5, 5},
+        {"SD", 11, "0.100", 1, 7, 5},        {"+3SD", 12, "10.320", 2, 7, 5},
+        {"Mean", 13, "10.020", 2, 7, 5},     {"-3SD", 14, "9.720", 1, 7, 5},
         // "%7.3f" with tab 4 at T9 + 5u: the digit after the point starts there.
         {"Cr", 11, "0.600", 2, 9, 5},        {"Cp", 12, "1.667", 2, 9, 5},
         {"SD Type Cp", 13, "1.667", 2, 9, 5}, {"Cpk", 14, "1.600", 2, 9, 5},
@@ -283,6 +291,186 @@ TEST_F(StatisticsBox, VerticalRulesPartTheColumnsUnlessTheTableHas999Subgroups)
         }
     }
 }
+
+// Figures that do not fit their place as the format writes them, figures
+// that cannot be computed, and a chart without a measured subgroup: each
+// case names the rows as printed on Letter paper; on every paper every
+// text keeps within its column and clear of the others.
+struct Crowded {
+    const char* name;
+    std::function<void(stats::StatisticsBlock&, StatisticsBoxInput&)> set;
+    const char* options;
+    std::vector<std::pair<int, QString>> rows; // row k reads exactly this
+};
+
+void PrintTo(const Crowded& c, std::ostream* os) { *os << c.name; }
+
+class CrowdedBox : public StatisticsBox, public testing::WithParamInterface<Crowded> {
+protected:
+    // Every word of the box's rows lies between two rules, off the border,
+    // and clear of its neighbours on the row.
+    void ExpectEveryTextInItsColumn(const char* paper)
+    {
+        SCOPED_TRACE(paper);
+        const double W = m_Layout.W;
+        for (int row : {9, 11, 12, 13, 14}) {
+            QList<Word> words;
+            for (const Word& w : Words())
+                if (OnRow(w, row))
+                    words << w;
+            std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.left < b.left; });
+            for (int i = 0; i < int(words.size()); ++i) {
+                const Word& w = words[i];
+                for (int rule : m_Layout.m_PrintBoxX)
+                    EXPECT_FALSE(w.left < rule + 2 && w.right > rule - 2)
+                        << w.text.toStdString() << " on row " << row << " crosses the rule at " << rule << ": "
+                        << RowText(row).toStdString();
+                EXPECT_LE(w.right, W - 3) << w.text.toStdString();
+                if (i > 0) {
+                    EXPECT_LE(words[i - 1].right, w.left) << words[i - 1].text.toStdString() << " meets "
+                                                          << w.text.toStdString() << " on row " << row;
+                }
+            }
+        }
+    }
+};
+
+TEST_P(CrowdedBox, KeepsEveryTextInItsColumn)
+{
+    const Crowded& c = GetParam();
+    c.set(s, m_In);
+    Print(c.options);
+    for (const auto& [row, text] : c.rows)
+        EXPECT_EQ(RowText(row), text) << "row " << row;
+    ExpectEveryTextInItsColumn("Letter");
+    const printedpage::Paper papers[] = {
+        {QPageSize::A4, QPageLayout::Portrait, "A4"},
+        {QPageSize::A5, QPageLayout::Portrait, "A5"},
+        {QPageSize::Letter, QPageLayout::Landscape, "Letter landscape"},
+        {QPageSize::Legal, QPageLayout::Portrait, "Legal"},
+    };
+    for (const printedpage::Paper& paper : papers) {
+        Print(c.options, paper);
+        ExpectEveryTextInItsColumn(paper.name);
+    }
+}
+
+void Unmeasured(stats::StatisticsBlock& s, StatisticsBoxInput&)
+{
+    // What the chart computes without a subgroup: zeros, the shares of a
+    // process centred at 0 with no spread.
+    const stats::StatisticsBlock none;
+    s = none;
+    s.m_USL = 10.5;
+    s.m_Target = 10.0;
+    s.m_LSL = 9.5;
+    s.m_Tolerance = 1.0;
+    s.m_PctBelowLSL = 100.0;
+}
+
+// Measurements near 12345 with four decimals.
+void FiveDigits(stats::StatisticsBlock& s, StatisticsBoxInput& in)
+{
+    in.fmtSpecs = in.fmtCalcs = "%9.4f";
+    s.m_USL = 12400.0;
+    s.m_Target = 12350.0;
+    s.m_LSL = 12300.0;
+    s.m_Tolerance = 100.0;
+    s.m_UCL = 12364.7105;
+    s.m_CentreLine = s.m_GrandCentre = 12345.069;
+    s.m_LCL = 12325.4275;
+    s.m_UCLR = 72.1234;
+    s.m_CentreLineR = 34.1056;
+    s.m_Sigma = 24.3914;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CrowdedBox,
+    testing::Values(
+        Crowded{"Ordinary", [](auto&, auto&) {}, "", {}},
+        // A width of two digits puts the points six characters in, where
+        // the figures would reach the rules: they move left of them.
+        Crowded{"AWideFormat", [](auto&, auto& in) { in.fmtCalcs = "%10.3f"; }, "",
+                {{12, "USL: 10.500 UCLx: 10.300 UCLr: 0.800 +3SD: 10.320 Tol/6SD(Cp): 1.667 ZL: 5.200 % Below LSL: 0.00"}}},
+        Crowded{"NoSubgroup",
+                Unmeasured,
+                "",
+                {{11, "Tol: 1.000 Control Limits Control Limits SD: 6SD/Tol(Cr): ZU: % Above USL:"},
+                 {12, "USL: 10.500 UCLx: UCLr: +3SD: Tol/6SD(Cp): ZL: % Below LSL:"},
+                 {13, "Target: 10.000 XDBar: RBar: Mean: SD Type Cp: ZU/3: % Out of Spec:"},
+                 {14, "LSL: 9.500 LCLx: LCLr: -3SD: R/d2 Cpk: ZL/3: % in Spec:"}}},
+        Crowded{"NoSubgroupOneSided",
+                [](auto& s, auto& in) {
+                    Unmeasured(s, in);
+                    s.m_Tolerance = -2.0;
+                },
+                "PRED=PPM",
+                {{12, "USL: 10.500 UCLx: UCLr: +3SD: Tol/6SD(Cp): Unilat. ZL: Unilat. Below LSL:"}}},
+        Crowded{"FiveDigitMeasurements",
+                FiveDigits,
+                "",
+                {{12, "USL: 12400.000 UCLx: 12364.71 UCLr: 72.1234 +3SD: 12418.243 Tol/6SD(Cp): 0.683 ZL: 5.200 % Below LSL: 0.00"},
+                 {13, "Target: 12350.000 XDBar: 12345.07 RBar: 34.1056 Mean: 12345.069 SD Type Cp: 1.667 ZU/3: 1.600 % Out of Spec: 0.14"}}},
+        Crowded{"ASampleOf1E300",
+                [](auto& s, auto&) {
+                    s.m_Sigma = 4.2992e299;
+                    s.m_GrandCentre = 2e298;
+                    s.m_UCL = 2.3e299;
+                    s.m_CentreLine = 2e298;
+                    s.m_LCL = -1.9e299;
+                    s.m_UCLR = 2.1e300;
+                    s.m_CentreLineR = 1e300;
+                    s.m_Cp = 3.9e-301;
+                    s.m_Cpk = -1.54e-299;
+                    s.m_ZUpper = -4.65e-299;
+                    s.m_ZLower = 4.65e-299;
+                    s.m_PctAboveUSL = s.m_PctBelowLSL = 50.0;
+                    s.m_PctWithin = 0.0;
+                },
+                "",
+                {{11, "Tol: 1.000 Control Limits Control Limits SD: 4.30E+299 6SD/Tol(Cr): 3E+300 ZU: -0.000 % Above USL: 50.00"},
+                 {12, "USL: 10.500 UCLx: 2.3E+299 UCLr: 2.10E+300 +3SD: 1.31E+300 Tol/6SD(Cp): 0.000 ZL: 0.000 % Below LSL: 50.00"}}},
+        Crowded{"OverflowingFigures",
+                [](auto& s, auto&) {
+                    // Samples of +-1E308: a finite sigma whose multiples overflow.
+                    s.m_Sigma = 1.7e308;
+                    s.m_GrandCentre = s.m_CentreLine = 0.0;
+                    s.m_UCL = HUGE_VAL;
+                    s.m_LCL = -HUGE_VAL;
+                    s.m_UCLR = HUGE_VAL;
+                    s.m_CentreLineR = HUGE_VAL;
+                    s.m_LCLR = std::nan("");
+                },
+                "",
+                {{12, "USL: 10.500 UCLx: undefined UCLr: undefined +3SD: undefined Tol/6SD(Cp): 0.000 ZL: 5.200 % Below LSL: 0.00"},
+                 {14, "LSL: 9.500 LCLx: undefined LCLr: undefined -3SD: undefined R/d2 Cpk: 1.600 ZL/3: 1.733 % in Spec: 99.87"}}},
+        Crowded{"ZeroSigma", [](auto& s, auto&) { s.m_Sigma = 0.0; }, "",
+                {{12, "USL: 10.500 UCLx: 10.300 UCLr: 0.800 +3SD: 10.020 Tol/6SD(Cp): undefined ZL: 5.200 % Below LSL: 0.00"}}},
+        Crowded{"AllOutInPartsPerMillion",
+                [](auto& s, auto&) {
+                    s.m_PctAboveUSL = 100.0;
+                    s.m_PctWithin = 0.0;
+                },
+                "PRED=PPM", {{11, "Tol: 1.000 Control Limits Control Limits SD: 0.100 6SD/Tol(Cr): 0.600 ZU: 4.800 Above USL: 1E+06"}}},
+        Crowded{"AnAttributeChartOfManyPieces",
+                [](auto& s, auto& in) {
+                    in.chartType = "C";
+                    in.attribute = true;
+                    s.m_UCL = 123456.789;
+                    s.m_CentreLine = s.m_Cpk = 112233.4455;
+                    s.m_LCL = 101010.1;
+                    s.m_TotalDefects = 2805836.1;
+                    s.m_TotalNcPieces = 1234567.0;
+                    s.m_TotalPieces = 98765432.0;
+                },
+                "", {}},
+        Crowded{"LongHistogramNotes",
+                [](auto&, auto& in) {
+                    in.chartType = "H";
+                    in.process = false;
+                    in.auditDate = "Audited on the fourteenth of December by the night shift";
+                },
+                "", {}}));
 
 TEST(DecimalTab, ComesFromTheWholeWidthAndPrecision)
 {

@@ -1,7 +1,7 @@
 #pragma once
-// One printed chart page on a PDF file at 300 dpi, Letter, 0.25 in margins
-// (2400 x 3150 device units), laid out as the chart's page 1, and its words
-// read back in device units.
+// One printed chart page on a PDF file at 300 dpi, Letter (2400 x 3150
+// device units) or another paper, 0.25 in margins, laid out as the chart's
+// page 1, and its words read back in device units.
 #include "charts/print/PrintLayout.h"
 #include "platform/draw/PainterDC.h"
 #include "tests/support/PdfPages.h"
@@ -17,7 +17,14 @@ namespace printedpage {
 
 struct Word {
     QString text;
-    double left = 0, top = 0, right = 0;
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// A sheet of paper and its orientation.
+struct Paper {
+    QPageSize::PageSizeId size = QPageSize::Letter;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    const char* name = "Letter";
 };
 
 // Device units of a point on the page: 300 dpi less the 0.25 in margin.
@@ -49,15 +56,18 @@ protected:
     QString Pdf() const { return m_Dir.filePath("page.pdf"); }
 
     // Lays the page out as `letter`'s first page and draws on it.
-    void Draw(QChar letter, bool attribute, const std::function<void(platform::DeviceContext*)>& draw)
+    void Draw(QChar letter, bool attribute, const std::function<void(platform::DeviceContext*)>& draw,
+              const Paper& paper = {})
     {
         QPdfWriter writer(Pdf());
         writer.setResolution(300);
-        writer.setPageSize(QPageSize(QPageSize::Letter));
+        writer.setPageSize(QPageSize(paper.size));
+        writer.setPageOrientation(paper.orientation);
         writer.setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
         platform::PrinterDC dc(writer);
+        const QRect area = writer.pageLayout().paintRectPixels(300);
         chartprint::LayoutInput in;
-        in.paper = {0, 2400, 3150};
+        in.paper = {0, area.width(), area.height()};
         in.chartLetter = letter;
         in.attribute = attribute;
         m_Layout = chartprint::LayOutPage(in, options::OptionText(""));
@@ -68,7 +78,7 @@ protected:
     {
         QList<Word> words;
         for (const testing_support::WordBox& w : testing_support::WordsOf(Pdf()))
-            words.push_back({w.word, Unit(w.xMin), Unit(w.yMin), Unit(w.xMax)});
+            words.push_back({w.word, Unit(w.xMin), Unit(w.yMin), Unit(w.xMax), Unit(w.yMax)});
         return words;
     }
 

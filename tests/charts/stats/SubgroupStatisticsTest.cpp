@@ -62,7 +62,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatSubgroupStatsTest, ::testing::Values(
     FormatCase{"LargeValues", {2, false, "%.1f", "%.1f"}, {"2000000000", "2000000004"},
                {"2000000000.0", "2000000004.0", "2000000002.0", "2000000002.0", "4.0", "3.5"}},
     FormatCase{"NegativeValues", {2, false, "%.1f", "%.1f"}, {"-2000000000", "-2000000004"},
-               {"-2000000004.0", "-2000000000.0", "-2000000002.0", "-2000000002.0", "4.0", "3.5"}}),
+               {"-2000000004.0", "-2000000000.0", "-2000000002.0", "-2000000002.0", "4.0", "3.5"}},
+    // Squares of 1E300 overflow; the deviation sqrt(4 / 3) E300 does not.
+    FormatCase{"HugeValuesByRms", {3, true, "%.3e", "%.3e"}, {"1E300", "-1E300", "1E300"},
+               {"-1.000e+300", "1.000e+300", "3.333e+299", "1.000e+300", "2.000e+300", "1.155e+300"}},
+    // The range 2E308 overflows and is dashes; its half over d2 1.128 does not.
+    FormatCase{"HugeValuesByRange", {2, false, "%.3e", "%.3e"}, {"1E308", "-1E308"},
+               {"-1.000e+308", "1.000e+308", "0.000e+00", "0.000e+00", "---------", "1.773e+308"}},
+    // Their sum overflows; the mean and the median of two are the value.
+    FormatCase{"TwiceTheLargest", {2, true, "%.3e", "%.3e"}, {"1.7E308", "1.7E308"},
+               {"1.700e+308", "1.700e+308", "1.700e+308", "1.700e+308", "0.000e+00", "0.000e+00"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormatSubgroupStatsTest, ForeignFormatIsNotHandedToPrintf)

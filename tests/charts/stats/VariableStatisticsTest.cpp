@@ -116,6 +116,45 @@ TEST(XbarRChartTest, RangesOfLargeValues)
     ExpectValues(b.m_LowerValues, {3.0, 4.0});
 }
 
+// Samples far beyond a part's measurements, yet numbers a column holds:
+// where the plain sums overflow, the mean and the sigma are taken scaled and
+// stay finite wherever their true values are.
+TEST(XbarRChartTest, HugeSamplesKeepTheFiguresThatAreFinite)
+{
+    const double big = 1e308;
+    const struct {
+        const char* name;
+        int size;
+        std::vector<std::vector<double>> subgroups;
+        bool rms;
+        double mean, sigma;
+    } cases[] = {
+        // Range / d2 of n = 5: (1E300 - 1) / 2.326.
+        {"1E300 by range", 5, {{1e300, 1, 2, 3, 4}}, false, 2e299, 1e300 / 2.326},
+        // sqrt(((0.8E300)^2 + 4 x (0.2E300)^2) / 4)
+        {"1E300 by RMS", 5, {{1e300, 1, 2, 3, 4}}, true, 2e299, std::sqrt(0.2) * 1e300},
+        // Each range 2E308 overflows; half of it over d2 of n = 2 does not.
+        {"+-1E308 by range", 2, {{big, -big}, {-big, big}}, false, 0.0, 2 * (big / 1.128)},
+        {"+-1E308 by RMS", 2, {{big, -big}, {-big, big}}, true, 0.0, std::sqrt(4.0 / 3.0) * big},
+        {"1E308 twice", 2, {{big, big}, {big, big}}, true, big, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SubgroupTable t = SubgroupTable::Variable(c.size);
+        for (const std::vector<double>& sg : c.subgroups)
+            t.Add(sg);
+        StatisticsInput in = t.Input(c.size);
+        in.m_USL = 11.0;
+        in.m_LSL = 9.0;
+        in.m_SdRms = c.rms;
+        const StatisticsBlock b = ComputeStatistics(in);
+        EXPECT_NEAR(b.m_GrandCentre, c.mean, std::fabs(c.mean) * 1e-12);
+        EXPECT_NEAR(b.m_Sigma, c.sigma, c.sigma * 1e-6);
+        for (double figure : {b.m_Cp, b.m_Cpk, b.m_ZUpper, b.m_ZLower, b.m_PctWithin, b.m_Skewness, b.m_Kurtosis})
+            EXPECT_TRUE(std::isfinite(figure)) << figure;
+    }
+}
+
 TEST(MedianChartTest, MediansOfValidSubgroups)
 {
     SubgroupTable t = FiveSampleTable();

@@ -270,7 +270,8 @@ TEST_F(DirectorySummaryTest, APrinterThatCannotStartIsSaid)
     m_Prompts.Answer(platform::IDOK);
     m_Modals.Press(CDirectorySummaryDlg::kNextId).Then([](QDialog&) { return int(QDialog::Accepted); });
     EXPECT_EQ(m_Dialog.DoModal(), platform::IDCANCEL);
-    EXPECT_EQ(m_Prompts.Texts(), QStringList{"Failed to start the print job."});
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{"Failed to start the print job: Path not found.\n\nThe file '"
+                                             + m_Dir.filePath("missing/report.pdf") + "' could not be created."});
     EXPECT_EQ(m_Prompts.Shown()[0].flags, unsigned(platform::MB_ICONEXCLAMATION));
     EXPECT_NE(Label(CDirectorySummaryDlg::kFileLineId), " Progress Messages: ");
 }
