@@ -17,6 +17,8 @@ protected:
     {
         m_App.m_WorkingFolder = m_Dir.path();
         m_App.m_SpecialOptions = "FILETIMER=ON";
+        // The station overview's timer may tick during a long run: no log.
+        m_App.m_KenoviewMode = "DISABLED";
     }
 
     void WriteFileData(const QByteArray& bytes)
