@@ -90,9 +90,10 @@ TEST_F(DocumentLifecycle, TheDestructorEmptiesItsStationLinesOnlyWhenEnabled)
 TEST_F(DocumentLifecycle, ALineIsMatchedByFolderFileAndKeyAndAFieldWithoutStarsIsTheWholeFileName)
 {
     m_App.m_KenoviewMode = "ENABLED";
+    CreatePartFile(Path("P1.MDB"), "123");
     const QString folder = m_Dir.path();
     const QStringList lines = {
-        folder + ",p1.mdb,Bore ---- Lathe,a,b,c",       // no "****": the whole field, upper-cased and cut
+        folder + ",p1.mdb,Bore ---- Lathe,a,b,c",       // no "****": the whole field, cut; the one file of that name
         folder + ",P1.MDB****123,Bore ---- Lathe,a,b,c", // this chart
         folder + ",P1.MDB****123,bore ---- lathe,a,b,c", // key compared exactly
         folder + "/x,P1.MDB****123,Bore ---- Lathe,a,b,c", // another folder
