@@ -252,6 +252,8 @@ TEST_F(LayoutsTest, AMissingLayoutIsNamedWhenChosen)
     }
 }
 
+// A name typed in another case is a file of its own: it is written beside
+// its twin without a question, and the twin keeps its bytes.
 TEST_F(LayoutsTest, SavingRefusesAnEmptyScreenAndCommasAndAsksBeforeOverwriting)
 {
     m_Prompts.Answer(IDOK);
@@ -261,7 +263,7 @@ TEST_F(LayoutsTest, SavingRefusesAnEmptyScreenAndCommasAndAsksBeforeOverwriting)
 
     OpenAt(kOther, "R", {QRect(0, 240, 400, 150)});
     Write("old.LA2", "old\r\n");
-    m_Prompts.Answer({IDOK, IDNO, IDYES});
+    m_Prompts.Answer({IDOK, IDNO});
     Choose("a,b");
     Choose("old");
     Choose("old.la2");
@@ -271,11 +273,10 @@ TEST_F(LayoutsTest, SavingRefusesAnEmptyScreenAndCommasAndAsksBeforeOverwriting)
     const QString old = m_Dir.filePath("old.LA2");
     EXPECT_EQ(m_Prompts.Texts(),
               (QStringList{"Error:  Your file name: '" + comma + "' \n\nmay NOT contain COMMAs.\n\n\t     Please enter another name.",
-                           "Warning:  The file '" + old + "' already exists.\n\n\t     Do you wish to overwrite it?",
-                           "Warning:  The file '" + m_Dir.filePath("old.la2")
-                               + "' already exists.\n\n\t     Do you wish to overwrite it?"}));
+                           "Warning:  The file '" + old + "' already exists.\n\n\t     Do you wish to overwrite it?"}));
     EXPECT_EQ(m_Prompts.Shown()[1].Buttons(), unsigned(MB_YESNO));
-    EXPECT_EQ(Read("old.LA2"), Line(kOther, "R", QRect(0, 240, 400, 150)));
+    EXPECT_EQ(Read("old.LA2"), "old\r\n");
+    EXPECT_EQ(Read("old.la2"), Line(kOther, "R", QRect(0, 240, 400, 150)));
     EXPECT_FALSE(QFile::exists(comma + ".LA2"));
 }
 

@@ -179,8 +179,14 @@ TEST_F(ChangeIdentification, AnOlderTableWithABarOpensOnceRenamedWithItsKey)
         EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
         ExpectStoredUnder("Bore x ---- Lathe 3");
 
+        // The window system hands the focus back to the frame once the
+        // dialog has closed; only then is a new window the active one.
+        m_Frame.activateWindow();
+        Settle();
         ASSERT_TRUE(m_App.OpenDocumentFile(m_Part + ",Bore x ---- Lathe 3"));
-        EXPECT_EQ(CInitFrame::DocumentOf(m_Frame.ActiveChild())->m_NumSgs, 5);
+        const CQuorinDoc* doc = CInitFrame::DocumentOf(m_Frame.ActiveChild());
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->m_NumSgs, 5);
         EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
     }
 }
