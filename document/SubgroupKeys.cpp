@@ -84,6 +84,9 @@ CQuorinDoc::TableState CQuorinDoc::CheckCharTable()
             return TableState::Usable;
         if (!m_Database.HasTable(table))
             return TableState::Gone;
+        // An invalid size has its own box, and no field list to compare.
+        if (m_SgSize <= 0)
+            return TableState::Usable;
         const std::vector<db::ColumnDef> columns = m_Database.Columns(table);
         if (int(columns.size()) < m_NumFields)
             return TableState::ColumnsChanged;

@@ -472,9 +472,21 @@ TEST_F(DirCpkReportTest, CancelFromADatabaseErrorBoxPrintsThePassThenTheCancelLi
 {
     MakeVariablePart("A.MDB", "P-A", "Bore ---- Turning");
     MakeVariablePart("B.MDB", "P-B", "Bore ---- Turning");
-    // A damaged table: no Date to choose the subgroups by.
-    partfiles::RunSql(Part("B.MDB"), {"DROP TABLE [Bore ---- Turning]",
-                                      "CREATE TABLE [Bore ---- Turning] ([Sample 1] NUMBER)"});
+    // A damaged table: its columns are listed whole, its rows cannot be read.
+    const int root = partfiles::Rows(Part("B.MDB"), "SELECT rootpage FROM sqlite_master WHERE name = 'Bore ---- Turning'")
+                         .value(0)
+                         .value(0)
+                         .toInt();
+    ASSERT_GT(root, 1);
+    {
+        QFile damaged(Part("B.MDB"));
+        ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+        // The file's header holds its page size at bytes 16 and 17.
+        const QByteArray header = damaged.read(18);
+        const int pageSize = (uchar(header[16]) << 8) | uchar(header[17]);
+        ASSERT_TRUE(damaged.seek(qint64(root - 1) * pageSize));
+        damaged.write(QByteArray(pageSize, char(0xFF)));
+    }
     MakeVariablePart("C.MDB", "P-C", "Bore ---- Turning");
     m_Prompts.Answer({platform::IDCANCEL, platform::IDYES});
     Run();
@@ -483,7 +495,7 @@ TEST_F(DirCpkReportTest, CancelFromADatabaseErrorBoxPrintsThePassThenTheCancelLi
     EXPECT_EQ(m_Prompts.Shown()[0].Buttons(), unsigned(platform::MB_RETRYCANCEL));
     EXPECT_TRUE(m_Prompts.Shown()[0].text.startsWith("An error occurred trying to Select data"));
     EXPECT_TRUE(m_Prompts.Shown()[0].text.endsWith("You may Cancel the Directory Report."));
-    EXPECT_TRUE(m_Prompts.Shown()[1].text.startsWith("WARNING. The selection of subgroups could not be run"));
+    EXPECT_EQ(m_Prompts.Shown()[1].text, "Read data table failed");
     ASSERT_EQ(Pages(), 1);
     EXPECT_TRUE(Has("P-A"));
     EXPECT_FALSE(Has("P-B")) << "no subgroups";

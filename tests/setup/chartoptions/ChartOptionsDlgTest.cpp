@@ -476,11 +476,16 @@ TEST_F(ChartOptions, OkWithoutAChoiceLeavesTheBareSelect)
 
 // --- On a Part file ---
 
-// A view of the document that counts its updates.
+// A view of the document that counts its updates; the notice that a read
+// is about to begin (the view notes its chosen subgroup) is none.
 class CountingView : public QWidget, public CView {
 public:
     CountingView() : CView(this) {}
-    void OnUpdate(CView*, long) override { ++m_Updates; }
+    void OnUpdate(CView*, long hint) override
+    {
+        if (hint != CQuorinDoc::kSubgroupsChanging)
+            ++m_Updates;
+    }
     int m_Updates = 0;
 };
 
@@ -558,7 +563,8 @@ TEST_F(ChartOptionsOnAFile, AFailedLoadIsReportedAfterTheLoadersBoxAndTheDialogC
     EXPECT_TRUE(m_Prompts.Shown()[0].text.contains("cannot find the input table or query 'Bore ---- Lathe'")) << m_Prompts.Shown()[0].text.toStdString();
     EXPECT_EQ(m_Prompts.Shown()[1].text, "Doing Read_DataTable, Got SQL Error: ");
     EXPECT_EQ(m_Prompts.Shown()[1].Icon(), unsigned(MB_ICONSTOP));
-    EXPECT_EQ(m_View.m_Updates, 0);
+    // Nothing of the table that is gone stays on show.
+    EXPECT_EQ(m_View.m_Updates, 1);
 }
 
 // A condition the loader cannot run is its own warning; the chart then

@@ -226,8 +226,10 @@ TEST_F(GlobalPrefEditorTest, EmptyStationValuesAreWrittenAsTheirSubstitutes)
         for (int id : {CGlobPrf5::kNodeId, CGlobPrf5::kLogLocationId, CGlobPrf5::kRefreshSecondsId,
                        CGlobPrf5::kSmtpServerId, CGlobPrf5::kMailCcId})
             shown << Edit(&s, id)->text();
-        EXPECT_EQ(shown, QStringList({"(none)", "(none)", "99", "(none)", "(none)"}));
-        EXPECT_EQ(Control<MultiLineEdit>(&s, CGlobPrf5::kDriveTableId)->Text(), "(none)");
+        // The log location and the drive table read back as empty; the node
+        // and the mail values keep their substitute.
+        EXPECT_EQ(shown, QStringList({"(none)", "", "99", "(none)", "(none)"}));
+        EXPECT_EQ(Control<MultiLineEdit>(&s, CGlobPrf5::kDriveTableId)->Text(), "");
         EXPECT_TRUE(Button(&s, CGlobPrf5::kFirstStationModeId + 2)->isChecked());
         return PressAndResult(s, kIdCancel);
     });

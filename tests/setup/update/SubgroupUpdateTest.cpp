@@ -6,6 +6,7 @@
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogTemplate.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/FrameStandIn.h"
 #include "tests/support/SpineFixture.h"
 
 #include <QLineEdit>
@@ -88,6 +89,8 @@ protected:
     }
 
     ScopedManualClock m_Clock{LocalTime{2004, 3, 10, 9, 30, 0, 0}};
+    // The gate of editing subgroups lets the update run.
+    testing_support::FrameStandIn m_Frame;
     CQuorinDoc m_Doc;
     QString m_Key;
 };
@@ -113,6 +116,7 @@ TEST_F(SubgroupUpdate, ChangesOnlyTheSelectedSubgroupsAndShowsThemAgain)
     EXPECT_EQ(box.text, Question(2));
     EXPECT_EQ(box.caption, "Please confirm...");
     EXPECT_EQ(box.Buttons(), unsigned(MB_YESNO));
+    EXPECT_EQ(m_Frame.m_GateAsked, QList<int>{8});
 }
 
 TEST_F(SubgroupUpdate, NoToTheQuestionChangesAndLoadsNothing)

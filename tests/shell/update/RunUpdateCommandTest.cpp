@@ -14,11 +14,18 @@ using testing_support::ScriptedModals;
 
 constexpr int kRunUpdate = 32813;
 
-TEST_F(ChartWindowFixture, RunAnUpdateChangesTheActiveChartsSubgroups)
+// A user whose level may edit subgroups.
+class RunUpdateCommand : public ChartWindowFixture {
+protected:
+    RunUpdateCommand()
+    {
+        m_App.m_UserLevel = "1";
+        m_App.m_FunctionLevels[8] = "123";
+    }
+};
+
+TEST_F(RunUpdateCommand, RunAnUpdateChangesTheActiveChartsSubgroups)
 {
-    // A user whose level may edit subgroups.
-    m_App.m_UserLevel = "1";
-    m_App.m_FunctionLevels[8] = "123";
     ASSERT_NE(OpenChartWindow(), nullptr);
     CQuorinDoc* doc = CInitFrame::DocumentOf(m_Frame.ActiveChild());
     ASSERT_NE(doc, nullptr);
@@ -44,7 +51,7 @@ TEST_F(ChartWindowFixture, RunAnUpdateChangesTheActiveChartsSubgroups)
 
 // A time computed from the stored one is stored as a time: exactly the
 // subgroups of 08:00 move on half an hour.
-TEST_F(ChartWindowFixture, RunAnUpdateAddsATimeToTheChosenSubgroupsTimes)
+TEST_F(RunUpdateCommand, RunAnUpdateAddsATimeToTheChosenSubgroupsTimes)
 {
     QStringList inserts;
     for (int day = 26; day <= 28; ++day)

@@ -130,6 +130,8 @@ TEST_F(OpenByNameTest, TheStartUpViewChoosesTheFirstWindows)
         {"C,SG", true, {"chart C", "entry"}},
         {"E,SG", true, {"entry"}},
     };
+    // The attribute characteristics' pad file, beside the Part file.
+    ASSERT_TRUE(QFile::copy(QUORIN_BINARY_DIR "/defaults/example.att", m_Dir.filePath("example.att")));
     int i = 0;
     for (const auto& c : cases) {
         const QString key = QString("CHAR%1 ---- DEPT").arg(++i);
