@@ -27,7 +27,8 @@ std::optional<JetType> JetTypeFromWord(std::string_view word);
 
 // The engine's column definition of `column`. `inKey` makes the column refuse
 // Null, as a primary-key column does. A default value that does not suit the
-// type throws DbException 3464.
+// type throws DbException 3464; an integer default beyond the column's range
+// 3349.
 std::string ColumnSql(const ColumnDef& column, bool inKey = false);
 
 // A column as kept in the schema, back as a definition.

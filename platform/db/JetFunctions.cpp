@@ -1,6 +1,7 @@
 // The engine-side half of the translator: the case-blind collation and the
 // SQL functions that translated statements call (jet_like, jet_year, ...).
 #include "platform/db/EngineSupport.h"
+#include "platform/db/JetFunctionSupport.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/FieldValue.h"
@@ -14,57 +15,6 @@
 
 namespace platform::db {
 namespace {
-
-DateOrder OrderOf(sqlite3_context* ctx) { return *static_cast<const DateOrder*>(sqlite3_user_data(ctx)); }
-
-// The argument as a value; with `dates`, a canonical date-time text is a date
-// (the arguments of the date functions), otherwise every text stays text.
-FieldValue ValueOf(sqlite3_value* v, bool dates = false)
-{
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return FieldValue::Integer(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return FieldValue::Real(sqlite3_value_double(v));
-    case SQLITE_NULL: return FieldValue();
-    default: {
-        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        std::string s(text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(v)));
-        if (dates)
-            if (auto d = DateTime::FromCanonical(s)) return FieldValue::Date(*d);
-        return FieldValue::Text(std::move(s));
-    }
-    }
-}
-
-void ResultText(sqlite3_context* ctx, const std::string& s)
-{
-    sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-}
-
-void ResultDate(sqlite3_context* ctx, const DateTime& d) { ResultText(ctx, d.Canonical()); }
-
-void ResultError(sqlite3_context* ctx, int number, const std::string& text)
-{
-    ResultText(ctx, "");
-    std::string message = std::string(kFunctionErrorPrefix) + std::to_string(number) + ":" + text;
-    sqlite3_result_error(ctx, message.c_str(), static_cast<int>(message.size()));
-}
-
-// Runs `body` with the arguments as values; a Null first argument gives Null,
-// a failed conversion the engine's error.
-template <typename Body>
-void Guarded(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool nullIn, Body body)
-{
-    try {
-        if (nullIn)
-            for (int i = 0; i < argc; ++i)
-                if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-        body();
-    } catch (const DbException& e) {
-        ResultError(ctx, e.Number(), e.Description());
-    } catch (const std::bad_alloc&) {
-        sqlite3_result_error_nomem(ctx);
-    }
-}
 
 template <int Part>
 void DatePart(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -211,7 +161,7 @@ template <double (*Round)(double)>
 void RoundFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     Guarded(ctx, argc, argv, true, [&] {
-        double v = Round(ValueOf(argv[0]).AsDouble());
+        double v = Round(OperandNumber(argv[0]));
         if (std::fabs(v) < 9e15) sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(v));
         else sqlite3_result_double(ctx, v);
     });
@@ -233,10 +183,10 @@ void MulDivFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             throw DbException(JetError::kEngineError, "jet_muldiv: operators and operands do not match");
         bool whole = sqlite3_value_type(argv[1]) == SQLITE_INTEGER;
         sqlite3_int64 n = sqlite3_value_int64(argv[1]);
-        double r = ValueOf(argv[1], true).AsDouble();
+        double r = OperandNumber(argv[1]);
         for (std::size_t i = 0; i < ops.size(); ++i) {
             sqlite3_value* operand = argv[i + 2];
-            double x = ValueOf(operand, true).AsDouble();
+            double x = OperandNumber(operand);
             if (ops[i] == '/') {
                 if (x == 0) DivisionByZero();
                 whole = false;
@@ -251,15 +201,6 @@ void MulDivFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         if (whole) sqlite3_result_int64(ctx, n);
         else sqlite3_result_double(ctx, r);
     });
-}
-
-// A value about to be stored or compared: an infinity of the engine's
-// arithmetic (a sum) fails the statement; anything else passes unchanged.
-void FiniteFn(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT && !std::isfinite(sqlite3_value_double(argv[0])))
-        return ResultError(ctx, JetError::kOverflow, "Overflow");
-    sqlite3_result_value(ctx, argv[0]);
 }
 
 [[noreturn]] void ConversionError() { throw DbException(JetError::kConversionError, "Data type conversion error."); }
@@ -322,13 +263,29 @@ void StoreDateFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     });
 }
 
+// Into a Yes/No column: any value other than zero is true (-1); the texts
+// True, Yes, On, False, No, Off and those that read as numbers are understood.
+void StoreYesNoFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Guarded(ctx, argc, argv, true, [&] {
+        bool truth = false;
+        try {
+            truth = ValueOf(argv[0], true).AsBool();
+        } catch (const DbException& e) {
+            if (e.Number() != JetError::kTypeMismatch) throw;
+            ConversionError();
+        }
+        sqlite3_result_int(ctx, truth ? -1 : 0);
+    });
+}
+
 // The operands of Mod and "\" are rounded to whole numbers first.
 template <bool Remainder>
 void IntegerDivisionFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     Guarded(ctx, argc, argv, true, [&] {
-        double a = std::nearbyint(ValueOf(argv[0]).AsDouble());
-        double b = std::nearbyint(ValueOf(argv[1]).AsDouble());
+        double a = std::nearbyint(OperandNumber(argv[0]));
+        double b = std::nearbyint(OperandNumber(argv[1]));
         if (b == 0) DivisionByZero();
         double r = Remainder ? std::fmod(a, b) : std::trunc(a / b);
         sqlite3_result_double(ctx, r);
@@ -338,16 +295,23 @@ void IntegerDivisionFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 void PowFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     Guarded(ctx, argc, argv, true, [&] {
-        FiniteResult(ctx, std::pow(ValueOf(argv[0]).AsDouble(), ValueOf(argv[1]).AsDouble()));
+        FiniteResult(ctx, std::pow(OperandNumber(argv[0]), OperandNumber(argv[1])));
     });
 }
 
-// "&": Null counts as an empty text.
+// jet_concat(tags, operand...), "&": Null counts as an empty text, a date
+// (tag D) is written as the engine shows it.
 void ConcatFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
+    if (argc < 1) return ResultError(ctx, JetError::kEngineError, "jet_concat: no operand types");
     Guarded(ctx, argc, argv, false, [&] {
+        const char* tags = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        std::string_view types(tags ? tags : "", static_cast<std::size_t>(sqlite3_value_bytes(argv[0])));
         std::string out;
-        for (int i = 0; i < argc; ++i) out += ValueOf(argv[i]).AsText(OrderOf(ctx));
+        for (int i = 1; i < argc; ++i) {
+            bool date = static_cast<std::size_t>(i - 1) < types.size() && types[static_cast<std::size_t>(i - 1)] == 'D';
+            out += ValueOf(argv[i], date).AsText(OrderOf(ctx));
+        }
         ResultText(ctx, out);
     });
 }
@@ -378,14 +342,16 @@ void RegisterJetFunctions(sqlite3* db, const DateOrder* order)
         {"jet_int", 1, RoundFn<std::floor>, true}, {"jet_fix", 1, RoundFn<std::trunc>, true},
         {"jet_mod", 2, IntegerDivisionFn<true>, true}, {"jet_intdiv", 2, IntegerDivisionFn<false>, true},
         {"jet_pow", 2, PowFn, true},            {"jet_muldiv", -1, MulDivFn, true},
-        {"jet_finite", 1, FiniteFn, true},      {"jet_concat", -1, ConcatFn, true},
+        {"jet_concat", -1, ConcatFn, true},
         {"jet_store_number", 1, StoreNumberFn, true}, {"jet_store_integer", 3, StoreIntegerFn, true},
         {"jet_store_date", 1, StoreDateFn, true},     {"jet_store_text", 1, StoreTextFn, true},
+        {"jet_store_yesno", 1, StoreYesNoFn, true},
     };
     void* data = const_cast<DateOrder*>(order);
     for (const Entry& e : entries)
         sqlite3_create_function_v2(db, e.name, e.args, SQLITE_UTF8 | (e.deterministic ? SQLITE_DETERMINISTIC : 0),
                                    data, e.fn, nullptr, nullptr, nullptr);
+    RegisterJetOperators(db, data);
     // Replaces the engine's ASCII-only NOCASE: text columns compare case-blind
     // in every alphabet the program meets.
     sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, CaseBlindCollation, nullptr);

@@ -33,7 +33,7 @@ bool IsReserved(std::string_view word)
     return false;
 }
 
-enum class ValueType { Unknown, Text, Number, Date };
+using ValueType = JetValueType;
 
 ValueType TypeOf(JetType t)
 {
@@ -41,15 +41,57 @@ ValueType TypeOf(JetType t)
     case JetType::Text:
     case JetType::Memo: return ValueType::Text;
     case JetType::DateTime: return ValueType::Date;
-    default: return ValueType::Number;
+    case JetType::YesNo: return ValueType::YesNo;
+    case JetType::Double: return ValueType::Number;
+    default: return ValueType::Integer;
     }
 }
 
+// Integers and Yes/No values are numbers in arithmetic and comparisons.
+bool IsNumeric(ValueType t) { return t == ValueType::Number || t == ValueType::Integer || t == ValueType::YesNo; }
+
+// How the engine-side operators are told an operand's type: N number, D
+// date, T text, U unknown.
+char Tag(ValueType t)
+{
+    switch (t) {
+    case ValueType::Text: return 'T';
+    case ValueType::Date: return 'D';
+    case ValueType::Unknown: return 'U';
+    default: return 'N';
+    }
+}
+
+// The type of a + b or a - b: texts join, a date with a number is a date, a
+// date less a date is a number of days, a text meeting a number or date is
+// read as a number, whole numbers stay whole.
+ValueType AddType(ValueType a, char op, ValueType b)
+{
+    if (a == ValueType::Null || b == ValueType::Null) return ValueType::Null;
+    if (a == ValueType::Unknown || b == ValueType::Unknown) return ValueType::Unknown;
+    if (a == ValueType::Text && b == ValueType::Text) return op == '+' ? ValueType::Text : ValueType::Number;
+    bool aDate = a == ValueType::Date, bDate = b == ValueType::Date;
+    if (aDate || bDate) return op == '-' && aDate && bDate ? ValueType::Number : ValueType::Date;
+    bool whole = (a == ValueType::Integer || a == ValueType::YesNo) && (b == ValueType::Integer || b == ValueType::YesNo);
+    return whole ? ValueType::Integer : ValueType::Number;
+}
+
+// The type of -x, Abs(x), NOT x: a number whatever x is (a date gives its
+// serial), whole where x is.
+ValueType NumberType(ValueType t, bool wholeAlways = false)
+{
+    if (t == ValueType::Null) return t;
+    return wholeAlways || t == ValueType::Integer || t == ValueType::YesNo ? ValueType::Integer : ValueType::Number;
+}
+
 // A translated expression. Literals keep their value so that a comparison or
-// an INSERT can convert them to the type of the column they meet.
+// an INSERT can convert them to the type of the column they meet. A truth
+// value (a comparison, AND, OR, NOT of one) is -1 or 0 as a value; `cond` is
+// its form as a condition, which the engine's optimiser can use.
 struct Operand {
     enum class Kind { Sql, Number, String, Date, Column, Parameter } kind = Kind::Sql;
     std::string sql;
+    std::string cond;
     std::string value;  // String: the text; Number: the literal
     DateTime date;
     ValueType type = ValueType::Unknown;
@@ -83,6 +125,7 @@ std::string Stored(const Operand& value, const ColumnDef* column)
     }
     switch (TypeOf(column->type)) {
     case ValueType::Number: return "jet_store_number(" + value.sql + ")";
+    case ValueType::YesNo: return "jet_store_yesno(" + value.sql + ")";
     case ValueType::Date: return "jet_store_date(" + value.sql + ")";
     default: return value.type == ValueType::Text ? value.sql : "jet_store_text(" + value.sql + ")";
     }
@@ -94,6 +137,30 @@ Operand SqlOperand(std::string sql, ValueType type)
     o.sql = std::move(sql);
     o.type = type;
     return o;
+}
+
+// A truth value from its condition: -1, 0 or Null.
+Operand Truth(std::string cond)
+{
+    Operand o = SqlOperand("(-" + cond + ")", ValueType::YesNo);
+    o.cond = std::move(cond);
+    return o;
+}
+
+// An expression as a condition: a truth value as its condition, any other
+// value true when it is not zero.
+const std::string& Cond(const Operand& o) { return o.cond.empty() ? o.sql : o.cond; }
+
+// A date meeting a number is compared as its serial.
+void ToSerial(Operand& o)
+{
+    if (o.type != ValueType::Date) return;
+    o = SqlOperand("jet_serial(" + o.sql + ")", ValueType::Number);
+}
+
+bool DateMeetsNumber(const Operand& a, const Operand& b)
+{
+    return (a.type == ValueType::Date && IsNumeric(b.type)) || (IsNumeric(a.type) && b.type == ValueType::Date);
 }
 
 [[noreturn]] void TypeMismatch(const Operand& literal, std::string_view statement)
@@ -116,8 +183,7 @@ Operand SqlOperand(std::string sql, ValueType type)
 // is read as a number where it meets one.
 void CheckComparable(const Operand& a, const Operand& b)
 {
-    bool mixed = (a.type == ValueType::Text && b.type == ValueType::Number) ||
-                 (a.type == ValueType::Number && b.type == ValueType::Text);
+    bool mixed = (a.type == ValueType::Text && IsNumeric(b.type)) || (IsNumeric(a.type) && b.type == ValueType::Text);
     if (mixed && a.kind != Operand::Kind::String && b.kind != Operand::Kind::String) CriteriaMismatch();
 }
 
@@ -129,21 +195,21 @@ struct Function {
 };
 
 const Function kFunctions[] = {
-    {"YEAR", 1, 1, "jet_year", ValueType::Number},     {"MONTH", 1, 1, "jet_month", ValueType::Number},
-    {"DAY", 1, 1, "jet_day", ValueType::Number},       {"HOUR", 1, 1, "jet_hour", ValueType::Number},
-    {"MINUTE", 1, 1, "jet_minute", ValueType::Number}, {"SECOND", 1, 1, "jet_second", ValueType::Number},
-    {"DATE", 0, 0, "jet_date", ValueType::Date},       {"NOW", 0, 0, "jet_now", ValueType::Date},
-    {"TIME", 0, 0, "jet_time", ValueType::Date},       {"VAL", 1, 1, "jet_val", ValueType::Number},
-    {"LEN", 1, 1, "length", ValueType::Number},        {"UCASE", 1, 1, "jet_ucase", ValueType::Text},
-    {"LCASE", 1, 1, "jet_lcase", ValueType::Text},     {"LEFT", 2, 2, "jet_left", ValueType::Text},
-    {"RIGHT", 2, 2, "jet_right", ValueType::Text},     {"MID", 2, 3, "jet_mid", ValueType::Text},
-    {"ABS", 1, 1, "abs", ValueType::Number},           {"INT", 1, 1, "jet_int", ValueType::Number},
-    {"FIX", 1, 1, "jet_fix", ValueType::Number},       {"CSTR", 1, 1, "jet_cstr", ValueType::Text},
-    {"CDBL", 1, 1, "jet_cdbl", ValueType::Number},     {"SUM", 1, 1, "sum", ValueType::Number},
-    {"AVG", 1, 1, "avg", ValueType::Number},           {"MIN", 1, 1, "min", ValueType::Unknown},
-    {"MAX", 1, 1, "max", ValueType::Unknown},          {"COUNT", 1, 1, "count", ValueType::Number},
-    {"TRIM", 1, 1, nullptr, ValueType::Text},          {"LTRIM", 1, 1, nullptr, ValueType::Text},
-    {"RTRIM", 1, 1, nullptr, ValueType::Text},         {"ISNULL", 1, 1, nullptr, ValueType::Number},
+    {"YEAR", 1, 1, "jet_year", ValueType::Integer},     {"MONTH", 1, 1, "jet_month", ValueType::Integer},
+    {"DAY", 1, 1, "jet_day", ValueType::Integer},       {"HOUR", 1, 1, "jet_hour", ValueType::Integer},
+    {"MINUTE", 1, 1, "jet_minute", ValueType::Integer}, {"SECOND", 1, 1, "jet_second", ValueType::Integer},
+    {"DATE", 0, 0, "jet_date", ValueType::Date},        {"NOW", 0, 0, "jet_now", ValueType::Date},
+    {"TIME", 0, 0, "jet_time", ValueType::Date},        {"VAL", 1, 1, "jet_val", ValueType::Number},
+    {"LEN", 1, 1, "length", ValueType::Integer},        {"UCASE", 1, 1, "jet_ucase", ValueType::Text},
+    {"LCASE", 1, 1, "jet_lcase", ValueType::Text},      {"LEFT", 2, 2, "jet_left", ValueType::Text},
+    {"RIGHT", 2, 2, "jet_right", ValueType::Text},      {"MID", 2, 3, "jet_mid", ValueType::Text},
+    {"ABS", 1, 1, "jet_abs", ValueType::Number},        {"INT", 1, 1, "jet_int", ValueType::Number},
+    {"FIX", 1, 1, "jet_fix", ValueType::Number},        {"CSTR", 1, 1, "jet_cstr", ValueType::Text},
+    {"CDBL", 1, 1, "jet_cdbl", ValueType::Number},      {"SUM", 1, 1, "jet_sum", ValueType::Number},
+    {"AVG", 1, 1, "jet_avg", ValueType::Number},        {"MIN", 1, 1, "min", ValueType::Unknown},
+    {"MAX", 1, 1, "max", ValueType::Unknown},           {"COUNT", 1, 1, "count", ValueType::Integer},
+    {"TRIM", 1, 1, nullptr, ValueType::Text},           {"LTRIM", 1, 1, nullptr, ValueType::Text},
+    {"RTRIM", 1, 1, nullptr, ValueType::Text},          {"ISNULL", 1, 1, nullptr, ValueType::YesNo},
     {"IIF", 3, 3, nullptr, ValueType::Unknown},
 };
 
@@ -197,18 +263,18 @@ private:
     };
 
     // Statements.
-    // `type`, when given, receives the type of the first item of the select
-    // list (a subquery compared with a value gives that).
-    std::string Select(ValueType* type = nullptr);
-    std::string SelectCore(std::string& limit, const std::vector<const ColumnDef*>* targets, ValueType& type);
-    std::string SelectList(const std::vector<const ColumnDef*>* targets, ValueType& type);
-    std::string StarColumns(const std::string& qualifier, const std::vector<const ColumnDef*>* targets,
-                            std::size_t& item);
+    // `items`, when given, receives the types of the first SELECT's items
+    // (a subquery compared with a value gives its first), a "*" one Unknown.
+    std::string Select(std::vector<ValueType>* items = nullptr);
+    std::string SelectCore(std::string& limit, std::vector<ValueType>& items);
+    std::string SelectList(std::vector<ValueType>& items);
+    std::string StarColumns(const std::string& qualifier);
     std::string FromList();
     std::string FromItem();
     std::string FromOperand();
     std::string OrderBy();
     std::string Insert();
+    std::string StoredSelect(const std::string& insert, const std::vector<const ColumnDef*>& targets);
     std::string Update();
     std::string Delete();
     std::string CreateTable();
@@ -227,6 +293,8 @@ private:
 
     // Expressions, from the loosest binding to the tightest.
     Operand Expr();
+    template <typename Next>
+    Operand Logical(const char* word, Next next);
     Operand OrExpr();
     Operand AndExpr();
     Operand NotExpr();
@@ -246,6 +314,7 @@ private:
     Operand Compare(Operand left, const std::string& op, Operand right);
     Operand Like(Operand left, Operand pattern, bool negate);
     void ConvertTo(Operand& literal, ValueType type);
+    void Adapt(Operand& a, Operand& b);
     void ConvertForColumn(Operand& value, const ColumnDef* column);
 
     std::string_view m_statement;
@@ -260,8 +329,8 @@ private:
     std::vector<std::vector<Source>> m_scopes;
     std::vector<JetParameterType> m_parameters;
     std::string m_target;
-    // The columns the next SELECT's items are stored into (INSERT ... SELECT).
-    const std::vector<const ColumnDef*>* m_storeTargets = nullptr;
+    // The types of the statement's select list.
+    std::vector<ValueType> m_items;
 };
 
 // ---------------------------------------------------------------- statements
@@ -309,7 +378,7 @@ JetTranslation Translator::Run()
     m_tokens = LexJet(m_statement);
     JetTranslation out;
     if (known && IsWord("SELECT")) {
-        out.sql = Select();
+        out.sql = Select(&m_items);
     } else if (known && AcceptWord("INSERT")) {
         out.sql = Insert();
     } else if (known && AcceptWord("UPDATE")) {
@@ -342,23 +411,23 @@ JetTranslation Translator::Run()
     if (Peek().type != JetTok::End) Fail();
     out.parameters = m_parameters;
     out.table = m_target;
+    out.columns = m_items;
     return out;
 }
 
-std::string Translator::Select(ValueType* type)
+std::string Translator::Select(std::vector<ValueType>* items)
 {
     DepthGuard guard(*this);
-    const std::vector<const ColumnDef*>* targets = std::exchange(m_storeTargets, nullptr);
     std::size_t scopes = m_scopes.size();
     std::string limit;
-    ValueType first = ValueType::Unknown, other = ValueType::Unknown;
-    std::string sql = SelectCore(limit, targets, first);
-    if (type) *type = first;
+    std::vector<ValueType> first, other;
+    std::string sql = SelectCore(limit, first);
+    if (items) *items = std::move(first);
     while (AcceptWord("UNION")) {
         sql += AcceptWord("ALL") ? " UNION ALL " : " UNION ";
         std::string otherLimit;
         m_scopes.resize(scopes);
-        sql += SelectCore(otherLimit, targets, other);
+        sql += SelectCore(otherLimit, other);
         if (!limit.empty() || !otherLimit.empty()) Fail();  // TOP applies to one SELECT only
     }
     if (IsWord("ORDER")) sql += OrderBy();
@@ -367,7 +436,7 @@ std::string Translator::Select(ValueType* type)
     return sql;
 }
 
-std::string Translator::SelectCore(std::string& limit, const std::vector<const ColumnDef*>* targets, ValueType& type)
+std::string Translator::SelectCore(std::string& limit, std::vector<ValueType>& items)
 {
     ExpectWord("SELECT");
     std::string sql = "SELECT ";
@@ -403,13 +472,13 @@ std::string Translator::SelectCore(std::string& limit, const std::vector<const C
         afterFrom = m_pos;
         m_pos = listStart;
     }
-    sql += SelectList(targets, type);
+    sql += SelectList(items);
     if (fromPos != 0) {
         if (m_pos != fromPos) Fail();
         m_pos = afterFrom;
     }
     sql += from;
-    if (AcceptWord("WHERE")) sql += " WHERE " + Expr().sql;
+    if (AcceptWord("WHERE")) sql += " WHERE " + Cond(Expr());
     if (AcceptWord("GROUP")) {
         ExpectWord("BY");
         sql += " GROUP BY ";
@@ -418,40 +487,31 @@ std::string Translator::SelectCore(std::string& limit, const std::vector<const C
             if (IsOp(",")) sql += ", ";
         } while (AcceptOp(","));
     }
-    if (AcceptWord("HAVING")) sql += " HAVING " + Expr().sql;
+    if (AcceptWord("HAVING")) sql += " HAVING " + Cond(Expr());
     return sql;
 }
 
-std::string Translator::SelectList(const std::vector<const ColumnDef*>* targets, ValueType& type)
+std::string Translator::SelectList(std::vector<ValueType>& items)
 {
     std::string sql;
-    std::size_t item = 0;  // the next item's place among the stored columns
-    type = ValueType::Unknown;
-    bool first = true;
+    items.clear();
     do {
         if (!sql.empty()) sql += ", ";
         if (AcceptOp("*")) {
-            sql += StarColumns(std::string(), targets, item);
-            first = false;
+            sql += StarColumns(std::string());
+            items.push_back(ValueType::Unknown);
             continue;
         }
         if (AtNameToken() && (IsOp(".", 1) || IsOp("!", 1)) && IsOp("*", 2)) {
             std::string qualifier = TakeName();
             m_pos += 2;
-            sql += StarColumns(qualifier, targets, item);
-            first = false;
+            sql += StarColumns(qualifier);
+            items.push_back(ValueType::Unknown);
             continue;
         }
         Operand value = Expr();
-        if (first) type = value.type;
-        first = false;
-        if (targets && item < targets->size()) {
-            ConvertForColumn(value, (*targets)[item]);
-            sql += Stored(value, (*targets)[item]);
-        } else {
-            sql += value.sql;
-        }
-        ++item;
+        items.push_back(value.type);
+        sql += value.sql;
         if (AcceptWord("AS")) {
             sql += " AS " + QuoteIdentifier(TakeName());
         } else if (value.kind != Operand::Kind::Column) {
@@ -462,32 +522,13 @@ std::string Translator::SelectList(const std::vector<const ColumnDef*>* targets,
     return sql;
 }
 
-// "*" or "qualifier.*" in a select list. Stored into columns, it lists the
-// columns of each table one by one, each converted for the column it meets;
-// the columns of a subquery in the FROM clause are not known, so such a "*"
-// stays as it is and the items after it are stored unconverted.
-std::string Translator::StarColumns(const std::string& qualifier, const std::vector<const ColumnDef*>* targets,
-                                    std::size_t& item)
+// "*" or "qualifier.*" in a select list.
+std::string Translator::StarColumns(const std::string& qualifier)
 {
-    std::vector<const Source*> sources;
+    if (qualifier.empty()) return "*";
     for (const Source& s : m_scopes.back())
-        if (qualifier.empty() || EqualCaseBlind(s.alias, qualifier)) sources.push_back(&s);
-    std::string star = qualifier.empty() ? "*" : QuoteIdentifier(sources.empty() ? qualifier : sources[0]->alias) + ".*";
-    if (!targets) return star;
-    if (sources.empty() || std::any_of(sources.begin(), sources.end(), [](const Source* s) { return !s->table; })) {
-        item = targets->size();
-        return star;
-    }
-    std::string sql;
-    for (const Source* s : sources) {
-        for (const ColumnDef& c : s->table->columns) {
-            Operand column = SqlOperand(QuoteIdentifier(s->alias) + "." + QuoteIdentifier(c.name), TypeOf(c.type));
-            column.kind = Operand::Kind::Column;
-            sql += (sql.empty() ? "" : ", ") + (item < targets->size() ? Stored(column, (*targets)[item]) : column.sql);
-            ++item;
-        }
-    }
-    return sql;
+        if (EqualCaseBlind(s.alias, qualifier)) return QuoteIdentifier(s.alias) + ".*";
+    return QuoteIdentifier(qualifier) + ".*";
 }
 
 std::string Translator::FromList()
@@ -510,7 +551,7 @@ std::string Translator::FromItem()
         ExpectWord("JOIN");
         sql += join + FromOperand();
         ExpectWord("ON");
-        sql += " ON " + Expr().sql;
+        sql += " ON " + Cond(Expr());
     }
     return sql;
 }
@@ -577,10 +618,7 @@ std::string Translator::Insert()
     } else if (table) {
         for (const ColumnDef& c : table->columns) targets.push_back(&c);
     }
-    if (IsWord("SELECT")) {
-        m_storeTargets = &targets;
-        return sql + " " + Select();
-    }
+    if (IsWord("SELECT")) return StoredSelect(sql, targets);
     ExpectWord("VALUES");
     ExpectOp("(");
     std::vector<Operand> values;
@@ -597,6 +635,24 @@ std::string Translator::Insert()
         sql += (i ? ", " : "") + Stored(values[i], i < targets.size() ? targets[i] : nullptr);
     }
     return sql + ")";
+}
+
+// INSERT ... SELECT: the select is named, its items numbered, so that each
+// item is converted for the column it is stored into by its place, whatever
+// the select holds ("*" over a subquery included). A select of another
+// number of items fails in the engine as a count that does not match.
+std::string Translator::StoredSelect(const std::string& insert, const std::vector<const ColumnDef*>& targets)
+{
+    std::string select = Select();
+    if (targets.empty()) return insert + " " + select;
+    const std::string items = QuoteIdentifier("quorin: stored items");
+    std::string names, stored;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        std::string name = QuoteIdentifier("item " + std::to_string(i + 1));
+        names += (i ? ", " : "") + name;
+        stored += (i ? ", " : "") + Stored(SqlOperand(name, ValueType::Unknown), targets[i]);
+    }
+    return "WITH " + items + " (" + names + ") AS (" + select + ") " + insert + " SELECT " + stored + " FROM " + items;
 }
 
 std::string Translator::Update()
@@ -618,7 +674,7 @@ std::string Translator::Update()
         sql += (first ? "" : ", ") + QuoteIdentifier(column ? column->name : name) + " = " + Stored(value, column);
         first = false;
     } while (AcceptOp(","));
-    if (AcceptWord("WHERE")) sql += " WHERE " + Expr().sql;
+    if (AcceptWord("WHERE")) sql += " WHERE " + Cond(Expr());
     return sql;
 }
 
@@ -634,7 +690,7 @@ std::string Translator::Delete()
     std::string sql = "DELETE FROM ";
     const JetTable* table = TargetRef(sql);
     m_scopes.push_back({{table ? table->name : std::string(), table}});
-    if (AcceptWord("WHERE")) sql += " WHERE " + Expr().sql;
+    if (AcceptWord("WHERE")) sql += " WHERE " + Cond(Expr());
     return sql;
 }
 
@@ -670,6 +726,7 @@ ColumnDef Translator::ColumnDefinition(bool& primaryKey, bool& unique)
             const JetToken& v = Peek();
             bool literal = v.type == JetTok::Number || (!negative && (v.type == JetTok::String || v.type == JetTok::Date));
             if (!literal) Fail();
+            if (v.type == JetTok::Number && !ReadJetNumber(v.text)) LiteralOverflow();
             c.defaultValue = (negative ? "-" : "") + v.text;
             ++m_pos;
         } else {
@@ -859,44 +916,31 @@ Operand Translator::Expr()
     return OrExpr();
 }
 
-// A run of operands joined by operators of one level of the engine's
-// precedence, kept flat so that long runs do not nest; `check`, when given,
-// is the function the whole run's value passes through.
-template <typename Next, typename Match>
-Operand Chain(Next next, Match match, std::string_view check = {})
+// A run of AND or OR, kept flat so that long runs do not nest: a truth value.
+template <typename Next>
+Operand Translator::Logical(const char* word, Next next)
 {
     Operand first = next();
-    std::string op = match();
-    if (op.empty()) return first;
-    std::string sql = "(" + first.sql;
-    bool numbers = first.type == ValueType::Number;
-    while (!op.empty()) {
-        Operand operand = next();
-        numbers = numbers && operand.type == ValueType::Number;
-        sql += op + operand.sql;
-        op = match();
-    }
-    sql += ")";
-    if (!check.empty()) sql = std::string(check) + "(" + sql + ")";
-    // "+" joins texts too: only numbers throughout make a number.
-    return SqlOperand(sql, numbers ? ValueType::Number : ValueType::Unknown);
+    if (!IsWord(word)) return first;
+    std::string cond = "(" + Cond(first);
+    while (AcceptWord(word)) cond += std::string(" ") + word + " " + Cond(next());
+    return Truth(cond + ")");
 }
 
-Operand Translator::OrExpr()
-{
-    return Chain([&] { return AndExpr(); }, [&] { return AcceptWord("OR") ? std::string(" OR ") : std::string(); });
-}
+Operand Translator::OrExpr() { return Logical("OR", [&] { return AndExpr(); }); }
 
-Operand Translator::AndExpr()
-{
-    return Chain([&] { return NotExpr(); }, [&] { return AcceptWord("AND") ? std::string(" AND ") : std::string(); });
-}
+Operand Translator::AndExpr() { return Logical("AND", [&] { return NotExpr(); }); }
 
+// NOT of a truth value is the other truth value; of any other value, the
+// engine's bitwise NOT of the whole number.
 Operand Translator::NotExpr()
 {
     if (AcceptWord("NOT")) {
         DepthGuard guard(*this);
-        return SqlOperand("(NOT " + NotExpr().sql + ")", ValueType::Number);
+        Operand operand = NotExpr();
+        if (!operand.cond.empty()) return Truth("(NOT " + operand.cond + ")");
+        return SqlOperand("jet_not('" + std::string(1, Tag(operand.type)) + "', " + operand.sql + ")",
+                          NumberType(operand.type, true));
     }
     return Comparison();
 }
@@ -922,35 +966,40 @@ Operand Translator::Comparison()
             Operand low = Concat();
             ExpectWord("AND");
             Operand high = Concat();
-            CheckComparable(left, low);
-            CheckComparable(left, high);
-            if (left.type != ValueType::Unknown && left.type != ValueType::Text) {
-                ConvertTo(low, left.type);
-                ConvertTo(high, left.type);
+            Adapt(left, low);
+            Adapt(left, high);
+            if (DateMeetsNumber(left, low) || DateMeetsNumber(left, high)) {
+                for (Operand* o : {&left, &low, &high}) ToSerial(*o);
             }
-            left = SqlOperand("(" + left.sql + (negate ? " NOT" : "") + " BETWEEN " + low.sql + " AND " + high.sql + ")",
-                              ValueType::Number);
+            left = Truth("(" + left.sql + (negate ? " NOT" : "") + " BETWEEN " + low.sql + " AND " + high.sql + ")");
         } else if (AcceptWord("IN")) {
             ExpectOp("(");
             std::string list;
             if (IsWord("SELECT")) {
-                Operand sub;
-                list = Select(&sub.type);
+                std::vector<ValueType> items;
+                list = Select(&items);
+                Operand sub = SqlOperand(std::string(), items.empty() ? ValueType::Unknown : items[0]);
                 CheckComparable(left, sub);
+                if (DateMeetsNumber(left, sub)) ToSerial(left);
             } else {
+                std::vector<Operand> items;
                 do {
-                    Operand item = Expr();
-                    CheckComparable(left, item);
-                    if (left.type != ValueType::Unknown && left.type != ValueType::Text) ConvertTo(item, left.type);
-                    list += (list.empty() ? "" : ", ") + item.sql;
+                    items.push_back(Expr());
+                    Adapt(left, items.back());
                 } while (AcceptOp(","));
+                bool serials = std::any_of(items.begin(), items.end(), [&](const Operand& i) { return DateMeetsNumber(left, i); });
+                for (Operand& item : items) {
+                    if (serials) ToSerial(item);
+                    list += (list.empty() ? "" : ", ") + item.sql;
+                }
+                if (serials) ToSerial(left);
             }
             ExpectOp(")");
-            left = SqlOperand("(" + left.sql + (negate ? " NOT IN (" : " IN (") + list + "))", ValueType::Number);
+            left = Truth("(" + left.sql + (negate ? " NOT IN (" : " IN (") + list + "))");
         } else if (!negate && AcceptWord("IS")) {
             bool isNot = AcceptWord("NOT");
             ExpectWord("NULL");
-            left = SqlOperand("(" + left.sql + (isNot ? " IS NOT NULL)" : " IS NULL)"), ValueType::Number);
+            left = Truth("(" + left.sql + (isNot ? " IS NOT NULL)" : " IS NULL)"));
         } else {
             if (negate) Fail();
             return left;
@@ -958,22 +1007,48 @@ Operand Translator::Comparison()
     }
 }
 
+// "&" joins the texts of its operands; a date is written as the engine shows it.
 Operand Translator::Concat()
 {
     Operand first = Additive();
     if (!IsOp("&")) return first;
-    std::string sql = "jet_concat(" + first.sql;
-    while (AcceptOp("&")) sql += ", " + Additive().sql;
-    return SqlOperand(sql + ")", ValueType::Text);
+    std::string tags(1, Tag(first.type));
+    std::string operands = first.sql;
+    while (AcceptOp("&")) {
+        Operand next = Additive();
+        tags += Tag(next.type);
+        operands += ", " + next.sql;
+    }
+    return SqlOperand("jet_concat('" + tags + "', " + operands + ")", ValueType::Text);
 }
 
+// A run of "+" and "-": one call of jet_addsub per run (a new one every
+// kMaxRun operands, within the engine's limit on arguments), told each
+// operand's type.
 Operand Translator::Additive()
 {
-    // The sum of finite operands is finite or infinite, never NaN: checking
-    // the run's value is enough.
-    return Chain([&] { return ModExpr(); },
-                 [&] { return AcceptOp("+") ? std::string(" + ") : AcceptOp("-") ? std::string(" - ") : std::string(); },
-                 "jet_finite");
+    Operand first = ModExpr();
+    if (!IsOp("+") && !IsOp("-")) return first;
+    constexpr std::size_t kMaxRun = 100;
+    Operand run = first;
+    std::string ops, tags(1, Tag(first.type)), operands;
+    for (;;) {
+        bool end = !IsOp("+") && !IsOp("-");
+        if (end || ops.size() == kMaxRun) {
+            ValueType type = run.type;
+            run = SqlOperand("jet_addsub('" + ops + "', '" + tags + "', " + run.sql + operands + ")", type);
+            if (end) return run;
+            ops.clear();
+            operands.clear();
+            tags = std::string(1, Tag(run.type));
+        }
+        char op = m_tokens[m_pos++].text[0];
+        Operand operand = ModExpr();
+        ops += op;
+        tags += Tag(operand.type);
+        operands += ", " + operand.sql;
+        run.type = AddType(run.type, op, operand.type);
+    }
 }
 
 Operand Translator::ModExpr()
@@ -1024,7 +1099,8 @@ Operand Translator::Unary()
             operand.sql = "(" + operand.value + ")";
             return operand;
         }
-        return SqlOperand("(" + op + " " + operand.sql + ")", ValueType::Number);
+        return SqlOperand("jet_neg('" + op + "', '" + std::string(1, Tag(operand.type)) + "', " + operand.sql + ")",
+                          NumberType(operand.type));
     }
     return Power();
 }
@@ -1049,7 +1125,9 @@ Operand Translator::Primary()
         if (!ReadJetNumber(t.text)) LiteralOverflow();  // beyond the range of a double
         o.kind = Operand::Kind::Number;
         o.value = o.sql = t.text;
-        o.type = ValueType::Number;
+        // Digits alone that fit 64 bits are a whole number to the engine.
+        o.type = t.text.size() <= 18 && t.text.find_first_not_of("0123456789") == std::string::npos ? ValueType::Integer
+                                                                                                   : ValueType::Number;
         ++m_pos;
         return o;
     case JetTok::String:
@@ -1080,9 +1158,9 @@ Operand Translator::Primary()
         if (AcceptOp("(")) {
             DepthGuard guard(*this);
             if (IsWord("SELECT")) {
-                ValueType type = ValueType::Unknown;
-                Operand sub = SqlOperand("(" + Select(&type) + ")", ValueType::Unknown);
-                sub.type = type;
+                std::vector<ValueType> items;
+                std::string select = Select(&items);
+                Operand sub = SqlOperand("(" + select + ")", items.empty() ? ValueType::Unknown : items[0]);
                 ExpectOp(")");
                 return sub;
             }
@@ -1099,13 +1177,13 @@ Operand Translator::Primary()
         Fail();
     }
     if (t.type == JetTok::Word) {
-        if (AcceptWord("NULL")) return SqlOperand("NULL", ValueType::Unknown);
-        if (AcceptWord("TRUE")) return SqlOperand("-1", ValueType::Number);
-        if (AcceptWord("FALSE")) return SqlOperand("0", ValueType::Number);
+        if (AcceptWord("NULL")) return SqlOperand("NULL", ValueType::Null);
+        if (AcceptWord("TRUE")) return SqlOperand("-1", ValueType::YesNo);
+        if (AcceptWord("FALSE")) return SqlOperand("0", ValueType::YesNo);
         if (AcceptWord("EXISTS")) {
             DepthGuard guard(*this);
             ExpectOp("(");
-            Operand sub = SqlOperand("(EXISTS (" + Select() + "))", ValueType::Number);
+            Operand sub = Truth("(EXISTS (" + Select() + "))");
             ExpectOp(")");
             return sub;
         }
@@ -1148,13 +1226,16 @@ Operand Translator::Call(const std::string& name)
     int n = static_cast<int>(args.size());
     if (!star && (n < f->minArgs || n > f->maxArgs)) Fail();
     std::string_view fn = f->name;
-    if (star) return SqlOperand("count(*)", ValueType::Number);
+    if (star) return SqlOperand("count(*)", ValueType::Integer);
     if (fn == "ISNULL") return SqlOperand("(CASE WHEN " + args[0].sql + " IS NULL THEN -1 ELSE 0 END)", f->type);
     if (fn == "IIF")
-        return SqlOperand("(CASE WHEN " + args[0].sql + " THEN " + args[1].sql + " ELSE " + args[2].sql + " END)",
+        return SqlOperand("(CASE WHEN " + Cond(args[0]) + " THEN " + args[1].sql + " ELSE " + args[2].sql + " END)",
                           args[1].type == args[2].type ? args[1].type : ValueType::Unknown);
-    // The engine's sum of finite numbers may be infinite.
-    if (fn == "SUM" || fn == "AVG") return SqlOperand("jet_finite(" + std::string(f->sql) + "(" + args[0].sql + "))", f->type);
+    // These compute with the engine's types: told the type of their operand.
+    if (fn == "SUM" || fn == "AVG" || fn == "ABS") {
+        std::string sql = std::string(f->sql) + "('" + std::string(1, Tag(args[0].type)) + "', " + args[0].sql + ")";
+        return SqlOperand(sql, fn == "ABS" ? NumberType(args[0].type) : f->type);
+    }
     if (fn == "TRIM" || fn == "LTRIM" || fn == "RTRIM")
         return SqlOperand(ToLowerText(fn) + "(" + args[0].sql + ", ' ')", f->type);
     std::string sql = std::string(f->sql) + "(";
@@ -1167,10 +1248,11 @@ Operand Translator::Call(const std::string& name)
 
 void Translator::ConvertTo(Operand& literal, ValueType type)
 {
+    if (type != ValueType::Date && type != ValueType::Text && !IsNumeric(type)) return;
     if (literal.kind == Operand::Kind::Parameter) {
-        static constexpr JetParameterType kOf[] = {JetParameterType::Any, JetParameterType::Text,
-                                                   JetParameterType::Number, JetParameterType::Date};
-        m_parameters[literal.parameter] = kOf[static_cast<int>(type)];
+        m_parameters[literal.parameter] = type == ValueType::Text   ? JetParameterType::Text
+                                          : type == ValueType::Date ? JetParameterType::Date
+                                                                    : JetParameterType::Number;
         return;
     }
     if (!literal.IsLiteral()) return;
@@ -1181,14 +1263,18 @@ void Translator::ConvertTo(Operand& literal, ValueType type)
         else d = literal.date;
         if (!d) TypeMismatch(literal, m_statement);
         literal.sql = QuoteLiteral(d->Canonical());
-    } else if (type == ValueType::Number && literal.kind == Operand::Kind::String) {
+        literal.type = ValueType::Date;
+    } else if (IsNumeric(type) && literal.kind == Operand::Kind::String) {
         std::optional<double> v = ReadJetNumber(literal.value);
         if (!v) TypeMismatch(literal, m_statement);
         literal.sql = JetNumberText(*v);
-    } else if (type == ValueType::Number && literal.kind == Operand::Kind::Date) {
+        literal.type = ValueType::Number;
+    } else if (IsNumeric(type) && literal.kind == Operand::Kind::Date) {
         literal.sql = JetNumberText(literal.date.ToSerial());
+        literal.type = ValueType::Number;
     } else if (type == ValueType::Text && literal.kind == Operand::Kind::Date) {
         literal.sql = QuoteLiteral(DateTimeText(literal.date, m_order));
+        literal.type = ValueType::Text;
     }
 }
 
@@ -1196,28 +1282,43 @@ void Translator::ConvertForColumn(Operand& value, const ColumnDef* column)
 {
     if (!column) return;
     ConvertTo(value, TypeOf(column->type));
-    if (!value.IsLiteral() || !IsWholeNumber(column->type)) return;
+    bool yesNo = column->type == JetType::YesNo;
+    if (!value.IsLiteral() || !(IsWholeNumber(column->type) || yesNo)) return;
+    double v = value.kind == Operand::Kind::Date ? value.date.ToSerial() : ReadJetNumber(value.value).value_or(0);
+    if (yesNo) {
+        value.sql = v != 0 ? "-1" : "0";
+        return;
+    }
     // A literal for an integer column: rounded half to even, as the engine
     // rounds, and within the column's range.
-    double v = value.kind == Operand::Kind::Date ? value.date.ToSerial() : ReadJetNumber(value.value).value_or(0);
     double r = std::nearbyint(v);
     auto [low, high] = RangeOf(column->type);
     if (!(r >= low && r <= high)) throw DbException(JetError::kNumericOverflow, "Numeric field overflow.");
     value.sql = JetNumberText(r);
 }
 
+// Of two values compared, a literal (or "?") takes the type of the other;
+// a text meets a number only as a quoted text.
+void Translator::Adapt(Operand& a, Operand& b)
+{
+    CheckComparable(a, b);
+    auto typed = [](const Operand& o) { return o.type == ValueType::Date || IsNumeric(o.type); };
+    if (typed(a) && b.Adapts()) ConvertTo(b, a.type);
+    else if (typed(b) && a.Adapts()) ConvertTo(a, b.type);
+}
+
 Operand Translator::Compare(Operand left, const std::string& op, Operand right)
 {
-    CheckComparable(left, right);
-    if (left.type != ValueType::Unknown && left.type != ValueType::Text && right.Adapts())
-        ConvertTo(right, left.type);
-    else if (right.type != ValueType::Unknown && right.type != ValueType::Text && left.Adapts())
-        ConvertTo(left, right.type);
+    Adapt(left, right);
+    if (DateMeetsNumber(left, right)) {
+        ToSerial(left);
+        ToSerial(right);
+    }
     // Columns carry the case-blind collation of their own; other texts get it here.
     bool textual = left.type == ValueType::Text || right.type == ValueType::Text;
     bool column = left.kind == Operand::Kind::Column || right.kind == Operand::Kind::Column;
     std::string collate = textual && !column ? " COLLATE NOCASE" : "";
-    return SqlOperand("(" + left.sql + " " + op + " " + right.sql + collate + ")", ValueType::Number);
+    return Truth("(" + left.sql + " " + op + " " + right.sql + collate + ")");
 }
 
 Operand Translator::Like(Operand left, Operand pattern, bool negate)
@@ -1225,11 +1326,10 @@ Operand Translator::Like(Operand left, Operand pattern, bool negate)
     if (pattern.kind == Operand::Kind::Date) {
         // LIKE against a date or time literal means the same instant.
         if (left.type == ValueType::Text) ConvertTo(pattern, ValueType::Text);
-        return SqlOperand("(" + left.sql + (negate ? " <> " : " = ") + pattern.sql + ")", ValueType::Number);
+        return Truth("(" + left.sql + (negate ? " <> " : " = ") + pattern.sql + ")");
     }
     std::string subject = left.type == ValueType::Date ? "jet_datetext(" + left.sql + ")" : left.sql;
-    return SqlOperand(std::string(negate ? "(NOT " : "(") + "jet_like(" + subject + ", " + pattern.sql + "))",
-                      ValueType::Number);
+    return Truth(std::string(negate ? "(NOT " : "(") + "jet_like(" + subject + ", " + pattern.sql + "))");
 }
 
 } // namespace

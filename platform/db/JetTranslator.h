@@ -37,6 +37,11 @@ enum class JetStatementKind { Select, Insert, Update, Delete, CreateTable, DropT
 // that it is converted as a literal there would be.
 enum class JetParameterType { Any, Text, Number, Date };
 
+// The type of a value as the engine computes it: a literal's, a column's by
+// its Jet type, a function's or an operator's by its operands. Integer and
+// Yes/No (-1 or 0) are numbers too; Null is the type of the literal NULL.
+enum class JetValueType { Unknown, Null, Text, Number, Integer, Date, YesNo };
+
 struct JetTranslation {
     JetStatementKind kind = JetStatementKind::Select;
     std::string sql;  // one SQLite statement, without ";"
@@ -45,6 +50,8 @@ struct JetTranslation {
     // The table a statement other than SELECT writes, defines or drops, named
     // as stored when it exists; empty for a SELECT.
     std::string table;
+    // A SELECT's items by type, in order; a "*" counts as one Unknown item.
+    std::vector<JetValueType> columns;
 };
 
 // Quoted texts put into Date/Time columns, or compared with them, are read in

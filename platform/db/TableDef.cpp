@@ -6,6 +6,7 @@
 #include "platform/db/TextFold.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace platform::db {
 
@@ -72,22 +73,38 @@ std::optional<JetType> JetTypeFromWord(std::string_view word)
 
 namespace {
 
+// A default is kept as the column would store it: a Yes/No default as -1
+// or 0, an integer one rounded half to even within the column's range, a
+// number for a Date/Time column as its serial.
 std::string DefaultSql(const ColumnDef& c)
 {
     const std::string& v = *c.defaultValue;
+    std::optional<double> n = ReadJetNumber(v);
     switch (c.type) {
     case JetType::Text:
     case JetType::Memo:
         return QuoteLiteral(v);
     case JetType::DateTime:
         if (auto d = ParseDateText(v, DateOrder::MonthDayYear)) return QuoteLiteral(d->Canonical());
+        if (auto d = n ? DateTime::FromSerial(*n) : std::nullopt) return QuoteLiteral(d->Canonical());
         break;
     case JetType::YesNo:
         if (EqualCaseBlind(v, "true") || EqualCaseBlind(v, "yes")) return "-1";
         if (EqualCaseBlind(v, "false") || EqualCaseBlind(v, "no")) return "0";
-        [[fallthrough]];
-    default:
-        if (auto n = ReadJetNumber(v)) return JetNumberText(*n);
+        if (n) return *n != 0 ? "-1" : "0";
+        break;
+    case JetType::Short:
+    case JetType::Long:
+    case JetType::Counter:
+        if (n) {
+            double r = std::nearbyint(*n);
+            double limit = c.type == JetType::Short ? 32768 : 2147483648.0;
+            if (!(r >= -limit && r < limit)) throw DbException(JetError::kNumericOverflow, "Numeric field overflow.");
+            return JetNumberText(r);
+        }
+        break;
+    case JetType::Double:
+        if (n) return JetNumberText(*n);
         break;
     }
     throw DbException(JetError::kTypeMismatch, "The default value '" + v + "' does not suit the column '" +

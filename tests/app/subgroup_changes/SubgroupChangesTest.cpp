@@ -335,6 +335,18 @@ TEST_P(SubgroupChangesTest, EveryWindowShowsTheSubgroupsHeldAfterEachRead)
              });
              m_Frame.Commands().Trigger(kChartOptions);
          }},
+        {"the Query Wizard of Chart Options, a week back from a date", false, kStored - kOldDays, "User Query",
+         [&] {
+             m_Modals.Then([](QDialog& d) {
+                 Control<QAbstractButton>(&d, CChartOptionsDlg::kDefineQueryId)->click();
+                 return PressAndResult(d, kIdOk);
+             });
+             m_Modals.Then([](QDialog& d) {
+                 Control<QLineEdit>(&d, CQueryWizardDlg::kConditionId)->setText("[Date] >= #11/27/2026# - 7");
+                 return PressAndResult(d, kIdOk);
+             });
+             m_Frame.Commands().Trigger(kChartOptions);
+         }},
         {"Run an SQL Command", false, kStored - kOldDays, "Most recent 60 SGs",
          [&] {
              m_Prompts.Answer({IDYES, IDOK});

@@ -3,8 +3,11 @@
 // translator or reach the engine half translated.
 #include "DbTestSupport.h"
 #include "JetTranslationCheck.h"
+#include "JetTypedExpressions.h"
 
+#include <cstdint>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -64,6 +67,29 @@ TEST(JetRandomTest, NoInputCrashesTheTranslatorOrReachesTheEngineHalfTranslated)
             }
         }
         std::string problem = dbtest::CheckJetTranslation(db, statement);
+        if (!problem.empty()) {
+            ADD_FAILURE() << problem;
+            ++failures;
+        }
+    }
+}
+
+// Expressions of every operator over every type of column: each keeps the
+// type the engine's rules give it, from the translator to the values.
+TEST(JetRandomTest, EveryExpressionKeepsItsTypeThroughTheEngine)
+{
+    dbtest::TempFolder folder;
+    platform::db::Database db;
+    db.Create(folder.File("TYPED.MDB"));
+    dbtest::CreateTypedTable(db);
+    std::mt19937 random(20041025);
+    int failures = 0;
+    for (int round = 0; round < 3000 && failures < 5; ++round) {
+        std::vector<std::uint8_t> bytes(64);
+        for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random());
+        dbtest::ByteSource in(bytes.data(), bytes.size());
+        dbtest::TypedExpression e = dbtest::MakeTypedExpression(in, 1 + round % 4);
+        std::string problem = dbtest::CheckTypedExpression(db, e, round % 5 == 0);
         if (!problem.empty()) {
             ADD_FAILURE() << problem;
             ++failures;

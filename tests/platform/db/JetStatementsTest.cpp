@@ -27,14 +27,14 @@ const char* const kFixture[] = {
     "INSERT INTO [Bore ---- Line 2] ([Date], [Time], [Sample 1], [Shift], [Operator]) VALUES ('1/1/2005', '00:00:00', 7, 'B', 'Eve')",
     "INSERT INTO [Bore ---- Line 2] ([Date], [Time], [Sample 1], [Shift], [Operator]) VALUES ('10/25/2004', '14:03:00', 8, 'A', 'Fay')",
     // Shifts that read as numbers and shifts that do not, beside number,
-    // integer and Date/Time columns.
+    // integer, Yes/No and Date/Time columns.
     "CREATE TABLE [Turn ---- Line 3] ([Date] DATETIME, [Time] DATETIME, [Sample 1] NUMBER, [Sample 2] NUMBER, "
-    "[Shift] TEXT(10), [Size] SHORT, [Parts] LONG, CONSTRAINT myConstraint PRIMARY KEY ([Date], [Time]))",
-    "INSERT INTO [Turn ---- Line 3] VALUES (#1/1/2005#, #8:00#, 1, 10, 'Afternoon', 1, 100)",
-    "INSERT INTO [Turn ---- Line 3] VALUES (#1/2/2005#, #8:00#, 2, 20, '1', 2, 200)",
-    "INSERT INTO [Turn ---- Line 3] VALUES (#1/3/2005#, #8:00#, 3, 30, 'Morning', 3, 300)",
-    "INSERT INTO [Turn ---- Line 3] VALUES (#1/4/2005#, #8:00#, 4, 40, '3', 4, 400)",
-    "INSERT INTO [Turn ---- Line 3] VALUES (#1/5/2005#, #8:00#, 5, 50, 'Night', 5, 500)",
+    "[Shift] TEXT(10), [Size] SHORT, [Parts] LONG, [Checked] YESNO, CONSTRAINT myConstraint PRIMARY KEY ([Date], [Time]))",
+    "INSERT INTO [Turn ---- Line 3] VALUES (#1/1/2005#, #8:00#, 1, 10, 'Afternoon', 1, 100, FALSE)",
+    "INSERT INTO [Turn ---- Line 3] VALUES (#1/2/2005#, #8:00#, 2, 20, '1', 2, 200, FALSE)",
+    "INSERT INTO [Turn ---- Line 3] VALUES (#1/3/2005#, #8:00#, 3, 30, 'Morning', 3, 300, FALSE)",
+    "INSERT INTO [Turn ---- Line 3] VALUES (#1/4/2005#, #8:00#, 4, 40, '3', 4, 400, FALSE)",
+    "INSERT INTO [Turn ---- Line 3] VALUES (#1/5/2005#, #8:00#, 5, 50, 'Night', 5, 500, FALSE)",
 };
 
 // Who is left, in the order the program loads subgroups.
@@ -58,7 +58,14 @@ const Rowset kUnchangedSamples = {"-3", "1.5", "2.5", "4", "", "8", "6", "7"};
 // change must leave of them.
 const char* const kTurn = "SELECT [Sample 2], [Size], [Time] FROM [Turn ---- Line 3] ORDER BY [Date]";
 const Rowset kUnchangedTurn = {"10|1|08:00:00", "20|2|08:00:00", "30|3|08:00:00", "40|4|08:00:00", "50|5|08:00:00"};
+// The second table's dates and Yes/No values by sample.
+const char* const kTurnDates = "SELECT [Date], [Time], [Checked] FROM [Turn ---- Line 3] ORDER BY [Sample 1]";
+const Rowset kUnchangedTurnDates = {"01/01/2005|08:00:00|0", "01/02/2005|08:00:00|0", "01/03/2005|08:00:00|0",
+                                    "01/04/2005|08:00:00|0", "01/05/2005|08:00:00|0"};
+// The first table's shifts by date.
+const char* const kShifts = "SELECT [Shift] FROM [Bore ---- Line 2] ORDER BY [Date], [Time]";
 const char* const kConversion = "Data type conversion error.";
+const char* const kCriteria = "Data type mismatch in criteria expression.";
 const char* const kFieldOverflow = "Numeric field overflow.";
 constexpr DateOrder kMdy = DateOrder::MonthDayYear;
 // A number of 200,000 digits: far beyond the range of a double.
@@ -221,16 +228,31 @@ const StatementCase kCases[] = {
      kConversion},
     {"INSERT INTO [Turn ---- Line 3] ([Date], [Time], [Sample 2]) SELECT [Date], #9:00#, [Shift] FROM [Turn ---- Line 3]",
      kTurn, kUnchangedTurn, JetError::kConversionError, kMdy, kConversion},
-    {"INSERT INTO [Turn ---- Line 3] SELECT [Date], #9:00#, [Sample 1], [Shift], [Sample 2], [Size], [Parts] "
+    {"INSERT INTO [Turn ---- Line 3] SELECT [Date], #9:00#, [Sample 1], [Shift], [Sample 2], [Size], [Parts], [Checked] "
      "FROM [Turn ---- Line 3]", kTurn, kUnchangedTurn, JetError::kConversionError, kMdy, kConversion},
     {"UPDATE [Turn ---- Line 3] SET [Sample 2] = [Shift] WHERE [Shift] IN ('1', '3')", kTurn,
      {"10|1|08:00:00", "1|2|08:00:00", "30|3|08:00:00", "3|4|08:00:00", "50|5|08:00:00"}},
-    {"INSERT INTO [Turn ---- Line 3] SELECT [Date], #9:00#, [Sample 1], [Sample 2], [Shift], [Size], [Parts] "
+    {"INSERT INTO [Turn ---- Line 3] SELECT [Date], #9:00#, [Sample 1], [Sample 2], [Shift], [Size], [Parts], [Checked] "
      "FROM [Turn ---- Line 3] WHERE [Shift] = 'Night'",
      "SELECT [Shift], [Sample 2], [Time] FROM [Turn ---- Line 3] WHERE [Date] = #1/5/2005#",
      {"Night|50|08:00:00", "Night|50|09:00:00"}},
     {"INSERT INTO [Turn ---- Line 3] SELECT * FROM [Turn ---- Line 3] AS t WHERE t.[Shift] = 'Night'", kTurn,
      kUnchangedTurn, JetError::kDuplicateKey},
+    // Every item of INSERT ... SELECT is converted for the column it lands in
+    // by its place, "*" over a subquery and the items after it included.
+    {"INSERT INTO [Turn ---- Line 3] SELECT * FROM (SELECT [Date], #9:00#, [Shift], [Sample 2], [Shift], [Size], "
+     "[Parts], 0 FROM [Turn ---- Line 3]) AS q", kTurn, kUnchangedTurn, JetError::kConversionError, kMdy, kConversion},
+    {"INSERT INTO [Turn ---- Line 3] SELECT * FROM (SELECT 'yesterday', #9:00#, [Sample 1], [Sample 2], [Shift], "
+     "[Size], [Parts], 0 FROM [Turn ---- Line 3]) AS q", kTurn, kUnchangedTurn, JetError::kConversionError},
+    {"INSERT INTO [Turn ---- Line 3] ([Date], [Time], [Sample 1], [Size]) SELECT *, 100000 FROM "
+     "(SELECT [Date], #9:00#, [Sample 1] FROM [Turn ---- Line 3]) AS q", kTurn, kUnchangedTurn,
+     JetError::kNumericOverflow, kMdy, kFieldOverflow},
+    {"INSERT INTO [Turn ---- Line 3] SELECT q.*, 3 FROM (SELECT [Date] + 10, [Time] + #1:00#, [Sample 1], '7', [Shift], "
+     "2.5, [Parts] FROM [Turn ---- Line 3] WHERE [Size] = 1) AS q",
+     "SELECT [Date], [Time], [Sample 2], [Size], [Checked] FROM [Turn ---- Line 3] WHERE [Date] > #1/5/2005#",
+     {"01/11/2005|09:00:00|7|2|-1"}},
+    {"INSERT INTO [Turn ---- Line 3] ([Date], [Time]) SELECT * FROM (SELECT [Date], [Time], [Shift] FROM "
+     "[Turn ---- Line 3]) AS q", kTurn, kUnchangedTurn, JetError::kValueCount},
     // A date column holds dates: a number is a serial, a text must read as a date.
     {"UPDATE [Turn ---- Line 3] SET [Time] = [Shift]", kTurn, kUnchangedTurn, JetError::kConversionError, kMdy,
      kConversion},
@@ -277,6 +299,95 @@ const StatementCase kCases[] = {
     {"SELECT Val(' 2 E3'), Val('-.5e-1x'), Val('x1') FROM [Turn ---- Line 3] WHERE [Size] = 1", nullptr,
      {"2000|-0.05|0"}},
     {"SELECT 6 * 7, 7 / 2 * 2, 3 * [Sample 1] / 2 FROM [Turn ---- Line 3] WHERE [Size] = 1", nullptr, {"42|7|1.5"}},
+    // Dates compute as serials: a date with a number is a date, two dates
+    // added are a date, a date less a date is a number of days; Abs, unary
+    // minus, Int, Mod, Sum and Avg take a date's serial.
+    {"UPDATE [Turn ---- Line 3] SET [Time] = [Time] + #00:30# WHERE [Time] = #08:00# AND [Size] < 3", kTurnDates,
+     {"01/01/2005|08:30:00|0", "01/02/2005|08:30:00|0", "01/03/2005|08:00:00|0", "01/04/2005|08:00:00|0",
+      "01/05/2005|08:00:00|0"}},
+    {"UPDATE [Turn ---- Line 3] SET [Date] = [Date] + 1, [Time] = [Time] - 1 / 24 WHERE [Shift] = 'Night'",
+     kTurnDates, {"01/01/2005|08:00:00|0", "01/02/2005|08:00:00|0", "01/03/2005|08:00:00|0", "01/04/2005|08:00:00|0",
+                  "01/06/2005|07:00:00|0"}},
+    {"SELECT [Date] - #1/1/2005#, 1 + [Date] - #1/1/2005#, #1/2/2005# - [Size] FROM [Turn ---- Line 3] WHERE [Size] > 3 "
+     "ORDER BY [Date]", nullptr, {"3|4|12/29/2004", "4|5|12/28/2004"}},
+    {"SELECT -[Date], Abs([Date]), Int([Date] + #12:00#), [Date] Mod 7, Year([Date] + 365) FROM [Turn ---- Line 3] "
+     "WHERE [Size] = 1", nullptr, {"-38353|38353|38353|0|2006"}},
+    {"SELECT Sum([Date]), Avg([Date]), Sum([Size]), Avg([Sample 1]) FROM [Turn ---- Line 3]", nullptr,
+     {"191775|38355|15|3"}},
+    {"UPDATE [Turn ---- Line 3] SET [Date] = [Date] + 3000000", kTurnDates, kUnchangedTurnDates, JetError::kOverflow,
+     kMdy, "Overflow"},
+    {"UPDATE [Turn ---- Line 3] SET [Date] = [Date] - #1/1/2005# + 1", kTurnDates,
+     {"12/31/1899|08:00:00|0", "01/01/1900|08:00:00|0", "01/02/1900|08:00:00|0", "01/03/1900|08:00:00|0",
+      "01/04/1900|08:00:00|0"}},
+    // Dates in criteria: a date column meets a computed date or number as a
+    // date, so the rows of the days asked for are chosen.
+    {"DELETE * FROM [Turn ---- Line 3] WHERE [Date] > #1/4/2005# - 1", kTurn,
+     {"10|1|08:00:00", "20|2|08:00:00", "30|3|08:00:00"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] >= Date() - 30 ORDER BY [Date]", nullptr,
+     {"Fay", "Dee", "Eve"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE Year([Date] + 1) = 2005 ORDER BY [Date]", nullptr,
+     {"Dee", "Eve"}},
+    {"SELECT Count(*) FROM [Turn ---- Line 3] WHERE [Date] = 38352 + [Size]", nullptr, {"5"}},
+    {"SELECT [Shift] FROM [Turn ---- Line 3] WHERE [Date] BETWEEN [Size] * 0 + 38354 AND #1/3/2005# ORDER BY [Date]",
+     nullptr, {"1", "Morning"}},
+    {"SELECT [Shift] FROM [Turn ---- Line 3] WHERE [Date] IN (38353 + [Size] * 0, #1/5/2005#) ORDER BY [Date]",
+     nullptr, {"Afternoon", "Night"}},
+    // "+" joins texts; a text meets a number only when it reads as one.
+    {"UPDATE [Bore ---- Line 2] SET [Shift] = [Shift] + '1'", kShifts, {"", "A1", "a1", "B1", "C1", "A1", "A1", "B1"}},
+    {"UPDATE [Bore ---- Line 2] SET [Operator] = [Operator] + 'x' WHERE [Shift] = 'B'",
+     "SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Operator] LIKE '*x' ORDER BY [Date]", {"Abigailx", "Evex"}},
+    {"SELECT [Shift] + [Operator], [Operator] + 1 & '' FROM [Bore ---- Line 2] WHERE [Operator] = 'F' + 'ay'", nullptr,
+     {}, JetError::kTypeMismatch, kMdy, kCriteria},
+    {"SELECT [Shift] + [Operator], '2' + 1, '2' - '1', [Date] + '1' FROM [Bore ---- Line 2] WHERE [Operator] = 'J.' + "
+     "' Smith' OR [Operator] = 'F' + 'ay'", nullptr, {"AFay|3|1|10/26/2004"}},
+    {"SELECT -[Shift] FROM [Bore ---- Line 2] WHERE [Operator] = 'Fay'", nullptr, {}, JetError::kTypeMismatch, kMdy,
+     kCriteria},
+    {"SELECT Abs([Shift]) FROM [Bore ---- Line 2]", nullptr, {}, JetError::kTypeMismatch},
+    {"SELECT Avg([Shift]) FROM [Turn ---- Line 3]", nullptr, {}, JetError::kTypeMismatch, kMdy, kCriteria},
+    {"SELECT Avg([Shift]), Sum([Shift]), -[Shift] FROM [Turn ---- Line 3] WHERE [Shift] IN ('1', '3') GROUP BY [Size] "
+     "ORDER BY [Size]", nullptr, {"1|1|-1", "3|3|-3"}},
+    {"UPDATE [Turn ---- Line 3] SET [Sample 2] = [Shift] + 1", kTurn, kUnchangedTurn, JetError::kTypeMismatch, kMdy,
+     kCriteria},
+    {"UPDATE [Turn ---- Line 3] SET [Sample 2] = +'abc'", kTurn, kUnchangedTurn, JetError::kTypeMismatch},
+    {"UPDATE [Turn ---- Line 3] SET [Sample 2] = [Shift] + 1 WHERE [Shift] IN ('1', '3')", kTurn,
+     {"10|1|08:00:00", "2|2|08:00:00", "30|3|08:00:00", "4|4|08:00:00", "50|5|08:00:00"}},
+    {"UPDATE [Turn ---- Line 3] SET [Sample 2] = '1E999' - '1E999'", kTurn, kUnchangedTurn, JetError::kOverflow, kMdy,
+     "Overflow"},
+    {"UPDATE [Turn ---- Line 3] SET [Sample 2] = [Shift] * '1E999' WHERE [Shift] = '1'", kTurn, kUnchangedTurn,
+     JetError::kOverflow},
+    // Null propagates through every operator but "&".
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Sample 1] + 1 IS NULL AND -[Sample 1] IS NULL AND "
+     "(NOT [Sample 1]) IS NULL AND Abs([Sample 1]) IS NULL AND [Date] + Null IS NULL AND [Shift] + Null IS NULL AND "
+     "([Sample 1] & '') = ''", nullptr, {"Cy"}},
+    {"SELECT Sum([Sample 1]), Avg([Date]) FROM [Bore ---- Line 2] WHERE [Sample 1] IS NULL", nullptr, {"|38184"}},
+    // Comparisons and NOT give -1 and 0 (NOT of a number is its bitwise NOT);
+    // a Yes/No column stores -1 for any value but 0.
+    {"UPDATE [Turn ---- Line 3] SET [Sample 2] = ([Sample 1] > 4), [Size] = NOT 0, [Parts] = NOT 5",
+     "SELECT [Sample 2], [Size], [Parts] FROM [Turn ---- Line 3] ORDER BY [Date]",
+     {"0|-1|-6", "0|-1|-6", "0|-1|-6", "0|-1|-6", "-1|-1|-6"}},
+    {"DELETE * FROM [Turn ---- Line 3] WHERE ([Sample 1] > 4) = True", kTurn,
+     {"10|1|08:00:00", "20|2|08:00:00", "30|3|08:00:00", "40|4|08:00:00"}},
+    {"SELECT Count(*), Sum(NOT ([Sample 1] > 4)), Sum([Size] > 2 AND [Size] < 5) FROM [Turn ---- Line 3] "
+     "WHERE NOT ([Sample 1] > 4) = (1 = 1)", nullptr, {"4|-4|-2"}},
+    {"UPDATE [Turn ---- Line 3] SET [Checked] = [Sample 1] / 2 - 0.5", kTurnDates,
+     {"01/01/2005|08:00:00|0", "01/02/2005|08:00:00|-1", "01/03/2005|08:00:00|-1", "01/04/2005|08:00:00|-1",
+      "01/05/2005|08:00:00|-1"}},
+    {"UPDATE [Turn ---- Line 3] SET [Checked] = 5 WHERE [Size] = 1", "SELECT Sum([Checked]) FROM [Turn ---- Line 3]",
+     {"-1"}},
+    {"UPDATE [Turn ---- Line 3] SET [Checked] = 0.5 WHERE [Size] < 3", "SELECT Sum([Checked]) FROM [Turn ---- Line 3]",
+     {"-2"}},
+    {"UPDATE [Turn ---- Line 3] SET [Checked] = [Shift] WHERE [Shift] = 'Night'", kTurnDates, kUnchangedTurnDates,
+     JetError::kConversionError, kMdy, kConversion},
+    // A default is kept as the column stores a value.
+    {"ALTER TABLE [Turn ---- Line 3] ADD COLUMN [X] SHORT DEFAULT 100000", kTurn, kUnchangedTurn,
+     JetError::kNumericOverflow, kMdy, kFieldOverflow},
+    {"ALTER TABLE [Turn ---- Line 3] ADD COLUMN [X] YESNO DEFAULT 7", "SELECT DISTINCT [X] FROM [Turn ---- Line 3]",
+     {"-1"}},
+    {"ALTER TABLE [Turn ---- Line 3] ADD COLUMN [X] LONG DEFAULT -7.5", "SELECT DISTINCT [X] FROM [Turn ---- Line 3]",
+     {"-8"}},
+    {"CREATE TABLE [New] ([N] SHORT DEFAULT 100000)", "SELECT Count(*) FROM [New]", {}, JetError::kNumericOverflow},
+    {"CREATE TABLE [New] ([N] NUMBER DEFAULT 1E999)", "SELECT Count(*) FROM [New]", {}, JetError::kOverflow, kMdy,
+     "Overflow"},
     // A text column compared with a subquery's number, as with any number.
     {"SELECT [Shift] FROM [Turn ---- Line 3] WHERE [Shift] = (SELECT Max([Sample 1]) FROM [Turn ---- Line 3])", nullptr,
      {}, JetError::kTypeMismatch, kMdy, "Data type mismatch in criteria expression."},

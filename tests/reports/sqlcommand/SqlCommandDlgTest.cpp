@@ -276,6 +276,17 @@ TEST_F(SqlCommandShifts, ShiftsThatReadAsNumbersAreStoredAsNumbers)
     EXPECT_EQ(SecondSamples(), (QStringList{"0", "1", "0", "3", "0"}));
 }
 
+// "+" between texts joins them, and the joined shifts are stored.
+TEST_F(SqlCommand, AShiftPlusATextStoresTheJoinedText)
+{
+    m_Prompts.Answer({IDYES, IDOK});
+    Execute({"UPDATE [Bore ---- Lathe] SET [Shift] = [Shift] + '1'"});
+    EXPECT_EQ(m_Prompts.Texts(), (QStringList{Question(5), kProcessed}));
+    EXPECT_EQ(ColumnTexts(Path("P1.MDB"), "SELECT [Shift] FROM [Bore ---- Lathe] ORDER BY [Date]"),
+              (QStringList{"A1", "B1", "A1", "B1", "A1"}));
+    EXPECT_EQ(StoredSamples(), kUnchanged);
+}
+
 // A statement on a table as a whole names the table and the subgroups it
 // holds; No keeps them, Yes makes the change.
 TEST_F(SqlCommand, AStatementOnTheWholeTableNamesWhatItHolds)

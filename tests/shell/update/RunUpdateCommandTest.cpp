@@ -42,4 +42,40 @@ TEST_F(ChartWindowFixture, RunAnUpdateChangesTheActiveChartsSubgroups)
     EXPECT_EQ(doc->m_NumSgs, 20);
 }
 
+// A time computed from the stored one is stored as a time: exactly the
+// subgroups of 08:00 move on half an hour.
+TEST_F(ChartWindowFixture, RunAnUpdateAddsATimeToTheChosenSubgroupsTimes)
+{
+    QStringList inserts;
+    for (int day = 26; day <= 28; ++day)
+        inserts << partfiles::SubgroupInsert(kKey, QString("10/%1/2004").arg(day), "08:00:00",
+                                             {"10", "10", "10", "10", "10"}, "B");
+    partfiles::RunSql(m_Part + ".MDB", inserts);
+    ASSERT_NE(OpenChartWindow(), nullptr);
+    CQuorinDoc* doc = CInitFrame::DocumentOf(m_Frame.ActiveChild());
+    ASSERT_NE(doc, nullptr);
+
+    testing_support::ScriptedPrompts prompts;
+    prompts.Answer(platform::IDYES);
+    ScriptedModals modals;
+    modals.Then([](QDialog& d) {
+        platform::Control<QLineEdit>(&d, 1038)->setText("[Time] = #08:00#");
+        platform::Control<QLineEdit>(&d, 1040)->setText("[Time] = [Time] + #00:30#");
+        return PressAndResult(d, platform::kIdOk);
+    });
+    EXPECT_TRUE(m_Frame.Commands().Trigger(kRunUpdate));
+    Settle();
+
+    ASSERT_EQ(prompts.Shown().size(), 1);
+    EXPECT_EQ(prompts.Shown().first().text,
+              "This Update will change 3 subgroups of 'DIAMETER ---- STAMPING'.\n\nDo you want to make this change?");
+    QStringList times;
+    for (int minute = 1; minute <= 20; ++minute)
+        times << QString::asprintf("08:%02d:00", minute);
+    times << "08:30:00" << "08:30:00" << "08:30:00";
+    EXPECT_EQ(partfiles::ColumnTexts(m_Part + ".MDB", "SELECT [Time] FROM [" + kKey + "] ORDER BY [Date], [Time]"),
+              times);
+    EXPECT_EQ(doc->m_NumSgs, 23);
+}
+
 } // namespace
