@@ -6,6 +6,7 @@
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogTemplate.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/FrameStandIn.h"
 #include "tests/support/SpineFixture.h"
 
 #include <QLineEdit>
@@ -88,6 +89,8 @@ protected:
     }
 
     ScopedManualClock m_Clock{LocalTime{2004, 3, 10, 9, 30, 0, 0}};
+    // The main frame, whose gate lets the update edit subgroups.
+    testing_support::FrameStandIn m_Frame;
     CQuorinDoc m_Doc;
     QString m_Key;
 };
