@@ -9,6 +9,7 @@
 // limit text's width, and name the field of any number that is not finite. Run
 // with -dict=fuzz/dosfiles/dos.dict.
 #include "document/options/OptionText.h"
+#include "platform/ui/Characters.h"
 #include "reports/dosconvert/DosCharSetup.h"
 #include "reports/dosfiles/DosFileNames.h"
 #include "reports/dosfiles/DosHeader.h"
@@ -132,8 +133,12 @@ void CheckCharSetup(const DosHeaderFields& fields, bool comm)
     const QString name = DosCharacteristicName(FromDos(fields[kDosCharacteristic]));
     Check(!name.isEmpty() && name == name.trimmed());
     QString deptProcess;
-    const QString key = DosCharacteristicKey(name, {name + " ---- process"}, &deptProcess);
-    Check(deptProcess == "process 2" && key == name + " ---- process 2");
+    const QString first = DosCharacteristicKey(name, {}, &deptProcess);
+    const QString tail = " ---- process";
+    Check(deptProcess == "process" && first.endsWith(tail) && platform::CharacterCount(first) <= 64 &&
+          name.startsWith(first.chopped(tail.size())));
+    const QString key = DosCharacteristicKey(name, {first}, &deptProcess);
+    Check(deptProcess == "process 2" && key.endsWith(" ---- process 2") && platform::CharacterCount(key) <= 64);
 }
 
 } // namespace

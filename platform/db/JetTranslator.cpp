@@ -640,12 +640,14 @@ std::string Translator::Insert()
 // INSERT ... SELECT: the select is named, its items numbered, so that each
 // item is converted for the column it is stored into by its place, whatever
 // the select holds ("*" over a subquery included). A select of another
-// number of items fails in the engine as a count that does not match.
+// number of items fails in the engine as a count that does not match. The
+// name holds "]", which no name of the dialect can: no table of the file
+// is hidden by it.
 std::string Translator::StoredSelect(const std::string& insert, const std::vector<const ColumnDef*>& targets)
 {
     std::string select = Select();
     if (targets.empty()) return insert + " " + select;
-    const std::string items = QuoteIdentifier("quorin: stored items");
+    const std::string items = QuoteIdentifier("[stored items]");
     std::string names, stored;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         std::string name = QuoteIdentifier("item " + std::to_string(i + 1));
@@ -724,7 +726,9 @@ ColumnDef Translator::ColumnDefinition(bool& primaryKey, bool& unique)
         } else if (AcceptWord("DEFAULT")) {
             bool negative = AcceptOp("-");
             const JetToken& v = Peek();
-            bool literal = v.type == JetTok::Number || (!negative && (v.type == JetTok::String || v.type == JetTok::Date));
+            bool truth = v.type == JetTok::Word && (EqualCaseBlind(v.text, "TRUE") || EqualCaseBlind(v.text, "FALSE"));
+            bool literal = v.type == JetTok::Number ||
+                           (!negative && (v.type == JetTok::String || v.type == JetTok::Date || truth));
             if (!literal) Fail();
             if (v.type == JetTok::Number && !ReadJetNumber(v.text)) LiteralOverflow();
             c.defaultValue = (negative ? "-" : "") + v.text;

@@ -5,6 +5,7 @@
 #include "platform/db/NumberFormat.h"
 #include "platform/db/TextFold.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -82,6 +83,13 @@ std::string DefaultSql(const ColumnDef& c)
     std::optional<double> n = ReadJetNumber(v);
     switch (c.type) {
     case JetType::Text:
+        // Characters, as the column's size counts them: bytes that do not
+        // continue a UTF-8 sequence.
+        if (std::ranges::count_if(v, [](char b) { return (static_cast<unsigned char>(b) & 0xC0) != 0x80; }) > c.size)
+            throw DbException(JetError::kFieldTooSmall, "The field '" + c.name +
+                                                            "' is too small to accept the amount of data you attempted "
+                                                            "to add. Try inserting or pasting less data.");
+        return QuoteLiteral(v);
     case JetType::Memo:
         return QuoteLiteral(v);
     case JetType::DateTime:

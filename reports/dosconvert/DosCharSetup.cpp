@@ -2,6 +2,7 @@
 
 #include "document/options/OptionKeywords.h"
 #include "platform/text/NumberText.h"
+#include "platform/ui/Characters.h"
 #include "reports/dosfiles/DosText.h"
 
 #include <algorithm>
@@ -111,11 +112,18 @@ QString DosCharacteristicName(const QString& treeText)
 
 QString DosCharacteristicKey(const QString& name, const QStringList& keys, QString* deptProcess)
 {
+    // The key column holds 64 characters: a longer name is cut to leave
+    // room for its dept/process.
+    constexpr int kKeyCharacters = 64;
     QString dept = "process";
-    for (int n = 2; keys.contains(name + " ---- " + dept, Qt::CaseInsensitive); ++n)
+    const auto key = [&] {
+        const QString tail = " ---- " + dept;
+        return platform::LeftCharacters(name, kKeyCharacters - int(tail.size())).trimmed() + tail;
+    };
+    for (int n = 2; keys.contains(key(), Qt::CaseInsensitive); ++n)
         dept = "process " + QString::number(n);
     *deptProcess = dept;
-    return name + " ---- " + dept;
+    return key();
 }
 
 void FillDosCharPages(const DosHeaderFields& fields, const QString& key, const QString& deptProcess,

@@ -385,6 +385,15 @@ const StatementCase kCases[] = {
      {"-1"}},
     {"ALTER TABLE [Turn ---- Line 3] ADD COLUMN [X] LONG DEFAULT -7.5", "SELECT DISTINCT [X] FROM [Turn ---- Line 3]",
      {"-8"}},
+    {"ALTER TABLE [Turn ---- Line 3] ADD COLUMN [X] YESNO DEFAULT TRUE", "SELECT DISTINCT [X] FROM [Turn ---- Line 3]",
+     {"-1"}},
+    {"ALTER TABLE [Turn ---- Line 3] ADD COLUMN [X] TEXT(3) DEFAULT '\xC3\xA4\xC3\xB6\xC3\xBC'",
+     "SELECT DISTINCT [X] FROM [Turn ---- Line 3]", {"\xC3\xA4\xC3\xB6\xC3\xBC"}},
+    {"ALTER TABLE [Turn ---- Line 3] ADD COLUMN [X] TEXT(2) DEFAULT 'abc'", kTurn, kUnchangedTurn,
+     JetError::kFieldTooSmall, kMdy,
+     "The field 'X' is too small to accept the amount of data you attempted to add. Try inserting or pasting less "
+     "data."},
+    {"CREATE TABLE [New] ([T] TEXT(2) DEFAULT 'abc')", "SELECT Count(*) FROM [New]", {}, JetError::kFieldTooSmall},
     {"CREATE TABLE [New] ([N] SHORT DEFAULT 100000)", "SELECT Count(*) FROM [New]", {}, JetError::kNumericOverflow},
     {"CREATE TABLE [New] ([N] NUMBER DEFAULT 1E999)", "SELECT Count(*) FROM [New]", {}, JetError::kOverflow, kMdy,
      "Overflow"},
@@ -477,6 +486,25 @@ TEST(JetStatementsExtraTest, UnnamedExpressionsAreNamedAsTheEngineNamesThem)
     EXPECT_EQ(rs.GetFieldName(1), "Operator");
     EXPECT_EQ(rs.GetFieldName(2), "Top");
     EXPECT_TRUE(rs.IsEOF());
+}
+
+// INSERT ... SELECT names its select for the conversions: a table of the
+// user's, whatever its name, is read and written as itself.
+TEST(JetStatementsExtraTest, InsertSelectReadsAndWritesATableOfAnyName)
+{
+    dbtest::TempFolder folder;
+    Database db;
+    db.Create(folder.File("X.MDB"));
+    for (const std::string name : {"quorin: stored items", "stored items", "item 1"}) {
+        SCOPED_TRACE(name);
+        db.Execute("CREATE TABLE [" + name + "] ([N] SHORT, [T] TEXT(5))");
+        db.Execute("INSERT INTO [" + name + "] VALUES (1, 'a')");
+        db.Execute("INSERT INTO [" + name + "] SELECT [N] + 1, [T] + 'b' FROM [" + name + "]");
+        db.Execute("INSERT INTO [" + name + "] ([T]) SELECT [T] FROM [" + name + "] WHERE [N] IN (SELECT Max([N]) FROM [" +
+                   name + "])");
+        EXPECT_EQ(Rows(db, "SELECT [N], [T] FROM [" + name + "] ORDER BY [T], [N]"),
+                  (std::vector<std::string>{"1|a", "|ab", "2|ab"}));
+    }
 }
 
 } // namespace

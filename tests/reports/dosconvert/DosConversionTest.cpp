@@ -206,6 +206,23 @@ TEST_F(DosConversionTest, KeysOfNamesTrimmedAndRepeated)
                                   {"Unknown ---- process"}}));
 }
 
+// A name of the whole field, in plain or accented letters, is cut so that
+// its key fits the key column, and one that then meets a key taken gets
+// the next dept/process.
+TEST_F(DosConversionTest, ALongNameIsCutSoItsKeyFits)
+{
+    const std::string accented(110, char(0xC9));
+    m_Dos.Write("HEADR1", Header("PN-1", std::string(110, 'L')));
+    m_Dos.Write("HEADR2", Header("PN-1", std::string(80, 'L') + "X"));
+    m_Dos.Write("HEADR3", Header("PN-1", accented));
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{});
+    const QString l(51, 'L');
+    EXPECT_EQ(CharRows("PN-1.MDB", "[Characteristic ---- Dept/Process]"),
+              (QList<QStringList>{{l.left(49) + " ---- process 2"}, {l + " ---- process"},
+                                  {QString(51, QChar(0xC9)) + " ---- process"}}));
+}
+
 // A "|" goes the way of the other characters no name may hold, so the
 // table and its description row's key stay alike and the characteristic
 // opens with its subgroups.
@@ -899,3 +916,4 @@ TEST_F(DosSubgroupConversionTest, ConvertDebugDrawsEachStatementOnTheActiveView)
 }
 
 } // namespace
+
