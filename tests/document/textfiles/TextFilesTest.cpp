@@ -512,6 +512,24 @@ TEST_F(TextFiles, AWholeReadRefusesAFileBeyondItsBound)
     EXPECT_EQ(lines, QStringList{"a"});
 }
 
+// An append rewrites the whole file: one beyond the bound is refused as
+// too large (the disk has room), and left as it was.
+TEST_F(TextFiles, AnAppendToAFileBeyondTheBoundSaysItIsTooLarge)
+{
+    const QString path = PathOf("PasswordLog.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("a\r\n");
+        ASSERT_TRUE(file.resize(qint64(2) << 20)); // sparse: no disk used
+    }
+    m_prompts.Answer(IDOK);
+    EXPECT_FALSE(GP_Text_Write(path, kAppendLine, {"\"Station1\",Wrong maintenance password"}));
+    EXPECT_EQ(m_prompts.Texts(),
+              QStringList{"The file, " + path + ", could not be opened for writing, error code #1.\n\n File Too Large."});
+    EXPECT_EQ(QFileInfo(path).size(), qint64(2) << 20);
+}
+
 // ---- Writes that cannot be made --------------------------------------------
 
 TEST_F(TextFiles, NothingIsWrittenThroughALink)
