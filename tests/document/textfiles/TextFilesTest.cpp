@@ -429,6 +429,38 @@ TEST_F(TextFiles, ALockHeldElsewhereIsAFailedWriteAfterAShortWait)
     EXPECT_TRUE(QFile::exists(path + ".lock"));
 }
 
+// Something planted under the lock's name that no station makes (a FIFO
+// would hold any read of it until a writer came): the update is a failed
+// write at once, and what was planted stays.
+TEST_F(TextFiles, ALockNameHoldingNoRegularFileIsAFailedWriteAtOnce)
+{
+    const QString path = PathOf("DududLog.txt");
+    const QString lockPath = path + ".lock";
+    const QString fifo = PathOf("fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const std::function<bool()> plants[] = {
+        [&] { return mkfifo(QFile::encodeName(lockPath).constData(), 0600) == 0; },
+        [&] { return QFile::link(fifo, lockPath); },
+        [&] { return QDir().mkdir(lockPath); },
+    };
+    for (const auto& plant : plants) {
+        QFile::remove(lockPath);
+        QDir().rmdir(lockPath);
+        ASSERT_TRUE(plant());
+        ScopedManualClock clock;
+        m_prompts.Clear();
+        m_prompts.Answer(IDOK);
+        {
+            SharedFileLock lock(path);
+            EXPECT_FALSE(lock.IsLocked());
+        }
+        EXPECT_EQ(clock.TickMs(), 0);
+        EXPECT_EQ(m_prompts.Texts(), QStringList{"The file, " + path
+                                                 + ", could not be opened for writing, error code #12.\n\n Locking Violation."});
+        EXPECT_TRUE(QFileInfo(lockPath).exists() || QFileInfo(lockPath).isSymLink());
+    }
+}
+
 // ---- What is no regular file -------------------------------------------------
 
 struct OddName {
