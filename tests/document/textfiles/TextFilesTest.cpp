@@ -521,17 +521,19 @@ TEST_F(TextFiles, ALinkIsFollowedWhereTheFolderIsTheUsersOwn)
     EXPECT_EQ(lines, QStringList({"a", "b"}));
 }
 
+// A file of `size` bytes holding one line, sparse: no disk used.
+bool WriteSparseFile(const QString& path, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("a\r\n") == 3 && file.resize(size);
+}
+
 // The read half of an update takes the whole file or nothing: a file far
 // beyond any station's is refused, not cut (and never read into memory).
 TEST_F(TextFiles, AWholeReadRefusesAFileBeyondItsBound)
 {
     const QString path = PathOf("Station1.txt");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("a\r\n");
-        ASSERT_TRUE(file.resize(qint64(1) << 30)); // sparse: no disk used
-    }
+    ASSERT_TRUE(WriteSparseFile(path, qint64(1) << 30));
     QStringList lines;
     int status = 0;
     m_prompts.Answer(IDOK);
@@ -549,12 +551,7 @@ TEST_F(TextFiles, AWholeReadRefusesAFileBeyondItsBound)
 TEST_F(TextFiles, AnAppendToAFileBeyondTheBoundSaysItIsTooLarge)
 {
     const QString path = PathOf("PasswordLog.txt");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("a\r\n");
-        ASSERT_TRUE(file.resize(qint64(2) << 20)); // sparse: no disk used
-    }
+    ASSERT_TRUE(WriteSparseFile(path, qint64(2) << 20));
     m_prompts.Answer(IDOK);
     EXPECT_FALSE(GP_Text_Write(path, kAppendLine, {"\"Station1\",Wrong maintenance password"}));
     EXPECT_EQ(m_prompts.Texts(),
