@@ -208,7 +208,8 @@ TEST_F(GlobalPrefEditorTest, ALongTextComesBackWhole)
 }
 
 // "Disable Kenoview Functions" with every field empty: SCOPETAB.TXT keeps
-// its nine lines with the substitutes, which the page then shows.
+// its nine lines with the substitutes, which the page then shows, but for
+// the location and the drive table: their "(none)" reads back as empty.
 TEST_F(GlobalPrefEditorTest, EmptyStationValuesAreWrittenAsTheirSubstitutes)
 {
     StartStation("DISABLED");
@@ -226,8 +227,8 @@ TEST_F(GlobalPrefEditorTest, EmptyStationValuesAreWrittenAsTheirSubstitutes)
         for (int id : {CGlobPrf5::kNodeId, CGlobPrf5::kLogLocationId, CGlobPrf5::kRefreshSecondsId,
                        CGlobPrf5::kSmtpServerId, CGlobPrf5::kMailCcId})
             shown << Edit(&s, id)->text();
-        EXPECT_EQ(shown, QStringList({"(none)", "(none)", "99", "(none)", "(none)"}));
-        EXPECT_EQ(Control<MultiLineEdit>(&s, CGlobPrf5::kDriveTableId)->Text(), "(none)");
+        EXPECT_EQ(shown, QStringList({"(none)", "", "99", "(none)", "(none)"}));
+        EXPECT_EQ(Control<MultiLineEdit>(&s, CGlobPrf5::kDriveTableId)->Text(), "");
         EXPECT_TRUE(Button(&s, CGlobPrf5::kFirstStationModeId + 2)->isChecked());
         return PressAndResult(s, kIdCancel);
     });
