@@ -130,6 +130,8 @@ TEST_F(OpenByNameTest, TheStartUpViewChoosesTheFirstWindows)
         {"C,SG", true, {"chart C", "entry"}},
         {"E,SG", true, {"entry"}},
     };
+    // The attribute characteristics' pad file stands beside the Part file.
+    WriteText("example.att", {"Scratch"});
     int i = 0;
     for (const auto& c : cases) {
         const QString key = QString("CHAR%1 ---- DEPT").arg(++i);
