@@ -4,10 +4,12 @@
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -42,6 +44,15 @@ int ErrorOf(const QLockFile& lock, const QString& lockPath)
     return QFileInfo(QFileInfo(lockPath).absolutePath()).isDir() ? EACCES : ENOENT;
 }
 
+// Whether the lock's name is free or holds a regular file, as every station
+// makes it. Anything else was planted: a FIFO (or a link to one) would hold
+// the lock's read of its owner until some writer came.
+bool MayHoldALock(const QString& lockPath)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(lockPath).constData(), &st) != 0 || S_ISREG(st.st_mode);
+}
+
 } // namespace
 
 SharedFileLock::SharedFileLock(const QString& path)
@@ -49,6 +60,10 @@ SharedFileLock::SharedFileLock(const QString& path)
 {
     if (HeldHere().contains(m_lockPath)) {
         m_nested = true;
+        return;
+    }
+    if (!MayHoldALock(m_lockPath)) {
+        ReportWriteFailure(path, EWOULDBLOCK);
         return;
     }
     m_lock.setStaleLockTime(kStaleMs);

@@ -10,8 +10,9 @@ public:
     // Takes the lock of path, the file "<path>.lock" beside it. A station
     // holds it only for the moment of one update, so the wait is short and
     // handles no event (it may come in the middle of a paint or a close).
-    // When the lock cannot be taken within the wait, or its file cannot be
-    // made, the update is a failed write: the writer's box tells it here and
+    // When the lock cannot be taken within the wait, its file cannot be
+    // made, or its name holds anything but a regular file (a FIFO, a folder,
+    // a link), the update is a failed write: the writer's box tells it here and
     // IsLocked() is false, so that the caller writes nothing.
     explicit SharedFileLock(const QString& path);
     ~SharedFileLock();

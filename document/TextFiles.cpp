@@ -85,6 +85,9 @@ Failure FailureOf(int error, const QString& resolved)
     return {int(FileCauseFromErrno(error, resolved.toStdString())), QString::fromLocal8Bit(std::strerror(error)) + u'.'};
 }
 
+// A file beyond the bound of its read, told as such and not as a full disk.
+Failure TooLarge() { return {kCauseGeneric, QStringLiteral("File Too Large.")}; }
+
 // A read tells only its cause, so its words follow from the cause alone.
 QString ReadCauseWords(int cause)
 {
@@ -162,7 +165,7 @@ bool ReadBytes(const QString& path, std::size_t maxBytes, bool cut, platform::Li
     if (read.error != 0)
         failure = FailureOf(read.error, resolved);
     else if (!read.whole && !cut)
-        failure = {kCauseGeneric, QStringLiteral("File Too Large.")};
+        failure = TooLarge();
     if (failure.cause != kCauseNone) {
         status = failure.cause;
         if (!quiet)
@@ -228,7 +231,7 @@ bool AppendLine(const QString& path, const QString& resolved, const QString& lin
     const platform::RegularFileRead old =
         platform::ReadRegularFile(resolved.toStdString(), kMaxWholeBytes, platform::Links::Refuse);
     if ((old.error != 0 && old.error != ENOENT) || !old.whole) {
-        ReportOpenFailure(path, old.whole ? FailureOf(old.error, resolved) : FailureOf(EFBIG, resolved), true);
+        ReportOpenFailure(path, old.whole ? FailureOf(old.error, resolved) : TooLarge(), true);
         return false;
     }
     qint64 position = qint64(old.bytes.size());

@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <filesystem>
+
 namespace {
 
 using namespace platform;
@@ -110,6 +112,14 @@ void WriteUpdate(const QString& path, StationSettings& settings, const QString& 
     GP_Text_Write(path, int(lines.size()), lines);
 }
 
+// Whether anything stands under the log's name, a link that leads nowhere
+// included: that is no missing log but one the reader refuses with its box.
+bool LogPresent(const QString& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(ResolvePath(path.toStdString()), error));
+}
+
 } // namespace
 
 QString PasswordLogPath(const StationSettings& settings)
@@ -121,8 +131,12 @@ void LogWrongMaintenancePassword(const StationSettings& settings)
 {
     StationSettings stamped = settings;
     stamped.startTime = StationTimeStamp();
-    GP_Text_Write(PasswordLogPath(settings), kAppendLine,
-                  {LogLine(stamped, QStringLiteral("Wrong maintenance password"))});
+    const QString path = PasswordLogPath(settings);
+    // An append reads the log and replaces it whole: another station's
+    // append in between would be lost without the lock.
+    SharedFileLock lock(path);
+    if (lock.IsLocked())
+        GP_Text_Write(path, kAppendLine, {LogLine(stamped, QStringLiteral("Wrong maintenance password"))});
 }
 
 QString StationLogPath(const StationSettings& settings)
@@ -133,7 +147,7 @@ QString StationLogPath(const StationSettings& settings)
 int UpdateKenoviewLOG(StationSettings& settings, const QString& state)
 {
     const QString path = StationLogPath(settings);
-    if (!PathExists(path.toStdString())) {
+    if (!LogPresent(path)) {
         if (state == kStateDeleteMe)
             return 1;
         TellLogMissing(path, state);

@@ -230,7 +230,8 @@ constexpr int kStationsPerProcess = 120;
 const char* const kChildVariable = "QUORIN_STATION_LOG_CHILD";
 
 // Run by the test below in a process of its own: logs kStationsPerProcess
-// stations on, one update each, into the folder and under the prefix given.
+// stations on, one update each, into the folder and under the prefix given,
+// and logs a wrong maintenance password of each.
 TEST(StationLogChild, LogsStationsOn)
 {
     const QStringList job = qEnvironmentVariable(kChildVariable).split(u'|');
@@ -245,6 +246,21 @@ TEST(StationLogChild, LogsStationsOn)
         settings.nodeId = job[1] + QString::number(i);
         UpdateKenoviewLOG(settings, "Running");
     }
+    for (int i = 0; i < kStationsPerProcess; ++i) {
+        settings.nodeId = job[1] + QString::number(i);
+        LogWrongMaintenancePassword(settings);
+    }
+}
+
+QSet<QString> NodesOf(const QString& path, int expectedLines)
+{
+    QStringList lines;
+    EXPECT_TRUE(ReadAllTextLines(path, false, lines));
+    EXPECT_EQ(lines.size(), expectedLines) << path.toStdString();
+    QSet<QString> nodes;
+    for (const QString& line : lines)
+        nodes << SplitFields(line, 4).value(0);
+    return nodes;
 }
 
 TEST(StationLogConcurrency, TwoProcessesUpdatingTheLogLoseNoLine)
@@ -271,13 +287,8 @@ TEST(StationLogConcurrency, TwoProcessesUpdatingTheLogLoseNoLine)
         delete child;
     }
 
-    QStringList lines;
-    ASSERT_TRUE(ReadAllTextLines(StationLogPath(settings), false, lines));
-    QSet<QString> nodes;
-    for (const QString& line : lines)
-        nodes << SplitFields(line, 4).value(0);
-    EXPECT_EQ(lines.size(), 1 + 2 * kStationsPerProcess);
-    EXPECT_EQ(nodes.size(), 1 + 2 * kStationsPerProcess);
+    EXPECT_EQ(NodesOf(StationLogPath(settings), 1 + 2 * kStationsPerProcess).size(), 1 + 2 * kStationsPerProcess);
+    EXPECT_EQ(NodesOf(PasswordLogPath(settings), 2 * kStationsPerProcess).size(), 2 * kStationsPerProcess);
 }
 
 // Another user of the shared folder plants links where this station's files
@@ -328,6 +339,29 @@ TEST(StationSharedFolder, PlantedLinksChangeNothingOutsideTheFolderAndAreTold)
                                             box("Station1.txt", "writing"), box("Station1.txt", "reading"),
                                             box("PasswordLog.txt", "writing"), box("DududLog.txt", "reading"),
                                             box("Station1.txt", "writing")}));
+}
+
+// A link planted as the log that leads nowhere (yet) is no missing log: the
+// station says why it is not logged on, and creates nothing where it leads.
+TEST(StationSharedFolder, ADanglingLinkAsTheLogIsToldAndNothingIsCreated)
+{
+    QTemporaryDir dir, outside;
+    ScopedManualClock clock;
+    ScriptedPrompts prompts;
+    StationSettings settings;
+    settings.nodeId = "Station1";
+    settings.logFolder = dir.path();
+    settings.workingFolder = "/home/q";
+    const QString target = outside.filePath("planted.txt");
+    ASSERT_TRUE(QFile::link(target, StationLogPath(settings)));
+    prompts.Answer(IDOK);
+
+    UpdateKenoviewLOG(settings, kStateRunning);
+
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(QFileInfo(StationLogPath(settings)).isSymLink());
+    EXPECT_EQ(prompts.Texts(), QStringList{"The file, " + StationLogPath(settings)
+                                           + ", could not be opened for reading, error code #5.\n\n Symbolic Link."});
 }
 
 } // namespace

@@ -429,6 +429,38 @@ TEST_F(TextFiles, ALockHeldElsewhereIsAFailedWriteAfterAShortWait)
     EXPECT_TRUE(QFile::exists(path + ".lock"));
 }
 
+// Something planted under the lock's name that no station makes (a FIFO
+// would hold any read of it until a writer came): the update is a failed
+// write at once, and what was planted stays.
+TEST_F(TextFiles, ALockNameHoldingNoRegularFileIsAFailedWriteAtOnce)
+{
+    const QString path = PathOf("DududLog.txt");
+    const QString lockPath = path + ".lock";
+    const QString fifo = PathOf("fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const std::function<bool()> plants[] = {
+        [&] { return mkfifo(QFile::encodeName(lockPath).constData(), 0600) == 0; },
+        [&] { return QFile::link(fifo, lockPath); },
+        [&] { return QDir().mkdir(lockPath); },
+    };
+    for (const auto& plant : plants) {
+        QFile::remove(lockPath);
+        QDir().rmdir(lockPath);
+        ASSERT_TRUE(plant());
+        ScopedManualClock clock;
+        m_prompts.Clear();
+        m_prompts.Answer(IDOK);
+        {
+            SharedFileLock lock(path);
+            EXPECT_FALSE(lock.IsLocked());
+        }
+        EXPECT_EQ(clock.TickMs(), 0);
+        EXPECT_EQ(m_prompts.Texts(), QStringList{"The file, " + path
+                                                 + ", could not be opened for writing, error code #12.\n\n Locking Violation."});
+        EXPECT_TRUE(QFileInfo(lockPath).exists() || QFileInfo(lockPath).isSymLink());
+    }
+}
+
 // ---- What is no regular file -------------------------------------------------
 
 struct OddName {
@@ -489,17 +521,19 @@ TEST_F(TextFiles, ALinkIsFollowedWhereTheFolderIsTheUsersOwn)
     EXPECT_EQ(lines, QStringList({"a", "b"}));
 }
 
+// A file of `size` bytes holding one line, sparse: no disk used.
+bool WriteSparseFile(const QString& path, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("a\r\n") == 3 && file.resize(size);
+}
+
 // The read half of an update takes the whole file or nothing: a file far
 // beyond any station's is refused, not cut (and never read into memory).
 TEST_F(TextFiles, AWholeReadRefusesAFileBeyondItsBound)
 {
     const QString path = PathOf("Station1.txt");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("a\r\n");
-        ASSERT_TRUE(file.resize(qint64(1) << 30)); // sparse: no disk used
-    }
+    ASSERT_TRUE(WriteSparseFile(path, qint64(1) << 30));
     QStringList lines;
     int status = 0;
     m_prompts.Answer(IDOK);
@@ -510,6 +544,19 @@ TEST_F(TextFiles, AWholeReadRefusesAFileBeyondItsBound)
     // The bounded reader takes its first 15,000 characters as ever.
     EXPECT_TRUE(GP_Text_Read(path, 50, false, lines, &status));
     EXPECT_EQ(lines, QStringList{"a"});
+}
+
+// An append rewrites the whole file: one beyond the bound is refused as
+// too large (the disk has room), and left as it was.
+TEST_F(TextFiles, AnAppendToAFileBeyondTheBoundSaysItIsTooLarge)
+{
+    const QString path = PathOf("PasswordLog.txt");
+    ASSERT_TRUE(WriteSparseFile(path, qint64(2) << 20));
+    m_prompts.Answer(IDOK);
+    EXPECT_FALSE(GP_Text_Write(path, kAppendLine, {"\"Station1\",Wrong maintenance password"}));
+    EXPECT_EQ(m_prompts.Texts(),
+              QStringList{"The file, " + path + ", could not be opened for writing, error code #1.\n\n File Too Large."});
+    EXPECT_EQ(QFileInfo(path).size(), qint64(2) << 20);
 }
 
 // ---- Writes that cannot be made --------------------------------------------

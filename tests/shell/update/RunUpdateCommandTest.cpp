@@ -53,8 +53,6 @@ TEST_F(RunUpdateCommand, RunAnUpdateChangesTheActiveChartsSubgroups)
 // subgroups of 08:00 move on half an hour.
 TEST_F(RunUpdateCommand, RunAnUpdateAddsATimeToTheChosenSubgroupsTimes)
 {
-    m_App.m_UserLevel = "1";
-    m_App.m_FunctionLevels[8] = "123";
     QStringList inserts;
     for (int day = 26; day <= 28; ++day)
         inserts << partfiles::SubgroupInsert(kKey, QString("10/%1/2004").arg(day), "08:00:00",
