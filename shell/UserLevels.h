@@ -7,11 +7,9 @@
 
 namespace shell {
 
-// Protected functions of the Part-file and document commands.
+// Protected functions of the Part-file commands; those a typed statement
+// may also stand in for are in document/StatementGates.h.
 inline constexpr int kDeletePartFileFunction = 3;
-inline constexpr int kEditPartFileFunction = 4;
-inline constexpr int kDeleteCharFunction = 5;
-inline constexpr int kEditCharFunction = 6;
 
 // Opening a text file from the Open Layout dialog: no row and no list of its
 // own; only the administrator password opens it, at every level.

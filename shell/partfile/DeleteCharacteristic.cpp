@@ -4,6 +4,7 @@
 #include "shell/Initfrm.h"
 
 #include "document/QuorinDoc.h"
+#include "document/StatementGates.h"
 #include "platform/dialogs/PartFileDialog.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
@@ -41,7 +42,7 @@ bool ConfirmDeletion(const QString& key)
 
 void CInitFrame::OnDeleteCharacteristic()
 {
-    if (!FunctionAllowed(shell::kDeleteCharFunction))
+    if (!FunctionAllowed(statementgates::kDeleteCharFunction))
         return;
     const QString path =
         ChoosePartFile(*this, QStringLiteral("Which Part File contains the Characteristic you wish to delete?"),

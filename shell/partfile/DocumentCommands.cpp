@@ -1,6 +1,7 @@
 #include "shell/partfile/DocumentCommands.h"
 
 #include "document/QuorinDoc.h"
+#include "document/StatementGates.h"
 #include "platform/dialogs/GenericInputDlg.h"
 #include "platform/ui/Prompt.h"
 #include "setup/partdef/PartDefinitionDlg.h"
@@ -34,13 +35,13 @@ void OnRedrawAllViews(CQuorinDoc& doc) { doc.UpdateAllViews(nullptr); }
 
 void OnEditCharacteristic(CInitFrame& frame)
 {
-    if (FunctionAllowed(shell::kEditCharFunction))
+    if (FunctionAllowed(statementgates::kEditCharFunction))
         frame.EditCharacteristicWizard(false, false);
 }
 
 void OnEditPartInfo(CInitFrame& frame, CQuorinDoc& doc)
 {
-    if (!FunctionAllowed(shell::kEditPartFileFunction))
+    if (!FunctionAllowed(statementgates::kEditPartFileFunction))
         return;
     CPartDefinitionDlg dlg(&frame);
     dlg.m_Title = QStringLiteral("Edit the current Part information");
