@@ -1,7 +1,9 @@
 #pragma once
-// What runs right after the row of a new subgroup went in, when set: the
-// gage text file marks its line taken there, so that a kill after the row
-// repeats nothing.
+// What runs right after the row of a new subgroup of `doc` went in, when
+// set: the gage text file marks its lines taken there, whether the gage or
+// the user saved the subgroup, so that a kill after the row repeats nothing.
 #include <functional>
 
-inline std::function<void()> g_AfterNewSubgroupStored;
+class CQuorinDoc;
+
+inline std::function<void(const CQuorinDoc& doc)> g_AfterNewSubgroupStored;

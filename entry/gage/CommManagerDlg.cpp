@@ -52,8 +52,12 @@ CCommManagerDlg::CCommManagerDlg()
     for (int i = 0; i < int(m_CommCtrl.size()); ++i)
         m_CommCtrl[i] = std::make_unique<CCMSCommCtrl>(short(i + 1));
     // The seventh and eighth controls are never driven: their events go nowhere.
-    for (int port = 1; port <= kSerialPorts; ++port)
+    for (int port = 1; port <= kSerialPorts; ++port) {
         connect(&CommCtrl(port), &CCMSCommCtrl::OnComm, this, [this, port] { CommProcess(port, {}); });
+        connect(&CommCtrl(port), &CCMSCommCtrl::PortLost, this,
+                [this, port](const QString& reason) { PortLost(port, reason); });
+        connect(&CommCtrl(port), &CCMSCommCtrl::PortBack, this, [this, port] { PortBack(port); });
+    }
     m_RecordHost = std::make_unique<GageRecordHost>(*this);
     SetRecordHandling([this](int port, const QString& text) { m_RecordHost->Process(port, text); });
 }
@@ -103,6 +107,26 @@ void CCommManagerDlg::HandleWaitingSamples()
         m_WaitingSamples.pop_front();
         Handle(kSamplePort, text);
     }
+}
+
+// The part of a record that came before the failure is no reading.
+void CCommManagerDlg::PortLost(int port, const QString& reason)
+{
+    m_PortBuffer[std::size_t(port)].clear();
+    Told(QString::asprintf("Comm port %d stopped working (%s): it is tried again every few seconds.", port,
+                           Utf8(reason).constData()));
+}
+
+void CCommManagerDlg::PortBack(int port)
+{
+    Told(QString::asprintf("Comm port %d works again.", port));
+}
+
+void CCommManagerDlg::Told(const QString& text)
+{
+    platform::SetStatusText(text);
+    if (m_Trace && !RecordTraceBox(text))
+        m_Trace = false;
 }
 
 bool CCommManagerDlg::RecordTraceBox(const QString& text)
@@ -317,7 +341,7 @@ void CCommManagerDlg::RemoveGuest(CQuorinDoc* doc, int port)
     }
     if (matches > 0 && staying == 0) {
         Trace(kSignoutCaption, QString::asprintf("About to close port #%d.", port));
-        if (IsSerialPort(port) && CommCtrl(port).GetPortOpen()) {
+        if (IsSerialPort(port) && (CommCtrl(port).GetPortOpen() || CommCtrl(port).IsLost())) {
             CommCtrl(port).SetPortOpen(false);
             // A document signs out as it is destroyed, perhaps with the main
             // window going: the pause runs nothing that windows queued.

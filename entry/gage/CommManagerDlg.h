@@ -112,6 +112,11 @@ private:
     void AfterOpening(const CQuorinDoc* doc, int port);
     void RemoveGuest(CQuorinDoc* doc, int port);
     void Handle(int port, const QString& text);
+    // A serial port failed, or works again: the status bar and the trace
+    // say so.
+    void PortLost(int port, const QString& reason);
+    void PortBack(int port);
+    void Told(const QString& text);
     void HandleWaitingSamples();
 
     std::unique_ptr<GageRecordHost> m_RecordHost;

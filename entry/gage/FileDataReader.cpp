@@ -1,8 +1,11 @@
 #include "entry/gage/FileDataReader.h"
 
+#include "platform/os/RegularFile.h"
+
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,48 +19,93 @@ namespace {
 // most kScanBytes a tick, so that a tick stays short however long it is.
 constexpr std::size_t kScanChunk = 64 * 1024;
 constexpr std::int64_t kScanBytes = std::int64_t(64) << 20;
+// The mark of taken lines is a few numbers.
+constexpr std::size_t kMarkBytes = 256;
 
-std::string ReadBytes(const std::string& path, std::int64_t from, std::int64_t count)
+std::string ReadBytes(int fd, std::int64_t from, std::int64_t count)
 {
     std::string bytes;
-    std::ifstream in(path, std::ios::binary);
-    if (!in || count <= 0)
+    if (fd < 0 || count <= 0 || from < 0)
         return bytes;
-    in.seekg(from);
     bytes.resize(std::size_t(count));
-    in.read(bytes.data(), count);
-    bytes.resize(std::size_t(in.gcount()));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, off_t(from + std::int64_t(got)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += std::size_t(n);
+    }
+    bytes.resize(got);
     return bytes;
+}
+
+int OpenFile(const std::string& path, int& error)
+{
+    return platform::OpenRegularFile(path, error, platform::Links::Refuse);
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// Whether the file's last byte ends a line: no line of it is being written.
-bool EndsWithLineEnd(const std::string& path)
+bool Exists(const std::string& path)
 {
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size == 0)
-        return false;
-    const std::string last = ReadBytes(path, std::int64_t(size) - 1, 1);
-    return last == "\n" || last == "\r";
+    return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
 }
 
-// The few bytes of a regular file, never through a link and without
-// waiting on a FIFO; empty for anything else.
-std::string ReadSmallFile(const std::string& path)
+// The byte-order mark at the start of a file: its length and what it says.
+struct ByteOrderMark {
+    std::size_t bytes = 0;
+    bool utf16 = false, bigEndian = false;
+};
+
+ByteOrderMark MarkOf(std::string_view head)
 {
-    constexpr std::size_t kMostBytes = 256;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return {};
+    if (head.substr(0, 2) == "\xFF\xFE")
+        return {2, true, false};
+    if (head.substr(0, 2) == "\xFE\xFF")
+        return {2, true, true};
+    if (head.substr(0, 3) == "\xEF\xBB\xBF")
+        return {3, false, false};
+    return {};
+}
+
+// Whether the open file's last character ends a line: no line of it is
+// being written.
+bool EndsWithLineEnd(int fd)
+{
     struct stat st {};
-    std::string bytes(kMostBytes, '\0');
-    const ssize_t got = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::read(fd, bytes.data(), bytes.size()) : -1;
-    ::close(fd);
-    bytes.resize(got > 0 ? std::size_t(got) : 0);
-    return bytes;
+    if (::fstat(fd, &st) != 0 || st.st_size == 0)
+        return false;
+    const ByteOrderMark mark = MarkOf(ReadBytes(fd, 0, 3));
+    if (!mark.utf16) {
+        const std::string last = ReadBytes(fd, st.st_size - 1, 1);
+        return last == "\n" || last == "\r";
+    }
+    const std::string last = ReadBytes(fd, st.st_size - 2, 2);
+    const char low = mark.bigEndian ? last.back() : last.front();
+    const char high = mark.bigEndian ? last.front() : last.back();
+    return st.st_size % 2 == 0 && high == 0 && (low == '\n' || low == '\r');
+}
+
+void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
 }
 
 // Writes a new file of `bytes`, never through a link; false when any of it
@@ -71,12 +119,34 @@ bool WriteSmallFile(const std::string& path, const std::string& bytes)
     return ::close(fd) == 0 && written;
 }
 
+// A write lease is granted only while no other descriptor has the file
+// open. Its break is announced by a signal: one whose default is to be
+// ignored, for the lease is given back at once.
+enum class Lease { Taken, Refused, Unknown };
+
+Lease TakeLease(int fd)
+{
+    ::fcntl(fd, F_SETSIG, SIGURG);
+    if (::fcntl(fd, F_SETLEASE, F_WRLCK) == 0)
+        return Lease::Taken;
+    return errno == EAGAIN || errno == EBUSY ? Lease::Refused : Lease::Unknown;
+}
+
+void GiveBackLease(int fd) { ::fcntl(fd, F_SETLEASE, F_UNLCK); }
+
 } // namespace
 
-std::optional<FileDataReader::Stamp> FileDataReader::StampOf(const std::string& path)
+void FileDescriptor::Reset(int fd)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = fd;
+}
+
+std::optional<FileDataReader::Stamp> FileDataReader::StampOf(int fd)
 {
     struct statx st {};
-    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &st) != 0 || !S_ISREG(st.stx_mode))
+    if (fd < 0 || ::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &st) != 0 || !S_ISREG(st.stx_mode))
         return std::nullopt;
     const auto nanoseconds = [](const statx_timestamp& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
     return Stamp{std::uint64_t(st.stx_dev_major) << 32 | st.stx_dev_minor, std::uint64_t(st.stx_ino),
@@ -84,10 +154,20 @@ std::optional<FileDataReader::Stamp> FileDataReader::StampOf(const std::string& 
                  nanoseconds(st.stx_mtime)};
 }
 
+std::optional<FileDataReader::Stamp> FileDataReader::StampOfPath(const std::string& path)
+{
+    int error = 0;
+    FileDescriptor file;
+    file.Reset(OpenFile(path, error));
+    return StampOf(file.Get());
+}
+
 void FileDataReader::Reset()
 {
     m_Offset = 0;
     m_Stamp.reset();
+    m_Tail.clear();
+    m_Encoding = Encoding::Bytes;
     m_StillTicks = 0;
     m_LinesTaken = 0;
     m_AfterCr = false;
@@ -103,31 +183,37 @@ std::string FileDataReader::ProgressPath() const
     return std::filesystem::path(m_Taking).replace_extension(".TAKEN").string();
 }
 
-// Deleting when done, the renamed file is read while there is one; else
-// FILEDATA.TXT is renamed when it ends with a line end or was taken whole,
-// or read where it is. A kept offset belongs to the renamed file before it.
+// Deleting when done, the renamed file is read while there is one (or
+// anything under its name); else FILEDATA.TXT is renamed when it ends with a
+// line end or was taken whole, or read where it is. A kept offset belongs to
+// the renamed file before it.
 std::string FileDataReader::PathToRead(const std::string& file, const std::string& taking)
 {
     if (!m_DeleteWhenDone)
         return file;
-    std::error_code error;
-    if (std::filesystem::exists(taking, error))
+    if (Exists(taking))
         return taking;
-    const std::optional<Stamp> now = StampOf(file);
-    const bool takenWhole = now && now->size > 0 && m_Path == file && m_Stamp && m_Stamp->SameFile(*now)
-                            && now->size == m_Offset;
-    if (!takenWhole && !EndsWithLineEnd(file))
+    int error = 0;
+    FileDescriptor current;
+    current.Reset(OpenFile(file, error));
+    const std::optional<Stamp> now = StampOf(current.Get());
+    if (!now)
         return file;
-    std::filesystem::remove(ProgressPath(), error);
-    std::filesystem::rename(file, taking, error);
-    return error ? file : taking;
+    const bool takenWhole = now->size > 0 && m_Path == file && m_Stamp && m_Stamp->SameFile(*now)
+                            && now->size == m_Offset;
+    if (!takenWhole && !EndsWithLineEnd(current.Get()))
+        return file;
+    std::error_code failed;
+    std::filesystem::remove(ProgressPath(), failed);
+    std::filesystem::rename(file, taking, failed);
+    return failed ? file : taking;
 }
 
 // A renamed file met for the first time goes on from the offset an earlier
 // run kept for it, when the kept offset is of this very file.
 void FileDataReader::ResumeMarked(const Stamp& now)
 {
-    std::istringstream in(ReadSmallFile(ProgressPath()));
+    std::istringstream in(platform::ReadRegularFile(ProgressPath(), kMarkBytes, platform::Links::Refuse).bytes);
     std::int64_t offset = 0;
     int lines = 0;
     std::uint64_t device = 0, inode = 0;
@@ -137,6 +223,8 @@ void FileDataReader::ResumeMarked(const Stamp& now)
         return;
     m_Offset = offset;
     m_LinesTaken = lines;
+    const std::int64_t kept = std::min<std::int64_t>(offset, kTailBytes);
+    m_Tail = ReadBytes(m_File.Get(), offset - kept, kept);
 }
 
 void FileDataReader::MarkTaken() const
@@ -156,15 +244,38 @@ void FileDataReader::MarkTaken() const
     std::filesystem::rename(fresh, path, error);
 }
 
+bool FileDataReader::HasUntaken(const std::string& file, const std::string& taking, bool deleteWhenDone) const
+{
+    const std::string path = deleteWhenDone && Exists(taking) ? taking : file;
+    const std::optional<Stamp> stamp = StampOfPath(path);
+    if (!stamp)
+        return false;
+    if (m_Stamp && m_Path == path && m_Stamp->SameFile(*stamp))
+        return stamp->size > m_Offset;
+    return stamp->size > 0;
+}
+
+// The bytes before the point reached are no longer the ones taken: a writer
+// truncated the file and wrote it again.
+bool FileDataReader::RewrittenInPlace() const
+{
+    return !m_Tail.empty()
+           && ReadBytes(m_File.Get(), m_Offset - std::int64_t(m_Tail.size()), std::int64_t(m_Tail.size())) != m_Tail;
+}
+
 void FileDataReader::BeginTick(const std::string& file, const std::string& taking, bool deleteWhenDone)
 {
+    m_File.Reset();
     m_Data.clear();
     m_Pos = 0;
     m_ReadToEnd = false;
     m_DeleteWhenDone = deleteWhenDone;
     m_Taking = taking;
     const std::string path = PathToRead(file, taking);
-    const std::optional<Stamp> stamp = StampOf(path);
+    int error = 0;
+    m_File.Reset(OpenFile(path, error));
+    m_TakingIsNoFile = deleteWhenDone && path == taking && m_File.Get() < 0 && error != ENOENT;
+    const std::optional<Stamp> stamp = StampOf(m_File.Get());
     // The file just renamed keeps what was taken of it.
     if (path != m_Path && !(stamp && m_Stamp && m_Stamp->SameFile(*stamp)))
         Reset();
@@ -173,74 +284,164 @@ void FileDataReader::BeginTick(const std::string& file, const std::string& takin
         Reset();
         return;
     }
-    if (m_Stamp && (!m_Stamp->SameFile(*stamp) || stamp->size < m_Offset))
+    if (m_Stamp && (!m_Stamp->SameFile(*stamp) || stamp->size < m_Offset || RewrittenInPlace()))
         Reset();
     if (!m_Stamp && ReadingRenamedFile())
         ResumeMarked(*stamp);
     m_StillTicks = m_Stamp == stamp ? m_StillTicks + 1 : 0;
     m_Stamp = stamp;
     ReadPiece();
+    TakeByteOrderMark();
+}
+
+// The file's first bytes say how its characters are written; at its start,
+// the mark itself is passed over.
+void FileDataReader::TakeByteOrderMark()
+{
+    const ByteOrderMark mark = MarkOf(ReadBytes(m_File.Get(), 0, 3));
+    m_Encoding = !mark.utf16 ? Encoding::Bytes : mark.bigEndian ? Encoding::Utf16Be : Encoding::Utf16Le;
+    if (m_Offset == 0 && mark.bytes > 0 && m_Data.size() >= mark.bytes)
+        Consume(mark.bytes);
 }
 
 void FileDataReader::ReadPiece()
 {
     const std::int64_t left = m_Stamp->size - m_Offset;
-    m_Data = ReadBytes(m_Path, m_Offset, std::min(left, std::int64_t(kPieceBytes)));
+    m_Data = ReadBytes(m_File.Get(), m_Offset, std::min(left, std::int64_t(kPieceBytes)));
     m_Pos = 0;
     m_ReadToEnd = std::int64_t(m_Data.size()) == left;
 }
 
+void FileDataReader::Remember(std::string_view taken)
+{
+    if (taken.size() >= kTailBytes) {
+        m_Tail.assign(taken.substr(taken.size() - kTailBytes));
+        return;
+    }
+    m_Tail.append(taken);
+    if (m_Tail.size() > kTailBytes)
+        m_Tail.erase(0, m_Tail.size() - kTailBytes);
+}
+
 void FileDataReader::Consume(std::size_t bytes)
 {
+    Remember(std::string_view(m_Data).substr(m_Pos, bytes));
     m_Pos += bytes;
     m_Offset += std::int64_t(bytes);
+}
+
+char32_t FileDataReader::UnitAt(std::string_view data, std::size_t at) const
+{
+    if (m_Encoding == Encoding::Bytes)
+        return at < data.size() ? char32_t(static_cast<unsigned char>(data[at])) : 0xFFFF;
+    if (at + 1 >= data.size())
+        return 0xFFFF;
+    const auto first = static_cast<unsigned char>(data[at]);
+    const auto second = static_cast<unsigned char>(data[at + 1]);
+    return m_Encoding == Encoding::Utf16Le ? char32_t(first | second << 8) : char32_t(first << 8 | second);
+}
+
+std::size_t FileDataReader::FindLineEnd(std::string_view data, std::size_t from) const
+{
+    if (m_Encoding == Encoding::Bytes)
+        return data.find_first_of("\r\n", from);
+    for (std::size_t at = from; at + 1 < data.size(); at += 2)
+        if (const char32_t unit = UnitAt(data, at); unit == U'\r' || unit == U'\n')
+            return at;
+    return std::string_view::npos;
+}
+
+// The characters of a line in UTF-8 (a UTF-16 half without its other half
+// becomes U+FFFD).
+std::string FileDataReader::Decoded(std::string_view bytes) const
+{
+    if (m_Encoding == Encoding::Bytes)
+        return std::string(bytes);
+    std::string text;
+    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
+        char32_t c = UnitAt(bytes, at);
+        if (c >= 0xD800 && c < 0xDC00 && at + 3 < bytes.size()) {
+            const char32_t low = UnitAt(bytes, at + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                at += 2;
+            }
+        }
+        AppendUtf8(text, c >= 0xD800 && c < 0xE000 ? char32_t(0xFFFD) : c);
+    }
+    return text;
 }
 
 // Passes over the rest of a line too long to be a record, on past this
 // tick's piece; true once its end is passed, with the piece after it read.
 bool FileDataReader::PassOver()
 {
-    if (const std::size_t end = m_Data.find_first_of("\r\n", m_Pos); end != std::string::npos) {
-        m_AfterCr = m_Data[end] == '\r';
-        Consume(end + 1 - m_Pos);
+    if (const std::size_t end = FindLineEnd(m_Data, m_Pos); end != std::string::npos) {
+        m_AfterCr = UnitAt(m_Data, end) == U'\r';
+        Consume(end + UnitBytes() - m_Pos);
         m_PassingOver = false;
         return true;
     }
     Consume(m_Data.size() - m_Pos);
-    std::ifstream in(m_Path, std::ios::binary);
-    in.seekg(m_Offset);
-    std::string chunk(kScanChunk, '\0');
-    for (std::int64_t scanned = 0; in && scanned < kScanBytes && m_Offset < m_Stamp->size;) {
-        in.read(chunk.data(), std::streamsize(chunk.size()));
-        const auto got = std::min<std::int64_t>(in.gcount(), m_Stamp->size - m_Offset);
-        if (got <= 0)
+    for (std::int64_t scanned = 0; scanned < kScanBytes && m_Offset < m_Stamp->size;) {
+        const std::string chunk =
+            ReadBytes(m_File.Get(), m_Offset, std::min<std::int64_t>(kScanChunk, m_Stamp->size - m_Offset));
+        if (chunk.empty())
             break;
-        const auto end = std::find_if(chunk.begin(), chunk.begin() + got, IsLineEnd);
-        if (end != chunk.begin() + got) {
-            m_AfterCr = *end == '\r';
-            m_Offset += (end - chunk.begin()) + 1;
+        if (const std::size_t end = FindLineEnd(chunk, 0); end != std::string::npos) {
+            m_AfterCr = UnitAt(chunk, end) == U'\r';
+            Remember(std::string_view(chunk).substr(0, end + UnitBytes()));
+            m_Offset += std::int64_t(end + UnitBytes());
             m_PassingOver = false;
             ReadPiece();
             return true;
         }
-        m_Offset += got;
-        scanned += got;
+        Remember(chunk);
+        m_Offset += std::int64_t(chunk.size());
+        scanned += std::int64_t(chunk.size());
     }
     // A renamed file that ends within the line is done once it stands still.
     m_ReadToEnd = m_Offset == m_Stamp->size && m_StillTicks >= kStillTicks;
     return false;
 }
 
+// Another program has the file open: it may still be writing to it.
+bool FileDataReader::HeldByAnother() const
+{
+    const Lease lease = TakeLease(m_File.Get());
+    if (lease == Lease::Taken)
+        GiveBackLease(m_File.Get());
+    return lease == Lease::Refused;
+}
+
+// A last line without its end is whole once the file stood still and no
+// program that could go on writing it holds the file.
+bool FileDataReader::LastLineMayBeTaken() const
+{
+    return m_ReadToEnd && m_StillTicks >= kStillTicks && !HeldByAnother();
+}
+
 // Every line of the renamed file is taken: it goes, and its kept offset
-// with it.
+// with it, unless a program still holds it open (it may write more) or it
+// grew meanwhile. The lease held across the check and the removal keeps any
+// other open waiting until the file is gone.
 void FileDataReader::Finish()
 {
     if (!ReadingRenamedFile() || m_Pos < m_Data.size() || !m_ReadToEnd || !m_Stamp)
         return;
+    const int fd = m_File.Get();
+    const Lease lease = TakeLease(fd);
+    if (lease == Lease::Refused)
+        return;
+    const std::optional<Stamp> now = StampOf(fd);
     std::error_code error;
-    if (!std::filesystem::remove(m_Path, error))
+    const bool removed = now && now->size == m_Offset && std::filesystem::remove(m_Path, error);
+    if (lease == Lease::Taken)
+        GiveBackLease(fd);
+    if (!removed)
         return;
     std::filesystem::remove(ProgressPath(), error);
+    m_File.Reset();
     Reset();
 }
 
@@ -251,23 +452,23 @@ std::optional<std::string> FileDataReader::NextLine()
             break;
         if (m_Pos >= m_Data.size())
             break;
-        if (std::exchange(m_AfterCr, false) && m_Data[m_Pos] == '\n') {
-            Consume(1);
+        if (std::exchange(m_AfterCr, false) && UnitAt(m_Data, m_Pos) == U'\n') {
+            Consume(UnitBytes());
             continue;
         }
-        const std::size_t end = m_Data.find_first_of("\r\n", m_Pos);
+        const std::size_t end = FindLineEnd(m_Data, m_Pos);
         std::string line;
         if (end != std::string::npos) {
-            line = m_Data.substr(m_Pos, end - m_Pos);
-            m_AfterCr = m_Data[end] == '\r';
-            Consume(end + 1 - m_Pos);
+            line = Decoded(std::string_view(m_Data).substr(m_Pos, end - m_Pos));
+            m_AfterCr = UnitAt(m_Data, end) == U'\r';
+            Consume(end + UnitBytes() - m_Pos);
         } else if (m_Pos == 0 && m_Data.size() == kPieceBytes) {
             m_PassingOver = true;
             ++m_LinesPassedOver;
             continue;
-        } else if (m_ReadToEnd && m_StillTicks >= kStillTicks) {
-            line = m_Data.substr(m_Pos);
-            Consume(line.size());
+        } else if (LastLineMayBeTaken()) {
+            line = Decoded(std::string_view(m_Data).substr(m_Pos));
+            Consume(m_Data.size() - m_Pos);
         } else {
             break;
         }

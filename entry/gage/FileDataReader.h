@@ -5,27 +5,61 @@
 // follows it per tick. A line ends at CR LF, LF or CR alone; a CR is an end
 // at once, and an LF that comes right after it, in this tick or a later one,
 // is its second half. A last line without its end is taken once the file
-// has stood still for kStillTicks ticks, so that a writer's pieces of one
-// line written between ticks stay one line. A line that does not end within
-// kPieceBytes is no gage record: it is passed over up to its end in one
-// step.
+// has stood still for kStillTicks ticks (and, for the renamed file, once no
+// program holds it open), so that a writer's pieces of one line written
+// between ticks stay one line. A line that does not end within kPieceBytes
+// is no gage record: it is passed over up to its end in one step. A file
+// that begins with a UTF-16 byte-order mark is read as the text it holds.
 //
-// A file is read from its start again only when another file took its name
-// or it became shorter than what was taken; a new modification time alone
-// changes nothing.
+// A file is read from its start again when another file took its name, it
+// became shorter than what was taken, or the bytes before the point reached
+// are no longer the ones taken (a writer rewrote it in place); a new
+// modification time alone changes nothing.
 //
 // With "delete when done" the file is first renamed to a name of its own,
-// so that a writer appending meanwhile makes a new FILEDATA.TXT, and the
-// renamed file is deleted once all its lines are taken; a renamed file left
-// by an earlier run is finished first, from the offset last marked taken
-// (kept in a file beside it), so that no line of it is taken twice. The
-// file is renamed only while it ends with a line end or was taken whole, so
-// that a line being written is not cut in two. No Qt.
+// so that a writer opening the file by its name meanwhile makes a new
+// FILEDATA.TXT. A writer that kept the file open goes on writing into the
+// renamed file: its lines are taken as it grows, and the file is deleted
+// only once all its lines are taken and no program holds it open any more.
+// A renamed file left by an earlier run is finished first, from the offset
+// last marked taken (kept in a file beside it), so that no line of it is
+// taken twice. The file is renamed only while it ends with a line end or was
+// taken whole, so that a line being written is not cut in two.
+//
+// Every file is opened without waiting (a FIFO put under the name holds
+// nothing up) and never through a link, and its type is checked on what was
+// opened. No Qt.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace gage {
+
+// An open file's descriptor, closed with its owner.
+class FileDescriptor {
+public:
+    FileDescriptor() = default;
+    ~FileDescriptor() { Reset(); }
+    FileDescriptor(FileDescriptor&& other) noexcept : m_fd(other.Release()) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept
+    {
+        if (this != &other)
+            Reset(other.Release());
+        return *this;
+    }
+    int Get() const { return m_fd; }
+    void Reset(int fd = -1);
+
+private:
+    int Release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+    int m_fd = -1;
+};
 
 class FileDataReader {
 public:
@@ -33,17 +67,27 @@ public:
     static constexpr std::size_t kPieceBytes = 15000;
     // Ticks a file must stand still before its unended last line is taken.
     static constexpr int kStillTicks = 2;
+    // Bytes before the point reached that are kept to tell a file rewritten
+    // in place from one that grew.
+    static constexpr std::size_t kTailBytes = 256;
 
     // Starts a tick: looks at `file` (or, deleting when done, at `taking`,
     // the name the file is renamed to) as it is now.
     void BeginTick(const std::string& file, const std::string& taking, bool deleteWhenDone);
-    // The next line of this tick, without its line end and leading blanks;
-    // empty lines are passed over. Nothing when no line is ready.
+    // The next line of this tick, in UTF-8, without its line end and leading
+    // blanks; empty lines are passed over. Nothing when no line is ready.
     std::optional<std::string> NextLine();
     // Lines taken from the file being read.
     int LinesTaken() const { return m_LinesTaken; }
     // Lines passed over as too long, since the reader was made.
     int LinesPassedOver() const { return m_LinesPassedOver; }
+    // Deleting when done, the renamed file's name holds something that is
+    // not a regular file (a FIFO, a folder, a link): nothing is read until
+    // it is gone.
+    bool TakingIsNoFile() const { return m_TakingIsNoFile; }
+    // Whether the file as it stands now holds bytes not yet taken (a file
+    // that replaced the one read counts whole).
+    bool HasUntaken(const std::string& file, const std::string& taking, bool deleteWhenDone) const;
     // Every line taken so far of the renamed file is dealt with: a later
     // run goes on after it.
     void MarkTaken() const;
@@ -63,19 +107,36 @@ private:
             return device == other.device && inode == other.inode && born == other.born;
         }
     };
-    static std::optional<Stamp> StampOf(const std::string& path);
+    // How the file's characters are written.
+    enum class Encoding { Bytes, Utf16Le, Utf16Be };
+
+    static std::optional<Stamp> StampOf(int fd);
+    static std::optional<Stamp> StampOfPath(const std::string& path);
     std::string PathToRead(const std::string& file, const std::string& taking);
     std::string ProgressPath() const;
     void ResumeMarked(const Stamp& now);
+    bool RewrittenInPlace() const;
     void ReadPiece();
     bool PassOver();
     void Consume(std::size_t bytes);
+    void Remember(std::string_view taken);
+    void TakeByteOrderMark();
+    std::size_t FindLineEnd(std::string_view data, std::size_t from) const;
+    std::size_t UnitBytes() const { return m_Encoding == Encoding::Bytes ? 1 : 2; }
+    char32_t UnitAt(std::string_view data, std::size_t at) const;
+    std::string Decoded(std::string_view bytes) const;
     bool ReadingRenamedFile() const { return m_DeleteWhenDone && m_Path == m_Taking; }
+    bool HeldByAnother() const;
+    bool LastLineMayBeTaken() const;
     void Finish();
 
     std::string m_Path;
+    FileDescriptor m_File; // the file of this tick, open from BeginTick to the next
     std::int64_t m_Offset = 0;
     std::optional<Stamp> m_Stamp;
+    // The last bytes taken, up to kTailBytes, ending at m_Offset.
+    std::string m_Tail;
+    Encoding m_Encoding = Encoding::Bytes;
     // Ticks in a row that found the file as the one before.
     int m_StillTicks = 0;
     int m_LinesTaken = 0;
@@ -84,6 +145,7 @@ private:
     bool m_AfterCr = false;
     // Within a line too long to be a record, until its end.
     bool m_PassingOver = false;
+    bool m_TakingIsNoFile = false;
 
     // This tick.
     std::string m_Taking;

@@ -89,10 +89,9 @@ gage::Delivery GageDeliveryImpl::Deliver(CommGuest& guest, const gage::GageReadi
     double value = reading.value;
     bool applied = false;
     bool reasonable = true;
-    // A sample text without a digit holds no reading: it is unreasonable.
-    const bool number = reading.traceability
-                        || std::any_of(reading.text.begin(), reading.text.end(),
-                                       [](char32_t c) { return c >= U'0' && c <= U'9'; });
+    // A sample text that does not begin with a number holds no reading: it
+    // is unreasonable, whatever digits follow other characters.
+    const bool number = reading.traceability || gage::StartsWithNumber(reading.text);
     if (RefusedWithBox(doc, reading))
         return gage::Delivery::Delivered;
     if (!number) {
@@ -168,6 +167,20 @@ bool GageDeliveryImpl::HoldsFileData()
     return false;
 }
 
+bool GageDeliveryImpl::FileDataFormReady()
+{
+    for (int i = 0; i < m_Manager.m_GuestCount; ++i) {
+        const CommGuest& guest = m_Manager.m_GuestList[std::size_t(i)];
+        if (guest.m_Port != 7 || !guest.m_pDoc)
+            continue;
+        for (CView* view : guest.m_pDoc->Views())
+            if (const auto* form = dynamic_cast<CSgrpView*>(view);
+                form && form->m_bNewSubgroup && !form->m_pFieldEdits.empty() && form->m_pFieldEdits.front())
+                return true;
+    }
+    return false;
+}
+
 bool GageDeliveryImpl::HandOverColumns(CSgrpView& view, const gage::GageReading& reading)
 {
     struct Column {
@@ -218,6 +231,12 @@ void GageDeliveryImpl::ReportRecord(const gage::RecordOutcome& outcome)
         if (sound)
             platform::PlaySound(sound, platform::SND_ASYNC);
         platform::SetStatusText(QString(kStatusPrefix) + text);
+        // A line of the gage text file is used up once taken: one that no
+        // form took is named, so that the user can enter it by hand.
+        if (outcome.port == 7 && (outcome.matched == 0 || m_HotHits == 0))
+            platform::AfxMessageBox(QString("Gage sample: %1 NOT used!\nNo entry window in New mode takes this line of "
+                                            "FILEDATA.TXT.")
+                                        .arg(QString::fromStdU32String(outcome.record)));
     }
     if (specialOptions.Has("SHOWGAGEREC"))
         platform::SetStatusText("Gage Record: [" + QString::fromStdString(gage::ShownBlanks(outcome.record)) + "]");

@@ -19,6 +19,7 @@ public:
     gage::Delivery Deliver(CommGuest& guest, const gage::GageReading& reading) override;
     void ReportRecord(const gage::RecordOutcome& outcome) override;
     bool HoldsFileData() override;
+    bool FileDataFormReady() override;
 
 private:
     CSgrpView* TargetView(const CommGuest& guest);

@@ -80,6 +80,21 @@ double SampleValue(TextView text)
     return platform::ReadNumber(narrow);
 }
 
+bool StartsWithNumber(TextView text)
+{
+    const auto isBlank = [](char32_t c) { return c == U' ' || c == U'\t'; };
+    const auto isDigit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+    std::size_t at = 0;
+    while (at < text.size() && isBlank(text[at]))
+        ++at;
+    if (at < text.size() && (text[at] == U'+' || text[at] == U'-'))
+        for (++at; at < text.size() && isBlank(text[at]);)
+            ++at;
+    if (at < text.size() && text[at] == U'.')
+        ++at;
+    return at < text.size() && isDigit(text[at]);
+}
+
 GuestMatch MatchGuest(const Text& record, int index, const GageGuest& guest, Dp3State dp3)
 {
     GuestMatch m;

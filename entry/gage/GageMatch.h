@@ -60,5 +60,8 @@ GuestMatch MatchGuest(const Text& record, int index, const GageGuest& guest, Dp3
 Text SampleText(TextView record, int pos, int len);
 // The number at the start of a sample text (0 when none).
 double SampleValue(TextView text);
+// Whether a sample text holds a reading: after blanks and a sign it begins
+// with a number ("12.5", "  -3", "+ .5"); any other text is no reading.
+bool StartsWithNumber(TextView text);
 
 } // namespace gage

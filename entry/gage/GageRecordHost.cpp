@@ -14,6 +14,7 @@
 #include "platform/ui/FrameServices.h"
 #include "platform/ui/Prompt.h"
 
+#include <utility>
 
 using namespace platform;
 
@@ -34,10 +35,34 @@ std::string WorkingFile(const char* name)
     return ResolvePath((SharedState().m_WorkingFolder + "/" + name).toStdString());
 }
 
+bool DeleteWhenDone()
+{
+    return options::OptionText(SpecialOptionsText()).Has(options::keywords::kFileDataDoneDelete);
+}
+
 } // namespace
+
+GageRecordHost::GageRecordHost(CCommManagerDlg& manager) : m_Manager(manager)
+{
+    // Every new subgroup of a port-7 document, stored by the gage or by the
+    // user, marks the lines taken up to it: a kill after its row repeats none.
+    g_AfterNewSubgroupStored = [this](const CQuorinDoc& doc) {
+        if (doc.m_CommPort == 7)
+            m_FileData.MarkTaken();
+    };
+}
+
+GageRecordHost::~GageRecordHost()
+{
+    g_AfterNewSubgroupStored = nullptr;
+}
 
 void GageRecordHost::Process(int port, const QString& text)
 {
+    // A call that comes while one runs is dropped: it must not make the
+    // running one look at FILEDATA.TXT afresh, past the bound of its poll.
+    if (m_Manager.m_Busy)
+        return;
     m_FileDataBegun = false;
     gage::ProcessComm(port, text.toStdU32String(), SpecialOptionsText(), m_Manager, *this);
 }
@@ -90,8 +115,35 @@ bool GageRecordHost::FileDataWindowOpen()
 // a form holds a subgroup whose save was refused.
 bool GageRecordHost::FileDataWaits()
 {
-    return m_Manager.m_InputStopped || !FileDataWindowOpen()
-           || (m_Manager.m_Delivery && m_Manager.m_Delivery->HoldsFileData());
+    if (m_Manager.m_InputStopped || (m_Manager.m_Delivery && m_Manager.m_Delivery->HoldsFileData()))
+        return true;
+    if (!FileDataWindowOpen() || (m_Manager.m_Delivery && !m_Manager.m_Delivery->FileDataFormReady())) {
+        TellWaiting();
+        return true;
+    }
+    m_WaitingTold = false;
+    return false;
+}
+
+void GageRecordHost::TellWaiting()
+{
+    if (m_WaitingTold
+        || !m_FileData.HasUntaken(WorkingFile("FILEDATA.TXT"), WorkingFile(kFileDataTaking), DeleteWhenDone()))
+        return;
+    platform::SetStatusText("For Help, press F1   FILEDATA.TXT waits: no entry window of port 7 is in New mode.");
+    m_WaitingTold = true;
+}
+
+void GageRecordHost::TellTakingIsNoFile()
+{
+    if (!m_FileData.TakingIsNoFile()) {
+        m_TakingNoFileTold = false;
+        return;
+    }
+    if (std::exchange(m_TakingNoFileTold, true))
+        return;
+    platform::SetStatusText("FILEDATA.TAKING is not a regular file: no line of FILEDATA.TXT is taken until it is "
+                            "removed.");
 }
 
 gage::Text GageRecordHost::NextFileDataLine()
@@ -100,10 +152,9 @@ gage::Text GageRecordHost::NextFileDataLine()
         return {};
     AppState* app = &SharedState();
     if (!m_FileDataBegun) {
-        const options::OptionText specialOptions(app->m_SpecialOptions.toStdString());
-        m_FileData.BeginTick(WorkingFile("FILEDATA.TXT"), WorkingFile(kFileDataTaking),
-                             specialOptions.Has(options::keywords::kFileDataDoneDelete));
+        m_FileData.BeginTick(WorkingFile("FILEDATA.TXT"), WorkingFile(kFileDataTaking), DeleteWhenDone());
         m_FileDataBegun = true;
+        TellTakingIsNoFile();
     }
     const int passedOver = m_FileData.LinesPassedOver();
     const std::optional<std::string> line = m_FileData.NextLine();
@@ -171,14 +222,7 @@ gage::Delivery GageRecordHost::Deliver(const gage::GageReading& reading)
         guest.m_LastValue = reading.value;
     if (!m_Manager.m_Delivery)
         return gage::Delivery::None;
-    if (reading.port != 7)
-        return m_Manager.m_Delivery->Deliver(guest, reading);
-    // The subgroup a line of the gage text file completes marks the line
-    // taken the moment its row is in: a kill after it repeats nothing.
-    g_AfterNewSubgroupStored = [this] { m_FileData.MarkTaken(); };
-    const gage::Delivery delivery = m_Manager.m_Delivery->Deliver(guest, reading);
-    g_AfterNewSubgroupStored = nullptr;
-    return delivery;
+    return m_Manager.m_Delivery->Deliver(guest, reading);
 }
 
 void GageRecordHost::RecordDone(const gage::RecordOutcome& outcome)

@@ -12,7 +12,10 @@ class CCommManagerDlg;
 
 class GageRecordHost : public gage::GageHost {
 public:
-    explicit GageRecordHost(CCommManagerDlg& manager) : m_Manager(manager) {}
+    explicit GageRecordHost(CCommManagerDlg& manager);
+    ~GageRecordHost() override;
+    GageRecordHost(const GageRecordHost&) = delete;
+    GageRecordHost& operator=(const GageRecordHost&) = delete;
 
     // One call of the record handling for `port`; `text` is the sample of
     // port 8.
@@ -37,6 +40,8 @@ public:
 private:
     static bool FileDataWindowOpen();
     bool FileDataWaits();
+    void TellWaiting();
+    void TellTakingIsNoFile();
     void ShowPassedOver() const;
 
     CCommManagerDlg& m_Manager;
@@ -45,4 +50,8 @@ private:
     bool m_FileDataBegun = false;
     // The line before the one being handled was passed over as too long.
     bool m_PassedOverShown = false;
+    // The status bar said that lines wait for a form in New mode, or that
+    // FILEDATA.TAKING is no file; each is said once until it changes.
+    bool m_WaitingTold = false;
+    bool m_TakingNoFileTold = false;
 };

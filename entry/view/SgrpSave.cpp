@@ -141,7 +141,7 @@ bool CSgrpView::StoreSubgroup(bool* selectionLoaded)
         m_SavedKey = doc.KeyOf(composed.date, doc.m_InsertedTime.isEmpty() ? composed.time : doc.m_InsertedTime);
         doc.m_NewSgAdded = true;
         if (g_AfterNewSubgroupStored)
-            g_AfterNewSubgroupStored();
+            g_AfterNewSubgroupStored(doc);
         if (m_OutOfControlAlarm)
             *selectionLoaded = m_OutOfControlAlarm(doc, {row.fields, composed.date, composed.time});
         return true;

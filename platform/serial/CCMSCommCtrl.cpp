@@ -1,5 +1,6 @@
 #include "platform/serial/CCMSCommCtrl.h"
 
+#include "platform/os/Clock.h"
 #include "platform/serial/SerialDevice.h"
 
 #include <algorithm>
@@ -42,6 +43,8 @@ QSerialPort::FlowControl QtFlowControl(long handshaking)
 // enough to follow a busy handler closely, seldom enough to cost nothing
 // while a box keeps it busy.
 constexpr int kRaiseAgainMs = 50;
+// How often a lost port looks at the clock for its next try.
+constexpr int kRetryLookMs = 250;
 
 } // namespace
 
@@ -52,6 +55,41 @@ CCMSCommCtrl::CCMSCommCtrl(short commPort, QObject* parent)
     m_raiseAgain.setInterval(kRaiseAgainMs);
     connect(&m_port, &QSerialPort::readyRead, this, &CCMSCommCtrl::RaiseOnComm);
     connect(&m_raiseAgain, &QTimer::timeout, this, &CCMSCommCtrl::RaiseOnComm);
+    m_retry.setInterval(kRetryLookMs);
+    connect(&m_retry, &QTimer::timeout, this, &CCMSCommCtrl::Retry);
+    // Queued: the port is closed after Qt has finished with the failed read.
+    connect(&m_port, &QSerialPort::errorOccurred, this, &CCMSCommCtrl::Failed, Qt::QueuedConnection);
+}
+
+// A hung-up or vanished device keeps reporting its end: the port is closed
+// so that nothing polls it, and tried again later.
+void CCMSCommCtrl::Failed(QSerialPort::SerialPortError error)
+{
+    if (!m_port.isOpen()
+        || (error != QSerialPort::ResourceError && error != QSerialPort::ReadError
+            && error != QSerialPort::WriteError))
+        return;
+    const QString reason = m_port.errorString();
+    m_raiseAgain.stop();
+    m_port.close();
+    m_lost = true;
+    m_lostAtMs = Clock::Instance().TickMs();
+    m_retry.start();
+    emit PortLost(reason);
+}
+
+void CCMSCommCtrl::Retry()
+{
+    if (Clock::Instance().TickMs() - m_lostAtMs < kRetryMs)
+        return;
+    m_lostAtMs = Clock::Instance().TickMs();
+    if (!Open())
+        return;
+    m_lost = false;
+    m_retry.stop();
+    emit PortBack();
+    if (m_port.bytesAvailable() > 0)
+        RaiseOnComm();
 }
 
 void CCMSCommCtrl::RaiseOnComm()
@@ -115,20 +153,27 @@ QString CCMSCommCtrl::DevicePath() const
 
 void CCMSCommCtrl::SetPortOpen(bool open)
 {
+    m_lost = false;
+    m_retry.stop();
     if (!open) {
         m_raiseAgain.stop();
         m_port.close();
         return;
     }
-    if (m_port.isOpen())
-        return;
+    if (!m_port.isOpen())
+        Open();
+}
+
+bool CCMSCommCtrl::Open()
+{
     m_port.setPortName(DevicePath());
     ApplyLine();
     m_port.setFlowControl(QtFlowControl(m_handshaking));
     if (!m_port.open(QIODevice::ReadWrite))
-        return;
+        return false;
     if (!m_port.setDataTerminalReady(m_dtrEnable))
         m_port.clearError();
+    return true;
 }
 
 void CCMSCommCtrl::ApplyLine()

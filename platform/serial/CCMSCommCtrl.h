@@ -6,6 +6,11 @@
 // arrive, and again while a handler leaves them waiting (one that was busy
 // with other input takes them on a later event).
 //
+// A port that fails while open (its device hung up or went away) is closed
+// and PortLost is raised once; it is then tried again every
+// kRetryMs of the program's clock, and PortBack is raised when it opened
+// again. Closing the port ends the retries.
+//
 // Properties set while the port is closed take effect when it opens; line
 // settings, handshaking and DTR set while it is open apply at once. A
 // settings text that does not parse is refused and the previous settings
@@ -17,6 +22,7 @@
 #include <QSerialPort>
 #include <QString>
 #include <QTimer>
+#include <cstdint>
 
 namespace platform {
 
@@ -44,6 +50,9 @@ public:
     // waiting for more.
     void ReadDevice();
     bool GetPortOpen() const { return m_port.isOpen(); }
+    // The port failed and is being tried again.
+    bool IsLost() const { return m_lost; }
+    static constexpr int kRetryMs = 3000;
     // TRUE opens the port of CommPort with the current settings; a failed
     // open leaves GetPortOpen false. FALSE closes it.
     void SetPortOpen(bool open);
@@ -57,10 +66,17 @@ public:
 
 signals:
     void OnComm();
+    // The port failed and was closed; `reason` is the system's word for it.
+    void PortLost(const QString& reason);
+    // A lost port opened again.
+    void PortBack();
 
 private:
     void ApplyLine();
     void RaiseOnComm();
+    bool Open();
+    void Failed(QSerialPort::SerialPortError error);
+    void Retry();
 
     QSerialPort m_port;
     short m_commPort;
@@ -70,6 +86,11 @@ private:
     bool m_dtrEnable = false;
     short m_inputLen = 0;
     QTimer m_raiseAgain;
+    bool m_lost = false;
+    std::int64_t m_lostAtMs = 0;
+    // Looks at the clock now and then while the port is lost; the retry
+    // itself waits for kRetryMs of the clock.
+    QTimer m_retry;
 };
 
 } // namespace platform

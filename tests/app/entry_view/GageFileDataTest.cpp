@@ -2,6 +2,9 @@
 // read from a real Part file: what its table holds afterwards, the boxes,
 // and the lines that wait in the file.
 #include "entry/gage/CommManagerDlg.h"
+#include "entry/gage/FileDataReader.h"
+#include "platform/sound/Sound.h"
+#include "platform/ui/AppWindow.h"
 #include "tests/app/entry_view/GageFormFixture.h"
 
 #include <QFile>
@@ -27,6 +30,8 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append));
         file.write(bytes);
     }
+
+    QString Status() const { return m_Frame.MessageText(); }
 
     // One poll of the main frame's timer, two seconds after the last.
     void Tick()
@@ -86,6 +91,139 @@ TEST_F(GageFileDataTest, AfterARefusedSaveTheLinesWaitInTheFileUntilTheFormIsSav
     EXPECT_EQ(StoredSamples(), (QList<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(m_Prompts.Shown().size(), 1);
     EXPECT_EQ(Samples(view), QStringList(5, ""));
+}
+
+// A line is a reading only when it begins with a number: any other is
+// unreasonable, with its sound, and nothing is stored. A file written in
+// UTF-16 with its byte-order mark is read as the text it holds.
+TEST_F(GageFileDataTest, ALineThatDoesNotBeginWithANumberIsUnreasonableAndUtf16IsReadAsText)
+{
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    WriteFileData("1.5\r\n");
+    Tick();
+    const QByteArray lines[] = {QByteArray("\0" "13.5", 5), "\x01\x02\x1b[31m108", "\x01\x02" "109\x7f",
+                                "\xff\xfe" "1", "x12", "nan", "#5", "- ", "."};
+    for (const QByteArray& line : lines) {
+        SCOPED_TRACE(line.toPercentEncoding().toStdString());
+        platform::ClearSoundRequests();
+        WriteFileData(line + "\r\n");
+        Tick();
+        EXPECT_EQ(platform::SoundRequests(), QStringList{"unreas.wav ASYNC"});
+        EXPECT_EQ(Status(), "For Help, press F1   Last Gage Error: Sample was unreasonable.");
+        EXPECT_EQ(Samples(view), (QStringList{" 1.500", "", "", "", ""}));
+    }
+    EXPECT_EQ(Rows(), QStringList());
+
+    QFile::remove(m_Dir.filePath("FILEDATA.TXT"));
+    QByteArray utf16("\xFF\xFE");
+    for (int i = 1; i <= 9; ++i) {
+        const QString line = QString::number(300.5 + i) + "\r\n";
+        utf16.append(reinterpret_cast<const char*>(line.utf16()), line.size() * 2);
+    }
+    WriteFileData(utf16);
+    Tick();
+    EXPECT_EQ(StoredSamples(), (QList<double>{1.5, 301.5, 302.5, 303.5, 304.5, 305.5, 306.5, 307.5, 308.5, 309.5}));
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+// While the form browses a stored subgroup the lines wait in the file (the
+// status bar says so once) and are stored, in order, once it is in New mode.
+TEST_F(GageFileDataTest, LinesWaitWhileTheFormBrowsesAndAreStoredOnceItIsInNewMode)
+{
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    WriteFileData("1\r\n2\r\n3\r\n4\r\n5\r\n");
+    Tick();
+    view->CancelEdit();
+    ASSERT_FALSE(view->m_bNewSubgroup);
+    WriteFileData("6\r\n7\r\n8\r\n9\r\n10\r\n");
+    Tick();
+    EXPECT_EQ(Status(), "For Help, press F1   FILEDATA.TXT waits: no entry window of port 7 is in New mode.");
+    platform::SetStatusText("For Help, press F1");
+    Tick();
+    Tick();
+    EXPECT_EQ(Status(), "For Help, press F1");
+    EXPECT_EQ(StoredSamples(), (QList<double>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(m_App.m_FileDataLine, 5);
+
+    view->OnGotoNextSubgroup();
+    ASSERT_TRUE(view->m_bNewSubgroup);
+    Tick();
+    EXPECT_EQ(StoredSamples(), (QList<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << qPrintable(m_Prompts.Texts().join("\n"));
+}
+
+// A line for a gage whose form is not open is refused with a box that names
+// it; the lines after it are taken in their order.
+TEST_F(GageFileDataTest, ALineNoOpenFormTakesIsRefusedWithABoxNamingIt)
+{
+    partfiles::RunSql(Path(), {"UPDATE [_QDZ2_Char Descriptions] SET [Gage-ID] = 'A1', [Gage-IDPos] = 1, "
+                               "[Gage-SPos] = 4"});
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    WriteFileData("A1 1.1\r\nA1 1.2\r\nB2 9.9\r\nA1 1.3\r\nA1 1.4\r\nA1 1.5\r\n");
+    m_Prompts.Answer(IDOK);
+    Tick();
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].text,
+              "Gage sample: B2 9.9 NOT used!\nNo entry window in New mode takes this line of FILEDATA.TXT.");
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, kAppName);
+    Tick();
+    EXPECT_EQ(StoredSamples(), (QList<double>{1.1, 1.2, 1.3, 1.4, 1.5}));
+    EXPECT_EQ(m_App.m_FileDataLine, 6);
+}
+
+// A subgroup held in the form after a refused save and then saved by hand
+// marks its lines taken: the next start, after a kill, goes on after them.
+TEST_F(GageFileDataTest, AHeldSubgroupSavedByHandMarksItsLinesTakenForTheNextStart)
+{
+    m_App.m_SpecialOptions = "FILETIMER=ON,FILEDATADONE=DELETE";
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    view->FieldEdit(1)->SetWindowText("25:99");
+    WriteFileData("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n");
+    m_Prompts.Answer(IDOK);
+    Tick();
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    view->FieldEdit(1)->SetWindowText("08:00:00");
+    view->OnSaveAndNew();
+    EXPECT_EQ(StoredSamples(), (QList<double>{1, 2, 3, 4, 5}));
+
+    // What a start after a kill here takes first.
+    gage::FileDataReader restarted;
+    restarted.BeginTick(m_Dir.filePath("FILEDATA.TXT").toStdString(), m_Dir.filePath("FILEDATA.TAKING").toStdString(),
+                        true);
+    EXPECT_EQ(restarted.NextLine(), "6");
+}
+
+// Ticks of the timer that come while a poll takes its readings are dropped
+// whole: one poll takes at most its bound of the file, and every reading
+// is stored once, in order.
+TEST_F(GageFileDataTest, APollTakesAtMostItsBoundEvenWhenTicksComeDuringIt)
+{
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    QByteArray bytes;
+    QList<double> expected;
+    for (int i = 1; i <= 2000; ++i) {
+        bytes += QByteArray::number(i).leftJustified(70, ' ') + "\r\n";
+        expected << i;
+    }
+    ASSERT_EQ(bytes.size(), 144000);
+    WriteFileData(bytes);
+    int nested = 0;
+    for (int i = 0; i < 50; ++i)
+        QMetaObject::invokeMethod(
+            qApp, [&] { ++nested, m_App.m_CommManager.CommProcess(7, {}); }, Qt::QueuedConnection);
+    Tick();
+    EXPECT_GT(nested, 0);
+    EXPECT_GT(m_App.m_FileDataLine, 0);
+    EXPECT_LE(m_App.m_FileDataLine, int(gage::FileDataReader::kPieceBytes / 72));
+    for (int tick = 0; tick < 30 && m_App.m_FileDataLine < 2000; ++tick)
+        Tick();
+    EXPECT_EQ(StoredSamples(), expected);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << qPrintable(m_Prompts.Texts().join("\n"));
 }
 
 class GageFileDataBulkTest : public GageFileDataTest {

@@ -236,13 +236,15 @@ TEST_F(GageSampleTest, AFormulaResultThatIsNoNumberIsIgnoredEvenUnderPopupWarn)
     EXPECT_EQ(Status(), "For Help, press F1   Last Gage Error: Sample was unreasonable.");
 }
 
-// A sample text without a digit is no reading, whichever way it came: the
-// unreasonable path takes it, and no sample is filled.
-TEST_F(GageSampleTest, ASampleWithoutADigitIsUnreasonableFromEveryPort)
+// A sample text that does not begin with a number is no reading, whichever
+// way it came, whatever digits follow: the unreasonable path takes it, and
+// no sample is filled.
+TEST_F(GageSampleTest, ASampleThatDoesNotBeginWithANumberIsUnreasonableFromEveryPort)
 {
     CSgrpView* view = NewForm();
     for (const int port : {1, 7, 8}) {
-        for (const char* text : {"abc", "\x01\x02\x7f", "+ -.", " "}) {
+        for (const char* text : {"abc", "\x01\x02\x7f", "+ -.", " ", "\x01\x02\x1b[31m108", "\x01\x02" "109\x7f",
+                                 "\xc3\xbf\xc3\xbe" "1", "x12", "#5", "-", "e5"}) {
             SCOPED_TRACE(std::to_string(port) + " " + text);
             platform::ClearSoundRequests();
             Feed(view, text, port);

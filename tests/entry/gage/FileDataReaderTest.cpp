@@ -7,13 +7,86 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// A writer in a child process, told what to do step by step: 'O' opens the
+// file to append, 'T' opens it truncated, 'W' writes what follows, 'C'
+// closes it. Each step is done when its call returns. The child ends when
+// the writer goes.
+class ChildWriter {
+public:
+    explicit ChildWriter(const std::string& path)
+    {
+        int orders[2], done[2];
+        if (::pipe(orders) != 0 || ::pipe(done) != 0)
+            return;
+        m_Child = ::fork();
+        if (m_Child == 0) {
+            ::close(orders[1]);
+            ::close(done[0]);
+            Serve(path.c_str(), orders[0], done[1]);
+        }
+        ::close(orders[0]);
+        ::close(done[1]);
+        m_Orders = orders[1];
+        m_Done = done[0];
+    }
+    ~ChildWriter() { End(); }
+    ChildWriter(const ChildWriter&) = delete;
+    ChildWriter& operator=(const ChildWriter&) = delete;
+
+    void Do(char order, const std::string& bytes = {})
+    {
+        const std::string message = order + bytes;
+        ASSERT_EQ(::write(m_Orders, message.data(), message.size()), ssize_t(message.size()));
+        char ok = 0;
+        ASSERT_EQ(::read(m_Done, &ok, 1), 1);
+    }
+    // The child closes its file and ends.
+    void End()
+    {
+        if (m_Child <= 0)
+            return;
+        ::close(m_Orders);
+        ::close(m_Done);
+        ::waitpid(m_Child, nullptr, 0);
+        m_Child = -1;
+    }
+
+private:
+    [[noreturn]] static void Serve(const char* path, int orders, int done)
+    {
+        int fd = -1;
+        char message[4096];
+        for (ssize_t n; (n = ::read(orders, message, sizeof message)) > 0;) {
+            if (message[0] == 'O' || message[0] == 'T') {
+                if (fd >= 0)
+                    ::close(fd);
+                fd = ::open(path, O_WRONLY | O_CREAT | (message[0] == 'T' ? O_TRUNC : O_APPEND), 0644);
+            } else if (message[0] == 'W') {
+                (void)!::write(fd, message + 1, std::size_t(n - 1));
+            } else if (message[0] == 'C') {
+                ::close(fd);
+                fd = -1;
+            }
+            (void)!::write(done, "k", 1);
+        }
+        ::_exit(0);
+    }
+
+    pid_t m_Child = -1;
+    int m_Orders = -1;
+    int m_Done = -1;
+};
 
 class FileDataReading : public ::testing::Test {
 public:
@@ -247,6 +320,131 @@ TEST_F(FileDataReading, DeletingWhenDoneRenamesFirstSoALineAppendedMeanwhileCome
     EXPECT_FALSE(fs::exists(Taking()));
 }
 
+// A writer that keeps its file open goes on writing into the renamed file:
+// those lines are taken too, and the file goes only once the writer has
+// closed it. Its unended last line waits while it holds the file.
+TEST_F(FileDataReading, AWriterHoldingItsFileOpenLosesNoLineWhenDeletingWhenDone)
+{
+    ChildWriter writer(File());
+    writer.Do('O');
+    writer.Do('W', "1\r\n2\r\n3\r\n");
+    Lines taken = Tick(true);
+    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_TRUE(fs::exists(Taking()));
+    writer.Do('W', "4\r\n5\r\n");
+    for (const Lines& more : {Tick(true), Tick(true)})
+        taken.insert(taken.end(), more.begin(), more.end());
+    writer.Do('W', "6");
+    for (int tick = 0; tick < 4; ++tick)
+        ASSERT_EQ(Tick(true), Lines{});
+    EXPECT_TRUE(fs::exists(Taking()));
+    writer.Do('W', "\r\n7\r\n");
+    for (const Lines& more : {Tick(true), Tick(true)})
+        taken.insert(taken.end(), more.begin(), more.end());
+    EXPECT_TRUE(fs::exists(Taking()));
+    writer.Do('W', "8");
+    writer.End();
+    for (int tick = 0; tick < 4; ++tick) {
+        const Lines more = Tick(true);
+        taken.insert(taken.end(), more.begin(), more.end());
+    }
+    EXPECT_EQ(taken, (Lines{"1", "2", "3", "4", "5", "6", "7", "8"}));
+    EXPECT_FALSE(fs::exists(Taking()));
+    EXPECT_FALSE(fs::exists(File()));
+}
+
+// A writer that opens its file truncated each time: a rewrite of the same
+// length or a longer one is read from its start, and a line that is still
+// being written after the truncation is taken only whole.
+TEST_F(FileDataReading, AFileRewrittenInPlaceIsReadFromItsStartAndOnlyWholeLinesAreTaken)
+{
+    ChildWriter writer(File());
+    Lines taken;
+    const auto tick = [&] {
+        const Lines more = Tick();
+        taken.insert(taken.end(), more.begin(), more.end());
+    };
+    writer.Do('T', "");
+    writer.Do('W', "11\r\n12\r\n13\r\n14\r\n15\r\n");
+    tick();
+    writer.Do('T', "");
+    writer.Do('W', "21\r\n22\r\n23\r\n24\r\n25\r\n");
+    tick();
+    writer.Do('T', "");
+    writer.Do('W', "3000");
+    tick();
+    writer.Do('W', "1\r\n30002\r\n30003\r\n300");
+    tick();
+    tick();
+    tick();
+    writer.Do('W', "04\r\n30005\r\n");
+    tick();
+    writer.Do('C');
+    EXPECT_EQ(taken, (Lines{"11", "12", "13", "14", "15", "21", "22", "23", "24", "25", "30001", "30002", "30003",
+                            "30004", "30005"}));
+}
+
+// A file written as UTF-16 with its byte-order mark, either way round, is
+// read as the text it holds; so is UTF-8 with a mark.
+TEST_F(FileDataReading, AFileWithAByteOrderMarkIsReadAsTheTextItHolds)
+{
+    const auto utf16 = [](const std::u16string& text, bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char16_t c : text) {
+            const char low = char(c & 0xFF), high = char(c >> 8);
+            bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+        }
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"UTF-16LE", utf16(u"301.5\r\n302.5\n \u00b5303.5\r\n", false)},
+        {"UTF-16BE", utf16(u"301.5\r\n302.5\n \u00b5303.5\r\n", true)},
+        {"UTF-8", "\xEF\xBB\xBF" "301.5\r\n302.5\n \xC2\xB5" "303.5\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(File());
+        m_Reader.Reset();
+        std::ofstream(File(), std::ios::binary) << c.bytes.substr(0, c.bytes.size() - 7);
+        EXPECT_EQ(Tick(), (Lines{"301.5", "302.5"}));
+        std::ofstream(File(), std::ios::binary | std::ios::app) << c.bytes.substr(c.bytes.size() - 7);
+        EXPECT_EQ(Tick(), Lines{"\xC2\xB5" "303.5"});
+        EXPECT_EQ(Tick(true), Lines{});
+        EXPECT_FALSE(fs::exists(File()));
+    }
+}
+
+// A FIFO, a folder or a link under either name holds nothing up; under the
+// renamed file's name it is told, and the file waits until it is gone.
+TEST_F(FileDataReading, AFifoFolderOrLinkUnderEitherNameIsNeverWaitedOn)
+{
+    ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+    EXPECT_EQ(Tick(), Lines{});
+    EXPECT_EQ(Tick(true), Lines{});
+    EXPECT_FALSE(m_Reader.TakingIsNoFile());
+    fs::remove(File());
+    Append("5.5\r\n");
+    using Make = void (*)(const std::string&, const std::string&);
+    const Make makers[] = {
+        [](const std::string& taking, const std::string&) { ASSERT_EQ(::mkfifo(taking.c_str(), 0600), 0); },
+        [](const std::string& taking, const std::string&) { fs::create_directory(taking); },
+        [](const std::string& taking, const std::string& file) { fs::create_symlink(file, taking); },
+    };
+    for (const Make make : makers) {
+        make(Taking(), File());
+        EXPECT_EQ(Tick(true), Lines{});
+        EXPECT_TRUE(m_Reader.TakingIsNoFile());
+        EXPECT_TRUE(fs::exists(File()));
+        fs::remove(Taking());
+    }
+    EXPECT_EQ(Tick(true), Lines{"5.5"});
+    EXPECT_FALSE(m_Reader.TakingIsNoFile());
+}
+
 TEST_F(FileDataReading, ARenamedFileLeftByAnEarlierRunIsTakenFirst)
 {
     std::ofstream(Taking(), std::ios::binary) << "OLD 1\r\n";
@@ -309,6 +507,7 @@ TEST_F(FileDataReading, TheNextRunGoesOnAfterTheLastLineMarkedTaken)
     EXPECT_EQ(m_Reader.NextLine(), "A2");
     m_Reader.MarkTaken();
     EXPECT_EQ(m_Reader.NextLine(), "A3"); // taken, never marked
+    m_Reader = gage::FileDataReader();    // the run ends: its file is closed
 
     gage::FileDataReader restarted;
     restarted.BeginTick(File(), Taking(), true);

@@ -12,7 +12,9 @@
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 #include <QLabel>
 #include <QMdiArea>
 #include <QTemporaryDir>
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <time.h>
 #include <utility>
 
 using namespace platform;
@@ -120,6 +123,71 @@ TEST_F(GageRecordHandling, AReadingFromAGageOnASerialPortReachesItsGuest)
     ASSERT_TRUE(PumpUntil([&] { return m_Manager.CommCtrl(2).GetInBufferCount() == 0; }));
     EXPECT_TRUE(m_Manager.m_PortBuffer[2].empty());
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+namespace {
+
+double ProcessCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1.0e6;
+}
+
+// Lets the event loop run for `ms` of real time, idle when nothing happens.
+void RunEventLoopFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+// The gage's device hangs up and goes away: the port is closed and nothing
+// polls it, the status bar says so once, and when the device is back under
+// its name the port opens again on a later try and its records are taken.
+TEST_F(GageRecordHandling, AGagePortThatGoesAwayIsToldOnceLeftIdleAndTakenAgainWhenItComesBack)
+{
+    std::optional<PseudoTerminal> gage(std::in_place);
+    const QString device = m_Dir.filePath("gage-port");
+    ASSERT_TRUE(QFile::link(gage->Path(), device));
+    ScopedCommDevice named(2, device);
+    m_Manager.CommSignup(&m_Doc, 2, "9600,n,8,1", 0, "", 0, 0, 1, 6, 0, 0, "");
+    ASSERT_TRUE(m_Manager.CommCtrl(2).GetPortOpen());
+    gage->Send("1.1\r");
+    ASSERT_TRUE(PumpUntil([&] { return m_Delivery.m_Values.size() == 1; }));
+    gage->Send("2.");
+
+    gage.reset();
+    ASSERT_TRUE(QFile::remove(device));
+    ASSERT_TRUE(PumpUntil([&] { return m_Manager.CommCtrl(2).IsLost(); }));
+    const QString lost = "Comm port 2 stopped working";
+    const double cpuBefore = ProcessCpuMs();
+    RunEventLoopFor(300);
+    m_Clock.Advance(platform::CCMSCommCtrl::kRetryMs);
+    RunEventLoopFor(400);
+    EXPECT_LT(ProcessCpuMs() - cpuBefore, 150.0);
+    EXPECT_FALSE(m_Manager.CommCtrl(2).GetPortOpen());
+    ASSERT_EQ(m_App.m_StatusTexts.filter(lost).size(), 1) << qPrintable(m_App.m_StatusTexts.join("\n"));
+    EXPECT_TRUE(m_App.m_StatusTexts.last().startsWith(lost + " (")) << qPrintable(m_App.m_StatusTexts.last());
+    EXPECT_TRUE(m_App.m_StatusTexts.last().endsWith("): it is tried again every few seconds."));
+
+    gage.emplace();
+    ASSERT_TRUE(QFile::link(gage->Path(), device));
+    m_Clock.Advance(platform::CCMSCommCtrl::kRetryMs);
+    ASSERT_TRUE(PumpUntil([&] { return m_Manager.CommCtrl(2).GetPortOpen(); }));
+    EXPECT_EQ(m_App.m_StatusTexts.last(), "Comm port 2 works again.");
+    gage->Send("3.3\r");
+    ASSERT_TRUE(PumpUntil([&] { return m_Delivery.m_Values.size() == 2; }));
+    EXPECT_EQ(m_Delivery.m_Values, (QList<double>{1.1, 3.3}));
+    EXPECT_EQ(m_App.m_StatusTexts.filter(lost).size(), 1);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+
+    // Closed by its last guest, it is tried no more.
+    m_Manager.CommSignout(&m_Doc, 2);
+    EXPECT_FALSE(m_Manager.CommCtrl(2).GetPortOpen());
+    EXPECT_FALSE(m_Manager.CommCtrl(2).IsLost());
 }
 
 TEST_F(GageRecordHandling, AGageThatNeverEndsItsRecordIsReportedInThreeBoxes)
