@@ -147,7 +147,7 @@ TEST_F(GageFileDataTest, LinesWaitWhileTheFormBrowsesAndAreStoredOnceItIsInNewMo
     EXPECT_EQ(StoredSamples(), (QList<double>{1, 2, 3, 4, 5}));
     EXPECT_EQ(m_App.m_FileDataLine, 5);
 
-    view->OnGotoNextSubgroup();
+    view->OnSaveAndNew();
     ASSERT_TRUE(view->m_bNewSubgroup);
     Tick();
     EXPECT_EQ(StoredSamples(), (QList<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
@@ -197,35 +197,6 @@ TEST_F(GageFileDataTest, AHeldSubgroupSavedByHandMarksItsLinesTakenForTheNextSta
     EXPECT_EQ(restarted.NextLine(), "6");
 }
 
-// Ticks of the timer that come while a poll takes its readings are dropped
-// whole: one poll takes at most its bound of the file, and every reading
-// is stored once, in order.
-TEST_F(GageFileDataTest, APollTakesAtMostItsBoundEvenWhenTicksComeDuringIt)
-{
-    CSgrpView* view = OpenForm();
-    ASSERT_NE(view, nullptr);
-    QByteArray bytes;
-    QList<double> expected;
-    for (int i = 1; i <= 2000; ++i) {
-        bytes += QByteArray::number(i).leftJustified(70, ' ') + "\r\n";
-        expected << i;
-    }
-    ASSERT_EQ(bytes.size(), 144000);
-    WriteFileData(bytes);
-    int nested = 0;
-    for (int i = 0; i < 50; ++i)
-        QMetaObject::invokeMethod(
-            qApp, [&] { ++nested, m_App.m_CommManager.CommProcess(7, {}); }, Qt::QueuedConnection);
-    Tick();
-    EXPECT_GT(nested, 0);
-    EXPECT_GT(m_App.m_FileDataLine, 0);
-    EXPECT_LE(m_App.m_FileDataLine, int(gage::FileDataReader::kPieceBytes / 72));
-    for (int tick = 0; tick < 30 && m_App.m_FileDataLine < 2000; ++tick)
-        Tick();
-    EXPECT_EQ(StoredSamples(), expected);
-    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << qPrintable(m_Prompts.Texts().join("\n"));
-}
-
 class GageFileDataBulkTest : public GageFileDataTest {
 protected:
     static constexpr int kSgSize = 25;
@@ -248,6 +219,37 @@ TEST_F(GageFileDataBulkTest, TenThousandLinesAppendedAtOnceAreEachStoredOnceInOr
     for (int tick = 0; tick < 20 && m_App.m_FileDataLine < 10000; ++tick)
         Tick();
     EXPECT_EQ(m_App.m_FileDataLine, 10000);
+    EXPECT_EQ(StoredSamples(kSgSize), expected);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << qPrintable(m_Prompts.Texts().join("\n"));
+}
+
+// Ticks of the timer that come while a poll takes its readings are dropped
+// whole: one poll takes at most its bound of the file, and every reading
+// is stored once, in order.
+TEST_F(GageFileDataBulkTest, APollTakesAtMostItsBoundEvenWhenTicksComeDuringIt)
+{
+    partfiles::RunSql(Path(), {"UPDATE [_QDZ2_Char Descriptions] SET [Max Gage Rec Len] = 0"});
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    QByteArray bytes;
+    QList<double> expected;
+    constexpr int kLineBytes = 180;
+    for (int i = 1; i <= 800; ++i) {
+        bytes += QByteArray::number(i).leftJustified(kLineBytes - 2, ' ') + "\r\n";
+        expected << i;
+    }
+    ASSERT_EQ(bytes.size(), 144000);
+    WriteFileData(bytes);
+    int nested = 0;
+    for (int i = 0; i < 50; ++i)
+        QMetaObject::invokeMethod(
+            qApp, [&] { ++nested, m_App.m_CommManager.CommProcess(7, {}); }, Qt::QueuedConnection);
+    Tick();
+    EXPECT_GT(nested, 0);
+    EXPECT_GT(m_App.m_FileDataLine, 0);
+    EXPECT_LE(m_App.m_FileDataLine, int(gage::FileDataReader::kPieceBytes / kLineBytes));
+    for (int tick = 0; tick < 30 && m_App.m_FileDataLine < 800; ++tick)
+        Tick();
     EXPECT_EQ(StoredSamples(kSgSize), expected);
     EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << qPrintable(m_Prompts.Texts().join("\n"));
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -443,6 +445,33 @@ TEST_F(FileDataReading, AFifoFolderOrLinkUnderEitherNameIsNeverWaitedOn)
     }
     EXPECT_EQ(Tick(true), Lines{"5.5"});
     EXPECT_FALSE(m_Reader.TakingIsNoFile());
+}
+
+// Another process swaps a FIFO and a file under the name without end: no
+// tick waits on the FIFO, and what is taken is the file's line.
+TEST_F(FileDataReading, AFifoAndAFileSwappedUnderTheNameNeverHoldATick)
+{
+    const std::string fifo = (m_Dir / "fifo").string(), file = (m_Dir / "file").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(file, std::ios::binary) << "7.7\r\n";
+    const pid_t swapper = ::fork();
+    if (swapper == 0) {
+        const std::string name = File();
+        for (;;) {
+            ::rename(fifo.c_str(), name.c_str());
+            ::rename(name.c_str(), fifo.c_str());
+            ::rename(file.c_str(), name.c_str());
+            ::rename(name.c_str(), file.c_str());
+        }
+    }
+    Lines taken;
+    for (int tick = 0; tick < 2000; ++tick) {
+        const Lines more = Tick();
+        taken.insert(taken.end(), more.begin(), more.end());
+    }
+    ::kill(swapper, SIGKILL);
+    ::waitpid(swapper, nullptr, 0);
+    EXPECT_EQ(std::count(taken.begin(), taken.end(), "7.7"), std::ptrdiff_t(taken.size()));
 }
 
 TEST_F(FileDataReading, ARenamedFileLeftByAnEarlierRunIsTakenFirst)
