@@ -1,5 +1,6 @@
 #include "entry/gage/FileDataReader.h"
 
+#include "entry/gage/GageRecord.h"
 #include "platform/os/RegularFile.h"
 
 #include <algorithm>
@@ -87,25 +88,6 @@ bool EndsWithLineEnd(int fd)
     const char low = mark.bigEndian ? last.back() : last.front();
     const char high = mark.bigEndian ? last.front() : last.back();
     return st.st_size % 2 == 0 && high == 0 && (low == '\n' || low == '\r');
-}
-
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
 }
 
 // Writes a new file of `bytes`, never through a link; false when any of it
@@ -357,7 +339,7 @@ std::string FileDataReader::Decoded(std::string_view bytes) const
 {
     if (m_Encoding == Encoding::Bytes)
         return std::string(bytes);
-    std::string text;
+    Text text;
     for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
         char32_t c = UnitAt(bytes, at);
         if (c >= 0xD800 && c < 0xDC00 && at + 3 < bytes.size()) {
@@ -367,9 +349,9 @@ std::string FileDataReader::Decoded(std::string_view bytes) const
                 at += 2;
             }
         }
-        AppendUtf8(text, c >= 0xD800 && c < 0xE000 ? char32_t(0xFFFD) : c);
+        text += c;
     }
-    return text;
+    return Utf8(text);
 }
 
 // Passes over the rest of a line too long to be a record, on past this

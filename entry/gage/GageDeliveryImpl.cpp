@@ -19,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -154,31 +155,29 @@ bool GageDeliveryImpl::RefusedWithBox(CQuorinDoc& doc, const gage::GageReading& 
     return false;
 }
 
-bool GageDeliveryImpl::HoldsFileData()
+bool GageDeliveryImpl::AnyFileDataForm(const std::function<bool(const CSgrpView&)>& test) const
 {
     for (int i = 0; i < m_Manager.m_GuestCount; ++i) {
         const CommGuest& guest = m_Manager.m_GuestList[std::size_t(i)];
         if (guest.m_Port != 7 || !guest.m_pDoc)
             continue;
         for (CView* view : guest.m_pDoc->Views())
-            if (const auto* form = dynamic_cast<CSgrpView*>(view); form && form->GageSaveRefused())
+            if (const auto* form = dynamic_cast<CSgrpView*>(view); form && test(*form))
                 return true;
     }
     return false;
 }
 
+bool GageDeliveryImpl::HoldsFileData()
+{
+    return AnyFileDataForm([](const CSgrpView& form) { return form.GageSaveRefused(); });
+}
+
 bool GageDeliveryImpl::FileDataFormReady()
 {
-    for (int i = 0; i < m_Manager.m_GuestCount; ++i) {
-        const CommGuest& guest = m_Manager.m_GuestList[std::size_t(i)];
-        if (guest.m_Port != 7 || !guest.m_pDoc)
-            continue;
-        for (CView* view : guest.m_pDoc->Views())
-            if (const auto* form = dynamic_cast<CSgrpView*>(view);
-                form && form->m_bNewSubgroup && !form->m_pFieldEdits.empty() && form->m_pFieldEdits.front())
-                return true;
-    }
-    return false;
+    return AnyFileDataForm([](const CSgrpView& form) {
+        return form.m_bNewSubgroup && !form.m_pFieldEdits.empty() && form.m_pFieldEdits.front();
+    });
 }
 
 bool GageDeliveryImpl::HandOverColumns(CSgrpView& view, const gage::GageReading& reading)

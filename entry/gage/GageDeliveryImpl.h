@@ -7,6 +7,7 @@
 #include "entry/gage/GageDelivery.h"
 
 #include <QString>
+#include <functional>
 
 class CCommManagerDlg;
 class CQuorinDoc;
@@ -22,6 +23,8 @@ public:
     bool FileDataFormReady() override;
 
 private:
+    // Whether an entry form of a port-7 guest passes `test`.
+    bool AnyFileDataForm(const std::function<bool(const CSgrpView&)>& test) const;
     CSgrpView* TargetView(const CommGuest& guest);
     // Port 7: the columns of the line named by FILEDATADATE=, FILEDATADATE8=
     // and FILEDATATIME= go into Date and Time; true when one chained.
