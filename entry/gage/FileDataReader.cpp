@@ -101,15 +101,16 @@ bool WriteSmallFile(const std::string& path, const std::string& bytes)
     return ::close(fd) == 0 && written;
 }
 
-// A write lease is granted only while no other descriptor has the file
-// open. Its break is announced by a signal: one whose default is to be
-// ignored, for the lease is given back at once.
+// A read lease is granted only while no descriptor has the file open for
+// writing; readers do not count. An open for writing meanwhile waits until
+// the lease is given back. The break is announced by a signal: one whose
+// default is to be ignored, for the lease is given back at once.
 enum class Lease { Taken, Refused, Unknown };
 
 Lease TakeLease(int fd)
 {
     ::fcntl(fd, F_SETSIG, SIGURG);
-    if (::fcntl(fd, F_SETLEASE, F_WRLCK) == 0)
+    if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0)
         return Lease::Taken;
     return errno == EAGAIN || errno == EBUSY ? Lease::Refused : Lease::Unknown;
 }
@@ -256,7 +257,7 @@ void FileDataReader::BeginTick(const std::string& file, const std::string& takin
     const std::string path = PathToRead(file, taking);
     int error = 0;
     m_File.Reset(OpenFile(path, error));
-    m_TakingIsNoFile = deleteWhenDone && path == taking && m_File.Get() < 0 && error != ENOENT;
+    m_NoFile = m_File.Get() < 0 && error != ENOENT ? std::filesystem::path(path).filename().string() : std::string();
     const std::optional<Stamp> stamp = StampOf(m_File.Get());
     // The file just renamed keeps what was taken of it.
     if (path != m_Path && !(stamp && m_Stamp && m_Stamp->SameFile(*stamp)))
@@ -387,7 +388,7 @@ bool FileDataReader::PassOver()
     return false;
 }
 
-// Another program has the file open: it may still be writing to it.
+// A program has the file open for writing: it may go on writing to it.
 bool FileDataReader::HeldByAnother() const
 {
     const Lease lease = TakeLease(m_File.Get());
@@ -397,14 +398,14 @@ bool FileDataReader::HeldByAnother() const
 }
 
 // A last line without its end is whole once the file stood still and no
-// program that could go on writing it holds the file.
+// program that could go on writing it has it open for writing.
 bool FileDataReader::LastLineMayBeTaken() const
 {
     return m_ReadToEnd && m_StillTicks >= kStillTicks && !HeldByAnother();
 }
 
 // Every line of the renamed file is taken: it goes, and its kept offset
-// with it, unless a program still holds it open (it may write more) or it
+// with it, unless a program still has it open for writing or it
 // grew meanwhile. The lease held across the check and the removal keeps any
 // other open waiting until the file is gone.
 void FileDataReader::Finish()

@@ -6,7 +6,7 @@
 // at once, and an LF that comes right after it, in this tick or a later one,
 // is its second half. A last line without its end is taken once the file
 // has stood still for kStillTicks ticks (and, for the renamed file, once no
-// program holds it open), so that a writer's pieces of one line written
+// program holds it open for writing), so that a writer's pieces of one line written
 // between ticks stay one line. A line that does not end within kPieceBytes
 // is no gage record: it is passed over up to its end in one step. A file
 // that begins with a UTF-16 byte-order mark is read as the text it holds.
@@ -20,7 +20,8 @@
 // so that a writer opening the file by its name meanwhile makes a new
 // FILEDATA.TXT. A writer that kept the file open goes on writing into the
 // renamed file: its lines are taken as it grows, and the file is deleted
-// only once all its lines are taken and no program holds it open any more.
+// only once all its lines are taken and no program holds it open for
+// writing any more.
 // A renamed file left by an earlier run is finished first, from the offset
 // last marked taken (kept in a file beside it), so that no line of it is
 // taken twice. The file is renamed only while it ends with a line end or was
@@ -81,10 +82,10 @@ public:
     int LinesTaken() const { return m_LinesTaken; }
     // Lines passed over as too long, since the reader was made.
     int LinesPassedOver() const { return m_LinesPassedOver; }
-    // Deleting when done, the renamed file's name holds something that is
-    // not a regular file (a FIFO, a folder, a link): nothing is read until
-    // it is gone.
-    bool TakingIsNoFile() const { return m_TakingIsNoFile; }
+    // The name of this tick's file when it holds something that is not a
+    // regular file (a FIFO, a folder, a link): nothing is read until it is
+    // gone. Empty otherwise.
+    const std::string& NoFile() const { return m_NoFile; }
     // Whether the file as it stands now holds bytes not yet taken (a file
     // that replaced the one read counts whole).
     bool HasUntaken(const std::string& file, const std::string& taking, bool deleteWhenDone) const;
@@ -145,7 +146,7 @@ private:
     bool m_AfterCr = false;
     // Within a line too long to be a record, until its end.
     bool m_PassingOver = false;
-    bool m_TakingIsNoFile = false;
+    std::string m_NoFile;
 
     // This tick.
     std::string m_Taking;

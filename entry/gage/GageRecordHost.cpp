@@ -134,16 +134,16 @@ void GageRecordHost::TellWaiting()
     m_WaitingTold = true;
 }
 
-void GageRecordHost::TellTakingIsNoFile()
+void GageRecordHost::TellNoFile()
 {
-    if (!m_FileData.TakingIsNoFile()) {
-        m_TakingNoFileTold = false;
+    if (m_FileData.NoFile().empty()) {
+        m_NoFileTold = false;
         return;
     }
-    if (std::exchange(m_TakingNoFileTold, true))
+    if (std::exchange(m_NoFileTold, true))
         return;
-    platform::SetStatusText("FILEDATA.TAKING is not a regular file: no line of FILEDATA.TXT is taken until it is "
-                            "removed.");
+    platform::SetStatusText(FromUtf8(m_FileData.NoFile())
+                            + " is not a regular file: no line of the gage file is taken until it is removed.");
 }
 
 gage::Text GageRecordHost::NextFileDataLine()
@@ -154,7 +154,7 @@ gage::Text GageRecordHost::NextFileDataLine()
     if (!m_FileDataBegun) {
         m_FileData.BeginTick(WorkingFile("FILEDATA.TXT"), WorkingFile(kFileDataTaking), DeleteWhenDone());
         m_FileDataBegun = true;
-        TellTakingIsNoFile();
+        TellNoFile();
     }
     const int passedOver = m_FileData.LinesPassedOver();
     const std::optional<std::string> line = m_FileData.NextLine();

@@ -41,7 +41,7 @@ private:
     static bool FileDataWindowOpen();
     bool FileDataWaits();
     void TellWaiting();
-    void TellTakingIsNoFile();
+    void TellNoFile();
     void ShowPassedOver() const;
 
     CCommManagerDlg& m_Manager;
@@ -51,7 +51,8 @@ private:
     // The line before the one being handled was passed over as too long.
     bool m_PassedOverShown = false;
     // The status bar said that lines wait for a form in New mode, or that
-    // FILEDATA.TAKING is no file; each is said once until it changes.
+    // the gage file's name holds no regular file; each is said once until
+    // it changes.
     bool m_WaitingTold = false;
-    bool m_TakingNoFileTold = false;
+    bool m_NoFileTold = false;
 };

@@ -26,7 +26,8 @@ namespace {
 std::vector<std::string> WholeLines(const std::string& bytes)
 {
     std::vector<std::string> lines;
-    std::size_t pos = 0;
+    // A UTF-8 byte-order mark at the start is no part of the first line.
+    std::size_t pos = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     for (std::size_t end; (end = bytes.find_first_of("\r\n", pos)) != std::string::npos;) {
         std::string line = bytes.substr(pos, end - pos);
         pos = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);

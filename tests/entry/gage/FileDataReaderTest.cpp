@@ -420,14 +420,14 @@ TEST_F(FileDataReading, AFileWithAByteOrderMarkIsReadAsTheTextItHolds)
     }
 }
 
-// A FIFO, a folder or a link under either name holds nothing up; under the
-// renamed file's name it is told, and the file waits until it is gone.
+// A FIFO, a folder or a link under either name holds nothing up: it is
+// told, and under the renamed file's name the file waits until it is gone.
 TEST_F(FileDataReading, AFifoFolderOrLinkUnderEitherNameIsNeverWaitedOn)
 {
     ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
     EXPECT_EQ(Tick(), Lines{});
     EXPECT_EQ(Tick(true), Lines{});
-    EXPECT_FALSE(m_Reader.TakingIsNoFile());
+    EXPECT_EQ(m_Reader.NoFile(), "FILEDATA.TXT");
     fs::remove(File());
     Append("5.5\r\n");
     using Make = void (*)(const std::string&, const std::string&);
@@ -439,12 +439,12 @@ TEST_F(FileDataReading, AFifoFolderOrLinkUnderEitherNameIsNeverWaitedOn)
     for (const Make make : makers) {
         make(Taking(), File());
         EXPECT_EQ(Tick(true), Lines{});
-        EXPECT_TRUE(m_Reader.TakingIsNoFile());
+        EXPECT_EQ(m_Reader.NoFile(), "FILEDATA.TAKING");
         EXPECT_TRUE(fs::exists(File()));
         fs::remove(Taking());
     }
     EXPECT_EQ(Tick(true), Lines{"5.5"});
-    EXPECT_FALSE(m_Reader.TakingIsNoFile());
+    EXPECT_EQ(m_Reader.NoFile(), "");
 }
 
 // Another process swaps a FIFO and a file under the name without end: no

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 #include <time.h>
 #include <utility>
 
@@ -276,6 +277,25 @@ TEST_F(GageRecordHandling, TheReadingAfterALineOfFiftyMegabytesComesAtTheNextTic
     EXPECT_EQ(m_Delivery.m_Values, (QList<double>{1.1, 1.2}));
     EXPECT_EQ(m_App.m_StatusTexts.value(m_App.m_StatusTexts.size() - 1),
               "FILEDATA.TXT: a line longer than 15000 bytes was passed over.");
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+// A FIFO under the gage file's name is never waited on; the status bar
+// says once what stands there, and a file put in its place is taken.
+TEST_F(GageRecordHandling, AFifoUnderTheGageFileNameIsToldOnceAndNeverWaitedOn)
+{
+    m_Manager.CommSignup(&m_Doc, 7, "", 0, "", 0, 0, 1, 8, 0, 0, "");
+    OpenEntryWindow();
+    const QString path = m_Dir.filePath("FILEDATA.TXT");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    for (int tick = 0; tick < 3; ++tick)
+        m_Manager.CommProcess(7, {});
+    EXPECT_EQ(m_App.m_StatusTexts,
+              QStringList{"FILEDATA.TXT is not a regular file: no line of the gage file is taken until it is removed."});
+    ASSERT_TRUE(QFile::remove(path));
+    WriteFileData("4.4\r\n");
+    m_Manager.CommProcess(7, {});
+    EXPECT_EQ(m_Delivery.m_Values, QList<double>{4.4});
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
