@@ -23,14 +23,12 @@ constexpr std::int64_t kScanBytes = std::int64_t(64) << 20;
 // The mark of taken lines is a few numbers.
 constexpr std::size_t kMarkBytes = 256;
 
-std::string ReadBytes(int fd, std::int64_t from, std::int64_t count)
+// Fills `bytes` (its size: how many are wanted) from `from` on; the bytes
+// read are returned, the rest of `bytes` is left as it was.
+std::size_t ReadInto(int fd, std::int64_t from, std::string& bytes)
 {
-    std::string bytes;
-    if (fd < 0 || count <= 0 || from < 0)
-        return bytes;
-    bytes.resize(std::size_t(count));
     std::size_t got = 0;
-    while (got < bytes.size()) {
+    while (fd >= 0 && from >= 0 && got < bytes.size()) {
         const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, off_t(from + std::int64_t(got)));
         if (n < 0 && errno == EINTR)
             continue;
@@ -38,7 +36,13 @@ std::string ReadBytes(int fd, std::int64_t from, std::int64_t count)
             break;
         got += std::size_t(n);
     }
-    bytes.resize(got);
+    return got;
+}
+
+std::string ReadBytes(int fd, std::int64_t from, std::int64_t count)
+{
+    std::string bytes(std::size_t(std::max<std::int64_t>(count, 0)), '\0');
+    bytes.resize(ReadInto(fd, from, bytes));
     return bytes;
 }
 
@@ -366,14 +370,16 @@ bool FileDataReader::PassOver()
         return true;
     }
     Consume(m_Data.size() - m_Pos);
+    std::string buffer(kScanChunk, '\0');
     for (std::int64_t scanned = 0; scanned < kScanBytes && m_Offset < m_Stamp->size;) {
-        const std::string chunk =
-            ReadBytes(m_File.Get(), m_Offset, std::min<std::int64_t>(kScanChunk, m_Stamp->size - m_Offset));
+        const std::size_t got = ReadInto(m_File.Get(), m_Offset, buffer);
+        const std::string_view chunk =
+            std::string_view(buffer).substr(0, std::size_t(std::min<std::int64_t>(got, m_Stamp->size - m_Offset)));
         if (chunk.empty())
             break;
         if (const std::size_t end = FindLineEnd(chunk, 0); end != std::string::npos) {
             m_AfterCr = UnitAt(chunk, end) == U'\r';
-            Remember(std::string_view(chunk).substr(0, end + UnitBytes()));
+            Remember(chunk.substr(0, end + UnitBytes()));
             m_Offset += std::int64_t(end + UnitBytes());
             m_PassingOver = false;
             ReadPiece();
