@@ -94,15 +94,14 @@ bool EndsWithLineEnd(int fd)
     return st.st_size % 2 == 0 && high == 0 && (low == '\n' || low == '\r');
 }
 
-// Writes a new file of `bytes`, never through a link; false when any of it
-// did not go.
-bool WriteSmallFile(const std::string& path, const std::string& bytes)
+// What the mark keeps of the bytes taken last (FNV-1a): a file rewritten
+// in place while no run read it is told from the one marked.
+std::uint64_t Fingerprint(std::string_view bytes)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    const bool written = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
-    return ::close(fd) == 0 && written;
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : bytes)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return hash;
 }
 
 // A read lease is granted only while no descriptor has the file open for
@@ -203,32 +202,30 @@ void FileDataReader::ResumeMarked(const Stamp& now)
     std::istringstream in(platform::ReadRegularFile(ProgressPath(), kMarkBytes, platform::Links::Refuse).bytes);
     std::int64_t offset = 0;
     int lines = 0;
-    std::uint64_t device = 0, inode = 0;
+    std::uint64_t device = 0, inode = 0, fingerprint = 0;
     std::int64_t born = 0;
     if (!(in >> offset >> lines >> device >> inode >> born) || device != now.device || inode != now.inode
         || born != now.born || offset < 0 || offset > now.size || lines < 0)
         return;
+    const std::int64_t kept = std::min<std::int64_t>(offset, kTailBytes);
+    std::string tail = ReadBytes(m_File.Get(), offset - kept, kept);
+    if (in >> fingerprint && fingerprint != Fingerprint(tail))
+        return;
     m_Offset = offset;
     m_LinesTaken = lines;
-    const std::int64_t kept = std::min<std::int64_t>(offset, kTailBytes);
-    m_Tail = ReadBytes(m_File.Get(), offset - kept, kept);
+    m_Tail = std::move(tail);
 }
 
 void FileDataReader::MarkTaken() const
 {
     if (!ReadingRenamedFile() || !m_Stamp)
         return;
-    // Written beside and renamed over, so that a kill leaves the old offset
-    // or the new one, never a piece.
-    const std::string path = ProgressPath();
-    const std::string fresh = path + ".new";
+    // Replaced whole, so that a kill leaves the old offset or the new one,
+    // never a piece.
     std::ostringstream text;
     text << m_Offset << ' ' << m_LinesTaken << ' ' << m_Stamp->device << ' ' << m_Stamp->inode << ' '
-         << m_Stamp->born << '\n';
-    if (!WriteSmallFile(fresh, text.str()))
-        return;
-    std::error_code error;
-    std::filesystem::rename(fresh, path, error);
+         << m_Stamp->born << ' ' << Fingerprint(m_Tail) << '\n';
+    platform::ReplaceRegularFile(ProgressPath(), text.str());
 }
 
 bool FileDataReader::HasUntaken(const std::string& file, const std::string& taking, bool deleteWhenDone) const
@@ -271,9 +268,12 @@ void FileDataReader::BeginTick(const std::string& file, const std::string& takin
         Reset();
         return;
     }
-    if (m_Stamp && (!m_Stamp->SameFile(*stamp) || stamp->size < m_Offset || RewrittenInPlace()))
+    const bool sameFile = m_Stamp && m_Stamp->SameFile(*stamp);
+    const bool rewritten = sameFile && (stamp->size < m_Offset || RewrittenInPlace());
+    if (m_Stamp && (!sameFile || rewritten))
         Reset();
-    if (!m_Stamp && ReadingRenamedFile())
+    // A mark made before a rewrite counts bytes that are gone.
+    if (!m_Stamp && ReadingRenamedFile() && !rewritten)
         ResumeMarked(*stamp);
     m_StillTicks = m_Stamp == stamp ? m_StillTicks + 1 : 0;
     m_Stamp = stamp;

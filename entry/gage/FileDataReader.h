@@ -23,8 +23,9 @@
 // only once all its lines are taken and no program holds it open for
 // writing any more.
 // A renamed file left by an earlier run is finished first, from the offset
-// last marked taken (kept in a file beside it), so that no line of it is
-// taken twice. The file is renamed only while it ends with a line end or was
+// last marked taken (kept in a file beside it, with a fingerprint of the
+// bytes before it), so that no line of it is taken twice; a mark of bytes
+// that were since rewritten counts for nothing. The file is renamed only while it ends with a line end or was
 // taken whole, so that a line being written is not cut in two.
 //
 // Every file is opened without waiting (a FIFO put under the name holds

@@ -74,6 +74,8 @@ private:
                 if (fd >= 0)
                     ::close(fd);
                 fd = ::open(path, O_WRONLY | O_CREAT | (message[0] == 'T' ? O_TRUNC : O_APPEND), 0644);
+            } else if (message[0] == 'Z') {
+                (void)!::ftruncate(fd, 0);
             } else if (message[0] == 'W') {
                 (void)!::write(fd, message + 1, std::size_t(n - 1));
             } else if (message[0] == 'C') {
@@ -570,6 +572,60 @@ TEST_F(FileDataReading, AMarkThatIsAFifoIsNotWaitedOnAndALinkIsNotWrittenThrough
     std::ifstream kept(outside);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "KEEP");
     EXPECT_EQ(fs::status(m_Dir / "FILEDATA.TAKEN").type(), fs::file_type::fifo);
+}
+
+// A writer that keeps the renamed file open and truncates it to write it
+// anew: the new lines are taken from its start, however far a store had
+// marked the old ones taken, and a next run does not skip them either.
+TEST_F(FileDataReading, ARenamedFileItsWriterRewritesIsTakenFromItsStartDespiteTheMark)
+{
+    ChildWriter writer(File());
+    writer.Do('O');
+    writer.Do('W', "1\r\n2\r\n3\r\n4\r\n5\r\n");
+    ASSERT_EQ(Tick(true), (Lines{"1", "2", "3", "4", "5"}));
+    m_Reader.MarkTaken();
+    writer.Do('Z');
+    writer.Do('W', "21\r\n22\r\n23\r\n24\r\n25\r\n");
+    EXPECT_EQ(Tick(true), (Lines{"21", "22", "23", "24", "25"}));
+
+    // Killed before a store marked any of the new lines taken.
+    gage::FileDataReader restarted;
+    restarted.BeginTick(File(), Taking(), true);
+    EXPECT_EQ(restarted.NextLine(), "21");
+}
+
+// Whatever lies under the name the mark is written through first, a FIFO
+// or a hard link to a file outside, is neither waited on nor written into:
+// the mark is still written, and the next run goes on after it.
+TEST_F(FileDataReading, TheMarkIsWrittenWithoutWaitingOnOrWritingIntoWhatLiesBesideIt)
+{
+    const fs::path victim = m_Dir / "victim.txt";
+    const fs::path beside = m_Dir / "FILEDATA.TAKEN.new";
+    using Plant = void (*)(const fs::path& name, const fs::path& victim);
+    const Plant plants[] = {
+        [](const fs::path& name, const fs::path&) { ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); },
+        [](const fs::path& name, const fs::path& victim) { fs::create_hard_link(victim, name); },
+    };
+    for (const Plant plant : plants) {
+        std::ofstream(victim, std::ios::binary) << "KEEP";
+        std::ofstream(Taking(), std::ios::binary) << "C1\r\nC2\r\n";
+        plant(beside, victim);
+        m_Reader = gage::FileDataReader();
+        m_Reader.BeginTick(File(), Taking(), true);
+        ASSERT_EQ(m_Reader.NextLine(), "C1");
+        ::alarm(10); // a wait on the FIFO ends the test instead of holding it
+        m_Reader.MarkTaken();
+        ::alarm(0);
+        m_Reader = gage::FileDataReader();
+        std::ifstream kept(victim, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "KEEP");
+        gage::FileDataReader restarted;
+        restarted.BeginTick(File(), Taking(), true);
+        EXPECT_EQ(restarted.NextLine(), "C2");
+        fs::remove(beside);
+        fs::remove(Taking());
+        fs::remove(m_Dir / "FILEDATA.TAKEN");
+    }
 }
 
 } // namespace
