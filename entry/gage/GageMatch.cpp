@@ -3,6 +3,8 @@
 #include "document/options/OptionText.h"
 #include "platform/text/NumberText.h"
 
+#include <algorithm>
+
 namespace gage {
 namespace {
 
@@ -42,6 +44,15 @@ void ScanTraceability(const Text& record, GuestMatch& m)
     }
 }
 
+// Characters outside ASCII end the number, as any other letter does.
+std::string Narrow(TextView text)
+{
+    std::string narrow;
+    for (char32_t c : text)
+        narrow += c < 0x80 ? char(c) : '\x7F';
+    return narrow;
+}
+
 } // namespace
 
 Text SampleText(TextView record, int pos, int len)
@@ -65,34 +76,29 @@ Text SampleText(TextView record, int pos, int len)
     }
     const std::size_t first = text.find_first_not_of(U" \t\r\n\v\f");
     text.erase(0, first == Text::npos ? text.size() : first);
-    if (text.size() >= 3 && (text[0] == U'+' || text[0] == U'-'))
-        for (std::size_t i = 1; i < text.size() && text[i] == U' '; ++i)
-            text[i] = U'0';
+    // "- 3" reads -3; blanks after a sign before anything but a number stay,
+    // so that no zero of them makes a reading.
+    if (text.size() >= 3 && (text[0] == U'+' || text[0] == U'-')) {
+        const std::size_t after = text.find_first_not_of(U' ', 1);
+        const auto isDigit = [&](std::size_t i) { return i < text.size() && text[i] >= U'0' && text[i] <= U'9'; };
+        if (isDigit(after) || (after < text.size() && text[after] == U'.' && isDigit(after + 1)))
+            std::fill(text.begin() + 1, text.begin() + std::ptrdiff_t(after), U'0');
+    }
     return text;
 }
 
 double SampleValue(TextView text)
 {
-    // Characters outside ASCII end the number, as any other letter does.
-    std::string narrow;
-    for (char32_t c : text)
-        narrow += c < 0x80 ? char(c) : '\x7F';
-    return platform::ReadNumber(narrow);
+    return platform::ReadNumber(Narrow(text));
 }
 
+// The same reading of the text as SampleValue's: what passes is exactly the
+// number stored.
 bool StartsWithNumber(TextView text)
 {
-    const auto isBlank = [](char32_t c) { return c == U' ' || c == U'\t'; };
-    const auto isDigit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
-    std::size_t at = 0;
-    while (at < text.size() && isBlank(text[at]))
-        ++at;
-    if (at < text.size() && (text[at] == U'+' || text[at] == U'-'))
-        for (++at; at < text.size() && isBlank(text[at]);)
-            ++at;
-    if (at < text.size() && text[at] == U'.')
-        ++at;
-    return at < text.size() && isDigit(text[at]);
+    std::size_t consumed = 0;
+    platform::ReadNumber(Narrow(text), &consumed);
+    return consumed > 0;
 }
 
 GuestMatch MatchGuest(const Text& record, int index, const GageGuest& guest, Dp3State dp3)

@@ -56,12 +56,12 @@ GuestMatch MatchGuest(const Text& record, int index, const GageGuest& guest, Dp3
 
 // The sample text of a record: `len` characters from `pos`, or from after
 // the (pos - 701)-th comma when pos is 700 or more; leading white space
-// removed, blanks right after a sign become zeros.
+// removed, blanks right after a sign become zeros when a number follows.
 Text SampleText(TextView record, int pos, int len);
 // The number at the start of a sample text (0 when none).
 double SampleValue(TextView text);
-// Whether a sample text holds a reading: after blanks and a sign it begins
-// with a number ("12.5", "  -3", "+ .5"); any other text is no reading.
+// Whether a sample text holds a reading: it begins with the number that
+// SampleValue reads ("12.5", "-03" of "- 3"); any other text is no reading.
 bool StartsWithNumber(TextView text);
 
 } // namespace gage

@@ -103,7 +103,7 @@ TEST_F(GageFileDataTest, ALineThatDoesNotBeginWithANumberIsUnreasonableAndUtf16I
     WriteFileData("1.5\r\n");
     Tick();
     const QByteArray lines[] = {QByteArray("\0" "13.5", 5), "\x01\x02\x1b[31m108", "\x01\x02" "109\x7f",
-                                "\xff\xfe" "1", "x12", "nan", "#5", "- ", "."};
+                                "\xff\xfe" "1", "x12", "nan", "#5", "- ", ".", "+ -.", "-    ", "-\t3"};
     for (const QByteArray& line : lines) {
         SCOPED_TRACE(line.toPercentEncoding().toStdString());
         platform::ClearSoundRequests();

@@ -199,6 +199,8 @@ TEST_F(GageRecords, MoreThanTwoHundredCharactersWithoutAnEndAreReportedInThreeBo
     EXPECT_EQ(host.boxes[5].substr(0, 53), "Last 200 Character Codes (hex): \n  FFFFFF80  FFFFFF80");
 }
 
+// Cleaned up, a sample text is a reading when it begins with the number
+// that is stored.
 TEST_F(GageRecords, TheSampleTextIsTakenFromItsPositionOrCommaFieldAndCleanedUp)
 {
     struct Case {
@@ -206,26 +208,34 @@ TEST_F(GageRecords, TheSampleTextIsTakenFromItsPositionOrCommaFieldAndCleanedUp)
         int pos, len;
         std::string text;
         double value;
+        bool number;
     };
     const Case cases[] = {
-        {"A1 12.345", 4, 6, "12.345", 12.345},
-        {"A1 12.345", 4, 20, "12.345", 12.345},
-        {"A1", 4, 6, "", 0.0},
-        {"A1,5.1,6.2,7.3", 703, 6, "6.2,7.", 6.2},
-        {"A1,5.1", 703, 6, "5.1", 5.1},
-        {"A1,5.1,6.2", 701, 6, "A1,5.1", 0.0},
-        {"9.5,5.1", 700, 3, "9.5", 9.5},
+        {"A1 12.345", 4, 6, "12.345", 12.345, true},
+        {"A1 12.345", 4, 20, "12.345", 12.345, true},
+        {"A1", 4, 6, "", 0.0, false},
+        {"A1,5.1,6.2,7.3", 703, 6, "6.2,7.", 6.2, true},
+        {"A1,5.1", 703, 6, "5.1", 5.1, true},
+        {"A1,5.1,6.2", 701, 6, "A1,5.1", 0.0, false},
+        {"9.5,5.1", 700, 3, "9.5", 9.5, true},
         // An empty first field is a field too.
-        {",5,6", 702, 1, "5", 5.0},
-        {"  +  12.5", 1, 9, "+0012.5", 12.5},
-        {"- 3", 1, 3, "-03", -3.0},
-        {"+ ", 1, 2, "+ ", 0.0},
-        {"A1 abc", 4, 3, "abc", 0.0},
+        {",5,6", 702, 1, "5", 5.0, true},
+        {"  +  12.5", 1, 9, "+0012.5", 12.5, true},
+        {"- 3", 1, 3, "-03", -3.0, true},
+        {"- .5", 1, 4, "-0.5", -0.5, true},
+        {"+ ", 1, 2, "+ ", 0.0, false},
+        // Blanks after a sign become zeros only before a number.
+        {"+ -.", 1, 4, "+ -.", 0.0, false},
+        {"-   ", 1, 4, "-   ", 0.0, false},
+        {"- x1", 1, 4, "- x1", 0.0, false},
+        {"-\t3", 1, 3, "-\t3", 0.0, false},
+        {"A1 abc", 4, 3, "abc", 0.0, false},
     };
     for (const Case& c : cases) {
         const Text text = SampleText(T(c.record), c.pos, c.len);
         EXPECT_EQ(S(text), c.text) << c.record << " at " << c.pos;
         EXPECT_DOUBLE_EQ(SampleValue(text), c.value) << c.record;
+        EXPECT_EQ(StartsWithNumber(text), c.number) << c.record;
     }
 }
 
