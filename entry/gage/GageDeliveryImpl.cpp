@@ -39,6 +39,16 @@ bool HasHotOption(const options::OptionText& specialOptions)
     return specialOptions.Has("HOTWINDOW") || specialOptions.Has("HOTCOM1") || specialOptions.Has("HOTCOM2");
 }
 
+// Whether a form in New mode of the guest's document qualifies under the
+// HOT options to take the guest's reading.
+bool IsHot(const CommGuest& guest, const CSgrpView& form, const options::OptionText& specialOptions)
+{
+    const bool hotWindow = specialOptions.Has("HOTWINDOW");
+    return !HasHotOption(specialOptions) || IsActive(form)
+           || (guest.m_Port == 1 && !specialOptions.Has("HOTCOM1") && !hotWindow)
+           || (guest.m_Port == 2 && !specialOptions.Has("HOTCOM2") && !hotWindow);
+}
+
 options::OptionText SpecialOptions()
 {
     return options::OptionText(SharedState().m_SpecialOptions.toStdString());
@@ -56,9 +66,6 @@ void GageDeliveryImpl::Trace(const QString& text)
 CSgrpView* GageDeliveryImpl::TargetView(const CommGuest& guest)
 {
     const options::OptionText specialOptions = SpecialOptions();
-    const bool hotWindow = specialOptions.Has("HOTWINDOW");
-    const bool hotCom1 = specialOptions.Has("HOTCOM1");
-    const bool hotCom2 = specialOptions.Has("HOTCOM2");
     CSgrpView* target = nullptr;
     int number = 0;
     for (CView* view : guest.m_pDoc->Views()) {
@@ -69,8 +76,7 @@ CSgrpView* GageDeliveryImpl::TargetView(const CommGuest& guest)
         if (!built || !form->m_bNewSubgroup)
             continue;
         ++m_ViewsInNewMode;
-        if (!HasHotOption(specialOptions) || IsActive(*form) || (guest.m_Port == 1 && !hotCom1 && !hotWindow)
-            || (guest.m_Port == 2 && !hotCom2 && !hotWindow)) {
+        if (IsHot(guest, *form, specialOptions)) {
             ++m_HotHits;
             target = form;
         }
@@ -155,14 +161,14 @@ bool GageDeliveryImpl::RefusedWithBox(CQuorinDoc& doc, const gage::GageReading& 
     return false;
 }
 
-bool GageDeliveryImpl::AnyFileDataForm(const std::function<bool(const CSgrpView&)>& test) const
+bool GageDeliveryImpl::AnyFileDataForm(const std::function<bool(const CommGuest&, const CSgrpView&)>& test) const
 {
     for (int i = 0; i < m_Manager.m_GuestCount; ++i) {
         const CommGuest& guest = m_Manager.m_GuestList[std::size_t(i)];
         if (guest.m_Port != 7 || !guest.m_pDoc)
             continue;
         for (CView* view : guest.m_pDoc->Views())
-            if (const auto* form = dynamic_cast<CSgrpView*>(view); form && test(*form))
+            if (const auto* form = dynamic_cast<CSgrpView*>(view); form && test(guest, *form))
                 return true;
     }
     return false;
@@ -170,13 +176,17 @@ bool GageDeliveryImpl::AnyFileDataForm(const std::function<bool(const CSgrpView&
 
 bool GageDeliveryImpl::HoldsFileData()
 {
-    return AnyFileDataForm([](const CSgrpView& form) { return form.GageSaveRefused(); });
+    return AnyFileDataForm([](const CommGuest&, const CSgrpView& form) { return form.GageSaveRefused(); });
 }
 
+// A form that would take a reading now: built, in New mode and, under a HOT
+// option, the active one.
 bool GageDeliveryImpl::FileDataFormReady()
 {
-    return AnyFileDataForm([](const CSgrpView& form) {
-        return form.m_bNewSubgroup && !form.m_pFieldEdits.empty() && form.m_pFieldEdits.front();
+    const options::OptionText specialOptions = SpecialOptions();
+    return AnyFileDataForm([&](const CommGuest& guest, const CSgrpView& form) {
+        return form.m_bNewSubgroup && !form.m_pFieldEdits.empty() && form.m_pFieldEdits.front()
+               && IsHot(guest, form, specialOptions);
     });
 }
 

@@ -24,7 +24,7 @@ public:
 
 private:
     // Whether an entry form of a port-7 guest passes `test`.
-    bool AnyFileDataForm(const std::function<bool(const CSgrpView&)>& test) const;
+    bool AnyFileDataForm(const std::function<bool(const CommGuest&, const CSgrpView&)>& test) const;
     CSgrpView* TargetView(const CommGuest& guest);
     // Port 7: the columns of the line named by FILEDATADATE=, FILEDATADATE8=
     // and FILEDATATIME= go into Date and Time; true when one chained.

@@ -8,6 +8,7 @@
 #include "tests/app/entry_view/GageFormFixture.h"
 
 #include <QFile>
+#include <QMdiSubWindow>
 
 using namespace platform;
 
@@ -152,6 +153,32 @@ TEST_F(GageFileDataTest, LinesWaitWhileTheFormBrowsesAndAreStoredOnceItIsInNewMo
     Tick();
     EXPECT_EQ(StoredSamples(), (QList<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << qPrintable(m_Prompts.Texts().join("\n"));
+}
+
+// Under a HOT option only the active entry window takes a reading: while
+// another window is active the lines wait in the file, and they are stored
+// once the form is active again.
+TEST_F(GageFileDataTest, UnderAHotOptionTheLinesWaitWhileTheFormIsNotTheActiveWindow)
+{
+    m_App.m_SpecialOptions = "FILETIMER=ON,HOTCOM1";
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    OpenChart(view->m_pQuorinDoc);
+    Settle();
+    ASSERT_FALSE(view->m_bActive);
+    WriteFileData("1\r\n2\r\n3\r\n4\r\n5\r\n");
+    Tick();
+    Tick();
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << qPrintable(m_Prompts.Texts().join("\n"));
+    EXPECT_EQ(Status(), "For Help, press F1   FILEDATA.TXT waits: no entry window of port 7 is in New mode.");
+    EXPECT_EQ(Samples(view), QStringList(5, ""));
+
+    auto* child = qobject_cast<QMdiSubWindow*>(view->parentWidget());
+    child->mdiArea()->setActiveSubWindow(child);
+    Settle();
+    Tick();
+    EXPECT_EQ(StoredSamples(), (QList<double>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
 // A line for a gage whose form is not open is refused with a box that names
