@@ -17,7 +17,7 @@ public:
     // save was refused: the gage text file's lines wait until the user has
     // dealt with it.
     virtual bool HoldsFileData() { return false; }
-    // A form of a port-7 guest is in New mode: a line of the gage text file
-    // can be taken.
+    // A form of a port-7 guest would take a reading now (in New mode and,
+    // under a HOT option, active): a line of the gage text file can be taken.
     virtual bool FileDataFormReady() { return true; }
 };
