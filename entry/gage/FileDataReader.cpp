@@ -221,11 +221,13 @@ void FileDataReader::MarkTaken() const
     if (!ReadingRenamedFile() || !m_Stamp)
         return;
     // Replaced whole, so that a kill leaves the old offset or the new one,
-    // never a piece.
+    // never a piece. Not waited onto the disk: the mark follows the row of
+    // a stored subgroup, and the shorter the time between them, the less a
+    // kill can repeat.
     std::ostringstream text;
     text << m_Offset << ' ' << m_LinesTaken << ' ' << m_Stamp->device << ' ' << m_Stamp->inode << ' '
          << m_Stamp->born << ' ' << Fingerprint(m_Tail) << '\n';
-    platform::ReplaceRegularFile(ProgressPath(), text.str());
+    platform::ReplaceRegularFile(ProgressPath(), text.str(), platform::Sync::System);
 }
 
 bool FileDataReader::HasUntaken(const std::string& file, const std::string& taking, bool deleteWhenDone) const

@@ -128,7 +128,7 @@ RegularFileRead ReadRegularFile(const std::string& resolved, std::size_t maxByte
     }
 }
 
-FileReplaceResult ReplaceRegularFile(const std::string& resolved, const std::string& bytes)
+FileReplaceResult ReplaceRegularFile(const std::string& resolved, const std::string& bytes, Sync sync)
 {
     struct stat old {};
     const bool existed = ::lstat(resolved.c_str(), &old) == 0;
@@ -146,7 +146,7 @@ FileReplaceResult ReplaceRegularFile(const std::string& resolved, const std::str
     if (fd.Get() < 0)
         return {ReplaceStage::NotCreated, error};
     if ((existed && ::fchmod(fd.Get(), old.st_mode & 07777) != 0) || !WriteAll(fd.Get(), bytes, error)
-        || ::fsync(fd.Get()) != 0 || (error = fd.Close()) != 0 || ::rename(newPath.c_str(), resolved.c_str()) != 0) {
+        || (sync == Sync::Disk && ::fsync(fd.Get()) != 0) || (error = fd.Close()) != 0 || ::rename(newPath.c_str(), resolved.c_str()) != 0) {
         if (error == 0)
             error = errno;
         ::unlink(newPath.c_str());

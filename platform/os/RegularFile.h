@@ -41,12 +41,17 @@ struct FileReplaceResult {
 
 // Writes `bytes` as the whole new content of `resolved`: a new file in the
 // same folder (keeping the old file's permissions, or the umask's for a new
-// one), synced and renamed over the old one, so that a reader sees the old
-// or the new content and a failure (a full disk, a folder that takes no new
-// file) leaves the old file as it was. A name that holds anything but a
+// one), synced as `sync` says and renamed over the old one, so that a reader
+// sees the old or the new content and a failure (a full disk, a folder that
+// takes no new file) leaves the old file as it was. A name that holds anything but a
 // regular file (a link, a FIFO, a folder) is refused (ELOOP for a link,
 // EACCES otherwise) and left alone, and so is a file this process may not
 // write.
-FileReplaceResult ReplaceRegularFile(const std::string& resolved, const std::string& bytes);
+//
+// Sync::Disk has the new content on the disk before it takes the name, so
+// that a power cut leaves the old or the new; Sync::System only hands it to
+// the system, which is enough against a killed process and much quicker.
+enum class Sync { Disk, System };
+FileReplaceResult ReplaceRegularFile(const std::string& resolved, const std::string& bytes, Sync sync = Sync::Disk);
 
 } // namespace platform
