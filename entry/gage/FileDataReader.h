@@ -25,8 +25,9 @@
 // A renamed file left by an earlier run is finished first, from the offset
 // last marked taken (kept in a file beside it, with a fingerprint of the
 // bytes before it), so that no line of it is taken twice; a mark of bytes
-// that were since rewritten counts for nothing. The file is renamed only while it ends with a line end or was
-// taken whole, so that a line being written is not cut in two.
+// that were since rewritten counts for nothing. The file is renamed only
+// while it ends with a line end or was taken whole, so that a line being
+// written is not cut in two.
 //
 // Every file is opened without waiting (a FIFO put under the name holds
 // nothing up) and never through a link, and its type is checked on what was
