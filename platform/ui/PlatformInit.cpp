@@ -19,7 +19,13 @@ void InitPlatform(QApplication&)
     std::signal(SIGXFSZ, SIG_IGN);
     QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
     QFont::insertSubstitution("MS Shell Dlg", "Liberation Sans");
-    Clock::SetEventPump([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
+    // Keys and clicks stay in the window system's queue, in their order,
+    // until the pause has returned; timers, paints, posted calls and the
+    // gages' input go on.
+    Clock::SetEventPump([] {
+        QCoreApplication::processEvents(PausesTakeUserInput() ? QEventLoop::AllEvents
+                                                              : QEventLoop::ExcludeUserInputEvents);
+    });
     Clock::SetEventPoster([](std::function<void()> call) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
     });

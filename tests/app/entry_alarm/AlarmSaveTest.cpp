@@ -89,6 +89,25 @@ protected:
         return rows;
     }
 
+    // The samples of the stored rows, by time.
+    QStringList SampleRows() const
+    {
+        db::Database file;
+        file.Open(PartFile().toStdString());
+        db::Recordset rs(file);
+        rs.Open(("SELECT [Sample 1], [Sample 2], [Sample 3], [Sample 4], [Sample 5] FROM [" + kKey +
+                 "] ORDER BY [Time]")
+                    .toStdString());
+        QStringList rows;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            QStringList row;
+            for (int i = 0; i < 5; ++i)
+                row << QString::fromStdString(rs.GetText(i));
+            rows << row.join(' ');
+        }
+        return rows;
+    }
+
     QByteArray Log() const
     {
         QFile file(m_Dir.filePath("ooclog.txt"));
@@ -167,8 +186,9 @@ private:
 };
 
 // The save returns while the e-mail waits for its server: the window paints
-// and takes the next typed sample meanwhile, and the outcome is told when
-// the session ends (a box for a server that never greets).
+// and takes the next typed samples meanwhile. A failure is told in the
+// status bar when the session ends; its box waits until the subgroup being
+// typed is saved, and no key typed meanwhile is lost.
 TEST_F(AlarmSave, TheWindowStaysInUseWhileTheMailWaitsForItsServer)
 {
     const struct {
@@ -206,26 +226,41 @@ TEST_F(AlarmSave, TheWindowStaysInUseWhileTheMailWaitsForItsServer)
         // Meanwhile: the next subgroup is typed into the form and shown.
         platform::Control<QAbstractButton>(view->viewport(), 1010)->click();
         QApplication::setActiveWindow(&m_Frame);
-        view->FieldEdit(2)->setFocus(Qt::MouseFocusReason);
-        for (const char* key : {"1", ".", "5"}) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
-            QCoreApplication::sendEvent(view->FieldEdit(2), &press);
-        }
+        const auto type = [&](int field) {
+            view->FieldEdit(field)->setFocus(Qt::TabFocusReason);
+            for (const char* key : {"1", ".", "5"}) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+                QCoreApplication::sendEvent(view->FieldEdit(field), &press);
+            }
+        };
+        type(2);
         view->FieldEdit(3)->setFocus(Qt::TabFocusReason);
         EXPECT_EQ(view->FieldEdit(2)->GetWindowText().trimmed(), "1.500") << c.name;
         EXPECT_FALSE(m_Frame.grab().isNull()) << c.name;
         EXPECT_TRUE(ooc::AlertMailQueue::Instance().Sending()) << c.name;
         EXPECT_EQ(m_Prompts.Texts(), QStringList{notification}) << c.name;
 
-        if (c.box)
-            m_Prompts.Answer(IDOK);
         server.Release();
+        ASSERT_TRUE(testing_support::PumpUntil([] { return !ooc::AlertMailQueue::Instance().Sending(); }, 10000))
+            << c.name;
+        Settle();
+        QStringList boxes{notification};
+        if (c.box) {
+            const QString box = QString(c.box).arg(server.Port());
+            EXPECT_EQ(m_Frame.MessageText(), "Alarm e-mail not sent: " + box.simplified()) << c.name;
+            EXPECT_TRUE(ooc::AlertMailQueue::Instance().Busy()) << c.name;
+            boxes << box;
+            m_Prompts.Answer(IDOK);
+        }
+        EXPECT_EQ(m_Prompts.Texts(), QStringList{notification}) << c.name;
+        for (int field = 3; field < 7; ++field)
+            type(field);
+        EXPECT_EQ(m_Prompts.Texts(), QStringList{notification}) << c.name;
+        platform::Control<QAbstractButton>(view->viewport(), 1006)->click();
         ASSERT_TRUE(testing_support::PumpUntil([] { return !ooc::AlertMailQueue::Instance().Busy(); }, 10000))
             << c.name;
-        QStringList boxes{notification};
-        if (c.box)
-            boxes << QString(c.box).arg(server.Port());
         EXPECT_EQ(m_Prompts.Texts(), boxes) << c.name;
+        EXPECT_EQ(SampleRows().value(1), "1.5 1.5 1.5 1.5 1.5") << c.name;
         if (c.greets)
             EXPECT_NE(server.Finish().find("QUIT\r\n"), std::string::npos) << c.name;
         m_Frame.MdiArea()->closeAllSubWindows();

@@ -1,0 +1,95 @@
+// Keys typed while the entry form is busy (the automatic save's wait, the
+// scrolling to a field, a sample's check) wait for the form: each reaches
+// the field the form gives the focus to next, as a keyboard-style gage
+// relies on.
+#include "tests/app/entry_view/EntryFormFixture.h"
+#include "tests/support/PartFiles.h"
+#include "tests/support/PumpUntil.h"
+#include "tests/support/QueuedKeys.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace typing_ahead_test {
+
+using namespace entrytest;
+using testing_support::QueueTyping;
+
+const QString kKey = "BORE ---- LATHE 3";
+const QList<partfiles::Field> kTrace = {{"Shift", "text", "10,PIR"}, {"Operator", "text", "20,PIR"}};
+
+class TypingAheadTest : public EntryFormTest {
+protected:
+    TypingAheadTest()
+    {
+        m_App.m_UserLevel = "1";
+        partfiles::CreatePartFile(Path(), "PN101", kTrace);
+        partfiles::Characteristic c(kKey);
+        c.sgSize = 3;
+        partfiles::AddCharacteristic(Path(), c, kTrace);
+        partfiles::RunSql(Path(), {"UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'X,SG', [AutoSave] = -1",
+                                   "INSERT INTO [" + StoredTableName(kKey) +
+                                       "] VALUES (#10/24/2004#, #16:00:00#, 1, 2, 3, 'B', 'R. Patel', 'N')"});
+    }
+    ~TypingAheadTest() override { QDir::setCurrent(m_StartFolder); }
+
+    QString Path() const { return m_Dir.filePath("PN101.MDB"); }
+
+    // The form in a new subgroup, the focus in its first sample.
+    CSgrpView* OpenForm()
+    {
+        m_Frame.MdiArea()->closeAllSubWindows();
+        Settle();
+        if (!m_App.OpenDocumentByName(m_Dir.filePath("PN101") + "," + kKey))
+            return nullptr;
+        Settle();
+        const QList<CSgrpView*> views = m_Frame.MdiArea()->findChildren<CSgrpView*>();
+        if (views.isEmpty())
+            return nullptr;
+        CSgrpView* view = views.last();
+        QApplication::setActiveWindow(&m_Frame);
+        // The window system's focus too, which its shortcuts follow.
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+            m_Frame.windowHandle(), Qt::ActiveWindowFocusReason);
+        if (!view->m_bNewSubgroup)
+            view->Button(1010)->click();
+        Settle();
+        return QApplication::focusWidget() == view->FieldEdit(2) ? view : nullptr;
+    }
+
+    // The stored subgroups after the one of 24 October, without date and time.
+    QStringList NewRows() const
+    {
+        QStringList rows;
+        for (const QString& row : StoredRows(Path(), kKey).mid(1))
+            rows << row.section(' ', 2);
+        return rows;
+    }
+
+    QString m_StartFolder = QDir::currentPath();
+    QTemporaryDir m_Dir;
+    platform::ScopedManualClock m_Clock;
+};
+
+// Four subgroups typed at once, each reading ended by Enter: the last
+// reading's Enter saves (SGENTER=TAB, [AutoSave]), and the keys already
+// typed wait for the next subgroup's first sample.
+TEST_F(TypingAheadTest, SubgroupsTypedAheadAreStoredAsTyped)
+{
+    m_App.m_SpecialOptions = "SGENTER=TAB";
+    const QStringList readings = {"10.011", "10.012", "10.013", "10.021", "10.022", "10.023",
+                                  "10.031", "10.032", "10.033", "10.041", "10.042", "10.043"};
+    const QStringList stored = {"10.011 10.012 10.013 B R. Patel N", "10.021 10.022 10.023 B R. Patel N",
+                                "10.031 10.032 10.033 B R. Patel N", "10.041 10.042 10.043 B R. Patel N"};
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    QueueTyping(m_Frame.windowHandle(), readings.join('\r') + '\r');
+    EXPECT_TRUE(testing_support::PumpUntil([&] { return NewRows().size() >= 4; }, 10000));
+    Settle();
+    EXPECT_EQ(NewRows(), stored);
+    EXPECT_EQ(QApplication::focusWidget(), view->FieldEdit(2));
+    EXPECT_EQ(view->FieldEdit(2)->GetWindowText(), "");
+    EXPECT_EQ(m_Prompts.Texts(), QStringList());
+}
+
+} // namespace typing_ahead_test
