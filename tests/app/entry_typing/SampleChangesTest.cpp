@@ -2,11 +2,8 @@
 // when the field is left: the formula and the MIN= and MAX= limits; and
 // what a sample field leaves out of a typed or pasted text is told.
 #include "platform/ui/Clipboard.h"
-#include "tests/app/entry_view/EntryFormFixture.h"
-#include "tests/support/PartFiles.h"
+#include "tests/app/entry_typing/PartFileForm.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTextCursor>
 
 namespace sample_changes_test {
@@ -16,11 +13,10 @@ using namespace entrytest;
 const QString kKey = "DIAMETER ---- STAMPING";
 constexpr int kDate = 0, kTime = 1, kSample = 2;
 
-class SampleChangesTest : public EntryFormTest {
+class SampleChangesTest : public PartFileFormTest {
 protected:
     SampleChangesTest()
     {
-        m_App.m_UserLevel = "1";
         m_App.m_FunctionLevels[8] = "1,2,3";
         partfiles::CreatePartFile(Path(), "PN101");
         partfiles::Characteristic c(kKey);
@@ -29,27 +25,14 @@ protected:
         partfiles::RunSql(Path(), {"UPDATE [_QDZ2_Char Descriptions] SET [StartupViewType] = 'X,SG', "
                                    "[Math Formula] = '*2 MIN=1 MAX=30', [ApplyToKeyboard] = -1"});
     }
-    ~SampleChangesTest() override { QDir::setCurrent(m_StartFolder); }
 
-    QString Path() const { return m_Dir.filePath("PN101.MDB"); }
-
-    // A new subgroup, the focus in its sample.
+    // A new subgroup of an empty table, the focus in its sample.
     CSgrpView* OpenForm()
     {
-        m_Frame.MdiArea()->closeAllSubWindows();
-        Settle();
         partfiles::RunSql(Path(), {"DELETE FROM [" + StoredTableName(kKey) + "]"});
-        if (!m_App.OpenDocumentByName(m_Dir.filePath("PN101") + "," + kKey))
-            return nullptr;
-        Settle();
-        const QList<CSgrpView*> views = m_Frame.MdiArea()->findChildren<CSgrpView*>();
-        if (views.isEmpty())
-            return nullptr;
-        CSgrpView* view = views.last();
-        QApplication::setActiveWindow(&m_Frame);
-        if (!view->m_bNewSubgroup)
-            view->Button(1010)->click();
-        view->FieldEdit(kSample)->setFocus(Qt::MouseFocusReason);
+        CSgrpView* view = OpenNewSubgroup(kKey);
+        if (view)
+            view->FieldEdit(kSample)->setFocus(Qt::MouseFocusReason);
         return view;
     }
 
@@ -63,11 +46,15 @@ protected:
             samples << row.section(' ', 2, 2);
         return samples;
     }
-
-    QString m_StartFolder = QDir::currentPath();
-    QTemporaryDir m_Dir;
-    platform::ScopedManualClock m_Clock;
 };
+
+void SetClipboard(const QString& text)
+{
+    platform::OpenClipboard();
+    platform::EmptyClipboard();
+    platform::SetClipboardText(text);
+    platform::CloseClipboard();
+}
 
 // The formula *2 with MIN=1 MAX=30 on typed samples: 5 typed and left shows
 // 10.000, already converted. Back in it (its text selected), each change
@@ -127,10 +114,7 @@ TEST_F(SampleChangesTest, EveryChangeOfASampleIsCheckedWhenItIsLeft)
          "20.000"},
     };
     for (const auto& c : cases) {
-        platform::OpenClipboard();
-        platform::EmptyClipboard();
-        platform::SetClipboardText("7");
-        platform::CloseClipboard();
+        SetClipboard("7");
         CSgrpView* view = OpenForm();
         ASSERT_NE(view, nullptr);
         TypeKeys("5");
@@ -161,10 +145,7 @@ TEST_F(SampleChangesTest, APasteIntoAStoredSampleIsChecked)
         view->Toggle()->click();
         view->FieldEdit(kSample)->setFocus(Qt::TabFocusReason);
         view->FieldEdit(kSample)->selectAll();
-        platform::OpenClipboard();
-        platform::EmptyClipboard();
-        platform::SetClipboardText(pasted);
-        platform::CloseClipboard();
+        SetClipboard(pasted);
         PressKey(Qt::Key_V, Qt::ControlModifier);
         PressKey(Qt::Key_Tab);
         const bool refused = QString(pasted) == "99";
@@ -200,10 +181,7 @@ TEST_F(SampleChangesTest, ACharacterLeftOutIsToldInTheStatusBar)
         ASSERT_NE(view, nullptr);
         platform::SetStatusText(QString());
         if (c.paste) {
-            platform::OpenClipboard();
-            platform::EmptyClipboard();
-            platform::SetClipboardText(c.text);
-            platform::CloseClipboard();
+            SetClipboard(c.text);
             PressKey(Qt::Key_V, Qt::ControlModifier);
         } else {
             TypeKeys(c.text);

@@ -2,13 +2,9 @@
 // scrolling to a field, a sample's check) wait for the form: each reaches
 // the field the form gives the focus to next, as a keyboard-style gage
 // relies on.
-#include "tests/app/entry_view/EntryFormFixture.h"
-#include "tests/support/PartFiles.h"
+#include "tests/app/entry_typing/PartFileForm.h"
 #include "tests/support/PumpUntil.h"
 #include "tests/support/QueuedKeys.h"
-
-#include <QDir>
-#include <QTemporaryDir>
 
 namespace typing_ahead_test {
 
@@ -18,11 +14,10 @@ using testing_support::QueueTyping;
 const QString kKey = "BORE ---- LATHE 3";
 const QList<partfiles::Field> kTrace = {{"Shift", "text", "10,PIR"}, {"Operator", "text", "20,PIR"}};
 
-class TypingAheadTest : public EntryFormTest {
+class TypingAheadTest : public PartFileFormTest {
 protected:
     TypingAheadTest()
     {
-        m_App.m_UserLevel = "1";
         partfiles::CreatePartFile(Path(), "PN101", kTrace);
         partfiles::Characteristic c(kKey);
         c.sgSize = 3;
@@ -31,30 +26,12 @@ protected:
                                    "INSERT INTO [" + StoredTableName(kKey) +
                                        "] VALUES (#10/24/2004#, #16:00:00#, 1, 2, 3, 'B', 'R. Patel', 'N')"});
     }
-    ~TypingAheadTest() override { QDir::setCurrent(m_StartFolder); }
-
-    QString Path() const { return m_Dir.filePath("PN101.MDB"); }
 
     // The form in a new subgroup, the focus in its first sample.
     CSgrpView* OpenForm()
     {
-        m_Frame.MdiArea()->closeAllSubWindows();
-        Settle();
-        if (!m_App.OpenDocumentByName(m_Dir.filePath("PN101") + "," + kKey))
-            return nullptr;
-        Settle();
-        const QList<CSgrpView*> views = m_Frame.MdiArea()->findChildren<CSgrpView*>();
-        if (views.isEmpty())
-            return nullptr;
-        CSgrpView* view = views.last();
-        QApplication::setActiveWindow(&m_Frame);
-        // The window system's focus too, which its shortcuts follow.
-        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
-            m_Frame.windowHandle(), Qt::ActiveWindowFocusReason);
-        if (!view->m_bNewSubgroup)
-            view->Button(1010)->click();
-        Settle();
-        return QApplication::focusWidget() == view->FieldEdit(2) ? view : nullptr;
+        CSgrpView* view = OpenNewSubgroup(kKey);
+        return view && QApplication::focusWidget() == view->FieldEdit(2) ? view : nullptr;
     }
 
     // The stored subgroups after the one of 24 October, without date and time.
@@ -65,10 +42,6 @@ protected:
             rows << row.section(' ', 2);
         return rows;
     }
-
-    QString m_StartFolder = QDir::currentPath();
-    QTemporaryDir m_Dir;
-    platform::ScopedManualClock m_Clock;
 };
 
 // Four subgroups typed at once, each reading ended by Enter: the last
