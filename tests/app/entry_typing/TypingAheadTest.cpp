@@ -65,4 +65,18 @@ TEST_F(TypingAheadTest, SubgroupsTypedAheadAreStoredAsTyped)
     EXPECT_EQ(m_Prompts.Texts(), QStringList());
 }
 
+// The ditto key copies the sample before and moves on after a moment that
+// shows "."; the reading typed after it goes to the sample after.
+TEST_F(TypingAheadTest, AReadingTypedAfterTheDittoGoesToTheNextSample)
+{
+    m_App.m_SpecialOptions = "SGENTER=TAB,PLUS=DITTO";
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    QueueTyping(m_Frame.windowHandle(), "10.011\r+10.013\r");
+    EXPECT_TRUE(testing_support::PumpUntil([&] { return !NewRows().isEmpty(); }, 10000));
+    Settle();
+    EXPECT_EQ(NewRows(), QStringList{"10.011 10.011 10.013 B R. Patel N"});
+    EXPECT_EQ(m_Prompts.Texts(), QStringList());
+}
+
 } // namespace typing_ahead_test
