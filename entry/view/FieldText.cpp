@@ -1,5 +1,6 @@
 #include "entry/view/FieldText.h"
 
+#include "entry/subgroup/SubgroupCheck.h"
 #include "entry/view/SgrpFormat.h"
 #include "platform/db/DateTime.h"
 #include "platform/text/NumberText.h"
@@ -15,8 +16,7 @@ bool IsDigit(QChar c)
 // A year of at most two digits in four.
 QString FourDigitYear(const QString& digits)
 {
-    const int yy = platform::ReadInteger(digits.toStdString());
-    return QString::number(yy > 80 ? 1900 + yy : 2000 + yy);
+    return QString::number(entry::TypedFullYear(platform::ReadInteger(digits.toStdString())));
 }
 
 } // namespace
