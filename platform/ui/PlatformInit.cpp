@@ -1,6 +1,7 @@
 #include "platform/ui/PlatformInit.h"
 
 #include "platform/os/Clock.h"
+#include "platform/ui/MnemonicClick.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -11,7 +12,7 @@
 
 namespace platform {
 
-void InitPlatform(QApplication&)
+void InitPlatform(QApplication& app)
 {
     std::setlocale(LC_NUMERIC, "C");
     // A write past the file-size limit a site's shell or service manager set
@@ -26,6 +27,7 @@ void InitPlatform(QApplication&)
         QCoreApplication::processEvents(PausesTakeUserInput() ? QEventLoop::AllEvents
                                                               : QEventLoop::ExcludeUserInputEvents);
     });
+    app.installEventFilter(new MnemonicClick(&app));
     Clock::SetEventPoster([](std::function<void()> call) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
     });

@@ -2,7 +2,6 @@
 // gives it when the Date field is left (80 is 2080, 81 is 1981), whichever
 // way the subgroup is saved: after leaving the field, or straight from it.
 #include "tests/app/entry_typing/PartFileForm.h"
-#include "tests/support/PumpUntil.h"
 #include "tests/support/WindowSystemKeys.h"
 
 #include <functional>
@@ -93,8 +92,7 @@ TEST_F(TypedDateTest, ATwoDigitYearIsStoredWithTheFormsCenturyOnEveryWayOfSaving
             view->FieldEdit(kSample)->setFocus(Qt::MouseFocusReason);
             TypeKeys("5");
             way.enterAndSave(m_Frame.windowHandle(), view, d.typed);
-            // A button's shortcut presses it for a moment before it clicks.
-            testing_support::PumpUntil([&] { return !StoredDates().isEmpty(); });
+            Settle();
             EXPECT_EQ(StoredDates(), QStringList{d.stored}) << way.name << " " << d.typed;
         }
     }

@@ -65,6 +65,27 @@ TEST_F(TypingAheadTest, SubgroupsTypedAheadAreStoredAsTyped)
     EXPECT_EQ(m_Prompts.Texts(), QStringList());
 }
 
+// Tab after the last reading, then Alt+S (Save ->), and the next readings
+// typed at once: the save and the new subgroup come before the next key.
+TEST_F(TypingAheadTest, SubgroupsSavedByAltSAsTypedAheadAreStoredAsTyped)
+{
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    for (const char* subgroup : {"10.011\t10.012\t10.013\t", "10.021\t10.022\t10.023\t", "10.031\t10.032\t10.033\t"}) {
+        QueueTyping(m_Frame.windowHandle(), subgroup);
+        testing_support::QueueKey(m_Frame.windowHandle(), Qt::Key_S, Qt::AltModifier);
+    }
+    QueueTyping(m_Frame.windowHandle(), "10.041");
+    EXPECT_TRUE(testing_support::PumpUntil([&] { return NewRows().size() >= 3; }, 10000));
+    Settle();
+    EXPECT_EQ(NewRows(), QStringList({"10.011 10.012 10.013 B R. Patel N", "10.021 10.022 10.023 B R. Patel N",
+                                      "10.031 10.032 10.033 B R. Patel N"}));
+    EXPECT_EQ(QApplication::focusWidget(), view->FieldEdit(2));
+    EXPECT_EQ(view->FieldEdit(2)->GetWindowText(), "10.041");
+    EXPECT_EQ(view->FieldEdit(5)->GetWindowText(), "B");
+    EXPECT_EQ(m_Prompts.Texts(), QStringList());
+}
+
 // The ditto key copies the sample before and moves on after a moment that
 // shows "."; the reading typed after it goes to the sample after.
 TEST_F(TypingAheadTest, AReadingTypedAfterTheDittoGoesToTheNextSample)
