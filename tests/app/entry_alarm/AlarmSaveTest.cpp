@@ -21,7 +21,10 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <csignal>
 
 using namespace platform;
 
@@ -282,6 +285,64 @@ TEST_F(AlarmSave, AFailedInsertRaisesNoAlarm)
     EXPECT_EQ(m_Prompts.Shown().size(), 2);
     EXPECT_EQ(platform::SoundRequests(), QStringList{"uh-oh.wav ASYNC"});
     EXPECT_EQ(Log(), QByteArray());
+}
+
+// The session ends the program (SIGTERM), or the user exits with File > Exit,
+// while the alarm's e-mail waits for a server that never greets or that
+// refuses the mail once the end has begun: the program ends with status 0,
+// nothing on its error output (under the sanitizers: no call into what the
+// end destroyed), and File > Exit tells the mail given up.
+TEST(MailAtExit, TheProgramEndsCleanlyWhileAMailWaitsForItsServer)
+{
+    const QString givenUp = "caption: Quorin\ntext: The alarm's e-mail could not be sent before the exit: its "
+                            "server did not answer in time.\nbuttons: OK\nanswer: IDOK\n\n";
+    const struct {
+        const char* how;
+        bool refusedLate;
+    } cases[] = {{"signal", false}, {"signal", true}, {"exit", false}, {"exit", true}};
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.how) + (c.refusedLate ? ", 554 late" : ", silent");
+        ScriptServer server;
+        if (c.refusedLate)
+            server.Send("220 mail.plant.example\r\n").Reply("250 mail.plant.example\r\n").Expect(1).Hold().Send(
+                "554 5.7.1 Refused\r\n");
+        else
+            server.Hold();
+        server.Start();
+        QTemporaryDir dir;
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QUORIN_PROMPT_ANSWERS", "IDOK");
+        env.insert("QUORIN_PROMPT_LOG", dir.filePath("prompts.txt"));
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(dir.path());
+        program.start(MAIL_AT_EXIT, {c.how, QString::number(server.Port())});
+        ASSERT_TRUE(program.waitForStarted(10000)) << name;
+        ASSERT_TRUE(program.waitForReadyRead(10000)) << name;
+        EXPECT_EQ(program.readAllStandardOutput(), "sending\n") << name;
+        EXPECT_TRUE(server.WaitFor(c.refusedLate ? "MAIL FROM" : "", 10000)) << name;
+        EXPECT_TRUE(testing_support::PumpUntil([&] { return server.Accepted(); }, 10000)) << name;
+
+        if (std::string(c.how) == "signal")
+            ::kill(pid_t(program.processId()), SIGTERM);
+        else
+            program.write("exit\n");
+        if (c.refusedLate)
+            server.Release();
+        ASSERT_TRUE(program.waitForFinished(20000)) << name;
+        const QString errors = program.readAllStandardError();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << name;
+        EXPECT_EQ(program.exitCode(), 0) << name << qPrintable(errors);
+        for (const char* report : {"runtime error", "Sanitizer", "terminate called"})
+            EXPECT_FALSE(errors.contains(report)) << name << qPrintable(errors);
+        QFile prompts(dir.filePath("prompts.txt"));
+        const QString told = prompts.open(QIODevice::ReadOnly) ? QString(prompts.readAll()) : QString();
+        if (std::string(c.how) == "signal")
+            EXPECT_EQ(told, "") << name;
+        else if (!c.refusedLate)
+            EXPECT_EQ(told, givenUp) << name;
+    }
 }
 
 } // namespace
