@@ -1,9 +1,10 @@
 #pragma once
-// Keys as a fast typist or a keyboard-style gage sends them while the
-// program is busy: they wait in the window system's queue, in their order,
+// Keys (and clicks) as a fast typist or a keyboard-style gage sends them
+// while the program is busy: they wait in the window system's queue, in their order,
 // and the event loop hands each to whatever has the focus when it gets
 // there. (Links Qt6::GuiPrivate.)
 #include <QString>
+#include <QWidget>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -27,6 +28,19 @@ inline void QueueTyping(QWindow* window, const QString& text)
         else
             QueueKey(window, c.toUpper().unicode(), {}, QString(c));
     }
+}
+
+// A click of the left button in the middle of `widget`, queued to its window.
+inline void QueueClick(QWidget* widget)
+{
+    using Queued = QWindowSystemInterface::AsynchronousDelivery;
+    QWindow* window = widget->window()->windowHandle();
+    const QPointF local = widget->mapTo(widget->window(), widget->rect().center());
+    const QPointF global = widget->mapToGlobal(widget->rect().center());
+    QWindowSystemInterface::handleMouseEvent<Queued>(window, local, global, Qt::LeftButton, Qt::LeftButton,
+                                                     QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<Queued>(window, local, global, Qt::NoButton, Qt::LeftButton,
+                                                     QEvent::MouseButtonRelease);
 }
 
 } // namespace testing_support
