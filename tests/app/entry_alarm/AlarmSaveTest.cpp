@@ -304,8 +304,12 @@ TEST(MailAtExit, TheProgramEndsCleanlyWhileAMailWaitsForItsServer)
         const std::string name = std::string(c.how) + (c.refusedLate ? ", 554 late" : ", silent");
         ScriptServer server;
         if (c.refusedLate)
-            server.Send("220 mail.plant.example\r\n").Reply("250 mail.plant.example\r\n").Expect(1).Hold().Send(
-                "554 5.7.1 Refused\r\n");
+            server.Send("220 mail.plant.example\r\n")
+                .Reply("250 mail.plant.example\r\n")
+                .Expect(1)
+                .Hold()
+                .Send("554 5.7.1 Refused\r\n")
+                .Reply("221 Bye\r\n");
         else
             server.Hold();
         server.Start();
@@ -317,7 +321,9 @@ TEST(MailAtExit, TheProgramEndsCleanlyWhileAMailWaitsForItsServer)
         env.insert("QUORIN_PROMPT_LOG", dir.filePath("prompts.txt"));
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(dir.path());
-        program.start(MAIL_AT_EXIT, {c.how, QString::number(server.Port())});
+        // A late answer comes once the end has begun; the program's process
+        // outlives what its end destroys until the session has ended.
+        program.start(MAIL_AT_EXIT, {c.how, QString::number(server.Port()), c.refusedLate ? "outlive" : ""});
         ASSERT_TRUE(program.waitForStarted(10000)) << name;
         ASSERT_TRUE(program.waitForReadyRead(10000)) << name;
         EXPECT_EQ(program.readAllStandardOutput(), "sending\n") << name;

@@ -5,7 +5,10 @@
 //   mail_at_exit exit PORT     exits as File > Exit does when a line comes on
 //                              its input (the exit's wait runs on a clock that
 //                              stands still, so the mail is given up at once)
-// It prints "sending" once the mail's session is under way.
+// It prints "sending" once the mail's session is under way. With a third
+// argument "outlive", the process, once everything its exit destroys is
+// gone, waits (at most 5 s) for the session to end: the session's last calls
+// come after the end, where they met a destroyed library object before.
 #include "entry/alarm/AlertMailQueue.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/EndOnSignals.h"
@@ -16,15 +19,33 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <thread>
 #include <unistd.h>
+
+namespace {
+
+// Registered before any static the program makes, so it runs after all of
+// them are destroyed.
+void OutliveTheSession()
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ooc::AlertMailQueue::Instance().Sending() && std::chrono::steady_clock::now() < end)
+        std::this_thread::yield();
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    if (argc == 4 && std::string(argv[3]) == "outlive")
+        std::atexit(OutliveTheSession);
     QApplication qapp(argc, argv);
     platform::InitPlatform(qapp);
-    if (argc != 3)
+    if (argc < 3)
         return 2;
     const bool bySignal = std::string(argv[1]) == "signal";
     CQuorinApp app;
