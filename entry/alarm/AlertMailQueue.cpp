@@ -4,7 +4,7 @@
 #include "platform/ui/AppWindow.h"
 #include "platform/ui/Prompt.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 namespace ooc {
 namespace {
@@ -26,9 +26,22 @@ void AlertMailQueue::Post(AlertMail mail)
     std::lock_guard lock(m_Mutex);
     m_Waiting.push_back(std::move(mail));
     ++m_Untold;
+    if (!m_App && QCoreApplication::instance()) {
+        m_App = QCoreApplication::instance();
+        qAddPostRoutine(&AlertMailQueue::ForgetApplication);
+    }
     if (!m_Worker.joinable())
         m_Worker = std::thread([this] { Run(); });
     m_Posted.notify_one();
+}
+
+// Called first thing in the application object's destruction: a session
+// that ends later is not told, and touches nothing of the application.
+void AlertMailQueue::ForgetApplication()
+{
+    AlertMailQueue& queue = Instance();
+    std::lock_guard lock(queue.m_Mutex);
+    queue.m_App = nullptr;
 }
 
 bool AlertMailQueue::Busy() const
@@ -44,6 +57,7 @@ bool AlertMailQueue::Sending() const
 }
 
 // The worker never ends: at exit a session may still wait for its server.
+// It uses only this queue and the library, which the exit leaves alone.
 void AlertMailQueue::Run()
 {
     std::unique_lock lock(m_Mutex);
@@ -53,28 +67,68 @@ void AlertMailQueue::Run()
         m_Waiting.pop_front();
         m_Sending = true;
         lock.unlock();
-        const QString outcome = SendAlertMail(mail);
+        std::string outcome = SendAlertMail(mail);
         lock.lock();
         m_Sending = false;
-        m_Outcomes.push_back(outcome);
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [this] { TellOutcomes(); }, Qt::QueuedConnection);
+        m_Outcomes.push_back(std::move(outcome));
+        if (m_App)
+            QMetaObject::invokeMethod(m_App, [this] { TakeOutcomes(); }, Qt::QueuedConnection);
     }
 }
 
-void AlertMailQueue::TellOutcomes()
+void AlertMailQueue::TakeOutcomes()
 {
     for (;;) {
-        QString outcome;
+        std::string outcome;
         {
             std::lock_guard lock(m_Mutex);
             if (m_Outcomes.empty())
-                return;
-            outcome = m_Outcomes.front();
+                break;
+            outcome = std::move(m_Outcomes.front());
             m_Outcomes.pop_front();
+            if (outcome.empty())
+                --m_Untold;
         }
-        if (!outcome.isEmpty())
-            MailBox(outcome);
+        if (outcome.empty())
+            continue;
+        const QString box = QString::fromStdString(outcome);
+        platform::SetStatusText("Alarm e-mail not sent: " + box.simplified());
+        m_HeldBoxes.push_back(box);
+    }
+    ShowHeldBoxesSoon();
+}
+
+void AlertMailQueue::HoldBoxesWhile(std::function<bool()> typing) { m_Typing = std::move(typing); }
+
+void AlertMailQueue::ShowHeldBoxesSoon()
+{
+    if (m_HeldBoxes.empty() || m_ShowPosted || !QCoreApplication::instance())
+        return;
+    // Leaving the form is one end of typing: each move of the focus looks again.
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()); app && !m_FocusWatched) {
+        QObject::connect(app, &QApplication::focusChanged, app, [this] { ShowHeldBoxesSoon(); });
+        m_FocusWatched = true;
+    }
+    m_ShowPosted = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [this] {
+            platform::AfterPauses([this] {
+                m_ShowPosted = false;
+                ShowHeldBoxes(false);
+            });
+        },
+        Qt::QueuedConnection);
+}
+
+void AlertMailQueue::ShowHeldBoxes(bool whatever)
+{
+    while (!m_HeldBoxes.empty()) {
+        if (!whatever && m_Typing && m_Typing())
+            return;
+        const QString box = m_HeldBoxes.front();
+        m_HeldBoxes.pop_front();
+        MailBox(box);
         std::lock_guard lock(m_Mutex);
         --m_Untold;
     }
@@ -92,7 +146,8 @@ void AlertMailQueue::FinishAtExit(int boundMs)
         while (Sending() && clock.TickMs() - start < boundMs)
             clock.Pause(kExitStepMs);
     }
-    TellOutcomes();
+    TakeOutcomes();
+    ShowHeldBoxes(true);
     bool givenUp = false;
     {
         std::lock_guard lock(m_Mutex);

@@ -29,10 +29,11 @@ public:
 
 } // namespace
 
+// Never destroyed: a session given up at exit may still be calling it.
 MailExports& LibraryMailExports()
 {
-    static Library library;
-    return library;
+    static Library* const library = new Library;
+    return *library;
 }
 
 } // namespace ooc

@@ -56,7 +56,7 @@ AlertValues ValuesOf(const CQuorinDoc& doc, const OocResult& result, const OocSe
 
 } // namespace
 
-QString SendAlertMail(const AlertMail& m)
+std::string SendAlertMail(const AlertMail& m)
 {
     MailExports& mail = *m.mail;
     char errorText[kErrorTextSize] = "";
@@ -71,16 +71,15 @@ QString SendAlertMail(const AlertMail& m)
     if (rc < 0) {
         mail.zmxErrorText(kChannel, rc, errorText, kErrorTextSize);
         mail.zmxRelease();
-        return QString("Smtp Connect failed. Code = %1\n\nText = %2\n\nSMTP = %3")
-            .arg(rc)
-            .arg(QString::fromUtf8(errorText), m.server);
+        return "Smtp Connect failed. Code = " + std::to_string(rc) + "\n\nText = " + errorText + "\n\nSMTP = " +
+               m.server;
     }
     rc = mail.zmxSendHTML(kChannel, m.to.c_str(), m.cc.c_str(), "", kSubject, m.body.c_str(), "", "", "");
     mail.zmxErrorText(kChannel, rc, errorText, kErrorTextSize);
     mail.zmxClose(kChannel);
     mail.zmxRelease();
     if (rc < 0)
-        return QString("Send Email NOT sent. Code = %1\n\nText = %2").arg(rc).arg(QString::fromUtf8(errorText));
+        return "Send Email NOT sent. Code = " + std::to_string(rc) + "\n\nText = " + errorText;
     return {};
 }
 
@@ -92,7 +91,7 @@ void OutOfControlEmail(const CQuorinDoc& doc, const OocResult& result, const Ooc
     QString host;
     m.port = SmtpPort(settings.smtpServer, &host);
     m.host = host.toStdString();
-    m.server = settings.smtpServer;
+    m.server = settings.smtpServer.toStdString();
     // The session runs on while the window may change the current folder.
     m.logFile = QDir::current().filePath("LogFile.txt").toStdString();
     m.from = Bracketed(settings.mailFrom).toStdString();

@@ -1,6 +1,5 @@
 #include "entry/subgroup/SubgroupCheck.h"
 
-#include "document/DocumentSupport.h"
 #include "platform/text/NumberText.h"
 
 #include <QDate>
@@ -60,7 +59,7 @@ QString ReadDate(const QString& date, int dateStyle, DateParts* parts)
         return QString::asprintf("Illegal value (%d) for Year.", year);
     if (month < 1 || month > 12)
         return QString::asprintf("Illegal value (%d) for Month.", month);
-    const int fullYear = year < 100 ? docsupport::FourDigitYear(year) : year;
+    const int fullYear = year < 100 ? TypedFullYear(year) : year;
     if (day < 1 || day > QDate(fullYear, month, 1).daysInMonth())
         return QString::asprintf("Illegal value (%d) for Day.", day);
     *parts = {fullYear, month, day};
@@ -161,6 +160,11 @@ QString AttributeProblem(const Scan& s)
 }
 
 } // namespace
+
+int TypedFullYear(int twoDigitYear)
+{
+    return twoDigitYear > 80 ? 1900 + twoDigitYear : 2000 + twoDigitYear;
+}
 
 QString CheckedDate(const QString& text, int dateStyle)
 {

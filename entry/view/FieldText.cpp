@@ -1,5 +1,6 @@
 #include "entry/view/FieldText.h"
 
+#include "entry/subgroup/SubgroupCheck.h"
 #include "entry/view/SgrpFormat.h"
 #include "platform/db/DateTime.h"
 #include "platform/text/NumberText.h"
@@ -15,8 +16,7 @@ bool IsDigit(QChar c)
 // A year of at most two digits in four.
 QString FourDigitYear(const QString& digits)
 {
-    const int yy = platform::ReadInteger(digits.toStdString());
-    return QString::number(yy >= 80 ? 1900 + yy : 2000 + yy);
+    return QString::number(entry::TypedFullYear(platform::ReadInteger(digits.toStdString())));
 }
 
 } // namespace
@@ -54,6 +54,18 @@ CharVerdict FilterChar(FieldKind kind, const QString& text, QChar c)
         break;
     }
     return CharVerdict::Drop;
+}
+
+QString DroppedCharNotice(const QString& character, const QString& text)
+{
+    const QChar c = character.isEmpty() ? QChar() : character.front();
+    if (c == u',')
+        return QStringLiteral("',' is not a decimal point: use '.'");
+    if (c == u'.' && text.contains(u'.'))
+        return QStringLiteral("'.' was left out: the value has its decimal point");
+    if ((c == u'+' || c == u'-') && (text.contains(u'+') || text.contains(u'-')))
+        return QStringLiteral("'%1' was left out: the value has its sign").arg(character);
+    return QStringLiteral("'%1' was left out: a value takes digits, '+', '-' and '.'").arg(character);
 }
 
 QString FormatNumberField(const QString& text, const QString& upperOptions)

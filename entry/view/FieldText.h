@@ -26,13 +26,17 @@ enum class CharVerdict {
 // backspace is '\b'.
 CharVerdict FilterChar(FieldKind kind, const QString& text, QChar c);
 
+// The status bar's word on `character` (one character, maybe two UTF-16
+// units), which a sample or number field left out of `text`.
+QString DroppedCharNotice(const QString& character, const QString& text);
+
 // A typed number rewritten in the format of "number" fields.
 QString FormatNumberField(const QString& text, const QString& upperOptions);
 
 // A date as typed, completed when it is left. The field named "Date" with
 // fewer than 3 characters becomes `today` in `dateFormat`; a missing year
-// becomes today's, and a two-digit year is read as 19yy from 80 and as 20yy
-// below. The year is the last part, or the first under year/month/day
+// becomes today's, and a two-digit year is read as 19yy above 80 and as
+// 20yy up to 80. The year is the last part, or the first under year/month/day
 // (`dateStyle` 2). An empty date of another field stays empty.
 QString CompleteDate(const QString& text, bool namedDate, int dateStyle, const QString& dateFormat,
                      const platform::LocalTime& today);

@@ -1,11 +1,13 @@
 // Copy, Cut and Paste of the focused field's text. A pasted text goes in as
-// if typed: characters the field does not take are left out and it stops at
-// the field's length; the text after the selection is kept whole.
+// if typed: characters the field does not take are left out (the status bar
+// tells the first one a number field leaves out) and it stops at the field's
+// length; the text after the selection is kept whole.
 #include "entry/view/SgrpView.h"
 
 #include "document/QuorinDoc.h"
 #include "entry/view/FieldText.h"
 #include "entry/view/SubgroupFieldEdit.h"
+#include "platform/ui/AppWindow.h"
 #include "platform/ui/Characters.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Prompt.h"
@@ -31,14 +33,6 @@ Selection Split(const CSubgroupFieldEdit* field)
     const QTextCursor cursor = field->textCursor();
     const int start = cursor.selectionStart(), end = cursor.selectionEnd();
     return {text.left(start), text.mid(start, end - start), text.mid(end)};
-}
-
-void PutCaret(CSubgroupFieldEdit* field, int position)
-{
-    QTextCursor cursor = field->textCursor();
-    cursor.setPosition(position);
-    field->setTextCursor(cursor);
-    field->ensureCursorVisible();
 }
 
 // The text goes on the open clipboard, which is closed afterwards.
@@ -110,8 +104,10 @@ void CSgrpView::OnEditCut()
         platform::CloseClipboard();
         return;
     }
-    field->SetWindowText(s.before + s.after);
-    PutCaret(field, int(s.before.size()));
+    // A change of the user's: undone by Undo, checked when the field is left.
+    QTextCursor cursor = field->textCursor();
+    cursor.removeSelectedText();
+    field->setTextCursor(cursor);
     PlaceAndClose(s.selected);
 }
 
@@ -121,10 +117,11 @@ void CSgrpView::OnEditPaste()
     if (!field || !platform::OpenClipboard())
         return;
     if (platform::ClipboardHasText()) {
-        const Selection s = Split(field);
         const QString inserted = TypedText(field, platform::ClipboardText());
-        field->SetWindowText(s.before + inserted + s.after);
-        PutCaret(field, int(s.before.size() + inserted.size()));
+        QTextCursor cursor = field->textCursor();
+        cursor.insertText(inserted);
+        field->setTextCursor(cursor);
+        field->ensureCursorVisible();
     }
     platform::CloseClipboard();
 }
@@ -144,17 +141,22 @@ QString CSgrpView::TypedText(const CSubgroupFieldEdit* field, const QString& tex
         entryfield::KindOf(m_pQuorinDoc->m_FieldType.value(index), m_pQuorinDoc->m_FieldName.value(index));
     // The limit counts characters: a surrogate pair is taken or left whole.
     int room = std::max(field->TextLimit() - platform::CharacterCount(before) - platform::CharacterCount(after), 0);
-    QString taken;
+    QString taken, dropped;
     for (qsizetype i = 0; i < text.size() && room > 0;) {
         const QStringView rest = QStringView(text).mid(i);
         const QStringView character = rest.left(platform::UnitsOfCharacters(rest, 1));
         i += character.size();
         const QChar c = character.front();
         // Control characters are keys, not text, when typed.
-        if (c.category() != QChar::Other_Control &&
-            entryfield::FilterChar(kind, before + taken + after, c) == entryfield::CharVerdict::Insert) {
+        if (c.category() == QChar::Other_Control)
+            continue;
+        if (entryfield::FilterChar(kind, before + taken + after, c) == entryfield::CharVerdict::Insert) {
             taken += character;
             --room;
+        } else if (dropped.isEmpty()) {
+            dropped = character.toString();
+            if (kind == entryfield::FieldKind::Number)
+                platform::SetStatusText(entryfield::DroppedCharNotice(dropped, before + taken + after));
         }
     }
     return taken;

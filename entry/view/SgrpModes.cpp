@@ -4,12 +4,14 @@
 
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
+#include "entry/alarm/AlertMailQueue.h"
 #include "entry/view/AttributePadLink.h"
 #include "entry/view/SgrpFormat.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/db/DateTime.h"
 #include "platform/os/Clock.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QMetaObject>
 #include <QPushButton>
@@ -92,6 +94,10 @@ void CSgrpView::CancelEdit()
 
 void CSgrpView::ToggleEditMode()
 {
+    // Whatever the mode now, no subgroup is under way in it yet: a mail's
+    // box that waited for one to end may come.
+    m_bSubgroupTyped = false;
+    ooc::AlertMailQueue::Instance().ShowHeldBoxesSoon();
     viewport()->update();
     const bool checked = IsToggleChecked();
     if (checked && !m_bNewSubgroup) {
@@ -114,6 +120,20 @@ void CSgrpView::ToggleEditMode()
     else
         BrowseSetup();
     AfterMove();
+}
+
+void CSgrpView::NoteTyping()
+{
+    if (IsToggleChecked())
+        m_bSubgroupTyped = true;
+}
+
+bool CSgrpView::SubgroupBeingTyped()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto* form = qobject_cast<CSgrpView*>(w))
+            return form->m_bSubgroupTyped && form->IsToggleChecked();
+    return false;
 }
 
 void CSgrpView::SetButtonCaptions(bool editing)

@@ -3,6 +3,7 @@
 #include "charts/view/Quorinch.h"
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
+#include "entry/alarm/AlertMailQueue.h"
 #include "entry/alarm/OutOfControlAlarm.h"
 #include "entry/view/AttributePadLink.h"
 #include "entry/view/SubgroupFieldEdit.h"
@@ -87,6 +88,8 @@ CSgrpView::CSgrpView(CQuorinDoc* doc) : CView(this), m_pQuorinDoc(doc), m_pApp(&
     m_OutOfControlAlarm = [](CQuorinDoc& saved, const entry::SavedSubgroup& row) {
         return ooc::AfterSubgroupInserted(saved, row, ooc::OocSettingsOf(SharedState()));
     };
+    // A mail's box waits while the operator types a subgroup.
+    ooc::AlertMailQueue::Instance().HoldBoxesWhile(&CSgrpView::SubgroupBeingTyped);
 }
 
 // The linked chart of this document lets its highlight go; once the last

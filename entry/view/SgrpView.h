@@ -185,6 +185,12 @@ public:
     void CopyTraceField(int index);
     // Esc: the field gets back the text it had when it got the focus.
     void RestoreFocusText(CSubgroupFieldEdit* edit);
+    // The user changed a field: in edit and new mode the subgroup is under
+    // way until the mode changes (a save, Cancel, the next subgroup).
+    void NoteTyping();
+    // The keyboard focus is in a form whose subgroup is under way: a box
+    // now would take the keys typed for it.
+    static bool SubgroupBeingTyped();
 
     // --- Controls ---
     CSubgroupFieldEdit* FieldEdit(int index) const;
@@ -212,6 +218,7 @@ public:
     std::vector<int> m_FieldAccepted; // by field index
     std::vector<int> m_LimitMarker;   // by field index
     bool m_bAccumulateNc = false;
+    bool m_bSubgroupTyped = false;
     QString m_NcPcsOnFocus;
     QString m_NewTimeStamp;
     QString m_ShownDate;

@@ -58,8 +58,10 @@ CSubgroupFieldEdit::CSubgroupFieldEdit(int fieldIndex, const Style& style, const
     }
     document()->setDocumentMargin(1);
     setGeometry(0, 0, style.width, style.height);
-    connect(document(), &QTextDocument::contentsChange, this,
-            [this](int position, int, int added) { HoldToLimit(position, added); });
+    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+        HoldToLimit(position, added);
+        TakeUserChange();
+    });
 }
 
 int CSubgroupFieldEdit::FieldIndex() const
@@ -72,6 +74,28 @@ void CSubgroupFieldEdit::SetWindowText(const QString& text)
     m_Setting = true;
     setPlainText(text);
     m_Setting = false;
+    m_WrittenText = m_LastText = text;
+}
+
+// Whatever changed the text for the user (a key, a paste, a cut, a drop,
+// undo and redo, Delete), the value goes through its checks again when the
+// field is left. Back at the text the program last wrote, it is as far
+// through them as that text was: undoing a typed change does not convert a
+// converted value twice.
+void CSubgroupFieldEdit::TakeUserChange()
+{
+    const QString text = toPlainText();
+    if (m_Setting || text == m_LastText)
+        return;
+    CSgrpView* form = Form();
+    const int i = FieldIndex();
+    if (!form || i < 0 || i >= int(form->m_FieldAccepted.size()))
+        return;
+    if (m_LastText == m_WrittenText)
+        m_WrittenAccepted = form->m_FieldAccepted[i];
+    m_LastText = text;
+    form->m_FieldAccepted[i] = !text.isEmpty() && text == m_WrittenText ? m_WrittenAccepted : 0;
+    form->NoteTyping();
 }
 
 void CSubgroupFieldEdit::CaretToEnd()
@@ -170,8 +194,11 @@ void CSubgroupFieldEdit::keyPressEvent(QKeyEvent* event)
     if (!OnKeyDown(VirtualKey(event), shift))
         return;
     const QString text = key == Qt::Key_Backspace ? QStringLiteral("\b") : event->text();
-    // One character, a pair of surrogates too, is filtered as typed.
-    if (platform::CharacterCount(text) == 1 && !(event->modifiers() & Qt::ControlModifier))
+    // One character, a pair of surrogates too, is filtered as typed; Delete
+    // and the other editing keys are the edit's own.
+    const bool character = platform::CharacterCount(text) == 1 &&
+                           (text.at(0).category() != QChar::Other_Control || text.at(0) == u'\b');
+    if (character && !(event->modifiers() & Qt::ControlModifier))
         OnChar(text.at(0), event);
     else
         QPlainTextEdit::keyPressEvent(event);
@@ -226,15 +253,14 @@ void CSubgroupFieldEdit::OnChar(QChar c, QKeyEvent* event)
     const QString before = GetWindowText();
     const QTextCursor cursor = textCursor();
     const QString kept = QString(before).remove(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart());
-    const CharVerdict verdict = entryfield::FilterChar(entryfield::KindOf(type, name), kept, c);
+    const FieldKind kind = entryfield::KindOf(type, name);
+    const CharVerdict verdict = entryfield::FilterChar(kind, kept, c);
+    if (verdict != CharVerdict::Insert && kind == FieldKind::Number)
+        platform::SetStatusText(entryfield::DroppedCharNotice(event->text(), kept));
     if (verdict == CharVerdict::End)
         return;
     if (verdict == CharVerdict::Insert)
         QPlainTextEdit::keyPressEvent(event);
-    // A value typed afresh or changed is checked again when the field is left.
-    const QString after = GetWindowText();
-    if (i >= 0 && i < int(form->m_FieldAccepted.size()) && (after != before || platform::CharacterCount(after) <= 1))
-        form->m_FieldAccepted[i] = 0;
     if (verdict == CharVerdict::Insert && c == u'+' && form->SpecialOptions().Has(kw::kPlusDitto) &&
         name.startsWith("Sample ") && type == "sample")
         Ditto();
@@ -389,16 +415,11 @@ void CSubgroupFieldEdit::AutoSave(int i)
 }
 
 // The field's own Paste, a drop and the middle button's paste take the text
-// as Edit > Paste does: as if typed. The value is checked again when the
-// field is left.
+// as Edit > Paste does: as if typed.
 void CSubgroupFieldEdit::insertFromMimeData(const QMimeData* source)
 {
-    CSgrpView* form = Form();
-    if (!form)
-        return;
-    insertPlainText(form->TypedText(this, source->text()));
-    if (const int i = FieldIndex(); i >= 0 && i < int(form->m_FieldAccepted.size()))
-        form->m_FieldAccepted[i] = 0;
+    if (CSgrpView* form = Form())
+        insertPlainText(form->TypedText(this, source->text()));
 }
 
 // Typed or pasted characters beyond the limit are taken out again, whole

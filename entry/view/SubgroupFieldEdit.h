@@ -72,6 +72,7 @@ private:
     void AutoSave(int index);
     void NextField(bool previous);
     void HoldToLimit(int position, int added);
+    void TakeUserChange();
     void TellCut(const QString& name, bool signInside);
 
     CSgrpView* Form() const;
@@ -86,4 +87,9 @@ private:
     bool m_HasFocus = false;
     // Typing went past the text limit since the field was entered.
     bool m_TypingCut = false;
+    // The text the program last wrote, the accepted flag it had when the
+    // user first changed it, and the text as last seen.
+    QString m_WrittenText;
+    int m_WrittenAccepted = 0;
+    QString m_LastText;
 };

@@ -21,6 +21,7 @@ std::function<void(std::function<void()>)>& Poster()
 
 struct Pauses {
     int depth = 0;
+    int userInput = 0;
     bool posted = false;
     std::vector<std::function<void()>> waiting;
 };
@@ -132,6 +133,12 @@ PauseScope::~PauseScope()
 }
 
 bool InPause() { return ThePauses().depth > 0; }
+
+UserInputInPauses::UserInputInPauses() { ++ThePauses().userInput; }
+
+UserInputInPauses::~UserInputInPauses() { --ThePauses().userInput; }
+
+bool PausesTakeUserInput() { return ThePauses().userInput > 0; }
 
 void AfterPauses(std::function<void()> action)
 {

@@ -30,8 +30,8 @@ public:
     // Installs `clock` (not owned); nullptr puts the system clock back.
     static void Install(Clock* clock);
 
-    // Processes the queued events once, as a pause; set by the Qt layer,
-    // empty without one.
+    // Processes the queued events once, as a pause (the user's input only
+    // when PausesTakeUserInput()); set by the Qt layer, empty without one.
     static void SetEventPump(std::function<void()> pump);
     static void PumpEvents();
     // Queues a call for the event loop to make; set by the Qt layer.
@@ -52,6 +52,22 @@ public:
 
 // True while a pause is under way.
 bool InPause();
+
+// The user's keys and clicks wait while a pause runs, and reach the window
+// the program's own flow gives them to once it has returned: a key typed
+// during the save of a subgroup goes to the next subgroup's first field.
+// A long job whose own dialog takes its Cancel while it runs holds one of
+// these for the run: its pauses handle the user's input.
+class UserInputInPauses {
+public:
+    UserInputInPauses();
+    ~UserInputInPauses();
+    UserInputInPauses(const UserInputInPauses&) = delete;
+    UserInputInPauses& operator=(const UserInputInPauses&) = delete;
+};
+
+// True while pauses handle the user's input.
+bool PausesTakeUserInput();
 
 // Runs `action` at once outside a pause. Inside one it waits: the event
 // loop runs it once the outermost pause has returned and the code that

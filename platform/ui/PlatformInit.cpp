@@ -1,6 +1,7 @@
 #include "platform/ui/PlatformInit.h"
 
 #include "platform/os/Clock.h"
+#include "platform/ui/MnemonicClick.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -11,7 +12,7 @@
 
 namespace platform {
 
-void InitPlatform(QApplication&)
+void InitPlatform(QApplication& app)
 {
     std::setlocale(LC_NUMERIC, "C");
     // A write past the file-size limit a site's shell or service manager set
@@ -19,7 +20,14 @@ void InitPlatform(QApplication&)
     std::signal(SIGXFSZ, SIG_IGN);
     QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
     QFont::insertSubstitution("MS Shell Dlg", "Liberation Sans");
-    Clock::SetEventPump([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
+    // Keys and clicks stay in the window system's queue, in their order,
+    // until the pause has returned; timers, paints, posted calls and the
+    // gages' input go on.
+    Clock::SetEventPump([] {
+        QCoreApplication::processEvents(PausesTakeUserInput() ? QEventLoop::AllEvents
+                                                              : QEventLoop::ExcludeUserInputEvents);
+    });
+    app.installEventFilter(new MnemonicClick(&app));
     Clock::SetEventPoster([](std::function<void()> call) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
     });

@@ -105,6 +105,8 @@ bool CDirCpkReportDlg::StopRequested() const
 
 int CDirCpkReportDlg::RunDirCpkReport()
 {
+    // The dialog's Cancel is pressed during the run's pauses.
+    const platform::UserInputInPauses cancelable;
     AppState& app = SharedState();
     Run run;
     ReadChoices(run);

@@ -84,6 +84,8 @@ void CDosConvertDlg::OnStart()
 
 int CDosConvertDlg::ConvertDosFiles()
 {
+    // The dialog's Cancel is pressed during the run's pauses.
+    const platform::UserInputInPauses cancelable;
     m_Busy = true;
     m_Animate->Play();
     MakeDefault(this, platform::kIdCancel);

@@ -69,6 +69,8 @@ void CDirectorySummaryDlg::OnNext()
 
 int CDirectorySummaryDlg::RunDirectorySummary()
 {
+    // The dialog's Cancel is pressed during the run's pauses.
+    const platform::UserInputInPauses cancelable;
     AppState& app = SharedState();
     const options::OptionText options(app.m_SpecialOptions.toStdString());
     const bool details = !platform::Control<QRadioButton>(this, kOneLineId)->isChecked();

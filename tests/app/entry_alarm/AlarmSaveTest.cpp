@@ -21,7 +21,10 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <csignal>
 
 using namespace platform;
 
@@ -86,6 +89,25 @@ protected:
         QStringList rows;
         for (; !rs.IsEOF(); rs.MoveNext())
             rows << QString::fromStdString(rs.GetText(0) + " " + rs.GetText(1) + "=" + rs.GetText(2));
+        return rows;
+    }
+
+    // The samples of the stored rows, by time.
+    QStringList SampleRows() const
+    {
+        db::Database file;
+        file.Open(PartFile().toStdString());
+        db::Recordset rs(file);
+        rs.Open(("SELECT [Sample 1], [Sample 2], [Sample 3], [Sample 4], [Sample 5] FROM [" + kKey +
+                 "] ORDER BY [Time]")
+                    .toStdString());
+        QStringList rows;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            QStringList row;
+            for (int i = 0; i < 5; ++i)
+                row << QString::fromStdString(rs.GetText(i));
+            rows << row.join(' ');
+        }
         return rows;
     }
 
@@ -167,8 +189,9 @@ private:
 };
 
 // The save returns while the e-mail waits for its server: the window paints
-// and takes the next typed sample meanwhile, and the outcome is told when
-// the session ends (a box for a server that never greets).
+// and takes the next typed samples meanwhile. A failure is told in the
+// status bar when the session ends; its box waits until the subgroup being
+// typed is saved, and no key typed meanwhile is lost.
 TEST_F(AlarmSave, TheWindowStaysInUseWhileTheMailWaitsForItsServer)
 {
     const struct {
@@ -206,26 +229,41 @@ TEST_F(AlarmSave, TheWindowStaysInUseWhileTheMailWaitsForItsServer)
         // Meanwhile: the next subgroup is typed into the form and shown.
         platform::Control<QAbstractButton>(view->viewport(), 1010)->click();
         QApplication::setActiveWindow(&m_Frame);
-        view->FieldEdit(2)->setFocus(Qt::MouseFocusReason);
-        for (const char* key : {"1", ".", "5"}) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
-            QCoreApplication::sendEvent(view->FieldEdit(2), &press);
-        }
+        const auto type = [&](int field) {
+            view->FieldEdit(field)->setFocus(Qt::TabFocusReason);
+            for (const char* key : {"1", ".", "5"}) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+                QCoreApplication::sendEvent(view->FieldEdit(field), &press);
+            }
+        };
+        type(2);
         view->FieldEdit(3)->setFocus(Qt::TabFocusReason);
         EXPECT_EQ(view->FieldEdit(2)->GetWindowText().trimmed(), "1.500") << c.name;
         EXPECT_FALSE(m_Frame.grab().isNull()) << c.name;
         EXPECT_TRUE(ooc::AlertMailQueue::Instance().Sending()) << c.name;
         EXPECT_EQ(m_Prompts.Texts(), QStringList{notification}) << c.name;
 
-        if (c.box)
-            m_Prompts.Answer(IDOK);
         server.Release();
+        ASSERT_TRUE(testing_support::PumpUntil([] { return !ooc::AlertMailQueue::Instance().Sending(); }, 10000))
+            << c.name;
+        Settle();
+        QStringList boxes{notification};
+        if (c.box) {
+            const QString box = QString(c.box).arg(server.Port());
+            EXPECT_EQ(m_Frame.MessageText(), "Alarm e-mail not sent: " + box.simplified()) << c.name;
+            EXPECT_TRUE(ooc::AlertMailQueue::Instance().Busy()) << c.name;
+            boxes << box;
+            m_Prompts.Answer(IDOK);
+        }
+        EXPECT_EQ(m_Prompts.Texts(), QStringList{notification}) << c.name;
+        for (int field = 3; field < 7; ++field)
+            type(field);
+        EXPECT_EQ(m_Prompts.Texts(), QStringList{notification}) << c.name;
+        platform::Control<QAbstractButton>(view->viewport(), 1006)->click();
         ASSERT_TRUE(testing_support::PumpUntil([] { return !ooc::AlertMailQueue::Instance().Busy(); }, 10000))
             << c.name;
-        QStringList boxes{notification};
-        if (c.box)
-            boxes << QString(c.box).arg(server.Port());
         EXPECT_EQ(m_Prompts.Texts(), boxes) << c.name;
+        EXPECT_EQ(SampleRows().value(1), "1.5 1.5 1.5 1.5 1.5") << c.name;
         if (c.greets)
             EXPECT_NE(server.Finish().find("QUIT\r\n"), std::string::npos) << c.name;
         m_Frame.MdiArea()->closeAllSubWindows();
@@ -247,6 +285,70 @@ TEST_F(AlarmSave, AFailedInsertRaisesNoAlarm)
     EXPECT_EQ(m_Prompts.Shown().size(), 2);
     EXPECT_EQ(platform::SoundRequests(), QStringList{"uh-oh.wav ASYNC"});
     EXPECT_EQ(Log(), QByteArray());
+}
+
+// The session ends the program (SIGTERM), or the user exits with File > Exit,
+// while the alarm's e-mail waits for a server that never greets or that
+// refuses the mail once the end has begun: the program ends with status 0,
+// nothing on its error output (under the sanitizers: no call into what the
+// end destroyed), and File > Exit tells the mail given up.
+TEST(MailAtExit, TheProgramEndsCleanlyWhileAMailWaitsForItsServer)
+{
+    const QString givenUp = "caption: Quorin\ntext: The alarm's e-mail could not be sent before the exit: its "
+                            "server did not answer in time.\nbuttons: OK\nanswer: IDOK\n\n";
+    const struct {
+        const char* how;
+        bool refusedLate;
+    } cases[] = {{"signal", false}, {"signal", true}, {"exit", false}, {"exit", true}};
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.how) + (c.refusedLate ? ", 554 late" : ", silent");
+        ScriptServer server;
+        if (c.refusedLate)
+            server.Send("220 mail.plant.example\r\n")
+                .Reply("250 mail.plant.example\r\n")
+                .Expect(1)
+                .Hold()
+                .Send("554 5.7.1 Refused\r\n")
+                .Reply("221 Bye\r\n");
+        else
+            server.Hold();
+        server.Start();
+        QTemporaryDir dir;
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QUORIN_PROMPT_ANSWERS", "IDOK");
+        env.insert("QUORIN_PROMPT_LOG", dir.filePath("prompts.txt"));
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(dir.path());
+        // A late answer comes once the end has begun; the program's process
+        // outlives what its end destroys until the session has ended.
+        program.start(MAIL_AT_EXIT, {c.how, QString::number(server.Port()), c.refusedLate ? "outlive" : ""});
+        ASSERT_TRUE(program.waitForStarted(10000)) << name;
+        ASSERT_TRUE(program.waitForReadyRead(10000)) << name;
+        EXPECT_EQ(program.readAllStandardOutput(), "sending\n") << name;
+        EXPECT_TRUE(server.WaitFor(c.refusedLate ? "MAIL FROM" : "", 10000)) << name;
+        EXPECT_TRUE(testing_support::PumpUntil([&] { return server.Accepted(); }, 10000)) << name;
+
+        if (std::string(c.how) == "signal")
+            ::kill(pid_t(program.processId()), SIGTERM);
+        else
+            program.write("exit\n");
+        if (c.refusedLate)
+            server.Release();
+        ASSERT_TRUE(program.waitForFinished(20000)) << name;
+        const QString errors = program.readAllStandardError();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << name;
+        EXPECT_EQ(program.exitCode(), 0) << name << qPrintable(errors);
+        for (const char* report : {"runtime error", "Sanitizer", "terminate called"})
+            EXPECT_FALSE(errors.contains(report)) << name << qPrintable(errors);
+        QFile prompts(dir.filePath("prompts.txt"));
+        const QString told = prompts.open(QIODevice::ReadOnly) ? QString(prompts.readAll()) : QString();
+        if (std::string(c.how) == "signal")
+            EXPECT_EQ(told, "") << name;
+        else if (!c.refusedLate)
+            EXPECT_EQ(told, givenUp) << name;
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "setup/chartoptions/ChartOptionsDlg.h"
 #include "tests/support/FrameStandIn.h"
 #include "tests/support/PartFiles.h"
+#include "tests/support/QueuedKeys.h"
 #include "tests/support/ScriptedModals.h"
 #include "tests/support/ScriptedPrompts.h"
 
@@ -462,6 +463,22 @@ TEST_F(DirCpkReportTest, CancelDuringTheFirstPassPrintsItsRowsThenTheCancelLine)
     EXPECT_GT(cancel, Top("Undefined:"));
     EXPECT_EQ(Label(Dlg::kSubgroupLineId), " Cancel requested ...");
     EXPECT_FALSE(platform::FindControl(&m_Dialog, platform::kIdCancel)->isEnabled());
+}
+
+// A click on Cancel that waits in the window system's queue when the run
+// begins is taken at the run's first pause: no file is read, the page
+// carries the cancel line alone.
+TEST_F(DirCpkReportTest, AClickOnCancelQueuedBeforeTheRunStopsIt)
+{
+    MakeVariablePart("A.MDB", "P-A", "Bore ---- Turning");
+    MakeVariablePart("B.MDB", "P-B", "Bore ---- Turning");
+    Run([](QDialog& d) { testing_support::QueueClick(platform::FindControl(&d, platform::kIdCancel)); });
+
+    ASSERT_EQ(Pages(), 1);
+    EXPECT_FALSE(Has("P-A"));
+    EXPECT_FALSE(Has("P-B"));
+    EXPECT_TRUE(Has("Report canceled by operator."));
+    EXPECT_EQ(m_Prompts.Texts(), QStringList());
 }
 
 // Cancel in the document layer's Retry/Cancel box of a database error does
