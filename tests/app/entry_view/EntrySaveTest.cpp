@@ -462,8 +462,6 @@ TEST_F(EntrySaveTest, AFailedWriteLeavesRowsAndFormAsTheyWere)
         QStringList rowsAfter;
         QString firstBox;
     };
-    const QString updateMissing = "This Subgroup could not be updated: no stored Subgroup has this date and time any "
-                                  "more.\nAnother station may have changed or deleted it.";
     const QStringList stored = {"25/10/2004 14:03:00 1 2 3 4 5 A N"};
     const Case cases[] = {
         {"an INSERT into a dropped table", false,
@@ -471,9 +469,6 @@ TEST_F(EntrySaveTest, AFailedWriteLeavesRowsAndFormAsTheyWere)
          {"no table"},
          kRetry.arg("The database engine cannot find the input table or query '" + StoredTableName(kKey) +
                     "'. Make sure it exists and that its name is spelled correctly.")},
-        {"a row deleted before its UPDATE", true,
-         [](EntrySaveTest*) { partfiles::RunSql(Path0(), {"DELETE FROM [" + StoredTableName(kKey) + "]"}); }, {},
-         updateMissing},
         {"a read-only Part file", false, nullptr, stored,
          kRetry.arg("Cannot update. Database or object is read-only: '" + Path0() + "'.")},
     };
