@@ -309,15 +309,15 @@ private:
 
 } // namespace
 
-QString CQuorinDoc::WithRowNumbers(const QString& statement) const
+QString CQuorinDoc::WithRowNumbers(const QString& statement)
 {
     // The whole rows of one table, with nothing but a condition or an order
     // after it: a column more cannot change what is selected.
     static const QRegularExpression wholeRows(
-        R"(^\s*SELECT\s+(?:TOP\s+\d+\s+)?(\*)\s*FROM\s*\[([^\]]+)\]\s*(?:$|;|WHERE\b|ORDER\s+BY\b))",
+        R"(^\s*SELECT\s+(?:TOP\s+\d+\s+)?(\*)\s*FROM\s*\[[^\]]+\]\s*(?:$|;|WHERE\b|ORDER\s+BY\b))",
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = wholeRows.match(statement);
-    if (!m.hasMatch() || DisplayTableName(m.captured(2)).compare(m_CurrentChar, Qt::CaseInsensitive) != 0)
+    if (!m.hasMatch())
         return statement;
     return statement.left(m.capturedEnd(1)) + ", [rowid] AS [RowNumberTempFieldName]" + statement.mid(m.capturedEnd(1));
 }

@@ -434,8 +434,8 @@ private:
     // `numbered`: the rows end with their row number (WithRowNumbers).
     bool LoadRows(platform::db::RowStream& rows, int want, int startingRec, bool numbered);
     // The statement with each row's number after its fields, when it
-    // selects whole rows of the characteristic's table; else as it is.
-    QString WithRowNumbers(const QString& statement) const;
+    // selects whole rows of one table; else as it is.
+    static QString WithRowNumbers(const QString& statement);
     // The current row read as a loaded subgroup (fields and row number).
     LoadedSubgroup ReadRecord(const platform::db::RowStream& rows);
     // The rows at `date` and `time` and whether the one there reads as
