@@ -33,6 +33,11 @@ LoadedSubgroup CQuorinDoc::LoadedRecord(int sg) const
 CQuorinDoc::StoredWrite CQuorinDoc::CheckStoredSubgroup(const LoadedSubgroup& shown, const QString& date,
                                                         const QString& time)
 {
+    // Its rows are read by position: only while the columns are the fields.
+    if (const TableState state = CheckCharTable(); state != TableState::Usable) {
+        platform::AfxMessageBox(TableStateText(state), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return StoredWrite::Failed;
+    }
     const QString select = "SELECT * FROM [" + StoredTableName(m_CurrentChar) + "] WHERE " + SubgroupCondition(date, time);
     const std::unique_ptr<db::RowStream> rows = OpenDocRows(WithRowNumbers(select), select);
     if (!rows)

@@ -216,6 +216,40 @@ TEST_P(StoredSubgroupTest, AnEditOfASubgroupChangedElsewhereWritesNothing)
     }
 }
 
+// Another station drops the table or one of its columns under the edit:
+// the save says so and writes nothing; the form keeps the edit.
+TEST_P(StoredSubgroupTest, AnEditOfATableChangedElsewhereSaysWhyAndWritesNothing)
+{
+    const struct {
+        const char* statement;
+        QString box;
+    } cases[] = {
+        {"ALTER TABLE \"%1\" DROP COLUMN \"Shift\"",
+         "The columns of the Characteristic 'DIAMETER ---- TURNING' are no longer the fields of this Part File."},
+        {"DROP TABLE \"%1\"", "The Characteristic 'DIAMETER ---- TURNING' is no longer in this Part File."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        StoreSubgroups();
+        ASSERT_TRUE(OpenWindows());
+        EditChosen(45);
+        Form()->FieldEdit(2)->SetWindowText("9.5");
+        partfiles::RunRawSql(Path(), QString(c.statement).arg(kKey));
+        m_Prompts.Answer(IDOK);
+        Press(kSave);
+        EXPECT_EQ(m_Prompts.Unanswered(), 0);
+        EXPECT_EQ(m_Prompts.Texts(), QStringList{c.box});
+        if (QString(c.statement).startsWith("ALTER")) {
+            EXPECT_TRUE(partfiles::ColumnTexts(Path(), "SELECT [Time] FROM [" + kKey + "] WHERE [Sample 1] = 9.5")
+                            .isEmpty());
+        }
+        EXPECT_TRUE(Form()->IsToggleChecked());
+        EXPECT_EQ(Form()->FieldEdit(2)->GetWindowText(), "9.5");
+        m_Prompts.Clear();
+        CloseAll();
+    }
+}
+
 // The same check guards Delete: a subgroup moved or changed elsewhere
 // after it was shown is not deleted, nor the one now at its time.
 TEST_P(StoredSubgroupTest, ADeleteOfASubgroupChangedElsewhereDeletesNothing)
