@@ -99,18 +99,13 @@ public:
                          const QString& date2, int mode);
 
     // --- Writes into one loaded subgroup (StoredSubgroup.cpp) ---
-    // What became of such a write: done; refused because the table holds no
-    // row at the subgroup's date and time, or one that no longer reads as
-    // loaded (another station changed, moved or replaced it); refused
-    // because several rows stand at that date and time (m_StoredRows says
-    // how many); or failed after the database's box.
-    enum class StoredWrite { Written, Changed, Several, Failed };
     // Loaded subgroup `sg` with its row, texts and values.
     LoadedSubgroup LoadedRecord(int sg) const;
     // Runs `statements`, each keyed by the date and time of `shown` (`date`
     // month/day/year, `time` "%H:%M:%S"), in one transaction, only while the
     // table holds one row there and it still reads as `shown`; each must
-    // change that one row, or nothing is written.
+    // change that one row, or nothing is written. A write refused for
+    // several rows leaves their number in m_StoredRows.
     StoredWrite WriteStoredSubgroup(const LoadedSubgroup& shown, const QString& date, const QString& time,
                                     const QStringList& statements);
     // Deletes the one row of `shown` under the same check.

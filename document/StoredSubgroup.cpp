@@ -30,7 +30,7 @@ LoadedSubgroup CQuorinDoc::LoadedRecord(int sg) const
     return record;
 }
 
-CQuorinDoc::StoredWrite CQuorinDoc::CheckStoredSubgroup(const LoadedSubgroup& shown, const QString& date,
+StoredWrite CQuorinDoc::CheckStoredSubgroup(const LoadedSubgroup& shown, const QString& date,
                                                         const QString& time)
 {
     // Its rows are read by position: only while the columns are the fields.
@@ -53,7 +53,7 @@ CQuorinDoc::StoredWrite CQuorinDoc::CheckStoredSubgroup(const LoadedSubgroup& sh
 }
 
 template <typename Write, typename Report>
-CQuorinDoc::StoredWrite CQuorinDoc::InStoredSubgroup(const LoadedSubgroup& shown, const QString& date,
+StoredWrite CQuorinDoc::InStoredSubgroup(const LoadedSubgroup& shown, const QString& date,
                                                      const QString& time, Write write, Report report)
 {
     m_StoredRows = 0;
@@ -78,7 +78,7 @@ CQuorinDoc::StoredWrite CQuorinDoc::InStoredSubgroup(const LoadedSubgroup& shown
 // Each statement must change the one row checked: none means that row is
 // no longer where the statement looks, more that the key it moves to is
 // shared.
-CQuorinDoc::StoredWrite CQuorinDoc::WriteStoredSubgroup(const LoadedSubgroup& shown, const QString& date,
+StoredWrite CQuorinDoc::WriteStoredSubgroup(const LoadedSubgroup& shown, const QString& date,
                                                         const QString& time, const QStringList& statements)
 {
     return InStoredSubgroup(
@@ -97,7 +97,7 @@ CQuorinDoc::StoredWrite CQuorinDoc::WriteStoredSubgroup(const LoadedSubgroup& sh
         [&](const QString& description) { ReportWriteFailure(statements.value(0), description); });
 }
 
-CQuorinDoc::StoredWrite CQuorinDoc::DeleteStoredSubgroup(const LoadedSubgroup& shown, const QString& date,
+StoredWrite CQuorinDoc::DeleteStoredSubgroup(const LoadedSubgroup& shown, const QString& date,
                                                          const QString& time)
 {
     return InStoredSubgroup(

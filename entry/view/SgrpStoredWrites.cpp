@@ -14,38 +14,29 @@ QString CSgrpView::ShownKeyDate() const
 
 bool CSgrpView::UpdateStoredSubgroup(const QStringList& statements)
 {
-    const QString caption = "Unable to save this Subgroup...";
-    switch (m_pQuorinDoc->WriteStoredSubgroup(m_ShownRecord, ShownKeyDate(), m_ShownTime, statements)) {
-    case CQuorinDoc::StoredWrite::Written:
-        return true;
-    case CQuorinDoc::StoredWrite::Changed:
-        ShowChangedSubgroup("saved", caption);
-        return false;
-    case CQuorinDoc::StoredWrite::Several:
-        RefuseSeveralSubgroups("Nothing was saved, as the change would be written into each of them.", caption);
-        return false;
-    case CQuorinDoc::StoredWrite::Failed:
-        break;
-    }
-    return false;
+    const StoredWrite result =
+        m_pQuorinDoc->WriteStoredSubgroup(m_ShownRecord, ShownKeyDate(), m_ShownTime, statements);
+    return TellRefusedWrite(result, "saved", "Nothing was saved, as the change would be written into each of them.",
+                            "Unable to save this Subgroup...") &&
+           result == StoredWrite::Written;
 }
 
 bool CSgrpView::DeleteStoredSubgroup()
 {
-    const QString caption = "Unable to delete this Subgroup...";
-    switch (m_pQuorinDoc->DeleteStoredSubgroup(m_ShownRecord, ShownKeyDate(), m_ShownTime)) {
-    case CQuorinDoc::StoredWrite::Changed:
-        ShowChangedSubgroup("deleted", caption);
-        return false;
-    case CQuorinDoc::StoredWrite::Several:
-        RefuseSeveralSubgroups("Nothing was deleted, as each of them would be deleted.", caption);
-        return false;
-    case CQuorinDoc::StoredWrite::Written:
-    case CQuorinDoc::StoredWrite::Failed:
-        break;
-    }
     // A failed delete has been told; the form reads the subgroups again.
-    return true;
+    return TellRefusedWrite(m_pQuorinDoc->DeleteStoredSubgroup(m_ShownRecord, ShownKeyDate(), m_ShownTime), "deleted",
+                            "Nothing was deleted, as each of them would be deleted.",
+                            "Unable to delete this Subgroup...");
+}
+
+bool CSgrpView::TellRefusedWrite(StoredWrite result, const QString& action, const QString& several,
+                                 const QString& caption)
+{
+    if (result == StoredWrite::Changed)
+        ShowChangedSubgroup(action, caption);
+    else if (result == StoredWrite::Several)
+        RefuseSeveralSubgroups(several, caption);
+    return result != StoredWrite::Changed && result != StoredWrite::Several;
 }
 
 void CSgrpView::ShowChangedSubgroup(const QString& action, const QString& caption)

@@ -340,6 +340,11 @@ private:
     bool DeleteStoredSubgroup();
     // "month/day/year" of the subgroup on show, as its statements key it.
     QString ShownKeyDate() const;
+    // The box of a write the document refused (`action` "saved" or
+    // "deleted"; `several` ends the box of one refused for several rows);
+    // false when it was refused.
+    bool TellRefusedWrite(StoredWrite result, const QString& action, const QString& several,
+                          const QString& caption);
     // A write refused because the subgroup on show is no longer stored as
     // shown (`action` "saved" or "deleted"): the form reads the subgroups
     // again, goes back to browsing on that subgroup as now stored (found by
