@@ -434,8 +434,10 @@ private:
     // The current row read as a loaded subgroup (fields and row number).
     LoadedSubgroup ReadRecord(const platform::db::RowStream& rows);
     // The rows at `date` and `time` and whether the one there reads as
-    // `shown`; Written when it does.
-    StoredWrite CheckStoredSubgroup(const LoadedSubgroup& shown, const QString& date, const QString& time);
+    // `shown`: Written when it does; Failed, with *state, when the table
+    // is gone or has other columns. Shows nothing; throws DbException.
+    StoredWrite CheckStoredSubgroup(const LoadedSubgroup& shown, const QString& date, const QString& time,
+                                    TableState* state);
     // `write` inside one transaction after CheckStoredSubgroup; a database
     // failure is told by `report` with the engine's description.
     template <typename Write, typename Report>

@@ -30,48 +30,52 @@ LoadedSubgroup CQuorinDoc::LoadedRecord(int sg) const
     return record;
 }
 
-StoredWrite CQuorinDoc::CheckStoredSubgroup(const LoadedSubgroup& shown, const QString& date,
-                                                        const QString& time)
+StoredWrite CQuorinDoc::CheckStoredSubgroup(const LoadedSubgroup& shown, const QString& date, const QString& time,
+                                            TableState* state)
 {
     // Its rows are read by position: only while the columns are the fields.
-    if (const TableState state = CheckCharTable(); state != TableState::Usable) {
-        platform::AfxMessageBox(TableStateText(state), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    *state = CheckCharTable();
+    if (*state != TableState::Usable)
         return StoredWrite::Failed;
-    }
     const QString select = "SELECT * FROM [" + StoredTableName(m_CurrentChar) + "] WHERE " + SubgroupCondition(date, time);
-    const std::unique_ptr<db::RowStream> rows = OpenDocRows(WithRowNumbers(select), select);
-    if (!rows)
-        return StoredWrite::Failed;
+    db::RowStream rows(m_Database, WithRowNumbers(select).toStdString());
     m_StoredRows = 0;
     LoadedSubgroup stored;
-    for (; !rows->IsEOF(); rows->MoveNext())
+    for (; !rows.IsEOF(); rows.MoveNext())
         if (++m_StoredRows == 1)
-            stored = ReadRecord(*rows);
+            stored = ReadRecord(rows);
     if (m_StoredRows > 1)
         return StoredWrite::Several;
     return m_StoredRows == 1 && stored.SameFields(shown) ? StoredWrite::Written : StoredWrite::Changed;
 }
 
+// The check says nothing while the file's write lock is held: its failures
+// are told once the transaction is gone.
 template <typename Write, typename Report>
-StoredWrite CQuorinDoc::InStoredSubgroup(const LoadedSubgroup& shown, const QString& date,
-                                                     const QString& time, Write write, Report report)
+StoredWrite CQuorinDoc::InStoredSubgroup(const LoadedSubgroup& shown, const QString& date, const QString& time,
+                                         Write write, Report report)
 {
     m_StoredRows = 0;
+    TableState state = TableState::Usable;
     try {
         // The transaction takes the file's write lock first: what is
         // checked stays so until the write is committed.
         db::Transaction transaction(m_Database);
-        StoredWrite result = CheckStoredSubgroup(shown, date, time);
+        StoredWrite result = CheckStoredSubgroup(shown, date, time, &state);
         if (result == StoredWrite::Written)
             result = write();
         if (result == StoredWrite::Written)
             transaction.Commit();
-        return result;
+        if (state == TableState::Usable)
+            return result;
     } catch (const db::DbException& e) {
         report(Description(e));
+        return StoredWrite::Failed;
     } catch (const db::DbMemoryException&) {
         platform::AfxMessageBox("dao mem catch on insert");
+        return StoredWrite::Failed;
     }
+    platform::AfxMessageBox(TableStateText(state), platform::MB_OK | platform::MB_ICONEXCLAMATION);
     return StoredWrite::Failed;
 }
 
