@@ -16,6 +16,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -184,6 +185,13 @@ bool IsNewestFirst(const QString& upperSql)
            && plain.mid(close + 1) == " ORDER BY [DATE] DESC,[TIME] DESC";
 }
 
+// The row number a statement of WithRowNumbers gives after the fields.
+std::int64_t RowNumber(const db::RowStream& rows)
+{
+    const db::StoredCell cell = rows.Stored(rows.GetFieldCount() - 1);
+    return cell.kind == db::StoredCell::Kind::Number ? std::int64_t(cell.number) : 0;
+}
+
 // Reads rows of the characteristic's table into subgroups of the
 // document's arrays, as the field list lays them out.
 class RowLoader {
@@ -301,6 +309,19 @@ private:
 
 } // namespace
 
+QString CQuorinDoc::WithRowNumbers(const QString& statement)
+{
+    // The whole rows of one table, with nothing but a condition or an order
+    // after it: a column more cannot change what is selected.
+    static const QRegularExpression wholeRows(
+        R"(^\s*SELECT\s+(?:TOP\s+\d+\s+)?(\*)\s*FROM\s*\[[^\]]+\]\s*(?:$|;|WHERE\b|ORDER\s+BY\b))",
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = wholeRows.match(statement);
+    if (!m.hasMatch())
+        return statement;
+    return statement.left(m.capturedEnd(1)) + ", [rowid] AS [RowNumberTempFieldName]" + statement.mid(m.capturedEnd(1));
+}
+
 bool CQuorinDoc::ShowSelectionWarning(const QString& text)
 {
     QString message = text + "\n\nTherefore, no subgroups will be used.";
@@ -417,8 +438,10 @@ bool CQuorinDoc::ReadSubgroups(const QString& sql, int count, int startingRec)
 
     const int want = SubgroupsWanted(rows, count, m_SgSize);
     m_Recordset.Close();
-    const std::unique_ptr<db::RowStream> stream = OpenDocRows(want < rows ? LimitedTo(s, want) : s);
-    if (!stream || !LoadRows(*stream, want, startingRec))
+    const QString selection = want < rows ? LimitedTo(s, want) : s;
+    const QString numbered = WithRowNumbers(selection);
+    const std::unique_ptr<db::RowStream> stream = OpenDocRows(numbered, selection);
+    if (!stream || !LoadRows(*stream, want, startingRec, numbered != selection))
         return false;
     m_NumSgs = m_NumSgsRead;
     m_TotalSgs = UnchangedSince(before) && where == ";" ? rows : CountSubgroups();
@@ -455,8 +478,11 @@ bool CQuorinDoc::TakeNewSubgroup(int count)
     const int sg = m_NumSgs;
     m_SgTexts.Resize(sg + 2);
     m_SgValues.resize(std::size_t(sg + 2) * m_NumSamples, 0.0);
+    m_SgRows.resize(std::size_t(sg + 2), 0);
     m_SuppressDaoError = true;
-    const std::unique_ptr<db::RowStream> stream = OpenDocRows(LimitedTo(m_DataSQL, 1));
+    const QString newest = LimitedTo(m_DataSQL, 1);
+    const QString numbered = WithRowNumbers(newest);
+    const std::unique_ptr<db::RowStream> stream = OpenDocRows(numbered, newest);
     m_SuppressDaoError = false;
     try {
         Load current = Load::None;
@@ -464,6 +490,7 @@ bool CQuorinDoc::TakeNewSubgroup(int count)
             return false;
         RowLoader loader(*this);
         loader.Read(*stream, sg, &current);
+        m_SgRows[std::size_t(sg)] = numbered != newest ? RowNumber(*stream) : 0;
         // A cell that could not be read is told by a whole load.
         if (loader.Cells().Unreadables() > 0)
             return false;
@@ -489,10 +516,13 @@ bool CQuorinDoc::TakeNewSubgroup(int count)
         const auto values = m_SgValues.begin();
         std::copy(values + std::ptrdiff_t(dropped) * m_NumSamples, values + std::ptrdiff_t(m_NumSgs) * m_NumSamples,
                   values);
+        m_SgRows.erase(m_SgRows.begin(), m_SgRows.begin() + dropped);
         m_NumSgs = want;
     }
     m_SgTexts.Resize(m_NumSgs + 1);
     m_SgValues.resize(std::size_t(m_NumSgs + 1) * m_NumSamples);
+    m_SgRows.resize(std::size_t(m_NumSgs + 1), 0);
+    m_SgRows[std::size_t(m_NumSgs)] = 0;
     std::fill(m_SgValues.begin() + std::ptrdiff_t(m_NumSgs) * m_NumSamples, m_SgValues.end(), 0.0);
     m_NumSgsRead = m_NumSgs;
     m_LoadedFile.changes = now->changes;
@@ -502,11 +532,12 @@ bool CQuorinDoc::TakeNewSubgroup(int count)
 
 // Takes at most `want` rows, newest first, into the arrays, oldest first.
 // Rows deleted by another station since they were counted are simply missing.
-bool CQuorinDoc::LoadRows(db::RowStream& rows, int want, int startingRec)
+bool CQuorinDoc::LoadRows(db::RowStream& rows, int want, int startingRec, bool numbered)
 {
     ++m_LoadCount;
     ResetSgTexts(want + 1);
     m_SgValues.assign(std::size_t(want + 1) * m_NumSamples, 0.0);
+    m_SgRows.assign(std::size_t(want + 1), 0);
     m_DataArraysAllocated = true;
     m_NumSgsRead = startingRec - 1;
 
@@ -517,6 +548,8 @@ bool CQuorinDoc::LoadRows(db::RowStream& rows, int want, int startingRec)
         // The rows come newest first: they fill the arrays from the back.
         for (; read < want && !rows.IsEOF(); ++read) {
             loader.Read(rows, want - 1 - read, &current);
+            if (numbered)
+                m_SgRows[std::size_t(want - 1 - read)] = RowNumber(rows);
             rows.MoveNext();
             ++m_NumSgsRead;
         }
@@ -542,45 +575,82 @@ bool CQuorinDoc::LoadRows(db::RowStream& rows, int want, int startingRec)
         std::copy(values + std::ptrdiff_t(want - read) * m_NumSamples, values + std::ptrdiff_t(want) * m_NumSamples,
                   values);
         std::fill(values + std::ptrdiff_t(read) * m_NumSamples, m_SgValues.end(), 0.0);
+        std::copy(m_SgRows.begin() + (want - read), m_SgRows.begin() + want, m_SgRows.begin());
+        std::fill(m_SgRows.begin() + read, m_SgRows.end(), 0);
     }
     loader.Cells().Report(m_CurrentChar);
     return true;
 }
 
-bool CQuorinDoc::DeleteSubgroups(const QString& date, const QString& time, const QString&,
-                                 const QString&, int mode)
+// Into the record after the loaded ones, which is let go again: the
+// subgroups in memory stay as they are.
+LoadedSubgroup CQuorinDoc::ReadRecord(const db::RowStream& rows)
+{
+    const int scratch = m_SgTexts.Count();
+    const std::size_t values = m_SgValues.size();
+    auto letGo = [&] {
+        m_SgTexts.Resize(scratch);
+        m_SgValues.resize(values);
+        m_SgRows.resize(std::min(m_SgRows.size(), std::size_t(scratch)));
+    };
+    m_SgTexts.Resize(scratch + 1);
+    m_SgValues.resize(std::size_t(scratch + 1) * m_NumSamples, 0.0);
+    m_SgRows.resize(std::size_t(scratch + 1), 0);
+    try {
+        Load current = Load::None;
+        RowLoader(*this).Read(rows, scratch, &current);
+        m_SgRows[std::size_t(scratch)] = RowNumber(rows);
+    } catch (...) {
+        letGo();
+        throw;
+    }
+    const LoadedSubgroup record = LoadedRecord(scratch);
+    letGo();
+    return record;
+}
+
+QString CQuorinDoc::DeleteStatement(const QString& date, const QString& time, int mode) const
 {
     // Callers pass the date month first, whatever the application's date order.
     const QStringList parts = date.split('/');
     const QString month = QString::number(platform::ReadInteger(parts.value(0).toStdString()));
     const QString year = QString::number(platform::ReadInteger(parts.value(2).toStdString()));
     const QString from = "DELETE * FROM [" + StoredTableName(m_CurrentChar) + "] WHERE ";
-    QString statement;
     switch (mode) {
     case 0:
-        statement = from + "(([Date] LIKE #" + date + "#) AND ([Time] LIKE #" + time + "#))";
-        break;
+        return from + SubgroupCondition(date, time);
     case 1:
-        statement = from + "([Date] LIKE #" + date + "#)";
-        break;
+        return from + "([Date] LIKE #" + date + "#)";
     case 2:
-        statement = from + "(Month(Date) = " + month + ") AND (Year(Date) = " + year + ")";
-        break;
+        return from + "(Month(Date) = " + month + ") AND (Year(Date) = " + year + ")";
     case 3:
-        statement = from + "( Year(Date) = " + year + ")";
-        break;
+        return from + "( Year(Date) = " + year + ")";
     }
+    return {};
+}
+
+bool CQuorinDoc::DeleteSubgroups(const QString& date, const QString& time, const QString&,
+                                 const QString&, int mode)
+{
+    const QString statement = DeleteStatement(date, time, mode);
     if (docsupport::HasOption(m_pApp, options::keywords::kShowSqlDelete))
         platform::SetStatusText(docsupport::StatusSql(statement));
+    m_RowsWritten = 0;
     try {
-        m_Database.Execute(statement.toStdString());
+        m_RowsWritten = m_Database.Execute(statement.toStdString());
         return true;
     } catch (const DbException& e) {
-        ReportDbError(QString("An error occurred trying to Delete a record using the following statement:\n\n\t'%1'\n\nThe error was: \n\n\t'%2'.\n")
-                          .arg(docsupport::DisplayStatement(statement), Description(e)),
-                      "Error Deleting a Record");
+        ReportDeleteFailure(statement, Description(e));
     } catch (const DbMemoryException&) {
         platform::AfxMessageBox("dao mem catch on delete record");
     }
     return false;
+}
+
+void CQuorinDoc::ReportDeleteFailure(const QString& statement, const QString& description)
+{
+    ReportDbError(QString("An error occurred trying to Delete a record using the following statement:\n\n\t'%1'\n\nThe "
+                          "error was: \n\n\t'%2'.\n")
+                      .arg(docsupport::DisplayStatement(statement), description),
+                  "Error Deleting a Record");
 }

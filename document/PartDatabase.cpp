@@ -138,12 +138,12 @@ bool CQuorinDoc::OpenDocRecordset(const QString& sql)
     return false;
 }
 
-std::unique_ptr<db::RowStream> CQuorinDoc::OpenDocRows(const QString& sql)
+std::unique_ptr<db::RowStream> CQuorinDoc::OpenDocRows(const QString& sql, const QString& told)
 {
     try {
         return std::make_unique<db::RowStream>(m_Database, sql.toStdString());
     } catch (const DbException& e) {
-        ReportSelectError(sql, e);
+        ReportSelectError(told.isEmpty() ? sql : told, e);
     } catch (const DbMemoryException&) {
         m_SuppressDaoError = false;
         platform::AfxMessageBox("dao mem catch on select");
@@ -296,30 +296,6 @@ bool CQuorinDoc::RetryWrite(const QString& statement, const QString& description
         return true;
     } catch (const DbException& e) {
         ReportWriteFailure(statement, Description(e));
-    }
-    return false;
-}
-
-bool CQuorinDoc::ExecuteWriteSQLTogether(const QStringList& statements, bool* changedNothing)
-{
-    *changedNothing = false;
-    try {
-        db::Transaction transaction(m_Database);
-        for (const QString& statement : statements) {
-            if (!ExecuteWriteSQL(statement))
-                return false;
-            if (m_RowsWritten == 0) {
-                *changedNothing = true;
-                return false;
-            }
-        }
-        transaction.Commit();
-        return true;
-    } catch (const DbException& e) {
-        m_RowsWritten = 0;
-        ReportWriteFailure(statements.value(0), Description(e));
-    } catch (const DbMemoryException&) {
-        platform::AfxMessageBox("dao mem catch on insert");
     }
     return false;
 }

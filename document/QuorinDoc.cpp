@@ -78,6 +78,7 @@ void CQuorinDoc::FreeDataArrays()
     if (m_DataArraysAllocated) {
         m_SgTexts = {};
         m_SgValues = {};
+        m_SgRows = {};
         m_DataArraysAllocated = false;
     }
     if (m_FieldArraysAllocated) {

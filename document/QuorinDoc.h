@@ -9,6 +9,7 @@
 // Every operation reports its own failures in a message box and returns
 // false (or -1 for counts); no database exception leaves the document.
 #include "document/DocumentBase.h"
+#include "document/LoadedSubgroup.h"
 #include "document/SubgroupTexts.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -73,13 +74,10 @@ public:
     bool OpenDocRecordset(const QString& sql);
     // The rows of `sql` as they come, for a reader that takes them all at
     // once; null after the same message as OpenDocRecordset.
-    std::unique_ptr<platform::db::RowStream> OpenDocRows(const QString& sql);
+    // `told`, when given, is the statement a failure names in place of `sql`.
+    std::unique_ptr<platform::db::RowStream> OpenDocRows(const QString& sql, const QString& told = {});
     int CountSubgroups();
     bool ExecuteWriteSQL(const QString& sql);
-    // Runs `statements` through ExecuteWriteSQL all or nothing: the first that
-    // fails, or one that changes no row (*changedNothing set, no box), rolls
-    // back those before it. A held write lock is reported as a failed write.
-    bool ExecuteWriteSQLTogether(const QStringList& statements, bool* changedNothing);
     // "|" becomes "/" and every apostrophe is doubled.
     static QString SqlQuoteText(const QString& text);
 
@@ -100,6 +98,21 @@ public:
     bool DeleteSubgroups(const QString& date, const QString& time, const QString& date1,
                          const QString& date2, int mode);
 
+    // --- Writes into one loaded subgroup (StoredSubgroup.cpp) ---
+    // Loaded subgroup `sg` with its row, texts and values.
+    LoadedSubgroup LoadedRecord(int sg) const;
+    // Runs `statements`, each keyed by the date and time of `shown` (`date`
+    // month/day/year, `time` "%H:%M:%S"), in one transaction, only while the
+    // table holds one row there and it still reads as `shown`; each must
+    // change that one row, or nothing is written. A write refused for
+    // several rows leaves their number in m_StoredRows.
+    StoredWrite WriteStoredSubgroup(const LoadedSubgroup& shown, const QString& date, const QString& time,
+                                    const QStringList& statements);
+    // Deletes the one row of `shown` under the same check.
+    StoredWrite DeleteStoredSubgroup(const LoadedSubgroup& shown, const QString& date, const QString& time);
+    // The condition of one subgroup's date and time in its table's statements.
+    static QString SubgroupCondition(const QString& date, const QString& time);
+
     // Text slot `slot` (0-based among the text and date fields) and numeric
     // value `slot` (among the number and sample fields) of subgroup `sg`
     // (0 the oldest loaded).
@@ -111,10 +124,17 @@ public:
     // when they read as such; empty when there is no such subgroup.
     QString SgKey(int sg) const;
     // The identity of the subgroup whose Date and Time texts are these, as
-    // typed or as loaded.
-    QString KeyOf(const QString& date, const QString& time) const;
-    // The index of the loaded subgroup whose identity is `key`; -1 for none.
+    // typed or as loaded, and of table row `row` when it is known.
+    QString KeyOf(const QString& date, const QString& time, std::int64_t row = 0) const;
+    // The index of the loaded subgroup whose identity is `key`: the one read
+    // from its row when the key names a row that is loaded, wherever its
+    // date and time went; else the one at its date and time; -1 for none.
     int FindSubgroup(const QString& key) const;
+    // The table row of loaded subgroup `sg`, which tells subgroups of one
+    // date and time apart; 0 when the selection did not give it.
+    std::int64_t SgRow(int sg) const;
+    // The index of the loaded subgroup read from table row `row`; -1 for none.
+    int FindRow(std::int64_t row) const;
     // What became of the characteristic's table in the Part file: still
     // there with the columns of the field list, gone, or with other columns
     // where the field list has its fields (rows read by position would put
@@ -256,6 +276,7 @@ public:
     int m_TextRecLen = 0;
     SubgroupTexts m_SgTexts;
     std::vector<double> m_SgValues;
+    std::vector<std::int64_t> m_SgRows; // by subgroup, as SgRow gives them
     QStringList m_FieldName;   // at most 18 characters each
     QStringList m_FieldType;   // "Date", "text", "number" or "sample"
     QStringList m_FieldFormat; // width, a comma, flag letters P, I, R
@@ -362,8 +383,11 @@ public:
     // The time a duplicate-key INSERT was finally sent with ("%02d:%02d:%02d"),
     // empty when the statement went in unchanged.
     QString m_InsertedTime;
-    // Rows the last statement of ExecuteWriteSQL changed (0 when it failed).
+    // Rows the last statement of ExecuteWriteSQL or DeleteSubgroups changed
+    // (0 when it failed).
     int m_RowsWritten = 0;
+    // Rows the last write into one loaded subgroup found at its date and time.
+    int m_StoredRows = 0;
 
     // Database.
     platform::db::Database m_Database;
@@ -402,11 +426,29 @@ private:
     // at the end of a read that changed them and after a subgroup taken in.
     void SubgroupsChanged();
     bool ShowSelectionWarning(const QString& text);
-    bool LoadRows(platform::db::RowStream& rows, int want, int startingRec);
+    // `numbered`: the rows end with their row number (WithRowNumbers).
+    bool LoadRows(platform::db::RowStream& rows, int want, int startingRec, bool numbered);
+    // The statement with each row's number after its fields, when it
+    // selects whole rows of one table; else as it is.
+    static QString WithRowNumbers(const QString& statement);
+    // The current row read as a loaded subgroup (fields and row number).
+    LoadedSubgroup ReadRecord(const platform::db::RowStream& rows);
+    // The rows at `date` and `time` and whether the one there reads as
+    // `shown`: Written when it does; Failed, with *state, when the table
+    // is gone or has other columns. Shows nothing; throws DbException.
+    StoredWrite CheckStoredSubgroup(const LoadedSubgroup& shown, const QString& date, const QString& time,
+                                    TableState* state);
+    // `write` inside one transaction after CheckStoredSubgroup; a database
+    // failure is told by `report` with the engine's description.
+    template <typename Write, typename Report>
+    StoredWrite InStoredSubgroup(const LoadedSubgroup& shown, const QString& date, const QString& time, Write write,
+                                 Report report);
+    QString DeleteStatement(const QString& date, const QString& time, int mode) const;
     // The message of a SELECT that failed; false.
     bool ReportSelectError(const QString& sql, const platform::db::DbException& e);
     bool RetryWrite(const QString& statement, const QString& description);
     void ReportWriteFailure(const QString& statement, const QString& description);
+    void ReportDeleteFailure(const QString& statement, const QString& description);
 };
 
 // The middle dot that stands for "." in the stored names of characteristic

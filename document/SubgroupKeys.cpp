@@ -1,6 +1,8 @@
-// A loaded subgroup's identity, its date and time, by which windows find
-// the subgroup they chose again after a reload; and the check that the
-// characteristic's table still has the columns its rows are read by.
+// A loaded subgroup's identity, its date and time and, where the selection
+// gives it, its table row, by which windows find the subgroup they chose
+// again after a reload, even beside another of the same date and time (a
+// file made without the key); and the check that the characteristic's table
+// still has the columns its rows are read by.
 #include "document/QuorinDoc.h"
 
 #include "document/AppState.h"
@@ -14,11 +16,15 @@ namespace {
 
 // Between the texts of a date and time that do not read as such.
 constexpr QChar kUnreadSeparator(0x1F);
+// Before the row of a subgroup's identity.
+constexpr QChar kRowSeparator(0x1E);
 
 } // namespace
 
-QString CQuorinDoc::KeyOf(const QString& date, const QString& time) const
+QString CQuorinDoc::KeyOf(const QString& date, const QString& time, std::int64_t row) const
 {
+    if (row != 0)
+        return KeyOf(date, time) + kRowSeparator + QString::number(row);
     const db::DateOrder order = db::DateOrder(m_pApp ? m_pApp->m_DateStyle : 0);
     const std::optional<db::DateTime> day =
         date.trimmed().isEmpty() ? db::DateTime::Zero() : db::ParseDateText(date.toStdString(), order);
@@ -51,7 +57,22 @@ QString CQuorinDoc::SgKey(int sg) const
 {
     if (sg < 0 || sg >= m_NumSgs)
         return {};
-    return KeyAt(sg, KeyFields());
+    const KeySlots keys = KeyFields();
+    return KeyOf(keys.date < 0 ? QString() : SgText(sg, keys.date), keys.time < 0 ? QString() : SgText(sg, keys.time),
+                 SgRow(sg));
+}
+
+std::int64_t CQuorinDoc::SgRow(int sg) const
+{
+    return sg >= 0 && sg < m_NumSgs && std::size_t(sg) < m_SgRows.size() ? m_SgRows[std::size_t(sg)] : 0;
+}
+
+int CQuorinDoc::FindRow(std::int64_t row) const
+{
+    for (int sg = 0; row != 0 && sg < m_NumSgs; ++sg)
+        if (SgRow(sg) == row)
+            return sg;
+    return -1;
 }
 
 QString CQuorinDoc::KeyAt(int sg, const KeySlots& keys) const
@@ -59,11 +80,17 @@ QString CQuorinDoc::KeyAt(int sg, const KeySlots& keys) const
     return KeyOf(keys.date < 0 ? QString() : SgText(sg, keys.date), keys.time < 0 ? QString() : SgText(sg, keys.time));
 }
 
-int CQuorinDoc::FindSubgroup(const QString& key) const
+int CQuorinDoc::FindSubgroup(const QString& rowKey) const
 {
+    const qsizetype separator = rowKey.indexOf(kRowSeparator);
+    const QString key = rowKey.left(separator);
     if (key.isEmpty())
         return -1;
     const KeySlots keys = KeyFields();
+    // Its own row, wherever its date and time went; else whichever subgroup
+    // now stands at them.
+    if (const int sg = FindRow(separator < 0 ? 0 : rowKey.mid(separator + 1).toLongLong()); sg >= 0)
+        return sg;
     // A loaded time reads "%H:%M:%S" as the canonical key ends (or is
     // none): only the subgroups of the same time need their date read.
     const bool canonical = !key.contains(kUnreadSeparator) && keys.time >= 0;

@@ -196,8 +196,8 @@ void CQuorinChart::OnUpdate(CView*, long hint)
 }
 
 // The subgroups were read again: the window goes to the newest screenful,
-// as at opening; the highlighted subgroup is found again by its date and
-// time, or the highlight goes with the information window.
+// as at opening; the highlighted subgroup is found again by its row or its
+// date and time, or the highlight goes with the information window.
 void CQuorinChart::TakeChangedSubgroups()
 {
     m_FirstShown = -1;

@@ -41,6 +41,15 @@ QString Value(const SubgroupField& f, const SubgroupRow& row, SubgroupStatements
     return f.text.isEmpty() ? QStringLiteral("Null") : Quoted(CQuorinDoc::SqlQuoteText(f.text));
 }
 
+// "m/d/y" of a date CheckedDate wrote in the date order.
+QString MonthFirst(const QString& date, int dateStyle)
+{
+    const QStringList p = date.split(QLatin1Char('/'));
+    if (p.size() != 3 || dateStyle == 0)
+        return date;
+    return dateStyle == 1 ? p[1] + '/' + p[0] + '/' + p[2] : p[1] + '/' + p[2] + '/' + p[0];
+}
+
 } // namespace
 
 QString NormalisedTime(const QString& time)
@@ -63,22 +72,27 @@ SubgroupStatements ComposeSubgroupStatements(const SubgroupRow& row)
                               .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
         return out;
     }
+    // Every field is read, so that the date and time written stand in the
+    // result whether they changed or not; only changed fields are set.
     QStringList lists[2];
+    bool keyMoved = false;
     for (int i = 0; i < int(row.fields.size()); ++i) {
         const SubgroupField& f = row.fields[i];
+        const QString value = Value(f, row, &out);
         if (i < int(row.kept.size()) && row.kept[i])
             continue;
-        lists[i < kFirstUpdateFields ? 0 : 1] << QStringLiteral("[%1]=%2").arg(f.name, Value(f, row, &out));
+        lists[i < kFirstUpdateFields ? 0 : 1] << QStringLiteral("[%1]=%2").arg(f.name, value);
+        keyMoved = keyMoved || (i < kFirstUpdateFields && f.type == "Date" && (f.name == "Date" || f.name == "Time"));
     }
-    const QString where = QStringLiteral(" WHERE (([Date] LIKE #%1/%2/%3#) AND ([Time] LIKE #%4#))")
-                              .arg(row.keyMonth)
-                              .arg(row.keyDay)
-                              .arg(row.keyYear)
-                              .arg(row.keyTime);
-    for (const QStringList& list : lists)
-        if (!list.isEmpty())
+    const QString keyDate = QStringLiteral("%1/%2/%3").arg(row.keyMonth).arg(row.keyDay).arg(row.keyYear);
+    // The second part finds the row where the first one put it.
+    const QString wheres[2] = {CQuorinDoc::SubgroupCondition(keyDate, row.keyTime),
+                               keyMoved ? CQuorinDoc::SubgroupCondition(MonthFirst(out.date, row.dateStyle), out.time)
+                                        : CQuorinDoc::SubgroupCondition(keyDate, row.keyTime)};
+    for (int part = 0; part < 2; ++part)
+        if (!lists[part].isEmpty())
             out.statements << QStringLiteral("UPDATE DISTINCTROW[%1] SET ").arg(table) +
-                                  list.join(QStringLiteral(", ")) + where;
+                                  lists[part].join(QStringLiteral(", ")) + " WHERE " + wheres[part];
     return out;
 }
 

@@ -74,8 +74,11 @@ void CSgrpView::DeleteSubgroup()
     if (!FunctionAllowed(kDeleteSubgroupFunction))
         return;
     CQuorinDoc& doc = *m_pQuorinDoc;
-    const QString date = QString("%1/%2/%3").arg(m_ShownMonth).arg(m_ShownDay).arg(m_ShownYear);
-    doc.DeleteSubgroups(date, m_ShownTime, QString(), QString(), mode);
+    // The one subgroup goes only while its row holds what the form shows.
+    if (mode == 0 && !DeleteStoredSubgroup())
+        return;
+    if (mode != 0)
+        doc.DeleteSubgroups(ShownKeyDate(), m_ShownTime, QString(), QString(), mode);
     doc.m_NewSgAdded = true;
     bool read = false;
     OwnReload([&] { read = doc.Read_DataTable(doc.m_DataSQL, doc.m_SelMostRecent ? -doc.m_MostRecentCount : 0, 1); });

@@ -39,6 +39,7 @@ void CSgrpView::ShowSubgroup(int index)
     const QString numberFormat = NumberFormat(options);
     int textSlot = 0, valueSlot = 0;
     m_ShownTexts.clear();
+    m_ShownRecord = none ? LoadedSubgroup() : doc.LoadedRecord(index);
     for (int i = 0; i < doc.m_NumFields; ++i) {
         m_ShownTexts.append(QString());
         const QString name = doc.m_FieldName.value(i);

@@ -146,16 +146,11 @@ bool CSgrpView::StoreSubgroup(bool* selectionLoaded)
             *selectionLoaded = m_OutOfControlAlarm(doc, {row.fields, composed.date, composed.time});
         return true;
     }
-    bool changedNothing = false;
-    if (!doc.ExecuteWriteSQLTogether(composed.statements, &changedNothing)) {
-        if (changedNothing)
-            platform::MessageBox("This Subgroup could not be updated: no stored Subgroup has this date and time any "
-                                 "more.\nAnother station may have changed or deleted it.",
-                                 kUnableToSave, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    if (!UpdateStoredSubgroup(composed.statements))
         return false;
-    }
     doc.m_SgUpdated = true;
-    m_SavedKey = doc.KeyOf(composed.date, composed.time);
+    // The edited row, under the date and time the form now holds.
+    m_SavedKey = doc.KeyOf(composed.date, composed.time, m_ShownRecord.row);
     if (composed.statements.size() > 1)
         platform::MessageBox("This Subgroup was Updated in 2 parts\n\ndue to the large number of Fields.",
                              "Two-Part Update", platform::MB_OK | platform::MB_ICONINFORMATION);

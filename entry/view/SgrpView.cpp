@@ -337,7 +337,7 @@ void CSgrpView::OnUpdate(CView*, long hint)
 }
 
 // The subgroups were read again: the current subgroup is found again by its
-// date and time, or the form stays at its place within those left; in
+// row or its date and time, or the form stays at its place within those left; in
 // browse mode the form shows it as it is now stored, or nothing when none is
 // left. A subgroup being entered or changed keeps its texts, unless the one
 // being changed is gone.

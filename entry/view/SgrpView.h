@@ -9,6 +9,7 @@
 // The form lays itself out at every size change and draws its labels in the
 // paint event; the field edits and buttons are children of its viewport.
 #include "document/DocumentBase.h"
+#include "document/LoadedSubgroup.h"
 #include "document/options/OptionText.h"
 #include "platform/draw/DeviceContext.h"
 #include "platform/sound/Sound.h"
@@ -230,6 +231,9 @@ public:
     // invalidated box: an update writes only what differs from it.
     QStringList m_ShownTexts;
     bool m_ShownInvalidated = false;
+    // The stored subgroup on show as it was loaded: an edit or a delete is
+    // written only while its row still holds this.
+    LoadedSubgroup m_ShownRecord;
     // The identity of the current subgroup noted before a reload, by which
     // the form finds it again; and of the subgroup its last save wrote.
     QString m_NotedKey;
@@ -334,6 +338,28 @@ private:
     // `selectionLoaded` turns false when the automatic query of a new
     // subgroup could not load its selection.
     bool StoreSubgroup(bool* selectionLoaded);
+    // Writes `statements` into the row of the subgroup on show
+    // (SgrpStoredWrites.cpp); false when nothing was written, after the box
+    // that says why.
+    bool UpdateStoredSubgroup(const QStringList& statements);
+    // Deletes the row of the subgroup on show; false when it was refused,
+    // true when it went or failed after the database's box.
+    bool DeleteStoredSubgroup();
+    // "month/day/year" of the subgroup on show, as its statements key it.
+    QString ShownKeyDate() const;
+    // The box of a write the document refused (`action` "saved" or
+    // "deleted"; `several` ends the box of one refused for several rows);
+    // false when it was refused.
+    bool TellRefusedWrite(StoredWrite result, const QString& action, const QString& several,
+                          const QString& caption);
+    // A write refused because the subgroup on show is no longer stored as
+    // shown (`action` "saved" or "deleted"): the form reads the subgroups
+    // again, goes back to browsing on that subgroup as now stored (found by
+    // its row), and a box says so.
+    void ShowChangedSubgroup(const QString& action, const QString& caption);
+    // A write refused because several rows stand at the subgroup's date and
+    // time; `nothingDone` ends the box.
+    void RefuseSeveralSubgroups(const QString& nothingDone, const QString& caption) const;
     // A time stamped at New and left alone becomes the moment of saving.
     void StampWhenSaved(std::vector<entry::SubgroupField>* fields, const QString& options) const;
     // The view's current field texts, in field order.

@@ -462,8 +462,6 @@ TEST_F(EntrySaveTest, AFailedWriteLeavesRowsAndFormAsTheyWere)
         QStringList rowsAfter;
         QString firstBox;
     };
-    const QString updateMissing = "This Subgroup could not be updated: no stored Subgroup has this date and time any "
-                                  "more.\nAnother station may have changed or deleted it.";
     const QStringList stored = {"25/10/2004 14:03:00 1 2 3 4 5 A N"};
     const Case cases[] = {
         {"an INSERT into a dropped table", false,
@@ -471,17 +469,16 @@ TEST_F(EntrySaveTest, AFailedWriteLeavesRowsAndFormAsTheyWere)
          {"no table"},
          kRetry.arg("The database engine cannot find the input table or query '" + StoredTableName(kKey) +
                     "'. Make sure it exists and that its name is spelled correctly.")},
-        {"a row deleted before its UPDATE", true,
-         [](EntrySaveTest*) { partfiles::RunSql(Path0(), {"DELETE FROM [" + StoredTableName(kKey) + "]"}); }, {},
-         updateMissing},
         {"a read-only Part file", false, nullptr, stored,
+         kRetry.arg("Cannot update. Database or object is read-only: '" + Path0() + "'.")},
+        {"an UPDATE in a read-only Part file", true, nullptr, stored,
          kRetry.arg("Cannot update. Database or object is read-only: '" + Path0() + "'.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         partfiles::RunSql(Path(), {"DELETE FROM [" + StoredTableName(kKey) + "]",
                                    partfiles::SubgroupInsert(kKey, "10/25/2004", "14:03:00", {"1", "2", "3", "4", "5"}, "A")});
-        if (!c.spoil && !c.edit)
+        if (!c.spoil)
             QFile::setPermissions(Path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         CSgrpView* view = OpenForm();
         ASSERT_NE(view, nullptr);
@@ -495,18 +492,12 @@ TEST_F(EntrySaveTest, AFailedWriteLeavesRowsAndFormAsTheyWere)
             c.spoil(this);
         m_Prompts.Clear();
         m_Prompts.Answer({IDOK, IDOK});
-        if (!c.edit)
-            m_Modals.Press(IDOK);
+        m_Modals.Press(IDOK);
         Button(view, 1006)->click();
         EXPECT_EQ(m_Prompts.Texts().value(0), c.firstBox);
-        if (!c.edit)
-            EXPECT_EQ(m_Prompts.Shown().value(1).caption, "Error Inserting the data on the second try.");
-        else
-            EXPECT_EQ(m_Prompts.Shown().value(0).caption, "Unable to save this Subgroup...");
-        if (c.spoil || c.edit)
-            EXPECT_EQ(Rows(), c.rowsAfter);
-        else
-            EXPECT_EQ(Rows(), stored);
+        EXPECT_EQ(m_Prompts.Shown().value(1).caption, "Error Inserting the data on the second try.");
+        EXPECT_EQ(m_Modals.Pending(), 0);
+        EXPECT_EQ(Rows(), c.rowsAfter);
         EXPECT_EQ(Mode(view), mode);
         EXPECT_EQ(Texts(view), kTyped);
         m_Frame.MdiArea()->closeAllSubWindows();

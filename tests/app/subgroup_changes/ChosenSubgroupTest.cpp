@@ -316,7 +316,8 @@ TEST_P(EditedSubgroupTest, AnEditKeepsItsSubgroupOrIsToldItIsGone)
     const ChosenCase cases[] = {
         {"an SQL delete of the older subgroups",
          [&] { RunSqlTool("DELETE * FROM [" + kKey + "] WHERE [Date] < #11/20/2026#"); }, kChosen},
-        {"Run an Update", [&] { RunUpdate("[Shift] <> ''"); }, kChosen},
+        // Of the other shift: an update of the subgroup edited refuses its save.
+        {"Run an Update", [&] { RunUpdate("[Shift] = 'B'"); }, kChosen},
         {"the most recent 12",
          [&] {
              m_Prompts.Answer(IDOK);

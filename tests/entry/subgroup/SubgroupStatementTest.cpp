@@ -139,3 +139,57 @@ TEST(SubgroupStatement, AnUpdateLeavesOutTheFieldsKeptAsShown)
     row.kept = {true, true, true, true, true};
     EXPECT_TRUE(ComposeSubgroupStatements(row).statements.isEmpty());
 }
+
+// Whatever the user changed, the date and time written are those the form
+// holds, read as the save writes them: the subgroup is found under them.
+TEST(SubgroupStatement, AnUpdateGivesTheDateAndTimeOfTheFormChangedOrNot)
+{
+    const struct {
+        QString date, time;
+        std::vector<bool> kept;
+        QString writtenDate, writtenTime;
+    } cases[] = {
+        {"10/25/2004", "3:00 pm", {true, false, true, true}, "10/25/2004", "15:00:00"},
+        {"11/2/04", "14:03:00", {false, true, true, true}, "11/2/2004", "14:03:00"},
+        {"11/3/2004", "1:30 PM", {false, false, true, true}, "11/3/2004", "13:30:00"},
+        {"10/25/2004", "2:03 pm", {true, true, false, true}, "10/25/2004", "14:03:00"},
+    };
+    for (const auto& c : cases) {
+        SubgroupRow row = Bore(false, c.date, c.time, "1.5", "Ann");
+        row.kept = c.kept;
+        const auto update = ComposeSubgroupStatements(row);
+        EXPECT_EQ(update.date, c.writtenDate) << c.date.toStdString();
+        EXPECT_EQ(update.time, c.writtenTime) << c.time.toStdString();
+    }
+}
+
+// A second part finds the row where the first part moved it: under the
+// date and time just written, month first whatever the date order.
+TEST(SubgroupStatement, TheSecondPartOfAnUpdateFindsTheRowWhereTheFirstPutIt)
+{
+    const struct {
+        QString date, time;
+        int dateStyle;
+        bool keyKept;
+        QString where;
+    } cases[] = {
+        {"11/3/2004", "15:00:00", 0, false, "(([Date] LIKE #11/3/2004#) AND ([Time] LIKE #15:00:00#))"},
+        {"3/11/2004", "14:03:00", 1, false, "(([Date] LIKE #11/3/2004#) AND ([Time] LIKE #14:03:00#))"},
+        {"2004/11/3", "14:03:00", 2, false, "(([Date] LIKE #11/3/2004#) AND ([Time] LIKE #14:03:00#))"},
+        {"10/25/2004", "14:03:00", 0, true, "(([Date] LIKE #10/25/2004#) AND ([Time] LIKE #14:03:00#))"},
+    };
+    for (const auto& c : cases) {
+        SubgroupRow row = Bore(false, c.date, c.time, "1", "Ann");
+        row.dateStyle = c.dateStyle;
+        while (row.fields.size() < 127)
+            row.fields.push_back({QString("T%1").arg(row.fields.size()), "text", "x"});
+        row.kept.assign(row.fields.size(), false);
+        row.kept[0] = row.kept[1] = c.keyKept;
+        const auto update = ComposeSubgroupStatements(row);
+        ASSERT_EQ(update.statements.size(), 2);
+        EXPECT_TRUE(update.statements[0].endsWith(
+            "WHERE (([Date] LIKE #10/25/2004#) AND ([Time] LIKE #14:03:00#))"));
+        EXPECT_EQ(update.statements[1], "UPDATE DISTINCTROW[Bore ---- Line 2] SET [T126]='x' WHERE " + c.where)
+            << c.date.toStdString();
+    }
+}

@@ -1,0 +1,115 @@
+// Writes into one subgroup the windows loaded: an edit or a delete goes
+// into the row it was read from only while that row still holds what was
+// loaded, checked and written in one transaction so that no other station
+// can step in between. Nothing is written into a row the user did not see,
+// nor into several rows standing at one date and time.
+#include "document/QuorinDoc.h"
+
+#include "document/DocumentSupport.h"
+#include "platform/db/RowStream.h"
+#include "platform/ui/Prompt.h"
+
+namespace db = platform::db;
+using docsupport::Description;
+
+QString CQuorinDoc::SubgroupCondition(const QString& date, const QString& time)
+{
+    return "(([Date] LIKE #" + date + "#) AND ([Time] LIKE #" + time + "#))";
+}
+
+LoadedSubgroup CQuorinDoc::LoadedRecord(int sg) const
+{
+    LoadedSubgroup record;
+    record.row = sg < int(m_SgRows.size()) ? m_SgRows[std::size_t(sg)] : 0;
+    for (int slot = 0; slot < m_SgTexts.Slots(); ++slot)
+        record.texts << SgText(sg, slot);
+    const std::size_t first = std::size_t(sg) * m_NumSamples;
+    if (first + m_NumSamples <= m_SgValues.size())
+        record.values.assign(m_SgValues.begin() + std::ptrdiff_t(first),
+                             m_SgValues.begin() + std::ptrdiff_t(first + m_NumSamples));
+    return record;
+}
+
+StoredWrite CQuorinDoc::CheckStoredSubgroup(const LoadedSubgroup& shown, const QString& date, const QString& time,
+                                            TableState* state)
+{
+    // Its rows are read by position: only while the columns are the fields.
+    *state = CheckCharTable();
+    if (*state != TableState::Usable)
+        return StoredWrite::Failed;
+    const QString select = "SELECT * FROM [" + StoredTableName(m_CurrentChar) + "] WHERE " + SubgroupCondition(date, time);
+    db::RowStream rows(m_Database, WithRowNumbers(select).toStdString());
+    m_StoredRows = 0;
+    LoadedSubgroup stored;
+    for (; !rows.IsEOF(); rows.MoveNext())
+        if (++m_StoredRows == 1)
+            stored = ReadRecord(rows);
+    if (m_StoredRows > 1)
+        return StoredWrite::Several;
+    return m_StoredRows == 1 && stored.SameFields(shown) ? StoredWrite::Written : StoredWrite::Changed;
+}
+
+// The check says nothing while the file's write lock is held: its failures
+// are told once the transaction is gone.
+template <typename Write, typename Report>
+StoredWrite CQuorinDoc::InStoredSubgroup(const LoadedSubgroup& shown, const QString& date, const QString& time,
+                                         Write write, Report report)
+{
+    m_StoredRows = 0;
+    TableState state = TableState::Usable;
+    try {
+        // The transaction takes the file's write lock first: what is
+        // checked stays so until the write is committed.
+        db::Transaction transaction(m_Database);
+        StoredWrite result = CheckStoredSubgroup(shown, date, time, &state);
+        if (result == StoredWrite::Written)
+            result = write();
+        if (result == StoredWrite::Written)
+            transaction.Commit();
+        if (state == TableState::Usable)
+            return result;
+    } catch (const db::DbException& e) {
+        report(Description(e));
+        return StoredWrite::Failed;
+    } catch (const db::DbMemoryException&) {
+        platform::AfxMessageBox("dao mem catch on insert");
+        return StoredWrite::Failed;
+    }
+    platform::AfxMessageBox(TableStateText(state), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    return StoredWrite::Failed;
+}
+
+// Each statement must change the one row checked: none means that row is
+// no longer where the statement looks, more that the key it moves to is
+// shared.
+StoredWrite CQuorinDoc::WriteStoredSubgroup(const LoadedSubgroup& shown, const QString& date,
+                                                        const QString& time, const QStringList& statements)
+{
+    return InStoredSubgroup(
+        shown, date, time,
+        [&] {
+            for (const QString& statement : statements) {
+                if (!ExecuteWriteSQL(statement))
+                    return StoredWrite::Failed;
+                if (m_RowsWritten != 1) {
+                    m_StoredRows = std::max(m_RowsWritten, m_StoredRows);
+                    return m_RowsWritten == 0 ? StoredWrite::Changed : StoredWrite::Several;
+                }
+            }
+            return StoredWrite::Written;
+        },
+        [&](const QString& description) { ReportWriteFailure(statements.value(0), description); });
+}
+
+StoredWrite CQuorinDoc::DeleteStoredSubgroup(const LoadedSubgroup& shown, const QString& date,
+                                                         const QString& time)
+{
+    return InStoredSubgroup(
+        shown, date, time,
+        [&] {
+            if (!DeleteSubgroups(date, time, QString(), QString(), 0))
+                return StoredWrite::Failed;
+            return m_RowsWritten == 1 ? StoredWrite::Written : StoredWrite::Changed;
+        },
+        [&](const QString& description) { ReportDeleteFailure(DeleteStatement(date, time, 0), description); });
+}
