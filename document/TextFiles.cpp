@@ -322,6 +322,17 @@ bool GP_Text_Read(const QString& path, int maxLines, bool quiet, QStringList& li
     return ReadLines(path, maxLines, quiet, lines, pStatus, true, links);
 }
 
+bool ReadBoundedText(const QString& path, bool quiet, QString& text, int* pStatus)
+{
+    int status = kCauseNone;
+    QByteArray bytes;
+    const bool opened = ReadBytes(path, kMaxReadBytes, true, platform::Links::Follow, quiet, bytes, status);
+    text = opened ? DecodeText(bytes).left(kMaxChars) : QString();
+    if (pStatus)
+        *pStatus = status;
+    return opened;
+}
+
 bool ReadAllTextLines(const QString& path, bool quiet, QStringList& lines, int* pStatus)
 {
     return ReadLines(path, -1, quiet, lines, pStatus, false, platform::Links::Refuse);
@@ -366,34 +377,44 @@ QString FieldText(const QString& text, QChar delimiter)
 
 QStringList SplitFields(const QString& line, int maxFields, QChar delimiter)
 {
+    // One pass over the line, as if it ended with one more delimiter: each
+    // field is read once, however long the line.
+    const qsizetype size = line.size();
+    const auto at = [&](qsizetype i) { return i < size ? line[i] : delimiter; };
     QStringList fields;
     qsizetype position = 0;
     for (;;) {
-        const QString rest = line.mid(position) + delimiter;
         QString field;
-        const bool quoted = rest.startsWith(u'"');
+        const bool quoted = at(position) == u'"';
         if (quoted) {
             // Within the quotes a doubled quote stands for one.
-            qsizetype close = rest.indexOf(u'"', 1);
-            while (close >= 0 && close + 1 < rest.size() && rest[close + 1] == u'"')
-                close = rest.indexOf(u'"', close + 2);
-            if (close < 0) {
+            qsizetype close = position + 1;
+            for (; close <= size; ++close) {
+                if (at(close) != u'"')
+                    field += at(close);
+                else if (close + 1 <= size && at(close + 1) == u'"')
+                    field += line[close++];
+                else
+                    break;
+            }
+            if (close > size) {
                 AfxMessageBox(QStringLiteral("Parse Error: No Matching quote."));
                 break;
             }
-            field = rest.mid(1, close - 1).replace(QStringLiteral("\"\""), QStringLiteral("\""));
-            position += close + 2; // the quotes, the text and the delimiter after them
+            position = close + 2; // the quotes, the text and the delimiter after them
         } else {
-            const qsizetype at = rest.indexOf(delimiter);
-            if (at < 0 || rest.size() == 1)
+            if (position == size)
                 break;
-            field = rest.left(at);
-            position += at + 1;
+            qsizetype end = line.indexOf(delimiter, position);
+            if (end < 0)
+                end = size;
+            field = line.mid(position, end - position);
+            position = end + 1;
         }
         if (fields.size() >= maxFields)
             break;
         fields << (quoted ? field : Trim(field));
-        position = std::min(position, line.size());
+        position = std::min(position, size);
     }
     return fields;
 }

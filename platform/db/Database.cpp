@@ -2,6 +2,7 @@
 
 #include "platform/db/ColumnSql.h"
 #include "platform/db/EngineSupport.h"
+#include "platform/db/GuardedVfs.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/JournalName.h"
 #include "platform/db/TextFold.h"
@@ -159,7 +160,7 @@ void Database::OpenFile(const std::string& path, int flags)
     sqlite3* db = nullptr;
     // A connection serves one thread: the engine need not lock it on every
     // call (a load reads tens of thousands of values).
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, GuardedVfsName());
     if (rc != SQLITE_OK) {
         int code = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close_v2(db);
