@@ -35,6 +35,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 using namespace platform;
 namespace kw = options::keywords;
 

@@ -27,23 +27,6 @@ std::string Content()
     return std::to_string(::getpid()) + "\n" + program_invocation_short_name + "\n" + HostName() + "\n";
 }
 
-bool WriteAll(int fd, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        done += std::size_t(n);
-    }
-    return true;
-}
-
 // Whether the holder a lock file names is a process of this host that ended.
 bool HolderGone(const std::string& content)
 {
@@ -70,8 +53,8 @@ LockFile::Outcome LockFile::TryLock(int& error)
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int fd = CreateNewFile(m_Path, error, 0644);
         if (fd >= 0) {
-            if (!WriteAll(fd, Content()) || ::fsync(fd) != 0) {
-                error = errno;
+            error = WriteOpenedFile(fd, Content());
+            if (error != 0) {
                 ::close(fd);
                 RemoveMadeFile(m_Path);
                 return Outcome::Failed;

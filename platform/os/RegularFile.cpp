@@ -150,7 +150,7 @@ int RemoveMadeFile(const std::string& resolved)
 bool OthersMayWrite(const std::string& resolved)
 {
     struct stat st {};
-    if (::lstat(resolved.c_str(), &st) != 0)
+    if (::stat(resolved.c_str(), &st) != 0)
         return false;
     return (st.st_uid != ::geteuid() && st.st_uid != 0) || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
@@ -160,6 +160,12 @@ RegularFileRead ReadRegularFile(const std::string& resolved, std::size_t maxByte
     RegularFileRead read;
     const Descriptor fd(OpenRegularFile(resolved, read.error, links));
     return fd.Get() < 0 ? read : ReadOpenedFile(fd.Get(), maxBytes);
+}
+
+int WriteOpenedFile(int fd, const std::string& bytes)
+{
+    int error = 0;
+    return WriteAll(fd, bytes, error) ? 0 : error;
 }
 
 RegularFileRead ReadOpenedFile(int fd, std::size_t maxBytes)

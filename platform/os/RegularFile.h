@@ -35,6 +35,10 @@ struct RegularFileRead {
 RegularFileRead ReadRegularFile(const std::string& resolved, std::size_t maxBytes,
                                 Links links = Links::Follow);
 
+// Writes all of `bytes` to `fd`; the system's error, 0 when all was written
+// (a write that takes nothing counts as a full disk).
+int WriteOpenedFile(int fd, const std::string& bytes);
+
 // Reads at most `maxBytes` from `fd`, a regular file opened here.
 RegularFileRead ReadOpenedFile(int fd, std::size_t maxBytes);
 
