@@ -106,11 +106,13 @@ namespace {
 constexpr int kApplicationId = 0x51524E31;  // "QRN1": a database file made by this program
 int g_defaultBusyTimeoutMs = 10000;
 
-bool FileExists(const std::string& path, bool& isEmpty, bool& isDirectory, bool& isReadOnly)
+// What stands at the file's own name: a link there is not followed.
+bool FileExists(const std::string& path, bool& isEmpty, bool& isDirectory, bool& isReadOnly, bool& isOther)
 {
     struct stat st{};
-    if (::stat(path.c_str(), &st) != 0) return false;
+    if (::lstat(path.c_str(), &st) != 0) return false;
     isDirectory = S_ISDIR(st.st_mode);
+    isOther = !isDirectory && !S_ISREG(st.st_mode);
     isEmpty = st.st_size == 0;
     // Marked read-only for its owner: never written, whoever runs the program.
     isReadOnly = (st.st_mode & S_IWUSR) == 0;
@@ -128,12 +130,17 @@ Database::~Database() { Close(); }
 void Database::Open(const std::string& path)
 {
     Close();
-    bool empty = false, directory = false, readOnly = false;
-    if (path.empty() || !FileExists(path, empty, directory, readOnly))
+    bool empty = false, directory = false, readOnly = false, other = false;
+    if (path.empty() || !FileExists(path, empty, directory, readOnly, other))
         throw DbException(JetError::kFileNotFound, "Could not find file '" + path + "'.");
     if (directory)
         throw DbException(JetError::kCannotOpenFile, "The database engine cannot open the file '" + path +
                                                          "': it is a folder.");
+    // A link, a FIFO or a device where a database should stand was put there
+    // by someone else: never followed nor waited on.
+    if (other)
+        throw DbException(JetError::kCannotOpenFile, "The database engine cannot open the file '" + path +
+                                                         "': it is no regular file.");
     // The engine takes an empty file for an empty database; it is none.
     if (empty) throw DbException(JetError::kUnrecognizedFormat, "Unrecognized database format '" + path + "'.");
     // A file without room beside it for its journal could take no change.
@@ -143,8 +150,8 @@ void Database::Open(const std::string& path)
 void Database::Create(const std::string& path)
 {
     Close();
-    bool empty = false, directory = false, readOnly = false;
-    if (FileExists(path, empty, directory, readOnly))
+    bool empty = false, directory = false, readOnly = false, other = false;
+    if (FileExists(path, empty, directory, readOnly, other))
         throw DbException(JetError::kDatabaseExists, "Database '" + path + "' already exists.");
     OpenFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     try {

@@ -16,9 +16,11 @@
 
 #include <atomic>
 #include <functional>
-#include <thread>
 #include <optional>
+#include <thread>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace platform;
 using testing_support::ScopedFileSizeLimit;
@@ -487,12 +489,19 @@ TEST_F(TextFiles, ALockTheDiskRefusesSaysDiskFull)
 // once, taken or refused, and never waits on the FIFO.
 TEST_F(TextFiles, ALockNameSwappedWithAFifoNeverHoldsTheStation)
 {
-    const QString path = PathOf("DududLog.txt");
+    // A folder every user writes, as a shared station-log folder is.
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("shared"));
+    ASSERT_EQ(chmod(QFile::encodeName(m_dir.path()).constData(), 0711), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(PathOf("shared")).constData(), 01777), 0);
+    const QString path = PathOf("shared/DududLog.txt");
     const QByteArray lockPath = QFile::encodeName(path + ".lock");
-    const QByteArray fifo = QFile::encodeName(PathOf("fifo"));
-    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    const QByteArray fifo = QFile::encodeName(PathOf("shared/fifo"));
     std::atomic<bool> done{false};
     std::thread swapper([&] {
+        // Another user where the kernel lets this thread act as one.
+        ::syscall(SYS_setfsgid, 65534);
+        ::syscall(SYS_setfsuid, 65534);
+        (void)!mkfifo(fifo.constData(), 0600);
         for (unsigned i = 0; !done; ++i) {
             if (i % 3 == 1)
                 (void)!mkfifo(lockPath.constData(), 0600);
@@ -504,10 +513,13 @@ TEST_F(TextFiles, ALockNameSwappedWithAFifoNeverHoldsTheStation)
     });
     ScopedManualClock clock;
     int taken = 0;
-    for (int i = 0; i < 2000; ++i) {
-        m_prompts.Answer(IDOK);
-        SharedFileLock lock(path);
-        taken += lock.IsLocked();
+    {
+        ScopedModeBitsHold asAnyUser;
+        for (int i = 0; i < 2000; ++i) {
+            m_prompts.Answer(IDOK);
+            SharedFileLock lock(path);
+            taken += lock.IsLocked();
+        }
     }
     done = true;
     swapper.join();
