@@ -465,6 +465,23 @@ TEST_F(TextFiles, ALockNameHoldingNoRegularFileIsAFailedWriteAtOnce)
     }
 }
 
+// Stations still running on Qt's own lock file and this station's lock keep
+// each other out of the shared file, both ways.
+TEST_F(TextFiles, ALockHeldHereKeepsOutAStationOfQtsOwnLockFile)
+{
+    const QString path = PathOf("DududLog.txt");
+    {
+        SharedFileLock lock(path);
+        ASSERT_TRUE(lock.IsLocked());
+        QLockFile other(path + ".lock");
+        other.setStaleLockTime(15000);
+        EXPECT_FALSE(other.tryLock(0));
+        EXPECT_EQ(other.error(), QLockFile::LockFailedError);
+    }
+    QLockFile other(path + ".lock");
+    EXPECT_TRUE(other.tryLock(0));
+}
+
 // A full disk under the lock (here the file-size limit, which leaves no room
 // for the lock's few bytes) is told as a full disk, as for the file itself.
 TEST_F(TextFiles, ALockTheDiskRefusesSaysDiskFull)
