@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace platform {
@@ -119,7 +118,7 @@ void PrintFile::Discard()
         m_Fd = -1;
     }
     if (!m_BuildPath.isEmpty()) {
-        ::unlink(QFile::encodeName(m_BuildPath).constData());
+        RemoveMadeFile(QFile::encodeName(m_BuildPath).toStdString());
         m_BuildPath.clear();
     }
     if (isOpen())
