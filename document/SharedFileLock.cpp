@@ -4,6 +4,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <cerrno>
@@ -32,6 +33,26 @@ QSet<QString>& HeldHere()
     return held;
 }
 
+// When this process last let go of each lock. Taking a lock again at once
+// would leave a neighbour, which tries every kRetryMs, no moment to take it:
+// a process that updates the same file again and again waits one retry
+// first, so that the stations take turns.
+QHash<QString, std::int64_t>& ReleasedAt()
+{
+    static QHash<QString, std::int64_t> released;
+    return released;
+}
+
+void GiveNeighboursATurn(const QString& lockPath, platform::Clock& clock)
+{
+    const auto released = ReleasedAt().constFind(lockPath);
+    if (released == ReleasedAt().cend())
+        return;
+    const std::int64_t since = clock.TickMs() - *released;
+    if (since >= 0 && since < kRetryMs)
+        clock.Pause(int(kRetryMs - since));
+}
+
 } // namespace
 
 SharedFileLock::SharedFileLock(const QString& path)
@@ -42,6 +63,7 @@ SharedFileLock::SharedFileLock(const QString& path)
         return;
     }
     platform::Clock& clock = platform::Clock::Instance();
+    GiveNeighboursATurn(m_lockPath, clock);
     const std::int64_t deadline = clock.TickMs() + kWaitMs;
     int error = 0;
     for (;;) {
@@ -66,4 +88,5 @@ SharedFileLock::~SharedFileLock()
         return;
     m_lock.Unlock();
     HeldHere().remove(m_lockPath);
+    ReleasedAt().insert(m_lockPath, platform::Clock::Instance().TickMs());
 }
