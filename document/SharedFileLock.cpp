@@ -33,10 +33,11 @@ QSet<QString>& HeldHere()
     return held;
 }
 
-// When this process last let go of each lock. Taking a lock again at once
-// would leave a neighbour, which tries every kRetryMs, no moment to take it:
-// a process that updates the same file again and again waits one retry
-// first, so that the stations take turns.
+// When this process last let go of each lock that a neighbour was waiting
+// for. Taking such a lock again at once would leave the neighbour, which
+// tries every kRetryMs, no moment to take it: a process that updates the
+// same file again and again then waits one retry first, so that the
+// stations take turns.
 QHash<QString, std::int64_t>& ReleasedAt()
 {
     static QHash<QString, std::int64_t> released;
@@ -86,7 +87,9 @@ SharedFileLock::~SharedFileLock()
 {
     if (!m_locked)
         return;
-    m_lock.Unlock();
+    if (m_lock.Unlock())
+        ReleasedAt().insert(m_lockPath, platform::Clock::Instance().TickMs());
+    else
+        ReleasedAt().remove(m_lockPath);
     HeldHere().remove(m_lockPath);
-    ReleasedAt().insert(m_lockPath, platform::Clock::Instance().TickMs());
 }

@@ -75,15 +75,19 @@ LockFile::Outcome LockFile::TryLock(int& error)
     return Outcome::Held;
 }
 
-void LockFile::Unlock()
+bool LockFile::Unlock()
 {
     if (m_Fd < 0)
-        return;
+        return false;
     struct stat mine {}, now {};
-    if (::fstat(m_Fd, &mine) == 0 && ::lstat(m_Path.c_str(), &now) == 0 && SameFile(mine, now))
+    const bool known = ::fstat(m_Fd, &mine) == 0;
+    if (known && ::lstat(m_Path.c_str(), &now) == 0 && SameFile(mine, now))
         RemoveMadeFile(m_Path);
     ::close(m_Fd);
     m_Fd = -1;
+    return known
+        && (mine.st_atim.tv_sec > mine.st_mtim.tv_sec
+            || (mine.st_atim.tv_sec == mine.st_mtim.tv_sec && mine.st_atim.tv_nsec > mine.st_mtim.tv_nsec));
 }
 
 // A lock file whose holder ended on this host, or that is older than the

@@ -24,7 +24,9 @@ public:
     // that may not be written).
     Outcome TryLock(int& error);
     // Removes the lock file, when this holder made it and it is still there.
-    void Unlock();
+    // True when another process read it meanwhile (its access time moved
+    // past its writing): a neighbour is waiting for the lock.
+    bool Unlock();
 
 private:
     Outcome RemoveStale();
