@@ -1,8 +1,8 @@
 #include "platform/db/GuardedVfs.h"
 
-#include "platform/os/RegularFile.h"
-
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,29 +47,38 @@ bool IsOwnJournal(std::string_view name)
     return false;
 }
 
-// Refuses a name that holds a link or anything but a regular file before the
-// engine opens it: the system's open underneath follows a link and waits on
-// a FIFO opened for reading.
-bool MayOpen(const char* name)
+// The system's open as the engine's own layer calls it.
+using SystemOpen = int (*)(const char*, int, int);
+SystemOpen g_systemOpen = nullptr;
+
+// The device the engine's own layer reads its randomness from.
+constexpr std::string_view kRandomDevice = "/dev/urandom";
+
+// Every open of the engine's own layer: it never waits on a FIFO or a
+// device, and keeps only a regular file (or the folder it opens to sync,
+// or its randomness). That layer itself never follows a link at a file's
+// own name.
+int OpenWithoutWaiting(const char* path, int flags, int mode)
 {
-    int error = 0;
-    const int fd = platform::OpenRegularFile(name, error, platform::Links::Refuse);
-    if (fd >= 0) {
+    const int fd = g_systemOpen(path, flags | O_NONBLOCK, mode);
+    if (fd < 0)
+        return fd;
+    struct stat st {};
+    const bool fstated = ::fstat(fd, &st) == 0;
+    if (!fstated || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || (S_ISCHR(st.st_mode) && path == kRandomDevice))) {
         ::close(fd);
-        return true;
+        errno = EACCES;
+        return -1;
     }
-    return error == ENOENT;
+    if (!(flags & O_NONBLOCK))
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
 {
     // A super-journal is never opened: its list of names is another user's to write.
     if (flags & SQLITE_OPEN_SUPER_JOURNAL) {
-        file->pMethods = nullptr;
-        return SQLITE_CANTOPEN;
-    }
-    const bool named = name && (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL));
-    if (named && !MayOpen(name)) {
         file->pMethods = nullptr;
         return SQLITE_CANTOPEN;
     }
@@ -120,6 +129,8 @@ sqlite3_vfs* Register()
 {
     static sqlite3_vfs guarded = [] {
         sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+        g_systemOpen = reinterpret_cast<SystemOpen>(base->xGetSystemCall(base, "open"));
+        base->xSetSystemCall(base, "open", reinterpret_cast<sqlite3_syscall_ptr>(OpenWithoutWaiting));
         sqlite3_vfs vfs = *base;
         vfs.zName = kName;
         vfs.pAppData = base;
