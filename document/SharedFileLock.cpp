@@ -33,11 +33,14 @@ QSet<QString>& HeldHere()
     return held;
 }
 
-// When this process last let go of each lock that a neighbour was waiting
-// for. Taking such a lock again at once would leave the neighbour, which
-// tries every kRetryMs, no moment to take it: a process that updates the
-// same file again and again then waits one retry first, so that the
-// stations take turns.
+// When this process last let go of each lock. A neighbour waiting for a lock
+// tries every kRetryMs; a process that updates the same file again and again
+// and took the lock back at once would leave it no moment to take it. So a
+// lock let go here is not taken again here within kTurnMs, long enough for
+// any waiting neighbour to try at least once: the stations take turns,
+// whatever the file system tells of who read the lock.
+constexpr int kTurnMs = 2 * kRetryMs;
+
 QHash<QString, std::int64_t>& ReleasedAt()
 {
     static QHash<QString, std::int64_t> released;
@@ -50,8 +53,8 @@ void GiveNeighboursATurn(const QString& lockPath, platform::Clock& clock)
     if (released == ReleasedAt().cend())
         return;
     const std::int64_t since = clock.TickMs() - *released;
-    if (since >= 0 && since < kRetryMs)
-        clock.Pause(int(kRetryMs - since));
+    if (since >= 0 && since < kTurnMs)
+        clock.Pause(int(kTurnMs - since));
 }
 
 } // namespace
@@ -87,9 +90,7 @@ SharedFileLock::~SharedFileLock()
 {
     if (!m_locked)
         return;
-    if (m_lock.Unlock())
-        ReleasedAt().insert(m_lockPath, platform::Clock::Instance().TickMs());
-    else
-        ReleasedAt().remove(m_lockPath);
+    m_lock.Unlock();
+    ReleasedAt().insert(m_lockPath, platform::Clock::Instance().TickMs());
     HeldHere().remove(m_lockPath);
 }

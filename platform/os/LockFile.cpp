@@ -75,19 +75,15 @@ LockFile::Outcome LockFile::TryLock(int& error)
     return Outcome::Held;
 }
 
-bool LockFile::Unlock()
+void LockFile::Unlock()
 {
     if (m_Fd < 0)
-        return false;
+        return;
     struct stat mine {}, now {};
-    const bool known = ::fstat(m_Fd, &mine) == 0;
-    if (known && ::lstat(m_Path.c_str(), &now) == 0 && SameFile(mine, now))
+    if (::fstat(m_Fd, &mine) == 0 && ::lstat(m_Path.c_str(), &now) == 0 && SameFile(mine, now))
         RemoveMadeFile(m_Path);
     ::close(m_Fd);
     m_Fd = -1;
-    return known
-        && (mine.st_atim.tv_sec > mine.st_mtim.tv_sec
-            || (mine.st_atim.tv_sec == mine.st_mtim.tv_sec && mine.st_atim.tv_nsec > mine.st_mtim.tv_nsec));
 }
 
 // A lock file whose holder ended on this host, or that is older than the

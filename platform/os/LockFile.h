@@ -24,9 +24,7 @@ public:
     // that may not be written).
     Outcome TryLock(int& error);
     // Removes the lock file, when this holder made it and it is still there.
-    // True when another process read it meanwhile (its access time moved
-    // past its writing): a neighbour is waiting for the lock.
-    bool Unlock();
+    void Unlock();
 
 private:
     Outcome RemoveStale();
