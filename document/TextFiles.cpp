@@ -59,31 +59,7 @@ bool FolderExists(const QString& resolved)
     return QFileInfo(QFileInfo(resolved).absolutePath()).isDir();
 }
 
-// A failure as the boxes tell it: the cause number and its words.
-struct Failure {
-    int cause = kCauseNone;
-    QString words;
-};
-
-Failure FailureOf(int error, const QString& resolved)
-{
-    switch (error) {
-    case ENOENT:
-        return FolderExists(resolved) ? Failure{kCauseFileNotFound, QStringLiteral("File Not Found.")}
-                                      : Failure{kCauseBadPath, QStringLiteral("Invalid Path.")};
-    case ENOTDIR: case ENAMETOOLONG:
-        return {kCauseBadPath, QStringLiteral("Invalid Path.")};
-    case EACCES: case EPERM: case EROFS: case EISDIR:
-        return {kCauseAccessDenied, QStringLiteral("Write Protected.")};
-    case ELOOP:
-        return {kCauseAccessDenied, QStringLiteral("Symbolic Link.")};
-    case ENOSPC: case EDQUOT: case EFBIG:
-        return {kCauseDiskFull, QStringLiteral("Disk Full.")};
-    case EWOULDBLOCK:
-        return {kCauseLockViolation, QStringLiteral("Locking Violation.")};
-    }
-    return {int(FileCauseFromErrno(error, resolved.toStdString())), QString::fromLocal8Bit(std::strerror(error)) + u'.'};
-}
+using Failure = FileFailure;
 
 // A file beyond the bound of its read, told as such and not as a full disk.
 Failure TooLarge() { return {kCauseGeneric, QStringLiteral("File Too Large.")}; }
@@ -163,7 +139,7 @@ bool ReadBytes(const QString& path, std::size_t maxBytes, bool cut, platform::Li
     const platform::RegularFileRead read = platform::ReadRegularFile(resolved.toStdString(), maxBytes, links);
     Failure failure;
     if (read.error != 0)
-        failure = FailureOf(read.error, resolved);
+        failure = FileFailureOf(read.error, resolved);
     else if (!read.whole && !cut)
         failure = TooLarge();
     if (failure.cause != kCauseNone) {
@@ -220,7 +196,7 @@ bool WriteWhole(const QString& path, const QString& resolved, const QByteArray& 
     int error = 0;
     if (ReplaceFileContent(resolved, bytes, &error) == FileReplacement::Replaced)
         return true;
-    ReportOpenFailure(path, FailureOf(error, resolved), true);
+    ReportOpenFailure(path, FileFailureOf(error, resolved), true);
     return false;
 }
 
@@ -231,7 +207,7 @@ bool AppendLine(const QString& path, const QString& resolved, const QString& lin
     const platform::RegularFileRead old =
         platform::ReadRegularFile(resolved.toStdString(), kMaxWholeBytes, platform::Links::Refuse);
     if ((old.error != 0 && old.error != ENOENT) || !old.whole) {
-        ReportOpenFailure(path, old.whole ? FailureOf(old.error, resolved) : TooLarge(), true);
+        ReportOpenFailure(path, old.whole ? FileFailureOf(old.error, resolved) : TooLarge(), true);
         return false;
     }
     qint64 position = qint64(old.bytes.size());
@@ -283,6 +259,26 @@ bool PrefixMatches(const QString& upperPath, const QString& prefix)
 }
 
 } // namespace
+
+FileFailure FileFailureOf(int error, const QString& resolved)
+{
+    switch (error) {
+    case ENOENT:
+        return FolderExists(resolved) ? FileFailure{kCauseFileNotFound, QStringLiteral("File Not Found.")}
+                                      : FileFailure{kCauseBadPath, QStringLiteral("Invalid Path.")};
+    case ENOTDIR: case ENAMETOOLONG:
+        return {kCauseBadPath, QStringLiteral("Invalid Path.")};
+    case EACCES: case EPERM: case EROFS: case EISDIR:
+        return {kCauseAccessDenied, QStringLiteral("Write Protected.")};
+    case ELOOP:
+        return {kCauseAccessDenied, QStringLiteral("Symbolic Link.")};
+    case ENOSPC: case EDQUOT: case EFBIG:
+        return {kCauseDiskFull, QStringLiteral("Disk Full.")};
+    case EWOULDBLOCK:
+        return {kCauseLockViolation, QStringLiteral("Locking Violation.")};
+    }
+    return {int(FileCauseFromErrno(error, resolved.toStdString())), QString::fromLocal8Bit(std::strerror(error)) + u'.'};
+}
 
 QString DecodeText(QByteArray bytes)
 {
@@ -345,7 +341,7 @@ QString ReadFailureText(const QString& path, int cause)
 
 void ReportWriteFailure(const QString& path, int error)
 {
-    ReportOpenFailure(path, FailureOf(error, Resolved(path)), true);
+    ReportOpenFailure(path, FileFailureOf(error, Resolved(path)), true);
 }
 
 bool GP_Text_Write(const QString& path, int n, const QStringList& lines, int* pWritten)

@@ -64,6 +64,14 @@ bool ReadAllTextLines(const QString& path, bool quiet, QStringList& lines,
 // written.
 bool GP_Text_Write(const QString& path, int n, const QStringList& lines, int* pWritten = nullptr);
 
+// A failed open or write as the boxes tell it: the cause number and its
+// words ("Disk Full.", "Write Protected.", ...), from the system's error.
+struct FileFailure {
+    int cause = kCauseNone;
+    QString words;
+};
+FileFailure FileFailureOf(int error, const QString& resolved);
+
 enum class FileReplacement { Replaced, NotOpened, NotWritten };
 
 // Writes `bytes` as the whole new content of the file at `resolved` (a path

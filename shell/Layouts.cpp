@@ -170,11 +170,16 @@ void CInitFrame::OnLayoutSave()
     const QString target = WritePath(path);
     int error = 0;
     const FileReplacement replaced = ReplaceFileContent(target, bytes, &error);
-    const int cause = int(FileCauseFromErrno(error, target.toStdString()));
+    if (replaced == FileReplacement::Replaced)
+        return;
+    // The cause's words follow, as in every box of a failed file.
+    const FileFailure failure = FileFailureOf(error, target);
+    const QString words = failure.words.isEmpty() ? QString() : "\n\n " + failure.words;
     if (replaced == FileReplacement::NotOpened)
-        platform::AfxMessageBox(QStringLiteral("The file could not be created, error code #%1.").arg(cause));
-    else if (replaced == FileReplacement::NotWritten)
-        platform::AfxMessageBox(QStringLiteral("Error number %1 occurred trying to write the file out.").arg(cause));
+        platform::AfxMessageBox(QStringLiteral("The file could not be created, error code #%1.").arg(failure.cause) + words);
+    else
+        platform::AfxMessageBox(
+            QStringLiteral("Error number %1 occurred trying to write the file out.").arg(failure.cause) + words);
 }
 
 void CInitFrame::OnLayoutOpen()

@@ -5,6 +5,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "tests/shell/windows/WindowsFixture.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/FolderRights.h"
 #include "tests/support/FullFolder.h"
 #include "tests/support/PartFiles.h"
 
@@ -304,12 +305,47 @@ TEST_F(LayoutsTest, ASaveTheDiskRefusesKeepsTheOldLayoutAndSaysDiskFull)
             ASSERT_TRUE(m_Frame.Commands().Trigger(kSave));
         }
         ASSERT_EQ(m_Prompts.Shown().size(), 2) << m_Prompts.Texts().join("|").toStdString();
-        EXPECT_EQ(m_Prompts.Shown()[1].text, "Error number 13 occurred trying to write the file out.");
+        EXPECT_EQ(m_Prompts.Shown()[1].text, "Error number 13 occurred trying to write the file out.\n\n Disk Full.");
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), old);
         EXPECT_EQ(QDir(folder).entryList({"old*"}, QDir::Files | QDir::Hidden), QStringList{"old.LA2"});
     }
+}
+
+// A folder that takes no new file: the new layout cannot be made beside the
+// old one, which stays as it was, and the box says why.
+TEST_F(LayoutsTest, ASaveInAFolderThatTakesNoFileKeepsTheOldLayoutAndSaysWriteProtected)
+{
+    OpenAt(kOther, "R", {QRect(0, 240, 400, 150)});
+    const QByteArray old = Line(kKey, "X", QRect(10, 20, 300, 200));
+    const QString folder = m_Dir.filePath("shut");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString path = folder + "/old.LA2";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    m_Prompts.Answer({IDYES, IDOK});
+    m_Modals.Then([=](QDialog& dialog) {
+        static_cast<QFileDialog*>(&dialog)->setDirectory(folder);
+        Control<QLineEdit>(&dialog, CPartFileDialog::kFileNameId)->setText("old");
+        return PressAndResult(dialog, kIdOk);
+    });
+    {
+        testing_support::ScopedModeBitsHold asAnyUser;
+        ASSERT_TRUE(asAnyUser.IsSet());
+        ASSERT_TRUE(m_Frame.Commands().Trigger(kSave));
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(m_Prompts.Shown().size(), 2) << m_Prompts.Texts().join("|").toStdString();
+    EXPECT_EQ(m_Prompts.Shown()[1].text, "The file could not be created, error code #5.\n\n Write Protected.");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"old.LA2"});
 }
 
 TEST_F(LayoutsTest, AMissingLayoutIsNamedWhenChosen)
