@@ -23,6 +23,7 @@
 #include "tests/support/WindowSystemKeys.h"
 
 #include <QApplication>
+#include <sys/stat.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -453,6 +454,44 @@ TEST_F(StartupTest, PlantedJournalsBesideTheFilesOfTheStartDeleteNothing)
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->MdiArea()->subWindowList().size(), 2);
     EXPECT_EQ(ReadFile("elsewhere/settings.conf"), "another user's file\r\n");
+}
+
+// Another user put a link to a file elsewhere, or a FIFO, where the Part
+// file's journal would stand: the start never waits on it, the box says
+// what stands there, and the file the link names is left as it was.
+TEST_F(StartupTest, ALinkOrAFifoAsThePartFilesJournalIsToldAndNeverFollowed)
+{
+    const QString part = MakeHistogramAndEntryPart();
+    QDir(folder.path()).mkdir("elsewhere");
+    const QString victim = Path("elsewhere/settings.conf");
+    WriteFile("elsewhere/settings.conf", {"another user's file"});
+    const QString journal = part + ".mdb-journal";
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "link");
+        QFile::remove(journal);
+        if (fifo)
+            ASSERT_EQ(mkfifo(QFile::encodeName(journal).constData(), 0666), 0);
+        else
+            ASSERT_TRUE(QFile::link(victim, journal));
+        ScriptedPrompts prompts;
+        for (int i = 0; i < 8; ++i)
+            prompts.Answer(IDOK);
+        TestApp app;
+        app.m_lpCmdLine = "/file=" + part + ";diameter;stamping;";
+        {
+            testing_support::ScopedModeBitsHold asAnyUser;
+            app.InitInstance();
+        }
+        ASSERT_EQ(prompts.Shown().size(), 2) << prompts.Texts().join("|").toStdString();
+        EXPECT_EQ(prompts.Shown()[0].caption, "Error Opening the Part File");
+        EXPECT_TRUE(prompts.Shown()[0].text.contains("The error was: \n\n'The database engine cannot open the file '"
+                                                      + part + ".mdb': its journal '" + journal + "' is "
+                                                      + (fifo ? "a FIFO" : "a link to another file") + ".'."))
+            << prompts.Shown()[0].text.toStdString();
+        EXPECT_EQ(prompts.Shown()[1].text, "Error Doing Open on " + part);
+        EXPECT_EQ(ReadFile("elsewhere/settings.conf"), "another user's file\r\n");
+        EXPECT_TRUE(QFileInfo(journal).isSymLink() || QFileInfo(journal).exists());
+    }
 }
 
 // A new working folder gets the default GLOBAL$$.QDZ: Enter in the first
