@@ -4,20 +4,17 @@
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <cerrno>
-#include <sys/stat.h>
 
 namespace {
 
 // Longest wait for another station; an update holds the lock for
 // milliseconds, so a lock held longer is not a neighbour's update.
 constexpr int kWaitMs = 500;
-// Pause between tries. QLockFile's own wait doubles its pause from 100 ms,
-// which leaves a station waiting long behind a busy neighbour.
+// Pause between tries: a busy neighbour holds the lock for milliseconds.
 constexpr int kRetryMs = 5;
 // A lock file older than this was left by a station that died holding it.
 constexpr int kStaleMs = 15000;
@@ -36,42 +33,51 @@ QSet<QString>& HeldHere()
     return held;
 }
 
-// The system's error that stands for a lock not taken.
-int ErrorOf(const QLockFile& lock, const QString& lockPath)
+// When this process last let go of each lock. A neighbour waiting for a lock
+// tries every kRetryMs; a process that updates the same file again and again
+// and took the lock back at once would leave it no moment to take it. So a
+// lock let go here is not taken again here within kTurnMs, long enough for
+// any waiting neighbour to try at least once: the stations take turns,
+// whatever the file system tells of who read the lock.
+constexpr int kTurnMs = 2 * kRetryMs;
+
+QHash<QString, std::int64_t>& ReleasedAt()
 {
-    if (lock.error() == QLockFile::LockFailedError)
-        return EWOULDBLOCK;
-    return QFileInfo(QFileInfo(lockPath).absolutePath()).isDir() ? EACCES : ENOENT;
+    static QHash<QString, std::int64_t> released;
+    return released;
 }
 
-// Whether the lock's name is free or holds a regular file, as every station
-// makes it. Anything else was planted: a FIFO (or a link to one) would hold
-// the lock's read of its owner until some writer came.
-bool MayHoldALock(const QString& lockPath)
+void GiveNeighboursATurn(const QString& lockPath, platform::Clock& clock)
 {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(lockPath).constData(), &st) != 0 || S_ISREG(st.st_mode);
+    const auto released = ReleasedAt().constFind(lockPath);
+    if (released == ReleasedAt().cend())
+        return;
+    const std::int64_t since = clock.TickMs() - *released;
+    if (since >= 0 && since < kTurnMs)
+        clock.Pause(int(kTurnMs - since));
 }
 
 } // namespace
 
 SharedFileLock::SharedFileLock(const QString& path)
-    : m_lockPath(LockPathOf(path)), m_lock(m_lockPath)
+    : m_lockPath(LockPathOf(path)), m_lock(m_lockPath.toStdString(), kStaleMs)
 {
     if (HeldHere().contains(m_lockPath)) {
         m_nested = true;
         return;
     }
-    if (!MayHoldALock(m_lockPath)) {
-        ReportWriteFailure(path, EWOULDBLOCK);
-        return;
-    }
-    m_lock.setStaleLockTime(kStaleMs);
     platform::Clock& clock = platform::Clock::Instance();
+    GiveNeighboursATurn(m_lockPath, clock);
     const std::int64_t deadline = clock.TickMs() + kWaitMs;
-    while (!m_lock.tryLock(0)) {
-        if (m_lock.error() != QLockFile::LockFailedError || clock.TickMs() >= deadline) {
-            ReportWriteFailure(path, ErrorOf(m_lock, m_lockPath));
+    int error = 0;
+    for (;;) {
+        const platform::LockFile::Outcome outcome = m_lock.TryLock(error);
+        if (outcome == platform::LockFile::Outcome::Taken)
+            break;
+        // Something planted under the lock's name is no holder that will
+        // ever let go: the update fails at once.
+        if (outcome != platform::LockFile::Outcome::Held || clock.TickMs() >= deadline) {
+            ReportWriteFailure(path, outcome == platform::LockFile::Outcome::Failed ? error : EWOULDBLOCK);
             return;
         }
         clock.Pause(kRetryMs);
@@ -84,6 +90,7 @@ SharedFileLock::~SharedFileLock()
 {
     if (!m_locked)
         return;
-    m_lock.unlock();
+    m_lock.Unlock();
+    ReleasedAt().insert(m_lockPath, platform::Clock::Instance().TickMs());
     HeldHere().remove(m_lockPath);
 }

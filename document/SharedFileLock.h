@@ -2,7 +2,8 @@
 // An advisory lock that stations sharing a folder take around each
 // read-modify-write of a shared text file (the station log, a station file),
 // so that two stations updating it at once lose nothing.
-#include <QLockFile>
+#include "platform/os/LockFile.h"
+
 #include <QString>
 
 class SharedFileLock {
@@ -23,7 +24,7 @@ public:
 
 private:
     QString m_lockPath;
-    QLockFile m_lock;
+    platform::LockFile m_lock;
     bool m_locked = false;
     bool m_nested = false;
 };

@@ -59,31 +59,7 @@ bool FolderExists(const QString& resolved)
     return QFileInfo(QFileInfo(resolved).absolutePath()).isDir();
 }
 
-// A failure as the boxes tell it: the cause number and its words.
-struct Failure {
-    int cause = kCauseNone;
-    QString words;
-};
-
-Failure FailureOf(int error, const QString& resolved)
-{
-    switch (error) {
-    case ENOENT:
-        return FolderExists(resolved) ? Failure{kCauseFileNotFound, QStringLiteral("File Not Found.")}
-                                      : Failure{kCauseBadPath, QStringLiteral("Invalid Path.")};
-    case ENOTDIR: case ENAMETOOLONG:
-        return {kCauseBadPath, QStringLiteral("Invalid Path.")};
-    case EACCES: case EPERM: case EROFS: case EISDIR:
-        return {kCauseAccessDenied, QStringLiteral("Write Protected.")};
-    case ELOOP:
-        return {kCauseAccessDenied, QStringLiteral("Symbolic Link.")};
-    case ENOSPC: case EDQUOT: case EFBIG:
-        return {kCauseDiskFull, QStringLiteral("Disk Full.")};
-    case EWOULDBLOCK:
-        return {kCauseLockViolation, QStringLiteral("Locking Violation.")};
-    }
-    return {int(FileCauseFromErrno(error, resolved.toStdString())), QString::fromLocal8Bit(std::strerror(error)) + u'.'};
-}
+using Failure = FileFailure;
 
 // A file beyond the bound of its read, told as such and not as a full disk.
 Failure TooLarge() { return {kCauseGeneric, QStringLiteral("File Too Large.")}; }
@@ -163,7 +139,7 @@ bool ReadBytes(const QString& path, std::size_t maxBytes, bool cut, platform::Li
     const platform::RegularFileRead read = platform::ReadRegularFile(resolved.toStdString(), maxBytes, links);
     Failure failure;
     if (read.error != 0)
-        failure = FailureOf(read.error, resolved);
+        failure = FileFailureOf(read.error, resolved);
     else if (!read.whole && !cut)
         failure = TooLarge();
     if (failure.cause != kCauseNone) {
@@ -220,7 +196,7 @@ bool WriteWhole(const QString& path, const QString& resolved, const QByteArray& 
     int error = 0;
     if (ReplaceFileContent(resolved, bytes, &error) == FileReplacement::Replaced)
         return true;
-    ReportOpenFailure(path, FailureOf(error, resolved), true);
+    ReportOpenFailure(path, FileFailureOf(error, resolved), true);
     return false;
 }
 
@@ -231,7 +207,7 @@ bool AppendLine(const QString& path, const QString& resolved, const QString& lin
     const platform::RegularFileRead old =
         platform::ReadRegularFile(resolved.toStdString(), kMaxWholeBytes, platform::Links::Refuse);
     if ((old.error != 0 && old.error != ENOENT) || !old.whole) {
-        ReportOpenFailure(path, old.whole ? FailureOf(old.error, resolved) : TooLarge(), true);
+        ReportOpenFailure(path, old.whole ? FileFailureOf(old.error, resolved) : TooLarge(), true);
         return false;
     }
     qint64 position = qint64(old.bytes.size());
@@ -284,6 +260,26 @@ bool PrefixMatches(const QString& upperPath, const QString& prefix)
 
 } // namespace
 
+FileFailure FileFailureOf(int error, const QString& resolved)
+{
+    switch (error) {
+    case ENOENT:
+        return FolderExists(resolved) ? FileFailure{kCauseFileNotFound, QStringLiteral("File Not Found.")}
+                                      : FileFailure{kCauseBadPath, QStringLiteral("Invalid Path.")};
+    case ENOTDIR: case ENAMETOOLONG:
+        return {kCauseBadPath, QStringLiteral("Invalid Path.")};
+    case EACCES: case EPERM: case EROFS: case EISDIR:
+        return {kCauseAccessDenied, QStringLiteral("Write Protected.")};
+    case ELOOP:
+        return {kCauseAccessDenied, QStringLiteral("Symbolic Link.")};
+    case ENOSPC: case EDQUOT: case EFBIG:
+        return {kCauseDiskFull, QStringLiteral("Disk Full.")};
+    case EWOULDBLOCK:
+        return {kCauseLockViolation, QStringLiteral("Locking Violation.")};
+    }
+    return {int(FileCauseFromErrno(error, resolved.toStdString())), QString::fromLocal8Bit(std::strerror(error)) + u'.'};
+}
+
 QString DecodeText(QByteArray bytes)
 {
     const qsizetype nul = bytes.indexOf('\0');
@@ -322,6 +318,17 @@ bool GP_Text_Read(const QString& path, int maxLines, bool quiet, QStringList& li
     return ReadLines(path, maxLines, quiet, lines, pStatus, true, links);
 }
 
+bool ReadBoundedText(const QString& path, bool quiet, QString& text, int* pStatus)
+{
+    int status = kCauseNone;
+    QByteArray bytes;
+    const bool opened = ReadBytes(path, kMaxReadBytes, true, platform::Links::Follow, quiet, bytes, status);
+    text = opened ? DecodeText(bytes).left(kMaxChars) : QString();
+    if (pStatus)
+        *pStatus = status;
+    return opened;
+}
+
 bool ReadAllTextLines(const QString& path, bool quiet, QStringList& lines, int* pStatus)
 {
     return ReadLines(path, -1, quiet, lines, pStatus, false, platform::Links::Refuse);
@@ -334,7 +341,7 @@ QString ReadFailureText(const QString& path, int cause)
 
 void ReportWriteFailure(const QString& path, int error)
 {
-    ReportOpenFailure(path, FailureOf(error, Resolved(path)), true);
+    ReportOpenFailure(path, FileFailureOf(error, Resolved(path)), true);
 }
 
 bool GP_Text_Write(const QString& path, int n, const QStringList& lines, int* pWritten)
@@ -366,34 +373,44 @@ QString FieldText(const QString& text, QChar delimiter)
 
 QStringList SplitFields(const QString& line, int maxFields, QChar delimiter)
 {
+    // One pass over the line, as if it ended with one more delimiter: each
+    // field is read once, however long the line.
+    const qsizetype size = line.size();
+    const auto at = [&](qsizetype i) { return i < size ? line[i] : delimiter; };
     QStringList fields;
     qsizetype position = 0;
     for (;;) {
-        const QString rest = line.mid(position) + delimiter;
         QString field;
-        const bool quoted = rest.startsWith(u'"');
+        const bool quoted = at(position) == u'"';
         if (quoted) {
             // Within the quotes a doubled quote stands for one.
-            qsizetype close = rest.indexOf(u'"', 1);
-            while (close >= 0 && close + 1 < rest.size() && rest[close + 1] == u'"')
-                close = rest.indexOf(u'"', close + 2);
-            if (close < 0) {
+            qsizetype close = position + 1;
+            for (; close <= size; ++close) {
+                if (at(close) != u'"')
+                    field += at(close);
+                else if (close + 1 <= size && at(close + 1) == u'"')
+                    field += line[close++];
+                else
+                    break;
+            }
+            if (close > size) {
                 AfxMessageBox(QStringLiteral("Parse Error: No Matching quote."));
                 break;
             }
-            field = rest.mid(1, close - 1).replace(QStringLiteral("\"\""), QStringLiteral("\""));
-            position += close + 2; // the quotes, the text and the delimiter after them
+            position = close + 2; // the quotes, the text and the delimiter after them
         } else {
-            const qsizetype at = rest.indexOf(delimiter);
-            if (at < 0 || rest.size() == 1)
+            if (position == size)
                 break;
-            field = rest.left(at);
-            position += at + 1;
+            qsizetype end = line.indexOf(delimiter, position);
+            if (end < 0)
+                end = size;
+            field = line.mid(position, end - position);
+            position = end + 1;
         }
         if (fields.size() >= maxFields)
             break;
         fields << (quoted ? field : Trim(field));
-        position = std::min(position, line.size());
+        position = std::min(position, size);
     }
     return fields;
 }

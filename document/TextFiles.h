@@ -40,6 +40,11 @@ inline constexpr int kAppendLine = -99;
 bool GP_Text_Read(const QString& path, int maxLines, bool quiet, QStringList& lines,
                   int* pStatus = nullptr, platform::Links links = platform::Links::Follow);
 
+// The first 15,000 characters of the file as they are, read as GP_Text_Read
+// reads them (so a longer file costs no more); false with status and (unless
+// quiet) the box of GP_Text_Read when it cannot be opened.
+bool ReadBoundedText(const QString& path, bool quiet, QString& text, int* pStatus = nullptr);
+
 // The same line rules over the whole file, with no line limit: the read half
 // of a read-modify-write, which must never write back less than the file
 // held. A file over 1 MiB fails (cause 1) rather than being cut; a link
@@ -58,6 +63,14 @@ bool ReadAllTextLines(const QString& path, bool quiet, QStringList& lines,
 // reported and the file is left alone. Returns false when nothing could be
 // written.
 bool GP_Text_Write(const QString& path, int n, const QStringList& lines, int* pWritten = nullptr);
+
+// A failed open or write as the boxes tell it: the cause number and its
+// words ("Disk Full.", "Write Protected.", ...), from the system's error.
+struct FileFailure {
+    int cause = kCauseNone;
+    QString words;
+};
+FileFailure FileFailureOf(int error, const QString& resolved);
 
 enum class FileReplacement { Replaced, NotOpened, NotWritten };
 

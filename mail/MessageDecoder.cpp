@@ -13,6 +13,7 @@
 #include "HeaderWords.h"
 #include "LineDecoders.h"
 #include "TextRoutines.h"
+#include "SafeFile.h"
 
 namespace zmx {
 
@@ -75,16 +76,7 @@ bool IsMessageFile(const ZmxChannel* ch, const char* path) {
 
 // Creates (or empties) a regular file; a link, a pipe or a device of that
 // name in the folder is refused rather than followed or written.
-int OpenAttachment(const char* path) {
-  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-  if (fd < 0) return -1;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
+int OpenAttachment(const char* path) { return OpenFileForWriting(path, 0644); }
 
 void CloseAttachmentFile(ZmxChannel* ch) {
   if (!AttachmentOpen(ch)) return;

@@ -11,6 +11,7 @@
 #include "ErrorTable.h"
 #include "Frame.h"
 #include "TextRoutines.h"
+#include "SafeFile.h"
 
 namespace zmx {
 
@@ -26,7 +27,7 @@ const ImageType kImageTypes[] = {
 // Bytes that the text line reader would lose or change: NUL, control bytes
 // other than tab, form feed and line ends, and a CR without its LF.
 bool LooksBinary(const char* path) {
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  int fd = OpenFileForReading(path);
   if (fd < 0) return false;
   unsigned char buf[8192];
   bool binary = false;

@@ -17,6 +17,7 @@
 #include "MimeMessage.h"
 #include "TextRoutines.h"
 #include "zmxmail.h"
+#include "SafeFile.h"
 
 namespace zmx {
 
@@ -41,7 +42,7 @@ bool MimeMessage(const ZmxChannel* ch) { return ch->HtmlMessage || ch->BodyType 
 int OpenSendFile(ZmxChannel* ch, const char* path) {
   CloseFile(&ch->FileHandle);
   LogFormat(ch, "Opening file [%s]. ", path);
-  ch->FileHandle = open(path, O_RDONLY | O_CLOEXEC);
+  ch->FileHandle = OpenFileForReading(path);
   LogFormat(ch, "Handle = %d\r\n", ch->FileHandle);
   return ch->FileHandle;
 }
@@ -174,7 +175,7 @@ int S400AltHeader(ZmxChannel* ch, uint32_t) {
 int S402AltFile(ZmxChannel* ch, uint32_t) {
   CloseFile(&ch->AltHandle);
   LogFormat(ch, "Opening ALT file [%s]. ", ch->AltText + 1);
-  ch->AltHandle = open(ch->AltText + 1, O_RDONLY | O_CLOEXEC);
+  ch->AltHandle = OpenFileForReading(ch->AltText + 1);
   LogFormat(ch, "ALT Handle = %d\r\n", ch->AltHandle);
   if (ch->AltHandle < 0) return OpenFailed(ch, ch->AltText, ch->AltHandle);
   StartReader(ch, nullptr, ch->AltHandle, kLineVerbatim);

@@ -11,16 +11,13 @@
 #include "Tarn.h"
 #include "TextRoutines.h"
 #include "zmxmail.h"
+#include "SafeFile.h"
 
 using namespace zmx;
 
 namespace {
 
 constexpr int kHeaderRoom = 8192;
-
-int OpenForWriting(const char* path) {
-  return open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-}
 
 // Cuts a CR or LF among the last three characters of the stored header text:
 // 1 to 3 by the position cut, 4 when there was none.
@@ -40,7 +37,7 @@ int CutHeaderLineEnd(char* text) {
 int SetLogFile(ZmxChannel* ch, const char* path) {
   SetGlobalLog(-1);
   CloseFile(&ch->LogHandle);
-  int fd = OpenForWriting(path);
+  int fd = OpenFileForWriting(path, 0644);
   if (fd < 0) {
     TarnSetOption(ch->Slot, kTarnOptTrace, -1);
     return -1;
@@ -55,7 +52,7 @@ int SaveLinesBuffer(ZmxChannel* ch, const char* path) {
   int id = ch->Channel * kBlocksPerChannel + kBlockLines;
   const char* text = BlockData(id);
   if (!text || !*text) return ZMX_E_NULL_POINTER;
-  int fd = OpenForWriting(path);
+  int fd = OpenFileForWriting(path, 0644);
   if (fd < 0) {
     SetCreateErrorName(path);
     return ZMX_E_CANNOT_CREATE_FILE;

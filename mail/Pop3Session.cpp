@@ -18,6 +18,7 @@
 #include "Tarn.h"
 #include "TextRoutines.h"
 #include "zmxmail.h"
+#include "SafeFile.h"
 
 namespace zmx {
 
@@ -304,7 +305,7 @@ int S310Retrieve(ZmxChannel* ch, uint32_t now) {
   LogFormat(ch, "Email: Saving to '%s'\r\n", ch->WorkBuf);
   CloseFile(&ch->MsgFileHandle);
   // A link at the name is refused: following it would overwrite its target.
-  if (fits) ch->MsgFileHandle = open(ch->MsgPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fits) ch->MsgFileHandle = OpenFileForWriting(ch->MsgPath, 0644);
   if (ch->MsgFileHandle < 0) {
     ch->MsgFileHandle = -1;
     SetCreateErrorName(ch->WorkBuf);

@@ -13,6 +13,7 @@
 #include "platform/db/EngineVersion.h"
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
+#include "platform/os/RegularFile.h"
 #include "platform/sound/Sound.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/Prompt.h"
@@ -33,6 +34,8 @@
 #include <QLocale>
 #include <QScreen>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 using namespace platform;
 namespace kw = options::keywords;
@@ -213,11 +216,22 @@ bool CQuorinApp::ReadGlobalDatabase(CQuorinDoc& doc)
         globaldb::ReportSystemFileError("GLOBAL$$.QDZ");
         return false;
     }
+    // Another user who may write the folder or the file can replace what
+    // the program keeps there: told once, the start goes on.
+    for (const QString& shared : {m_WorkingFolder, global}) {
+        if (platform::OthersMayWrite(platform::ResolvePath(shared.toStdString()))) {
+            MessageBox("Warning. Other users may write '" + shared + "'.\n\nThey can replace the files "
+                           + kAppName + " keeps in the working folder. Use a working folder of your own.",
+                       kAppName, MB_ICONEXCLAMATION);
+            break;
+        }
+    }
     // Read-only is the file's own mark (no write permission for its owner),
     // whoever runs the program.
     if (!(QFile::permissions(global) & QFile::WriteOwner)) {
         MessageBox("Warning. The Global$$.qdz file is Read-Only.\n\n  Attempting to correct ...", kAppName, MB_ICONSTOP);
-        QFile::setPermissions(global, QFile::permissions(global) | QFile::WriteOwner | QFile::WriteUser);
+        platform::ChangeFileMode(platform::ResolvePath(global.toStdString()),
+                                 [](mode_t mode) { return mode_t(mode | S_IWUSR); });
     }
     if (!doc.ReadGlobalPreferences()) {
         AfxMessageBox("Error doing ReadGlobalPreferences.", MB_ICONSTOP);

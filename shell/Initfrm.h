@@ -22,7 +22,6 @@ class QToolBar;
 class CmyMDIChildWnd;
 class CQuorinDoc;
 class CQuorinApp;
-class CFieldFile;
 class CEditCommandView;
 namespace platform { class CPrintableView; }
 namespace help { class CHelpWindow; }
@@ -340,7 +339,7 @@ private:
     void RegisterPrintCommands();
     void RegisterLayoutCommands();
     void SetAsideOpenWindows(const QString& upperPath);
-    int ReadLayoutEntries(CFieldFile& file, const QString& upperPath);
+    int ReadLayoutEntries(const QString& text, const QString& upperPath);
     bool OpenLayoutEntry(CQuorinApp& app, QStringList fields, const QString& upperPath);
     bool OpenLayoutOverview(const QStringList& fields);
     void OpenTextFile(const QString& path);

@@ -22,11 +22,9 @@
 #include "shell/ShellCommands.h"
 #include "shell/UserLevels.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QOperatingSystemVersion>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <limits>
@@ -83,13 +81,6 @@ bool LayoutMissing(const QString& path)
 QString WritePath(const QString& path)
 {
     return QString::fromStdString(platform::WritePath(path.toStdString()));
-}
-
-int CauseOf(const QFileDevice& file, const QString& path)
-{
-    if (file.error() == QFileDevice::ResourceError)
-        return int(FileCause::DiskFull);
-    return int(FileCauseFromErrno(errno ? errno : EACCES, path.toStdString()));
 }
 
 // Folder and file joined with "/"; a folder that already ends with a
@@ -172,27 +163,23 @@ void CInitFrame::OnLayoutSave()
     }
 
     // Other stations may be reading the file: it is replaced whole, never
-    // seen half written.
+    // seen half written, and a failed write leaves the old one as it was.
+    QByteArray bytes;
+    for (CmyMDIChildWnd* child : ChildrenFromActive())
+        bytes += (JoinLayoutFields(LayoutLine(child)) + "\r\n").toLocal8Bit();
     const QString target = WritePath(path);
-    QSaveFile file(target);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        platform::AfxMessageBox(
-            QStringLiteral("The file could not be created, error code #%1.").arg(CauseOf(file, target)));
+    int error = 0;
+    const FileReplacement replaced = ReplaceFileContent(target, bytes, &error);
+    if (replaced == FileReplacement::Replaced)
         return;
-    }
-    const QList<CmyMDIChildWnd*> children = ChildrenFromActive();
-    for (CmyMDIChildWnd* child : children) {
-        const QByteArray line = (JoinLayoutFields(LayoutLine(child)) + "\r\n").toLocal8Bit();
-        errno = 0;
-        if (file.write(line) != line.size())
-            platform::AfxMessageBox(
-                QStringLiteral("Error number %1 occurred trying to write the file out.").arg(CauseOf(file, target)));
-    }
-    errno = 0;
-    if (!file.commit())
+    // The cause's words follow, as in every box of a failed file.
+    const FileFailure failure = FileFailureOf(error, target);
+    const QString words = failure.words.isEmpty() ? QString() : "\n\n " + failure.words;
+    if (replaced == FileReplacement::NotOpened)
+        platform::AfxMessageBox(QStringLiteral("The file could not be created, error code #%1.").arg(failure.cause) + words);
+    else
         platform::AfxMessageBox(
-            QStringLiteral("Error number %1 occurred trying to write the file out.").arg(CauseOf(file, target)));
+            QStringLiteral("Error number %1 occurred trying to write the file out.").arg(failure.cause) + words);
 }
 
 void CInitFrame::OnLayoutOpen()
@@ -213,16 +200,20 @@ void CInitFrame::OnLayoutOpen()
         if (LayoutMissing(path))
             return;
     }
-    // Only a layout that opened sets the open windows aside.
+    // Only a layout that opened sets the open windows aside. A layout is
+    // read within the bound of the text reader, whatever the file holds;
+    // the field reader's box tells why one could not be opened.
+    QString text;
     CFieldFile file(PromptMessages());
-    if (!file.OpenWithMessage(path.toStdString())) {
+    const bool opened = file.OpenWithMessage(path.toStdString());
+    file.Close();
+    if (!opened || !ReadBoundedText(path, true, text)) {
         platform::AfxMessageBox("Error opening Layout File: " + path);
         return;
     }
     const QString upper = path.toUpper();
     SetAsideOpenWindows(upper);
-    const int entries = ReadLayoutEntries(file, upper);
-    file.Close();
+    const int entries = ReadLayoutEntries(text, upper);
     if (entries == 0 && !app->m_Exiting)
         platform::AfxMessageBox(
             QStringLiteral("No valid entries were found in this Layout.\n\nOnLayoutOpen: %1").arg(path));
@@ -248,25 +239,16 @@ void CInitFrame::SetAsideOpenWindows(const QString& upperPath)
 }
 
 // Each line ends at CR (a last line without one is not used); LF is skipped.
-int CInitFrame::ReadLayoutEntries(CFieldFile& file, const QString& upperPath)
+int CInitFrame::ReadLayoutEntries(const QString& text, const QString& upperPath)
 {
     CQuorinApp* app = QuorinApp();
     int entries = 0;
-    QByteArray line;
-    std::string byte;
+    qsizetype start = 0;
     // An exit confirmed while a window opened ends the reading.
-    while (!app->m_Exiting && file.ReadField(byte, CFieldFile::kOneByte)) {
-        const char c = byte.empty() ? '\0' : byte[0];
-        if (c == '\n')
-            continue;
-        if (c != '\r') {
-            line += c;
-            continue;
-        }
-        if (OpenLayoutEntry(*app, SplitFields(QString::fromLocal8Bit(line), std::numeric_limits<int>::max()),
-                            upperPath))
+    for (qsizetype end; !app->m_Exiting && (end = text.indexOf(u'\r', start)) >= 0; start = end + 1) {
+        const QString line = text.mid(start, end - start).remove(u'\n');
+        if (OpenLayoutEntry(*app, SplitFields(line, std::numeric_limits<int>::max()), upperPath))
             ++entries;
-        line.clear();
     }
     return entries;
 }

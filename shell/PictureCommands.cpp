@@ -77,7 +77,8 @@ void ViewPicture(const QString& options, const QString& cadFilename)
         platform::AfxMessageBox(kNoPicture);
         return;
     }
-    const QString picture = Resolved(name);
+    // The whole path: a name that begins with "-" would reach the viewer as an option.
+    const QString picture = QFileInfo(Resolved(name)).absoluteFilePath();
     const QString opener = typed.isEmpty() ? QString(platform::kDesktopOpener) : typed;
     if (!QFileInfo::exists(picture))
         return ReportLaunchFailure(opener, picture, ENOENT);

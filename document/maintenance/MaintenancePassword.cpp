@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/os/PathResolver.h"
+#include "platform/os/RegularFile.h"
 
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <filesystem>
 
 namespace maintenance {
 
@@ -128,13 +128,8 @@ bool EnsureSecret(const QString& path)
 
 void KeepToOwner(const QString& path)
 {
-    namespace fs = std::filesystem;
-    const fs::path file = platform::ResolvePath(path.toStdString());
-    const fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
-    std::error_code error;
-    const fs::file_status status = fs::status(file, error);
-    if (!error && fs::is_regular_file(status) && status.permissions() != ownerOnly)
-        fs::permissions(file, ownerOnly, error);
+    // Changed on the file itself: a link under the name changes nothing.
+    platform::ChangeFileMode(platform::ResolvePath(path.toStdString()), [](mode_t) { return mode_t(0600); });
 }
 
 bool IsDayPassword(const QString& entry, const QString& path, const platform::LocalTime& date)

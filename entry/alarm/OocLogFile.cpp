@@ -2,6 +2,7 @@
 
 #include "entry/alarm/PlainText.h"
 #include "platform/os/Clock.h"
+#include "platform/os/RegularFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -37,6 +38,8 @@ int CauseOf(int error)
     case EACCES:
     case EPERM:
     case EROFS:
+    case ELOOP: // a link where the log should be
+    case EISDIR:
         return kLogAccessDenied;
     case EWOULDBLOCK:
         return kLogSharingViolation;
@@ -92,9 +95,10 @@ std::string OocLogLine(const OocLogEntry& e)
 
 int AppendOocLogLine(const std::string& path, const std::string& line)
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    int error = 0;
+    const int fd = platform::OpenForAppending(path, error);
     if (fd < 0)
-        return CauseOf(errno);
+        return CauseOf(error);
     int cause = kLogWritten;
     if (!LockWithin(fd, kLogLockWaitMs)) {
         cause = CauseOf(errno);

@@ -8,13 +8,14 @@
 #include "entry/gage/SetupDownload.h"
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
+#include "platform/os/RegularFile.h"
 #include "platform/serial/SerialDevice.h"
 #include "platform/ui/AppWindow.h"
 #include "platform/ui/Prompt.h"
 
-#include <QFile>
 #include <QStringDecoder>
 #include <QTimer>
+#include <cstring>
 #include <utility>
 
 using namespace platform;
@@ -195,9 +196,9 @@ void CCommManagerDlg::ResetFileDataSource()
         && PathExists(path)
         && MessageBox("Delete now?", "Comm Signup - Filedata Delete?", MB_OKCANCEL | MB_ICONQUESTION | MB_TASKMODAL)
             == IDOK) {
-        QFile file(QString::fromStdString(ResolvePath(path)));
-        if (!file.remove())
-            AfxMessageBox("FILEDATA.TXT could not be deleted.\n\n" + file.errorString());
+        // A link standing there is removed itself, never the file it names.
+        if (const int error = RemoveMadeFile(ResolvePath(path)))
+            AfxMessageBox("FILEDATA.TXT could not be deleted.\n\n" + QString::fromLocal8Bit(std::strerror(error)));
     }
     m_RecordHost->ResetFileData();
 }

@@ -7,12 +7,12 @@
 #include "platform/os/Clock.h"
 #include "platform/os/FileCause.h"
 #include "platform/os/PathResolver.h"
+#include "platform/os/RegularFile.h"
 #include "platform/ui/AppWindow.h"
 #include "platform/ui/Prompt.h"
 
 #include <QByteArray>
 #include <cerrno>
-#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,27 +76,39 @@ struct SetupFile {
     qsizetype length = 0;
 };
 
-// The whole file, or nothing after its box. POSIX calls rather than QFile:
-// the box names the system's cause of a failed open, and the open must not
-// wait for a writer when the name is a FIFO.
+// Tells why the set-up file at `resolved` could not be opened (`error`).
+void ReportUnopened(const QString& path, const std::string& resolved, int error)
+{
+    struct stat status {};
+    if (::lstat(resolved.c_str(), &status) != 0) {
+        MessageBox(QString("Unable to find the file: '%1'").arg(path), kOpenCaption);
+        return;
+    }
+    // Only a regular file has a size to read: a FIFO, device or folder has none.
+    if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) {
+        AfxMessageBox("Unable to determine file size of SETUP File.");
+        return;
+    }
+    // A link in the Part file's folder, which others may write, is refused as
+    // a file this station may not read.
+    const FileCause cause = error == ELOOP ? FileCause::AccessDenied : FileCauseFromErrno(error, resolved);
+    MessageBox(QString("The file '%1' could not be opened, error code #%2.").arg(path).arg(int(cause)),
+               kOpenCaption);
+}
+
+// The whole file, or nothing after its box. Opened as a regular file at its
+// own name only: never through a link, never waiting for a FIFO's writer.
 std::optional<SetupFile> ReadSetupFile(const QString& path)
 {
     const std::string resolved = ResolvePath(path.toStdString());
-    const int fd = ::open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int error = 0;
+    const int fd = OpenRegularFile(resolved, error, Links::Refuse);
     if (fd < 0) {
-        const int error = errno;
-        if (!PathExists(resolved))
-            MessageBox(QString("Unable to find the file: '%1'").arg(path), kOpenCaption);
-        else
-            MessageBox(QString("The file '%1' could not be opened, error code #%2.")
-                           .arg(path)
-                           .arg(int(FileCauseFromErrno(error, resolved))),
-                       kOpenCaption);
+        ReportUnopened(path, resolved, error);
         return std::nullopt;
     }
-    // Only a regular file has a size to read: a FIFO, device or folder has none.
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstat(fd, &status) != 0) {
         ::close(fd);
         AfxMessageBox("Unable to determine file size of SETUP File.");
         return std::nullopt;
@@ -111,19 +123,13 @@ std::optional<SetupFile> ReadSetupFile(const QString& path)
                    kOpenCaption);
         return std::nullopt;
     }
-    QByteArray bytes(qsizetype(status.st_size), '\0');
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
-        if (n <= 0)
-            break;
-        got += n;
-    }
+    const RegularFileRead read = ReadOpenedFile(fd, std::size_t(status.st_size));
     ::close(fd);
-    if (got < bytes.size()) {
+    if (read.error != 0 || read.bytes.size() < std::size_t(status.st_size)) {
         AfxMessageBox("Error, couldn't read the entire SETUP File");
         return std::nullopt;
     }
+    QByteArray bytes = QByteArray::fromStdString(read.bytes);
     const qsizetype length = bytes.size();
     if (const qsizetype zero = bytes.indexOf('\0'); zero >= 0)
         bytes.truncate(zero);

@@ -2,6 +2,7 @@
 
 #include "platform/db/ColumnSql.h"
 #include "platform/db/EngineSupport.h"
+#include "platform/db/GuardedVfs.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/JournalName.h"
 #include "platform/db/TextFold.h"
@@ -105,11 +106,30 @@ namespace {
 constexpr int kApplicationId = 0x51524E31;  // "QRN1": a database file made by this program
 int g_defaultBusyTimeoutMs = 10000;
 
-bool FileExists(const std::string& path, bool& isEmpty, bool& isDirectory, bool& isReadOnly)
+// What stands at a name when it is no regular file, as a box tells it;
+// empty for a regular file.
+std::string OddKind(const struct stat& st)
+{
+    if (S_ISREG(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISLNK(st.st_mode)) return "a link to another file";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    return "no regular file";
+}
+
+// The same for a journal's name: empty also when nothing stands there.
+std::string OddKindAt(const std::string& name)
 {
     struct stat st{};
-    if (::stat(path.c_str(), &st) != 0) return false;
-    isDirectory = S_ISDIR(st.st_mode);
+    return ::lstat(name.c_str(), &st) == 0 ? OddKind(st) : std::string();
+}
+
+// What stands at the file's own name: a link there is not followed.
+bool FileExists(const std::string& path, bool& isEmpty, bool& isReadOnly, std::string& oddKind)
+{
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0) return false;
+    oddKind = OddKind(st);
     isEmpty = st.st_size == 0;
     // Marked read-only for its owner: never written, whoever runs the program.
     isReadOnly = (st.st_mode & S_IWUSR) == 0;
@@ -127,12 +147,23 @@ Database::~Database() { Close(); }
 void Database::Open(const std::string& path)
 {
     Close();
-    bool empty = false, directory = false, readOnly = false;
-    if (path.empty() || !FileExists(path, empty, directory, readOnly))
+    bool empty = false, readOnly = false;
+    std::string oddKind;
+    if (path.empty() || !FileExists(path, empty, readOnly, oddKind))
         throw DbException(JetError::kFileNotFound, "Could not find file '" + path + "'.");
-    if (directory)
-        throw DbException(JetError::kCannotOpenFile, "The database engine cannot open the file '" + path +
-                                                         "': it is a folder.");
+    // A link, a FIFO or a device where a database should stand was put there
+    // by someone else: never followed nor waited on.
+    if (!oddKind.empty())
+        throw DbException(JetError::kCannotOpenFile,
+                          "The database engine cannot open the file '" + path + "': it is " + oddKind + ".");
+    // The same where its journal would stand: the engine refuses it too, but
+    // would tell only that the file cannot be opened.
+    for (const char* ending : {"-journal", "-wal"}) {
+        const std::string companion = path + ending;
+        if (const std::string kind = OddKindAt(companion); !kind.empty())
+            throw DbException(JetError::kCannotOpenFile, "The database engine cannot open the file '" + path
+                                                             + "': its journal '" + companion + "' is " + kind + ".");
+    }
     // The engine takes an empty file for an empty database; it is none.
     if (empty) throw DbException(JetError::kUnrecognizedFormat, "Unrecognized database format '" + path + "'.");
     // A file without room beside it for its journal could take no change.
@@ -142,8 +173,9 @@ void Database::Open(const std::string& path)
 void Database::Create(const std::string& path)
 {
     Close();
-    bool empty = false, directory = false, readOnly = false;
-    if (FileExists(path, empty, directory, readOnly))
+    bool empty = false, readOnly = false;
+    std::string oddKind;
+    if (FileExists(path, empty, readOnly, oddKind))
         throw DbException(JetError::kDatabaseExists, "Database '" + path + "' already exists.");
     OpenFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     try {
@@ -159,7 +191,7 @@ void Database::OpenFile(const std::string& path, int flags)
     sqlite3* db = nullptr;
     // A connection serves one thread: the engine need not lock it on every
     // call (a load reads tens of thousands of values).
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, GuardedVfsName());
     if (rc != SQLITE_OK) {
         int code = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close_v2(db);

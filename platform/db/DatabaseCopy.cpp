@@ -2,10 +2,11 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/EngineSupport.h"
+#include "platform/db/GuardedVfs.h"
+#include "platform/os/RegularFile.h"
 
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace platform::db {
@@ -23,7 +24,8 @@ void BackUp(sqlite3* from, const std::string& source, const std::string& target,
 {
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open_v2(target.c_str(), &raw,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                       GuardedVfsName());
     Connection to(raw);
     const auto fail = [&](int rc) {
         systemError = raw ? SystemErrorOf(raw) : 0;
@@ -48,8 +50,8 @@ void BackUp(sqlite3* from, const std::string& source, const std::string& target,
 
 void RemoveDatabaseFile(const std::string& path)
 {
-    std::remove(path.c_str());
-    std::remove((path + "-journal").c_str());
+    platform::RemoveMadeFile(path);
+    platform::RemoveMadeFile(path + "-journal");
 }
 
 std::optional<CopyFailure> CopyDatabaseFile(const std::string& source, const std::string& target)

@@ -17,11 +17,15 @@ const QString kBuildSuffix = QStringLiteral(".QDZ");
 
 // The lock of a build: held by its builder, stale once the builder is gone
 // from this machine. A builder on another machine is never taken for gone.
-std::unique_ptr<QLockFile> BuildLock(const QString& buildPath)
+std::unique_ptr<LockFile> BuildLock(const QString& buildPath)
 {
-    auto lock = std::make_unique<QLockFile>(buildPath + ".lock");
-    lock->setStaleLockTime(0);
-    return lock;
+    return std::make_unique<LockFile>((buildPath + ".lock").toStdString(), 0);
+}
+
+bool Take(LockFile& lock)
+{
+    int error = 0;
+    return lock.TryLock(error) == LockFile::Outcome::Taken;
 }
 
 // Removes the builds of `stem` in `folder` whose builder was killed. A build
@@ -34,8 +38,8 @@ void RemoveLeftovers(const QString& folder, const QString& stem)
         const QString path = dir.filePath(name);
         if (!QFileInfo::exists(path + ".lock"))
             continue;
-        const std::unique_ptr<QLockFile> lock = BuildLock(path);
-        if (lock->tryLock(0))
+        const std::unique_ptr<LockFile> lock = BuildLock(path);
+        if (Take(*lock))
             db::RemoveDatabaseFile(path.toStdString());
     }
 }
@@ -55,7 +59,7 @@ FileUnderConstruction::FileUnderConstruction(const QString& finalPath, const QSt
     }
     m_Path = reserved.fileName();
     m_Lock = BuildLock(m_Path);
-    m_Lock->tryLock(0);
+    Take(*m_Lock);
 }
 
 FileUnderConstruction::~FileUnderConstruction()
@@ -68,7 +72,7 @@ bool FileUnderConstruction::Finish()
 {
     m_Done = std::rename(m_Path.toStdString().c_str(), m_FinalPath.toStdString().c_str()) == 0;
     if (m_Done && m_Lock)
-        m_Lock->unlock();
+        m_Lock->Unlock();
     return m_Done;
 }
 
@@ -76,7 +80,7 @@ void FileUnderConstruction::Abandon()
 {
     db::RemoveDatabaseFile(m_Path.toStdString());
     if (m_Lock)
-        m_Lock->unlock();
+        m_Lock->Unlock();
 }
 
 } // namespace platform

@@ -4,7 +4,8 @@
 // in .MDB), and nothing stands under the final name until the file is whole.
 // While it is built, a lock file beside it says so; what a killed build left
 // is removed by the next build of the same kind in that folder.
-#include <QLockFile>
+#include "platform/os/LockFile.h"
+
 #include <QString>
 
 #include <memory>
@@ -33,7 +34,7 @@ public:
 private:
     QString m_FinalPath;
     QString m_Path;
-    std::unique_ptr<QLockFile> m_Lock;
+    std::unique_ptr<LockFile> m_Lock;
     bool m_Done = false;
 };
 

@@ -78,14 +78,14 @@ int CreateBeside(const std::string& resolved, std::string& newPath, int& error)
     return -1;
 }
 
-} // namespace
-
-int OpenRegularFile(const std::string& resolved, int& error, Links links)
+// Opens without waiting on a FIFO or a device, then keeps the descriptor
+// only when it is a regular file, in blocking mode again.
+int OpenChecked(const std::string& resolved, int flags, mode_t mode, int& error)
 {
-    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == Links::Refuse ? O_NOFOLLOW : 0);
-    const int fd = ::open(resolved.c_str(), flags);
+    const int fd = ::open(resolved.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
     if (fd < 0) {
-        error = errno;
+        // A FIFO opened for writing without a reader, or a device without its driver.
+        error = errno == ENXIO || errno == ENODEV ? EACCES : errno;
         return -1;
     }
     struct stat st {};
@@ -99,17 +99,83 @@ int OpenRegularFile(const std::string& resolved, int& error, Links links)
     return fd;
 }
 
+} // namespace
+
+int OpenRegularFile(const std::string& resolved, int& error, Links links)
+{
+    return OpenChecked(resolved, O_RDONLY | (links == Links::Refuse ? O_NOFOLLOW : 0), 0, error);
+}
+
+int OpenForAppending(const std::string& resolved, int& error, mode_t mode)
+{
+    return OpenChecked(resolved, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, mode, error);
+}
+
+int AppendToFile(const std::string& resolved, const std::string& bytes)
+{
+    int error = 0;
+    Descriptor fd(OpenForAppending(resolved, error));
+    if (fd.Get() < 0 || !WriteAll(fd.Get(), bytes, error))
+        return error;
+    return fd.Close();
+}
+
+int CreateNewFile(const std::string& resolved, int& error, mode_t mode)
+{
+    return OpenChecked(resolved, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode, error);
+}
+
+int ChangeFileMode(const std::string& resolved, const std::function<mode_t(mode_t)>& change)
+{
+    int error = 0;
+    const Descriptor fd(OpenRegularFile(resolved, error, Links::Refuse));
+    struct stat st {};
+    if (fd.Get() < 0)
+        return error;
+    if (::fstat(fd.Get(), &st) != 0)
+        return errno;
+    const mode_t wanted = change(st.st_mode & 07777) & 07777;
+    if (wanted != (st.st_mode & 07777) && ::fchmod(fd.Get(), wanted) != 0)
+        return errno;
+    return 0;
+}
+
+int RemoveMadeFile(const std::string& resolved)
+{
+    if (::unlink(resolved.c_str()) == 0 || errno == ENOENT)
+        return 0;
+    return errno;
+}
+
+bool OthersMayWrite(const std::string& resolved)
+{
+    struct stat st {};
+    if (::stat(resolved.c_str(), &st) != 0)
+        return false;
+    return (st.st_uid != ::geteuid() && st.st_uid != 0) || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
 RegularFileRead ReadRegularFile(const std::string& resolved, std::size_t maxBytes, Links links)
 {
     RegularFileRead read;
     const Descriptor fd(OpenRegularFile(resolved, read.error, links));
-    if (fd.Get() < 0)
-        return read;
+    return fd.Get() < 0 ? read : ReadOpenedFile(fd.Get(), maxBytes);
+}
+
+int WriteOpenedFile(int fd, const std::string& bytes)
+{
+    int error = 0;
+    return WriteAll(fd, bytes, error) ? 0 : error;
+}
+
+RegularFileRead ReadOpenedFile(int fd, std::size_t maxBytes)
+{
+    RegularFileRead read;
     // One byte past the bound tells a longer file from one of exactly the bound.
     char chunk[kReadChunk];
     for (;;) {
         const std::size_t want = std::min(kReadChunk, maxBytes + 1 - read.bytes.size());
-        const ssize_t n = ::read(fd.Get(), chunk, want);
+        const ssize_t n = ::read(fd, chunk, want);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {

@@ -4,7 +4,10 @@
 // device, a read stops at its bound, and a file is replaced whole (a new
 // file beside it, renamed over it), never written in place.
 #include <cstddef>
+#include <functional>
 #include <string>
+
+#include <sys/types.h>
 
 namespace platform {
 
@@ -32,6 +35,13 @@ struct RegularFileRead {
 RegularFileRead ReadRegularFile(const std::string& resolved, std::size_t maxBytes,
                                 Links links = Links::Follow);
 
+// Writes all of `bytes` to `fd`; the system's error, 0 when all was written
+// (a write that takes nothing counts as a full disk).
+int WriteOpenedFile(int fd, const std::string& bytes);
+
+// Reads at most `maxBytes` from `fd`, a regular file opened here.
+RegularFileRead ReadOpenedFile(int fd, std::size_t maxBytes);
+
 enum class ReplaceStage { Done, NotCreated, NotWritten };
 
 struct FileReplaceResult {
@@ -53,5 +63,36 @@ struct FileReplaceResult {
 // the system, which is enough against a killed process and much quicker.
 enum class Sync { Disk, System };
 FileReplaceResult ReplaceRegularFile(const std::string& resolved, const std::string& bytes, Sync sync = Sync::Disk);
+
+// Opens the regular file at `resolved` for writing at its end, making it
+// (with `mode` less the umask) when the name is free. Never through a link,
+// never waiting on a FIFO; -1 with `error` as OpenRegularFile tells it.
+int OpenForAppending(const std::string& resolved, int& error, mode_t mode = 0666);
+
+// Appends `bytes` to the file at `resolved` as OpenForAppending opens it:
+// a record of what the program did, kept where its user asked. Returns the
+// system's error, 0 when all was written.
+int AppendToFile(const std::string& resolved, const std::string& bytes);
+
+// Makes a new file at `resolved` and opens it for writing: exclusively, so
+// never through a name that is already there (a planted link included).
+int CreateNewFile(const std::string& resolved, int& error, mode_t mode = 0666);
+
+// Gives the regular file at `resolved` the mode `change` makes of its
+// present one; the change is made on the opened file itself, so a link or a
+// name swapped meanwhile never passes it to another file. Returns the
+// system's error, 0 when done (or nothing to change).
+int ChangeFileMode(const std::string& resolved, const std::function<mode_t(mode_t)>& change);
+
+// Removes the file (never a folder) at `resolved`, a name this program made;
+// a link there is removed itself, never its target. Returns the system's
+// error, 0 when removed or already gone.
+int RemoveMadeFile(const std::string& resolved);
+
+// Whether a user other than this process's may write the file or folder at
+// `resolved` (its owner is another user than this one or the administrator,
+// or its group or everyone may write it):
+// such a user can replace what this program keeps there.
+bool OthersMayWrite(const std::string& resolved);
 
 } // namespace platform

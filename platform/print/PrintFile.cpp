@@ -1,6 +1,7 @@
 #include "platform/print/PrintFile.h"
 
 #include "platform/os/PathResolver.h"
+#include "platform/os/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace platform {
@@ -50,12 +50,11 @@ bool PrintFile::open(OpenMode mode)
     for (int attempt = 0; attempt < 100 && m_Fd < 0; ++attempt) {
         const QString suffix = QString::number(QRandomGenerator::global()->generate(), 36);
         m_BuildPath = target.dir().filePath(BuildName(target.fileName(), suffix));
-        m_Fd = ::open(QFile::encodeName(m_BuildPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_Fd < 0 && errno != EEXIST)
+        m_Fd = CreateNewFile(QFile::encodeName(m_BuildPath).toStdString(), m_Error);
+        if (m_Fd < 0 && m_Error != EEXIST)
             break;
     }
     if (m_Fd < 0) {
-        m_Error = errno;
         m_BuildPath.clear();
         return false;
     }
@@ -119,7 +118,7 @@ void PrintFile::Discard()
         m_Fd = -1;
     }
     if (!m_BuildPath.isEmpty()) {
-        ::unlink(QFile::encodeName(m_BuildPath).constData());
+        RemoveMadeFile(QFile::encodeName(m_BuildPath).toStdString());
         m_BuildPath.clear();
     }
     if (isOpen())

@@ -2,13 +2,13 @@
 
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
+#include "platform/os/RegularFile.h"
 #include "platform/sound/SoundPlayer.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
-#include <QTextStream>
 
 namespace platform {
 namespace {
@@ -49,9 +49,7 @@ void Record(const QString& line)
     QString path = qEnvironmentVariable("QUORIN_SOUND_LOG");
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (file.open(QIODevice::Append | QIODevice::Text))
-        QTextStream(&file) << line << "\n";
+    platform::AppendToFile(path.toStdString(), (line + "\n").toStdString());
 }
 
 // A synchronous play waits at most the length of a short alarm, in case the

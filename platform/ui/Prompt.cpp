@@ -1,13 +1,12 @@
 #include "platform/ui/Prompt.h"
 
 #include "platform/os/Clock.h"
+#include "platform/os/RegularFile.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
-#include <QTextStream>
 
 namespace platform {
 namespace {
@@ -124,14 +123,10 @@ void AppendToLog(const PromptRecord& record)
     QString path = qEnvironmentVariable("QUORIN_PROMPT_LOG");
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::Append | QIODevice::Text))
-        return;
-    QTextStream out(&file);
-    out << "caption: " << record.caption << "\n"
-        << "text: " << QString(record.text).replace("\n", "\\n") << "\n"
-        << "buttons: " << ButtonsName(record.flags) << "\n"
-        << "answer: " << AnswerName(record.answer) << "\n\n";
+    const QString entry = "caption: " + record.caption + "\n" + "text: " + QString(record.text).replace("\n", "\\n")
+                          + "\n" + "buttons: " + ButtonsName(record.flags) + "\n" + "answer: "
+                          + AnswerName(record.answer) + "\n\n";
+    platform::AppendToFile(path.toStdString(), entry.toStdString());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/os/Clock.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/FullFolder.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QDir>
@@ -285,6 +286,28 @@ TEST_F(StationFiles, AnUpdateTheDiskRefusesLeavesTheOldFileWholeAndSaysDiskFull)
     EXPECT_EQ(m_prompts.Texts(), QStringList({box, box}));
     EXPECT_EQ(File(), before);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(Path()).fileName()});
+}
+
+// The station file in a log folder whose disk is full: the lock beside it
+// cannot be written either, and that too is a full disk, not a write
+// protection. The file keeps its line.
+TEST_F(StationFiles, AStationFileOnAFullDiskSaysDiskFull)
+{
+    testing_support::ScopedFullFolder full;
+    ASSERT_TRUE(full.IsMounted()) << "no file system of its own could be mounted";
+    m_settings.logFolder = full.Path();
+    Open(m_gear);
+    const QByteArray before = File();
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(full.Fill());
+    m_prompts.Answer({IDOK, IDOK});
+    StationRefresh(m_settings, m_gear, 1.5);
+    Open(m_shaft);
+    const QString box = "The file, " + Path() + ", could not be opened for writing, error code #13.\n\n Disk Full.";
+    EXPECT_EQ(m_prompts.Texts(), QStringList({box, box}));
+    EXPECT_EQ(File(), before);
+    EXPECT_EQ(QDir(full.Path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"filler", QFileInfo(Path()).fileName()}));
 }
 
 struct ModeCase {

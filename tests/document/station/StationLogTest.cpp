@@ -3,6 +3,7 @@
 #include "document/station/StationLog.h"
 #include "platform/os/Clock.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/NoAccessTimeFolder.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QCoreApplication>
@@ -263,18 +264,19 @@ QSet<QString> NodesOf(const QString& path, int expectedLines)
     return nodes;
 }
 
-TEST(StationLogConcurrency, TwoProcessesUpdatingTheLogLoseNoLine)
+// Two processes of kStationsPerProcess stations each update the log and the
+// password log of `folder` at once: every line of each is there.
+void TwoProcessesUpdateTheLogsOf(const QString& folder)
 {
-    QTemporaryDir dir;
     StationSettings settings;
-    settings.logFolder = dir.path();
+    settings.logFolder = folder;
     WriteBytes(StationLogPath(settings), CrLfLines({kA}));
 
     QList<QProcess*> children;
     for (const char* prefix : {"P", "Q"}) {
         auto* child = new QProcess;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kChildVariable, dir.path() + "|" + prefix);
+        env.insert(kChildVariable, folder + "|" + prefix);
         child->setProcessEnvironment(env);
         child->setProcessChannelMode(QProcess::ForwardedChannels);
         child->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=StationLogChild.*"});
@@ -289,6 +291,23 @@ TEST(StationLogConcurrency, TwoProcessesUpdatingTheLogLoseNoLine)
 
     EXPECT_EQ(NodesOf(StationLogPath(settings), 1 + 2 * kStationsPerProcess).size(), 1 + 2 * kStationsPerProcess);
     EXPECT_EQ(NodesOf(PasswordLogPath(settings), 2 * kStationsPerProcess).size(), 2 * kStationsPerProcess);
+}
+
+TEST(StationLogConcurrency, TwoProcessesUpdatingTheLogLoseNoLine)
+{
+    QTemporaryDir dir;
+    TwoProcessesUpdateTheLogsOf(dir.path());
+}
+
+// Network folders and many local disks record no time of reading: the
+// stations still take turns and neither gives up on a busy neighbour.
+TEST(StationLogConcurrency, TwoProcessesOnAMountWithoutAccessTimesLoseNoLine)
+{
+    QTemporaryDir dir;
+    testing_support::ScopedNoAccessTimeFolder folder(dir.path());
+    if (!folder.IsMounted())
+        GTEST_SKIP() << "no folder without access times could be mounted";
+    TwoProcessesUpdateTheLogsOf(folder.Path());
 }
 
 // Another user of the shared folder plants links where this station's files

@@ -14,9 +14,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <optional>
+#include <thread>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace platform;
 using testing_support::ScopedFileSizeLimit;
@@ -459,6 +463,88 @@ TEST_F(TextFiles, ALockNameHoldingNoRegularFileIsAFailedWriteAtOnce)
                                                  + ", could not be opened for writing, error code #12.\n\n Locking Violation."});
         EXPECT_TRUE(QFileInfo(lockPath).exists() || QFileInfo(lockPath).isSymLink());
     }
+}
+
+// Stations still running on Qt's own lock file and this station's lock keep
+// each other out of the shared file, both ways.
+TEST_F(TextFiles, ALockHeldHereKeepsOutAStationOfQtsOwnLockFile)
+{
+    const QString path = PathOf("DududLog.txt");
+    {
+        SharedFileLock lock(path);
+        ASSERT_TRUE(lock.IsLocked());
+        QLockFile other(path + ".lock");
+        other.setStaleLockTime(15000);
+        EXPECT_FALSE(other.tryLock(0));
+        EXPECT_EQ(other.error(), QLockFile::LockFailedError);
+    }
+    QLockFile other(path + ".lock");
+    EXPECT_TRUE(other.tryLock(0));
+}
+
+// A full disk under the lock (here the file-size limit, which leaves no room
+// for the lock's few bytes) is told as a full disk, as for the file itself.
+TEST_F(TextFiles, ALockTheDiskRefusesSaysDiskFull)
+{
+    const QString path = PathOf("N2.txt");
+    WriteBytes(path, "kept\r\n");
+    m_prompts.Answer(IDOK);
+    {
+        testing_support::ScopedFileSizeLimit limit(3);
+        ASSERT_TRUE(limit.IsSet());
+        SharedFileLock lock(path);
+        EXPECT_FALSE(lock.IsLocked());
+    }
+    EXPECT_EQ(m_prompts.Texts(),
+              QStringList{"The file, " + path + ", could not be opened for writing, error code #13.\n\n Disk Full."});
+    EXPECT_EQ(ReadBytes(path), "kept\r\n");
+    EXPECT_FALSE(QFileInfo::exists(path + ".lock"));
+}
+
+// Another user swaps the lock's name between nothing, a FIFO and a link to
+// one while the station takes the lock again and again: every take ends at
+// once, taken or refused, and never waits on the FIFO.
+TEST_F(TextFiles, ALockNameSwappedWithAFifoNeverHoldsTheStation)
+{
+    // A folder every user writes, as a shared station-log folder is.
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("shared"));
+    ASSERT_EQ(chmod(QFile::encodeName(m_dir.path()).constData(), 0711), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(PathOf("shared")).constData(), 01777), 0);
+    const QString path = PathOf("shared/DududLog.txt");
+    const QByteArray lockPath = QFile::encodeName(path + ".lock");
+    const QByteArray fifo = QFile::encodeName(PathOf("shared/fifo"));
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        // Another user where the kernel lets this thread act as one.
+        ::syscall(SYS_setfsgid, 65534);
+        ::syscall(SYS_setfsuid, 65534);
+        (void)!mkfifo(fifo.constData(), 0600);
+        for (unsigned i = 0; !done; ++i) {
+            if (i % 3 == 1)
+                (void)!mkfifo(lockPath.constData(), 0600);
+            else if (i % 3 == 2)
+                (void)!symlink(fifo.constData(), lockPath.constData());
+            else
+                (void)!unlink(lockPath.constData());
+        }
+    });
+    ScopedManualClock clock;
+    int taken = 0;
+    {
+        ScopedModeBitsHold asAnyUser;
+        for (int i = 0; i < 2000; ++i) {
+            m_prompts.Answer(IDOK);
+            SharedFileLock lock(path);
+            taken += lock.IsLocked();
+        }
+    }
+    done = true;
+    swapper.join();
+    const QStringList refused = m_prompts.Texts();
+    EXPECT_EQ(refused.size() + taken, 2000);
+    EXPECT_EQ(refused.count("The file, " + path + ", could not be opened for writing, error code #12.\n\n "
+                            "Locking Violation."),
+              refused.size());
 }
 
 // ---- What is no regular file -------------------------------------------------

@@ -2,6 +2,7 @@
 #include "entry/alarm/OocLogFile.h"
 #include "entry/alarm/OocParts.h"
 #include "platform/os/Clock.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,8 +83,38 @@ TEST_F(LogFile, AFolderThatRefusesNewFilesIsCause5)
 
 TEST_F(LogFile, AFullDiskIsCause13AndLeavesNoPartOfTheLine)
 {
-    ASSERT_EQ(symlink("/dev/full", Path("full.txt").c_str()), 0);
-    EXPECT_EQ(ooc::AppendOocLogLine(Path("full.txt"), "a\r\n"), 13);
+    const std::string path = Path("ooclog.txt");
+    ASSERT_EQ(ooc::AppendOocLogLine(path, "a\r\n"), ooc::kLogWritten);
+    {
+        // Room for one more byte of the line, not for all of it.
+        testing_support::ScopedFileSizeLimit limit(4);
+        ASSERT_TRUE(limit.IsSet());
+        EXPECT_EQ(ooc::AppendOocLogLine(path, "b\r\n"), 13);
+    }
+    EXPECT_EQ(Read(path), "a\r\n");
+}
+
+// The log's folder may be one that other users write: a link planted under
+// the log's name is refused and its target keeps its bytes and mode; a FIFO
+// there is refused at once.
+TEST_F(LogFile, ALinkOrAFifoUnderTheLogsNameIsCause5AndChangesNothing)
+{
+    const std::string target = Path("settings.conf");
+    {
+        QFile file(QString::fromStdString(target));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("another user's file\n");
+    }
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    ASSERT_EQ(symlink(target.c_str(), Path("ooclog.txt").c_str()), 0);
+    EXPECT_EQ(ooc::AppendOocLogLine(Path("ooclog.txt"), "a\r\n"), 5);
+    EXPECT_EQ(Read(target), "another user's file\n");
+    struct stat st {};
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    ASSERT_EQ(mkfifo(Path("fifo.txt").c_str(), 0600), 0);
+    EXPECT_EQ(ooc::AppendOocLogLine(Path("fifo.txt"), "a\r\n"), 5);
 }
 
 TEST_F(LogFile, ALockHeldByAnotherProcessIsCause11AfterTheBoundedWait)

@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <QSerialPort>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <array>
@@ -400,6 +402,41 @@ TEST_F(GageManager, PortSevenAsksAboutAnExistingFileDataFileAndReadsFromItsFirst
     EXPECT_EQ(m_Prompts.Shown()[0].flags, unsigned(MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL));
     EXPECT_EQ(m_Prompts.Shown()[1].caption, "Comm Signup - Filedata Delete?");
     EXPECT_EQ(m_Prompts.Shown()[1].flags, unsigned(MB_OKCANCEL | MB_ICONQUESTION | MB_TASKMODAL));
+}
+
+// Others may plant in the working folder: deleting a FILEDATA.TXT that is a
+// link removes the link, never the file it names; a folder there stays and
+// the box says why.
+TEST_F(GageManager, DeletingAFileDataFileThatIsALinkOrAFolderTouchesNothingElse)
+{
+    QTemporaryDir outside;
+    const QString victim = outside.filePath("victim.txt");
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("G1 99.9\r\n");
+    }
+    const QString path = m_Dir.filePath("FileData.txt");
+    const QString ask = "Port 7 will read from FILEDATA.TXT. \n\nDo you want to delete the existing FILEDATA.TXT file?";
+    ASSERT_TRUE(QFile::link(victim, path));
+    m_Prompts.Answer({IDYES, IDOK});
+    SignUp(0, 7);
+    EXPECT_EQ(m_Prompts.Texts(), QStringList({ask, "Delete now?"}));
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "G1 99.9\r\n");
+    m_Manager.CommSignout(Doc(0), 7);
+
+    ASSERT_TRUE(QDir(m_Dir.path()).mkdir("FileData.txt"));
+    m_Prompts.Clear();
+    m_Prompts.Answer({IDYES, IDOK, IDOK});
+    SignUp(0, 7);
+    EXPECT_EQ(m_Prompts.Texts(),
+              QStringList({ask, "Delete now?", "FILEDATA.TXT could not be deleted.\n\nIs a directory"}));
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    m_Manager.CommSignout(Doc(0), 7);
 }
 
 TEST_F(GageManager, CommDelayTwoSuspendsInputForTwoSecondsAfterOpening)

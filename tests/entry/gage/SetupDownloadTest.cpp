@@ -463,6 +463,15 @@ TEST_F(SetupDownload, AMissingOrUnreadableFileIsReportedAndNothingIsSent)
     ASSERT_TRUE(QDir(m_Dir.path()).mkdir("GAGE.LMK"));
     ASSERT_EQ(mkfifo(QFile::encodeName(m_Dir.filePath("FIFO.CFG")).constData(), 0600), 0);
     WriteFile("BIG.CFG", QByteArray(15001, 'A'));
+    // Another user's link in the Part file's folder to a file of this station's.
+    QTemporaryDir outside;
+    const QString victim = outside.filePath("secret.cfg");
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("SECRET\r\n");
+    }
+    ASSERT_TRUE(QFile::link(victim, m_Dir.filePath("LINK.CFG")));
     struct Case {
         const char* specialInst;
         QString text;
@@ -475,6 +484,9 @@ TEST_F(SetupDownload, AMissingOrUnreadableFileIsReportedAndNothingIsSent)
         {"SETUPFILE=GAGE.LMK", "Unable to determine file size of SETUP File.", kAppName},
         // Nor is a FIFO: the open does not wait for a writer, and nothing is read.
         {"SETUPFILE=FIFO.CFG", "Unable to determine file size of SETUP File.", kAppName},
+        // A link is not followed: nothing of the file it names reaches the gage.
+        {"SETUPFILE=LINK.CFG", "The file '" + m_Dir.filePath("LINK.CFG") + "' could not be opened, error code #5.",
+         "Opening the SETUP File..."},
         {"SETUPFILE=BIG.CFG",
          "The SETUP File '" + m_Dir.filePath("BIG.CFG")
              + "' holds 15001 bytes, more than the 15000 a SETUP File may hold.\n\nNothing was sent.",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -162,6 +163,32 @@ TEST_F(ParamsTest, LogFileIsReplacedAndItsLinesWritten) {
   EXPECT_EQ(ReadFile(second), "*** zmxStringParam(0,20,/no/such/folder/log.txt)\r\n");
   std::remove(first.c_str());
   std::remove(second.c_str());
+}
+
+// The log lies in the current folder, which other users may write: a link
+// or a FIFO planted under its name is refused, and what it names is left as
+// it was.
+TEST_F(ParamsTest, ALinkOrAFifoUnderTheLogsNameIsRefused) {
+  std::string base = ::testing::TempDir() + "params_planted_" + std::to_string(::getpid());
+  std::string target = base + ".conf";
+  std::string log = base + "_LogFile.txt";
+  {
+    std::ofstream out(target);
+    out << "another user's file\n";
+  }
+  chmod(target.c_str(), 0640);
+  ASSERT_EQ(symlink(target.c_str(), log.c_str()), 0);
+  EXPECT_EQ(zmxStringParam(0, ZMX_SP_LOG_FILE, log.c_str()), -1);
+  EXPECT_EQ(zmxStringParam(0, ZMX_SP_LOG_LINE, "a line"), 0);
+  EXPECT_EQ(ReadFile(target), "another user's file\n");
+  struct stat st;
+  ASSERT_EQ(stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  std::remove(log.c_str());
+  ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
+  EXPECT_EQ(zmxStringParam(0, ZMX_SP_LOG_FILE, log.c_str()), -1);
+  std::remove(log.c_str());
+  std::remove(target.c_str());
 }
 
 TEST_F(ParamsTest, ALogOnDescriptorZeroIsALog) {

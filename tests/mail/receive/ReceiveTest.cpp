@@ -1,6 +1,7 @@
 // Retrieving messages decoded: the saved-message file, the attachment files
 // and the decoder's log lines, against the scripted POP3 server.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -542,10 +543,30 @@ TEST_F(ReceiveTest, ARefusedOrBrokenRetrievalIsAnError) {
   EXPECT_EQ(ch_->MsgFileHandle, -1);
 }
 
+// A device where the message file should be is refused before a byte goes
+// to it; a file the disk refuses (a full file system of its own, where the
+// kernel lets the test mount one) ends the retrieval at the failed write.
 TEST_F(ReceiveTest, AMessageFileThatCannotBeWrittenEndsTheRetrieval) {
   mailDir_ = "/dev";
   EXPECT_EQ(Retrieve("Subject: Full\r\n\r\nbody\r\n", "full"), ZMX_E_CANNOT_CREATE_FILE);
   EXPECT_EQ(ErrorText(ZMX_E_CANNOT_CREATE_FILE), "Cannot create file /dev/full");
+  EXPECT_EQ(ReadFile(log_).find("WriteToDisk"), std::string::npos) << ReadFile(log_);
+  EXPECT_EQ(ch_->MsgFileHandle, -1);
+
+  mailDir_ = root_ + "/full";
+  fs::create_directories(mailDir_);
+  if (mount("tmpfs", mailDir_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0)
+    GTEST_SKIP() << "no file system of its own could be mounted";
+  {
+    std::ofstream filler(mailDir_ + "/filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    for (int i = 0; i < 64 && filler.write(block.data(), block.size()); ++i) {
+    }
+  }
+  const int result = Retrieve("Subject: Full\r\n\r\nbody\r\n", "full");
+  umount2(mailDir_.c_str(), MNT_DETACH);
+  EXPECT_EQ(result, ZMX_E_CANNOT_CREATE_FILE);
+  EXPECT_EQ(ErrorText(ZMX_E_CANNOT_CREATE_FILE), "Cannot create file " + mailDir_ + "/full");
   EXPECT_TRUE(std::regex_search(ReadFile(log_), std::regex("WriteToDisk\\(\\d+\\) error 28\r\n"
                                                            "WriteToDisk\\(\\d+,\\.\\.\\.,15\\) -1 bytes\r\n")))
       << ReadFile(log_);

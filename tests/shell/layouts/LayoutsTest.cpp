@@ -4,14 +4,20 @@
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogTemplate.h"
 #include "tests/shell/windows/WindowsFixture.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/FolderRights.h"
+#include "tests/support/FullFolder.h"
 #include "tests/support/PartFiles.h"
 
 #include <QDesktopServices>
 #include <algorithm>
+#include <optional>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -235,6 +241,111 @@ TEST_F(LayoutsTest, ALayoutWithoutEntriesSaysSo)
     EXPECT_EQ(m_Prompts.Shown()[0].text,
               "No valid entries were found in this Layout.\n\nOnLayoutOpen: " + m_Dir.filePath("empty.LA2"));
     EXPECT_EQ(m_Prompts.Shown()[0].caption, kAppName);
+}
+
+// A layout file of 100 MB without a line end (its first 2 MB commas) is
+// read no further than the text reader's bound: it holds no entry, said at
+// once, and the station's memory stays where it was.
+TEST_F(LayoutsTest, AHugeLayoutWithoutALineEndHoldsNoEntryAndIsNotReadWhole)
+{
+    {
+        QFile file(m_Dir.filePath("huge.LA2"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(2 << 20, ','));
+        ASSERT_TRUE(file.resize(100 << 20));
+    }
+    rusage before {};
+    getrusage(RUSAGE_SELF, &before);
+    m_Prompts.Answer(IDOK);
+    Choose("huge");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
+    rusage after {};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(m_Prompts.Texts(),
+              QStringList{"No valid entries were found in this Layout.\n\nOnLayoutOpen: " + m_Dir.filePath("huge.LA2")});
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 20 * 1024) << "kB more at the peak";
+    EXPECT_TRUE(Windows().isEmpty());
+}
+
+// A save over an old layout that the disk refuses (a full file system, or
+// the file-size limit) keeps the old file byte for byte, says why, and
+// leaves nothing of the new one.
+TEST_F(LayoutsTest, ASaveTheDiskRefusesKeepsTheOldLayoutAndSaysDiskFull)
+{
+    OpenAt(kOther, "R", {QRect(0, 240, 400, 150)});
+    const QByteArray old = Line(kKey, "X", QRect(10, 20, 300, 200));
+    testing_support::ScopedFullFolder full;
+    const QString folders[] = {m_Dir.path(), full.Path()};
+    for (const QString& folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        const bool onFullDisk = folder == full.Path();
+        if (onFullDisk && !full.IsMounted()) {
+            ADD_FAILURE() << "no file system of its own could be mounted";
+            continue;
+        }
+        const QString path = folder + "/old.LA2";
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(old);
+        }
+        if (onFullDisk)
+            ASSERT_TRUE(full.Fill());
+        m_Prompts.Clear();
+        m_Prompts.Answer({IDYES, IDOK});
+        m_Modals.Then([=](QDialog& dialog) {
+            static_cast<QFileDialog*>(&dialog)->setDirectory(folder);
+            Control<QLineEdit>(&dialog, CPartFileDialog::kFileNameId)->setText("old");
+            return PressAndResult(dialog, kIdOk);
+        });
+        {
+            std::optional<testing_support::ScopedFileSizeLimit> limit;
+            if (!onFullDisk)
+                limit.emplace(100);
+            ASSERT_TRUE(m_Frame.Commands().Trigger(kSave));
+        }
+        ASSERT_EQ(m_Prompts.Shown().size(), 2) << m_Prompts.Texts().join("|").toStdString();
+        EXPECT_EQ(m_Prompts.Shown()[1].text, "Error number 13 occurred trying to write the file out.\n\n Disk Full.");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), old);
+        EXPECT_EQ(QDir(folder).entryList({"old*"}, QDir::Files | QDir::Hidden), QStringList{"old.LA2"});
+    }
+}
+
+// A folder that takes no new file: the new layout cannot be made beside the
+// old one, which stays as it was, and the box says why.
+TEST_F(LayoutsTest, ASaveInAFolderThatTakesNoFileKeepsTheOldLayoutAndSaysWriteProtected)
+{
+    OpenAt(kOther, "R", {QRect(0, 240, 400, 150)});
+    const QByteArray old = Line(kKey, "X", QRect(10, 20, 300, 200));
+    const QString folder = m_Dir.filePath("shut");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString path = folder + "/old.LA2";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    m_Prompts.Answer({IDYES, IDOK});
+    m_Modals.Then([=](QDialog& dialog) {
+        static_cast<QFileDialog*>(&dialog)->setDirectory(folder);
+        Control<QLineEdit>(&dialog, CPartFileDialog::kFileNameId)->setText("old");
+        return PressAndResult(dialog, kIdOk);
+    });
+    {
+        testing_support::ScopedModeBitsHold asAnyUser;
+        ASSERT_TRUE(asAnyUser.IsSet());
+        ASSERT_TRUE(m_Frame.Commands().Trigger(kSave));
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(m_Prompts.Shown().size(), 2) << m_Prompts.Texts().join("|").toStdString();
+    EXPECT_EQ(m_Prompts.Shown()[1].text, "The file could not be created, error code #5.\n\n Write Protected.");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"old.LA2"});
 }
 
 TEST_F(LayoutsTest, AMissingLayoutIsNamedWhenChosen)

@@ -140,6 +140,21 @@ TEST_F(ViewPictureTest, TheViewerGetsThePictureAsItsOneArgument)
     EXPECT_FALSE(QFile::exists(QDir::current().filePath("ran")));
 }
 
+// A picture named as an option, stored without its folder, reaches the
+// viewer as the whole path of the file: never as an option of the viewer.
+TEST_F(ViewPictureTest, APictureNamedLikeAnOptionReachesTheViewerAsItsWholePath)
+{
+    m_App.m_SpecialOptions = "ViewUsing=" + m_Viewer + ",";
+    for (const QString name : {"-x", "--remove-files"}) {
+        QFile::remove(m_Dir.filePath("args"));
+        const QString picture = Picture(name);
+        ChartNaming(name);
+        EXPECT_TRUE(m_Frame.Commands().Trigger(kViewPicture));
+        EXPECT_EQ(ViewerArguments(), (QStringList{"1", picture})) << name.toStdString();
+        EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+    }
+}
+
 // The stored name is found whatever its letter case and separators.
 TEST_F(ViewPictureTest, WithoutAViewerTheDesktopOpensThePicture)
 {

@@ -14,13 +14,16 @@
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
 #include "shell/QuorinApp.h"
+#include "tests/support/FolderRights.h"
 #include "tests/support/PartFiles.h"
+#include "tests/support/PlantedJournal.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/ScriptedModals.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/WindowSystemKeys.h"
 
 #include <QApplication>
+#include <sys/stat.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -427,6 +430,70 @@ TEST_F(StartupTest, TheFileSwitchOpensTheCharacteristicAndTheRecentListReopensIt
     EXPECT_TRUE(prompts.Shown().isEmpty()) << prompts.Texts().join("|").toStdString();
 }
 
+// Another user planted journals beside the Part file of /FILE= and beside
+// GLOBAL$$.QDZ, each naming a file outside the folder: the start opens both
+// as they were and the file named is still there, byte for byte.
+TEST_F(StartupTest, PlantedJournalsBesideTheFilesOfTheStartDeleteNothing)
+{
+    const QString part = MakeHistogramAndEntryPart();
+    QDir(folder.path()).mkdir("elsewhere");
+    const QString victim = Path("elsewhere/settings.conf");
+    WriteFile("elsewhere/settings.conf", {"another user's file"});
+    for (const QString& database : {part + ".mdb", Path("GLOBAL$$.QDZ")})
+        ASSERT_TRUE(testing_support::PlantJournalNaming(database.toStdString(), victim.toStdString()));
+
+    ScriptedPrompts prompts;
+    TestApp app;
+    app.m_lpCmdLine = "/file=" + part + ";diameter;stamping;";
+    {
+        testing_support::ScopedModeBitsHold asAnyUser;
+        ASSERT_TRUE(app.InitInstance());
+    }
+    EXPECT_TRUE(prompts.Shown().isEmpty()) << prompts.Texts().join("|").toStdString();
+    auto* frame = qobject_cast<CInitFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->MdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(ReadFile("elsewhere/settings.conf"), "another user's file\r\n");
+}
+
+// Another user put a link to a file elsewhere, or a FIFO, where the Part
+// file's journal would stand: the start never waits on it, the box says
+// what stands there, and the file the link names is left as it was.
+TEST_F(StartupTest, ALinkOrAFifoAsThePartFilesJournalIsToldAndNeverFollowed)
+{
+    const QString part = MakeHistogramAndEntryPart();
+    QDir(folder.path()).mkdir("elsewhere");
+    const QString victim = Path("elsewhere/settings.conf");
+    WriteFile("elsewhere/settings.conf", {"another user's file"});
+    const QString journal = part + ".mdb-journal";
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "link");
+        QFile::remove(journal);
+        if (fifo)
+            ASSERT_EQ(mkfifo(QFile::encodeName(journal).constData(), 0666), 0);
+        else
+            ASSERT_TRUE(QFile::link(victim, journal));
+        ScriptedPrompts prompts;
+        for (int i = 0; i < 8; ++i)
+            prompts.Answer(IDOK);
+        TestApp app;
+        app.m_lpCmdLine = "/file=" + part + ";diameter;stamping;";
+        {
+            testing_support::ScopedModeBitsHold asAnyUser;
+            app.InitInstance();
+        }
+        ASSERT_EQ(prompts.Shown().size(), 2) << prompts.Texts().join("|").toStdString();
+        EXPECT_EQ(prompts.Shown()[0].caption, "Error Opening the Part File");
+        EXPECT_TRUE(prompts.Shown()[0].text.contains("The error was: \n\n'The database engine cannot open the file '"
+                                                      + part + ".mdb': its journal '" + journal + "' is "
+                                                      + (fifo ? "a FIFO" : "a link to another file") + ".'."))
+            << prompts.Shown()[0].text.toStdString();
+        EXPECT_EQ(prompts.Shown()[1].text, "Error Doing Open on " + part);
+        EXPECT_EQ(ReadFile("elsewhere/settings.conf"), "another user's file\r\n");
+        EXPECT_TRUE(QFileInfo(journal).isSymLink() || QFileInfo(journal).exists());
+    }
+}
+
 // A new working folder gets the default GLOBAL$$.QDZ: Enter in the first
 // sample of a new subgroup moves on to the second, as Tab does, and asks
 // nothing; the sample typed stays.
@@ -823,6 +890,58 @@ TEST_F(StartupTest, AReadOnlyGlobalDatabaseIsMadeWritable)
     EXPECT_EQ(prompts.Shown()[0].text, "Warning. The Global$$.qdz file is Read-Only.\n\n  Attempting to correct ...");
     EXPECT_EQ(prompts.Shown()[0].Icon(), unsigned(MB_ICONSTOP));
     EXPECT_TRUE(QFile::permissions(Path("GLOBAL$$.QDZ")) & QFile::WriteOwner);
+}
+
+// A global database that is a link to a file elsewhere (a read-only one, a
+// configuration file) is never opened nor has its mode changed through the
+// link: the start ends at its box and the file stays as it was.
+TEST_F(StartupTest, AGlobalDatabaseLinkedElsewhereIsNeitherOpenedNorChanged)
+{
+    QDir(folder.path()).mkdir("elsewhere");
+    const QString target = Path("elsewhere/GLOBAL$$.QDZ");
+    ASSERT_TRUE(QFile::rename(Path("GLOBAL$$.QDZ"), target));
+    ASSERT_TRUE(QFile::link(target, Path("GLOBAL$$.QDZ")));
+    for (const QFile::Permissions mode : {QFile::Permissions(0x6444), QFile::Permissions(0x4444)}) {
+        ASSERT_TRUE(QFile::setPermissions(target, mode));
+        const QFile::Permissions set = QFile::permissions(target);
+        const QByteArray before = ReadFile("elsewhere/GLOBAL$$.QDZ").toLatin1();
+        ScriptedPrompts prompts;
+        prompts.Answer({IDOK, IDOK, IDOK, IDOK});
+        TestApp app;
+        EXPECT_FALSE(app.InitInstance());
+        EXPECT_TRUE(prompts.Texts().contains("Error doing ReadGlobalPreferences.")) << prompts.Texts().join("|").toStdString();
+        EXPECT_EQ(QFile::permissions(target), set);
+        EXPECT_EQ(ReadFile("elsewhere/GLOBAL$$.QDZ").toLatin1(), before);
+    }
+}
+
+// A working folder or global database that other users may write is told
+// once at start: they could replace the files kept there. The start goes on.
+TEST_F(StartupTest, AWorkingFolderOthersMayWriteIsToldOnceAtStart)
+{
+    const QString warning = "Warning. Other users may write '%1'.\n\nThey can replace the files Quorin keeps in the "
+                            "working folder. Use a working folder of your own.";
+    struct Case {
+        QString path;
+        QFile::Permissions open;
+    } cases[] = {
+        {folder.path(), QFile::Permissions(0x7777)},
+        {Path("GLOBAL$$.QDZ"), QFile::Permissions(0x6666)},
+    };
+    for (const Case& c : cases) {
+        const QFile::Permissions old = QFile::permissions(c.path);
+        ASSERT_TRUE(QFile::setPermissions(c.path, c.open));
+        ScriptedPrompts prompts;
+        prompts.Answer(IDOK);
+        {
+            TestApp app;
+            EXPECT_TRUE(app.InitInstance());
+        }
+        ASSERT_TRUE(QFile::setPermissions(c.path, old));
+        ASSERT_EQ(prompts.Shown().size(), 1) << prompts.Texts().join("|").toStdString();
+        EXPECT_EQ(prompts.Shown()[0].text, warning.arg(c.path == folder.path() ? QDir::currentPath() : c.path));
+        EXPECT_EQ(prompts.Shown()[0].caption, "Quorin");
+    }
 }
 
 // FASTEXIT skips the question only: the station file is emptied and, with

@@ -1,0 +1,156 @@
+#include "platform/db/GuardedVfs.h"
+
+#include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace platform::db {
+namespace {
+
+constexpr const char* kName = "quorin";
+constexpr std::string_view kOwnEndings[] = {"-journal", "-wal", "-shm"};
+
+sqlite3_vfs* Base(sqlite3_vfs* vfs) { return static_cast<sqlite3_vfs*>(vfs->pAppData); }
+
+// The database files opened through the layer: their journals are the only
+// names it deletes or tells to exist.
+std::mutex g_openedLock;
+std::set<std::string>& Opened()
+{
+    static std::set<std::string> opened;
+    return opened;
+}
+
+bool IsOpened(std::string_view name)
+{
+    const std::lock_guard<std::mutex> hold(g_openedLock);
+    return Opened().count(std::string(name)) != 0;
+}
+
+// Whether `name` is the journal, write-ahead log or shared-memory file of a
+// database opened through the layer.
+bool IsOwnJournal(std::string_view name)
+{
+    for (std::string_view ending : kOwnEndings) {
+        if (name.size() > ending.size() && name.substr(name.size() - ending.size()) == ending
+            && IsOpened(name.substr(0, name.size() - ending.size())))
+            return true;
+    }
+    return false;
+}
+
+// The system's open as the engine's own layer calls it.
+using SystemOpen = int (*)(const char*, int, int);
+SystemOpen g_systemOpen = nullptr;
+
+// The device the engine's own layer reads its randomness from.
+constexpr std::string_view kRandomDevice = "/dev/urandom";
+
+// Every open of the engine's own layer: it never waits on a FIFO or a
+// device, and keeps only a regular file (or the folder it opens to sync,
+// or its randomness). That layer itself never follows a link at a file's
+// own name.
+int OpenWithoutWaiting(const char* path, int flags, int mode)
+{
+    const int fd = g_systemOpen(path, flags | O_NONBLOCK, mode);
+    if (fd < 0)
+        return fd;
+    struct stat st {};
+    const bool fstated = ::fstat(fd, &st) == 0;
+    if (!fstated || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || (S_ISCHR(st.st_mode) && path == kRandomDevice))) {
+        ::close(fd);
+        errno = EACCES;
+        return -1;
+    }
+    if (!(flags & O_NONBLOCK))
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+{
+    // A super-journal is never opened: its list of names is another user's to write.
+    if (flags & SQLITE_OPEN_SUPER_JOURNAL) {
+        file->pMethods = nullptr;
+        return SQLITE_CANTOPEN;
+    }
+    const int rc = Base(vfs)->xOpen(Base(vfs), name, file, flags, outFlags);
+    if (rc == SQLITE_OK && name && (flags & SQLITE_OPEN_MAIN_DB)) {
+        const std::lock_guard<std::mutex> hold(g_openedLock);
+        Opened().insert(name);
+    }
+    return rc;
+}
+
+int Delete(sqlite3_vfs* vfs, const char* name, int syncDir)
+{
+    if (!IsOwnJournal(name))
+        return SQLITE_IOERR_DELETE;
+    return Base(vfs)->xDelete(Base(vfs), name, syncDir);
+}
+
+// Any other name (a super-journal a journal names) is told absent: a journal
+// naming one then counts as no hot journal and is dropped unplayed.
+int Access(sqlite3_vfs* vfs, const char* name, int flags, int* result)
+{
+    if (!IsOpened(name) && !IsOwnJournal(name)) {
+        *result = 0;
+        return SQLITE_OK;
+    }
+    return Base(vfs)->xAccess(Base(vfs), name, flags, result);
+}
+
+// The absolute name by the text alone: the system's layer resolves links,
+// which would open a link's target in place of refusing the link.
+int FullPathname(sqlite3_vfs*, const char* name, int size, char* out)
+{
+    std::string full = name;
+    if (full.empty() || full.front() != '/') {
+        char cwd[4096];
+        if (!::getcwd(cwd, sizeof cwd))
+            return SQLITE_CANTOPEN;
+        full = std::string(cwd) + "/" + full;
+    }
+    if (full.size() + 1 > std::size_t(size))
+        return SQLITE_CANTOPEN;
+    std::memcpy(out, full.c_str(), full.size() + 1);
+    return SQLITE_OK;
+}
+
+sqlite3_vfs* Register()
+{
+    static sqlite3_vfs guarded = [] {
+        sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+        g_systemOpen = reinterpret_cast<SystemOpen>(base->xGetSystemCall(base, "open"));
+        base->xSetSystemCall(base, "open", reinterpret_cast<sqlite3_syscall_ptr>(OpenWithoutWaiting));
+        sqlite3_vfs vfs = *base;
+        vfs.zName = kName;
+        vfs.pAppData = base;
+        vfs.pNext = nullptr;
+        vfs.xOpen = Open;
+        vfs.xDelete = Delete;
+        vfs.xAccess = Access;
+        vfs.xFullPathname = FullPathname;
+        return vfs;
+    }();
+    sqlite3_vfs_register(&guarded, 1);
+    return &guarded;
+}
+
+} // namespace
+
+const char* GuardedVfsName()
+{
+    static const sqlite3_vfs* vfs = Register();
+    return vfs->zName;
+}
+
+} // namespace platform::db

@@ -1,0 +1,111 @@
+// Part files lie in folders other users write. What they plant beside a
+// database (a journal naming a file elsewhere, a link or a FIFO under the
+// database's or its journal's name) changes nothing outside the folder and
+// never holds the station; a journal this program's own killed station left
+// still rolls the file back.
+#include "DbTestSupport.h"
+
+#include "tests/support/FolderRights.h"
+#include "tests/support/PlantedJournal.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+using namespace platform::db;
+
+namespace {
+
+class GuardedVfsTest : public ::testing::Test {
+protected:
+    GuardedVfsTest()
+    {
+        Database::SetDefaultBusyTimeout(300);
+        {
+            Database db;
+            db.Create(m_Part);
+            db.Execute("CREATE TABLE [Bore ---- Line 2] ([N] LONG, [Note] TEXT(255))");
+            for (int i = 1; i <= 60; ++i)
+                db.Execute("INSERT INTO [Bore ---- Line 2] VALUES (" + std::to_string(i) + ", '" +
+                           std::string(200, 'a') + "')");
+        }
+        m_Before = dbtest::FileBytes(m_Part);
+        std::filesystem::create_directory(m_Elsewhere);
+        dbtest::WriteFile(m_Victim, "configuration of another user\n");
+    }
+    ~GuardedVfsTest() override { Database::SetDefaultBusyTimeout(10000); }
+
+    std::vector<std::string> Notes(const std::string& path)
+    {
+        Database db;
+        db.Open(path);
+        return dbtest::Rows(db, "SELECT DISTINCT [Note] FROM [Bore ---- Line 2]");
+    }
+
+    dbtest::TempFolder m_Folder;
+    std::string m_Part = m_Folder.File("SAMPLE.MDB");
+    std::string m_Elsewhere = m_Folder.File("elsewhere");
+    std::string m_Victim = m_Elsewhere + "/settings.conf";
+    std::string m_Before;
+};
+
+TEST_F(GuardedVfsTest, AKilledStationsJournalStillRollsTheFileBack)
+{
+    ASSERT_TRUE(testing_support::KillStationWhileChanging(m_Part));
+    ASSERT_TRUE(std::filesystem::exists(m_Part + "-journal"));
+    ASSERT_NE(dbtest::FileBytes(m_Part), m_Before) << "the station had not spilled its change";
+
+    EXPECT_EQ(Notes(m_Part), std::vector<std::string>{std::string(200, 'a')});
+    EXPECT_FALSE(std::filesystem::exists(m_Part + "-journal"));
+    EXPECT_EQ(testing_support::IntegrityCheck(m_Part), "ok");
+    Database db;
+    db.Open(m_Part);
+    EXPECT_THROW(db.Execute("SELECT * FROM [Batch]"), DbException) << "the killed station's table stayed";
+}
+
+// A journal is planted beside each kind of database file this program opens
+// (a Part file, the global database): it names a file outside the folder.
+// The file it names stays, byte for byte; the database is read as it was.
+TEST_F(GuardedVfsTest, APlantedJournalNamingAFileElsewhereDeletesNothing)
+{
+    for (const std::string name : {"SAMPLE.MDB", "GLOBAL$$.QDZ"}) {
+        SCOPED_TRACE(name);
+        const std::string target = m_Folder.File(name);
+        if (name != "SAMPLE.MDB")
+            std::filesystem::copy_file(m_Part, target);
+        const std::string before = dbtest::FileBytes(target);
+        ASSERT_TRUE(testing_support::PlantJournalNaming(target, m_Victim));
+        {
+            testing_support::ScopedModeBitsHold asAnyUser;
+            EXPECT_EQ(Notes(target), std::vector<std::string>{std::string(200, 'a')});
+        }
+        EXPECT_EQ(dbtest::FileBytes(m_Victim), "configuration of another user\n");
+        EXPECT_EQ(dbtest::FileBytes(target), before);
+    }
+}
+
+// A link or a FIFO under the database's name or its journal's is refused at
+// once, and the link's target is left as it was.
+TEST_F(GuardedVfsTest, ALinkOrAFifoUnderTheFileOrItsJournalIsRefused)
+{
+    const std::string link = m_Folder.File("LINKED.MDB");
+    std::filesystem::create_symlink(m_Part, link);
+    EXPECT_THROW(Notes(link), DbException);
+
+    const std::string fifo = m_Folder.File("FIFO.MDB");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    EXPECT_THROW(Notes(fifo), DbException);
+
+    // The journal's name: a link to a file elsewhere, then a FIFO. The file
+    // is not read past what stands there (it could be a journal to roll back).
+    std::filesystem::create_symlink(m_Victim, m_Part + "-journal");
+    EXPECT_THROW(Notes(m_Part), DbException);
+    EXPECT_EQ(dbtest::FileBytes(m_Victim), "configuration of another user\n");
+    std::filesystem::remove(m_Part + "-journal");
+    ASSERT_EQ(::mkfifo((m_Part + "-journal").c_str(), 0666), 0);
+    EXPECT_THROW(Notes(m_Part), DbException);
+    std::filesystem::remove(m_Part + "-journal");
+    EXPECT_EQ(dbtest::FileBytes(m_Part), m_Before);
+    EXPECT_EQ(Notes(m_Part), std::vector<std::string>{std::string(200, 'a')});
+}
+
+} // namespace
