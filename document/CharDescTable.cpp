@@ -1,5 +1,6 @@
 // The characteristics of a Part file: their description rows in
 // [_QDZ2_Char Descriptions] and their subgroup tables.
+#include "document/DocumentName.h"
 #include "document/QuorinDoc.h"
 
 #include "document/AppState.h"
@@ -322,7 +323,7 @@ bool CQuorinDoc::ReadCharDescTable(bool setLimitCache)
     // Older files hold a table whose name has "|" under a key with "/" in
     // its place, or "|" in both; the key is looked up with "/" alone.
     const bool keyDiffers = key.contains(u'|')
-                            && (m_Recordset.IsEOF() || Text(m_Recordset, 0).compare(key, Qt::CaseInsensitive) != 0);
+                            && (m_Recordset.IsEOF() || !SameName(Text(m_Recordset, 0), key));
     if (keyDiffers) {
         ReportTableAndKeyDiffer(m_CurrentChar, m_PartFilePath);
         return false;
@@ -437,7 +438,7 @@ bool CQuorinDoc::WriteCharDescTable(CNewCharRequired* required, CNewCharOptional
     m_DeferredTable = StoredTableName(m_DeferredTable);
     const QString previous = m_DeferredTable.isEmpty() ? key : m_DeferredTable;
     // Table names compare case-blind: a change of letter case alone keeps the table.
-    const bool renamed = previous.compare(key, Qt::CaseInsensitive) != 0;
+    const bool renamed = !SameName(previous, key);
     m_DataTypeText = required->m_DataType == 0 ? "V" : "A";
     if (gage->m_ApplyToGage == 1)
         gage->m_ApplyToGage = -1;

@@ -3,6 +3,7 @@
 // Part file or on one the user chooses.
 #include "shell/Initfrm.h"
 
+#include "document/DocumentName.h"
 #include "document/QuorinDoc.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/ViewRoles.h"
@@ -90,7 +91,7 @@ void CInitFrame::OnSqlCommand()
     for (CmyMDIChildWnd* child : partfile::WindowsOf(*this, path)) {
         CQuorinDoc* doc = DocumentOf(child);
         if (std::none_of(docs.begin(), docs.end(), [doc](const auto& d) { return d.first == doc; }))
-            docs.append({doc, doc->m_CurrentChar.toUpper()});
+            docs.append({doc, FoldedName(doc->m_CurrentChar)});
     }
     QSet<QString> closed;
     for (const auto& [doc, key] : docs) {

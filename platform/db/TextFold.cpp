@@ -1,32 +1,16 @@
 #include "platform/db/TextFold.h"
 
+#include "platform/text/CaseFold.h"
+
+#include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace platform::db {
 namespace {
 
-// Decodes the code point at `i` and advances `i`; a byte that does not start a
-// valid sequence stands for itself, so any byte string decodes.
-char32_t Next(std::string_view s, std::size_t& i)
-{
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (len <= 1 || i + len > s.size()) {
-        ++i;
-        return c;
-    }
-    char32_t cp = c & (0x7F >> len);
-    for (int k = 1; k < len; ++k) {
-        unsigned char cc = static_cast<unsigned char>(s[i + k]);
-        if ((cc & 0xC0) != 0x80) {
-            ++i;
-            return c;
-        }
-        cp = (cp << 6) | (cc & 0x3F);
-    }
-    i += len;
-    return cp;
-}
+using platform::text::DecodeNext;
 
 void Append(std::string& out, char32_t cp)
 {
@@ -84,52 +68,95 @@ std::string Map(std::string_view text, char32_t (*f)(char32_t))
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();)
-        Append(out, f(Next(text, i)));
+        Append(out, f(DecodeNext(text, i)));
     return out;
 }
 
-bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
-
-// Matches one "[...]" set at pattern[p] (just after "[") against c; moves p
-// past "]". False with p = npos when the set is not closed.
-bool MatchSet(std::string_view pattern, std::size_t& p, char32_t c)
+// The first code point of c's folding: a set holds single letters.
+char32_t FoldOne(char32_t c)
 {
-    bool negate = p < pattern.size() && pattern[p] == '!';
-    if (negate) ++p;
-    bool hit = false;
+    char32_t folded[3];
+    platform::text::FoldCode(c, folded);
+    return folded[0];
+}
+
+// One element of a LIKE pattern: a folded letter, "*", "?", "#" or a set.
+struct LikeStep {
+    enum Kind { Letter, Any, One, Digit, Set } kind;
+    char32_t letter = 0;
+    bool negate = false;
+    std::vector<std::pair<char32_t, char32_t>> ranges;
+
+    bool Matches(char32_t c) const
+    {
+        switch (kind) {
+        case Letter: return c == letter;
+        case One: return true;
+        case Digit: return c >= '0' && c <= '9';
+        case Set: {
+            const bool hit = std::any_of(ranges.begin(), ranges.end(),
+                                         [&](const auto& r) { return c >= r.first && c <= r.second; });
+            return hit != negate;
+        }
+        case Any: break;
+        }
+        return false;
+    }
+};
+
+// Parses the set after "[" at pattern[p]; moves p past "]". False when the
+// set is not closed.
+bool ParseSet(std::string_view pattern, std::size_t& p, LikeStep& step)
+{
+    step.kind = LikeStep::Set;
+    step.negate = p < pattern.size() && pattern[p] == '!';
+    if (step.negate) ++p;
     bool first = true;
     while (p < pattern.size()) {
         if (pattern[p] == ']' && !first) {
             ++p;
-            return hit != negate;
+            return true;
         }
         first = false;
-        char32_t lo = Lower(Next(pattern, p));
+        const char32_t lo = FoldOne(DecodeNext(pattern, p));
         char32_t hi = lo;
         if (p + 1 < pattern.size() && pattern[p] == '-' && pattern[p + 1] != ']') {
             ++p;
-            hi = Lower(Next(pattern, p));
+            hi = FoldOne(DecodeNext(pattern, p));
         }
-        if (c >= lo && c <= hi) hit = true;
+        step.ranges.emplace_back(lo, hi);
     }
-    p = std::string_view::npos;
     return false;
+}
+
+// The steps of a pattern, its letters folded as the text is; nothing when a
+// set is not closed.
+std::optional<std::vector<LikeStep>> LikeSteps(std::string_view pattern)
+{
+    std::vector<LikeStep> steps;
+    for (std::size_t p = 0; p < pattern.size();) {
+        const char pc = pattern[p];
+        if (pc == '*' || pc == '?' || pc == '#') {
+            steps.push_back({pc == '*' ? LikeStep::Any : pc == '?' ? LikeStep::One : LikeStep::Digit});
+            ++p;
+        } else if (pc == '[') {
+            LikeStep step{LikeStep::Set};
+            ++p;
+            if (!ParseSet(pattern, p, step)) return std::nullopt;
+            steps.push_back(std::move(step));
+        } else {
+            char32_t folded[3];
+            platform::text::FoldCode(DecodeNext(pattern, p), folded);
+            for (char32_t c : folded)
+                if (c) steps.push_back({LikeStep::Letter, c});
+        }
+    }
+    return steps;
 }
 
 } // namespace
 
-int CompareCaseBlind(std::string_view a, std::string_view b)
-{
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        char32_t x = Lower(Next(a, i));
-        char32_t y = Lower(Next(b, j));
-        if (x != y) return x < y ? -1 : 1;
-    }
-    if (i < a.size()) return 1;
-    if (j < b.size()) return -1;
-    return 0;
-}
+int CompareCaseBlind(std::string_view a, std::string_view b) { return platform::text::CompareFolded(a, b); }
 
 std::string ToUpperText(std::string_view text) { return Map(text, Upper); }
 std::string ToLowerText(std::string_view text) { return Map(text, Lower); }
@@ -137,63 +164,48 @@ std::string ToLowerText(std::string_view text) { return Map(text, Lower); }
 std::size_t CharCount(std::string_view text)
 {
     std::size_t n = 0;
-    for (std::size_t i = 0; i < text.size(); ++n) Next(text, i);
+    for (std::size_t i = 0; i < text.size(); ++n) DecodeNext(text, i);
     return n;
 }
 
 std::string_view CharSlice(std::string_view text, std::size_t start, std::size_t count)
 {
     std::size_t i = 0;
-    for (std::size_t k = 0; k < start && i < text.size(); ++k) Next(text, i);
+    for (std::size_t k = 0; k < start && i < text.size(); ++k) DecodeNext(text, i);
     std::size_t from = i;
-    for (std::size_t k = 0; k < count && i < text.size(); ++k) Next(text, i);
+    for (std::size_t k = 0; k < count && i < text.size(); ++k) DecodeNext(text, i);
     return text.substr(from, i - from);
 }
 
 bool JetLike(std::string_view text, std::string_view pattern)
 {
+    const std::optional<std::vector<LikeStep>> steps = LikeSteps(pattern);
+    if (!steps) return false;
+    std::u32string codes;
+    platform::text::FoldedCodes folded(text);
+    for (char32_t c; folded.Next(c);) codes += c;
     // Iterative matching with one backtrack point for the last "*": linear
     // enough for the patterns users type, and no recursion depth to exhaust.
     std::size_t t = 0, p = 0;
     std::size_t starP = std::string_view::npos, starT = 0;
-    while (t < text.size()) {
-        bool matched = false;
-        std::size_t nextP = p, nextT = t;
-        if (p < pattern.size()) {
-            char pc = pattern[p];
-            if (pc == '*') {
-                starP = ++p;
-                starT = t;
-                continue;
-            }
-            char32_t c = Lower(Next(text, nextT));
-            if (pc == '?') {
-                matched = true;
-                nextP = p + 1;
-            } else if (pc == '#') {
-                matched = IsDigit(c);
-                nextP = p + 1;
-            } else if (pc == '[') {
-                nextP = p + 1;
-                matched = MatchSet(pattern, nextP, c);
-                if (nextP == std::string_view::npos) return false;
-            } else {
-                matched = Lower(Next(pattern, nextP)) == c;
-            }
+    while (t < codes.size()) {
+        if (p < steps->size() && (*steps)[p].kind == LikeStep::Any) {
+            starP = ++p;
+            starT = t;
+            continue;
         }
-        if (matched) {
-            p = nextP;
-            t = nextT;
+        if (p < steps->size() && (*steps)[p].Matches(codes[t])) {
+            ++p;
+            ++t;
         } else if (starP != std::string_view::npos) {
             p = starP;
-            Next(text, starT);
-            t = starT;
+            t = ++starT;
         } else {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
+    while (p < steps->size() && (*steps)[p].kind == LikeStep::Any) ++p;
+    return p == steps->size();
 }
 
 } // namespace platform::db

@@ -29,12 +29,13 @@ int DosFileNumber(std::string_view headerPath);
 int MaxDosFileNumber(const options::OptionText& specialOptions);
 
 // A DOS part number as the name of a Part file: trimmed, each of
-// * ? / \ > < " , : ; | made '_', and "Unknown Part Number" when nothing is
-// left.
+// * ? / \ > < " , : ; | made '_', a leading '.' made '_' too, and "Unknown
+// Part Number" when nothing is left.
 std::string DosPartFileName(std::string_view partNumber);
 
-// The data file of a header file: its folder, "DATA" and what follows the
-// last 'R' of its name, the whole path upper-cased (C:\Dos\headr12 pairs
-// with C:\DOS\DATA12). Nothing when the path has no folder separator or no
-// 'R' after its last one.
+// The data file of a header file, in the header's own folder as written:
+// "DATA" and what follows the last 'R' of its name, upper-cased
+// (C:\Dos\headr12 pairs with C:\Dos\DATA12); when no file has that name,
+// the one file of that folder whose name matches it case-blind. Nothing
+// when the path has no folder separator or no 'R' after its last one.
 std::optional<std::string> DosDataFilePath(std::string_view headerPath);

@@ -1,5 +1,6 @@
 #include "shell/partfile/RenameCharacteristic.h"
 
+#include "document/DocumentName.h"
 #include "document/QuorinDoc.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/GenericInputDlg.h"
@@ -161,7 +162,7 @@ QString RenameCharacteristic(const QString& partPath, const QString& oldKey, QWi
 
     db::Database file;
     try {
-        file.Open(platform::ResolvePath((partPath + QStringLiteral(".MDB")).toStdString()));
+        file.Open(platform::ResolvePath(WithPartExtension(partPath).toStdString()));
     } catch (const db::DbException& e) {
         platform::MessageBox(kFailureText.arg(QStringLiteral("open"), partPath, QString::fromStdString(e.Description())),
                              QStringLiteral("Error Opening the Part File"), MB_ICONEXCLAMATION);
