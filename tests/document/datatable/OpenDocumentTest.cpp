@@ -62,12 +62,12 @@ TEST_F(OpenCharacteristic, ANameWithAFolderOpensThePartFileThereAndLoadsNewestFi
     ASSERT_TRUE(doc.OnOpenDocument(m_Dir.path() + "/P1," + kBoreKey));
 
     EXPECT_EQ(QDir::currentPath(), QDir(m_Dir.path()).canonicalPath());
-    EXPECT_EQ(doc.m_PartFilePath, Path("P1"));
+    EXPECT_EQ(doc.m_PartFilePath, Path("P1.MDB"));
     EXPECT_EQ(doc.m_Folder, m_Dir.path());
-    EXPECT_EQ(doc.m_FileName, "P1");
+    EXPECT_EQ(doc.m_FileName, "P1.MDB");
     EXPECT_EQ(doc.m_CurrentChar, kBoreKey);
     EXPECT_EQ(doc.m_PartNumber, "123");
-    EXPECT_EQ(doc.m_DataSQL, "SELECT * FROM [BORE ---- LATHE]  ORDER BY [DATE] DESC,[TIME] DESC");
+    EXPECT_EQ(doc.m_DataSQL, "SELECT * FROM [Bore ---- Lathe]  ORDER BY [Date] DESC,[Time] DESC");
     ASSERT_EQ(doc.m_NumSgs, 25);
     EXPECT_EQ(doc.SgText(0, 1), "08:05:00");
     EXPECT_EQ(doc.SgText(24, 1), "08:29:00");
@@ -97,7 +97,7 @@ TEST_F(OpenCharacteristic, ANameWithoutAFolderOpensInTheCurrentFolderAndKeepsThe
     doc.m_Folder = "/kept";
     ASSERT_TRUE(doc.OnOpenDocument("P1," + kBoreKey));
     EXPECT_EQ(doc.m_Folder, "/kept");
-    EXPECT_EQ(doc.m_FileName, "P1");
+    EXPECT_EQ(doc.m_FileName, "P1.MDB");
     EXPECT_EQ(doc.m_NumSgs, 3);
 }
 
@@ -107,8 +107,9 @@ TEST_F(OpenCharacteristic, APathWithItsExtensionNamesTheSamePartFile)
     for (const char* extension : {".MDB", ".mdb"}) {
         CQuorinDoc doc;
         ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + extension + "," + kBoreKey)) << extension;
-        EXPECT_EQ(doc.m_PartFilePath, Path("P1"));
-        EXPECT_EQ(doc.m_FileName, "P1");
+        // The one file of that name, as it is named on disk.
+        EXPECT_EQ(doc.m_PartFilePath, Path("P1.MDB"));
+        EXPECT_EQ(doc.m_FileName, "P1.MDB");
         EXPECT_EQ(doc.m_NumSgs, 3);
     }
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
@@ -150,7 +151,7 @@ TEST_F(OpenCharacteristic, CommasInTheFolderAndInTheKey)
         RunSql(file, {SubgroupInsert(c.key, "10/25/2004", "08:00:00", {"1", "2"}, "A")});
         CQuorinDoc doc;
         ASSERT_TRUE(doc.OnOpenDocument(c.folder + "/P2," + c.key));
-        EXPECT_EQ(doc.m_PartFilePath, c.folder + "/P2");
+        EXPECT_EQ(doc.m_PartFilePath, c.folder + "/P2.MDB");
         EXPECT_EQ(doc.m_Folder, c.folder);
         EXPECT_EQ(doc.m_CurrentChar, c.key);
         EXPECT_EQ(doc.m_NumSgs, 1);
@@ -182,8 +183,8 @@ TEST_F(OpenCharacteristic, TheUsersQuerySelectsTheSubgroups)
     CQuorinDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + kBoreKey));
     EXPECT_TRUE(doc.m_SelUserQuery);
-    EXPECT_EQ(doc.m_DataSQL, "SELECT * FROM [BORE ---- LATHE]  WHERE [SHIFT] = 'B' ORDER BY [DATE] DESC,[TIME] DESC");
-    EXPECT_EQ(doc.m_Query, "[SHIFT] = 'B'");
+    EXPECT_EQ(doc.m_DataSQL, "SELECT * FROM [Bore ---- Lathe]  WHERE [Shift] = 'B' ORDER BY [Date] DESC,[Time] DESC");
+    EXPECT_EQ(doc.m_Query, "[Shift] = 'B'");
     EXPECT_EQ(Times(doc), (QStringList{"08:01:00", "08:03:00", "08:05:00"}));
 }
 
@@ -233,7 +234,7 @@ TEST_F(OpenCharacteristic, AFileThatIsNoDatabaseIsReportedAfterTheOpenError)
     EXPECT_FALSE(doc.OnOpenDocument(Path("P2") + "," + kBoreKey));
     ASSERT_EQ(m_Prompts.Shown().size(), 2);
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Opening the Part File");
-    EXPECT_EQ(m_Prompts.Shown()[1].text, "Error Doing Open on " + Path("P2"));
+    EXPECT_EQ(m_Prompts.Shown()[1].text, "Error Doing Open on " + Path("P2.MDB"));
     EXPECT_EQ(m_Prompts.Shown()[1].caption, kAppName);
     EXPECT_EQ(m_Prompts.Shown()[1].Icon(), unsigned(MB_ICONSTOP));
 }
