@@ -38,6 +38,15 @@ QString WithPartExtension(const QString& path)
     return path + kExtension;
 }
 
+QString DocumentPartPath(const QString& file)
+{
+    if (!file.endsWith(kExtension))
+        return file;
+    const QString stem = file.chopped(kExtension.size());
+    // A stem that ends in an extension itself would be taken for the file.
+    return WithPartExtension(stem) == stem ? file : stem;
+}
+
 PartFileLookup LookUpPartFile(const QString& path)
 {
     const QString file = WithPartExtension(path);

@@ -43,6 +43,13 @@ PartFileLookup LookUpPartFile(const QString& path);
 // asks for the one meant by its exact name.
 PartFileLookup FindPartFile(const QString& path);
 
+// How documents name the Part file `file` (a path with its extension): in
+// their names, titles, the recent-file list, layouts and station lines.
+// The extension ".MDB", as the program writes it, is left off, so that
+// these names read as ever; any other (".mdb") stays: the name then leads
+// back to exactly this file, never to a twin that differs in letter case.
+QString DocumentPartPath(const QString& file);
+
 // Whether `path` names an existing Part file (or several in letter case).
 bool IsPartFile(const QString& path);
 

@@ -85,7 +85,7 @@ bool CQuorinDoc::OnOpenDocument(const QString& name)
     // The Part file is the one the path names, extension and all; a path
     // without extension names its ".MDB".
     const PartFileLookup file = parts ? FindPartFile(parts->path) : PartFileLookup{};
-    const QString path = file.path;
+    const QString path = DocumentPartPath(file.path);
     m_PartFilePath = path;
 
     m_FileName = path;
@@ -103,8 +103,8 @@ bool CQuorinDoc::OnOpenDocument(const QString& name)
                              "The file was not found", platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return false;
     }
-    ReportReadOnlyPartFileName(path);
-    if (!OpenPartDatabase("DSN=Quorin Part Files;DBQ=" + path + ";FIL=RedISAM;")) {
+    ReportReadOnlyPartFileName(file.path);
+    if (!OpenPartDatabase("DSN=Quorin Part Files;DBQ=" + file.path + ";FIL=RedISAM;")) {
         platform::AfxMessageBox("Error Doing Open on " + path, platform::MB_OK | platform::MB_ICONSTOP);
         ClosePartDatabase();
         return false;

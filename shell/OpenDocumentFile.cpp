@@ -120,7 +120,7 @@ CQuorinDoc* CQuorinApp::OpenDocumentByName(const QString& givenName)
                    kNotFoundCaption, MB_ICONEXCLAMATION);
         return nullptr;
     }
-    const QString& partPath = file.path;
+    const QString partPath = DocumentPartPath(file.path);
     const QString name = partPath + u',' + key;
 
     CQuorinDoc probe;

@@ -3,6 +3,7 @@
 // delete a file left without any.
 #include "shell/Initfrm.h"
 
+#include "document/DocumentName.h"
 #include "document/QuorinDoc.h"
 #include "document/StatementGates.h"
 #include "platform/dialogs/PartFileDialog.h"
@@ -52,11 +53,11 @@ void CInitFrame::OnDeleteCharacteristic()
     if (!found)
         return;
     const QString& file = *found;
-    m_PartFilePath = file;
+    m_PartFilePath = DocumentPartPath(file);
     const QString deleteQuestion = QStringLiteral("Do you wish to delete the Part File?");
 
     CQuorinDoc doc;
-    doc.m_PartFilePath = file;
+    doc.m_PartFilePath = m_PartFilePath;
     if (!doc.OpenPartDatabase(ConnectString(file))) {
         // A file another station holds, or a damaged one, is no file to delete.
         if (IsNoDatabase(file))

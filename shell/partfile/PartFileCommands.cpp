@@ -68,7 +68,7 @@ void CInitFrame::OnOpenPartFile()
     const std::optional<QString> found = FoundPartFile(path);
     if (!found)
         return;
-    m_PartFilePath = *found;
+    m_PartFilePath = DocumentPartPath(*found);
 
     QStringList chosen;
     bool createOne = false;

@@ -62,9 +62,9 @@ TEST_F(OpenCharacteristic, ANameWithAFolderOpensThePartFileThereAndLoadsNewestFi
     ASSERT_TRUE(doc.OnOpenDocument(m_Dir.path() + "/P1," + kBoreKey));
 
     EXPECT_EQ(QDir::currentPath(), QDir(m_Dir.path()).canonicalPath());
-    EXPECT_EQ(doc.m_PartFilePath, Path("P1.MDB"));
+    EXPECT_EQ(doc.m_PartFilePath, Path("P1"));
     EXPECT_EQ(doc.m_Folder, m_Dir.path());
-    EXPECT_EQ(doc.m_FileName, "P1.MDB");
+    EXPECT_EQ(doc.m_FileName, "P1");
     EXPECT_EQ(doc.m_CurrentChar, kBoreKey);
     EXPECT_EQ(doc.m_PartNumber, "123");
     EXPECT_EQ(doc.m_DataSQL, "SELECT * FROM [Bore ---- Lathe]  ORDER BY [Date] DESC,[Time] DESC");
@@ -97,7 +97,7 @@ TEST_F(OpenCharacteristic, ANameWithoutAFolderOpensInTheCurrentFolderAndKeepsThe
     doc.m_Folder = "/kept";
     ASSERT_TRUE(doc.OnOpenDocument("P1," + kBoreKey));
     EXPECT_EQ(doc.m_Folder, "/kept");
-    EXPECT_EQ(doc.m_FileName, "P1.MDB");
+    EXPECT_EQ(doc.m_FileName, "P1");
     EXPECT_EQ(doc.m_NumSgs, 3);
 }
 
@@ -107,9 +107,8 @@ TEST_F(OpenCharacteristic, APathWithItsExtensionNamesTheSamePartFile)
     for (const char* extension : {".MDB", ".mdb"}) {
         CQuorinDoc doc;
         ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + extension + "," + kBoreKey)) << extension;
-        // The one file of that name, as it is named on disk.
-        EXPECT_EQ(doc.m_PartFilePath, Path("P1.MDB"));
-        EXPECT_EQ(doc.m_FileName, "P1.MDB");
+        EXPECT_EQ(doc.m_PartFilePath, Path("P1"));
+        EXPECT_EQ(doc.m_FileName, "P1");
         EXPECT_EQ(doc.m_NumSgs, 3);
     }
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
@@ -151,7 +150,7 @@ TEST_F(OpenCharacteristic, CommasInTheFolderAndInTheKey)
         RunSql(file, {SubgroupInsert(c.key, "10/25/2004", "08:00:00", {"1", "2"}, "A")});
         CQuorinDoc doc;
         ASSERT_TRUE(doc.OnOpenDocument(c.folder + "/P2," + c.key));
-        EXPECT_EQ(doc.m_PartFilePath, c.folder + "/P2.MDB");
+        EXPECT_EQ(doc.m_PartFilePath, c.folder + "/P2");
         EXPECT_EQ(doc.m_Folder, c.folder);
         EXPECT_EQ(doc.m_CurrentChar, c.key);
         EXPECT_EQ(doc.m_NumSgs, 1);
@@ -234,7 +233,7 @@ TEST_F(OpenCharacteristic, AFileThatIsNoDatabaseIsReportedAfterTheOpenError)
     EXPECT_FALSE(doc.OnOpenDocument(Path("P2") + "," + kBoreKey));
     ASSERT_EQ(m_Prompts.Shown().size(), 2);
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Opening the Part File");
-    EXPECT_EQ(m_Prompts.Shown()[1].text, "Error Doing Open on " + Path("P2.MDB"));
+    EXPECT_EQ(m_Prompts.Shown()[1].text, "Error Doing Open on " + Path("P2"));
     EXPECT_EQ(m_Prompts.Shown()[1].caption, kAppName);
     EXPECT_EQ(m_Prompts.Shown()[1].Icon(), unsigned(MB_ICONSTOP));
 }

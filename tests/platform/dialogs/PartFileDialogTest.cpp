@@ -175,7 +175,7 @@ TEST_F(PartFileDialogTest, TheCharacteristicsOfAPartFileAreListed)
     });
     EXPECT_EQ(dlg->DoModal(), IDCANCEL);
     EXPECT_EQ(m_Listed, QStringList{Path("P1.mdb")});
-    EXPECT_EQ(m_FramePath, Path("P1"));
+    EXPECT_EQ(m_FramePath, Path("P1.mdb"));
     EXPECT_EQ(m_Modals.Pending(), 0);
 }
 

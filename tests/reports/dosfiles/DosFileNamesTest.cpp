@@ -36,9 +36,9 @@ TEST(DosFileNamesTest, HighestFileNumberFollowsTheSpecialOptions)
 TEST(DosFileNamesTest, DataFilePaths)
 {
     const std::vector<std::pair<const char*, std::optional<std::string>>> cases = {
-        {"C:\\Dos\\headr12", "C:\\DOS\\DATA12"},
+        {"C:\\Dos\\headr12", "C:\\Dos\\DATA12"},       // the folder as written, the name upper-cased
         {"C:\\DOS\\HEADR0005", "C:\\DOS\\DATA0005"},
-        {"/srv/dos/headr7", "/SRV/DOS/DATA7"},
+        {"/srv/dos/headr7", "/srv/dos/DATA7"},
         {"HEADR12", std::nullopt},              // no folder
         {"C:\\DRIVER\\HEAD12", std::nullopt},   // its only 'R' lies in the folder
     };

@@ -63,11 +63,14 @@ TEST_F(CaseTwins, OpenActsOnTheFileNamedAndTheRecentListKeepsIt)
 
     const QByteArray lower = Bytes("part.mdb");
     ChooseToOpen("part.MDB");
-    ChooseCharacteristics(Path("part.MDB"), {kUpperKey}, {kUpperKey});
+    // A name with ".MDB" is shown and kept without it, as ever; "part" names
+    // part.MDB exactly.
+    ChooseCharacteristics(Path("part"), {kUpperKey}, {kUpperKey});
     ASSERT_TRUE(m_Frame.Commands().Trigger(57601));
     EXPECT_EQ(Opened(), (QStringList{Path("part.MDB") + " UPPER 2", Path("part.mdb") + " LOWER 6"}));
     EXPECT_EQ(m_App.m_RecentFiles.Names(),
-              (QStringList{Path("part.MDB") + "," + kUpperKey, Path("part.mdb") + "," + kLowerKey}));
+              (QStringList{Path("part") + "," + kUpperKey, Path("part.mdb") + "," + kLowerKey}));
+    EXPECT_EQ(WindowTitles(), (QStringList{"part," + kUpperKey, "part.mdb," + kLowerKey}));
 
     m_Frame.MdiArea()->closeAllSubWindows();
     Settle();
@@ -88,6 +91,7 @@ TEST_F(CaseTwins, ANameMatchingBothOpensNeitherAndTheBoxNamesThem)
     for (const QString& typed : {QString("Part.Mdb"), QString("PART")}) {
         SCOPED_TRACE(typed.toStdString());
         m_Prompts.Clear();
+        m_Prompts.Answer(IDOK);
         ChooseToOpen(typed);
         ASSERT_TRUE(m_Frame.Commands().Trigger(57601));
         EXPECT_EQ(m_Modals.Pending(), 0);
@@ -102,6 +106,7 @@ TEST_F(CaseTwins, ANameMatchingBothOpensNeitherAndTheBoxNamesThem)
     }
     // A stored name (a layout, the recent list, the command line) alike.
     m_Prompts.Clear();
+    m_Prompts.Answer(IDOK);
     EXPECT_FALSE(m_App.OpenDocumentFile(Path("PART") + "," + kLowerKey));
     ASSERT_EQ(m_Prompts.Shown().size(), 1);
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "Several Part Files match");
@@ -113,7 +118,7 @@ TEST_F(CaseTwins, DeleteACharacteristicAndItsPartFileTakesOnlyTheFileNamed)
 {
     const QByteArray lower = Bytes("part.mdb");
     ChooseFile("part.MDB", "Which Part File contains the Characteristic you wish to delete?", "This Part");
-    ChooseCharacteristics(Path("part.MDB"), {kUpperKey}, {kUpperKey});
+    ChooseCharacteristics(Path("part"), {kUpperKey}, {kUpperKey});
     m_Prompts.Answer({IDYES, IDYES});
     ASSERT_TRUE(m_Frame.Commands().Trigger(32818));
     EXPECT_EQ(m_Modals.Pending(), 0);

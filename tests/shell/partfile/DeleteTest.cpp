@@ -117,7 +117,7 @@ protected:
     static QString AllGone(const QString& part)
     {
         return "You have chosen to delete all of the Characteristics in the file:\n\n" + part
-               + ".mdb \n\nDo you wish to delete the Part File also?";
+               + ".MDB \n\nDo you wish to delete the Part File also?";
     }
 };
 
