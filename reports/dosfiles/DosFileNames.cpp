@@ -65,17 +65,22 @@ int MaxDosFileNumber(const options::OptionText& specialOptions)
     return specialOptions.Has(options::keywords::kDosConvert9999) ? 9999 : 200;
 }
 
-std::string DosPartFileName(std::string_view partNumber)
+std::string DosPartNumber(std::string_view partNumber)
 {
     std::string name(DosTrim(partNumber));
     constexpr std::string_view kNotInFileNames = "*?/\\><\",:;|";
     std::replace_if(
         name.begin(), name.end(), [&](char c) { return kNotInFileNames.find(c) != std::string_view::npos; }, '_');
-    // A name that begins with "." would be hidden; the part number itself
-    // keeps its dot (".5 INCH PIN").
+    return name.empty() ? "Unknown Part Number" : name;
+}
+
+std::string DosPartFileName(std::string_view partNumber)
+{
+    std::string name = DosPartNumber(partNumber);
+    // A name that begins with "." would be hidden from listings.
     if (name.starts_with('.'))
         name.front() = '_';
-    return name.empty() ? "Unknown Part Number" : name;
+    return name;
 }
 
 std::optional<std::string> DosDataFilePath(std::string_view headerPath)

@@ -28,9 +28,13 @@ int DosFileNumber(std::string_view headerPath);
 // "DOSCONVERT=9999", else 200. Valid numbers start at 1.
 int MaxDosFileNumber(const options::OptionText& specialOptions);
 
-// A DOS part number as the name of a Part file: trimmed, each of
-// * ? / \ > < " , : ; | made '_', a leading '.' made '_' too, and "Unknown
-// Part Number" when nothing is left.
+// A DOS part number as the Part file stores it: trimmed, each of
+// * ? / \ > < " , : ; | made '_', and "Unknown Part Number" when nothing is
+// left.
+std::string DosPartNumber(std::string_view partNumber);
+
+// The name of its Part file: DosPartNumber with a leading '.' made '_' (".5
+// INCH PIN" is "_5 INCH PIN"), so that no listing takes the file for hidden.
 std::string DosPartFileName(std::string_view partNumber);
 
 // The data file of a header file, in the header's own folder as written:

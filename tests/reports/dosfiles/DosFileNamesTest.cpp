@@ -88,6 +88,8 @@ TEST(DosFileNamesTest, PartNumbersAsFileNames)
         {"", "Unknown Part Number"},
         {"     ", "Unknown Part Number"},
         {"M\xC3\xBCller 7", "M\xC3\xBCller 7"},
+        {".5 INCH PIN", "_5 INCH PIN"},   // never a name that begins with "."
+        {"  ..5  ", "_.5"},
     };
     for (const auto& [number, name] : cases)
         EXPECT_EQ(DosPartFileName(number), name) << number;
