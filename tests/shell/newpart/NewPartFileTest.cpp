@@ -16,6 +16,7 @@
 #include "setup/charsheet/CQDZPropertySheet.h"
 #include "setup/partdef/PartDefinitionDlg.h"
 #include "tests/shell/windows/WindowsFixture.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/PartFiles.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/WritingStation.h"
@@ -239,6 +240,29 @@ TEST_F(NewPartFile, ACaseTwinOfAnExistingFileIsMadeBesideIt)
     EXPECT_EQ(Rows(m_Dir.filePath("Gear.MDB"), "SELECT [Part Number] FROM [_QDZ1_Part Description]"),
               QList<QStringList>{{"Gear"}});
     EXPECT_TRUE(Tables(m_Dir.filePath("GEAR.MDB")).contains("Bore ---- Grinding"));
+}
+
+// A new part.mdb beside part.MDB is built and opened as itself: "Open now"
+// opens its characteristic, and part.MDB stays byte for byte.
+TEST_F(NewPartFile, ANewFileBesideItsExtensionsCaseTwinOpensAsItself)
+{
+    const QString upper = m_Dir.filePath("part.MDB");
+    partfiles::CreatePartFile(upper, "UPPER");
+    partfiles::AddCharacteristic(upper, partfiles::Characteristic("Surface ---- Final"));
+    const QByteArray upperBytes = testing_support::ReadBytes(upper);
+    ChooseFile(m_Dir.filePath("part.mdb"));
+    DefinePart();
+    FillRequiredInfo("Bore", "Grinding");
+    m_Prompts.Answer(IDYES);
+    m_Frame.OnNewPartFile();
+    Settle();
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{kOpenQuestion});
+    EXPECT_EQ(ActiveDocumentName(), m_Dir.filePath("part.mdb") + ",Bore ---- Grinding");
+    CQuorinDoc* doc = CInitFrame::DocumentOf(m_Frame.ActiveChild());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_DbPath, m_Dir.filePath("part.mdb"));
+    EXPECT_EQ(doc->m_PartNumber, "part");
+    EXPECT_EQ(testing_support::ReadBytes(upper), upperBytes);
 }
 
 // A name whose journal ("-journal" added) would pass the folder's limit of
