@@ -12,25 +12,6 @@ namespace {
 
 using platform::text::DecodeNext;
 
-void Append(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 char32_t Lower(char32_t c)
 {
     if (c >= 'A' && c <= 'Z') return c + 32;
@@ -68,7 +49,7 @@ std::string Map(std::string_view text, char32_t (*f)(char32_t))
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();)
-        Append(out, f(DecodeNext(text, i)));
+        platform::text::AppendUtf8(out, f(DecodeNext(text, i)));
     return out;
 }
 

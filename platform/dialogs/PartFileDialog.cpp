@@ -91,7 +91,9 @@ CPartFileDialog::CPartFileDialog(bool open, const QString& defExt, const QString
     setOption(DontConfirmOverwrite);
     setAcceptMode(open ? AcceptOpen : AcceptSave);
     setFileMode(AnyFile);
-    setDefaultSuffix(defExt);
+    // A Part file named without extension is its ".MDB", as the program
+    // writes it; a name typed with ".mdb" keeps it.
+    setDefaultSuffix(defExt.compare(QLatin1String("mdb"), Qt::CaseInsensitive) == 0 ? QStringLiteral("MDB") : defExt);
     setNameFilters(NameFilters(filter));
     if (!fileName.isEmpty())
         selectFile(fileName);
@@ -218,7 +220,7 @@ void CPartFileDialog::OnViewCharacteristics()
         platform::AfxMessageBox(QStringLiteral("GetDlgItem(%1) Failed. Call QDZ.").arg(kFileNameId));
 
     if (!name.isEmpty() && !EndsWithMdb(name))
-        name += QLatin1String(".mdb");
+        name += QLatin1String(".MDB");
     // A bare name stands for a file in the folder the dialog shows.
     QString path = name.isEmpty() ? QString() : directory().absoluteFilePath(name);
     FramePartFilePath() = path;

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 namespace platform::text {
-namespace {
 
 void AppendUtf8(std::string& out, char32_t cp)
 {
@@ -25,8 +24,6 @@ void AppendUtf8(std::string& out, char32_t cp)
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
-
-} // namespace
 
 char32_t DecodeNext(std::string_view s, std::size_t& i)
 {

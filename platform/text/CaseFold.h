@@ -9,6 +9,9 @@
 
 namespace platform::text {
 
+// Appends code point `cp` to `out` in UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
+
 // Decodes the code point at `i` and moves `i` past it.
 char32_t DecodeNext(std::string_view text, std::size_t& i);
 

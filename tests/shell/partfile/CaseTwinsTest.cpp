@@ -98,7 +98,7 @@ TEST_F(CaseTwins, ANameMatchingBothOpensNeitherAndTheBoxNamesThem)
         ASSERT_EQ(m_Prompts.Shown().size(), 1);
         EXPECT_EQ(m_Prompts.Shown()[0].caption, "Several Part Files match");
         EXPECT_EQ(m_Prompts.Shown()[0].text,
-                  "The name '" + Path(typed.endsWith(".Mdb") ? typed : typed + ".mdb")
+                  "The name '" + Path(typed.endsWith(".Mdb") ? typed : typed + ".MDB")
                       + "' matches 2 Part Files that differ from it only in letter case:\n\n\t" + Path("part.MDB")
                       + "\n\t" + Path("part.mdb")
                       + "\n\nNone of them is taken for another: please choose the Part File by its exact name.");
