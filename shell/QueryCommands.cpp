@@ -72,11 +72,19 @@ void CInitFrame::OnChartOptions()
 void CInitFrame::OnSqlCommand()
 {
     const CQuorinDoc* active = ActiveDocument();
-    const QString path = active ? active->m_DbPath
-                                : partfile::ChoosePartFile(*this, QStringLiteral("Select the Part File for the SQL command ..."),
-                                                           QStringLiteral("Select"), false);
+    QString path = active ? active->m_DbPath
+                          : partfile::ChoosePartFile(*this, QStringLiteral("Select the Part File for the SQL command ..."),
+                                                     QStringLiteral("Select"), false);
     if (path.isEmpty())
         return;
+    if (!active) {
+        // A command runs on the file named, never on one of its case twins.
+        const PartFileLookup file = FindPartFile(path);
+        if (file.status == PartFileLookup::Status::Several)
+            return;
+        if (file.status == PartFileLookup::Status::Found)
+            path = file.path;
+    }
     CSqlCommandDlg dlg(this);
     dlg.m_PartFilePath = path;
     dlg.DoModal();
