@@ -1,6 +1,7 @@
 // Creating a Part file from the master file and characteristics in it, as a
 // user does it from the File menu: the dialogs in their order, the boxes,
 // and the rows and tables the Part file then holds.
+#include "charts/view/Quorinch.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/PartFileDialog.h"
@@ -419,6 +420,29 @@ TEST_F(NewCharacteristic, AKeyWithPointsGetsItsTableWithMiddleDotsAndOpensByItsN
     EXPECT_EQ(Rows(m_Path, "SELECT [Characteristic ---- Dept/Process] FROM [_QDZ2_Char Descriptions]"),
               QList<QStringList>{{QString::fromUtf8("O\u00B7D\u00B7 ---- Grinding")}});
     EXPECT_EQ(ActiveDocumentName(), m_Dir.filePath("PN7") + ",O.D. ---- Grinding");
+}
+
+// Names in letters whose capitals are longer or of another form are made
+// and open at once as made, their chart with them.
+TEST_F(NewCharacteristic, NamesInEveryAlphabetAreMadeAndOpen)
+{
+    const std::pair<QString, QString> names[] = {
+        {"Maß", "Drehen"}, {"Διάμετρος", "Τόρνος"}, {"Kılıç", "Montaj"}, {"Đường kính", "Tiện"},
+        {"Größe", "Prüfung"}, {"Dicke 5µm", "Läppen"}, {"Σοφός", "Λείανση"},
+    };
+    for (const auto& [name, dept] : names) {
+        SCOPED_TRACE(name.toStdString());
+        m_Prompts.Clear();
+        FillRequiredInfo(name, dept);
+        m_Prompts.Answer(IDYES);
+        m_Frame.EditCharacteristicWizard(true, true);
+        Settle();
+        const QString key = name + " ---- " + dept;
+        EXPECT_EQ(m_Prompts.Texts(), QStringList{kOpenQuestion});
+        EXPECT_TRUE(Tables(m_Path).contains(key));
+        EXPECT_EQ(ActiveDocumentName(), m_Dir.filePath("PN7") + "," + key);
+        EXPECT_NE(dynamic_cast<CQuorinChart*>(m_Frame.ActiveChild()->widget()), nullptr);
+    }
 }
 
 TEST_F(NewCharacteristic, ARefusedDescriptionRowLeavesNoSubgroupTable)
