@@ -68,6 +68,8 @@ struct LikeStep {
     bool negate = false;
     std::vector<std::pair<char32_t, char32_t>> ranges;
 
+    LikeStep(Kind k, char32_t c = 0) : kind(k), letter(c) {}
+
     bool Matches(char32_t c) const
     {
         switch (kind) {
