@@ -53,37 +53,39 @@ std::string Map(std::string_view text, char32_t (*f)(char32_t))
     return out;
 }
 
-// The first code point of c's folding: a set holds single letters.
-char32_t FoldOne(char32_t c)
+// The folding of one code point.
+std::u32string Folded(char32_t c)
 {
     char32_t folded[3];
     platform::text::FoldCode(c, folded);
-    return folded[0];
+    std::u32string out;
+    for (char32_t f : folded)
+        if (f) out += f;
+    return out;
 }
 
-// One element of a LIKE pattern: a folded letter, "*", "?", "#" or a set.
+// One element of a LIKE pattern: a folded letter, "*", or one character of
+// the text: "?", "#" or a set.
 struct LikeStep {
     enum Kind { Letter, Any, One, Digit, Set } kind;
     char32_t letter = 0;
     bool negate = false;
-    std::vector<std::pair<char32_t, char32_t>> ranges;
+    std::vector<std::pair<char32_t, char32_t>> ranges;  // of letters that fold to one code point
+    std::vector<std::u32string> longer;                 // letters that fold to several ("ß": "ss")
 
     LikeStep(Kind k, char32_t c = 0) : kind(k), letter(c) {}
 
-    bool Matches(char32_t c) const
+    // Whether one character of the text, folded, is taken by this step.
+    bool Takes(std::u32string_view character) const
     {
-        switch (kind) {
-        case Letter: return c == letter;
-        case One: return true;
-        case Digit: return c >= '0' && c <= '9';
-        case Set: {
-            const bool hit = std::any_of(ranges.begin(), ranges.end(),
-                                         [&](const auto& r) { return c >= r.first && c <= r.second; });
-            return hit != negate;
-        }
-        case Any: break;
-        }
-        return false;
+        if (kind == One) return true;
+        const bool single = character.size() == 1;
+        if (kind == Digit) return single && character[0] >= '0' && character[0] <= '9';
+        const bool hit =
+            single ? std::any_of(ranges.begin(), ranges.end(),
+                                 [&](const auto& r) { return character[0] >= r.first && character[0] <= r.second; })
+                   : std::find(longer.begin(), longer.end(), character) != longer.end();
+        return hit != negate;
     }
 };
 
@@ -101,13 +103,16 @@ bool ParseSet(std::string_view pattern, std::size_t& p, LikeStep& step)
             return true;
         }
         first = false;
-        const char32_t lo = FoldOne(DecodeNext(pattern, p));
-        char32_t hi = lo;
+        const std::u32string lo = Folded(DecodeNext(pattern, p));
+        std::u32string hi = lo;
         if (p + 1 < pattern.size() && pattern[p] == '-' && pattern[p + 1] != ']') {
             ++p;
-            hi = FoldOne(DecodeNext(pattern, p));
+            hi = Folded(DecodeNext(pattern, p));
         }
-        step.ranges.emplace_back(lo, hi);
+        if (lo.size() == 1 && hi.size() == 1)
+            step.ranges.emplace_back(lo[0], hi[0]);
+        else
+            step.longer.insert(step.longer.end(), {lo, hi});
     }
     return false;
 }
@@ -164,9 +169,15 @@ bool JetLike(std::string_view text, std::string_view pattern)
 {
     const std::optional<std::vector<LikeStep>> steps = LikeSteps(pattern);
     if (!steps) return false;
+    // The folded text, and where each of its characters ends: a letter of
+    // the pattern meets one folded code point ("ss" meets "ß"), while "?",
+    // "#" and a set take one character of the text, whatever its folding.
     std::u32string codes;
-    platform::text::FoldedCodes folded(text);
-    for (char32_t c; folded.Next(c);) codes += c;
+    std::vector<std::size_t> ends;
+    for (std::size_t i = 0; i < text.size();) {
+        codes += Folded(DecodeNext(text, i));
+        ends.resize(codes.size(), codes.size());
+    }
     // Iterative matching with one backtrack point for the last "*": linear
     // enough for the patterns users type, and no recursion depth to exhaust.
     std::size_t t = 0, p = 0;
@@ -177,9 +188,20 @@ bool JetLike(std::string_view text, std::string_view pattern)
             starT = t;
             continue;
         }
-        if (p < steps->size() && (*steps)[p].Matches(codes[t])) {
+        std::size_t next = t + 1;
+        bool matched = false;
+        if (p < steps->size()) {
+            const LikeStep& step = (*steps)[p];
+            if (step.kind == LikeStep::Letter) {
+                matched = step.letter == codes[t];
+            } else {
+                next = ends[t];
+                matched = step.Takes(std::u32string_view(codes).substr(t, next - t));
+            }
+        }
+        if (matched) {
             ++p;
-            ++t;
+            t = next;
         } else if (starP != std::string_view::npos) {
             p = starP;
             t = ++starT;

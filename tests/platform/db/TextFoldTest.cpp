@@ -66,7 +66,12 @@ TEST(TextFoldTest, LikeFoldsTheTextAndThePatternAlike)
     const LikeCase cases[] = {
         {"Weiß", "WEISS", true},     {"Weiß", "weiss*", true},     {"WEISS", "*ß", true},
         {"Mü 5µm", "*5μm", true},    {"σοφος", "ΣΟΦ?Σ", true},     {"Διάμετρος", "διάμ*", true},
-        {"Đường", "đ*ng", true},     {"Kılıç", "KI*", false},      {"Weiß", "Wei?", false},
+        {"Đường", "đ*ng", true},     {"Kılıç", "KI*", false},
+        // "?", "#" and a set take one character of the text, however long its folding.
+        {"Weiß", "Wei?", true},      {"Straße", "Stra?e", true},   {"Weiß", "Wei??", false},
+        {"ﬁle", "?le", true},        {"Weiß", "Wei[ß]", true},     {"Weis", "Wei[ß]", false},
+        {"Weiß", "Wei[!ß]", false},  {"Weiz", "Wei[!ß]", true},    {"MASS", "MA[ß]", false},
+        {"5µm", "#μm", true},        {"Maße 5", "Ma?e #", true},
     };
     for (const LikeCase& c : cases) EXPECT_EQ(JetLike(c.text, c.pattern), c.match) << c.text << " LIKE " << c.pattern;
 }
