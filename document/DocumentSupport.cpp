@@ -75,6 +75,22 @@ QString Text(const platform::db::Recordset& rs, const char* name)
     return QString::fromStdString(rs.GetText(name));
 }
 
+bool HasFoldedTwin(platform::db::Database& database, const QString& key)
+{
+    bool exact = false, other = false;
+    try {
+        platform::db::Recordset rows(database);
+        rows.Open(("SELECT [Characteristic ---- Dept/Process] FROM [_QDZ2_Char Descriptions] WHERE "
+                   "[Characteristic ---- Dept/Process] = '" + CQuorinDoc::SqlQuoteText(key) + "'")
+                      .toStdString());
+        for (; !rows.IsEOF(); rows.MoveNext())
+            (QString::fromStdString(rows.GetText(0)) == key ? exact : other) = true;
+    } catch (const platform::db::DbException&) {
+        return false;
+    }
+    return exact && other;
+}
+
 QString Padded(const QString& text)
 {
     const QString quoted = CQuorinDoc::SqlQuoteText(text);

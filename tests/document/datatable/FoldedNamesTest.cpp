@@ -140,4 +140,35 @@ TEST_F(FoldedNames, ATextCriterionSelectsWhatTheFoldingMatches)
     EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
 }
 
+// A file from a build that could not open "Maß ---- Drehen" may hold
+// "Mass ---- Drehen" beside it, the same name to the folding. Deleting or
+// rewriting one characteristic leaves the other's description row.
+TEST_F(FoldedNames, AKeyTheFoldingJoinsToAnotherKeepsItsOwnDescription)
+{
+    Characteristic twin{"Mxss ---- Drehen"};
+    twin.sgSize = 3;
+    AddCharacteristic(Path("P1.MDB"), twin);
+    // Renamed as the engine alone would: to the program it is a twin.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Path("P1.MDB").toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "ALTER TABLE \"Mxss ---- Drehen\" RENAME TO \"Mass ---- Drehen\";"
+                           "UPDATE \"_QDZ2_Char Descriptions\" SET \"Characteristic ---- Dept/Process\" = "
+                           "'Mass ---- Drehen' WHERE \"Characteristic ---- Dept/Process\" = 'Mxss ---- Drehen'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const QString keys = "SELECT [Characteristic ---- Dept/Process], [SG Size] FROM [_QDZ2_Char Descriptions] "
+                         "WHERE [Characteristic ---- Dept/Process] LIKE 'Ma*' ORDER BY [SG Size]";
+    ASSERT_EQ(Rows(Path("P1.MDB"), keys), (QList<QStringList>{{"Maß ---- Drehen", "2"}, {"Mass ---- Drehen", "3"}}));
+
+    CQuorinDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + ",Mass ---- Drehen"));
+    EXPECT_EQ(doc.m_SgSize, 3);
+    ASSERT_TRUE(doc.DeleteCharacteristic("DROP TABLE [Maß ---- Drehen];"));
+    doc.ClosePartDatabase();
+    EXPECT_EQ(Rows(Path("P1.MDB"), keys), (QList<QStringList>{{"Mass ---- Drehen", "3"}}));
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+}
+
 } // namespace
