@@ -105,4 +105,20 @@ TEST_F(FoldedIndexTest, KeysTheFoldingJoinsStayAsTheyWere)
     EXPECT_EQ(dbtest::FileBytes(path), before);
 }
 
+// StrComp tells keys apart that only the folding joins; without its third
+// argument, or with 1, it compares case-blind.
+TEST_F(FoldedIndexTest, StrCompComparesAsGivenOrCaseBlind)
+{
+    MakeFile(path, {"Maß ---- A", "MASS ---- A", "Mast ---- B"});
+    Database db;
+    db.Open(path);
+    EXPECT_EQ(Rows(db, "SELECT [Size] FROM [Chars] WHERE StrComp([Key], 'MASS ---- A', 0) = 0"),
+              std::vector<std::string>{"2"});
+    EXPECT_EQ(Rows(db, "SELECT Count(*) FROM [Chars] WHERE StrComp([Key], 'mass ---- a') = 0"),
+              std::vector<std::string>{"2"});
+    EXPECT_EQ(Rows(db, "SELECT StrComp('Maß', 'Mast', 0), StrComp('Maß', 'Mast', 1), StrComp('b', 'A', 1), "
+                       "IsNull(StrComp(Null, 'a'))"),
+              std::vector<std::string>{"1|-1|1|-1"});
+}
+
 } // namespace
