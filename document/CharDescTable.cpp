@@ -1,5 +1,6 @@
 // The characteristics of a Part file: their description rows in
 // [_QDZ2_Char Descriptions] and their subgroup tables.
+#include "document/DocumentName.h"
 #include "document/QuorinDoc.h"
 
 #include "document/AppState.h"
@@ -28,6 +29,16 @@ namespace {
 
 constexpr int kDescriptionColumns = 58;
 const char* const kDescTable = "_QDZ2_Char Descriptions";
+
+// The condition that picks the description row of `key` (stored form).
+QString KeyCondition(db::Database& database, const QString& key)
+{
+    const QString quoted = CQuorinDoc::SqlQuoteText(key);
+    const QString blind = "[Characteristic ---- Dept/Process] = '" + quoted + "'";
+    return docsupport::HasFoldedTwin(database, key)
+               ? blind + " AND StrComp([Characteristic ---- Dept/Process], '" + quoted + "', 0) = 0"
+               : blind;
+}
 
 // Yes/No columns and check boxes stored as -1 read as 1.
 int Flag(const db::Recordset& rs, int index)
@@ -287,8 +298,7 @@ bool CQuorinDoc::ReadCharDescTable(bool setLimitCache)
         return false;
     }
     const QString key = StoredTableName(m_CurrentChar);
-    const QString select = "SELECT * FROM [_QDZ2_Char Descriptions] WHERE [Characteristic ---- Dept/Process]='" +
-                           SqlQuoteText(key) + "'";
+    const QString select = "SELECT * FROM [_QDZ2_Char Descriptions] WHERE " + KeyCondition(m_Database, key);
     auto selectRow = [&] {
         if (OpenDocRecordset(select))
             return true;
@@ -322,7 +332,7 @@ bool CQuorinDoc::ReadCharDescTable(bool setLimitCache)
     // Older files hold a table whose name has "|" under a key with "/" in
     // its place, or "|" in both; the key is looked up with "/" alone.
     const bool keyDiffers = key.contains(u'|')
-                            && (m_Recordset.IsEOF() || Text(m_Recordset, 0).compare(key, Qt::CaseInsensitive) != 0);
+                            && (m_Recordset.IsEOF() || !SameName(Text(m_Recordset, 0), key));
     if (keyDiffers) {
         ReportTableAndKeyDiffer(m_CurrentChar, m_PartFilePath);
         return false;
@@ -437,7 +447,7 @@ bool CQuorinDoc::WriteCharDescTable(CNewCharRequired* required, CNewCharOptional
     m_DeferredTable = StoredTableName(m_DeferredTable);
     const QString previous = m_DeferredTable.isEmpty() ? key : m_DeferredTable;
     // Table names compare case-blind: a change of letter case alone keeps the table.
-    const bool renamed = previous.compare(key, Qt::CaseInsensitive) != 0;
+    const bool renamed = !SameName(previous, key);
     m_DataTypeText = required->m_DataType == 0 ? "V" : "A";
     if (gage->m_ApplyToGage == 1)
         gage->m_ApplyToGage = -1;
@@ -470,7 +480,7 @@ bool CQuorinDoc::WriteCharDescTable(CNewCharRequired* required, CNewCharOptional
         }
         db::Transaction transaction(m_Database);
         for (const QString& sql : {QString(deleteRow).arg(probeKey), probe,
-                                   QString(deleteRow).arg(SqlQuoteText(previous)),
+                                   "DELETE * FROM [_QDZ2_Char Descriptions] WHERE " + KeyCondition(m_Database, previous),
                                    QString(deleteRow).arg(probeKey), statement}) {
             current = sql;
             m_Database.Execute(sql.toStdString());
@@ -561,8 +571,7 @@ bool CQuorinDoc::DeleteCharacteristic(const QString& dropStatement)
         return true;
     const QString key = dropStatement.mid(open + 1, close - open - 1);
     try {
-        m_Database.Execute(("Delete * from [_QDZ2_Char Descriptions] WHERE [Characteristic ---- Dept/Process] = '" +
-                            SqlQuoteText(key) + "'")
+        m_Database.Execute(("Delete * from [_QDZ2_Char Descriptions] WHERE " + KeyCondition(m_Database, key))
                                .toStdString());
     } catch (const DbException&) {
         platform::AfxMessageBox("Non-fatal error:\n\nChar entry could not be deleted from Char Table.");

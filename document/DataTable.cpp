@@ -3,6 +3,7 @@
 #include "document/QuorinDoc.h"
 
 #include "document/AppState.h"
+#include "document/DocumentName.h"
 #include "document/DocumentSupport.h"
 #include "document/SubgroupCells.h"
 #include "document/options/OptionKeywords.h"
@@ -63,9 +64,9 @@ QString MissingField(const QString& query, const QStringList& fieldNames)
         const qsizetype close = open < 0 ? -1 : query.indexOf(']', open + 1);
         if (close < 0)
             break;
-        const QString name = query.mid(open + 1, close - open - 1).toUpper();
+        const QString name = query.mid(open + 1, close - open - 1);
         if (std::none_of(fieldNames.begin(), fieldNames.end(),
-                         [&](const QString& f) { return f.toUpper() == name; }))
+                         [&](const QString& f) { return SameName(f, name); }))
             missing = name;
         from = close + 1;
     }
@@ -177,12 +178,12 @@ int SubgroupsWanted(int rows, int count, int sgSize)
 
 // A selection of the newest subgroups of the whole table, newest first: a
 // subgroup newer than every one loaded joins the arrays at their end.
-bool IsNewestFirst(const QString& upperSql)
+bool IsNewestFirst(const QString& sql)
 {
-    const QString plain = upperSql.simplified();
+    const QString plain = sql.simplified();
     const qsizetype close = plain.indexOf(']');
-    return plain.startsWith("SELECT * FROM [") && close > 0
-           && plain.mid(close + 1) == " ORDER BY [DATE] DESC,[TIME] DESC";
+    return plain.startsWith("SELECT * FROM [", Qt::CaseInsensitive) && close > 0
+           && plain.mid(close + 1).compare(" ORDER BY [DATE] DESC,[TIME] DESC", Qt::CaseInsensitive) == 0;
 }
 
 // The row number a statement of WithRowNumbers gives after the fields.
@@ -357,9 +358,11 @@ bool CQuorinDoc::ReadSubgroups(const QString& sql, int count, int startingRec)
 {
     QString s = sql;
     s.replace("[Time]=", "[Time] LIKE ").replace("[Time] =", "[Time] LIKE ");
-    s = s.toUpper();
+    // Keywords are found whatever their case; names and texts keep theirs,
+    // which the engine compares case-blind.
     const platform::LocalTime now = platform::Clock::Instance().Now();
-    s.replace("[DATE]=TODAY", QString::asprintf("[DATE]=#%02d/%02d/%04d#", now.month, now.day, now.year));
+    s.replace("[DATE]=TODAY", QString::asprintf("[DATE]=#%02d/%02d/%04d#", now.month, now.day, now.year),
+              Qt::CaseInsensitive);
     if (docsupport::HasOption(m_pApp, options::keywords::kShowSqlRead))
         platform::SetStatusText("SQL: " + s + ".   ");
     WaitCursor wait;
@@ -401,15 +404,15 @@ bool CQuorinDoc::ReadSubgroups(const QString& sql, int count, int startingRec)
 
     const QString table = StoredTableName(m_CurrentChar);
     QString where = ";";
-    if (const qsizetype at = s.indexOf("WHERE"); at >= 0) {
-        const qsizetype order = s.indexOf("ORDER BY", at);
+    if (const qsizetype at = s.indexOf("WHERE", 0, Qt::CaseInsensitive); at >= 0) {
+        const qsizetype order = s.indexOf("ORDER BY", at, Qt::CaseInsensitive);
         where = s.mid(at, order < 0 ? -1 : order - at);
     }
-    const qsizetype tableEnd = docsupport::FindCondition(callerText.toUpper()).tableEnd;
+    const qsizetype tableEnd = docsupport::FindCondition(callerText).tableEnd;
     if (IsNotEqualsText(where) && tableEnd > 0) {
         const qsizetype open = where.indexOf('['), close = where.indexOf(']');
         where += " OR (IsNULL(" + where.mid(open, close - open + 1) + "))";
-        const qsizetype order = callerText.indexOf("ORDER BY");
+        const qsizetype order = callerText.indexOf("ORDER BY", 0, Qt::CaseInsensitive);
         s = callerText.left(tableEnd) + " " + where + (order >= 0 ? " " + callerText.mid(order) : QString());
     }
 

@@ -2,26 +2,91 @@
 
 #include "platform/db/JournalName.h"
 #include "platform/os/PathResolver.h"
+#include "platform/text/CaseFold.h"
 #include "platform/ui/Prompt.h"
 
 #include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
 
 
 namespace {
 
 const QString kExtension = QStringLiteral(".MDB");
 
+QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+
+void ReportSeveralPartFiles(const QString& path, const QStringList& several)
+{
+    QString list;
+    for (const QString& file : several)
+        list += QStringLiteral("\t") + file + QStringLiteral("\n");
+    platform::MessageBox(QStringLiteral("The name '%1' matches %2 Part Files that differ from it only in letter "
+                                        "case:\n\n%3\nNone of them is taken for another: please choose the Part "
+                                        "File by its exact name.")
+                             .arg(path, QString::number(several.size()), list),
+                         QStringLiteral("Several Part Files match"), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}
+
 } // namespace
 
-QString WithoutPartExtension(const QString& path)
+QString WithPartExtension(const QString& path)
 {
-    return path.endsWith(kExtension, Qt::CaseInsensitive) ? path.chopped(kExtension.size()) : path;
+    if (path.endsWith(kExtension, Qt::CaseInsensitive) || path.endsWith(QStringLiteral(".QDZ"), Qt::CaseInsensitive))
+        return path;
+    return path + kExtension;
+}
+
+QString DocumentPartPath(const QString& file)
+{
+    if (!file.endsWith(kExtension))
+        return file;
+    const QString stem = file.chopped(kExtension.size());
+    // A stem that ends in an extension itself would be taken for the file.
+    return WithPartExtension(stem) == stem ? file : stem;
+}
+
+PartFileLookup LookUpPartFile(const QString& path)
+{
+    const QString file = WithPartExtension(path);
+    const std::string normal = platform::NormalizeSeparators(file.toStdString());
+    const std::size_t slash = normal.rfind('/');
+    const std::string exact =
+        slash == std::string::npos ? normal : platform::ResolvePath(normal.substr(0, slash + 1)) + normal.substr(slash + 1);
+    std::error_code ec;
+    if (std::filesystem::exists(exact, ec))
+        return {PartFileLookup::Status::Found, file, {}};
+    const std::vector<std::string> matches = platform::CaseBlindMatches(normal);
+    if (matches.size() == 1)
+        return {PartFileLookup::Status::Found, FromStd(matches.front()), {}};
+    PartFileLookup lookup{matches.empty() ? PartFileLookup::Status::Missing : PartFileLookup::Status::Several, file, {}};
+    for (const std::string& match : matches)
+        lookup.several << FromStd(match);
+    return lookup;
+}
+
+PartFileLookup FindPartFile(const QString& path)
+{
+    PartFileLookup lookup = LookUpPartFile(path);
+    if (lookup.status == PartFileLookup::Status::Several)
+        ReportSeveralPartFiles(lookup.path, lookup.several);
+    return lookup;
 }
 
 bool SamePartFile(const QString& a, const QString& b)
 {
-    return platform::SameFile((WithoutPartExtension(a) + kExtension).toStdString(),
-                              (WithoutPartExtension(b) + kExtension).toStdString());
+    return platform::SameFile(WithPartExtension(a).toStdString(), WithPartExtension(b).toStdString());
+}
+
+bool SameName(const QString& a, const QString& b)
+{
+    return platform::text::EqualFolded(a.toStdString(), b.toStdString());
+}
+
+QString FoldedName(const QString& name)
+{
+    return QString::fromStdString(platform::text::FoldedText(name.toStdString()));
 }
 
 bool SameDocument(const QString& a, const QString& b)
@@ -30,12 +95,12 @@ bool SameDocument(const QString& a, const QString& b)
     const std::optional<DocumentName> second = SplitDocumentName(b);
     if (!first || !second)
         return a == b;
-    return first->key.compare(second->key, Qt::CaseInsensitive) == 0 && SamePartFile(first->path, second->path);
+    return SameName(first->key, second->key) && SamePartFile(first->path, second->path);
 }
 
 bool IsPartFile(const QString& path)
 {
-    return !path.isEmpty() && platform::PathExists((WithoutPartExtension(path) + kExtension).toStdString());
+    return !path.isEmpty() && LookUpPartFile(path).status != PartFileLookup::Status::Missing;
 }
 
 std::optional<DocumentName> SplitDocumentName(const QString& name)

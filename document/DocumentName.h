@@ -4,6 +4,7 @@
 // the path ends at the first comma whose left side names an existing Part
 // file, else at the first comma.
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 struct DocumentName {
@@ -23,17 +24,45 @@ std::optional<DocumentName> SplitDocumentName(const QString& name);
 // `folder` leave it as it is.
 QString WholeDocumentName(const QString& name, const QString& folder);
 
-// Whether `path` names an existing Part file: ".MDB" is added unless the
-// path ends with it (in any case).
+// The file name of a Part file: the path itself when its name ends with
+// ".MDB" or ".QDZ" (in any case), else the path with ".MDB" added.
+QString WithPartExtension(const QString& path);
+
+// Where a Part file named by a path (WithPartExtension) is: the file of
+// exactly that name when it exists, else the one file of its folder whose
+// name matches it case-blind. Several such files are never guessed among.
+struct PartFileLookup {
+    enum class Status { Found, Missing, Several };
+    Status status = Status::Missing;
+    QString path;         // as found on disk; else as asked for, with its extension
+    QStringList several;  // the files that match, when several do
+};
+PartFileLookup LookUpPartFile(const QString& path);
+
+// LookUpPartFile, and when several files match, a box that names them and
+// asks for the one meant by its exact name.
+PartFileLookup FindPartFile(const QString& path);
+
+// How documents name the Part file `file` (a path with its extension): in
+// their names, titles, the recent-file list, layouts and station lines.
+// The extension ".MDB", as the program writes it, is left off, so that
+// these names read as ever; any other (".mdb") stays: the name then leads
+// back to exactly this file, never to a twin that differs in letter case.
+QString DocumentPartPath(const QString& file);
+
+// Whether `path` names an existing Part file (or several in letter case).
 bool IsPartFile(const QString& path);
 
-// The path without its ".MDB" extension, when it has one.
-QString WithoutPartExtension(const QString& path);
-
 // Whether two paths, with or without the extension, name the same Part
-// file (platform::SameFile): names that differ in letter case are two files
-// when both exist.
+// file (platform::SameFile): names that differ in letter case, the
+// extension's too, are two files when both exist.
 bool SamePartFile(const QString& a, const QString& b);
+
+// Whether two characteristic keys (or field names) are the same name: the
+// program's case folding makes every letter meet its other case.
+bool SameName(const QString& a, const QString& b);
+// The name as SameName compares it: equal for names that are the same.
+QString FoldedName(const QString& name);
 
 // Whether two document names name the same characteristic of the same Part
 // file (keys compared whatever their letter case); names without a comma

@@ -34,7 +34,8 @@ namespace {
 
 qsizetype FirstOf(const QString& text, const char* a, const char* b)
 {
-    const qsizetype pa = text.indexOf(QLatin1String(a)), pb = text.indexOf(QLatin1String(b));
+    const qsizetype pa = text.indexOf(QLatin1String(a), 0, Qt::CaseInsensitive),
+                    pb = text.indexOf(QLatin1String(b), 0, Qt::CaseInsensitive);
     if (pa < 0 || pb < 0)
         return std::max(pa, pb);
     return std::min(pa, pb);
@@ -60,7 +61,7 @@ QString SelectCondition(const QString& statement)
     const qsizetype start = FindCondition(statement).start;
     if (start < 0)
         return {};
-    const qsizetype order = statement.indexOf(QLatin1String(" ORDER BY ["), start);
+    const qsizetype order = statement.indexOf(QLatin1String(" ORDER BY ["), start, Qt::CaseInsensitive);
     return statement.mid(start, order < 0 ? -1 : order - start).trimmed();
 }
 
@@ -72,6 +73,22 @@ QString Text(const platform::db::Recordset& rs, int index)
 QString Text(const platform::db::Recordset& rs, const char* name)
 {
     return QString::fromStdString(rs.GetText(name));
+}
+
+bool HasFoldedTwin(platform::db::Database& database, const QString& key)
+{
+    bool exact = false, other = false;
+    try {
+        platform::db::Recordset rows(database);
+        rows.Open(("SELECT [Characteristic ---- Dept/Process] FROM [_QDZ2_Char Descriptions] WHERE "
+                   "[Characteristic ---- Dept/Process] = '" + CQuorinDoc::SqlQuoteText(key) + "'")
+                      .toStdString());
+        for (; !rows.IsEOF(); rows.MoveNext())
+            (QString::fromStdString(rows.GetText(0)) == key ? exact : other) = true;
+    } catch (const platform::db::DbException&) {
+        return false;
+    }
+    return exact && other;
 }
 
 QString Padded(const QString& text)

@@ -7,6 +7,7 @@
 struct AppState;
 
 namespace platform::db {
+class Database;
 class DbException;
 class Recordset;
 } // namespace platform::db
@@ -23,6 +24,14 @@ QString Description(const platform::db::DbException& e);
 // A column of the recordset's current row as text.
 QString Text(const platform::db::Recordset& rs, int index);
 QString Text(const platform::db::Recordset& rs, const char* name);
+
+// Whether the characteristic descriptions hold a row under exactly `key`
+// (stored form) and another whose key is the same name only to the case
+// folding ("Mass" beside "Maß", made by a build that could not open the
+// one). Statements on `key`'s row then take the row of exactly that key, so
+// that each keeps its own; otherwise they match case-blind, as older files
+// may spell a key. False when the descriptions cannot be read.
+bool HasFoldedTwin(platform::db::Database& database, const QString& key);
 
 // A text ready for its quoted literal; an empty text goes in as one blank,
 // as "'% 1s'" formats it.

@@ -36,7 +36,7 @@ constexpr int kLargestSgSize = 99;
 bool HasColumn(const std::vector<platform::db::ColumnDef>& columns, const QString& name)
 {
     return std::any_of(columns.begin(), columns.end(), [&](const platform::db::ColumnDef& c) {
-        return QString::fromStdString(c.name).compare(name, Qt::CaseInsensitive) == 0;
+        return SameName(QString::fromStdString(c.name), name);
     });
 }
 
@@ -82,8 +82,10 @@ bool CQuorinDoc::OnOpenDocument(const QString& name)
     const QString openName = DisplayTableName(name);
     const std::optional<DocumentName> parts = SplitDocumentName(openName);
     m_CurrentChar = parts ? parts->key : openName;
-    // A path given with its extension names the same Part file.
-    const QString path = parts ? WithoutPartExtension(parts->path) : QString();
+    // The Part file is the one the path names, extension and all; a path
+    // without extension names its ".MDB".
+    const PartFileLookup file = parts ? FindPartFile(parts->path) : PartFileLookup{};
+    const QString path = DocumentPartPath(file.path);
     m_PartFilePath = path;
 
     m_FileName = path;
@@ -93,13 +95,16 @@ bool CQuorinDoc::OnOpenDocument(const QString& name)
         m_Folder = path.left(separator);
         QDir::setCurrent(QString::fromStdString(platform::ResolvePath(m_Folder.toStdString())));
     }
-    if (!platform::PathExists((path + ".MDB").toStdString())) {
-        platform::MessageBox(QString("Sorry, unable to find the Part File '%1'.\n\nPlease choose a different part.").arg(path),
+    if (file.status == PartFileLookup::Status::Several)
+        return false;
+    if (file.status == PartFileLookup::Status::Missing) {
+        platform::MessageBox(QString("Sorry, unable to find the Part File '%1'.\n\nPlease choose a different part.")
+                                 .arg(parts ? parts->path : QString()),
                              "The file was not found", platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return false;
     }
-    ReportReadOnlyPartFileName(path + ".MDB");
-    if (!OpenPartDatabase("DSN=Quorin Part Files;DBQ=" + path + ";FIL=RedISAM;")) {
+    ReportReadOnlyPartFileName(file.path);
+    if (!OpenPartDatabase("DSN=Quorin Part Files;DBQ=" + file.path + ";FIL=RedISAM;")) {
         platform::AfxMessageBox("Error Doing Open on " + path, platform::MB_OK | platform::MB_ICONSTOP);
         ClosePartDatabase();
         return false;

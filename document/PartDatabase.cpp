@@ -4,6 +4,7 @@
 
 #include "document/AppState.h"
 #include "document/DocumentHost.h"
+#include "document/DocumentName.h"
 #include "document/DocumentSupport.h"
 #include "platform/db/RowStream.h"
 #include "document/options/OptionKeywords.h"
@@ -32,15 +33,6 @@ const char* const kDescriptionTables[] = {
 const QString kOpenErrorText =
     "An error occurred trying to open the following Data File:\n\n\t'%1'\n\nPlease check that the file "
     "exists and isn't corrupted and try again. The error was: \n\n'%2'.\n";
-
-// A Part file is named without extension, or with .MDB or .QDZ.
-QString WithPartExtension(const QString& path)
-{
-    const QString upper = path.toUpper();
-    if (upper.endsWith(".MDB") || upper.endsWith(".QDZ"))
-        return path;
-    return path + ".MDB";
-}
 
 // The path after "DBQ=". A path may hold ";" itself, so it runs to the
 // last ";FIL=" (the part every connect text ends with) or, without one, to

@@ -3,6 +3,7 @@
 // once the user has confirmed an exit (m_Exiting).
 #include "shell/QuorinApp.h"
 
+#include "document/DocumentName.h"
 #include "document/GlobalFile.h"
 #include "document/QuorinDoc.h"
 #include "document/TextFiles.h"
@@ -186,8 +187,12 @@ void CQuorinApp::ConnectPartFileDialog(CInitFrame* frame)
     PartFileDialogServices services;
     services.partFilePath = &frame->m_PartFilePath;
     services.keepPartFilePath = &m_KeepPartFilePath;
-    services.listCharacteristics = [](const QString& path) {
+    services.listCharacteristics = [](const QString& chosen) {
         CharacteristicListing listing;
+        const PartFileLookup file = FindPartFile(chosen);
+        if (file.status == PartFileLookup::Status::Several)
+            return listing;
+        const QString& path = file.path;
         CQuorinDoc doc;
         doc.m_PartFilePath = path;
         if (doc.OpenPartDatabase("DSN=Quorin Part Files;DBQ=" + path + ";FIL=RedISAM;") && doc.ListCharTables()) {

@@ -81,6 +81,5 @@ void CInitFrame::EditCharacteristicWizard(bool partFromFile, bool create)
     if (platform::MessageBox("Do you wish to open this Part / Characteristic file now?", "Please confirm...",
                              platform::MB_YESNO) != platform::IDYES)
         return;
-    const qsizetype extension = path.toUpper().indexOf(".MDB");
-    app->OpenDocumentFile((extension >= 0 ? path.left(extension) : path) + "," + required.m_CharName);
+    app->OpenDocumentFile(path + "," + required.m_CharName);
 }

@@ -209,7 +209,7 @@ void CInitFrame::RenameOpenDocument(CQuorinDoc& doc, const QString& key)
 void CInitFrame::CharacteristicRenamed(QString partPath, QString oldKey, QString newKey)
 {
     auto renamed = [&](const QString& path, const QString& key) {
-        return key.compare(oldKey, Qt::CaseInsensitive) == 0 && SamePartFile(path, partPath);
+        return SameName(key, oldKey) && SamePartFile(path, partPath);
     };
     QList<CQuorinDoc*> documents;
     for (CmyMDIChildWnd* child : ChildrenFromActive())

@@ -98,30 +98,34 @@ CQuorinDoc* CQuorinApp::OpenDocumentByName(const QString& givenName)
     // file) is taken from the current folder as it is now: FOLDER= or
     // /FOLDER= moved it, or the last document opened did; the document and
     // all that names it take the whole path.
-    const QString name = WholeDocumentName(givenName, QDir::currentPath());
+    const QString wholeName = WholeDocumentName(givenName, QDir::currentPath());
     auto* frame = qobject_cast<CInitFrame*>(m_pMainWnd);
     if (!frame)
         return nullptr;
     const int children = frame->CountChildWindows();
-    const std::optional<DocumentName> parts = SplitDocumentName(name);
+    const std::optional<DocumentName> parts = SplitDocumentName(wholeName);
     if (!parts) {
         MessageBox("Illegal Part/Char on MRU (no comma).", kNotFoundCaption, MB_ICONEXCLAMATION);
         return nullptr;
     }
-    const QString& path = parts->path;
     const QString& key = parts->key;
-    // A path given with its extension names the same Part file, as the
-    // document reads it.
-    const QString partPath = WithoutPartExtension(path);
+    // The Part file is found once, as named: the document and every name
+    // of it hold the file found, extension and all.
+    const PartFileLookup file = FindPartFile(parts->path);
+    if (file.status == PartFileLookup::Status::Several)
+        return nullptr;
+    if (file.status == PartFileLookup::Status::Missing) {
+        MessageBox(QStringLiteral("Sorry, unable to find the Part File '%1'.\n\nPlease choose a different part.")
+                       .arg(parts->path),
+                   kNotFoundCaption, MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    const QString partPath = DocumentPartPath(file.path);
+    const QString name = partPath + u',' + key;
 
     CQuorinDoc probe;
     probe.m_PartFilePath = partPath;
     probe.m_CurrentChar = key;
-    if (!PathExists((partPath + ".MDB").toStdString())) {
-        MessageBox(QStringLiteral("Sorry, unable to find the Part File '%1'.\n\nPlease choose a different part.").arg(path),
-                   kNotFoundCaption, MB_ICONEXCLAMATION);
-        return nullptr;
-    }
     if (!probe.OpenPartDatabase("DSN=Quorin Part Files;DBQ=" + partPath + ";FIL=RedISAM;")) {
         AfxMessageBox("Error Doing Open on " + partPath, MB_ICONSTOP);
         return nullptr;
@@ -169,13 +173,13 @@ CQuorinDoc* CQuorinApp::OpenDocumentByName(const QString& givenName)
 }
 
 // The open document of the Part file `path` (the same file, as SamePartFile
-// tells) and `key` (compared upper-cased), searched
+// tells) and `key` (SameCharacteristic), searched
 // from the active window down the z-order; its window is activated.
 CQuorinDoc* CQuorinApp::FindOpenDocument(CInitFrame* frame, int children, const QString& path, const QString& key)
 {
     for (CmyMDIChildWnd* child : frame->ChildrenFromActive().mid(0, children)) {
         CQuorinDoc* doc = CInitFrame::DocumentOf(child);
-        if (doc && doc->m_CurrentChar.toUpper() == key.toUpper() && SamePartFile(doc->m_PartFilePath, path)) {
+        if (doc && SameName(doc->m_CurrentChar, key) && SamePartFile(doc->m_PartFilePath, path)) {
             frame->MdiArea()->setActiveSubWindow(child);
             return doc;
         }

@@ -3,6 +3,7 @@
 // Part file or on one the user chooses.
 #include "shell/Initfrm.h"
 
+#include "document/DocumentName.h"
 #include "document/QuorinDoc.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/ViewRoles.h"
@@ -71,11 +72,19 @@ void CInitFrame::OnChartOptions()
 void CInitFrame::OnSqlCommand()
 {
     const CQuorinDoc* active = ActiveDocument();
-    const QString path = active ? active->m_DbPath
-                                : partfile::ChoosePartFile(*this, QStringLiteral("Select the Part File for the SQL command ..."),
-                                                           QStringLiteral("Select"), false);
+    QString path = active ? active->m_DbPath
+                          : partfile::ChoosePartFile(*this, QStringLiteral("Select the Part File for the SQL command ..."),
+                                                     QStringLiteral("Select"), false);
     if (path.isEmpty())
         return;
+    if (!active) {
+        // A command runs on the file named, never on one of its case twins.
+        const PartFileLookup file = FindPartFile(path);
+        if (file.status == PartFileLookup::Status::Several)
+            return;
+        if (file.status == PartFileLookup::Status::Found)
+            path = file.path;
+    }
     CSqlCommandDlg dlg(this);
     dlg.m_PartFilePath = path;
     dlg.DoModal();
@@ -90,7 +99,7 @@ void CInitFrame::OnSqlCommand()
     for (CmyMDIChildWnd* child : partfile::WindowsOf(*this, path)) {
         CQuorinDoc* doc = DocumentOf(child);
         if (std::none_of(docs.begin(), docs.end(), [doc](const auto& d) { return d.first == doc; }))
-            docs.append({doc, doc->m_CurrentChar.toUpper()});
+            docs.append({doc, FoldedName(doc->m_CurrentChar)});
     }
     QSet<QString> closed;
     for (const auto& [doc, key] : docs) {

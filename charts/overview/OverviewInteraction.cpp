@@ -7,6 +7,7 @@
 #include "charts/overview/VtrDudud.h"
 
 #include "document/AppState.h"
+#include "document/DocumentName.h"
 #include "document/TextFiles.h"
 #include "document/station/StationFiles.h"
 #include "platform/sound/Sound.h"
@@ -140,7 +141,7 @@ void CVtrDudud::OpenHighlightedChart()
                            + QStringLiteral("\n\nDo you want to open this chart for this station?");
     if (MessageBox(question, kOpenCaption, kQuestion) != IDYES)
         return;
-    m_HlPartFile = PartFileStem(m_HlPartFile);
+    m_HlPartFile = DocumentPartPath(m_HlPartFile);
     OpenChart(*m_pApp, m_HlFolder, m_HlPartFile, m_HlChar);
 }
 
@@ -172,6 +173,6 @@ void CVtrDudud::OpenEveryChart(int station)
     AppState& app = *m_pApp;
     for (const QString& line : QStringList(m_StationLines)) {
         const QStringList fields = SplitFields(line, 4);
-        OpenChart(app, fields.value(0), PartFileStem(SplitPartField(fields.value(1)).fileName), fields.value(2));
+        OpenChart(app, fields.value(0), DocumentPartPath(SplitPartField(fields.value(1)).fileName), fields.value(2));
     }
 }

@@ -15,7 +15,6 @@
 namespace {
 
 const QString kPartSeparator = QStringLiteral("****");
-const QString kMdbSeparator = QStringLiteral(".MDB****");
 
 QString Format(const char* format, double value)
 {
@@ -43,8 +42,7 @@ bool Belongs(const QStringList& fields, const QString& folderKey, const StationC
 {
     const QDir folder(chart.folder);
     return fields.value(0) == folderKey && fields.value(2) == chart.currentChar
-        && SamePartFile(folder.filePath(PartFileStem(SplitPartField(fields.value(1)).fileName)),
-                        folder.filePath(chart.fileName));
+        && SamePartFile(folder.filePath(SplitPartField(fields.value(1)).fileName), folder.filePath(chart.fileName));
 }
 
 } // namespace
@@ -85,10 +83,9 @@ StationPartField SplitPartField(const QString& field)
     return {field, QStringLiteral("?")};
 }
 
-QString PartFileStem(const QString& fileName)
+QString PartField(const QString& fileName, const QString& partNumber)
 {
-    const qsizetype at = fileName.indexOf(QStringLiteral(".MDB"), 0, Qt::CaseInsensitive);
-    return at > 0 ? fileName.left(at) : fileName;
+    return WithPartExtension(fileName) + kPartSeparator + partNumber;
 }
 
 StationChart StationChartOf(const CQuorinDoc& doc)
@@ -110,7 +107,7 @@ void StationChartOpened(const StationSettings& settings, const StationChart& cha
     if (!lock.IsLocked())
         return;
     GP_Text_Write(path, kAppendLine,
-                  {StationLine({FolderKey(settings, chart), chart.fileName + kMdbSeparator + chart.partNumber,
+                  {StationLine({FolderKey(settings, chart), PartField(chart.fileName, chart.partNumber),
                                 chart.currentChar, stamp, QStringLiteral("0.000000"), stamp})});
 }
 
@@ -132,7 +129,7 @@ void StationRefresh(const StationSettings& settings, const StationChart& chart, 
         return;
     if (lines.isEmpty()) {
         GP_Text_Write(path, 1,
-                      {StationLine({folderKey, chart.fileName + kMdbSeparator + chart.partNumber,
+                      {StationLine({folderKey, PartField(chart.fileName, chart.partNumber),
                                     chart.currentChar, now, Format("%f", cpk), now})});
         return;
     }
@@ -141,8 +138,7 @@ void StationRefresh(const StationSettings& settings, const StationChart& chart, 
         const QStringList fields = SplitFields(line, 4);
         if (!Belongs(fields, folderKey, chart))
             continue;
-        line = StationLine({fields[0], PartFileStem(SplitPartField(fields[1]).fileName) + kMdbSeparator
-                                           + chart.partNumber,
+        line = StationLine({fields[0], PartField(SplitPartField(fields[1]).fileName, chart.partNumber),
                             fields[2], fields.value(3), Format("%6.3f", cpk), now});
         changed = true;
     }

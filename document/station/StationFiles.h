@@ -32,9 +32,9 @@ struct StationPartField {
     QString partNumber;
 };
 StationPartField SplitPartField(const QString& field);
-// The Part file name as lines are matched and opened: cut before ".MDB" (in
-// any case) when that follows its first character, its letters as written.
-QString PartFileStem(const QString& fileName);
+// Field 2 of a line: the Part file's name with its extension (".MDB" added
+// to a name without one), "****" and the Part number.
+QString PartField(const QString& fileName, const QString& partNumber);
 
 // The station line of an open document.
 StationChart StationChartOf(const CQuorinDoc& doc);

@@ -1,3 +1,4 @@
+#include "document/DocumentName.h"
 #include "document/QuorinDoc.h"
 #include "document/options/OptionKeywords.h"
 #include "entry/alarm/OocParts.h"
@@ -36,7 +37,7 @@ QString NoteField(const QString& specialInst)
 int NoteFieldWidth(const CQuorinDoc& doc, const QString& field)
 {
     for (int i = 0; i < doc.m_FieldName.size(); ++i)
-        if (doc.m_FieldName[i].compare(field, Qt::CaseInsensitive) == 0)
+        if (SameName(doc.m_FieldName[i], field))
             return doc.m_FieldFormat.value(i).section(',', 0, 0).trimmed().toInt();
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "charts/stats/ValueFormat.h"
 #include "document/AppState.h"
+#include "document/DocumentName.h"
 #include "document/FrameDocuments.h"
 #include "document/QuorinDoc.h"
 #include "document/options/OptionKeywords.h"
@@ -70,7 +71,7 @@ void CSgrpView::TakeIntoForm(double value, const QString& text, bool formulaAppl
     }
     if (traceability) {
         for (int i = 0; i < doc.m_NumFields; ++i)
-            if (doc.m_FieldName.value(i).toUpper() == fieldName.toUpper()) {
+            if (SameName(doc.m_FieldName.value(i), fieldName)) {
                 if (CSubgroupFieldEdit* edit = FieldEdit(i))
                     edit->SetWindowText(fieldText);
                 break;

@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/CaseBlindIndexes.h"
 #include "platform/db/ColumnSql.h"
 #include "platform/db/EngineSupport.h"
 #include "platform/db/GuardedVfs.h"
@@ -226,6 +227,8 @@ void Database::Configure()
         while (s.Step()) {
         }
     }
+    if (!sqlite3_db_readonly(m_db, "main"))
+        RebuildMisorderedCaseBlindIndexes(m_db);
 }
 
 void Database::Close() noexcept

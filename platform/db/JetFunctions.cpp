@@ -128,6 +128,19 @@ long Count(sqlite3_value* v)
     return n > 1e9 ? 1000000000L : static_cast<long>(std::nearbyint(n));
 }
 
+// StrComp(a, b[, compare]): -1, 0 or 1 as a sorts before, equal to or after
+// b; compare 0 by the characters as they are, otherwise case-blind.
+void StrCompFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Guarded(ctx, argc, argv, true, [&] {
+        const std::string a = ValueOf(argv[0]).AsText(OrderOf(ctx));
+        const std::string b = ValueOf(argv[1]).AsText(OrderOf(ctx));
+        const bool binary = argc == 3 && ValueOf(argv[2]).AsDouble() == 0;
+        const int order = binary ? a.compare(b) : CompareCaseBlind(a, b);
+        sqlite3_result_int(ctx, order < 0 ? -1 : order > 0 ? 1 : 0);
+    });
+}
+
 void LeftFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     Guarded(ctx, argc, argv, true, [&] {
@@ -339,6 +352,7 @@ void RegisterJetFunctions(sqlite3* db, const DateOrder* order)
         {"jet_ucase", 1, UCaseFn, true},        {"jet_lcase", 1, LCaseFn, true},
         {"jet_left", 2, LeftFn, true},          {"jet_right", 2, RightFn, true},
         {"jet_mid", 2, MidFn, true},            {"jet_mid", 3, MidFn, true},
+        {"jet_strcomp", 2, StrCompFn, true},    {"jet_strcomp", 3, StrCompFn, true},
         {"jet_int", 1, RoundFn<std::floor>, true}, {"jet_fix", 1, RoundFn<std::trunc>, true},
         {"jet_mod", 2, IntegerDivisionFn<true>, true}, {"jet_intdiv", 2, IntegerDivisionFn<false>, true},
         {"jet_pow", 2, PowFn, true},            {"jet_muldiv", -1, MulDivFn, true},

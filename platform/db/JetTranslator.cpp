@@ -210,7 +210,7 @@ const Function kFunctions[] = {
     {"MAX", 1, 1, "max", ValueType::Unknown},           {"COUNT", 1, 1, "count", ValueType::Integer},
     {"TRIM", 1, 1, nullptr, ValueType::Text},           {"LTRIM", 1, 1, nullptr, ValueType::Text},
     {"RTRIM", 1, 1, nullptr, ValueType::Text},          {"ISNULL", 1, 1, nullptr, ValueType::YesNo},
-    {"IIF", 3, 3, nullptr, ValueType::Unknown},
+    {"IIF", 3, 3, nullptr, ValueType::Unknown},         {"STRCOMP", 2, 3, "jet_strcomp", ValueType::Integer},
 };
 
 struct Source {

@@ -1,51 +1,16 @@
 #include "platform/db/TextFold.h"
 
+#include "platform/text/CaseFold.h"
+
+#include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace platform::db {
 namespace {
 
-// Decodes the code point at `i` and advances `i`; a byte that does not start a
-// valid sequence stands for itself, so any byte string decodes.
-char32_t Next(std::string_view s, std::size_t& i)
-{
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (len <= 1 || i + len > s.size()) {
-        ++i;
-        return c;
-    }
-    char32_t cp = c & (0x7F >> len);
-    for (int k = 1; k < len; ++k) {
-        unsigned char cc = static_cast<unsigned char>(s[i + k]);
-        if ((cc & 0xC0) != 0x80) {
-            ++i;
-            return c;
-        }
-        cp = (cp << 6) | (cc & 0x3F);
-    }
-    i += len;
-    return cp;
-}
-
-void Append(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
+using platform::text::DecodeNext;
 
 char32_t Lower(char32_t c)
 {
@@ -84,52 +49,102 @@ std::string Map(std::string_view text, char32_t (*f)(char32_t))
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();)
-        Append(out, f(Next(text, i)));
+        platform::text::AppendUtf8(out, f(DecodeNext(text, i)));
     return out;
 }
 
-bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
-
-// Matches one "[...]" set at pattern[p] (just after "[") against c; moves p
-// past "]". False with p = npos when the set is not closed.
-bool MatchSet(std::string_view pattern, std::size_t& p, char32_t c)
+// The folding of one code point.
+std::u32string Folded(char32_t c)
 {
-    bool negate = p < pattern.size() && pattern[p] == '!';
-    if (negate) ++p;
-    bool hit = false;
+    char32_t folded[3];
+    platform::text::FoldCode(c, folded);
+    std::u32string out;
+    for (char32_t f : folded)
+        if (f) out += f;
+    return out;
+}
+
+// One element of a LIKE pattern: a folded letter, "*", or one character of
+// the text: "?", "#" or a set.
+struct LikeStep {
+    enum Kind { Letter, Any, One, Digit, Set } kind;
+    char32_t letter = 0;
+    bool negate = false;
+    std::vector<std::pair<char32_t, char32_t>> ranges;  // of letters that fold to one code point
+    std::vector<std::u32string> longer;                 // letters that fold to several ("ß": "ss")
+
+    LikeStep(Kind k, char32_t c = 0) : kind(k), letter(c) {}
+
+    // Whether one character of the text, folded, is taken by this step.
+    bool Takes(std::u32string_view character) const
+    {
+        if (kind == One) return true;
+        const bool single = character.size() == 1;
+        if (kind == Digit) return single && character[0] >= '0' && character[0] <= '9';
+        const bool hit =
+            single ? std::any_of(ranges.begin(), ranges.end(),
+                                 [&](const auto& r) { return character[0] >= r.first && character[0] <= r.second; })
+                   : std::find(longer.begin(), longer.end(), character) != longer.end();
+        return hit != negate;
+    }
+};
+
+// Parses the set after "[" at pattern[p]; moves p past "]". False when the
+// set is not closed.
+bool ParseSet(std::string_view pattern, std::size_t& p, LikeStep& step)
+{
+    step.kind = LikeStep::Set;
+    step.negate = p < pattern.size() && pattern[p] == '!';
+    if (step.negate) ++p;
     bool first = true;
     while (p < pattern.size()) {
         if (pattern[p] == ']' && !first) {
             ++p;
-            return hit != negate;
+            return true;
         }
         first = false;
-        char32_t lo = Lower(Next(pattern, p));
-        char32_t hi = lo;
+        const std::u32string lo = Folded(DecodeNext(pattern, p));
+        std::u32string hi = lo;
         if (p + 1 < pattern.size() && pattern[p] == '-' && pattern[p + 1] != ']') {
             ++p;
-            hi = Lower(Next(pattern, p));
+            hi = Folded(DecodeNext(pattern, p));
         }
-        if (c >= lo && c <= hi) hit = true;
+        if (lo.size() == 1 && hi.size() == 1)
+            step.ranges.emplace_back(lo[0], hi[0]);
+        else
+            step.longer.insert(step.longer.end(), {lo, hi});
     }
-    p = std::string_view::npos;
     return false;
+}
+
+// The steps of a pattern, its letters folded as the text is; nothing when a
+// set is not closed.
+std::optional<std::vector<LikeStep>> LikeSteps(std::string_view pattern)
+{
+    std::vector<LikeStep> steps;
+    for (std::size_t p = 0; p < pattern.size();) {
+        const char pc = pattern[p];
+        if (pc == '*' || pc == '?' || pc == '#') {
+            steps.push_back({pc == '*' ? LikeStep::Any : pc == '?' ? LikeStep::One : LikeStep::Digit});
+            ++p;
+        } else if (pc == '[') {
+            LikeStep step{LikeStep::Set};
+            ++p;
+            if (!ParseSet(pattern, p, step)) return std::nullopt;
+            steps.push_back(std::move(step));
+        } else {
+            char32_t folded[3];
+            platform::text::FoldCode(DecodeNext(pattern, p), folded);
+            for (char32_t c : folded)
+                if (c) steps.push_back({LikeStep::Letter, c});
+        }
+    }
+    return steps;
 }
 
 } // namespace
 
-int CompareCaseBlind(std::string_view a, std::string_view b)
-{
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        char32_t x = Lower(Next(a, i));
-        char32_t y = Lower(Next(b, j));
-        if (x != y) return x < y ? -1 : 1;
-    }
-    if (i < a.size()) return 1;
-    if (j < b.size()) return -1;
-    return 0;
-}
+int CompareCaseBlind(std::string_view a, std::string_view b) { return platform::text::CompareFolded(a, b); }
 
 std::string ToUpperText(std::string_view text) { return Map(text, Upper); }
 std::string ToLowerText(std::string_view text) { return Map(text, Lower); }
@@ -137,63 +152,65 @@ std::string ToLowerText(std::string_view text) { return Map(text, Lower); }
 std::size_t CharCount(std::string_view text)
 {
     std::size_t n = 0;
-    for (std::size_t i = 0; i < text.size(); ++n) Next(text, i);
+    for (std::size_t i = 0; i < text.size(); ++n) DecodeNext(text, i);
     return n;
 }
 
 std::string_view CharSlice(std::string_view text, std::size_t start, std::size_t count)
 {
     std::size_t i = 0;
-    for (std::size_t k = 0; k < start && i < text.size(); ++k) Next(text, i);
+    for (std::size_t k = 0; k < start && i < text.size(); ++k) DecodeNext(text, i);
     std::size_t from = i;
-    for (std::size_t k = 0; k < count && i < text.size(); ++k) Next(text, i);
+    for (std::size_t k = 0; k < count && i < text.size(); ++k) DecodeNext(text, i);
     return text.substr(from, i - from);
 }
 
 bool JetLike(std::string_view text, std::string_view pattern)
 {
+    const std::optional<std::vector<LikeStep>> steps = LikeSteps(pattern);
+    if (!steps) return false;
+    // The folded text, and where each of its characters ends: a letter of
+    // the pattern meets one folded code point ("ss" meets "ß"), while "?",
+    // "#" and a set take one character of the text, whatever its folding.
+    std::u32string codes;
+    std::vector<std::size_t> ends;
+    for (std::size_t i = 0; i < text.size();) {
+        codes += Folded(DecodeNext(text, i));
+        ends.resize(codes.size(), codes.size());
+    }
     // Iterative matching with one backtrack point for the last "*": linear
     // enough for the patterns users type, and no recursion depth to exhaust.
     std::size_t t = 0, p = 0;
     std::size_t starP = std::string_view::npos, starT = 0;
-    while (t < text.size()) {
+    while (t < codes.size()) {
+        if (p < steps->size() && (*steps)[p].kind == LikeStep::Any) {
+            starP = ++p;
+            starT = t;
+            continue;
+        }
+        std::size_t next = t + 1;
         bool matched = false;
-        std::size_t nextP = p, nextT = t;
-        if (p < pattern.size()) {
-            char pc = pattern[p];
-            if (pc == '*') {
-                starP = ++p;
-                starT = t;
-                continue;
-            }
-            char32_t c = Lower(Next(text, nextT));
-            if (pc == '?') {
-                matched = true;
-                nextP = p + 1;
-            } else if (pc == '#') {
-                matched = IsDigit(c);
-                nextP = p + 1;
-            } else if (pc == '[') {
-                nextP = p + 1;
-                matched = MatchSet(pattern, nextP, c);
-                if (nextP == std::string_view::npos) return false;
+        if (p < steps->size()) {
+            const LikeStep& step = (*steps)[p];
+            if (step.kind == LikeStep::Letter) {
+                matched = step.letter == codes[t];
             } else {
-                matched = Lower(Next(pattern, nextP)) == c;
+                next = ends[t];
+                matched = step.Takes(std::u32string_view(codes).substr(t, next - t));
             }
         }
         if (matched) {
-            p = nextP;
-            t = nextT;
+            ++p;
+            t = next;
         } else if (starP != std::string_view::npos) {
             p = starP;
-            Next(text, starT);
-            t = starT;
+            t = ++starT;
         } else {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
+    while (p < steps->size() && (*steps)[p].kind == LikeStep::Any) ++p;
+    return p == steps->size();
 }
 
 } // namespace platform::db

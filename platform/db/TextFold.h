@@ -1,13 +1,13 @@
 #pragma once
-// Case-blind text as the engine compares it: letters of the Latin, Greek and
-// Cyrillic alphabets match their other case, so an upper-cased statement
-// still finds its mixed-case texts and table names. Texts are UTF-8.
+// Case-blind text as the engine compares it: by the program's one case
+// folding (platform/text/CaseFold.h), in names and in text criteria alike.
+// Texts are UTF-8.
 #include <string>
 #include <string_view>
 
 namespace platform::db {
 
-// Negative, zero or positive as a sorts before, equal to or after b, ignoring case.
+// Negative, zero or positive as a sorts before, equal to or after b, folded.
 int CompareCaseBlind(std::string_view a, std::string_view b);
 inline bool EqualCaseBlind(std::string_view a, std::string_view b) { return CompareCaseBlind(a, b) == 0; }
 
@@ -21,7 +21,8 @@ std::string_view CharSlice(std::string_view text, std::size_t start, std::size_t
 
 // The engine's LIKE: "*" any run of characters, "?" any one character, "#"
 // one digit, "[abc]", "[a-z]", "[!abc]" one character of (or not of) a set;
-// case-blind. A malformed set ("[a" without "]") matches nothing.
+// case-blind by the same folding ("ß" meets "ss"; a set holds single
+// letters). A malformed set ("[a" without "]") matches nothing.
 bool JetLike(std::string_view text, std::string_view pattern);
 
 } // namespace platform::db

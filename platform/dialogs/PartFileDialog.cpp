@@ -91,7 +91,9 @@ CPartFileDialog::CPartFileDialog(bool open, const QString& defExt, const QString
     setOption(DontConfirmOverwrite);
     setAcceptMode(open ? AcceptOpen : AcceptSave);
     setFileMode(AnyFile);
-    setDefaultSuffix(defExt);
+    // A Part file named without extension is its ".MDB", as the program
+    // writes it; a name typed with ".mdb" keeps it.
+    setDefaultSuffix(defExt.compare(QLatin1String("mdb"), Qt::CaseInsensitive) == 0 ? QStringLiteral("MDB") : defExt);
     setNameFilters(NameFilters(filter));
     if (!fileName.isEmpty())
         selectFile(fileName);
@@ -146,7 +148,8 @@ std::optional<QString> PickPartFileToClone(const QString& title, QWidget* parent
         return std::nullopt;
     if (!path.right(4).toUpper().endsWith(QLatin1String(".MDB")))
         path += QStringLiteral(".MDB");
-    if (!platform::PathExists(path.toStdString())) {
+    // Several files that differ only in letter case are named by the caller.
+    if (!platform::PathExists(path.toStdString()) && platform::CaseBlindMatches(path.toStdString()).size() < 2) {
         platform::MessageBox("Sorry, unable to find the Part File '" + path + "'.\n\nPlease choose a different part.",
                              QStringLiteral("The file was not found"), platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return std::nullopt;
@@ -217,7 +220,7 @@ void CPartFileDialog::OnViewCharacteristics()
         platform::AfxMessageBox(QStringLiteral("GetDlgItem(%1) Failed. Call QDZ.").arg(kFileNameId));
 
     if (!name.isEmpty() && !EndsWithMdb(name))
-        name += QLatin1String(".mdb");
+        name += QLatin1String(".MDB");
     // A bare name stands for a file in the folder the dialog shows.
     QString path = name.isEmpty() ? QString() : directory().absoluteFilePath(name);
     FramePartFilePath() = path;
@@ -228,21 +231,19 @@ void CPartFileDialog::OnViewCharacteristics()
 
     const auto& list = Services().services.listCharacteristics;
     CharacteristicListing listing = list ? list(path) : CharacteristicListing{};
-    QString base = path.chopped(4);
-    FramePartFilePath() = base;
 
     switch (listing.status) {
     case CharacteristicListing::Status::Failed:
         // A database that failed to open may be busy at another station: never offer to delete it.
         return;
     case CharacteristicListing::Status::NotADatabase:
-        OfferToDelete(base, QStringLiteral("Since we were unable to open the Part File:\n\n"));
+        OfferToDelete(path, QStringLiteral("Since we were unable to open the Part File:\n\n"));
         return;
     case CharacteristicListing::Status::Listed:
         break;
     }
     if (listing.names.isEmpty()) {
-        OfferToDelete(base, QStringLiteral("There are no characteristics in the Part File:\n\n"));
+        OfferToDelete(path, QStringLiteral("There are no characteristics in the Part File:\n\n"));
         return;
     }
     CGenericInputDlg dlg(kListTemplate, this);
@@ -251,13 +252,13 @@ void CPartFileDialog::OnViewCharacteristics()
     dlg.DoModal();
 }
 
-void CPartFileDialog::OfferToDelete(const QString& base, const QString& reason)
+void CPartFileDialog::OfferToDelete(const QString& path, const QString& reason)
 {
-    QString text = reason + base + QStringLiteral(".mdb \n\n") + QStringLiteral("Do you wish to delete the Part File?");
+    QString text = reason + path + QStringLiteral(" \n\n") + QStringLiteral("Do you wish to delete the Part File?");
     if (platform::MessageBox(text, QStringLiteral("Please confirm..."), platform::MB_YESNO) != platform::IDYES)
         return;
     const auto& gate = Services().services.checkFunctionAllowed;
     if (gate && !gate(kDeletePartFileFunction))
         return;
-    DeletePartFile(base + QStringLiteral(".mdb"), false);
+    DeletePartFile(path, false);
 }

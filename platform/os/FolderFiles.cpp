@@ -17,7 +17,7 @@ QStringList FileNamesIn(const QString& folder)
     for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string bytes = it->path().filename().string();
         std::error_code statusError;
-        if (bytes.starts_with('.') || !it->is_regular_file(statusError))
+        if (!it->is_regular_file(statusError))
             continue;
         const std::string text = NameText(bytes);
         const bool leadsBack = text == bytes || ResolvePath((root / text).string()) == (root / bytes).string();

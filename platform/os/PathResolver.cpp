@@ -1,10 +1,9 @@
 #include "platform/os/PathResolver.h"
 
+#include "platform/text/CaseFold.h"
+
 #include <algorithm>
-#include <clocale>
-#include <cwctype>
 #include <filesystem>
-#include <locale.h>
 #include <system_error>
 #include <vector>
 
@@ -40,71 +39,33 @@ bool IsUtf8(std::string_view s)
     return true;
 }
 
-// The code points of UTF-8 text (as NameText gives it).
-std::u32string CodePoints(std::string_view utf8)
+bool EqualNoCase(std::string_view a, std::string_view b) { return text::EqualFolded(NameText(a), NameText(b)); }
+
+// The entries of `folder` whose names match `name` case-blind.
+std::vector<std::string> Matches(const fs::path& folder, std::string_view name)
 {
-    std::u32string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
-        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
-            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        out += code;
-        i += length;
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (EqualNoCase(entry, name))
+            found.push_back(std::move(entry));
     }
-    return out;
-}
-
-// The letters in upper case as the program makes its upper-cased names:
-// every letter by the Unicode tables ("é" as "É"), and "ß" as "SS".
-std::u32string Upper(std::string_view name)
-{
-    static const locale_t unicode = [] {
-        locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
-        return l ? l : newlocale(LC_CTYPE_MASK, "C", locale_t(0));
-    }();
-    std::u32string out;
-    for (const char32_t c : CodePoints(NameText(name))) {
-        if (c == U'\u00DF')
-            out += U"SS";
-        else
-            out += char32_t(towupper_l(wint_t(c), unicode));
-    }
-    return out;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) { return Upper(a) == Upper(b); }
-
-// The part of a file name before its extension.
-std::string_view Stem(std::string_view name)
-{
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string_view::npos ? name : name.substr(0, dot);
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 // The name as given when it exists; else the one entry of `folder` whose
-// name matches `name` case-blind, or, where several do, the one of them
-// whose name before the extension is spelt as given (a name typed without
-// extension gets one appended); else `name`.
+// name matches `name` case-blind; else (none, or several to choose from)
+// `name`.
 std::string MatchEntry(const fs::path& folder, const std::string& name)
 {
     std::error_code ec;
     if (fs::exists(folder / name, ec))
         return name;
-    std::vector<std::string> found;
-    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
-         !ec && it != end; it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        if (EqualNoCase(NameText(entry), name))
-            found.push_back(std::move(entry));
-    }
-    if (found.size() == 1)
-        return found.front();
-    const auto sameStem = [&](const std::string& entry) { return Stem(NameText(entry)) == Stem(name); };
-    if (std::count_if(found.begin(), found.end(), sameStem) == 1)
-        return *std::find_if(found.begin(), found.end(), sameStem);
-    return name;
+    std::vector<std::string> found = Matches(folder, name);
+    return found.size() == 1 ? found.front() : name;
 }
 
 } // namespace
@@ -165,6 +126,19 @@ std::string ResolvePath(std::string_view path)
     if (normal.size() > 1 && normal.back() == '/' && out.back() != '/')
         out += '/';
     return out;
+}
+
+std::vector<std::string> CaseBlindMatches(std::string_view path)
+{
+    const std::string normal = NormalizeSeparators(path);
+    const std::size_t slash = normal.rfind('/');
+    if (slash == std::string::npos)
+        return Matches(fs::path(), normal);
+    const fs::path folder = ResolvePath(normal.substr(0, slash + 1));
+    std::vector<std::string> found = Matches(folder, normal.substr(slash + 1));
+    for (std::string& name : found)
+        name = (folder / name).string();
+    return found;
 }
 
 bool PathExists(std::string_view path)

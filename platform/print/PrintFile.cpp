@@ -31,7 +31,24 @@ QString BuildName(const QString& fileName, const QString& suffix)
     return "." + name + "." + suffix;
 }
 
+// Taken before the job begins and again before the name is taken.
+bool RefuseDatabase(const QString& path, int& error, bool& overDatabase)
+{
+    if (!HoldsDatabase(path))
+        return false;
+    overDatabase = true;
+    error = EEXIST;
+    return true;
+}
+
 } // namespace
+
+bool HoldsDatabase(const QString& path)
+{
+    static const QByteArray kHeader("SQLite format 3\0", 16);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(kHeader.size()) == kHeader;
+}
 
 PrintFile::PrintFile(const QString& path) : m_Path(QString::fromStdString(WritePath(path.toStdString()))) {}
 
@@ -40,6 +57,8 @@ PrintFile::~PrintFile() { Discard(); }
 bool PrintFile::open(OpenMode mode)
 {
     const QFileInfo target(m_Path);
+    if (RefuseDatabase(m_Path, m_Error, m_OverDatabase))
+        return false;
     // A name the system cannot take is told before any page is drawn.
     if (QFile::encodeName(target.fileName()).size() > NAME_MAX || QFile::encodeName(m_Path).size() >= PATH_MAX) {
         m_Error = ENAMETOOLONG;
@@ -100,7 +119,7 @@ bool PrintFile::Commit()
         m_Error = errno;
     m_Fd = -1;
     QIODevice::close();
-    if (m_Error == 0
+    if (m_Error == 0 && !RefuseDatabase(m_Path, m_Error, m_OverDatabase)
         && std::rename(QFile::encodeName(m_BuildPath).constData(), QFile::encodeName(m_Path).constData()) != 0)
         m_Error = errno;
     if (m_Error != 0) {

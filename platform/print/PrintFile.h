@@ -9,6 +9,10 @@
 
 namespace platform {
 
+// Whether the file at `path` holds a database (a Part file, GLOBAL$$.QDZ):
+// it begins with the database engine's header. A print never takes its name.
+bool HoldsDatabase(const QString& path);
+
 class PrintFile : public QIODevice {
 public:
     explicit PrintFile(const QString& path);
@@ -24,6 +28,9 @@ public:
     bool Commit();
     // The errno of the first failure, 0 while there is none.
     int Error() const { return m_Error; }
+    // Whether the name is refused because its file holds a database.
+    bool OverDatabase() const { return m_OverDatabase; }
+    const QString& Path() const { return m_Path; }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
@@ -37,6 +44,7 @@ private:
     QString m_BuildPath;
     int m_Fd = -1;
     int m_Error = 0;
+    bool m_OverDatabase = false;
     QByteArray m_Held;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/print/PrintJob.h"
 
 #include "platform/draw/PainterDC.h"
+#include "platform/os/PathResolver.h"
+#include "platform/print/PrintFile.h"
 #include "platform/print/PrintOutput.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ModalRunner.h"
@@ -39,6 +41,13 @@ public:
         return false;
     }
 };
+
+// Whether the printer would write its pages over a database file.
+bool PrintsOverDatabase(const QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
+           && HoldsDatabase(QString::fromStdString(WritePath(printer.outputFileName().toStdString())));
+}
 
 std::unique_ptr<QPrinter>& ProgramPrinterSlot()
 {
@@ -96,8 +105,14 @@ bool DoPreparePrinting(CPrintInfo* info, QWidget* parent)
             WidenToShowText(box);
     GrowWhenShown grow;
     dialog.installEventFilter(&grow);
-    if (RunModal(dialog) != QDialog::Accepted)
-        return false;
+    for (;;) {
+        if (RunModal(dialog) != QDialog::Accepted)
+            return false;
+        if (!PrintsOverDatabase(printer))
+            break;
+        MessageBox(QString(kPrintOverDatabase).arg(printer.outputFileName()), kPrintOverDatabaseCaption,
+                   MB_OK | MB_ICONEXCLAMATION);
+    }
     // Qt's range 0 to 0 means every page.
     if (ranged && printer.fromPage() > 0) {
         info->m_nFromPage = std::max(printer.fromPage(), info->m_nMinPage);

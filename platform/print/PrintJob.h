@@ -67,6 +67,12 @@ QString PrintPages(CPrintableView& view, CPrintInfo& info, QPrinter& printer);
 inline constexpr const char* kPrintStartFailed = "Failed to start the print job.";
 inline constexpr const char* kPrintFileStartFailed =
     "Failed to start the print job: %1.\n\nThe file '%2' could not be created.";
+// Said when the file a job would write holds a database (a Part file or
+// GLOBAL$$.QDZ), with the file's name; the print dialog then comes again.
+inline constexpr const char* kPrintOverDatabase =
+    "The file '%1' is a Part File or another database of this program.\n\n"
+    "A print is never written over it: please choose another name for the print file.";
+inline constexpr const char* kPrintOverDatabaseCaption = "Please choose another name";
 // Said when a job failed, with the system's reason ("Disk Full"); for a job
 // printed to a file, with the file's name.
 inline constexpr const char* kPrintFailed = "The print job failed: %1.";

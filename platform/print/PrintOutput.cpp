@@ -77,6 +77,8 @@ QString PrintOutput::StartFailureText() const
 {
     if (!m_File || m_File->Error() == 0)
         return kPrintStartFailed;
+    if (m_File->OverDatabase())
+        return QString(kPrintOverDatabase).arg(m_File->Path());
     // A file that cannot be created for want of an entry lacks its folder.
     const int error = m_File->Error() == ENOENT ? ENOTDIR : m_File->Error();
     return QString(kPrintFileStartFailed).arg(CopyErrorText(CopyErrorCode(error)), m_FilePath);
@@ -86,6 +88,8 @@ QString PrintOutput::FailureText() const
 {
     // The printer's own engine gives no reason: its spool file could not be
     // written.
+    if (m_File && m_File->OverDatabase())
+        return QString(kPrintOverDatabase).arg(m_File->Path());
     const int error = m_File ? m_File->Error() : EIO;
     const QString reason = CopyErrorText(CopyErrorCode(error != 0 ? error : EIO));
     if (m_FilePath.isEmpty())

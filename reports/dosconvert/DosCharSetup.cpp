@@ -1,5 +1,6 @@
 #include "reports/dosconvert/DosCharSetup.h"
 
+#include "document/DocumentName.h"
 #include "document/options/OptionKeywords.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/Characters.h"
@@ -120,7 +121,7 @@ QString DosCharacteristicKey(const QString& name, const QStringList& keys, QStri
         const QString tail = " ---- " + dept;
         return platform::LeftCharacters(name, kKeyCharacters - int(tail.size())).trimmed() + tail;
     };
-    for (int n = 2; keys.contains(key(), Qt::CaseInsensitive); ++n)
+    for (int n = 2; std::any_of(keys.begin(), keys.end(), [&](const QString& k) { return SameName(k, key()); }); ++n)
         dept = "process " + QString::number(n);
     *deptProcess = dept;
     return key();

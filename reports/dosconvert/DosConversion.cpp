@@ -186,7 +186,7 @@ DosConversion::Outcome DosConversion::ConvertPart(const DosTreePart& part, int n
         m_NotConverted << run.path + ": not made, the header of its first characteristic could not be read";
         return abandon(Outcome::Skipped);
     }
-    if (!DescribePart(run, headers.front(), name)) {
+    if (!DescribePart(run, headers.front(), QString::fromStdString(DosPartNumber(part.text)))) {
         NoteNotMade(run.path, "its part description could not be written", part);
         return abandon(Outcome::Failed);
     }
@@ -278,7 +278,7 @@ std::vector<DosConversion::Header> DosConversion::ReadHeaders(const DosTreePart&
     return headers;
 }
 
-bool DosConversion::DescribePart(PartRun& run, const Header& first, const QString& name)
+bool DosConversion::DescribePart(PartRun& run, const Header& first, const QString& partNumber)
 {
     CQuorinDoc& doc = run.doc;
     if (!doc.OpenPartDatabase(QString("DSN=Quorin Part Files;DBQ=%1;FIL=RedISAM;").arg(run.build.Path()))) {
@@ -286,7 +286,7 @@ bool DosConversion::DescribePart(PartRun& run, const Header& first, const QStrin
         return false;
     }
     const auto text = [&](int field) { return FromDos(first.fields[field]); };
-    doc.m_PartNumber = name;
+    doc.m_PartNumber = partNumber;
     doc.m_PartDescription = text(kDosDescription);
     doc.m_Revision = text(kDosRevision);
     doc.m_CustomerCode = text(kDosCustomerCode);

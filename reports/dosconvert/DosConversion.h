@@ -70,7 +70,7 @@ private:
     bool MayReplace(const QString& path) const;
     bool CopyMaster(const QString& path, const QString& target, Outcome& outcome);
     std::vector<Header> ReadHeaders(const DosTreePart& part);
-    bool DescribePart(PartRun& run, const Header& first, const QString& name);
+    bool DescribePart(PartRun& run, const Header& first, const QString& partNumber);
     bool WriteFieldList(PartRun& run, std::vector<Header>& headers);
     QStringList TraceLines(const Header& header) const;
     Outcome ConvertCharacteristic(PartRun& run, const Header& header);

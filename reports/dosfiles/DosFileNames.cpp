@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -64,7 +65,7 @@ int MaxDosFileNumber(const options::OptionText& specialOptions)
     return specialOptions.Has(options::keywords::kDosConvert9999) ? 9999 : 200;
 }
 
-std::string DosPartFileName(std::string_view partNumber)
+std::string DosPartNumber(std::string_view partNumber)
 {
     std::string name(DosTrim(partNumber));
     constexpr std::string_view kNotInFileNames = "*?/\\><\",:;|";
@@ -73,14 +74,28 @@ std::string DosPartFileName(std::string_view partNumber)
     return name.empty() ? "Unknown Part Number" : name;
 }
 
+std::string DosPartFileName(std::string_view partNumber)
+{
+    std::string name = DosPartNumber(partNumber);
+    // A name that begins with "." would be hidden from listings.
+    if (name.starts_with('.'))
+        name.front() = '_';
+    return name;
+}
+
 std::optional<std::string> DosDataFilePath(std::string_view headerPath)
 {
-    const std::string upper = options::UpperCased(headerPath);
-    const std::size_t sep = LastSeparator(upper);
-    if (sep == std::string::npos)
+    const std::size_t sep = LastSeparator(headerPath);
+    if (sep == std::string_view::npos)
         return std::nullopt;
-    const std::size_t r = upper.rfind('R');
-    if (r == std::string::npos || r < sep)
+    const std::size_t r = headerPath.find_last_of("Rr");
+    if (r == std::string_view::npos || r < sep)
         return std::nullopt;
-    return upper.substr(0, sep + 1) + "DATA" + upper.substr(r + 1);
+    // The header's own folder as it is written; only the name is upper-cased.
+    const std::string given = std::string(headerPath.substr(0, sep + 1)) + "DATA" + options::UpperCased(headerPath.substr(r + 1));
+    std::error_code ec;
+    if (std::filesystem::exists(platform::NormalizeSeparators(given), ec))
+        return given;
+    const std::vector<std::string> matches = platform::CaseBlindMatches(given);
+    return matches.size() == 1 ? matches.front() : given;
 }

@@ -28,13 +28,18 @@ int DosFileNumber(std::string_view headerPath);
 // "DOSCONVERT=9999", else 200. Valid numbers start at 1.
 int MaxDosFileNumber(const options::OptionText& specialOptions);
 
-// A DOS part number as the name of a Part file: trimmed, each of
+// A DOS part number as the Part file stores it: trimmed, each of
 // * ? / \ > < " , : ; | made '_', and "Unknown Part Number" when nothing is
 // left.
+std::string DosPartNumber(std::string_view partNumber);
+
+// The name of its Part file: DosPartNumber with a leading '.' made '_' (".5
+// INCH PIN" is "_5 INCH PIN"), so that no listing takes the file for hidden.
 std::string DosPartFileName(std::string_view partNumber);
 
-// The data file of a header file: its folder, "DATA" and what follows the
-// last 'R' of its name, the whole path upper-cased (C:\Dos\headr12 pairs
-// with C:\DOS\DATA12). Nothing when the path has no folder separator or no
-// 'R' after its last one.
+// The data file of a header file, in the header's own folder as written:
+// "DATA" and what follows the last 'R' of its name, upper-cased
+// (C:\Dos\headr12 pairs with C:\Dos\DATA12); when no file has that name,
+// the one file of that folder whose name matches it case-blind. Nothing
+// when the path has no folder separator or no 'R' after its last one.
 std::optional<std::string> DosDataFilePath(std::string_view headerPath);

@@ -68,7 +68,7 @@ DosScan ScanDosHeaders(const std::string& folder, const std::vector<std::string>
                 hooks.unreadable(path);
             continue;
         }
-        scan.tree.push_back({DosPartFileName(summary.partNumber),
+        scan.tree.push_back({DosPartNumber(summary.partNumber),
                              {{summary.characteristic, summary.kind == "A", int(scan.files.size())}}});
         scan.files.push_back(path);
         scan.subgroupTotal += summary.subgroupCount;

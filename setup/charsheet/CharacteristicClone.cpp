@@ -1,6 +1,7 @@
 #include "setup/charsheet/CharacteristicClone.h"
 
 #include "document/FrameDocuments.h"
+#include "document/DocumentName.h"
 #include "document/QuorinDoc.h"
 #include "platform/dialogs/CharacteristicChooserDlg.h"
 #include "platform/dialogs/PartFileDialog.h"
@@ -40,7 +41,7 @@ std::optional<QString> ChooseOne(const QString& path, const QStringList& names, 
     return list.CharTableNames().first();
 }
 
-// The characteristics of the Part file `path` (without extension); nothing
+// The characteristics of the Part file `path`; nothing
 // after the document layer's message.
 std::optional<QStringList> ListCharacteristics(const QString& path)
 {
@@ -90,7 +91,10 @@ std::optional<Source> ChooseSource(QWidget* parent)
         PickPartFileToClone(QStringLiteral("Select the Part File that you wish to Clone ...."), parent);
     if (!file)
         return std::nullopt;
-    const QString path = file->chopped(4);
+    const PartFileLookup found = FindPartFile(*file);
+    if (found.status != PartFileLookup::Status::Found)
+        return std::nullopt;
+    const QString& path = found.path;
     const std::optional<QStringList> names = ListCharacteristics(path);
     if (!names)
         return std::nullopt;
@@ -106,7 +110,7 @@ bool ReadSource(const Source& source, CharacteristicPages& pages, QString* partN
 {
     CQuorinDoc doc;
     doc.m_PartFilePath = source.partFilePath;
-    if (!doc.OpenPartDatabase("DSN=Quorin Part Files;DBQ=" + source.partFilePath + ".MDB;FIL=RedISAM;"))
+    if (!doc.OpenPartDatabase("DSN=Quorin Part Files;DBQ=" + WithPartExtension(source.partFilePath) + ";FIL=RedISAM;"))
         return false;
     doc.m_CurrentChar = source.key;
     const bool read = doc.ReadPartDescTable() && doc.ReadCharDescTable(false);

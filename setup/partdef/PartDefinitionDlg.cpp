@@ -1,6 +1,7 @@
 #include "setup/partdef/PartDefinitionDlg.h"
 
 #include "document/AppState.h"
+#include "document/DocumentName.h"
 #include "document/FrameDocuments.h"
 #include "document/GlobalFile.h"
 #include "document/QuorinDoc.h"
@@ -196,13 +197,13 @@ void CPartDefinitionDlg::FillFromDefaultFields()
 }
 
 // A second field of the same name would give the characteristic tables two
-// columns of one name, which the database refuses: column names are
-// compared ignoring case.
+// columns of one name: column names are one name in any letter case, by
+// the program's case folding ("MASS" is "Maß").
 void CPartDefinitionDlg::AddToFile(const QString& line)
 {
     const QString name = FieldName(line);
     for (const QString& held : Lines(m_FieldsInFile))
-        if (FieldName(held).compare(name, Qt::CaseInsensitive) == 0)
+        if (SameName(FieldName(held), name))
             return;
     m_FieldsInFile->addItem(line);
 }

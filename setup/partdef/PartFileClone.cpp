@@ -136,7 +136,7 @@ void CPartDefinitionDlg::OnClonePartFile()
                                       text(kCustomerCodeId), text(kRevisionId)};
     const std::optional<QString> source =
         PickPartFileToClone(QStringLiteral("Select the Part File that you wish to Clone ..."), this);
-    if (!source)
+    if (!source || FindPartFile(*source).status != PartFileLookup::Status::Found)
         return;
     const QString target = SharedState().m_NewPartFilePath;
     const QString chosen = QString("You have chosen to clone a new Part File:\n %1 \n\n from the existing Part File:\n %2.")

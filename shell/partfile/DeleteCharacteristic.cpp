@@ -3,10 +3,10 @@
 // delete a file left without any.
 #include "shell/Initfrm.h"
 
+#include "document/DocumentName.h"
 #include "document/QuorinDoc.h"
 #include "document/StatementGates.h"
 #include "platform/dialogs/PartFileDialog.h"
-#include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
 #include "shell/UserLevels.h"
 #include "shell/partfile/PartFileSupport.h"
@@ -16,19 +16,19 @@ using namespace partfile;
 namespace {
 
 // Deleting the Part file is the protected function of its own: the gate
-// comes before the question. `base` is the path without extension.
-void OfferToDeletePartFile(CInitFrame& frame, CQuorinDoc& doc, const QString& reason, const QString& base,
+// comes before the question. `path` is the file, with its extension.
+void OfferToDeletePartFile(CInitFrame& frame, CQuorinDoc& doc, const QString& reason, const QString& path,
                            const QString& question)
 {
     if (!FunctionAllowed(shell::kDeletePartFileFunction))
         return;
-    const QString text = reason + base + QStringLiteral(".mdb \n\n") + question;
+    const QString text = reason + path + QStringLiteral(" \n\n") + question;
     if (platform::MessageBox(text, QStringLiteral("Please confirm..."), platform::MB_YESNO) != platform::IDYES)
         return;
-    if (!CloseWindowsFirst(frame, base))
+    if (!CloseWindowsFirst(frame, path))
         return;
     doc.ClosePartDatabase();
-    DeletePartFile(base + QStringLiteral(".mdb"), false);
+    DeletePartFile(path, false);
 }
 
 bool ConfirmDeletion(const QString& key)
@@ -49,27 +49,26 @@ void CInitFrame::OnDeleteCharacteristic()
                        QStringLiteral("This Part"), false);
     if (path.isEmpty())
         return;
-    if (!platform::PathExists(path.toStdString())) {
-        ReportPartFileNotFound(path);
+    const std::optional<QString> found = FoundPartFile(path);
+    if (!found)
         return;
-    }
-    const QString base = path.chopped(4);
-    m_PartFilePath = base;
+    const QString& file = *found;
+    m_PartFilePath = DocumentPartPath(file);
     const QString deleteQuestion = QStringLiteral("Do you wish to delete the Part File?");
 
     CQuorinDoc doc;
-    doc.m_PartFilePath = base;
-    if (!doc.OpenPartDatabase(ConnectString(base))) {
+    doc.m_PartFilePath = m_PartFilePath;
+    if (!doc.OpenPartDatabase(ConnectString(file))) {
         // A file another station holds, or a damaged one, is no file to delete.
-        if (IsNoDatabase(path))
-            OfferToDeletePartFile(*this, doc, QStringLiteral("Since we were unable to open the Part File:\n\n"), base,
+        if (IsNoDatabase(file))
+            OfferToDeletePartFile(*this, doc, QStringLiteral("Since we were unable to open the Part File:\n\n"), file,
                                   deleteQuestion);
         return;
     }
     if (!doc.ListCharTables())
         return;
     if (doc.m_NumCharTables == 0) {
-        OfferToDeletePartFile(*this, doc, QStringLiteral("There are no characteristics in the Part File:\n\n"), base,
+        OfferToDeletePartFile(*this, doc, QStringLiteral("There are no characteristics in the Part File:\n\n"), file,
                               deleteQuestion);
         return;
     }
@@ -79,7 +78,7 @@ void CInitFrame::OnDeleteCharacteristic()
         return;
     int deleted = 0;
     for (const QString& key : doc.m_CharTableNames.mid(0, doc.m_NumCharTables)) {
-        if (!ConfirmDeletion(key) || !CloseWindowsFirst(*this, base, key))
+        if (!ConfirmDeletion(key) || !CloseWindowsFirst(*this, file, key))
             continue;
         if (doc.DeleteCharacteristic(QStringLiteral("DROP TABLE [%1];").arg(StoredTableName(key))))
             ++deleted;
@@ -88,5 +87,5 @@ void CInitFrame::OnDeleteCharacteristic()
     }
     if (deleted == had)
         OfferToDeletePartFile(*this, doc, QStringLiteral("You have chosen to delete all of the Characteristics in the file:\n\n"),
-                              base, QStringLiteral("Do you wish to delete the Part File also?"));
+                              file, QStringLiteral("Do you wish to delete the Part File also?"));
 }

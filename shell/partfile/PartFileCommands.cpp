@@ -61,17 +61,14 @@ CQuorinDoc* CInitFrame::ActiveDocument() const
 
 void CInitFrame::OnOpenPartFile()
 {
-    QString path = ChoosePartFile(*this, QStringLiteral("Select the Part File that you wish to Open ..."),
+    const QString path = ChoosePartFile(*this, QStringLiteral("Select the Part File that you wish to Open ..."),
                                   QStringLiteral("Open"), true);
     if (path.isEmpty())
         return;
-    if (!path.toUpper().endsWith(QLatin1String(".MDB")))
-        path += QLatin1String(".MDB");
-    if (!platform::PathExists(path.toStdString())) {
-        ReportPartFileNotFound(path);
+    const std::optional<QString> found = FoundPartFile(path);
+    if (!found)
         return;
-    }
-    m_PartFilePath = path.chopped(4);
+    m_PartFilePath = DocumentPartPath(*found);
 
     QStringList chosen;
     bool createOne = false;

@@ -71,6 +71,16 @@ void ReportPartFileNotFound(const QString& path)
         QStringLiteral("The file was not found"), platform::MB_ICONEXCLAMATION);
 }
 
+std::optional<QString> FoundPartFile(const QString& path)
+{
+    const PartFileLookup file = FindPartFile(path);
+    if (file.status == PartFileLookup::Status::Missing)
+        ReportPartFileNotFound(file.path);
+    if (file.status != PartFileLookup::Status::Found)
+        return std::nullopt;
+    return file.path;
+}
+
 bool FunctionAllowed(int function)
 {
     bool allowed = false;
@@ -85,7 +95,7 @@ QList<CmyMDIChildWnd*> WindowsOf(CInitFrame& frame, const QString& partPath, con
         const CQuorinDoc* doc = CInitFrame::DocumentOf(child);
         if (!doc || child->ViewKind() == ChildViewKind::Overview || !::SamePartFile(doc->m_PartFilePath, partPath))
             continue;
-        if (key.isEmpty() || doc->m_CurrentChar.compare(key, Qt::CaseInsensitive) == 0)
+        if (key.isEmpty() || SameName(doc->m_CurrentChar, key))
             windows << child;
     }
     return windows;
@@ -96,9 +106,7 @@ bool CloseWindowsFirst(CInitFrame& frame, const QString& partPath, const QString
     const QList<CmyMDIChildWnd*> windows = WindowsOf(frame, partPath, key);
     if (windows.isEmpty())
         return true;
-    const bool named = partPath.endsWith(QLatin1String(".MDB"), Qt::CaseInsensitive);
-    const QString file = named ? partPath : partPath + QStringLiteral(".mdb");
-    const QString what = key.isEmpty() ? QStringLiteral("The Part File:\n\n") + file
+    const QString what = key.isEmpty() ? QStringLiteral("The Part File:\n\n") + WithPartExtension(partPath)
                                        : QStringLiteral("The Characteristic:\n\n") + key;
     const QString text = what + QStringLiteral("\n\nis shown in open windows.\n\n"
                                                "Do you wish to close those windows and delete it?");

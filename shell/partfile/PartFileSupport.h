@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class CInitFrame;
 class CmyMDIChildWnd;
 class CQuorinDoc;
@@ -24,6 +26,10 @@ QString ChoosePartFile(CInitFrame& frame, const QString& title, const QString& o
 
 // The box of a Part file that is not there.
 void ReportPartFileNotFound(const QString& path);
+
+// The Part file a chosen path names (FindPartFile), as found on disk;
+// nothing after the box that says none or several match.
+std::optional<QString> FoundPartFile(const QString& path);
 
 // The password gate for protected function `function`.
 bool FunctionAllowed(int function);

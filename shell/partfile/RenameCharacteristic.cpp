@@ -1,5 +1,7 @@
 #include "shell/partfile/RenameCharacteristic.h"
 
+#include "document/DocumentName.h"
+#include "document/DocumentSupport.h"
 #include "document/QuorinDoc.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/GenericInputDlg.h"
@@ -102,9 +104,12 @@ bool RenameInFile(db::Database& file, const QString& partPath, const QString& ol
     // The old key is bound, not quoted: a key that holds "|" is matched as
     // it is, as is the "/" that older files stored for it.
     try {
+        // A key the case folding joins to another key leaves the other's row as it is.
+        const QString column = QStringLiteral("[Characteristic ---- Dept/Process]");
+        const QString match = docsupport::HasFoldedTwin(file, oldStored) ? "StrComp(" + column + ", ?, 0) = 0"
+                                                                          : column + " = ?";
         db::BoundStatement update = file.Prepare(
-            "UPDATE [_QDZ2_Char Descriptions] SET [Characteristic ---- Dept/Process] = ? "
-            "WHERE [Characteristic ---- Dept/Process] = ? OR [Characteristic ---- Dept/Process] = ?");
+            ("UPDATE [_QDZ2_Char Descriptions] SET " + column + " = ? WHERE " + match + " OR " + match).toStdString());
         update.Bind(0, db::FieldValue::Text(newStored.toStdString()));
         update.Bind(1, db::FieldValue::Text(oldStored.toStdString()));
         update.Bind(2, db::FieldValue::Text(QString(oldStored).replace(u'|', u'/').toStdString()));
@@ -161,7 +166,7 @@ QString RenameCharacteristic(const QString& partPath, const QString& oldKey, QWi
 
     db::Database file;
     try {
-        file.Open(platform::ResolvePath((partPath + QStringLiteral(".MDB")).toStdString()));
+        file.Open(platform::ResolvePath(WithPartExtension(partPath).toStdString()));
     } catch (const db::DbException& e) {
         platform::MessageBox(kFailureText.arg(QStringLiteral("open"), partPath, QString::fromStdString(e.Description())),
                              QStringLiteral("Error Opening the Part File"), MB_ICONEXCLAMATION);

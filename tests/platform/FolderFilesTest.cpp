@@ -9,7 +9,8 @@
 namespace fs = std::filesystem;
 
 // Files by their bytes: a Latin-1 name is listed as its text, unless that
-// text is another file's name; folders and hidden files are not listed.
+// text is another file's name; a name beginning with "." is listed too
+// (a Part file may be named so); folders are not.
 TEST(FolderFilesTest, EveryFileIsListedWhateverTheBytesOfItsName)
 {
     QTemporaryDir dir;
@@ -19,6 +20,6 @@ TEST(FolderFilesTest, EveryFileIsListedWhateverTheBytesOfItsName)
     fs::create_directories(root / "folder.MDB");
     QStringList names = platform::FileNamesIn(dir.path());
     names.sort();
-    EXPECT_EQ(names, (QStringList{"a.MDB", "lat\u00e9n.MDB", "s\u00e9mi.MDB", "s\uFFFDmi.MDB"}));
+    EXPECT_EQ(names, (QStringList{".hidden.MDB", "a.MDB", "lat\u00e9n.MDB", "s\u00e9mi.MDB", "s\uFFFDmi.MDB"}));
     fs::remove_all(root); // Qt would leave the names it cannot read
 }

@@ -56,8 +56,8 @@ TEST_F(PathResolverTest, RelativePathsResolveInTheCurrentFolder)
 }
 
 // Names that differ only in case are different files: the name as given
-// when it exists; a case-blind match only when it is the one match, or the
-// one spelt as given before the extension a program appends.
+// when it exists; a case-blind match only when it is the one match. Among
+// several nothing is guessed, the extension's case neither.
 TEST_F(PathResolverTest, NamesThatDifferOnlyInCaseAreNeverTakenForEachOther)
 {
     fs::create_directories(root / "parts");
@@ -72,8 +72,8 @@ TEST_F(PathResolverTest, NamesThatDifferOnlyInCaseAreNeverTakenForEachOther)
         {R("parts/part.mdb"), R("parts/part.mdb")},
         {R("parts/PART.MDB"), R("parts/PART.MDB")},
         {R("parts/Part.Mdb"), R("parts/Part.Mdb")},       // two matches: neither
-        {R("parts/part.MDB"), R("parts/part.mdb")},       // the one spelt so before its extension
-        {R("parts/PART.mdb"), R("parts/PART.MDB")},
+        {R("parts/part.MDB"), R("parts/part.MDB")},       // two matches, however spelt before the extension
+        {R("parts/PART.mdb"), R("parts/PART.mdb")},
         {R("PARTS/only.MDB"), R("PARTS/Only.mdb")},       // one match
         {R("Parts/only.mdb"), R("Parts/only.mdb")},       // two folders match: neither
         {R("parts/"), R("parts/")},
@@ -82,6 +82,10 @@ TEST_F(PathResolverTest, NamesThatDifferOnlyInCaseAreNeverTakenForEachOther)
     for (const auto& c : cases)
         EXPECT_EQ(ResolvePath(c.given), c.expected) << c.given;
     EXPECT_FALSE(platform::PathExists(R("parts/Part.mdb")));
+    EXPECT_EQ(platform::CaseBlindMatches(R("parts/Part.Mdb")),
+              (std::vector<std::string>{R("parts/PART.MDB"), R("parts/part.mdb")}));
+    EXPECT_EQ(platform::CaseBlindMatches(R("PARTS/ONLY.MDB")), std::vector<std::string>{R("PARTS/Only.mdb")});
+    EXPECT_TRUE(platform::CaseBlindMatches(R("parts/other.mdb")).empty());
 }
 
 // A name that is not UTF-8 (Latin-1 from an older system) is found by its
@@ -112,6 +116,7 @@ TEST_F(PathResolverTest, NamesUpperCasedByTheProgramFindTheirFiles)
         {R("STRASSE.MDB"), R("stra\u00dfe.MDB")},
         {R("\u0414\u0410\u041d\u041d\u042b\u0415.mdb"), R("\u0434\u0430\u043d\u043d\u044b\u0435.MDB")},
         {R("BRULE.MDB"), R("BRULE.MDB")}, // an accent is no letter case
+        {R("Strasse.mdb"), R("stra\u00dfe.MDB")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ResolvePath(c.given), c.expected) << c.given;

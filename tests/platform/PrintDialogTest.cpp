@@ -1,11 +1,15 @@
 // The print dialog as the program opens it: the printer's name and the
 // output path show whole at the default font, however long the path.
+#include "platform/print/PrintFile.h"
 #include "platform/print/PrintJob.h"
 #include "tests/support/ScriptedModals.h"
 #include "tests/support/TextRoom.h"
 
 #include <QAbstractSpinBox>
+#include <QDir>
+#include <QFile>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -45,6 +49,49 @@ TEST(PrintDialog, ThePrinterAndTheWholeOutputPathShow)
         EXPECT_TRUE(shown.contains("Print to File (PDF)")) << shown.join('|').toStdString();
         EXPECT_TRUE(shown.contains(path)) << shown.join('|').toStdString();
     }
+}
+
+// The file a print writes never takes the name of a database: refused
+// before the job begins, and again when the job would take the name.
+TEST(PrintFile, ADatabaseIsNeverReplaced)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("SAMPLE.MDB");
+    const QByteArray database = QByteArray("SQLite format 3", 16) + "rows of a Part file";
+    const auto write = [&](const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const auto read = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    write(database);
+    EXPECT_TRUE(HoldsDatabase(path));
+    PrintFile refused(path);
+    EXPECT_FALSE(refused.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(refused.OverDatabase());
+    EXPECT_EQ(read(), database);
+
+    // A file that became a database while the job ran keeps its bytes.
+    write("an older print");
+    EXPECT_FALSE(HoldsDatabase(path));
+    PrintFile late(path);
+    ASSERT_TRUE(late.open(QIODevice::WriteOnly));
+    late.write("%PDF-1.4 pages");
+    write(database);
+    EXPECT_FALSE(late.Commit());
+    EXPECT_TRUE(late.OverDatabase());
+    EXPECT_EQ(read(), database);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"SAMPLE.MDB"});
+
+    write("an older print");
+    PrintFile plain(path);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("%PDF-1.4 pages");
+    EXPECT_TRUE(plain.Commit());
+    EXPECT_EQ(read(), "%PDF-1.4 pages");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogTemplate.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/UnwritableFolder.h"
 
@@ -175,6 +176,42 @@ TEST_F(ChartPrintTest, APrintToACaseTwinsNameLeavesTheTwinAlone)
     EXPECT_EQ(kept.readAll(), "kept as it was");
     EXPECT_EQ(testing_support::PagesIn(testing_support::WordsOf(upper)), 2);
     EXPECT_TRUE(testing_support::PhraseIn(testing_support::WordsOf(upper), "Page 2 of 2", 2).has_value());
+}
+
+// A print to a file that holds a database (the open Part file, one in
+// another letter case, GLOBAL$$.QDZ) is refused before a page is drawn: the
+// box says so, the print dialog comes again, and the file stays byte for
+// byte; the name chosen next prints.
+TEST_F(ChartPrintTest, APrintIsNeverWrittenOverAPartFile)
+{
+    ASSERT_NE(OpenWith(30), nullptr);
+    const QString global = m_Dir.filePath("GLOBAL$$.QDZ");
+    partfiles::CreatePartFile(global, "not a Part file, but a database");
+    for (const QString& target : {m_Part + ".MDB", global}) {
+        SCOPED_TRACE(target.toStdString());
+        QFile::remove(Pdf());
+        const QByteArray before = testing_support::ReadBytes(target);
+        platform::ProgramPrinter().setOutputFileName(target);
+        m_Prompts.Clear();
+        m_Prompts.Answer(platform::IDOK);
+        m_Modals.Then([](QDialog&) { return int(QDialog::Accepted); });
+        m_Modals.Then([this](QDialog& dialog) {
+            qobject_cast<QPrintDialog*>(&dialog)->printer()->setOutputFileName(Pdf());
+            return int(QDialog::Accepted);
+        });
+        ASSERT_TRUE(m_Frame.Commands().Trigger(kPrint));
+        EXPECT_EQ(m_Modals.Pending(), 0);
+        ASSERT_EQ(m_Prompts.Shown().size(), 1);
+        EXPECT_EQ(m_Prompts.Shown()[0].caption, "Please choose another name");
+        EXPECT_EQ(m_Prompts.Shown()[0].text,
+                  "The file '" + target + "' is a Part File or another database of this program.\n\n"
+                  "A print is never written over it: please choose another name for the print file.");
+        EXPECT_EQ(testing_support::ReadBytes(target), before);
+        EXPECT_EQ(testing_support::PagesIn(testing_support::WordsOf(Pdf())), 2);
+    }
+    // The open chart still reads its Part file.
+    EXPECT_EQ(m_Doc->m_NumSgs, 30);
+    platform::ProgramPrinter().setOutputFileName(Pdf());
 }
 
 // A job that cannot make its file says why, with the system's reason, and

@@ -149,7 +149,7 @@ TEST_P(ChosenSubgroupTest, ViewEditOpensTheSubgroupOfTheChartClicked)
 // the subgroups of the selection before it.
 TEST_P(ChosenSubgroupTest, AFailedSelectionStaysFailedThroughEveryRead)
 {
-    const QString warning = "WARNING. There is no field named 'FOO' in this Part File.\n\n"
+    const QString warning = "WARNING. There is no field named 'Foo' in this Part File.\n\n"
                             "Therefore, no subgroups will be used.";
     const ChosenCase reads[] = {
         {"Run an Update", [&] { RunUpdate("[Shift] <> ''", {IDOK}); }, {}},

@@ -79,7 +79,7 @@ TEST_F(DataTable, SubgroupsArriveNewestFirstAndAreHeldOldestFirst)
     EXPECT_EQ(m_Doc.m_SgValues.size(), 4u * 2);
     EXPECT_EQ(m_Doc.m_SgTexts.Count(), 4);
     EXPECT_EQ(m_Doc.m_SgTexts.Slots(), 4);
-    EXPECT_EQ(m_Doc.m_DataSQL, kSelect.toUpper());
+    EXPECT_EQ(m_Doc.m_DataSQL, kSelect);
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
@@ -308,12 +308,12 @@ TEST_F(DataTable, TheStatementIsRewrittenBeforeItRuns)
     Store();
     Open();
     const RewriteCase cases[] = {
-        {"WHERE [Time]=#08:00:00#", "[TIME] LIKE #08:00:00#", {"10/25/2004 08:00:00 A", "10/26/2004 08:00:00 B"}},
-        {"WHERE [Time] =#10:00:00#", "[TIME] LIKE #10:00:00#", {"10/26/2004 10:00:00 A"}},
+        {"WHERE [Time]=#08:00:00#", "[Time] LIKE #08:00:00#", {"10/25/2004 08:00:00 A", "10/26/2004 08:00:00 B"}},
+        {"WHERE [Time] =#10:00:00#", "[Time] LIKE #10:00:00#", {"10/26/2004 10:00:00 A"}},
         {"WHERE [Date]=Today", "[DATE]=#10/26/2004#", {"10/26/2004 08:00:00 B", "10/26/2004 10:00:00 A"}},
-        {"WHERE [Shift] <> 'A'", "[SHIFT] <> 'A'", {"10/25/2004 09:00:00 ", "10/26/2004 08:00:00 B"}},
-        {" WHERE ([Shift] = 'B')", "[SHIFT] = 'B'", {"10/26/2004 08:00:00 B"}},
-        {" WHERE [Shift] = 'A'", "[SHIFT] = 'A'", {"10/25/2004 08:00:00 A", "10/26/2004 10:00:00 A"}},
+        {"WHERE [Shift] <> 'A'", "[Shift] <> 'A'", {"10/25/2004 09:00:00 ", "10/26/2004 08:00:00 B"}},
+        {" WHERE ([Shift] = 'B')", "[Shift] = 'B'", {"10/26/2004 08:00:00 B"}},
+        {" WHERE [Shift] = 'A'", "[Shift] = 'A'", {"10/25/2004 08:00:00 A", "10/26/2004 10:00:00 A"}},
     };
     for (const RewriteCase& c : cases) {
         SCOPED_TRACE(c.condition);
@@ -368,7 +368,7 @@ protected:
         ASSERT_EQ(m_Doc.m_NumSgs, 1);
     }
     const QString m_Sql = "SELECT * FROM [" + kKey + "] WHERE [Operator] = 'X' ORDER BY [Date] DESC,[Time] DESC";
-    const QString m_Warning = "WARNING. There is no field named 'OPERATOR' in this Part File.\n\n"
+    const QString m_Warning = "WARNING. There is no field named 'Operator' in this Part File.\n\n"
                               "Therefore, no subgroups will be used.";
 };
 
@@ -377,7 +377,7 @@ TEST_F(SelectionWarnings, ASelectionOnAFieldThePartFileLacksLoadsNothing)
     m_Prompts.Answer(IDOK);
     EXPECT_TRUE(m_Doc.Read_DataTable(m_Sql, 0, 1));
     EXPECT_EQ(m_Doc.m_NumSgs, 0);
-    EXPECT_EQ(m_Doc.m_Query, "[OPERATOR] = 'X'");
+    EXPECT_EQ(m_Doc.m_Query, "[Operator] = 'X'");
     ASSERT_EQ(m_Prompts.Shown().size(), 1);
     EXPECT_EQ(m_Prompts.Shown()[0].text, m_Warning);
     EXPECT_EQ(m_Prompts.Shown()[0].caption, kAppName);
@@ -458,8 +458,8 @@ TEST_F(DeletingSubgroups, TheStatementsAreShownInTheStatusBarWhenAsked)
     const QString select = "SELECT * FROM [" + kKey + "] WHERE [Time]=#08:00:00# ORDER BY [Date] DESC,[Time] DESC";
     ASSERT_TRUE(m_Doc.Read_DataTable(select, 0, 1));
     ASSERT_FALSE(m_App.m_StatusTexts.isEmpty());
-    EXPECT_EQ(m_App.m_StatusTexts.last(), "SQL: SELECT * FROM [BORE ---- LATHE] WHERE [TIME] LIKE #08:00:00# "
-                                   "ORDER BY [DATE] DESC,[TIME] DESC.   ");
+    EXPECT_EQ(m_App.m_StatusTexts.last(), "SQL: SELECT * FROM [Bore ---- Lathe] WHERE [Time] LIKE #08:00:00# "
+                                   "ORDER BY [Date] DESC,[Time] DESC.   ");
 
     m_App.m_SpecialOptions = "SHOWSQLDELETESG";
     ASSERT_TRUE(m_Doc.DeleteSubgroups("3/7/2004", "08:00:00", "", "", 3));

@@ -67,7 +67,7 @@ TEST_F(OpenCharacteristic, ANameWithAFolderOpensThePartFileThereAndLoadsNewestFi
     EXPECT_EQ(doc.m_FileName, "P1");
     EXPECT_EQ(doc.m_CurrentChar, kBoreKey);
     EXPECT_EQ(doc.m_PartNumber, "123");
-    EXPECT_EQ(doc.m_DataSQL, "SELECT * FROM [BORE ---- LATHE]  ORDER BY [DATE] DESC,[TIME] DESC");
+    EXPECT_EQ(doc.m_DataSQL, "SELECT * FROM [Bore ---- Lathe]  ORDER BY [Date] DESC,[Time] DESC");
     ASSERT_EQ(doc.m_NumSgs, 25);
     EXPECT_EQ(doc.SgText(0, 1), "08:05:00");
     EXPECT_EQ(doc.SgText(24, 1), "08:29:00");
@@ -182,8 +182,8 @@ TEST_F(OpenCharacteristic, TheUsersQuerySelectsTheSubgroups)
     CQuorinDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(Path("P1") + "," + kBoreKey));
     EXPECT_TRUE(doc.m_SelUserQuery);
-    EXPECT_EQ(doc.m_DataSQL, "SELECT * FROM [BORE ---- LATHE]  WHERE [SHIFT] = 'B' ORDER BY [DATE] DESC,[TIME] DESC");
-    EXPECT_EQ(doc.m_Query, "[SHIFT] = 'B'");
+    EXPECT_EQ(doc.m_DataSQL, "SELECT * FROM [Bore ---- Lathe]  WHERE [Shift] = 'B' ORDER BY [Date] DESC,[Time] DESC");
+    EXPECT_EQ(doc.m_Query, "[Shift] = 'B'");
     EXPECT_EQ(Times(doc), (QStringList{"08:01:00", "08:03:00", "08:05:00"}));
 }
 

@@ -1,4 +1,5 @@
 // Opening Part files, listing and counting characteristic tables, selecting.
+#include "document/DocumentName.h"
 #include "tests/support/SpineFixture.h"
 
 #include <functional>
@@ -54,8 +55,7 @@ TEST_F(PartDatabase, NamesThatDifferOnlyInCaseOpenTheirOwnFile)
     const struct {
         const char* given;
         const char* key;
-    } cases[] = {{"part", "Lower ---- Turning"},
-                 {"part.mdb", "Lower ---- Turning"},
+    } cases[] = {{"part.mdb", "Lower ---- Turning"},
                  {"PART", "Upper ---- Turning"},
                  {"PART.MDB", "Upper ---- Turning"}};
     for (const auto& c : cases) {
@@ -69,6 +69,13 @@ TEST_F(PartDatabase, NamesThatDifferOnlyInCaseOpenTheirOwnFile)
         EXPECT_EQ(doc.m_CharTableNames, QStringList{c.key});
     }
     EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+    // "part" is part.MDB, which neither file is: both match it, and neither
+    // is taken for it.
+    const PartFileLookup several = LookUpPartFile(Path("part"));
+    EXPECT_EQ(several.status, PartFileLookup::Status::Several);
+    EXPECT_EQ(several.several, (QStringList{Path("PART.MDB"), Path("part.mdb")}));
+    EXPECT_EQ(LookUpPartFile(Path("Part.mdb")).status, PartFileLookup::Status::Several);
+    EXPECT_EQ(LookUpPartFile(Path("other")).status, PartFileLookup::Status::Missing);
 }
 
 TEST_F(PartDatabase, AConnectStringWithoutSemicolonAfterThePathOpensNothing)

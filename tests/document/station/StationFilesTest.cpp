@@ -75,30 +75,31 @@ struct PartFieldCase {
     const char* field;
     const char* fileName;
     const char* partNumber;
-    const char* key;
+    const char* written;  // the field as a line writes it again
 };
 
 // Test names carry the case name, not the bytes of the case.
 void PrintTo(const PartFieldCase& c, std::ostream* os) { *os << c.field; }
 
-class PartField : public ::testing::TestWithParam<PartFieldCase> {};
+class PartFieldSplit : public ::testing::TestWithParam<PartFieldCase> {};
 
-TEST_P(PartField, SplitsAtTheFourStars)
+TEST_P(PartFieldSplit, SplitsAtTheFourStars)
 {
     const PartFieldCase& c = GetParam();
     const StationPartField part = SplitPartField(c.field);
     EXPECT_EQ(part.fileName, c.fileName);
     EXPECT_EQ(part.partNumber, c.partNumber);
-    EXPECT_EQ(PartFileStem(part.fileName), c.key);
+    EXPECT_EQ(PartField(part.fileName, part.partNumber), c.written);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PartField,
-                         ::testing::Values(PartFieldCase{"Gear.MDB****PN-7", "Gear.MDB", "PN-7", "Gear"},
-                                           PartFieldCase{"Gear.MDB****", "Gear.MDB", "", "Gear"},
-                                           PartFieldCase{"gear.mdb", "gear.mdb", "?", "gear"},
-                                           PartFieldCase{" br\u00fbl\u00e9 .Mdb****7", " br\u00fbl\u00e9 .Mdb", "7", " br\u00fbl\u00e9 "},
-                                           PartFieldCase{"****PN", "****PN", "?", "****PN"},
-                                           PartFieldCase{".MDB****x", ".MDB", "x", ".MDB"}));
+INSTANTIATE_TEST_SUITE_P(Cases, PartFieldSplit,
+                         ::testing::Values(PartFieldCase{"Gear.MDB****PN-7", "Gear.MDB", "PN-7", "Gear.MDB****PN-7"},
+                                           PartFieldCase{"Gear.MDB****", "Gear.MDB", "", "Gear.MDB****"},
+                                           PartFieldCase{"gear.mdb", "gear.mdb", "?", "gear.mdb****?"},
+                                           PartFieldCase{" br\u00fbl\u00e9 .Mdb****7", " br\u00fbl\u00e9 .Mdb", "7", " br\u00fbl\u00e9 .Mdb****7"},
+                                           PartFieldCase{"Gear****7", "Gear", "7", "Gear.MDB****7"},
+                                           PartFieldCase{"****PN", "****PN", "?", "****PN.MDB****?"},
+                                           PartFieldCase{".MDB****x", ".MDB", "x", ".MDB****x"}));
 
 TEST_F(StationFiles, AnOpenedChartAppendsItsLineEachTime)
 {

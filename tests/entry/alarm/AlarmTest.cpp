@@ -209,8 +209,8 @@ TEST_P(AutoQuery, SelectionOfTheNewSubgroupsValue)
     EXPECT_EQ(m_Doc.m_SelUserQuery, c.query != nullptr);
     EXPECT_EQ(m_Doc.m_SelMostRecent || m_Doc.m_SelToday || m_Doc.m_SelThisWeek, c.query == nullptr);
     if (c.query) {
-        EXPECT_EQ(m_Doc.m_DataSQL, QString("SELECT * FROM [BORE ---- LINE 2]  WHERE ( %1 ) ORDER BY [DATE] DESC,"
-                                           "[TIME] DESC ; ").arg(QString(c.query).toUpper()));
+        EXPECT_EQ(m_Doc.m_DataSQL, QString("SELECT * FROM [Bore ---- Line 2]  WHERE ( %1 ) ORDER BY [Date] DESC,"
+                                           "[Time] DESC ; ").arg(QString(c.query)));
         QStringList times;
         for (int i = 0; i < m_Doc.m_NumSgs; ++i)
             times << m_Doc.SgText(i, 0) + " " + m_Doc.SgText(i, 1);

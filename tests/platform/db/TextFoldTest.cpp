@@ -44,4 +44,36 @@ TEST(TextFoldTest, CaseBlindAcrossAlphabets)
     EXPECT_EQ(CharSlice("abc", 5, 2), "");
 }
 
+// One folding for names and text criteria: letters whose capitals are
+// longer or of another form meet every spelling the engine may be given.
+TEST(TextFoldTest, FullCaseFoldingMeetsEverySpelling)
+{
+    const std::pair<const char*, const char*> same[] = {
+        {"Maß ---- Drehen", "MASS ---- DREHEN"}, {"Weiß", "weiss"},       {"Mü 5µm", "MÜ 5ΜM"},
+        {"5µm", "5μm"},                          {"ΣΟΦΟΣ", "σοφος"},      {"Διάμετρος", "ΔΙΆΜΕΤΡΟΣ"},
+        {"Đường kính", "ĐƯỜNG KÍNH"},            {"Kılıç", "KıLıÇ"},      {"ﬁle", "FILE"},
+        {"Größe ---- Prüfung", "GRÖSSE ---- PRÜFUNG"},
+    };
+    for (const auto& [a, b] : same) EXPECT_EQ(CompareCaseBlind(a, b), 0) << a << " / " << b;
+    // Dotless ı is a letter of its own: its capital I folds to i.
+    EXPECT_NE(CompareCaseBlind("Kılıç", "KILIÇ"), 0);
+    EXPECT_GT(CompareCaseBlind("Masse", "Maß"), 0);  // "mass" begins "masse"
+    EXPECT_GT(CompareCaseBlind("Maßb", "MASSA"), 0);
+}
+
+TEST(TextFoldTest, LikeFoldsTheTextAndThePatternAlike)
+{
+    const LikeCase cases[] = {
+        {"Weiß", "WEISS", true},     {"Weiß", "weiss*", true},     {"WEISS", "*ß", true},
+        {"Mü 5µm", "*5μm", true},    {"σοφος", "ΣΟΦ?Σ", true},     {"Διάμετρος", "διάμ*", true},
+        {"Đường", "đ*ng", true},     {"Kılıç", "KI*", false},
+        // "?", "#" and a set take one character of the text, however long its folding.
+        {"Weiß", "Wei?", true},      {"Straße", "Stra?e", true},   {"Weiß", "Wei??", false},
+        {"ﬁle", "?le", true},        {"Weiß", "Wei[ß]", true},     {"Weis", "Wei[ß]", false},
+        {"Weiß", "Wei[!ß]", false},  {"Weiz", "Wei[!ß]", true},    {"MASS", "MA[ß]", false},
+        {"5µm", "#μm", true},        {"Maße 5", "Ma?e #", true},
+    };
+    for (const LikeCase& c : cases) EXPECT_EQ(JetLike(c.text, c.pattern), c.match) << c.text << " LIKE " << c.pattern;
+}
+
 } // namespace

@@ -127,7 +127,7 @@ TEST_F(PartFileDialogTest, OkGivesTheFullPathWithTheDefaultExtensionUnderTheCall
         return PressAndResult(d, kIdOk);
     });
     EXPECT_EQ(dlg->DoModal(), IDOK);
-    EXPECT_EQ(dlg->GetPathName(), Path("P1.mdb"));
+    EXPECT_EQ(dlg->GetPathName(), Path("P1.MDB"));
 
     m_Modals.Press(kIdCancel);
     EXPECT_EQ(dlg->DoModal(), IDCANCEL);
@@ -174,16 +174,16 @@ TEST_F(PartFileDialogTest, TheCharacteristicsOfAPartFileAreListed)
         return PressAndResult(d, kIdOk);
     });
     EXPECT_EQ(dlg->DoModal(), IDCANCEL);
-    EXPECT_EQ(m_Listed, QStringList{Path("P1.mdb")});
-    EXPECT_EQ(m_FramePath, Path("P1"));
+    EXPECT_EQ(m_Listed, QStringList{Path("P1.MDB")});
+    EXPECT_EQ(m_FramePath, Path("P1.MDB"));
     EXPECT_EQ(m_Modals.Pending(), 0);
 }
 
 TEST_F(PartFileDialogTest, APartFileThatCannotBeUsedMayBeDeletedPastThePasswordGate)
 {
     using Status = CharacteristicListing::Status;
-    const QString noChars = "There are no characteristics in the Part File:\n\n%1.mdb \n\nDo you wish to delete the Part File?";
-    const QString notOpened = "Since we were unable to open the Part File:\n\n%1.mdb \n\nDo you wish to delete the Part File?";
+    const QString noChars = "There are no characteristics in the Part File:\n\n%1.MDB \n\nDo you wish to delete the Part File?";
+    const QString notOpened = "Since we were unable to open the Part File:\n\n%1.MDB \n\nDo you wish to delete the Part File?";
     struct Case {
         const char* what;
         Status status;

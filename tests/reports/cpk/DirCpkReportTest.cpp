@@ -261,6 +261,19 @@ TEST_F(DirCpkReportTest, NamesThatDifferOnlyInCaseAreEachReported)
     EXPECT_EQ(Across("Total Reported:"), "Total Reported: 2 2");
 }
 
+// A Part file whose name begins with "." is one of the folder's *.MDB.
+TEST_F(DirCpkReportTest, APartFileWhoseNameBeginsWithADotIsReported)
+{
+    MakeVariablePart(".5 INCH PIN.MDB", "DOT", "Dot ---- Turning");
+    MakeVariablePart("Pin.MDB", "PLAIN", "Plain ---- Turning");
+    Run(Check(Dlg::kVariableOnlyId));
+
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join(" | ").toStdString();
+    EXPECT_EQ(Across("DOT"), "DOT Dot Turning 3 3 10.1000 0.4000 0.1720 R/d2 0.969 Cpk: 0.775");
+    EXPECT_EQ(Across("PLAIN"), "PLAIN Plain Turning 3 3 10.1000 0.4000 0.1720 R/d2 0.969 Cpk: 0.775");
+    EXPECT_EQ(Across("Total Reported:"), "Total Reported: 2 2");
+}
+
 // A ";" in a name and a name that is not UTF-8: one row each, with the
 // file's own part number and subgroups, and all three in the totals.
 TEST_F(DirCpkReportTest, NamesWithASemicolonOrInLatin1GiveOneRowEach)

@@ -20,6 +20,8 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 
 using namespace platform;
 using dostest::DosHeaderBytes;
@@ -56,7 +58,7 @@ protected:
     // the conversion; `stopAfter` stops it at that poll of the cancel.
     int Convert(int stopAfter = -1)
     {
-        const std::string folder = m_Dos.Path() + "/";
+        const std::string folder = (m_Folder.empty() ? m_Dos.Path() : m_Folder) + "/";
         DosScan scan = ScanDosHeaders(folder, FindDosHeaderFiles(folder), m_Boxes, {});
         ArrangeDosTree(scan.tree, DosTreeStopStage(options::OptionText(m_State.m_SpecialOptions.toStdString())));
         m_Tree = scan.tree;
@@ -110,6 +112,7 @@ protected:
     QTemporaryDir m_Work;
     QString m_Dest;
     dostest::DosFolder m_Dos;
+    std::string m_Folder;  // the folder converted, when not m_Dos's own
     dostest::RecordedBoxes m_Boxes;
     testing_support::ScopedAppState m_State;
     testing_support::ScriptedPrompts m_Prompts;
@@ -152,6 +155,18 @@ TEST_F(DosConversionTest, OnePartFilePerPartNumberWithItsDescriptionAndCharacter
     part.Open(Part("PN-100.MDB").toStdString());
     EXPECT_TRUE(part.HasTable("Dia ---- process"));
     EXPECT_TRUE(part.HasTable("Len ---- process"));
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+// A part number written as inch sizes are (".5 INCH PIN") names a Part file
+// that every listing shows; the part number itself keeps its dot.
+TEST_F(DosConversionTest, APartNumberBeginningWithADotMakesAFileEveryListingShows)
+{
+    m_Dos.Write("HEADR1", Header(".5 INCH PIN", "Dia"));
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_EQ(DestPartFiles(), QStringList{"_5 INCH PIN.MDB"});
+    EXPECT_EQ(partfiles::Rows(Part("_5 INCH PIN.MDB"), "SELECT [Part Number] FROM [_QDZ1_Part Description]"),
+              QList<QStringList>{{".5 INCH PIN"}});
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
@@ -725,6 +740,34 @@ TEST_F(DosSubgroupConversionTest, RecordsBecomeRowsWithRepairedTimesAndValuesAsT
               "unreadable values, 1 moved to a free time, 0 not placed");
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "DOS Conversion");
     EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONINFORMATION));
+}
+
+// The data file is read from the header's own folder, by the name's case
+// as the DOS program wrote it or else case-blind in that folder: never
+// from a folder beside it whose name differs in letter case.
+TEST_F(DosSubgroupConversionTest, TheDataFileIsReadFromTheHeadersOwnFolder)
+{
+    const std::string own = m_Dos.Path() + "/dos", twin = m_Dos.Path() + "/DOS";
+    std::filesystem::create_directories(own);
+    std::filesystem::create_directories(twin);
+    std::ofstream(own + "/HEADR1", std::ios::binary)
+        << Header("PN-1", "Dia", {{kDosDataKind, "S3,"}, {kDosSubgroupCount, "1"}});
+    std::ofstream(twin + "/DATA1", std::ios::binary) << DataFile({{{0, "3/7"}, {8, "9:05"}, {97, "  9.99  9.98  9.97"}}});
+    m_Folder = own;
+    for (const char* dataName : {"DATA1", "data1"}) {
+        SCOPED_TRACE(dataName);
+        for (const QString& name : DestFiles())
+            QFile::remove(Part(name));
+        std::filesystem::remove(own + "/DATA1");
+        std::filesystem::remove(own + "/data1");
+        std::ofstream(own + "/" + dataName, std::ios::binary)
+            << DataFile({{{0, "3/7"}, {8, "9:05"}, {97, "  1.11  1.12  1.13"}}});
+        m_Prompts.Clear();
+        m_Prompts.Answer({IDOK});
+        EXPECT_EQ(Convert(), 0);
+        EXPECT_EQ(Rows("PN-1.MDB", "Dia ---- process", "[Sample 1], [Sample 2], [Sample 3]"),
+                  (QList<QStringList>{{"1.11", "1.12", "1.13"}}));
+    }
 }
 
 TEST_F(DosSubgroupConversionTest, ADataFileCutShortOrMissingKeepsItsWholeRecordsAndTheRunGoesOn)

@@ -36,9 +36,9 @@ TEST(DosFileNamesTest, HighestFileNumberFollowsTheSpecialOptions)
 TEST(DosFileNamesTest, DataFilePaths)
 {
     const std::vector<std::pair<const char*, std::optional<std::string>>> cases = {
-        {"C:\\Dos\\headr12", "C:\\DOS\\DATA12"},
+        {"C:\\Dos\\headr12", "C:\\Dos\\DATA12"},       // the folder as written, the name upper-cased
         {"C:\\DOS\\HEADR0005", "C:\\DOS\\DATA0005"},
-        {"/srv/dos/headr7", "/SRV/DOS/DATA7"},
+        {"/srv/dos/headr7", "/srv/dos/DATA7"},
         {"HEADR12", std::nullopt},              // no folder
         {"C:\\DRIVER\\HEAD12", std::nullopt},   // its only 'R' lies in the folder
     };
@@ -88,6 +88,8 @@ TEST(DosFileNamesTest, PartNumbersAsFileNames)
         {"", "Unknown Part Number"},
         {"     ", "Unknown Part Number"},
         {"M\xC3\xBCller 7", "M\xC3\xBCller 7"},
+        {".5 INCH PIN", "_5 INCH PIN"},   // never a name that begins with "."
+        {"  ..5  ", "_.5"},
     };
     for (const auto& [number, name] : cases)
         EXPECT_EQ(DosPartFileName(number), name) << number;

@@ -169,6 +169,20 @@ TEST_F(DirectorySummaryTest, NamesThatDifferOnlyInCaseAreEachReportedAsThemselve
     EXPECT_TRUE(Has("Total Characteristics Reported: 2"));
 }
 
+// A Part file whose name begins with "." is one of the folder's *.MDB.
+TEST_F(DirectorySummaryTest, APartFileWhoseNameBeginsWithADotIsReported)
+{
+    MakePart(".5 INCH PIN.MDB", "P-DOT", {"Dot ---- Turning"});
+    MakePart("Pin.MDB", "P-PLAIN", {"Plain ---- Turning"});
+    Run(false);
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{});
+    EXPECT_TRUE(Has("File Name: " + Part(".5 INCH PIN.MDB")));
+    EXPECT_TRUE(Has("Part Number: P-DOT"));
+    EXPECT_TRUE(Has("File Name: " + Part("Pin.MDB")));
+    EXPECT_TRUE(Has("Total Part Files Reported: 2"));
+    EXPECT_TRUE(Has("Total Characteristics Reported: 2"));
+}
+
 // A ";" in a name and a name that is not UTF-8: each file is read as
 // itself, once, with its own subgroups, and counted.
 TEST_F(DirectorySummaryTest, NamesWithASemicolonOrInLatin1AreEachReportedOnceAsThemselves)

@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QTemporaryDir>
 #include <list>
+#include <tuple>
 
 using namespace charsheet_test;
 using platform::Control;
@@ -233,6 +234,27 @@ TEST_F(CharacteristicClone, NoGoesToTheFileDialogForAnotherPartFile)
         EXPECT_EQ(Edit(&s, Req::kDeptProcessId)->text(), "Press 2");
         EXPECT_EQ(Edit(&s, Req::kUslId)->text(), "40");
     });
+    EXPECT_EQ(m_Prompts.Shown().size(), 1);
+}
+
+// Of two Part files whose names differ only in the extension's case, the
+// clone reads the one picked.
+TEST_F(CharacteristicClone, TheFilePickedIsReadNeverItsCaseTwin)
+{
+    const QString open = MakePart("PN105", {"Bore ---- Lathe 3"});
+    for (const auto& [name, number, key] : {std::tuple{"part.mdb", "LOWER", "Diameter ---- Turning"},
+                                            std::tuple{"part.MDB", "UPPER", "Surface ---- Final"}}) {
+        partfiles::CreatePartFile(m_Dir.filePath(name), number);
+        partfiles::AddCharacteristic(m_Dir.filePath(name), partfiles::Characteristic(key));
+    }
+    OpenWindow(open, "Bore ---- Lathe 3");
+    m_Prompts.Answer(platform::IDNO);
+    CloneInSheet(
+        [&] {
+            PickFile(m_Dir.filePath("part.mdb"));
+            Choose({"Diameter ---- Turning"}, "Diameter ---- Turning");
+        },
+        [](CQDZPropertySheet& s) { EXPECT_EQ(s.windowTitle(), "Cloning PN: LOWER, CH: Diameter"); });
     EXPECT_EQ(m_Prompts.Shown().size(), 1);
 }
 

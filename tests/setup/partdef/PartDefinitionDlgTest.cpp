@@ -192,6 +192,22 @@ TEST_F(PartDefinitionDlg, AFieldNamedAsAnotherInOtherLettersIsNotAddedTwice)
     });
 }
 
+// So in letters whose other case is longer: "MASS" is "Maß".
+TEST_F(PartDefinitionDlg, AFieldNamedAsAnotherByTheCaseFoldingIsNotAddedTwice)
+{
+    AddUserField("Maß", "Text", "8,R");
+    AddUserField("MASS", "Text", "6,R");
+    CPartDefinitionDlg dlg;
+    RunDialog(dlg, [](CPartDefinitionDlg& d) {
+        EXPECT_EQ(d.m_FieldsToChoose->count(), 9);
+        Select(d.m_FieldsToChoose, {7, 8});
+        PressButton(&d, Dlg::kAddId);
+        EXPECT_EQ(Lines(d.m_FieldsInFile),
+                  (QStringList{Dlg::kRequiredDate, Dlg::kRequiredTime, "Maß\tText\t8\t\t\tx"}));
+        return PressAndResult(d, kIdCancel);
+    });
+}
+
 TEST_F(PartDefinitionDlg, AddingNeedsTheCaretLineSelected)
 {
     CPartDefinitionDlg dlg;

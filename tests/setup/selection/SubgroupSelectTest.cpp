@@ -346,7 +346,7 @@ TEST_F(SubgroupSelection, TheLoaderFindsTheConditionOfTheStatement)
     Store({"03/09/2004", "03/10/2004"});
     Pick(&CQuorinDoc::m_SelToday)(m_Doc);
     EXPECT_EQ(Load(), QStringList{"03/10/2004"});
-    EXPECT_EQ(m_Doc.m_Query, "[DATE] = #03/10/04#");
+    EXPECT_EQ(m_Doc.m_Query, "[Date] = #03/10/04#");
     EXPECT_EQ(m_Doc.m_SelectionTitle, "Today's SGs");
 }
 
@@ -359,7 +359,7 @@ TEST_F(SubgroupSelection, AYearsTextWithoutAYearIsRefusedByTheEngine)
     EXPECT_EQ(m_Doc.m_SelectionTitle, "Year of last");
     ASSERT_EQ(m_Prompts.Shown().size(), 2);
     EXPECT_TRUE(m_Prompts.Texts()[0].startsWith("An error occurred trying to Select data using the following statement:"));
-    EXPECT_TRUE(m_Prompts.Texts()[0].contains("#01/01/LAST#"));
+    EXPECT_TRUE(m_Prompts.Texts()[0].contains("#01/01/last#"));
     EXPECT_EQ(m_Prompts.Texts()[1],
               "WARNING. The selection of subgroups could not be run on this Part File.\n\nTherefore, no subgroups will be used.");
 }

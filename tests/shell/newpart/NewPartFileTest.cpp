@@ -1,6 +1,7 @@
 // Creating a Part file from the master file and characteristics in it, as a
 // user does it from the File menu: the dialogs in their order, the boxes,
 // and the rows and tables the Part file then holds.
+#include "charts/view/Quorinch.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/PartFileDialog.h"
@@ -16,6 +17,7 @@
 #include "setup/charsheet/CQDZPropertySheet.h"
 #include "setup/partdef/PartDefinitionDlg.h"
 #include "tests/shell/windows/WindowsFixture.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/PartFiles.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/WritingStation.h"
@@ -241,6 +243,29 @@ TEST_F(NewPartFile, ACaseTwinOfAnExistingFileIsMadeBesideIt)
     EXPECT_TRUE(Tables(m_Dir.filePath("GEAR.MDB")).contains("Bore ---- Grinding"));
 }
 
+// A new part.mdb beside part.MDB is built and opened as itself: "Open now"
+// opens its characteristic, and part.MDB stays byte for byte.
+TEST_F(NewPartFile, ANewFileBesideItsExtensionsCaseTwinOpensAsItself)
+{
+    const QString upper = m_Dir.filePath("part.MDB");
+    partfiles::CreatePartFile(upper, "UPPER");
+    partfiles::AddCharacteristic(upper, partfiles::Characteristic("Surface ---- Final"));
+    const QByteArray upperBytes = testing_support::ReadBytes(upper);
+    ChooseFile(m_Dir.filePath("part.mdb"));
+    DefinePart();
+    FillRequiredInfo("Bore", "Grinding");
+    m_Prompts.Answer(IDYES);
+    m_Frame.OnNewPartFile();
+    Settle();
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{kOpenQuestion});
+    EXPECT_EQ(ActiveDocumentName(), m_Dir.filePath("part.mdb") + ",Bore ---- Grinding");
+    CQuorinDoc* doc = CInitFrame::DocumentOf(m_Frame.ActiveChild());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_DbPath, m_Dir.filePath("part.mdb"));
+    EXPECT_EQ(doc->m_PartNumber, "part");
+    EXPECT_EQ(testing_support::ReadBytes(upper), upperBytes);
+}
+
 // A name whose journal ("-journal" added) would pass the folder's limit of
 // 255 bytes is refused with the limit named, and the dialog comes again.
 TEST_F(NewPartFile, ANameTooLongForItsJournalIsRefusedAndTheDialogComesAgain)
@@ -395,6 +420,29 @@ TEST_F(NewCharacteristic, AKeyWithPointsGetsItsTableWithMiddleDotsAndOpensByItsN
     EXPECT_EQ(Rows(m_Path, "SELECT [Characteristic ---- Dept/Process] FROM [_QDZ2_Char Descriptions]"),
               QList<QStringList>{{QString::fromUtf8("O\u00B7D\u00B7 ---- Grinding")}});
     EXPECT_EQ(ActiveDocumentName(), m_Dir.filePath("PN7") + ",O.D. ---- Grinding");
+}
+
+// Names in letters whose capitals are longer or of another form are made
+// and open at once as made, their chart with them.
+TEST_F(NewCharacteristic, NamesInEveryAlphabetAreMadeAndOpen)
+{
+    const std::pair<QString, QString> names[] = {
+        {"Maß", "Drehen"}, {"Διάμετρος", "Τόρνος"}, {"Kılıç", "Montaj"}, {"Đường kính", "Tiện"},
+        {"Größe", "Prüfung"}, {"Dicke 5µm", "Läppen"}, {"Σοφός", "Λείανση"},
+    };
+    for (const auto& [name, dept] : names) {
+        SCOPED_TRACE(name.toStdString());
+        m_Prompts.Clear();
+        FillRequiredInfo(name, dept);
+        m_Prompts.Answer(IDYES);
+        m_Frame.EditCharacteristicWizard(true, true);
+        Settle();
+        const QString key = name + " ---- " + dept;
+        EXPECT_EQ(m_Prompts.Texts(), QStringList{kOpenQuestion});
+        EXPECT_TRUE(Tables(m_Path).contains(key));
+        EXPECT_EQ(ActiveDocumentName(), m_Dir.filePath("PN7") + "," + key);
+        EXPECT_NE(dynamic_cast<CQuorinChart*>(m_Frame.ActiveChild()->widget()), nullptr);
+    }
 }
 
 TEST_F(NewCharacteristic, ARefusedDescriptionRowLeavesNoSubgroupTable)

@@ -74,7 +74,7 @@ TEST_F(DeletePartFile, TheJournalGoesWithTheFileAndOnlyOneThatStaysIsNoted)
         m_Frame.OnDeletePartFile();
         EXPECT_FALSE(QFile::exists(part + ".MDB"));
         EXPECT_EQ(QFileInfo::exists(journal), c.stuck);
-        QStringList expected{SureText(part + ".mdb")};
+        QStringList expected{SureText(part + ".MDB")};
         if (c.stuck)
             expected << "The LDB file was not deleted.";
         EXPECT_EQ(m_Prompts.Texts(), expected);
@@ -117,7 +117,7 @@ protected:
     static QString AllGone(const QString& part)
     {
         return "You have chosen to delete all of the Characteristics in the file:\n\n" + part
-               + ".mdb \n\nDo you wish to delete the Part File also?";
+               + ".MDB \n\nDo you wish to delete the Part File also?";
     }
 };
 

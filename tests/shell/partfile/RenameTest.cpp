@@ -131,6 +131,19 @@ TEST_F(ChangeIdentification, AFailingUpdateLeavesTableAndRowUnderTheOldKey)
     EXPECT_EQ(DescriptionKeys(m_Part), (QStringList{kOld, "Bore 2 ---- Lathe 3"}));
 }
 
+// Another row whose key is the same name only in other letters (a file
+// may hold "Mass" beside "Maß") keeps its key: only the row of the
+// characteristic chosen is renamed.
+TEST_F(ChangeIdentification, ARowOfTheSameNameInOtherLettersKeepsItsKey)
+{
+    partfiles::RunSql(m_Part + ".MDB", {"INSERT INTO [_QDZ2_Char Descriptions] ([Characteristic ---- Dept/Process]) "
+                                        "VALUES ('BORE ---- LATHE 3')"});
+    Rename({{"Bore 2", "Lathe 3"}});
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+    EXPECT_EQ(TableNames(m_Part), QStringList{"Bore 2 ---- Lathe 3"});
+    EXPECT_EQ(DescriptionKeys(m_Part), (QStringList{"BORE ---- LATHE 3", "Bore 2 ---- Lathe 3"}));
+}
+
 // Older files hold a table named with "|" whose key has "/" in its place,
 // or "|" as well. Opening such a characteristic says so and names the
 // command that mends it; Change Identification then renames the table and

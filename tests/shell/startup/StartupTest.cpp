@@ -419,12 +419,13 @@ TEST_F(StartupTest, TheFileSwitchOpensTheCharacteristicAndTheRecentListReopensIt
     EXPECT_EQ(doc->m_PartNumber, "PN101");
     EXPECT_EQ(doc->m_CurrentChar, "Diameter ---- Stamping");
     ASSERT_EQ(app.m_RecentFiles.Names().size(), 1);
-    EXPECT_EQ(app.m_RecentFiles.Names()[0], part + ",Diameter ---- Stamping");
+    // The file is pn101.mdb: its name keeps its extension.
+    EXPECT_EQ(app.m_RecentFiles.Names()[0], part + ".mdb,Diameter ---- Stamping");
 
     frame->MdiArea()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     emit frame->TopMenu("File")->aboutToShow();
-    EXPECT_EQ(frame->Commands().Action(57616)->text(), "&1 " + part + ",Diameter ---- Stamping");
+    EXPECT_EQ(frame->Commands().Action(57616)->text(), "&1 " + part + ".mdb,Diameter ---- Stamping");
     ASSERT_TRUE(frame->Commands().Trigger(57616));
     EXPECT_EQ(windows(), (QStringList{"chart H", "entry"}));
     EXPECT_TRUE(prompts.Shown().isEmpty()) << prompts.Texts().join("|").toStdString();
@@ -862,7 +863,7 @@ TEST_F(StartupTest, TheCharacteristicsButtonReadsThePartFileTyped)
         modals.Then(typeAndPress(name + ".MDB"));
         run();
         ASSERT_FALSE(prompts.Shown().isEmpty()) << name.toStdString();
-        EXPECT_TRUE(prompts.Shown().last().text.endsWith(Path(name) + ".mdb \n\nDo you wish to delete the Part File?"))
+        EXPECT_TRUE(prompts.Shown().last().text.endsWith(Path(name) + ".MDB \n\nDo you wish to delete the Part File?"))
             << prompts.Texts().join("|").toStdString();
         EXPECT_FALSE(QFile::exists(Path(name + ".mdb"))) << name.toStdString() << prompts.Texts().join("|").toStdString();
     }
