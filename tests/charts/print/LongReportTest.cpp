@@ -195,8 +195,13 @@ TEST_F(LongReport, MarksInvalidatedSubgroupsNotesAndJoins)
         EXPECT_EQ(RowWords(1, 27 + l.line, 0, 8 * w - 2), l.number) << l.line;
         EXPECT_EQ(RowWords(1, 27 + l.line, 48 * w - 2, 50 * w - 2), l.mark) << l.line;
     }
-    // The notes, cut at 20 characters, end in "..." before the next column.
-    EXPECT_EQ(RowWords(1, 27, 61 * w - 2, 71 * w - 2), QStringList{"ABCDEFG..."});
+    // The notes, cut at 20 characters, take smaller type and then end in
+    // "..." before the next column.
+    const QStringList notes = RowWords(1, 27, 61 * w - 2, 71 * w - 2);
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].endsWith("...")) << notes[0].toStdString();
+    EXPECT_TRUE(QString("ABCDEFGHIJKLMNOPQRST").startsWith(notes[0].chopped(3))) << notes[0].toStdString();
+    EXPECT_GT(notes[0].size(), QString("ABCDEFG...").size()) << "smaller type keeps more";
     EXPECT_EQ(RowWords(1, 27, 71 * w - 2, 80 * w), (QStringList{"Shift", "B"}));
 
     // Averages 9.7 to 10.5 with the limits: step 0.04 (> 0.8 / 24), the
@@ -249,7 +254,7 @@ TEST_F(LongReport, FullWidthTextsEndBeforeTheNextColumnAndThePlots)
     } columns[] = {{50 * w, 61 * w, lot}, {61 * w, 71 * w, notes}, {71 * w, kRangeLeft, other}};
     for (int line = 0; line < 3; ++line) {
         SCOPED_TRACE(line);
-        const int top = Row(27 + line) - 6, bottom = Row(27 + line) + 14;
+        const int top = Row(27 + line) - 6, bottom = Row(28 + line) - 6;
         for (const auto& column : columns) {
             QStringList shown;
             for (const testing_support::WordBox& word : Words(1)) {

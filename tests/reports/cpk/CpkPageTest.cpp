@@ -115,7 +115,8 @@ TEST_F(CpkPageTest, SurplusAndPercentHeadings)
     EXPECT_TRUE(Has("(0-100%)", 2));
 }
 
-// A name wider than its column prints, with its dept/process, at size 8.
+// A name wider than its column prints, with its dept/process, at size 8,
+// and smaller still where size 8 does not keep it out of the next column.
 TEST_F(CpkPageTest, ANameTooWideForItsColumnPrintsAtSizeEight)
 {
     Print([](CpkPage& page) {
@@ -129,8 +130,12 @@ TEST_F(CpkPageTest, ANameTooWideForItsColumnPrintsAtSizeEight)
         ADD_FAILURE() << word.toStdString();
         return 1.0;
     };
-    EXPECT_NEAR(height("Outer") / height("Bore"), 0.8, 0.05);
+    EXPECT_LT(height("Outer") / height("Bore"), 0.85);
+    EXPECT_GT(height("Outer") / height("Bore"), 0.45);
     EXPECT_NEAR(height("Grinding") / height("Turning"), 0.8, 0.05);
+    const std::optional<Placed> name = Phrase("Outer Diameter of the Bearing Seat");
+    ASSERT_TRUE(name.has_value());
+    EXPECT_LT(testing_support::DeviceUnit(name->right), 1476) << "the name ends before the next column";
     int ones = 0;
     for (const reportpdf::WordBox& w : Words())
         ones += w.word == "1.551";
