@@ -135,7 +135,7 @@ TEST_F(CpkPageTest, ANameTooWideForItsColumnPrintsAtSizeEight)
     EXPECT_NEAR(height("Grinding") / height("Turning"), 0.8, 0.05);
     const std::optional<Placed> name = Phrase("Outer Diameter of the Bearing Seat");
     ASSERT_TRUE(name.has_value());
-    EXPECT_LT(testing_support::DeviceUnit(name->right), 1476) << "the name ends before the next column";
+    EXPECT_LT(name->right, 1476) << "the name ends before the next column";
     int ones = 0;
     for (const reportpdf::WordBox& w : Words())
         ones += w.word == "1.551";
