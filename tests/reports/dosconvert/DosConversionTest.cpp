@@ -70,9 +70,42 @@ protected:
             return polls == stopAfter;
         };
         DosConversion conversion(m_Tree, m_Files, m_Dest, hooks);
+        m_Summary.clear();
+        platform::SetPromptHandler([this](const PromptRecord& record) { return TakeBox(record); });
         const int result = conversion.Run();
+        platform::SetPromptHandler([this](const PromptRecord& record) { return m_Prompts.Take(record); });
         m_PartFiles = conversion.m_PartFiles;
         return result;
+    }
+
+    // The run's summary is kept whole in m_Summary. The boxes the tests
+    // script see it without the lines of characteristics that had no
+    // subgroups to convert, and not at all when nothing else is left: most
+    // headers here have none.
+    int TakeBox(const PromptRecord& record)
+    {
+        const bool summary = record.caption == "DOS Conversion" &&
+                             (record.text.startsWith("Subgroups converted:") ||
+                              record.text.startsWith("These were not converted:") ||
+                              record.text.startsWith("The conversion was stopped before these:"));
+        if (!summary)
+            return m_Prompts.Take(record);
+        m_Summary = record.text;
+        QStringList sections = record.text.split("\n\n");
+        static const QRegularExpression empty(": 0 of \\d+ converted(, left out by DOSCONVERT=NOSGS)?$");
+        if (sections.size() >= 2 && sections[0] == "Subgroups converted:") {
+            QStringList lines = sections[1].split('\n');
+            lines.removeIf([](const QString& line) { return empty.match(line).hasMatch(); });
+            if (lines.isEmpty())
+                sections.remove(0, 2);
+            else
+                sections[1] = lines.join('\n');
+        }
+        if (sections.isEmpty())
+            return IDOK;
+        PromptRecord shown = record;
+        shown.text = sections.join("\n\n");
+        return m_Prompts.Take(shown);
     }
 
     QString Part(const QString& name) const { return m_Dest + name; }
@@ -116,6 +149,7 @@ protected:
     DosTree m_Tree;
     std::vector<std::string> m_Files;
     QStringList m_PartFiles;
+    QString m_Summary; // the end box of the last run, whole
     // Called at every poll of the cancel with its number.
     std::function<void(int)> m_AtPoll;
 };
@@ -467,13 +501,35 @@ TEST_F(DosConversionTest, NoAttrLeavesAttributeCharacteristicsOut)
     m_Dos.Write("HEADR1", Header("PN-1", "Flaws", {{kDosDataKind, "ATTRIBUTE"}}));
     m_Dos.Write("HEADR2", Header("PN-1", "Dia"));
     m_State.m_SpecialOptions = "DOSCONVERT=NOATTR";
+    m_Prompts.Answer(IDOK);
     EXPECT_EQ(Convert(), 0);
     EXPECT_EQ(CharRows("PN-1.MDB", "[Characteristic ---- Dept/Process]"),
               QList<QStringList>{{"Dia ---- process"}});
     db::Database part;
     part.Open(Part("PN-1.MDB").toStdString());
     EXPECT_FALSE(part.HasTable("Flaws ---- process"));
-    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+    // The summary names every characteristic: the one converted without
+    // subgroups, and the one left out with the keyword that left it out.
+    EXPECT_EQ(m_Summary, "Subgroups converted:\n\nPN-1.MDB, Dia ---- process: 0 of 0 converted\n\n"
+                         "These were not converted:\n\n" +
+                             QString::fromStdString(HeaderPath("HEADR1")) +
+                             ": attribute data, left out by DOSCONVERT=NOATTR");
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
+}
+
+// A part number of attribute characteristics alone, all left out: each
+// has its reason before the part number's.
+TEST_F(DosConversionTest, NoAttrNamesItselfForAnAttributeOnlyPartNumber)
+{
+    m_Dos.Write("HEADR1", Header("PN-9", "Flaws", {{kDosDataKind, "ATTRIBUTE"}}));
+    m_State.m_SpecialOptions = "DOSCONVERT=NOATTR";
+    m_Prompts.Answer(IDOK);
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_EQ(m_Summary, "These were not converted:\n\n" + QString::fromStdString(HeaderPath("HEADR1")) +
+                             ": attribute data, left out by DOSCONVERT=NOATTR\n" + Part("PN-9.MDB") +
+                             ": not made, none of its characteristics could be converted");
+    EXPECT_EQ(DestFiles(), QStringList{});
 }
 
 TEST_F(DosConversionTest, AHeaderCutShortLeavesOutItsCharacteristicOrItsWholePartNumber)
@@ -498,7 +554,9 @@ TEST_F(DosConversionTest, AHeaderCutShortLeavesOutItsCharacteristicOrItsWholePar
         EXPECT_TRUE(texts[i].startsWith(QString::fromStdString("An error occured reading the file '" +
                                                                HeaderPath(i == 0 ? "HEADR2" : "HEADR4") + "'")))
             << texts[i].toStdString();
-    EXPECT_EQ(texts[2], QString::fromStdString("These were not converted:\n\n" + HeaderPath("HEADR2") +
+    EXPECT_EQ(texts[2], QString::fromStdString("Subgroups converted:\n\nPN-1.MDB, Dia ---- process: 0 of 0 converted\n"
+                                               "PN-1.MDB, Len ---- process: 0 of 0 converted\n\n"
+                                               "These were not converted:\n\n" + HeaderPath("HEADR2") +
                                                ": the header could not be read\n" + HeaderPath("HEADR4") +
                                                ": the header could not be read\n") +
                             Part("PN-2.MDB") + ": not made, the header of its first characteristic could not be read");
@@ -869,6 +927,8 @@ TEST_F(DosSubgroupConversionTest, NoSubgroupsWithNoSgs)
     m_State.m_SpecialOptions = "DOSCONVERT=NOSGS";
     EXPECT_EQ(Convert(), 0);
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+    EXPECT_EQ(m_Summary, "Subgroups converted:\n\nPN-100.MDB, Dia  1_5 ---- process: 0 of " +
+                             QString::number(kDia12Records.size()) + " converted, left out by DOSCONVERT=NOSGS");
     EXPECT_TRUE(Rows("PN-100.MDB", "Dia  1_5 ---- process", "[Time]").isEmpty());
 }
 
