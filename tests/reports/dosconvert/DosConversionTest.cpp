@@ -208,6 +208,10 @@ TEST_F(DosConversionTest, FieldListOfAPartNumber)
         {"", {TraceField({"Gauge", "Probe"}), TraceField({"GAUGE", "Temp"})},
          kFixed + kFixedTrace +
              QStringList{"Gauge", "Probe", "Unknown", "Unknown#8", "Unknown#9", "Temp", "Invalidated"}},
+        // "|", a tab and other control characters would cut the field
+        // list's lines: they become '_' as '.' does.
+        {"", {TraceField({"Lot|x", "Gauge\tA", "Re\x01m"})},
+         kFixed + kFixedTrace + QStringList{"Lot_x", "Gauge_A", "Re_m", "Unknown", "Unknown#9", "Invalidated"}},
         {"DOSCONVERT=NOTES", {TraceField(six), TraceField({"Gauge"})},
          kFixed + QStringList{"M6", "M7", "M8", "M9", "M10", "Notes"} + kFixedTrace + QStringList{"Invalidated"}},
     };
@@ -735,12 +739,13 @@ const std::vector<Texts> kDia12Records = {
 class DosSubgroupConversionTest : public DosConversionTest {
 protected:
     // HEADR12 and its DATA12 of `records`; the header announces `count` subgroups.
-    void WriteDia12(const std::string& data, const std::string& count = "4")
+    void WriteDia12(const std::string& data, const std::string& count = "4",
+                    const QStringList& traceNames = {"Gauge", "Probe", "Temp", "Lot", "Remark"})
     {
         m_Dos.Write("HEADR12", Header("PN-100", "Dia. 1.5",
                                       {{kDosDataKind, "S3,"},
                                        {kDosOptions, "KB DATA(D) [1.0,0.5,0.2] {0.5,0.1}"},
-                                       {kDosTraceNames, TraceField({"Gauge", "Probe", "Temp", "Lot", "Remark"})},
+                                       {kDosTraceNames, TraceField(traceNames)},
                                        {kDosSubgroupCount, count}}));
         m_Dos.Write("DATA12", data);
     }
@@ -783,6 +788,21 @@ TEST_F(DosSubgroupConversionTest, RecordsBecomeRowsWithRepairedTimesAndValuesAsT
               "unreadable values, 1 moved to a free time, 0 not placed");
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "DOS Conversion");
     EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONINFORMATION));
+}
+
+// Traceability names with "|" or a tab take '_' for it; the characteristic
+// and its subgroups are converted with their texts under those names.
+TEST_F(DosSubgroupConversionTest, TraceNamesWithABarOrATabConvertWithTheirSubgroups)
+{
+    WriteDia12(DataFile(kDia12Records), "4", {"Lot|x", "Gauge\tA", "Temp", "Lot", "Remark"});
+    m_Prompts.Answer({IDOK});
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_EQ(Rows("PN-100.MDB", "Dia  1_5 ---- process", "[Lot_x], [Gauge_A], [Sample 1]").first(),
+              (QStringList{"O'Neil", "G7", "10.1"}));
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_TRUE(m_Prompts.Shown()[0].text.startsWith("Subgroups converted:\n\nPN-100.MDB, Dia  1_5 ---- process: 4 of 4 "
+                                                     "converted"))
+        << m_Prompts.Shown()[0].text.toStdString();
 }
 
 TEST_F(DosSubgroupConversionTest, ADataFileCutShortOrMissingKeepsItsWholeRecordsAndTheRunGoesOn)
