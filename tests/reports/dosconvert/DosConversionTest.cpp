@@ -10,6 +10,7 @@
 #include "tests/support/PartFiles.h"
 #include "tests/support/ScopedAppState.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/UnwritableFolder.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -498,6 +499,23 @@ TEST_F(DosConversionTest, AnUndefinedSizeIsWarnedAndTakenAsFive)
     EXPECT_EQ(Convert(), 0);
     EXPECT_EQ(m_Prompts.Texts(), QStringList{kDosUndefinedSizeWarning});
     EXPECT_EQ(CharRows("PN-1.MDB", "[SG Size]"), QList<QStringList>{{"5"}});
+}
+
+// A destination no file can be made in: the copy's box gives the system's
+// reason.
+TEST_F(DosConversionTest, AnUnwritableDestinationSaysAccessWasDenied)
+{
+    m_Dos.Write("HEADR1", Header("PN-1", "Dia"));
+    testing_support::ScopedUnwritableFolder locked(m_Dest);
+    if (!locked.IsSet())
+        GTEST_SKIP() << "the folder cannot be made unwritable here";
+    m_Prompts.Answer({IDNO, IDOK});
+    Convert();
+    ASSERT_FALSE(m_Prompts.Shown().isEmpty());
+    EXPECT_TRUE(m_Prompts.Shown()[0].text.startsWith("The error 'Access was denied' occurred while copying the file:"))
+        << m_Prompts.Shown()[0].text.toStdString();
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error creating a Part File");
+    EXPECT_EQ(DestFiles(), QStringList{});
 }
 
 TEST_F(DosConversionTest, NoAttrLeavesAttributeCharacteristicsOut)
