@@ -267,4 +267,43 @@ TEST_F(SummaryPageTest, TotalsAndTheCancelLine)
     EXPECT_LE(cancel.left, kMargin + 25);
 }
 
+// A title of 255 characters, names at the full length of their columns and
+// figures near 1E300 on four papers: nothing meets and nothing leaves the
+// paper; three close limits read apart.
+TEST_F(SummaryPageTest, LongTextsAndHugeFiguresKeepToTheirPlacesOnEveryPaper)
+{
+    m_Doc.m_PartNumber = "7700-123-456-789-ABCDEF-0001-XYZ-99";
+    m_Doc.m_PartDescription = "Stamped steel bracket RH";
+    m_Doc.m_CustomerName = "Northwind Gears and Axles Ltd Europ";
+    m_Doc.m_FmtSpecs = m_Doc.m_FmtCalcs = "%f";
+    m_Doc.m_USL = 1e300;
+    m_Doc.m_Target = 5e299;
+    m_Doc.m_LSL = -1e300;
+    m_Doc.m_UCLx = -1.0002e300;
+    m_Doc.m_LCLx = -1.0593e300;
+    m_Doc.m_UCLr = 1.0298e300;
+    m_Doc.m_LCLr = 0.0;
+    m_Doc.m_CadFilename = QString(60, 'W');
+    m_Doc.m_MathFormula = QString(80, 'X');
+    m_Doc.m_SpecialInst = QString(120, 'M');
+    for (QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::Letter, QPageSize::Legal, QPageSize::A3}) {
+        SCOPED_TRACE(QPageSize(paper).name().toStdString());
+        UsePaper(paper);
+        m_App.m_ReportTitle = QString("Stamping Plant Quality ").repeated(12).left(255);
+        Print([&](SummaryPage& page) {
+            page.PrintPartBlock(m_Doc, "/srv/parts/" + m_Doc.m_PartNumber + ".MDB");
+            page.PrintCharacteristic(m_Doc, "Outer Diameter of the Bearing Seat", "Grinding and Honing Line 4", 12,
+                                     true, true);
+            page.PrintTotals(1, 1);
+        });
+        const QStringList faults = Faults();
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        // As many digits as the value has, where they fit.
+        EXPECT_TRUE(Has("UCLx: -1.0002E+300")) << Texts().join('\n').toStdString();
+        EXPECT_TRUE(Has("LCLx: -1.0593E+300"));
+        EXPECT_TRUE(Has("UCLr: 1.0298E+300"));
+        EXPECT_TRUE(Has("Customer Name:"));
+    }
+}
+
 } // namespace
