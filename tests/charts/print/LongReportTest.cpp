@@ -3,6 +3,7 @@
 // 2352 beside it.
 #include "charts/print/LongReport.h"
 #include "tests/charts/print/TablePages.h"
+#include "charts/stats/ValueFormat.h"
 
 #include <cmath>
 #include <map>
@@ -324,6 +325,36 @@ TEST(LongReportScale, EveryRangeGetsAStep)
     EXPECT_NEAR(wide.step, 200000.0, 1e-3) << "3,000,000 over 24 intervals";
     EXPECT_LE(wide.low, 0.0);
     EXPECT_GE(wide.High(), 3000000.0);
+}
+
+// Averages and ranges near 1E300 in "%f": the figures and the scale ends
+// keep to their columns in exponent form of three digits or more, and no
+// two words meet.
+TEST_F(LongReport, FiguresNear1E300KeepToTheirColumns)
+{
+    m_Doc.m_FmtCalcs = m_Doc.m_FmtScale = "%f";
+    m_Stats.m_UCL = 1.0593e300;
+    m_Stats.m_CentreLine = 1.0298e300;
+    m_Stats.m_LCL = 1.0002e300;
+    m_Stats.m_UCLR = 2.1e298;
+    m_Stats.m_CentreLineR = 1e298;
+    for (double v : {1.0002e300, 1.0298e300, 1.0593e300, 1.0301e300})
+        Add(v, 1.2345e298);
+    PrintReport({1});
+    const QRectF area(18, 18, 612 - 36, 792 - 36);
+    // The heading "ooc" stands letter above letter half a line apart: the
+    // boxes of those letters overlap in their empty ascent, not in ink.
+    QList<testing_support::WordBox> words = testing_support::WordsOf(Pdf());
+    words.removeIf([](const testing_support::WordBox& w) { return w.word == "o" || w.word == "c"; });
+    const QStringList faults = testing_support::Collisions(words, 1, area);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    int figures = 0;
+    for (const testing_support::WordBox& word : Words(1))
+        if (word.word.contains("E+")) {
+            ++figures;
+            EXPECT_GE(stats::SignificantDigits(word.word.toStdString()), 3) << word.word.toStdString();
+        }
+    EXPECT_GE(figures, 8) << "four averages and four ranges";
 }
 
 } // namespace

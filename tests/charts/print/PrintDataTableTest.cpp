@@ -5,6 +5,7 @@
 #include "tests/charts/print/TablePages.h"
 
 #include "platform/draw/Colour.h"
+#include "charts/stats/ValueFormat.h"
 
 #include <map>
 
@@ -332,6 +333,55 @@ TEST_F(Listing, AttributeCountsFollowTheirDescriptions)
     const Placed afterShort = Phrase("1.000000").value_or(Placed{});
     EXPECT_NEAR(afterShort.left, 300 + 2 * column / 3, 2);
     EXPECT_NEAR(Phrase("0.060000").value_or(Placed{}).left, afterShort.left, 2) << "under the last count";
+}
+
+// Samples near 1E300 in "%f", a number field of 1E13, their plotted
+// statistics and attribute counts of 1E13: each cell keeps to its column
+// (fewer digits, exponent form, smaller type) and no two words meet.
+TEST_F(Listing, HugeFiguresAndCountsKeepToTheirColumns)
+{
+    struct Case {
+        const char* name;
+        int attribute;
+        QList<FieldSpec> fields;
+        std::vector<double> values;
+    } cases[] = {
+        {"variable", 0,
+         {{"Date", "Date", "10,IR"}, {"Sample 1", "sample", "10,IR"}, {"Sample 2", "sample", "10,IR"},
+          {"Count", "number", "10,IR"}},
+         {-1.0002e300, 1.0298e300, 1e13}},
+        {"attribute", 1,
+         {{"Date", "Date", "10,IR"}, {"Desc_#1", "text", "20,IR"}, {"Count_#1", "sample", "10,IR"},
+          {"Pieces", "sample", "10,IR"}},
+         {1.23456789e13, 9.87654321e13}},
+    };
+    m_App.m_SpecialOptions = "PRINTSTATS";
+    // Within the limits: no underline under the figures.
+    m_Doc.m_USL = 1e308;
+    m_Doc.m_LSL = -1e308;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fields(c.fields);
+        m_Doc.m_AttributeFlag = c.attribute;
+        m_Doc.m_FmtSamps = m_Doc.m_FmtCalcs = "%f";
+        m_Stats = {};
+        for (int i = 0; i < 12; ++i) {
+            Subgroup({"10/25/2004", "Scratch on the left flange"}, c.values);
+            m_Stats.m_UpperValues.push_back(-1.0593e300);
+            m_Stats.m_LowerValues.push_back(2.0596e300);
+        }
+        PrintListing({2});
+        const QRectF area(18, 18, 612 - 36, 792 - 36);
+        const QStringList faults = testing_support::Collisions(testing_support::WordsOf(Pdf()), 1, area);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        QStringList figures;
+        for (const auto& w : Words(1))
+            if (w.word.contains("E+"))
+                figures << w.word;
+        ASSERT_FALSE(figures.isEmpty());
+        for (const QString& figure : figures)
+            EXPECT_GE(stats::SignificantDigits(figure.toStdString()), 3) << figure.toStdString();
+    }
 }
 
 } // namespace
