@@ -501,6 +501,28 @@ TEST_F(DosConversionTest, AnUndefinedSizeIsWarnedAndTakenAsFive)
     EXPECT_EQ(CharRows("PN-1.MDB", "[SG Size]"), QList<QStringList>{{"5"}});
 }
 
+// Fifty part numbers of two characteristics each, one of them attribute
+// data left out: the summary has a line for each of the 100.
+TEST_F(DosConversionTest, TheSummaryOfFiftyPartNumbersHasALineForEveryCharacteristic)
+{
+    int header = 0;
+    for (int p = 1; p <= 50; ++p)
+        for (const char* name : {"Dia", "Flaws"}) {
+            Fields more;
+            if (QString(name) == "Flaws")
+                more[kDosDataKind] = "ATTRIBUTE";
+            m_Dos.Write("HEADR" + std::to_string(++header), Header("PN-" + std::to_string(p), name, more));
+        }
+    m_State.m_SpecialOptions = "DOSCONVERT=NOATTR";
+    m_Prompts.Answer(IDOK);
+    EXPECT_EQ(Convert(), 0);
+    const QStringList lines = m_Summary.split('\n');
+    for (int p = 1; p <= 50; ++p)
+        EXPECT_TRUE(lines.contains(QString("PN-%1.MDB, Dia ---- process: 0 of 0 converted").arg(p))) << p;
+    EXPECT_EQ(lines.filter(": attribute data, left out by DOSCONVERT=NOATTR").size(), 50);
+    EXPECT_EQ(DestFiles().size(), 50);
+}
+
 // A destination no file can be made in: the copy's box gives the system's
 // reason.
 TEST_F(DosConversionTest, AnUnwritableDestinationSaysAccessWasDenied)
