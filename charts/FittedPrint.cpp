@@ -89,7 +89,8 @@ FittedPrint FitPrintedFigure(const QString& format, double value, int height, co
     const std::string own = stats::FormatValue(format.toStdString(), value);
     if (fits(QString::fromStdString(own), height))
         return {QString::fromStdString(own), height};
-    const int fewest = std::min(kFewestDigits, stats::SignificantDigits(own));
+    // A form that shows the whole value loses nothing, however few its digits.
+    const int fewest = std::min({kFewestDigits, stats::SignificantDigits(own), stats::DigitsOf(value)});
     std::vector<QString> readable, all;
     for (const std::string& form : stats::FigureForms(format.toStdString(), value)) {
         all.push_back(QString::fromStdString(form));

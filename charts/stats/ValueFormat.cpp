@@ -120,8 +120,8 @@ std::string Rebuilt(const Conversion& c, int places, char letter)
     return c.before + '%' + c.flagsAndWidth + '.' + std::to_string(places) + letter + c.after;
 }
 
-// The fewest significant digits, at most 15, that give the value as
-// exactly as 15 do: more would only add zeros.
+} // namespace
+
 int DigitsOf(double value)
 {
     const double full = platform::ReadNumber(platform::FormatText("%.14E", value));
@@ -130,8 +130,6 @@ int DigitsOf(double value)
             return digits;
     return 15;
 }
-
-} // namespace
 
 std::vector<std::string> FigureForms(const std::string& format, double value)
 {

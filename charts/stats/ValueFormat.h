@@ -21,6 +21,10 @@ std::vector<std::string> FigureForms(const std::string& format, double value);
 // figure (an exponent's digits are not counted): "0.0120" has 3, "0.000" none.
 int SignificantDigits(const std::string& form);
 
+// The fewest significant digits, at most 15, that give the value as
+// exactly as 15 do: more would only add zeros ("1E+06" for a million).
+int DigitsOf(double value);
+
 // The number read back from FormatValue(format, value), for many values of
 // one format. A format that is one fixed conversion alone ("%7.3f") rounds
 // without text; any other goes through the text.

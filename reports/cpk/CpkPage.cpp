@@ -278,8 +278,7 @@ void CpkPage::PrintParetoLine(const stats::DefectTally::Slot& slot, double total
     const int gap = TextWidth("w");
     const int left = ColumnX(1) + 10;
     const int depth = int(std::min(m.W, m.T - m.U) * double(0.0041666668f));
-    const QString label = QString::fromStdString(slot.text) + ":";
-    Text(label, ColumnX(1) - TextWidth(label));
+    TextEndingAt(QString::fromStdString(slot.text) + ":", m.margin, ColumnX(1));
     const int right = left + int(scale * slot.count) + gap + 1;
     DrawBox(left, CurrentY(), right, CurrentY() + 2 * m.lineHeight / 3 - 1, depth, 0xC0C0C0, 0x808080, 104, 4, &Dc());
     const QString share = slot.count == total ? QString(" (100%)")

@@ -130,6 +130,19 @@ void ReportPage::FigureIn(const QString& format, double value, int x, int right)
     PrintFigureIn(format, value, x, m_CurrentY, right - TextWidth(" "), kBlack, m_FontFace, m_FontHeight, &m_dc);
 }
 
+void ReportPage::TextEndingAt(const QString& text, int left, int right) const
+{
+    auto width = [&](const QString& t, int height) {
+        int cx = 0;
+        MeasureText(t, m_FontFace, height, &cx, nullptr, &m_dc);
+        return cx;
+    };
+    const FittedPrint fitted =
+        FitPrintedText(text, m_FontHeight, [&](const QString& t, int height) { return width(t, height) <= right - left; });
+    TextOutSimple(fitted.text, right - width(fitted.text, fitted.height), m_CurrentY + m_FontHeight - fitted.height,
+                  kBlack, kWhite, m_FontFace, fitted.height, &m_dc);
+}
+
 int ReportPage::RightEdge() const
 {
     return m.W - TextWidth("N");

@@ -64,6 +64,8 @@ public:
     // N puts the text's first N characters, as they are, left of x.
     void TextIn(const QString& text, int x, int right, int decimalTab = 0, bool bold = false) const;
     void FigureIn(const QString& format, double value, int x, int right) const;
+    // A text that ends at `right`, kept from reaching `left` the same way.
+    void TextEndingAt(const QString& text, int left, int right) const;
     // The right edge texts keep to: a letter's width inside the paper.
     int RightEdge() const;
 

@@ -5,8 +5,9 @@
 #include "tests/charts/print/TablePages.h"
 
 #include "platform/draw/Colour.h"
-#include "charts/stats/ValueFormat.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 using namespace tablepages;
@@ -176,9 +177,11 @@ TEST_F(Listing, ATextOfFortyCharactersTakesThreeRows)
     EXPECT_EQ(RowWords(1, 15, left, right), QStringList{"89abcd"});
     EXPECT_EQ(RowWords(1, 16, left, right), (QStringList{"J.", "Smith"}));
     EXPECT_EQ(RowWords(1, 16, 0, 300), QStringList{"Operator"});
-    // A piece wider than the column is made smaller to about its width.
+    // A piece wider than the column is made smaller to about its width,
+    // short of the next column by a blank.
     const Placed piece = Phrase("ABCDEFGHIJKLMNOPQ").value_or(Placed{});
-    EXPECT_NEAR(piece.right, right, 6);
+    EXPECT_LT(piece.right, right - 5);
+    EXPECT_GT(piece.right, right - 30);
 }
 
 TEST_F(Listing, AValueOutOfSpecificationIsUnderlinedAndRedOnRequest)
@@ -320,7 +323,10 @@ TEST_F(Listing, AttributeCountsFollowTheirDescriptions)
     EXPECT_EQ(RowWords(1, 16, 0, 300), (QStringList{"Chart", "Value", "(P)"}));
     const int column = 420;
     EXPECT_EQ(RowWords(1, 13, 300, 300 + column), QStringList{"50.00"});
-    EXPECT_EQ(RowWords(1, 14, 300, 300 + column), (QStringList{"SURFACE", "SCRATCHES", "2.000000"}));
+    // The count after a long description takes fewer decimals to end in
+    // its column, before the next subgroup's description.
+    EXPECT_EQ(RowWords(1, 14, 300, 300 + column), (QStringList{"SURFACE", "SCRATCHES", "2.00"}));
+    EXPECT_LT(Phrase("2.00").value_or(Placed{}).right, 300 + column);
     EXPECT_EQ(RowWords(1, 15, 300, 300 + column), (QStringList{"Dent", "1.000000"}));
     // Five rows below the band row; the next band starts 5 + 3 rows down.
     EXPECT_EQ(RowWords(1, 18), (QStringList{"Subgroup", "#:", "6"}));
@@ -328,7 +334,7 @@ TEST_F(Listing, AttributeCountsFollowTheirDescriptions)
     platform::ImageDC measure({1, 1});
     const int digit = measure.TextExtent("0", platform::Font{"Arial", 34}).width();
     const Placed description = Phrase("SURFACE SCRATCHES").value_or(Placed{});
-    const Placed afterText = Phrase("2.000000").value_or(Placed{});
+    const Placed afterText = Phrase("2.00").value_or(Placed{});
     EXPECT_NEAR(afterText.left, description.right + digit, 4);
     const Placed afterShort = Phrase("1.000000").value_or(Placed{});
     EXPECT_NEAR(afterShort.left, 300 + 2 * column / 3, 2);
@@ -374,13 +380,20 @@ TEST_F(Listing, HugeFiguresAndCountsKeepToTheirColumns)
         const QRectF area(18, 18, 612 - 36, 792 - 36);
         const QStringList faults = testing_support::Collisions(testing_support::WordsOf(Pdf()), 1, area);
         EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
-        QStringList figures;
-        for (const auto& w : Words(1))
-            if (w.word.contains("E+"))
-                figures << w.word;
-        ASSERT_FALSE(figures.isEmpty());
-        for (const QString& figure : figures)
-            EXPECT_GE(stats::SignificantDigits(figure.toStdString()), 3) << figure.toStdString();
+        // Every figure in exponent form reads as one of the values to three
+        // digits at least.
+        std::vector<double> values = c.values;
+        values.insert(values.end(), {-1.0593e300, 2.0596e300});
+        int figures = 0;
+        for (const auto& w : Words(1)) {
+            if (!w.word.contains("E+"))
+                continue;
+            ++figures;
+            const double read = w.word.toDouble();
+            EXPECT_TRUE(std::any_of(values.begin(), values.end(), [&](double v) { return std::fabs(read / v - 1) < 5e-3; }))
+                << w.word.toStdString();
+        }
+        EXPECT_GT(figures, 0);
     }
 }
 

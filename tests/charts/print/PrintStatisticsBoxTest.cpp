@@ -428,8 +428,8 @@ INSTANTIATE_TEST_SUITE_P(
                     s.m_PctWithin = 0.0;
                 },
                 "",
-                {{11, "Tol: 1.000 Control Limits Control Limits SD: 4.30E+299 6SD/Tol(Cr): 3E+300 ZU: -0.000 % Above USL: 50.00"},
-                 {12, "USL: 10.500 UCLx: 2.3E+299 UCLr: 2.10E+300 +3SD: 1.31E+300 Tol/6SD(Cp): 0.000 ZL: 0.000 % Below LSL: 50.00"}}},
+                {{11, "Tol: 1.000 Control Limits Control Limits SD: 4.30E+299 6SD/Tol(Cr): 2.58E+300 ZU: -0.000 % Above USL: 50.00"},
+                 {12, "USL: 10.500 UCLx: 2.3E+299 UCLr: 2.1E+300 +3SD: 1.31E+300 Tol/6SD(Cp): 0.000 ZL: 0.000 % Below LSL: 50.00"}}},
         // Three limits alike in their first digits: each keeps three
         // significant digits, in smaller type where it must, and reads apart.
         Crowded{"ThreeCloseLimitsOf1E300",
