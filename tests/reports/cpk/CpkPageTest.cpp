@@ -186,8 +186,8 @@ TEST_F(CpkPageTest, APassEndsWithADoubleRuleAlsoWithoutRows)
 }
 
 // A title of 255 characters, part numbers at the full length of their
-// column and figures near 1E300 and counts of 1E13 on four papers: nothing
-// meets and nothing leaves the paper.
+// column, in ordinary, wide and Chinese letters, and figures near 1E300 and
+// counts of 1E13 on four papers: nothing meets and nothing leaves the paper.
 TEST_F(CpkPageTest, LongTextsAndHugeFiguresKeepToTheirPlacesOnEveryPaper)
 {
     stats::CpkCharResult huge;
@@ -206,31 +206,40 @@ TEST_F(CpkPageTest, LongTextsAndHugeFiguresKeepToTheirPlacesOnEveryPaper)
     counts.totalNonconformities = 1.23456789e13;
     counts.totalNonconforming = 9.87654321e12;
     counts.cpk = 0.99;
-    const QString part = "7700-123-456-789-ABCDEF-0001-XYZ-99";
     const CpkRowFormats formats{"%f", "%f", false, 1.0};
-    for (QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::Letter, QPageSize::Legal, QPageSize::A3}) {
-        SCOPED_TRACE(QPageSize(paper).name().toStdString());
-        UsePaper(paper);
-        m_App.m_ReportTitle = QString("Stamping Plant Quality ").repeated(12).left(255);
-        Print([&](CpkPage& page) {
-            page.PrintDirReportHeader(CpkPass::Variable);
-            page.PrintRows({MakeCpkRow(huge, CpkPass::Variable, part, "Outer Diameter of the Bearing Seat",
-                                       "Grinding and Honing Line 4", formats)},
-                           CpkPass::Variable);
-            page.PrintDirReportHeader(CpkPass::Attribute);
-            page.PrintRows({MakeCpkRow(counts, CpkPass::Attribute, part, "Flaws", "Paint", formats)},
-                           CpkPass::Attribute);
-        });
-        const QStringList faults = Faults();
-        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
-        // Each figure in exponent form with at least three digits, close to
-        // its value.
-        for (double value : {huge.average, huge.rBar, huge.sigma}) {
-            bool found = false;
-            for (const WordBox& w : Words())
-                found = found || (w.word.contains("E+") && stats::SignificantDigits(w.word.toStdString()) >= 3 &&
-                                  std::fabs(w.word.toDouble() / value - 1) < 1e-3);
-            EXPECT_TRUE(found) << value << ": " << Texts().join(' ').toStdString();
+    const struct {
+        QString part, title;
+    } texts[] = {
+        {"7700-123-456-789-ABCDEF-0001-XYZ-99", QString("Stamping Plant Quality ").repeated(12).left(255)},
+        {QString(35, 'W'), QString(255, 'M')},
+        {QString::fromUtf8("零件编号北方齿轮与车轴有限公司欧洲分部零件编号北方齿轮与车轴有限"),
+         QString::fromUtf8("冲压厂质量报告").repeated(37).left(255)},
+    };
+    for (const auto& [part, title] : texts) {
+        for (QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::Letter, QPageSize::Legal, QPageSize::A3}) {
+            SCOPED_TRACE(QPageSize(paper).name().toStdString() + " " + part.toStdString());
+            UsePaper(paper);
+            m_App.m_ReportTitle = title;
+            Print([&](CpkPage& page) {
+                page.PrintDirReportHeader(CpkPass::Variable);
+                page.PrintRows({MakeCpkRow(huge, CpkPass::Variable, part, "Outer Diameter of the Bearing Seat",
+                                           "Grinding and Honing Line 4", formats)},
+                               CpkPass::Variable);
+                page.PrintDirReportHeader(CpkPass::Attribute);
+                page.PrintRows({MakeCpkRow(counts, CpkPass::Attribute, part, "Flaws", "Paint", formats)},
+                               CpkPass::Attribute);
+            });
+            const QStringList faults = Faults();
+            EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+            // Each figure in exponent form with at least three digits, close to
+            // its value.
+            for (double value : {huge.average, huge.rBar, huge.sigma}) {
+                bool found = false;
+                for (const WordBox& w : Words())
+                    found = found || (w.word.contains("E+") && stats::SignificantDigits(w.word.toStdString()) >= 3 &&
+                                      std::fabs(w.word.toDouble() / value - 1) < 1e-3);
+                EXPECT_TRUE(found) << value << ": " << Texts().join(' ').toStdString();
+            }
         }
     }
 }
