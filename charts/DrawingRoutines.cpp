@@ -1,5 +1,6 @@
 #include "charts/DrawingRoutines.h"
 
+#include "charts/FittedPrint.h"
 #include "charts/stats/ValueFormat.h"
 #include "platform/draw/DrawingMessages.h"
 #include "platform/draw/RecordingDC.h"
@@ -313,9 +314,10 @@ int TextOutSimple(const QString& text, int x, int y, COLORREF textColour, COLORR
 }
 
 // Without any device context the text is measured as on the screen.
-int MeasureText(const QString& text, const QString& fontFace, int height, int* cx, int* cy, DeviceContext* dc)
+int MeasureText(const QString& text, const QString& fontFace, int height, int* cx, int* cy, DeviceContext* dc,
+                int weight)
 {
-    const Font font{fontFace, height, FW_NORMAL};
+    const Font font{fontFace, height, weight};
     TargetDC target(dc);
     const QSize extent = target ? target->TextExtent(text, font) : RecordingDC().TextExtent(text, font);
     if (cx)
@@ -348,24 +350,7 @@ QString ElideText(const QString& text, const QString& fontFace, int height, int 
         MeasureText(candidate, fontFace, height, &cx, nullptr, dc);
         return cx <= width;
     };
-    if (fits(text))
-        return text;
-    const QString dots = QStringLiteral("...");
-    if (!fits(dots))
-        return {};
-    auto head = [&](qsizetype n) {
-        QString kept = text.left(n);
-        while (kept.endsWith(u' '))
-            kept.chop(1);
-        return kept + dots;
-    };
-    // The longest head that fits, found by halving: widths grow with it.
-    qsizetype fitting = 0, tooLong = text.size();
-    while (tooLong - fitting > 1) {
-        const qsizetype middle = (fitting + tooLong) / 2;
-        (fits(head(middle)) ? fitting : tooLong) = middle;
-    }
-    return head(fitting);
+    return fits(text) ? text : CutText(text, fits);
 }
 
 int GetWindowOffset(const QWidget* window, int* top, int* left, int* right, int* bottom, DeviceContext*)

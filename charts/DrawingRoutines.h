@@ -62,10 +62,10 @@ int TextOut2(const QString& text, int x, int y, int decimalTab, COLORREF textCol
 int TextOutSimple(const QString& text, int x, int y, COLORREF textColour, COLORREF backColour,
                   const QString& fontFace, int height, platform::DeviceContext* dc);
 
-// Width and height of the text in the face at `height`, weight 400 (the
-// height is taken as it is, bold or not).
+// Width and height of the text in the face at `height`, weight 400 unless
+// another is given (the height is taken as it is, bold or not).
 int MeasureText(const QString& text, const QString& fontFace, int height, int* cx, int* cy,
-                platform::DeviceContext* dc);
+                platform::DeviceContext* dc, int weight = platform::FW_NORMAL);
 
 // The text when it is at most `width` wide at `height`; otherwise its
 // longest head, trailing blanks dropped, that "..." follows within `width`;

@@ -1,6 +1,7 @@
 #include "charts/print/BlankDataSheet.h"
 
 #include "charts/DrawingRoutines.h"
+#include "charts/FittedPrint.h"
 #include "document/TextFiles.h"
 #include "document/options/OptionKeywords.h"
 #include "platform/os/PathResolver.h"
@@ -32,6 +33,11 @@ struct SheetGrid {
     void Text(const QString& s, int x, int y) const
     {
         TextOutSimple(s, x, y, 0, kTransparentBack, font, layout.FontHeight(12), dc);
+    }
+    // A text from x kept a letter's width short of `right`.
+    void TextIn(const QString& s, int x, int y, int right) const
+    {
+        PrintTextIn(s, x, y, right - cx, 0, font, layout.FontHeight(12), dc);
     }
     void Rule(int from, int y, int to) const { DrawLine(from, y, to, y, 0, 3, platform::PS_SOLID, dc); }
     void Vertical(int x, int top, int bottom) const { DrawLine(x, top, x, bottom, 0, 3, platform::PS_SOLID, dc); }
@@ -125,9 +131,9 @@ int DrawBlankForm(const BlankFormInput& in, const options::OptionText& options, 
     int columnsEnd = y(17);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int r = 17 + int(i);
-        g.Text(rows[i].label, 2 * l.w, y(r));
+        g.TextIn(rows[i].label, 2 * l.w, y(r), g.x0);
         if (rows[i].plotNote)
-            g.Text(QStringLiteral(" Plot on Chart"), g.x1 + 2 * g.cx, y(r));
+            g.TextIn(QStringLiteral(" Plot on Chart"), g.x1 + 2 * g.cx, y(r), l.W);
         if (rows[i].rule) {
             g.Rule(g.x0, y(r) + g.cy, g.x1);
             columnsEnd = y(r) + g.cy;
@@ -157,7 +163,7 @@ void DrawNonConformityTally(const PrintLayout& l, const QString& font, int colum
     const int named = std::min<int>(int(categories.size()), 10);
     for (int k = 0; k <= 10; ++k) {
         if (k < named)
-            g.Text(categories[std::size_t(k)], left + l.w / 2, y(k) + g.e / 2);
+            g.TextIn(categories[std::size_t(k)], left + l.w / 2, y(k) + g.e / 2, g.x0);
         g.Rule(left, y(k) + g.cy, g.x1);
     }
     const int top = y(0) + g.cy - (l.m_RowHeight + g.e), bottom = y(10) + g.cy;

@@ -1,6 +1,7 @@
 #include "charts/print/LongReport.h"
 
 #include "charts/DrawingRoutines.h"
+#include "charts/FittedPrint.h"
 #include "charts/graph/GraphScale.h"
 #include "charts/print/PrintDataTable.h"
 #include "charts/stats/StatisticsBlock.h"
@@ -106,14 +107,21 @@ private:
     {
         TextOutSimple(text, x, y, kBlack, kTransparentBack, m_in.font, height ? height : m_height, m_dc);
     }
-    // A text at x that ends a blank before `limit`, or in "..." there.
-    QString Fitted(const QString& text, int x, int limit) const
+    int Blank() const
     {
-        int blank = 0, cy = 0;
-        MeasureText(" ", m_in.font, m_height, &blank, &cy, m_dc);
-        return ElideText(text, m_in.font, m_height, limit - blank - x, m_dc);
+        int blank = 0;
+        MeasureText(" ", m_in.font, m_height, &blank, nullptr, m_dc);
+        return blank;
     }
-    QString Figure(double v) const { return QString::fromStdString(stats::FormatValue(m_figures, v)); }
+    // A text or figure at x that keeps a blank before `limit`.
+    void TextIn(const QString& text, int x, int limit, int y) const
+    {
+        PrintTextIn(text, x, y, limit - Blank(), kBlack, m_in.font, m_height, m_dc);
+    }
+    void FigureIn(const std::string& format, double v, int x, int limit, int y) const
+    {
+        PrintFigureIn(QString::fromStdString(format), v, x, y, limit - Blank(), kBlack, m_in.font, m_height, m_dc);
+    }
 
     bool SizeOne() const { return m_s.m_SgSizeUsed == 1; }
     int Window() const { return m_s.m_MovingWindow; }
@@ -145,25 +153,25 @@ private:
         const bool valid = i < int(m_s.m_SgValid.size()) && m_s.m_SgValid[std::size_t(i)];
         TextOut2(QString::asprintf("%3d%s", i + 1, valid ? "    " : " inv"), 5 * w, y, 3, kBlack, kTransparentBack,
                  m_in.font, m_height, m_dc);
-        Text(SlotText(i, m_slots.date), 8 * w, y);
+        TextIn(SlotText(i, m_slots.date), 8 * w, 18 * w, y);
         QString time = SlotText(i, m_slots.time);
         if (m_in.app)
             FormatSubgroupTime(*m_in.app, 1, SlotText(i, m_slots.time), &time);
-        Text(time, 18 * w, y);
+        TextIn(time, 18 * w, (m_attribute ? 39 : 30) * w, y);
         const int firstPlot = m_attribute ? m_average.left : m_range.left;
-        Text(Fitted(SlotText(i, m_slots.lcn), 50 * w, 61 * w), 50 * w, y);
-        Text(Fitted(SlotText(i, m_slots.notes).left(20), 61 * w, 71 * w), 61 * w, y);
-        Text(Fitted(SlotText(i, m_slots.other2).left(20), 71 * w, firstPlot), 71 * w, y);
+        TextIn(SlotText(i, m_slots.lcn), 50 * w, 61 * w, y);
+        TextIn(SlotText(i, m_slots.notes).left(20), 61 * w, 71 * w, y);
+        TextIn(SlotText(i, m_slots.other2).left(20), 71 * w, firstPlot, y);
 
         const char* mark = " ";
         const double lower = m_s.m_LowerValues[std::size_t(i)], upper = m_s.m_UpperValues[std::size_t(i)];
         if (!m_attribute && lower >= 0) {
-            Text(Figure(lower), 30 * w, y);
+            FigureIn(m_figures, lower, 30 * w, 39 * w, y);
             if (lower < m_s.m_LCLR || lower > m_s.m_UCLR)
                 mark = "R";
         }
         if (upper != stats::kNoUpperPoint) {
-            Text(Figure(upper), 39 * w, y);
+            FigureIn(m_figures, upper, 39 * w, 48 * w, y);
             if (upper < m_s.m_LCL || upper > m_s.m_UCL)
                 mark = "X";
         }
@@ -225,13 +233,12 @@ private:
     void DrawScaleEnds()
     {
         const int y = Y(m_page.topRow + 1), w = m_w;
-        auto end = [&](double v) { return QString::fromStdString(stats::FormatValue(m_scaleEnds, v)); };
         if (!m_attribute) {
-            Text(end(0.0), 79 * w, y);
-            Text(end(m_range.scale.High()), 95 * w, y);
+            FigureIn(m_scaleEnds, 0.0, 79 * w, 95 * w, y);
+            FigureIn(m_scaleEnds, m_range.scale.High(), 95 * w, 103 * w, y);
         }
-        Text(end(m_average.scale.low), 103 * w, y);
-        Text(end(m_average.scale.High()), 126 * w, y);
+        FigureIn(m_scaleEnds, m_average.scale.low, 103 * w, 126 * w, y);
+        FigureIn(m_scaleEnds, m_average.scale.High(), 126 * w, m_l.W, y);
     }
 
     // The points of one plot; valid subgroups' points joined in order,

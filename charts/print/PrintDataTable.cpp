@@ -1,6 +1,7 @@
 #include "charts/print/PrintDataTable.h"
 
 #include "charts/DrawingRoutines.h"
+#include "charts/FittedPrint.h"
 #include "charts/print/PrintJobPlan.h"
 #include "charts/stats/ChartSettings.h"
 #include "charts/stats/ValueFormat.h"
@@ -78,6 +79,7 @@ public:
         m_cell = m_l.FontHeight(10);
         m_heading = m_l.FontHeight(12);
         m_digitWidth = Width("0", m_cell);
+        m_blank = Width(" ", m_cell);
         m_printStats = in.options.Has(kw::kPrintStats);
         m_redOutOfSpec = in.options.Has(kw::kOosColorRed);
         stats::StatisticsInput inst;
@@ -139,15 +141,6 @@ private:
         TextOutSimple(text, x, y, colour, kTransparentBack, m_in.font, height, m_dc);
     }
 
-    // A text on line `line` of the band; left out on the pages of the
-    // band's other parts.
-    void LineText(const QString& text, int x, int band, int line, int height,
-                  COLORREF colour = platform::kBlack) const
-    {
-        if (Shown(line))
-            Text(text, x, LineY(band, line), height, colour);
-    }
-
     bool IsCount(const Field& f) const { return m_attribute && f.type == "sample" && f.name.startsWith("Count_"); }
     bool IsDescription(const Field& f) const { return m_attribute && f.type == "text" && f.name.startsWith("Desc_#"); }
 
@@ -174,7 +167,7 @@ private:
         for (const Field& f : m_fields) {
             if (!f.listed || IsCount(f))
                 continue;
-            LineText(Label(f), x, band, used, m_cell);
+            LineCell({Label(f)}, x, m_labelWidth, band, used, m_cell);
             used += LinesOfWidth(f.width);
         }
         if (!m_printStats || !Shown(used))
@@ -182,97 +175,107 @@ private:
         QString upper = m_in.app && m_in.app->m_MedianMode ? "Median" : "Average";
         if (m_attribute)
             upper = QString("Chart Value (%1)").arg(m_in.chartLetter);
-        Text(upper, x, LineY(band, used), m_cell);
+        LineCell({upper}, x, m_labelWidth, band, used, m_cell);
         if (!m_attribute) {
             const bool sigma = m_in.options.Has(kw::kXBarS) && m_in.stats && m_in.stats->m_SgSizeUsed >= 2;
-            LineText(sigma ? "Std Dev" : "Range", x, band, used + 1, m_cell);
+            LineCell({sigma ? "Std Dev" : "Range"}, x, m_labelWidth, band, used + 1, m_cell);
         }
     }
 
-    // The text of a field of subgroup `sg`; `outOfSpec` tells a sample
+    // What a cell shows: a text, or a figure in its format.
+    struct Cell {
+        QString text;
+        std::string format; // a figure's, empty for a text
+        double value = 0.0;
+    };
+
+    // A cell on line `line` of the band from x, kept a blank short of
+    // `right`; returns where it ends.
+    int LineCell(const Cell& cell, int x, int right, int band, int line, int height,
+                 COLORREF colour = platform::kBlack) const
+    {
+        if (!Shown(line))
+            return x;
+        const int limit = right - m_blank;
+        if (!cell.format.empty())
+            return PrintFigureIn(QString::fromStdString(cell.format), cell.value, x, LineY(band, line), limit, colour,
+                                 m_in.font, height, m_dc);
+        return PrintTextIn(cell.text, x, LineY(band, line), limit, colour, m_in.font, height, m_dc);
+    }
+
+    // The cell of a field of subgroup `sg`; `outOfSpec` tells a sample
     // beyond the characteristic's limits.
-    QString CellText(const Field& f, int sg, bool* outOfSpec) const
+    Cell CellOf(const Field& f, int sg, bool* outOfSpec) const
     {
         *outOfSpec = false;
         if (f.slot >= 0) {
             const QString text = m_doc.SgText(sg, f.slot);
             if (f.name != "Time" || !m_in.app)
-                return text;
+                return {text};
             QString time;
             FormatSubgroupTime(*m_in.app, 1, text, &time);
-            return time;
+            return {time};
         }
         if (f.value < 0)
             return {};
         const double v = m_doc.SgValue(sg, f.value);
         const bool missing = v == CQuorinDoc::kMissingValue;
         if (f.type == "number")
-            return missing ? QStringLiteral("< Blank >")
-                           : QString::fromStdString(stats::FormatValue(m_numberFormat, v));
+            return missing ? Cell{QStringLiteral("< Blank >")} : Cell{{}, m_numberFormat, v};
         if (missing)
-            return QStringLiteral("   ");
+            return {QStringLiteral("   ")};
         if (!m_attribute) {
             const bool above = v > m_doc.m_USL, below = v < m_doc.m_LSL;
             *outOfSpec = m_doc.m_Unilateral == 1 ? above : m_doc.m_Unilateral == 2 ? below : above || below;
         }
-        return QString::fromStdString(stats::FormatValue(m_sampleFormat, stats::Displayed(m_display, v)));
+        return {{}, m_sampleFormat, stats::Displayed(m_display, v)};
     }
 
     // The cells of subgroup `sg` in the column at x; returns the rows used.
     int DrawCells(int sg, int x, int band)
     {
         int used = 0, lastEnd = x, statsX = x;
+        const int right = x + m_columnWidth;
         for (const Field& f : m_fields) {
             bool outOfSpec = false;
-            const QString text = CellText(f, sg, &outOfSpec);
+            const Cell cell = CellOf(f, sg, &outOfSpec);
             if (!f.listed)
                 continue;
             const int cellX = IsCount(f) ? std::max(x + 2 * m_columnWidth / 3, lastEnd + m_digitWidth) : x;
-            int drawnWidth = 0;
             if (f.width <= kPieceLength) {
-                LineText(text, cellX, band, used, m_cell, m_redOutOfSpec && outOfSpec ? kRed : platform::kBlack);
-                drawnWidth = Width(text, m_cell);
+                lastEnd = LineCell(cell, cellX, right, band, used, m_cell,
+                                   m_redOutOfSpec && outOfSpec ? kRed : platform::kBlack);
             } else {
                 const int pieces = LinesOfWidth(f.width);
-                const QString padded = text.leftJustified(f.width, ' ');
-                for (int p = 0; p < pieces; ++p) {
-                    const QString piece = padded.mid(p * kPieceLength, kPieceLength);
-                    int height = m_cell;
-                    if (const int wide = Width(piece, m_cell); wide > m_columnWidth)
-                        height = m_columnWidth * m_cell / wide;
-                    LineText(piece, cellX, band, used + p, height);
-                    drawnWidth = Width(piece, height);
-                }
+                const QString padded = cell.text.leftJustified(f.width, ' ');
+                for (int p = 0; p < pieces; ++p)
+                    lastEnd = LineCell({padded.mid(p * kPieceLength, kPieceLength)}, cellX, right, band, used + p, m_cell);
                 used += pieces - 1;
             }
-            if (outOfSpec && Shown(used)) {
-                Text(kUnderline, cellX, LineY(band, used) + std::max(3, m_cell / 10), m_cell,
-                     m_redOutOfSpec ? kRed : platform::kBlack);
-                drawnWidth = Width(kUnderline, m_cell);
-            }
-            lastEnd = cellX + drawnWidth;
+            if (outOfSpec && Shown(used))
+                lastEnd = PrintTextIn(kUnderline, cellX, LineY(band, used) + std::max(3, m_cell / 10), right - m_blank,
+                                      m_redOutOfSpec ? kRed : platform::kBlack, m_in.font, m_cell, m_dc);
             statsX = cellX;
             used += IsDescription(f) ? 0 : 1;
         }
         if (m_printStats && m_in.stats && sg < int(m_in.stats->m_UpperValues.size()))
-            used = DrawStatistics(sg, statsX, band, used);
+            used = DrawStatistics(sg, statsX, right, band, used);
         return used;
     }
 
     // The plotted values of the subgroup under its cells. A subgroup
     // without a point shows no figure.
-    int DrawStatistics(int sg, int x, int band, int used)
+    int DrawStatistics(int sg, int x, int right, int band, int used)
     {
         const double upper = m_in.stats->m_UpperValues[std::size_t(sg)];
-        const QString upperText =
-            upper == stats::kNoUpperPoint ? QString(" ") : QString::fromStdString(stats::FormatValue(m_statsFormat, upper));
-        LineText(upperText, x, band, used, m_cell);
+        if (upper != stats::kNoUpperPoint)
+            LineCell({{}, m_statsFormat, upper}, x, right, band, used, m_cell);
         ++used;
         if (m_attribute)
             return used;
         const double lower = m_in.stats->m_LowerValues[std::size_t(sg)];
-        LineText(lower < 0 ? QString(" ") : QString::fromStdString(stats::FormatValue(m_statsFormat, lower)), x,
-                 band, used, m_cell);
+        if (lower >= 0)
+            LineCell({{}, m_statsFormat, lower}, x, right, band, used, m_cell);
         return used + 1;
     }
 
@@ -284,7 +287,7 @@ private:
     bool m_attribute = false;
     int m_columns = 10;
     int m_labelWidth = 0, m_columnWidth = 0;
-    int m_cell = 0, m_heading = 0, m_digitWidth = 0;
+    int m_cell = 0, m_heading = 0, m_digitWidth = 0, m_blank = 0;
     bool m_printStats = false, m_redOutOfSpec = false;
     int m_from = 0, m_to = 0; // the band's lines this page shows
     stats::ChartSettings m_display;

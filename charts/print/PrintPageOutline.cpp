@@ -1,6 +1,7 @@
 #include "charts/print/PrintPageOutline.h"
 
 #include "charts/DrawingRoutines.h"
+#include "charts/FittedPrint.h"
 #include "platform/draw/Colour.h"
 
 #include <algorithm>
@@ -31,6 +32,10 @@ struct Page {
     {
         TextOut2(text, x, l.Row(row), tab, colour, kTransparentBack, in.font, heading, dc);
     }
+    // Where texts end on the right: a letter's width inside the paper.
+    int RightEdge() const { return l.W - Width("N", heading); }
+    // Where the inspection lines start: under the label of the date.
+    int InspectionX() const { return l.m_PrintColX[2] - Width("Date of Report:", heading); }
 };
 
 // Where the date of row 3 and the page number stand. The number keeps its
@@ -67,24 +72,23 @@ DateAndNumber PlaceDateAndNumber(const Page& p)
 }
 
 // The title centred on the page, its bottom a fifth of its height above the
-// first rule; moved left, then cut with "...", where it would run past the
-// edge or into a page number on its line.
+// first rule; moved left, then smaller, then cut, where it would run past
+// the edge or into a page number on its line.
 void DrawTitle(const Page& p, const DateAndNumber& place)
 {
     const int height = p.l.FontHeight(16);
-    int cx = 0, cy = 0;
-    MeasureText(p.in.reportTitle, p.in.font, height, &cx, &cy, p.dc);
+    int cy = 0;
+    MeasureText(p.in.reportTitle, p.in.font, height, nullptr, &cy, p.dc);
     const int y = int(p.l.m_PrintRuleY[0] - 1.2 * cy);
     const int margin = p.Width("N", p.heading);
     const int left = margin;
     const int right = place.numberOnTitleLine ? place.numberLeft - p.Width(" ", p.heading) : p.l.W - margin;
-    QString title = p.in.reportTitle;
-    if (cx > right - left) {
-        title = ElideText(title, p.in.font, height, right - left, p.dc);
-        MeasureText(title, p.in.font, height, &cx, nullptr, p.dc);
-    }
+    const FittedPrint title = FitPrintedText(p.in.reportTitle, height, [&](const QString& text, int h) {
+        return p.Width(text, h) <= right - left;
+    });
+    const int cx = p.Width(title.text, title.height);
     const int x = std::clamp(p.l.W / 2 - cx / 2, left, std::max(left, right - cx));
-    TextOutSimple(title, x, y, 0, kTransparentBack, p.in.font, height, p.dc);
+    TextOutSimple(title.text, x, y + height - title.height, 0, kTransparentBack, p.in.font, title.height, p.dc);
     if (place.numberOnTitleLine) {
         // On the title's line: their bottoms level.
         const QString number = PageNumber(p.in.page, p.in.pageCount);
@@ -104,32 +108,46 @@ void DrawDateAndPageNumber(const Page& p, const DateAndNumber& place)
     }
 }
 
+// A label whose colon ends at x, and its value after a blank, kept short
+// of `right`.
+void Labelled(const Page& p, const QString& label, const QString& value, int x, int row, int right,
+              COLORREF colour = 0)
+{
+    p.Text(label, x, row, int(label.size()));
+    PrintTextIn(" " + value, x, p.l.Row(row), right, colour, p.in.font, p.heading, p.dc);
+}
+
 void DrawHeadings(const Page& p, const DateAndNumber& place)
 {
     const OutlineInput& in = p.in;
     const int c1 = p.l.m_PrintColX[0], c2 = p.l.m_PrintColX[1];
-    p.Text("Customer Name: " + in.customerName, c1, 3, 14);
-    p.Text("Customer Code: " + in.customerCode, c2, 3, 14);
+    const int blank = p.Width(" ", p.heading);
+    // Each value ends a blank before the label that follows it on its row.
+    auto before = [&](int column, const QString& label) { return column - p.Width(label, p.heading) - blank; };
+    const int edge = p.RightEdge();
+    const int inspection = in.scatter ? edge : p.InspectionX() - blank;
+    Labelled(p, "Customer Name:", in.customerName, c1, 3, before(c2, "Customer Code:"));
+    Labelled(p, "Customer Code:", in.customerCode, c2, 3, before(p.l.m_PrintColX[2], "Date of Report:"));
     DrawDateAndPageNumber(p, place);
-    p.Text("Part Number: " + in.partNumber, c1, 4, 12);
-    p.Text("Description: " + in.partDescription, c2, 4, 12);
+    Labelled(p, "Part Number:", in.partNumber, c1, 4, before(c2, "Description:"));
+    Labelled(p, "Description:", in.partDescription, c2, 4, inspection);
     if (in.scatter) {
-        p.Text("Characteristic (Y): " + CharacteristicOf(in.currentChar), c1, 5, 19);
-        p.Text("Characteristic (X): " + CharacteristicOf(in.xCharKey), c1, 6, 19);
+        Labelled(p, "Characteristic (Y):", CharacteristicOf(in.currentChar), c1, 5, before(c2, "Revision Level:"));
+        Labelled(p, "Characteristic (X):", CharacteristicOf(in.xCharKey), c1, 6, edge);
     } else {
-        p.Text("Characteristic: " + CharacteristicOf(in.currentChar), c1, 5, 15);
-        p.Text("Dept / Process: " + DeptProcessOf(in.currentChar), c1, 6, 15);
+        Labelled(p, "Characteristic:", CharacteristicOf(in.currentChar), c1, 5, before(c2, "Revision Level:"));
+        Labelled(p, "Dept / Process:", DeptProcessOf(in.currentChar), c1, 6, inspection);
     }
-    p.Text("Revision Level: " + in.revision, c2, 5, 15);
+    Labelled(p, "Revision Level:", in.revision, c2, 5, inspection);
 }
 
 void DrawInspectionInfo(const Page& p)
 {
-    const int x = p.l.m_PrintColX[2] - p.Width("Date of Report:", p.heading);
+    const int x = p.InspectionX();
     const InspectionLines lines =
         BreakInspectionInfo(p.in.inspectionInfo, x, p.l.W, [&p](const QString& text) { return p.Width(text, p.heading); });
     for (int i = 0; i < 3; ++i)
-        p.Text(lines.line[i], x, 4 + i, 0);
+        PrintTextIn(lines.line[i], x, p.l.Row(4 + i), p.RightEdge(), 0, p.in.font, p.heading, p.dc);
 }
 
 void DrawSpecialInstructions(const Page& p)
@@ -146,7 +164,7 @@ void DrawSpecialInstructions(const Page& p)
         text = text.mid(5);
         colour = kRed;
     }
-    p.Text(text, c1 + p.l.w, 7, 0, colour);
+    PrintTextIn(text, c1 + p.l.w, p.l.Row(7), p.RightEdge(), colour, p.in.font, p.heading, p.dc);
 }
 
 // A separator with its second, thinner line below (codes 101..198) or

@@ -1,6 +1,7 @@
 #include "charts/print/PrintStatisticsBox.h"
 
 #include "charts/DrawingRoutines.h"
+#include "charts/FittedPrint.h"
 #include "charts/stats/ValueFormat.h"
 #include "document/options/OptionKeywords.h"
 
@@ -39,11 +40,10 @@ public:
     {
         TextOut2(s, x, Row(row), tab, 0, kTransparentBack, m_In.font, m_Height, m_Dc);
     }
-    // A text from x, ending in "..." where it would reach `right`.
+    // A text from x, kept short of `right`.
     void Simple(const QString& s, int x, int row, int right) const
     {
-        const QString fitted = ElideText(s, m_In.font, m_Height, right - Gap() - x, m_Dc);
-        TextOutSimple(fitted, x, Row(row), 0, kTransparentBack, m_In.font, m_Height, m_Dc);
+        PrintTextIn(s, x, Row(row), right - Gap(), 0, m_In.font, m_Height, m_Dc);
     }
     void Centred(const QString& s, int a, int b, int row) const
     {
@@ -66,25 +66,13 @@ public:
     }
     // A value alone at x with tab t, in the longest form within its column:
     // moved left where it would reach the rule, shortened where even so it
-    // would meet its label; where no form fits, the fewest characters in
-    // smaller type. Not computed, it reads "undefined".
+    // would meet its label, then in smaller type. Not computed, it reads
+    // "undefined".
     void Figure(int cell, int row, const QString& format, double value, int x, int tab, int right) const
     {
         if (!std::isfinite(value))
             return Word(cell, row, kUndefined, right);
-        int origin = 0;
-        const QString text = FittedFigure(format, value, [&](const QString& form) {
-            const std::optional<int> at = Place(form, m_Height, cell, x, tab, right);
-            origin = at.value_or(0);
-            return at.has_value();
-        });
-        if (!text.isEmpty())
-            return Text(text, origin, row, 0);
-        QString shortest;
-        for (const std::string& form : stats::FigureForms(format.toStdString(), value))
-            if (shortest.isEmpty() || form.size() < std::size_t(shortest.size()))
-                shortest = QString::fromStdString(form);
-        Smaller(shortest, cell, row, x, tab, right);
+        Draw(FitPrintedFigure(format, value, m_Height, Fits(cell, x, tab, right)), cell, row, x, tab, right);
     }
     // The label with " Unilat." or "undefined" in place of its value.
     void Missing(int cell, int row, const QString& label, int labelTab, const QString& word, int right) const
@@ -93,26 +81,30 @@ public:
         Word(cell, row, word, right);
     }
     // A word in place of a value at its design place, cell + 3u with tab 2;
-    // moved left, then made smaller, to keep within the column. Smaller, it
-    // keeps its bottom on the row's.
+    // moved left, then made smaller, to keep within the column.
     void Word(int cell, int row, const QString& word, int right) const
     {
-        Smaller(word, cell, row, cell + 3 * m_u, 2, right);
-    }
-    // The text at its place, or in the largest type down to half the
-    // height that keeps it within the column, its bottom on the row's.
-    void Smaller(const QString& text, int cell, int row, int x, int tab, int right) const
-    {
-        for (int height = m_Height; height >= m_Height / 2; --height) {
-            if (const std::optional<int> at = Place(text, height, cell, x, tab, right)) {
-                TextOut2(text, *at, Row(row) + m_Height - height, 0, 0, kTransparentBack, m_In.font, height, m_Dc);
-                return;
-            }
-        }
+        const int x = cell + 3 * m_u;
+        Draw(FitPrintedText(word, m_Height, Fits(cell, x, 2, right)), cell, row, x, 2, right);
     }
     void Rule(int x, double from, double to) const { DrawLine(x, int(from), x, int(to), 0, 3, platform::PS_SOLID, m_Dc); }
 
 private:
+    FitsPlace Fits(int cell, int x, int tab, int right) const
+    {
+        return [=, this](const QString& text, int height) {
+            return Place(text, height, cell, x, tab, right).has_value();
+        };
+    }
+    // Smaller type keeps its bottom on the row's.
+    void Draw(const FittedPrint& fitted, int cell, int row, int x, int tab, int right) const
+    {
+        if (fitted.text.isEmpty())
+            return;
+        const int at = Place(fitted.text, fitted.height, cell, x, tab, right).value_or(cell + Gap());
+        TextOut2(fitted.text, at, Row(row) + m_Height - fitted.height, 0, 0, kTransparentBack, m_In.font,
+                 fitted.height, m_Dc);
+    }
     // Where `text` drawn at x with tab t starts so that its ink lies between
     // the cell (where its label ends) and `right`, a blank from the one
     // and a gap from the other: at its place, or moved left as far as it

@@ -122,6 +122,15 @@ std::string Rebuilt(const Conversion& c, int places, char letter)
 
 } // namespace
 
+int DigitsOf(double value)
+{
+    const double full = platform::ReadNumber(platform::FormatText("%.14E", value));
+    for (int digits = 1; digits < 15; ++digits)
+        if (platform::ReadNumber(platform::FormatText("%.*E", digits - 1, value)) == full)
+            return digits;
+    return 15;
+}
+
 std::vector<std::string> FigureForms(const std::string& format, double value)
 {
     std::vector<std::string> forms;
@@ -138,9 +147,24 @@ std::vector<std::string> FigureForms(const std::string& format, double value)
     for (int places = std::min(c.places, 20) - 1; places >= 0; --places)
         add(Rebuilt(c, places, exponent ? c.letter : c.letter == 'g' || c.letter == 'G' ? c.letter : 'f'));
     if (!exponent)
-        for (int places = std::min(c.places, 4); places >= 0; --places)
+        for (int places = std::min(SignificantDigits(forms.front()), DigitsOf(value)) - 1; places >= 0; --places)
             add(Rebuilt(c, places, 'E'));
     return forms;
+}
+
+int SignificantDigits(const std::string& form)
+{
+    int digits = 0;
+    bool leading = true;
+    for (char c : form) {
+        if (c == 'e' || c == 'E')
+            break;
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            continue;
+        leading = leading && c == '0';
+        digits += leading ? 0 : 1;
+    }
+    return digits;
 }
 
 FormattedRounding::FormattedRounding(const std::string& format) : m_Format(format), m_Places(FixedPlaces(format)) {}

@@ -7,6 +7,7 @@
 #include "charts/view/Quorinch.h"
 
 #include "charts/DrawingRoutines.h"
+#include "charts/FittedPrint.h"
 #include "charts/print/PrintJobPlan.h"
 #include "charts/print/PrintPageOutline.h"
 #include "charts/print/PrintTrace.h"
@@ -234,10 +235,14 @@ void CQuorinChart::PrintIncludedSubgroups(platform::DeviceContext* dc)
 
     const QString range = m_PrintLongReport ? QString::asprintf("Subgroups: 1 - %d ", m_LastShown)
                                             : QString::asprintf("Subgroups: %d - %d ", m_FirstShown, m_LastShown);
-    print(range, 3 * l.w, l.Row(20), text);
-    print(QString::asprintf("Number of invalidated subgroups: %d", m_Stats.m_NumInvalidSgs), 30 * l.w, l.Row(20), text);
-    print(QString::asprintf("Number of subgroups included in calculations: %d", m_Stats.m_NumValidSgs), 75 * l.w,
-          l.Row(20), text);
+    auto printIn = [&](const QString& s, int x, int y, int right) {
+        PrintTextIn(s, x, y, right, 0, job.font, text, dc);
+    };
+    printIn(range, 3 * l.w, l.Row(20), 29 * l.w);
+    printIn(QString::asprintf("Number of invalidated subgroups: %d", m_Stats.m_NumInvalidSgs), 30 * l.w, l.Row(20),
+            74 * l.w);
+    printIn(QString::asprintf("Number of subgroups included in calculations: %d", m_Stats.m_NumValidSgs), 75 * l.w,
+            l.Row(20), l.W - l.w);
 
     const QString kind = m_pDoc->m_SelectionTitle.left(10);
     QString selection = "Query Selection: " + m_pDoc->m_SelectionTitle;
@@ -245,7 +250,7 @@ void CQuorinChart::PrintIncludedSubgroups(platform::DeviceContext* dc)
         const QString query = m_pDoc->m_Query;
         selection = "User Query Selection: " + (query.size() >= 110 ? query.left(105) + " ..." : query);
     }
-    print(selection, 3 * l.w, l.Row(22), text);
+    printIn(selection, 3 * l.w, l.Row(22), l.W - l.w);
 }
 
 // A box at the right of the page with room for a hand-written report on

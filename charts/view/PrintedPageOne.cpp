@@ -1,6 +1,7 @@
 #include "charts/view/PrintedPageOne.h"
 
 #include "charts/DrawingRoutines.h"
+#include "charts/FittedPrint.h"
 #include "charts/print/BlankDataSheet.h"
 #include "charts/print/PrintStatisticsBox.h"
 #include "charts/print/PrintTrace.h"
@@ -153,30 +154,29 @@ void DrawPareto(CQuorinChart& c, platform::DeviceContext* dc)
 
 // Rows 67 and 68 of a histogram page: the sample counts and the shape of
 // the distribution, with the chi-squared the page's last drawing found.
+// Each item keeps short of the next on its row.
 void DrawHistogramLine(const CQuorinChart& c, const QString& font, platform::DeviceContext* dc)
 {
     const stats::StatisticsBlock& s = c.Statistics();
     const chartprint::PrintLayout& l = c.m_PrintLayout;
     const int h = l.FontHeight(12), w = l.w;
+    const QString labels[] = {QString::asprintf("Total Samples: %d", s.m_NumValidSamples), "Coef. of Skewness:",
+                              "Momental Skewness:", "Coef. of Excess:", "Kurtosis:", "Chi-squared:"};
+    const int labelX[] = {3, 27, 49, 74, 98, 120, 132};
+    for (int k = 0; k < 6; ++k)
+        PrintTextIn(labels[k], labelX[k] * w, l.Row(67), labelX[k + 1] * w - w, 0, font, h, dc);
+    PrintTextIn(QString::asprintf("%d Out of Spec", s.m_NumOutOfSpecSamples), 3 * w, l.Row(68), 28 * w - w, 0, font,
+                h, dc);
     const struct {
-        int x, row;
-        QString text;
-    } cells[] = {
-        {3 * w, 67, QString::asprintf("Total Samples: %d", s.m_NumValidSamples)},
-        {27 * w, 67, "Coef. of Skewness:"},
-        {49 * w, 67, "Momental Skewness:"},
-        {74 * w, 67, "Coef. of Excess:"},
-        {98 * w, 67, "Kurtosis:"},
-        {120 * w, 67, "Chi-squared:"},
-        {3 * w, 68, QString::asprintf("%d Out of Spec", s.m_NumOutOfSpecSamples)},
-        {28 * w, 68, QString::asprintf("%8.3f", s.m_Skewness)},
-        {51 * w, 68, QString::asprintf("%8.3f", s.m_HalfSkewness)},
-        {76 * w, 68, QString::asprintf("%8.3f", s.m_ExcessKurtosis)},
-        {98 * w, 68, QString::asprintf("%8.3f", s.m_Kurtosis)},
-        {121 * w, 68, QString::asprintf("%7.1f", c.m_ChiSquared)},
-    };
-    for (const auto& cell : cells)
-        TextOutSimple(cell.text, cell.x, l.Row(cell.row), 0, platform::kTransparentBack, font, h, dc);
+        int x;
+        const char* format;
+        double value;
+    } figures[] = {{28, "%8.3f", s.m_Skewness},       {51, "%8.3f", s.m_HalfSkewness},
+                   {76, "%8.3f", s.m_ExcessKurtosis}, {98, "%8.3f", s.m_Kurtosis},
+                   {121, "%7.1f", c.m_ChiSquared},    {132, "", 0.0}};
+    for (int k = 0; k < 5; ++k)
+        PrintFigureIn(figures[k].format, figures[k].value, figures[k].x * w, l.Row(68), figures[k + 1].x * w - w, 0,
+                      font, h, dc);
 }
 
 void DrawHistogramPage(CQuorinChart& c, const TitleInput& titles, const QString& font, platform::DeviceContext* dc)

@@ -5,6 +5,8 @@
 #include "platform/os/PathResolver.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <optional>
 
@@ -56,13 +58,31 @@ namespace {
 
 namespace db = platform::db;
 
-// The numbered code of a failed copy: the system's error where a file
-// operation failed, else the engine's reason. A missing target folder is
-// reported as a path not found, not as a missing file.
-unsigned long FailureCode(const fs::path& source, const db::CopyFailure& failure)
+// Why the system will not make `target`, or 0 where it would.
+int CreateError(const fs::path& target)
 {
-    if (failure.systemError == ENOENT && fs::exists(source))
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno == EEXIST ? 0 : errno;
+    ::close(fd);
+    ::unlink(target.c_str());
+    return 0;
+}
+
+// The numbered code of a failed copy: the system's error where a file
+// operation failed, else the engine's reason. The engine's last error of a
+// target that could not be made comes from its retry to read it, which
+// finds no file: the system is asked why it cannot be made (a missing
+// target folder is a path not found, not a missing file).
+unsigned long FailureCode(const fs::path& source, const fs::path& target, const db::CopyFailure& failure)
+{
+    if (failure.systemError == ENOENT && fs::exists(source)) {
+        std::error_code ignored;
+        if (fs::is_directory(target.parent_path(), ignored))
+            if (const int why = CreateError(target); why != 0 && why != ENOENT)
+                return platform::CopyErrorCode(why);
         return platform::CopyErrorCode(ENOTDIR);
+    }
     if (failure.systemError != 0)
         return platform::CopyErrorCode(failure.systemError);
     switch (failure.number) {
@@ -89,7 +109,7 @@ void CopyFileWithMessage(const QString& source, const QString& target, unsigned 
         pErrorText->clear();
         return;
     }
-    *pError = FailureCode(from, *failure);
+    *pError = FailureCode(from, to, *failure);
     // A source that is no sound database is told in the engine's words.
     *pErrorText = *pError != 0 ? platform::CopyErrorText(*pError) : QString::fromStdString(failure->description);
     if (*pError == 0)

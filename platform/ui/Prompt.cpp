@@ -3,9 +3,20 @@
 #include "platform/os/Clock.h"
 #include "platform/os/RegularFile.h"
 
+#include "platform/ui/ModalRunner.h"
+
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <QStringList>
 
 namespace platform {
@@ -106,6 +117,49 @@ int ShowWindowedBox(const PromptRecord& record)
     return set.answers.contains(IDCANCEL) ? IDCANCEL : set.answers.back();
 }
 
+// The text in a read-only, selectable field that scrolls, wrapped to the
+// dialog's width; the dialog as large as the text asks, within nine
+// tenths of the screen.
+int ShowScrolledBox(const PromptRecord& record)
+{
+    QDialog box(BoxParent());
+    box.setWindowTitle(record.caption);
+    auto* layout = new QVBoxLayout(&box);
+    auto* row = new QHBoxLayout;
+    if (const QMessageBox::Icon icon = BoxIcon(record.flags); icon != QMessageBox::NoIcon) {
+        auto* picture = new QLabel(&box);
+        picture->setPixmap(QMessageBox::standardIcon(icon));
+        picture->setAlignment(Qt::AlignTop);
+        row->addWidget(picture);
+    }
+    auto* text = new QPlainTextEdit(record.text, &box);
+    text->setObjectName(QStringLiteral("ScrolledText"));
+    text->setReadOnly(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    row->addWidget(text, 1);
+    layout->addLayout(row, 1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    layout->addWidget(buttons);
+
+    const QFontMetrics metrics(text->font());
+    int widest = 0;
+    const QStringList lines = record.text.split('\n');
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    const QSize chrome = box.sizeHint() - text->sizeHint();
+    const int scrollBar = box.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int frame = 2 * text->frameWidth() + 2 * int(text->document()->documentMargin());
+    const int wide = std::min(widest + frame + scrollBar + chrome.width(), room.width() * 9 / 10);
+    const int tall = std::min(int(lines.size()) * metrics.lineSpacing() + frame + chrome.height(),
+                              room.height() * 9 / 10);
+    box.resize(std::max(wide, 320), std::max(tall, 160));
+    RunModal(box);
+    return IDOK;
+}
+
 // QUORIN_PROMPT_ANSWERS="IDYES,IDNO": answers taken in order, unattended.
 bool TakeEnvironmentAnswer(int& answer)
 {
@@ -129,22 +183,32 @@ void AppendToLog(const PromptRecord& record)
     platform::AppendToFile(path.toStdString(), entry.toStdString());
 }
 
-} // namespace
-
-int MessageBox(const QString& text, const QString& caption, unsigned flags)
+int Prompt(PromptRecord record, int (*showWindowed)(const PromptRecord&))
 {
-    PromptRecord record{text, caption.isNull() ? QString(kAppName) : caption, flags, 0};
     if (InstalledPromptHandler()) {
         record.answer = InstalledPromptHandler()(record);
     } else {
         int answer = 0;
         if (TakeEnvironmentAnswer(answer))
-            record.answer = answer ? answer : DefaultAnswer(flags);
+            record.answer = answer ? answer : DefaultAnswer(record.flags);
         else
-            record.answer = ShowWindowedBox(record);
+            record.answer = showWindowed(record);
     }
     AppendToLog(record);
     return record.answer;
+}
+
+} // namespace
+
+int MessageBox(const QString& text, const QString& caption, unsigned flags)
+{
+    return Prompt({text, caption.isNull() ? QString(kAppName) : caption, flags, 0}, ShowWindowedBox);
+}
+
+int ScrolledMessageBox(const QString& text, const QString& caption, unsigned flags)
+{
+    return Prompt({text, caption.isNull() ? QString(kAppName) : caption, (flags & ~0xFu) | MB_OK, 0},
+                  ShowScrolledBox);
 }
 
 int AfxMessageBox(const QString& text, unsigned flags) { return MessageBox(text, kAppName, flags); }

@@ -39,6 +39,11 @@ struct PromptRecord {
 int MessageBox(const QString& text, const QString& caption, unsigned flags = MB_OK);
 // A box with the program's name as caption.
 int AfxMessageBox(const QString& text, unsigned flags = MB_OK);
+// A box for a text that may be longer than the screen: shown, it is a
+// dialog sized to the screen with the text scrolled and selectable, and
+// OK; its icon comes from the flags, its buttons are always OK. Handlers
+// and the log take it as any box.
+int ScrolledMessageBox(const QString& text, const QString& caption, unsigned flags = MB_OK);
 
 // Words and values of answers, "IDYES" <-> IDYES; 0 for an unknown word.
 int AnswerFromName(const QString& name);

@@ -57,17 +57,19 @@ void CpkPage::PrintDirReportHeader(CpkPass pass)
     SetSize(16);
     const int titleY = int(m_RuleY[0] - 1.2 * TextHeight(m_Titles.report));
     SetCurrentY(titleY);
-    Text(m_Titles.report, CentredX(m_Titles.report));
+    CentredText(m_Titles.report);
     Advance(2);
 
     SetSize(12);
     const int indent = TextWidth("W");
-    Text("Directory Report using Part Files from Folder:  " + m_Titles.folder, indent);
-    Text("Date of Report: " + reports::ReportDate(), int(m.W * 0.82), 15);
+    const int dateX = int(m.W * 0.82);
+    TextIn("Directory Report using Part Files from Folder:  " + m_Titles.folder, indent,
+           dateX - TextWidth("Date of Report:"));
+    Text("Date of Report: " + reports::ReportDate(), dateX, 15);
     const QString page = QString("Page %1").arg(PageNumber());
     Text(page, m.W - TextWidth("N") - TextWidth(page));
     Advance(2);
-    Text("Query Selection: " + m_Titles.query, indent);
+    TextIn("Query Selection: " + m_Titles.query, indent, RightEdge());
 
     SetSize(14);
     Advance(4);
@@ -125,7 +127,12 @@ void CpkPage::PrintRow(const CpkReportRow& row, CpkPass pass)
         if (k == 9 && pass == CpkPass::Attribute)
             continue;
         SetSize(small && (k == 1 || k == 2) ? 8 : 10);
-        Text(row.texts[std::size_t(k)], ColumnX(k));
+        const int right = k + 1 < CpkReportRow::kColumns ? ColumnX(k + 1) : RightEdge();
+        const std::size_t at = std::size_t(k);
+        if (row.formats[at].isEmpty())
+            TextIn(row.texts[at], ColumnX(k), right);
+        else
+            FigureIn(row.formats[at], row.values[at], ColumnX(k), right);
     }
 }
 
@@ -201,18 +208,36 @@ void CpkPage::PrintCustomerGroups(const std::array<stats::CustomerGroup, stats::
         capability[g] = stats::CapabilityIndex(sigma[g], group.usl, group.lsl, group.tolerance, mean[g]);
     }
     const auto format = [](const std::string& f) { return QString::fromStdString(f.empty() ? "%6.3f" : f); };
-    const auto row = [&](const char* label, const std::function<QString(int)>& value) {
-        Text(label, 5 * x0);
-        for (int g = 0; g < stats::kCustomerGroupCount; ++g)
-            Text(value(g), valueX[g] * x0);
+    // Each value keeps short of the next column to its right.
+    const auto rightOf = [&](int x) {
+        int right = 130 * x0;
+        for (int other : valueX)
+            if (other > x)
+                right = std::min(right, other * x0);
+        return right;
+    };
+    struct Figure {
+        QString format;
+        double value;
+    };
+    const auto row = [&](const char* label, const std::function<Figure(int)>& value) {
+        TextIn(label, 5 * x0, *std::min_element(std::begin(valueX), std::end(valueX)) * x0);
+        for (int g = 0; g < stats::kCustomerGroupCount; ++g) {
+            const Figure f = value(g);
+            const int x = valueX[g] * x0, right = rightOf(valueX[g]);
+            if (std::isfinite(f.value))
+                FigureIn(f.format, f.value, x, right);
+            else
+                TextIn(CpkFigure(f.format, f.value), x, right);
+        }
         Advance();
     };
-    row("Total Number of Samples:", [&](int g) { return QString::asprintf("   %d", groups[std::size_t(g)].n); });
-    row("Grand Average:", [&](int g) { return CpkFigure(format(groups[std::size_t(g)].fmtCalcs), mean[g]); });
-    row("Overall Std. Dev.(RMS):", [&](int g) { return CpkFigure(format(groups[std::size_t(g)].fmtCalcs), sigma[g]); });
-    row("Specifications (USL):", [&](int g) { return CpkFigure(format(groups[std::size_t(g)].fmtSpecs), groups[std::size_t(g)].usl); });
-    row("Specifications (LSL):", [&](int g) { return CpkFigure(format(groups[std::size_t(g)].fmtSpecs), groups[std::size_t(g)].lsl); });
-    row("Overall CPK:", [&](int g) { return CpkFigure("%6.3f", capability[g]); });
+    row("Total Number of Samples:", [&](int g) { return Figure{"   %.0f", double(groups[std::size_t(g)].n)}; });
+    row("Grand Average:", [&](int g) { return Figure{format(groups[std::size_t(g)].fmtCalcs), mean[g]}; });
+    row("Overall Std. Dev.(RMS):", [&](int g) { return Figure{format(groups[std::size_t(g)].fmtCalcs), sigma[g]}; });
+    row("Specifications (USL):", [&](int g) { return Figure{format(groups[std::size_t(g)].fmtSpecs), groups[std::size_t(g)].usl}; });
+    row("Specifications (LSL):", [&](int g) { return Figure{format(groups[std::size_t(g)].fmtSpecs), groups[std::size_t(g)].lsl}; });
+    row("Overall CPK:", [&](int g) { return Figure{"%6.3f", capability[g]}; });
 }
 
 int ParetoTopCount(const options::OptionText& options)
@@ -253,8 +278,7 @@ void CpkPage::PrintParetoLine(const stats::DefectTally::Slot& slot, double total
     const int gap = TextWidth("w");
     const int left = ColumnX(1) + 10;
     const int depth = int(std::min(m.W, m.T - m.U) * double(0.0041666668f));
-    const QString label = QString::fromStdString(slot.text) + ":";
-    Text(label, ColumnX(1) - TextWidth(label));
+    TextEndingAt(QString::fromStdString(slot.text) + ":", m.margin, ColumnX(1));
     const int right = left + int(scale * slot.count) + gap + 1;
     DrawBox(left, CurrentY(), right, CurrentY() + 2 * m.lineHeight / 3 - 1, depth, 0xC0C0C0, 0x808080, 104, 4, &Dc());
     const QString share = slot.count == total ? QString(" (100%)")

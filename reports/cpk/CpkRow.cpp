@@ -14,12 +14,25 @@ QString Printed(const char* format, double value)
     return std::isfinite(value) ? QString::asprintf(format, value) : kUndefined;
 }
 
+// Column k shows `value` in `format`; "Undefined" where it is not finite.
+void SetFigure(CpkReportRow& row, int k, const QString& format, double value)
+{
+    row.texts[std::size_t(k)] = CpkFigure(format, value);
+    if (std::isfinite(value)) {
+        row.formats[std::size_t(k)] = format;
+        row.values[std::size_t(k)] = value;
+    }
+}
+
 // Columns 5 to 8 and 10 of variable data.
 void VariableTexts(const stats::CpkCharResult& r, const CpkRowFormats& f, CpkReportRow& row)
 {
-    row.texts[5] = CpkFigure(f.fmtCalcs, r.average);
-    row.texts[6] = f.surplus ? CpkFigure(f.fmtSamps, r.surplus) : CpkFigure(f.fmtCalcs, r.rBar);
-    row.texts[7] = CpkFigure(f.fmtCalcs, r.sigma);
+    SetFigure(row, 5, f.fmtCalcs, r.average);
+    if (f.surplus)
+        SetFigure(row, 6, f.fmtSamps, r.surplus);
+    else
+        SetFigure(row, 6, f.fmtCalcs, r.rBar);
+    SetFigure(row, 7, f.fmtCalcs, r.sigma);
     row.texts[8] = r.sigmaByRd2 ? "R/d2" : "RMS";
     row.texts[10] = CpkUndefined(r) ? kUndefined : QString::asprintf("%s: %1.3f", r.sigmaByRd2 ? "Cpk" : "Ppk", r.cpk);
 }
@@ -30,12 +43,13 @@ void AttributeTexts(const stats::CpkCharResult& r, const CpkRowFormats& f, CpkRe
 {
     const bool percent = f.attrScale == 100.0;
     const bool noPieces = r.totalPieces == 0.0;
-    row.texts[5] = noPieces  ? kUndefined
-                   : percent ? Printed("%1.4f%%", r.average)
-                             : Printed("%1.6f", r.average);
-    row.texts[6] = Printed("%g", r.totalPieces);
-    row.texts[7] = Printed("%g", r.totalNonconformities);
-    row.texts[8] = Printed("%g", r.totalNonconforming);
+    if (noPieces)
+        row.texts[5] = kUndefined;
+    else
+        SetFigure(row, 5, percent ? "%1.4f%%" : "%1.6f", r.average);
+    SetFigure(row, 6, "%g", r.totalPieces);
+    SetFigure(row, 7, "%g", r.totalNonconformities);
+    SetFigure(row, 8, "%g", r.totalNonconforming);
     row.texts[10] = noPieces  ? kUndefined
                     : percent ? Printed("%3.2f%%", r.cpk * 100)
                               : Printed("%1.3f ", r.cpk);
@@ -81,8 +95,10 @@ CpkReportRow MakeCpkRow(const stats::CpkCharResult& r, CpkPass pass, const QStri
     row.key = r.cpk;
     row.rank = RankOf(r, pass);
     if (row.rank == CpkReportRow::Empty)
-        for (int column : {5, 6, 7, 8, 10})
+        for (int column : {5, 6, 7, 8, 10}) {
             row.texts[column] = " ";
+            row.formats[column].clear();
+        }
     return row;
 }
 

@@ -24,6 +24,10 @@ struct CpkReportRow {
     enum Rank { Sorted, Undefined, Empty };
 
     std::array<QString, kColumns> texts;
+    // A column that shows a figure: its printf format and value, so that a
+    // narrow column can print it shorter. Empty for a text.
+    std::array<QString, kColumns> formats;
+    std::array<double, kColumns> values{};
     double key = 0.0;
     Rank rank = Sorted;
 };

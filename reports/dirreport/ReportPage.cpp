@@ -1,6 +1,7 @@
 #include "reports/dirreport/ReportPage.h"
 
 #include "charts/DrawingRoutines.h"
+#include "charts/FittedPrint.h"
 #include "document/AppState.h"
 #include "document/options/OptionKeywords.h"
 #include "platform/draw/Colour.h"
@@ -97,6 +98,54 @@ void ReportPage::BoldText(const QString& text, int x) const
 int ReportPage::CentredX(const QString& text) const
 {
     return m.W / 2 - TextWidth(text) / 2;
+}
+
+void ReportPage::CentredText(const QString& text) const
+{
+    const int margin = TextWidth("N");
+    const FittedPrint fitted = FitPrintedText(text, m_FontHeight, [&](const QString& t, int height) {
+        int width = 0;
+        MeasureText(t, m_FontFace, height, &width, nullptr, &m_dc);
+        return width <= m.W - 2 * margin;
+    });
+    int width = 0;
+    MeasureText(fitted.text, m_FontFace, fitted.height, &width, nullptr, &m_dc);
+    TextOutSimple(fitted.text, m.W / 2 - width / 2, m_CurrentY + m_FontHeight - fitted.height, kBlack, kWhite,
+                  m_FontFace, fitted.height, &m_dc);
+}
+
+void ReportPage::TextIn(const QString& text, int x, int right, int decimalTab, bool bold) const
+{
+    QString rest = text;
+    if (decimalTab >= 2) {
+        Text(text.left(decimalTab), x, decimalTab);
+        rest = text.mid(decimalTab);
+    }
+    PrintTextIn(rest, x, m_CurrentY, right - TextWidth(" "), kBlack, m_FontFace, m_FontHeight + (bold ? kBold : 0),
+                &m_dc);
+}
+
+void ReportPage::FigureIn(const QString& format, double value, int x, int right) const
+{
+    PrintFigureIn(format, value, x, m_CurrentY, right - TextWidth(" "), kBlack, m_FontFace, m_FontHeight, &m_dc);
+}
+
+void ReportPage::TextEndingAt(const QString& text, int left, int right) const
+{
+    auto width = [&](const QString& t, int height) {
+        int cx = 0;
+        MeasureText(t, m_FontFace, height, &cx, nullptr, &m_dc);
+        return cx;
+    };
+    const FittedPrint fitted =
+        FitPrintedText(text, m_FontHeight, [&](const QString& t, int height) { return width(t, height) <= right - left; });
+    TextOutSimple(fitted.text, right - width(fitted.text, fitted.height), m_CurrentY + m_FontHeight - fitted.height,
+                  kBlack, kWhite, m_FontFace, fitted.height, &m_dc);
+}
+
+int ReportPage::RightEdge() const
+{
+    return m.W - TextWidth("N");
 }
 
 void ReportPage::Line(int x1, int x2, int y, int width) const

@@ -57,6 +57,17 @@ public:
     void BoldText(const QString& text, int x) const;
     // x of a text centred on the page.
     int CentredX(const QString& text) const;
+    // A text centred on the page, within a letter's width of both edges.
+    void CentredText(const QString& text) const;
+    // A text, or a figure in its printf format, from x kept a blank short of
+    // `right` (smaller, then cut; fewer digits for a figure); a decimal tab
+    // N puts the text's first N characters, as they are, left of x.
+    void TextIn(const QString& text, int x, int right, int decimalTab = 0, bool bold = false) const;
+    void FigureIn(const QString& format, double value, int x, int right) const;
+    // A text that ends at `right`, kept from reaching `left` the same way.
+    void TextEndingAt(const QString& text, int left, int right) const;
+    // The right edge texts keep to: a letter's width inside the paper.
+    int RightEdge() const;
 
     void Advance(int lines = 1) { m_CurrentY += lines * m.lineHeight; }
     // Whether `lines` more lines leave the current line above the frame's bottom.

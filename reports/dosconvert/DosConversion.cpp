@@ -53,13 +53,15 @@ QStringList Names(const std::vector<DosTreeCharacteristic>& characteristics)
     return names;
 }
 
-// A traceability name of a header as a field name.
+// A traceability name of a header as a field name: the characters a field
+// name may not hold, and "|" and control characters, which would cut the
+// field list's lines, become "_".
 QString TraceName(const std::string& bytes)
 {
-    static const QString kNotInFieldNames = "`'![].:";
+    static const QString kNotInFieldNames = "`'![].:|";
     QString name = FromDos(DosTrim(bytes));
     for (QChar& c : name)
-        if (kNotInFieldNames.contains(c))
+        if (kNotInFieldNames.contains(c) || c.category() == QChar::Other_Control)
             c = '_';
     return name.isEmpty() ? "Unknown" : name;
 }
@@ -368,8 +370,10 @@ DosConversion::Outcome DosConversion::ConvertCharacteristic(PartRun& run, const 
     MoveBar(kSubgroupBar, 0);
 
     const DosDataKind kind = ParseDosDataKind(f[kDosDataKind]);
-    if (kind.attribute && opts.Has(kw::kDosConvertNoAttr))
+    if (kind.attribute && opts.Has(kw::kDosConvertNoAttr)) {
+        m_NotConverted << Path(header.path) + ": attribute data, left out by DOSCONVERT=NOATTR";
         return Outcome::Skipped;
+    }
     if (kind.sizeUndefined)
         platform::AfxMessageBox(kDosUndefinedSizeWarning);
     if (!kind.attribute && kind.subgroupSize > DosMaxSamples(kind.sampleWidth)) {
@@ -452,8 +456,15 @@ DosConversion::Outcome DosConversion::ConvertCharacteristic(PartRun& run, const 
         m_NotConverted << Path(header.path) + ": the characteristic could not be written";
         return Outcome::Skipped;
     }
-    if (!convertedLine.isEmpty())
-        m_Converted << convertedLine;
+    if (convertedLine.isEmpty()) {
+        // No subgroups to convert: the characteristic still has its line.
+        convertedLine = QString("%1, %2: 0 of %3 converted")
+                            .arg(QFileInfo(run.path).fileName(), key)
+                            .arg(std::max(DosInteger(f[kDosSubgroupCount]), 0));
+        if (opts.Has(kw::kDosConvertNoSgs))
+            convertedLine += ", left out by DOSCONVERT=NOSGS";
+    }
+    m_Converted << convertedLine;
     run.keys << key;
     run.widths = widths;
     return outcome;
@@ -563,6 +574,6 @@ void DosConversion::ShowSummary() const
     if (parts.isEmpty())
         return;
     const bool whole = m_NotConverted.isEmpty() && m_NotReached.isEmpty();
-    platform::MessageBox(parts.join("\n\n"), kSummaryCaption,
-                         platform::MB_OK | (whole ? platform::MB_ICONINFORMATION : platform::MB_ICONEXCLAMATION));
+    platform::ScrolledMessageBox(parts.join("\n\n"), kSummaryCaption,
+                                 platform::MB_OK | (whole ? platform::MB_ICONINFORMATION : platform::MB_ICONEXCLAMATION));
 }

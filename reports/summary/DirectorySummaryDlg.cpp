@@ -111,7 +111,9 @@ int CDirectorySummaryDlg::RunDirectorySummary()
     int partFiles = 0, characteristics = 0;
     for (qsizetype i = 0; i < files.size() && !m_CancelRequested; ++i) {
         progress->setValue(int((i + 1) * 1000 / files.size()));
-        partFiles += ReportPartFile(page, files[i], int(i + 1), int(files.size()), details, &characteristics);
+        // A file that cannot be opened as a Part file was still reported on.
+        ReportPartFile(page, files[i], int(i + 1), int(files.size()), details, &characteristics);
+        ++partFiles;
         platform::PumpMessages(0, true);
     }
     if (m_CancelRequested)

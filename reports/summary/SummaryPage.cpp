@@ -1,10 +1,10 @@
 #include "reports/summary/SummaryPage.h"
 
-#include "charts/stats/ValueFormat.h"
 #include "document/QuorinDoc.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -12,13 +12,6 @@ namespace {
 double FittingSize(int width, int room)
 {
     return width > room ? 8 : 10;
-}
-
-// "USL: 10.500" with the characteristic's format, "USL: 10.500000" without.
-QString ValueItem(const char* label, const QString& format, double value)
-{
-    const std::string text = stats::FormatValue(format.isEmpty() ? "%f" : format.toStdString(), value);
-    return QString("%1: %2").arg(label, QString::fromStdString(text));
 }
 
 } // namespace
@@ -53,7 +46,7 @@ void SummaryPage::PrintSummaryHeader()
 
     SetSize(16);
     SetCurrentY(int(m_RuleY[0] - 1.2 * TextHeight(m_Title)));
-    Text(m_Title, CentredX(m_Title));
+    CentredText(m_Title);
     Advance(2);
 
     SetSize(12);
@@ -63,7 +56,7 @@ void SummaryPage::PrintSummaryHeader()
     const QString page = QString("Page %1").arg(PageNumber());
     Text(page, m.W - TextWidth("N") - TextWidth(page));
     Advance();
-    Text(m_Folder, 3 * indent);
+    TextIn(m_Folder, 3 * indent, RightEdge());
     Advance(3);
 
     SetSize(14);
@@ -77,11 +70,11 @@ void SummaryPage::PrintPartBlock(const CQuorinDoc& doc, const QString& path)
 {
     KeepOnPage(10);
     SetSize(10);
-    BoldText("Part Number: " + doc.m_PartNumber, m.margin);
-    Text("Description: " + doc.m_PartDescription, X(0.333));
-    Text("Customer Name: " + doc.m_CustomerName, X(0.666));
+    TextIn("Part Number: " + doc.m_PartNumber, m.margin, X(0.333), 0, true);
+    TextIn("Description: " + doc.m_PartDescription, X(0.333), X(0.666));
+    TextIn("Customer Name: " + doc.m_CustomerName, X(0.666), RightEdge());
     Advance();
-    Text("   File Name: " + path, m.margin);
+    TextIn("   File Name: " + path, m.margin, RightEdge());
     Advance();
     RuleBelow(m.thinPen);
 }
@@ -101,12 +94,14 @@ void SummaryPage::PrintCharacteristic(const CQuorinDoc& doc, const QString& name
     SetSize(10);
     const QString characteristic = "Characteristic: " + name;
     SetSize(FittingSize(TextWidth(characteristic), X(0.333) - m.margin));
-    BoldText(characteristic, m.margin);
+    TextIn(characteristic, m.margin, X(0.333), 0, true);
+    SetSize(10);
     const QString dept = "Dept / Process: " + deptProcess;
     SetSize(FittingSize(TextWidth(dept), X(0.666) - X(0.333)));
-    Text(dept, X(0.333));
-    Text(doc.m_AttributeFlag ? QString("Attribute Data") : QString("Variable Data, Subgroup Size = %1").arg(doc.m_SgSize),
-         X(0.666));
+    TextIn(dept, X(0.333), X(0.666));
+    SetSize(10);
+    TextIn(doc.m_AttributeFlag ? QString("Attribute Data") : QString("Variable Data, Subgroup Size = %1").arg(doc.m_SgSize),
+           X(0.666), RightEdge());
     Advance();
     if (details)
         PrintDetails(doc, subgroups);
@@ -114,50 +109,66 @@ void SummaryPage::PrintCharacteristic(const CQuorinDoc& doc, const QString& name
 }
 
 // Five lines of limits, files and options, each item aligned on the colon
-// of its label.
+// of its label and kept short of the item that follows it on its line.
 void SummaryPage::PrintDetails(const CQuorinDoc& doc, int subgroups)
 {
     const int xa = m.margin + 10 * m.margin;
     const int xb = X(0.25) + 5 * m.margin;
     const int xc = X(0.45) + 10 * m.margin;
+    auto widest = [this](std::initializer_list<const char*> labels) {
+        int width = 0;
+        for (const char* label : labels)
+            width = std::max(width, TextWidth(label));
+        return width;
+    };
+    const int endA = xb - widest({"UCLx:", "LCLx:", "UCLr:", "LCLr:"});
+    const int endB = xc - widest({"CAD File:", "ATT File:", "Comm Port:", "Spec. Instr:"});
 
-    QString usl = ValueItem("USL", doc.m_FmtSpecs, doc.m_USL);
-    const QString target = ValueItem("Target", doc.m_FmtSpecs, doc.m_Target);
-    QString lsl = ValueItem("LSL", doc.m_FmtSpecs, doc.m_LSL);
-    if (doc.m_Unilateral == 1)
-        lsl = "LSL: Unilat.";
-    else if (doc.m_Unilateral == 2)
-        usl = "USL: Unilat.";
-    QString uclx = ValueItem("UCLx", doc.m_FmtCalcs, doc.m_UCLx);
-    QString lclx = ValueItem("LCLx", doc.m_FmtCalcs, doc.m_LCLx);
-    QString uclr = ValueItem("UCLr", doc.m_FmtCalcs, doc.m_UCLr);
-    QString lclr = ValueItem("LCLr", doc.m_FmtCalcs, doc.m_LCLr);
-    if (std::fabs(doc.m_UCLx) + std::fabs(doc.m_LCLx) + std::fabs(doc.m_UCLr) + std::fabs(doc.m_LCLr) == 0) {
-        uclx = "(none)";
-        lclx = uclr = lclr = " ";
-    }
+    // "USL: 10.500" with the characteristic's format, "USL: 10.500000" without.
+    auto item = [&](const char* label, const QString& format, double value, int x, int right) {
+        const QString name = QString(label) + ":";
+        Text(name, x, int(name.size()));
+        FigureIn(format.isEmpty() ? "%f" : format, value, x + TextWidth(" "), right);
+    };
+    auto word = [&](const char* label, const QString& text, int x, int right) {
+        TextIn(QString(label) + ": " + text, x, right, int(std::strlen(label)) + 1);
+    };
+    const bool noLimits =
+        std::fabs(doc.m_UCLx) + std::fabs(doc.m_LCLx) + std::fabs(doc.m_UCLr) + std::fabs(doc.m_LCLr) == 0;
 
     Text("   Specifications", m.margin);
     Text("Extended Control Limits", X(0.25));
     Text(subgroups == -1 ? QString("Subgroups in file: ERROR") : QString("Subgroups in file: %1").arg(subgroups),
          X(0.666));
     Advance();
-    Text(usl, xa, 4);
-    Text(uclx, xb, 5);
-    Text("CAD File: " + doc.m_CadFilename, xc, 9);
+    if (doc.m_Unilateral == 2)
+        word("USL", "Unilat.", xa, endA);
+    else
+        item("USL", doc.m_FmtSpecs, doc.m_USL, xa, endA);
+    if (noLimits)
+        TextIn("(none)", xb, endB, 5);
+    else
+        item("UCLx", doc.m_FmtCalcs, doc.m_UCLx, xb, endB);
+    word("CAD File", doc.m_CadFilename, xc, RightEdge());
     Advance();
-    Text(target, xa, 7);
-    Text(lclx, xb, 5);
-    Text("ATT File: " + (doc.m_AttributeFlag ? doc.m_Spare1 : QString(" ")), xc, 9);
+    item("Target", doc.m_FmtSpecs, doc.m_Target, xa, endA);
+    if (!noLimits)
+        item("LCLx", doc.m_FmtCalcs, doc.m_LCLx, xb, endB);
+    word("ATT File", doc.m_AttributeFlag ? doc.m_Spare1 : QString(" "), xc, RightEdge());
     Advance();
-    Text(lsl, xa, 4);
-    Text(uclr, xb, 5);
-    Text(QString("Comm Port: %1").arg(doc.m_CommPort), xc, 10);
-    Text("Formula: " + doc.m_MathFormula, X(0.55));
-    Text("KB Prefix: " + doc.m_KBSamplePrefix, X(0.88));
+    if (doc.m_Unilateral == 1)
+        word("LSL", "Unilat.", xa, endA);
+    else
+        item("LSL", doc.m_FmtSpecs, doc.m_LSL, xa, endA);
+    if (!noLimits)
+        item("UCLr", doc.m_FmtCalcs, doc.m_UCLr, xb, endB);
+    word("Comm Port", QString::number(doc.m_CommPort), xc, X(0.55));
+    TextIn("Formula: " + doc.m_MathFormula, X(0.55), X(0.88));
+    TextIn("KB Prefix: " + doc.m_KBSamplePrefix, X(0.88), RightEdge());
     Advance();
-    Text(lclr, xb, 5);
-    Text("Spec. Instr: " + doc.m_SpecialInst, xc, 12);
+    if (!noLimits)
+        item("LCLr", doc.m_FmtCalcs, doc.m_LCLr, xb, endB);
+    word("Spec. Instr", doc.m_SpecialInst, xc, RightEdge());
     Advance();
 }
 

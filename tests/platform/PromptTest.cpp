@@ -1,7 +1,14 @@
 #include "platform/ui/Prompt.h"
+#include "platform/ui/ModalRunner.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
@@ -124,4 +131,64 @@ TEST(Prompt, ABoxOutlivesTheSplashWindowItCameUpOver)
     EXPECT_EQ(result, IDOK);
     EXPECT_TRUE(splash.isNull());
     EXPECT_EQ(parentOfBox, &frame);
+}
+
+// A text longer than the screen, as the conversion's summary of many part
+// numbers is: the box stays inside the screen, its text is read-only,
+// selectable and scrolls down to its last line, and OK closes it.
+TEST(Prompt, AScrolledBoxFitsTheScreenAndScrollsToItsLastLine)
+{
+    QStringList lines;
+    for (int i = 1; i <= 240; ++i)
+        lines << QString("/srv/converted/PN-%1.MDB, Outer Diameter %1 ---- Grinding: 12 of 12 converted, 0 "
+                         "invalidated for unreadable values, 0 moved to a free time, 0 not placed")
+                     .arg(i);
+    lines << "The last line";
+    SetPromptHandler({});
+    bool looked = false;
+    SetModalHandler([&](QDialog& dialog) {
+        looked = true;
+        EXPECT_EQ(dialog.windowTitle(), "DOS Conversion");
+        const QRect screen = dialog.screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(dialog.frameGeometry())) << dialog.frameGeometry().width() << "x"
+                                                              << dialog.frameGeometry().height();
+        auto* text = dialog.findChild<QPlainTextEdit*>("ScrolledText");
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        if (!text || !buttons) {
+            ADD_FAILURE() << "no text or no buttons";
+            return 0;
+        }
+        EXPECT_TRUE(text->isReadOnly());
+        EXPECT_TRUE(text->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QScrollBar* bar = text->verticalScrollBar();
+        EXPECT_GT(bar->maximum(), 0) << "the text scrolls";
+        bar->setValue(bar->maximum());
+        const QTextBlock last = text->document()->lastBlock();
+        EXPECT_EQ(last.text(), "The last line");
+        EXPECT_TRUE(text->viewport()->rect().contains(text->cursorRect(QTextCursor(last))))
+            << "the last line is in view";
+        text->selectAll();
+        EXPECT_EQ(text->textCursor().selectedText().count(QChar::ParagraphSeparator), 240);
+        QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+        EXPECT_TRUE(ok && ok->isVisible());
+        EXPECT_TRUE(dialog.rect().contains(QRect(ok->mapTo(&dialog, QPoint(0, 0)), ok->size())));
+        ok->click();
+        return dialog.result();
+    });
+    EXPECT_EQ(ScrolledMessageBox(lines.join('\n'), "DOS Conversion", MB_OK | MB_ICONINFORMATION), IDOK);
+    EXPECT_TRUE(looked);
+    SetModalHandler({});
+    testing_support::FailUnscriptedPrompts();
+}
+
+// Under a script the scrolled box is answered and recorded as any box.
+TEST(Prompt, AScrolledBoxIsScriptedAsAnyBox)
+{
+    ScriptedPrompts prompts;
+    prompts.Answer(IDOK);
+    EXPECT_EQ(ScrolledMessageBox("Subgroups converted:\n\nA", "DOS Conversion", MB_YESNO | MB_ICONEXCLAMATION), IDOK);
+    ASSERT_EQ(prompts.Shown().size(), 1);
+    EXPECT_EQ(prompts.Shown()[0].text, "Subgroups converted:\n\nA");
+    EXPECT_EQ(ButtonsName(prompts.Shown()[0].flags), "OK");
+    EXPECT_EQ(prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
 }

@@ -44,6 +44,24 @@ protected:
 
     QString Pdf() const { return m_Dir.filePath("report.pdf"); }
 
+    // Prints on a sheet of `paper` in portrait, its own size in place of
+    // the large test sheet.
+    void UsePaper(QPageSize::PageSizeId paper)
+    {
+        m_App.m_SpecialOptions.clear();
+        platform::ProgramPrinter().setPageSize(QPageSize(paper));
+        m_Paper = QPageSize(paper).size(QPageSize::Point);
+    }
+    // Words that meet or stand outside the printable area, on every page.
+    QStringList Faults() const
+    {
+        const QRectF area = QRectF(QPointF(0, 0), m_Paper).adjusted(18, 18, -18, -18);
+        QStringList faults;
+        for (int page = 1; page <= Pages(); ++page)
+            faults << testing_support::Collisions(Words(), page, area);
+        return faults;
+    }
+
     // The words of the PDF, read once after printing.
     const QList<WordBox>& Words() const
     {
@@ -76,6 +94,7 @@ protected:
     platform::ScopedManualClock m_Clock{{2004, 10, 26, 9, 30, 0, 0}};
     QTemporaryDir m_Dir;
     mutable QList<WordBox> m_Words;
+    QSizeF m_Paper{16.5 * 72, 21.5 * 72};
 };
 
 } // namespace reportpdf

@@ -1,5 +1,7 @@
 #include "tests/support/PdfPages.h"
 
+#include <algorithm>
+
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -51,6 +53,29 @@ QImage PageImage(const QString& pdf, int dpi, int page)
     if (!process.waitForFinished(30000))
         return {};
     return QImage(stem + ".png").convertToFormat(QImage::Format_RGB32);
+}
+
+QStringList Collisions(const QList<WordBox>& all, int page, const QRectF& area)
+{
+    constexpr double kSlack = 0.5;
+    const QList<WordBox> words = WordsOnPage(all, page);
+    auto describe = [](const WordBox& w) {
+        return QString("\"%1\" (%2,%3)-(%4,%5)").arg(w.word).arg(w.xMin).arg(w.yMin).arg(w.xMax).arg(w.yMax);
+    };
+    QStringList faults;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const WordBox& a = words[i];
+        if (a.xMin < area.left() || a.xMax > area.right() || a.yMin < area.top() || a.yMax > area.bottom())
+            faults << describe(a) + " leaves the paper";
+        for (qsizetype j = i + 1; j < words.size(); ++j) {
+            const WordBox& b = words[j];
+            const double wide = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin);
+            const double tall = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
+            if (wide > kSlack && tall > kSlack)
+                faults << describe(a) + " meets " + describe(b);
+        }
+    }
+    return faults;
 }
 
 QList<WordBox> WordsOnPage(const QList<WordBox>& words, int page)

@@ -3,6 +3,8 @@
 // points (pdftotext -bbox) and a page as a picture (pdftoppm).
 #include <QImage>
 #include <QList>
+#include <QRectF>
+#include <QStringList>
 #include <QString>
 #include <optional>
 
@@ -36,6 +38,10 @@ std::optional<Placed> PhraseIn(const QList<WordBox>& words, const QString& text,
 // The printed lines of `page`: words on one baseline, close to each other,
 // joined by blanks.
 QList<Placed> LinesIn(const QList<WordBox>& words, int page);
+// What is wrong with the words of `page`: each two words whose boxes
+// overlap by more than half a point each way, and each word not wholly
+// inside `area` (points from the paper's top left); empty when nothing is.
+QStringList Collisions(const QList<WordBox>& words, int page, const QRectF& area);
 // The number of the last page that holds a word.
 int PagesIn(const QList<WordBox>& words);
 

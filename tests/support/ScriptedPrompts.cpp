@@ -6,18 +6,21 @@ namespace testing_support {
 
 ScriptedPrompts::ScriptedPrompts()
 {
-    platform::SetPromptHandler([this](const platform::PromptRecord& record) {
-        platform::PromptRecord shown = record;
-        if (m_answers.isEmpty()) {
-            ADD_FAILURE() << "A message box was shown without a scripted answer:\n  caption: "
-                          << record.caption.toStdString() << "\n  text: " << record.text.toStdString();
-            shown.answer = platform::IDCANCEL;
-        } else {
-            shown.answer = m_answers.takeFirst();
-        }
-        m_shown << shown;
-        return shown.answer;
-    });
+    platform::SetPromptHandler([this](const platform::PromptRecord& record) { return Take(record); });
+}
+
+int ScriptedPrompts::Take(const platform::PromptRecord& record)
+{
+    platform::PromptRecord shown = record;
+    if (m_answers.isEmpty()) {
+        ADD_FAILURE() << "A message box was shown without a scripted answer:\n  caption: "
+                      << record.caption.toStdString() << "\n  text: " << record.text.toStdString();
+        shown.answer = platform::IDCANCEL;
+    } else {
+        shown.answer = m_answers.takeFirst();
+    }
+    m_shown << shown;
+    return shown.answer;
 }
 
 ScriptedPrompts::~ScriptedPrompts() { FailUnscriptedPrompts(); }

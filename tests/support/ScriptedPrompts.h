@@ -20,6 +20,10 @@ public:
     ScriptedPrompts& Answer(int answer);
     ScriptedPrompts& Answer(std::initializer_list<int> answers);
 
+    // What the installed handler does with a box: records it with the next
+    // answer (a fixture that looks at boxes first hands them on here).
+    int Take(const platform::PromptRecord& record);
+
     const QList<platform::PromptRecord>& Shown() const { return m_shown; }
     // Texts of the boxes shown, in order.
     QStringList Texts() const;

@@ -414,7 +414,7 @@ TEST_F(HeaderPanel, FiguresTakeAShorterFormOrStayBlank)
     } cases[] = {
         {"five digits", 12345.0690, 1.5, 1.25, true, {"Std Dev = 12345.069 ", "SD type = R/d2", "Cp =   1.500", "Cpk =   1.250"}},
         {"a sample of 1E300", 4.2992e299, 3.9e-301, -1.54e-299, true,
-         {"Std Dev = 4.299E+299 ", "SD type = R/d2", "Cp =   0.000", "Cpk =  -0.000"}},
+         {"Std Dev = 4.2992E+299 ", "SD type = R/d2", "Cp =   0.000", "Cpk =  -0.000"}},
         {"samples of +-1E308", inf, 0.0, std::nan(""), true, {"Std Dev = ", "SD type = R/d2", "Cp =   0.000", "Cpk = "}},
         {"no measured subgroup", 0.0, 0.0, 0.0, false, {"Std Dev = ", "SD type = R/d2", "Cp = ", "Cpk = "}},
     };

@@ -255,4 +255,26 @@ TEST_F(Tally, NamesTheLargestCategoriesFirstTenAtMost)
                                            "Defect8", "Defect9", "Defect10"}));
 }
 
+// Labels and category names longer than their column: each ends before the
+// grid (smaller, then cut with "..."), and no two words meet.
+TEST_F(Tally, LongLabelsEndBeforeTheGrid)
+{
+    m_In.customLines = QStringList{"Measured outer diameter of the bearing seat (mm)", "Operator", "Notes_"};
+    Print();
+    QList<testing_support::WordBox> words = testing_support::WordsOf(Pdf());
+    QStringList faults = testing_support::Collisions(words, 1, QRectF(18, 18, 612 - 36, 792 - 36));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    for (const Word& w : Words())
+        if (w.top > m_Layout.Row(17) - 10 && w.left < kX0)
+            EXPECT_LT(w.right, kX0) << w.text.toStdString();
+
+    Names({"Scratch across the whole painted left flange", "Dent"});
+    words = testing_support::WordsOf(Pdf());
+    faults = testing_support::Collisions(words, 1, QRectF(18, 18, 612 - 36, 792 - 36));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    for (const Word& w : Words())
+        if (w.top > m_Layout.Row(55) && w.left < kX0)
+            EXPECT_LT(w.right, kX0) << w.text.toStdString();
+}
+
 } // namespace

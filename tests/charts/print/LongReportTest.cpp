@@ -195,8 +195,13 @@ TEST_F(LongReport, MarksInvalidatedSubgroupsNotesAndJoins)
         EXPECT_EQ(RowWords(1, 27 + l.line, 0, 8 * w - 2), l.number) << l.line;
         EXPECT_EQ(RowWords(1, 27 + l.line, 48 * w - 2, 50 * w - 2), l.mark) << l.line;
     }
-    // The notes, cut at 20 characters, end in "..." before the next column.
-    EXPECT_EQ(RowWords(1, 27, 61 * w - 2, 71 * w - 2), QStringList{"ABCDEFG..."});
+    // The notes, cut at 20 characters, take smaller type and then end in
+    // "..." before the next column.
+    const QStringList notes = RowWords(1, 27, 61 * w - 2, 71 * w - 2);
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].endsWith("...")) << notes[0].toStdString();
+    EXPECT_TRUE(QString("ABCDEFGHIJKLMNOPQRST").startsWith(notes[0].chopped(3))) << notes[0].toStdString();
+    EXPECT_GT(notes[0].size(), QString("ABCDEFG...").size()) << "smaller type keeps more";
     EXPECT_EQ(RowWords(1, 27, 71 * w - 2, 80 * w), (QStringList{"Shift", "B"}));
 
     // Averages 9.7 to 10.5 with the limits: step 0.04 (> 0.8 / 24), the
@@ -249,7 +254,7 @@ TEST_F(LongReport, FullWidthTextsEndBeforeTheNextColumnAndThePlots)
     } columns[] = {{50 * w, 61 * w, lot}, {61 * w, 71 * w, notes}, {71 * w, kRangeLeft, other}};
     for (int line = 0; line < 3; ++line) {
         SCOPED_TRACE(line);
-        const int top = Row(27 + line) - 6, bottom = Row(27 + line) + 14;
+        const int top = Row(27 + line) - 6, bottom = Row(28 + line) - 6;
         for (const auto& column : columns) {
             QStringList shown;
             for (const testing_support::WordBox& word : Words(1)) {
@@ -319,6 +324,36 @@ TEST(LongReportScale, EveryRangeGetsAStep)
     EXPECT_NEAR(wide.step, 200000.0, 1e-3) << "3,000,000 over 24 intervals";
     EXPECT_LE(wide.low, 0.0);
     EXPECT_GE(wide.High(), 3000000.0);
+}
+
+// Averages and ranges near 1E300 in "%f": the figures and the scale ends
+// keep to their columns in exponent form of three digits or more, and no
+// two words meet.
+TEST_F(LongReport, FiguresNear1E300KeepToTheirColumns)
+{
+    m_Doc.m_FmtCalcs = m_Doc.m_FmtScale = "%f";
+    m_Stats.m_UCL = 1.0593e300;
+    m_Stats.m_CentreLine = 1.0298e300;
+    m_Stats.m_LCL = 1.0002e300;
+    m_Stats.m_UCLR = 2.1e298;
+    m_Stats.m_CentreLineR = 1e298;
+    for (double v : {1.0002e300, 1.0298e300, 1.0593e300, 1.0301e300})
+        Add(v, 1.2345e298);
+    PrintReport({1});
+    const QRectF area(18, 18, 612 - 36, 792 - 36);
+    // The heading "ooc" stands letter above letter half a line apart: the
+    // boxes of those letters overlap in their empty ascent, not in ink.
+    QList<testing_support::WordBox> words = testing_support::WordsOf(Pdf());
+    words.removeIf([](const testing_support::WordBox& w) { return w.word == "o" || w.word == "c"; });
+    const QStringList faults = testing_support::Collisions(words, 1, area);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    // Each average and range reads to three digits at least.
+    for (double v : {1.0002e300, 1.0298e300, 1.0593e300, 1.0301e300, 1.2345e298}) {
+        bool found = false;
+        for (const testing_support::WordBox& word : Words(1))
+            found = found || (word.word.contains("E+") && std::fabs(word.word.toDouble() / v - 1) < 5e-3);
+        EXPECT_TRUE(found) << v;
+    }
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include "platform/draw/Colour.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 using namespace tablepages;
@@ -175,9 +177,11 @@ TEST_F(Listing, ATextOfFortyCharactersTakesThreeRows)
     EXPECT_EQ(RowWords(1, 15, left, right), QStringList{"89abcd"});
     EXPECT_EQ(RowWords(1, 16, left, right), (QStringList{"J.", "Smith"}));
     EXPECT_EQ(RowWords(1, 16, 0, 300), QStringList{"Operator"});
-    // A piece wider than the column is made smaller to about its width.
+    // A piece wider than the column is made smaller to about its width,
+    // short of the next column by a blank.
     const Placed piece = Phrase("ABCDEFGHIJKLMNOPQ").value_or(Placed{});
-    EXPECT_NEAR(piece.right, right, 6);
+    EXPECT_LT(piece.right, right - 5);
+    EXPECT_GT(piece.right, right - 30);
 }
 
 TEST_F(Listing, AValueOutOfSpecificationIsUnderlinedAndRedOnRequest)
@@ -319,7 +323,10 @@ TEST_F(Listing, AttributeCountsFollowTheirDescriptions)
     EXPECT_EQ(RowWords(1, 16, 0, 300), (QStringList{"Chart", "Value", "(P)"}));
     const int column = 420;
     EXPECT_EQ(RowWords(1, 13, 300, 300 + column), QStringList{"50.00"});
-    EXPECT_EQ(RowWords(1, 14, 300, 300 + column), (QStringList{"SURFACE", "SCRATCHES", "2.000000"}));
+    // The count after a long description takes fewer decimals to end in
+    // its column, before the next subgroup's description.
+    EXPECT_EQ(RowWords(1, 14, 300, 300 + column), (QStringList{"SURFACE", "SCRATCHES", "2.00"}));
+    EXPECT_LT(Phrase("2.00").value_or(Placed{}).right, 300 + column);
     EXPECT_EQ(RowWords(1, 15, 300, 300 + column), (QStringList{"Dent", "1.000000"}));
     // Five rows below the band row; the next band starts 5 + 3 rows down.
     EXPECT_EQ(RowWords(1, 18), (QStringList{"Subgroup", "#:", "6"}));
@@ -327,11 +334,67 @@ TEST_F(Listing, AttributeCountsFollowTheirDescriptions)
     platform::ImageDC measure({1, 1});
     const int digit = measure.TextExtent("0", platform::Font{"Arial", 34}).width();
     const Placed description = Phrase("SURFACE SCRATCHES").value_or(Placed{});
-    const Placed afterText = Phrase("2.000000").value_or(Placed{});
+    const Placed afterText = Phrase("2.00").value_or(Placed{});
     EXPECT_NEAR(afterText.left, description.right + digit, 4);
     const Placed afterShort = Phrase("1.000000").value_or(Placed{});
     EXPECT_NEAR(afterShort.left, 300 + 2 * column / 3, 2);
     EXPECT_NEAR(Phrase("0.060000").value_or(Placed{}).left, afterShort.left, 2) << "under the last count";
+}
+
+// Samples near 1E300 in "%f", a number field of 1E13, their plotted
+// statistics and attribute counts of 1E13: each cell keeps to its column
+// (fewer digits, exponent form, smaller type) and no two words meet.
+TEST_F(Listing, HugeFiguresAndCountsKeepToTheirColumns)
+{
+    struct Case {
+        const char* name;
+        int attribute;
+        QList<FieldSpec> fields;
+        std::vector<double> values;
+    } cases[] = {
+        {"variable", 0,
+         {{"Date", "Date", "10,IR"}, {"Sample 1", "sample", "10,IR"}, {"Sample 2", "sample", "10,IR"},
+          {"Count", "number", "10,IR"}},
+         {-1.0002e300, 1.0298e300, 1e13}},
+        {"attribute", 1,
+         {{"Date", "Date", "10,IR"}, {"Desc_#1", "text", "20,IR"}, {"Count_#1", "sample", "10,IR"},
+          {"Pieces", "sample", "10,IR"}},
+         {1.23456789e13, 9.87654321e13}},
+    };
+    m_App.m_SpecialOptions = "PRINTSTATS";
+    // Within the limits: no underline under the figures.
+    m_Doc.m_USL = 1e308;
+    m_Doc.m_LSL = -1e308;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fields(c.fields);
+        m_Doc.m_AttributeFlag = c.attribute;
+        m_Doc.m_FmtSamps = m_Doc.m_FmtCalcs = "%f";
+        m_Stats = {};
+        for (int i = 0; i < 12; ++i) {
+            Subgroup({"10/25/2004", "Scratch on the left flange"}, c.values);
+            m_Stats.m_UpperValues.push_back(-1.0593e300);
+            m_Stats.m_LowerValues.push_back(2.0596e300);
+        }
+        PrintListing({2});
+        const QRectF area(18, 18, 612 - 36, 792 - 36);
+        const QStringList faults = testing_support::Collisions(testing_support::WordsOf(Pdf()), 1, area);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        // Every figure in exponent form reads as one of the values to three
+        // digits at least.
+        std::vector<double> values = c.values;
+        values.insert(values.end(), {-1.0593e300, 2.0596e300});
+        int figures = 0;
+        for (const auto& w : Words(1)) {
+            if (!w.word.contains("E+"))
+                continue;
+            ++figures;
+            const double read = w.word.toDouble();
+            EXPECT_TRUE(std::any_of(values.begin(), values.end(), [&](double v) { return std::fabs(read / v - 1) < 5e-3; }))
+                << w.word.toStdString();
+        }
+        EXPECT_GT(figures, 0);
+    }
 }
 
 } // namespace

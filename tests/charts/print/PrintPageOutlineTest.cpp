@@ -3,6 +3,7 @@
 // later page.
 #include "charts/print/PrintPageOutline.h"
 #include "platform/draw/PainterDC.h"
+#include "tests/charts/print/PrintedPage.h"
 #include "tests/support/PdfPages.h"
 
 #include <QPdfWriter>
@@ -176,6 +177,64 @@ TEST_F(PageOutline, NoTwoHeadingTextsMeetAtAnyPageCount)
             for (int j = i + 1; j < int(words.size()); ++j)
                 EXPECT_FALSE(Meet(words[i], words[j])) << words[i].word.toStdString() << " meets "
                                                        << words[j].word.toStdString();
+    }
+}
+
+// Heading texts at the full length of their columns, in ordinary, wide and
+// Chinese letters, with a long inspection text and special instructions,
+// on four papers: each stays whole where it fits, else smaller, else cut;
+// no two words meet and none leaves the paper.
+TEST_F(PageOutline, HeadingTextsOfFullLengthKeepToTheirPlacesOnEveryPaper)
+{
+    const struct {
+        const char* name;
+        QString customer, code, part, description, revision, key;
+    } texts[] = {
+        {"ordinary", "Northwind Gears and Axles Ltd Europ", "NWG-EU-0042", "7700-123-456-789-ABCDEF-0001-XYZ-99",
+         "Stamped steel bracket RH", "C-12", "Outer Diameter of Bearing Seat ---- Grinding and Honing Line 4"},
+        {"wide", QString(35, 'W'), QString(10, 'M'), QString(35, 'W'), QString(25, 'W'), QString(5, 'W'),
+         QString(30, 'W') + " ---- " + QString(30, 'M')},
+        {"Chinese", QString::fromUtf8("北方齿轮与车轴有限公司欧洲分部北方齿轮与车轴有限公司欧洲分部北方齿轮"),
+         QString::fromUtf8("北方齿轮欧洲分部代码"), QString::fromUtf8("零件编号北方齿轮与车轴有限公司欧洲分部零件编号北方齿轮与车轴有限"),
+         QString::fromUtf8("冲压钢支架右侧冲压钢支架右侧冲压钢支架右侧冲压"), QString::fromUtf8("修订版"),
+         QString::fromUtf8("轴承座外径 ---- 磨削与珩磨生产线")},
+    };
+    const printedpage::Paper papers[] = {
+        {QPageSize::A4, QPageLayout::Portrait, "A4"},
+        {QPageSize::Letter, QPageLayout::Portrait, "Letter"},
+        {QPageSize::Legal, QPageLayout::Portrait, "Legal"},
+        {QPageSize::A3, QPageLayout::Portrait, "A3"},
+    };
+    m_In.showPageNumbers = true;
+    m_In.pageCount = 100;
+    m_In.inspectionInfo = QString("Measure every WIDE part at the gauge station before packing, ").repeated(2);
+    m_In.specialInst = QString("Keep dry and WARM, report every deviation to the shift leader. ").repeated(4);
+    for (const auto& t : texts) {
+        for (const printedpage::Paper& paper : papers) {
+            SCOPED_TRACE(std::string(t.name) + " on " + paper.name);
+            m_In.customerName = t.customer;
+            m_In.customerCode = t.code;
+            m_In.partNumber = t.part;
+            m_In.partDescription = t.description;
+            m_In.revision = t.revision;
+            m_In.currentChar = t.key;
+            Draw(paper.size);
+            const QList<testing_support::WordBox> words = testing_support::WordsOf(Pdf());
+            const QRectF area = QRectF(QPointF(0, 0), QPageSize(paper.size).size(QPageSize::Point))
+                                    .adjusted(18, 18, -18, -18); // inside the 0.25 in margins
+            const QStringList faults = testing_support::Collisions(words, 1, area);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+            const QString text = Text();
+            for (const char* label : {"Customer Name:", "Customer Code:", "Date of Report:", "Page 1 of 100",
+                                      "Part Number:", "Description:", "Characteristic:", "Revision Level:",
+                                      "Dept / Process:", "Insp. Info.:", "Special Instructions:"})
+                EXPECT_TRUE(text.contains(label)) << label;
+            if (QString(t.name) == "ordinary") {
+                // The description and the customer fit whole in smaller type.
+                EXPECT_TRUE(text.contains("Stamped steel bracket RH")) << text.toStdString();
+                EXPECT_TRUE(text.contains("Northwind Gears and Axles Ltd Europ")) << text.toStdString();
+            }
+        }
     }
 }
 

@@ -428,8 +428,20 @@ INSTANTIATE_TEST_SUITE_P(
                     s.m_PctWithin = 0.0;
                 },
                 "",
-                {{11, "Tol: 1.000 Control Limits Control Limits SD: 4.30E+299 6SD/Tol(Cr): 3E+300 ZU: -0.000 % Above USL: 50.00"},
-                 {12, "USL: 10.500 UCLx: 2.3E+299 UCLr: 2.10E+300 +3SD: 1.31E+300 Tol/6SD(Cp): 0.000 ZL: 0.000 % Below LSL: 50.00"}}},
+                {{11, "Tol: 1.000 Control Limits Control Limits SD: 4.30E+299 6SD/Tol(Cr): 2.58E+300 ZU: -0.000 % Above USL: 50.00"},
+                 {12, "USL: 10.500 UCLx: 2.3E+299 UCLr: 2.1E+300 +3SD: 1.31E+300 Tol/6SD(Cp): 0.000 ZL: 0.000 % Below LSL: 50.00"}}},
+        // Three limits alike in their first digits: each keeps three
+        // significant digits, in smaller type where it must, and reads apart.
+        Crowded{"ThreeCloseLimitsOf1E300",
+                [](auto& s, auto&) {
+                    s.m_UCL = -1.0002e300;
+                    s.m_CentreLine = -1.0298e300;
+                    s.m_LCL = -1.0593e300;
+                },
+                "",
+                {{12, "USL: 10.500 UCLx: -1.00E+300 UCLr: 0.800 +3SD: 10.320 Tol/6SD(Cp): 1.667 ZL: 5.200 % Below LSL: 0.00"},
+                 {13, "Target: 10.000 XDBar: -1.03E+300 RBar: 0.400 Mean: 10.020 SD Type Cp: 1.667 ZU/3: 1.600 % Out of Spec: 0.14"},
+                 {14, "LSL: 9.500 LCLx: -1.06E+300 LCLr: 0.000 -3SD: 9.720 R/d2 Cpk: 1.600 ZL/3: 1.733 % in Spec: 99.87"}}},
         Crowded{"OverflowingFigures",
                 [](auto& s, auto&) {
                     // Samples of +-1E308: a finite sigma whose multiples overflow.

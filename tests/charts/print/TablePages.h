@@ -119,7 +119,7 @@ protected:
     // The words whose top lies on grid row k, left to right.
     QStringList RowWords(int page, int k, int left = 0, int right = 2400) const
     {
-        return WordsIn(page, left, Row(k) - 6, right, Row(k) + 14);
+        return WordsIn(page, left, Row(k) - 6, right, Row(k + 1) - 6);
     }
 
     // Device units of a point on the page: 300 dpi less the 0.25 in margin.

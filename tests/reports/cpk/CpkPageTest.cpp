@@ -6,6 +6,9 @@
 #include "reports/cpk/CpkPage.h"
 #include "reports/dirreport/ReportPrintJob.h"
 
+#include "charts/stats/ValueFormat.h"
+
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -13,6 +16,7 @@ namespace {
 using reportpdf::kTall;
 using reportpdf::kWide;
 using reportpdf::Placed;
+using reportpdf::WordBox;
 
 constexpr int kLine = kTall / 70;   // 90
 constexpr int kBottom = kTall - 5;  // the frame's bottom line
@@ -115,7 +119,8 @@ TEST_F(CpkPageTest, SurplusAndPercentHeadings)
     EXPECT_TRUE(Has("(0-100%)", 2));
 }
 
-// A name wider than its column prints, with its dept/process, at size 8.
+// A name wider than its column prints, with its dept/process, at size 8,
+// and smaller still where size 8 does not keep it out of the next column.
 TEST_F(CpkPageTest, ANameTooWideForItsColumnPrintsAtSizeEight)
 {
     Print([](CpkPage& page) {
@@ -129,8 +134,12 @@ TEST_F(CpkPageTest, ANameTooWideForItsColumnPrintsAtSizeEight)
         ADD_FAILURE() << word.toStdString();
         return 1.0;
     };
-    EXPECT_NEAR(height("Outer") / height("Bore"), 0.8, 0.05);
+    EXPECT_LT(height("Outer") / height("Bore"), 0.85);
+    EXPECT_GT(height("Outer") / height("Bore"), 0.45);
     EXPECT_NEAR(height("Grinding") / height("Turning"), 0.8, 0.05);
+    const std::optional<Placed> name = Phrase("Outer Diameter of the Bearing Seat");
+    ASSERT_TRUE(name.has_value());
+    EXPECT_LT(name->right, 1476) << "the name ends before the next column";
     int ones = 0;
     for (const reportpdf::WordBox& w : Words())
         ones += w.word == "1.551";
@@ -173,6 +182,65 @@ TEST_F(CpkPageTest, APassEndsWithADoubleRuleAlsoWithoutRows)
         EXPECT_TRUE(ink(x, thin)) << x;
         EXPECT_FALSE(ink(x, y - 12)) << x;
         EXPECT_FALSE(ink(x, y + 30)) << x;
+    }
+}
+
+// A title of 255 characters, part numbers at the full length of their
+// column, in ordinary, wide and Chinese letters, and figures near 1E300 and
+// counts of 1E13 on four papers: nothing meets and nothing leaves the paper.
+TEST_F(CpkPageTest, LongTextsAndHugeFiguresKeepToTheirPlacesOnEveryPaper)
+{
+    stats::CpkCharResult huge;
+    huge.validCount = 12;
+    huge.totalInFile = 14;
+    huge.average = -1.0298e300;
+    huge.rBar = 1.0002e300;
+    huge.sigma = 4.2992e299;
+    huge.cp = 0.0;
+    huge.cpk = 0.0;
+    stats::CpkCharResult counts;
+    counts.validCount = 12;
+    counts.totalInFile = 14;
+    counts.average = 0.0123;
+    counts.totalPieces = 1.0e13;
+    counts.totalNonconformities = 1.23456789e13;
+    counts.totalNonconforming = 9.87654321e12;
+    counts.cpk = 0.99;
+    const CpkRowFormats formats{"%f", "%f", false, 1.0};
+    const struct {
+        QString part, title;
+    } texts[] = {
+        {"7700-123-456-789-ABCDEF-0001-XYZ-99", QString("Stamping Plant Quality ").repeated(12).left(255)},
+        {QString(35, 'W'), QString(255, 'M')},
+        {QString::fromUtf8("零件编号北方齿轮与车轴有限公司欧洲分部零件编号北方齿轮与车轴有限"),
+         QString::fromUtf8("冲压厂质量报告").repeated(37).left(255)},
+    };
+    for (const auto& [part, title] : texts) {
+        for (QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::Letter, QPageSize::Legal, QPageSize::A3}) {
+            SCOPED_TRACE(QPageSize(paper).name().toStdString() + " " + part.toStdString());
+            UsePaper(paper);
+            m_App.m_ReportTitle = title;
+            Print([&](CpkPage& page) {
+                page.PrintDirReportHeader(CpkPass::Variable);
+                page.PrintRows({MakeCpkRow(huge, CpkPass::Variable, part, "Outer Diameter of the Bearing Seat",
+                                           "Grinding and Honing Line 4", formats)},
+                               CpkPass::Variable);
+                page.PrintDirReportHeader(CpkPass::Attribute);
+                page.PrintRows({MakeCpkRow(counts, CpkPass::Attribute, part, "Flaws", "Paint", formats)},
+                               CpkPass::Attribute);
+            });
+            const QStringList faults = Faults();
+            EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+            // Each figure in exponent form with at least three digits, close to
+            // its value.
+            for (double value : {huge.average, huge.rBar, huge.sigma}) {
+                bool found = false;
+                for (const WordBox& w : Words())
+                    found = found || (w.word.contains("E+") && stats::SignificantDigits(w.word.toStdString()) >= 3 &&
+                                      std::fabs(w.word.toDouble() / value - 1) < 1e-3);
+                EXPECT_TRUE(found) << value << ": " << Texts().join(' ').toStdString();
+            }
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "tests/support/PartFiles.h"
 #include "tests/support/ScopedAppState.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/UnwritableFolder.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -72,9 +73,42 @@ protected:
             return polls == stopAfter;
         };
         DosConversion conversion(m_Tree, m_Files, m_Dest, hooks);
+        m_Summary.clear();
+        platform::SetPromptHandler([this](const PromptRecord& record) { return TakeBox(record); });
         const int result = conversion.Run();
+        platform::SetPromptHandler([this](const PromptRecord& record) { return m_Prompts.Take(record); });
         m_PartFiles = conversion.m_PartFiles;
         return result;
+    }
+
+    // The run's summary is kept whole in m_Summary. The boxes the tests
+    // script see it without the lines of characteristics that had no
+    // subgroups to convert, and not at all when nothing else is left: most
+    // headers here have none.
+    int TakeBox(const PromptRecord& record)
+    {
+        const bool summary = record.caption == "DOS Conversion" &&
+                             (record.text.startsWith("Subgroups converted:") ||
+                              record.text.startsWith("These were not converted:") ||
+                              record.text.startsWith("The conversion was stopped before these:"));
+        if (!summary)
+            return m_Prompts.Take(record);
+        m_Summary = record.text;
+        QStringList sections = record.text.split("\n\n");
+        static const QRegularExpression empty(": 0 of \\d+ converted(, left out by DOSCONVERT=NOSGS)?$");
+        if (sections.size() >= 2 && sections[0] == "Subgroups converted:") {
+            QStringList lines = sections[1].split('\n');
+            lines.removeIf([](const QString& line) { return empty.match(line).hasMatch(); });
+            if (lines.isEmpty())
+                sections.remove(0, 2);
+            else
+                sections[1] = lines.join('\n');
+        }
+        if (sections.isEmpty())
+            return IDOK;
+        PromptRecord shown = record;
+        shown.text = sections.join("\n\n");
+        return m_Prompts.Take(shown);
     }
 
     QString Part(const QString& name) const { return m_Dest + name; }
@@ -119,6 +153,7 @@ protected:
     DosTree m_Tree;
     std::vector<std::string> m_Files;
     QStringList m_PartFiles;
+    QString m_Summary; // the end box of the last run, whole
     // Called at every poll of the cancel with its number.
     std::function<void(int)> m_AtPoll;
 };
@@ -189,6 +224,10 @@ TEST_F(DosConversionTest, FieldListOfAPartNumber)
         {"", {TraceField({"Gauge", "Probe"}), TraceField({"GAUGE", "Temp"})},
          kFixed + kFixedTrace +
              QStringList{"Gauge", "Probe", "Unknown", "Unknown#8", "Unknown#9", "Temp", "Invalidated"}},
+        // "|", a tab and other control characters would cut the field
+        // list's lines: they become '_' as '.' does.
+        {"", {TraceField({"Lot|x", "Gauge\tA", "Re\x01m"})},
+         kFixed + kFixedTrace + QStringList{"Lot_x", "Gauge_A", "Re_m", "Unknown", "Unknown#9", "Invalidated"}},
         {"DOSCONVERT=NOTES", {TraceField(six), TraceField({"Gauge"})},
          kFixed + QStringList{"M6", "M7", "M8", "M9", "M10", "Notes"} + kFixedTrace + QStringList{"Invalidated"}},
     };
@@ -477,18 +516,79 @@ TEST_F(DosConversionTest, AnUndefinedSizeIsWarnedAndTakenAsFive)
     EXPECT_EQ(CharRows("PN-1.MDB", "[SG Size]"), QList<QStringList>{{"5"}});
 }
 
+// Fifty part numbers of two characteristics each, one of them attribute
+// data left out: the summary has a line for each of the 100.
+TEST_F(DosConversionTest, TheSummaryOfFiftyPartNumbersHasALineForEveryCharacteristic)
+{
+    int header = 0;
+    for (int p = 1; p <= 50; ++p)
+        for (const char* name : {"Dia", "Flaws"}) {
+            Fields more;
+            if (QString(name) == "Flaws")
+                more[kDosDataKind] = "ATTRIBUTE";
+            m_Dos.Write("HEADR" + std::to_string(++header), Header("PN-" + std::to_string(p), name, more));
+        }
+    m_State.m_SpecialOptions = "DOSCONVERT=NOATTR";
+    m_Prompts.Answer(IDOK);
+    EXPECT_EQ(Convert(), 0);
+    const QStringList lines = m_Summary.split('\n');
+    for (int p = 1; p <= 50; ++p)
+        EXPECT_TRUE(lines.contains(QString("PN-%1.MDB, Dia ---- process: 0 of 0 converted").arg(p))) << p;
+    EXPECT_EQ(lines.filter(": attribute data, left out by DOSCONVERT=NOATTR").size(), 50);
+    EXPECT_EQ(DestFiles().size(), 50);
+}
+
+// A destination no file can be made in: the copy's box gives the system's
+// reason.
+TEST_F(DosConversionTest, AnUnwritableDestinationSaysAccessWasDenied)
+{
+    m_Dos.Write("HEADR1", Header("PN-1", "Dia"));
+    testing_support::ScopedUnwritableFolder locked(m_Dest);
+    if (!locked.IsSet())
+        GTEST_SKIP() << "the folder cannot be made unwritable here";
+    m_Prompts.Answer({IDNO, IDOK});
+    Convert();
+    ASSERT_FALSE(m_Prompts.Shown().isEmpty());
+    EXPECT_TRUE(m_Prompts.Shown()[0].text.startsWith("The error 'Access was denied' occurred while copying the file:"))
+        << m_Prompts.Shown()[0].text.toStdString();
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error creating a Part File");
+    EXPECT_EQ(DestFiles(), QStringList{});
+}
+
 TEST_F(DosConversionTest, NoAttrLeavesAttributeCharacteristicsOut)
 {
     m_Dos.Write("HEADR1", Header("PN-1", "Flaws", {{kDosDataKind, "ATTRIBUTE"}}));
     m_Dos.Write("HEADR2", Header("PN-1", "Dia"));
     m_State.m_SpecialOptions = "DOSCONVERT=NOATTR";
+    m_Prompts.Answer(IDOK);
     EXPECT_EQ(Convert(), 0);
     EXPECT_EQ(CharRows("PN-1.MDB", "[Characteristic ---- Dept/Process]"),
               QList<QStringList>{{"Dia ---- process"}});
     db::Database part;
     part.Open(Part("PN-1.MDB").toStdString());
     EXPECT_FALSE(part.HasTable("Flaws ---- process"));
-    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+    // The summary names every characteristic: the one converted without
+    // subgroups, and the one left out with the keyword that left it out.
+    EXPECT_EQ(m_Summary, "Subgroups converted:\n\nPN-1.MDB, Dia ---- process: 0 of 0 converted\n\n"
+                         "These were not converted:\n\n" +
+                             QString::fromStdString(HeaderPath("HEADR1")) +
+                             ": attribute data, left out by DOSCONVERT=NOATTR");
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
+}
+
+// A part number of attribute characteristics alone, all left out: each
+// has its reason before the part number's.
+TEST_F(DosConversionTest, NoAttrNamesItselfForAnAttributeOnlyPartNumber)
+{
+    m_Dos.Write("HEADR1", Header("PN-9", "Flaws", {{kDosDataKind, "ATTRIBUTE"}}));
+    m_State.m_SpecialOptions = "DOSCONVERT=NOATTR";
+    m_Prompts.Answer(IDOK);
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_EQ(m_Summary, "These were not converted:\n\n" + QString::fromStdString(HeaderPath("HEADR1")) +
+                             ": attribute data, left out by DOSCONVERT=NOATTR\n" + Part("PN-9.MDB") +
+                             ": not made, none of its characteristics could be converted");
+    EXPECT_EQ(DestFiles(), QStringList{});
 }
 
 TEST_F(DosConversionTest, AHeaderCutShortLeavesOutItsCharacteristicOrItsWholePartNumber)
@@ -513,7 +613,9 @@ TEST_F(DosConversionTest, AHeaderCutShortLeavesOutItsCharacteristicOrItsWholePar
         EXPECT_TRUE(texts[i].startsWith(QString::fromStdString("An error occured reading the file '" +
                                                                HeaderPath(i == 0 ? "HEADR2" : "HEADR4") + "'")))
             << texts[i].toStdString();
-    EXPECT_EQ(texts[2], QString::fromStdString("These were not converted:\n\n" + HeaderPath("HEADR2") +
+    EXPECT_EQ(texts[2], QString::fromStdString("Subgroups converted:\n\nPN-1.MDB, Dia ---- process: 0 of 0 converted\n"
+                                               "PN-1.MDB, Len ---- process: 0 of 0 converted\n\n"
+                                               "These were not converted:\n\n" + HeaderPath("HEADR2") +
                                                ": the header could not be read\n" + HeaderPath("HEADR4") +
                                                ": the header could not be read\n") +
                             Part("PN-2.MDB") + ": not made, the header of its first characteristic could not be read");
@@ -692,12 +794,13 @@ const std::vector<Texts> kDia12Records = {
 class DosSubgroupConversionTest : public DosConversionTest {
 protected:
     // HEADR12 and its DATA12 of `records`; the header announces `count` subgroups.
-    void WriteDia12(const std::string& data, const std::string& count = "4")
+    void WriteDia12(const std::string& data, const std::string& count = "4",
+                    const QStringList& traceNames = {"Gauge", "Probe", "Temp", "Lot", "Remark"})
     {
         m_Dos.Write("HEADR12", Header("PN-100", "Dia. 1.5",
                                       {{kDosDataKind, "S3,"},
                                        {kDosOptions, "KB DATA(D) [1.0,0.5,0.2] {0.5,0.1}"},
-                                       {kDosTraceNames, TraceField({"Gauge", "Probe", "Temp", "Lot", "Remark"})},
+                                       {kDosTraceNames, TraceField(traceNames)},
                                        {kDosSubgroupCount, count}}));
         m_Dos.Write("DATA12", data);
     }
@@ -768,6 +871,21 @@ TEST_F(DosSubgroupConversionTest, TheDataFileIsReadFromTheHeadersOwnFolder)
         EXPECT_EQ(Rows("PN-1.MDB", "Dia ---- process", "[Sample 1], [Sample 2], [Sample 3]"),
                   (QList<QStringList>{{"1.11", "1.12", "1.13"}}));
     }
+}
+
+// Traceability names with "|" or a tab take '_' for it; the characteristic
+// and its subgroups are converted with their texts under those names.
+TEST_F(DosSubgroupConversionTest, TraceNamesWithABarOrATabConvertWithTheirSubgroups)
+{
+    WriteDia12(DataFile(kDia12Records), "4", {"Lot|x", "Gauge\tA", "Temp", "Lot", "Remark"});
+    m_Prompts.Answer({IDOK});
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_EQ(Rows("PN-100.MDB", "Dia  1_5 ---- process", "[Lot_x], [Gauge_A], [Sample 1]").first(),
+              (QStringList{"O'Neil", "G7", "10.1"}));
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_TRUE(m_Prompts.Shown()[0].text.startsWith("Subgroups converted:\n\nPN-100.MDB, Dia  1_5 ---- process: 4 of 4 "
+                                                     "converted"))
+        << m_Prompts.Shown()[0].text.toStdString();
 }
 
 TEST_F(DosSubgroupConversionTest, ADataFileCutShortOrMissingKeepsItsWholeRecordsAndTheRunGoesOn)
@@ -912,6 +1030,8 @@ TEST_F(DosSubgroupConversionTest, NoSubgroupsWithNoSgs)
     m_State.m_SpecialOptions = "DOSCONVERT=NOSGS";
     EXPECT_EQ(Convert(), 0);
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+    EXPECT_EQ(m_Summary, "Subgroups converted:\n\nPN-100.MDB, Dia  1_5 ---- process: 0 of " +
+                             QString::number(kDia12Records.size()) + " converted, left out by DOSCONVERT=NOSGS");
     EXPECT_TRUE(Rows("PN-100.MDB", "Dia  1_5 ---- process", "[Time]").isEmpty());
 }
 

@@ -189,6 +189,8 @@ TEST_F(DosConvertDlgTest, CancelDuringTheSecondOfThreeCharacteristicsKeepsTheFir
     EXPECT_EQ(m_Prompts.Texts(), (QStringList{"Quit converting DOS files now?", "Quit converting DOS files now?",
                                               "WARNING!  Not all of the 2\n\nVantrel for DOS Data Files\n\nhave "
                                               "been completely converted!",
+                                              "Subgroups converted:\n\nPN-1.MDB, A ---- process: 0 of 0 converted\n"
+                                              "PN-1.MDB, B ---- process: 0 of 0 converted\n\n"
                                               "The conversion was stopped before these:\n\n" + Part("PN-1.MDB") +
                                                   ": C\n" + Part("PN-2.MDB") + " (not made): D"}));
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "Cancel was hit!");

@@ -98,7 +98,7 @@ TEST_F(DirectorySummaryTest, OpensWithItsInstructionsAndOneLinePerCharacteristic
 }
 
 // Files in name order whatever their letter case; a file that is no Part
-// file is passed over and not counted; names with "." come from their
+// file is passed over but counted in the total of files reported; names with "." come from their
 // stored tables; a name without " ---- " has no dept/process.
 TEST_F(DirectorySummaryTest, EveryPartFileWithItsCharacteristicsThenTheTotals)
 {
@@ -138,7 +138,7 @@ TEST_F(DirectorySummaryTest, EveryPartFileWithItsCharacteristicsThenTheTotals)
     EXPECT_TRUE(Has("Variable Data, Subgroup Size = 5"));
     EXPECT_FALSE(Has("Specifications"));
     EXPECT_FALSE(Has("Subgroups in file:"));
-    EXPECT_TRUE(Has("Total Part Files Reported: 3"));
+    EXPECT_TRUE(Has("Total Part Files Reported: 4"));
     EXPECT_TRUE(Has("Total Characteristics Reported: 4"));
     EXPECT_FALSE(Has("Report canceled by operator."));
     EXPECT_EQ(Label(CDirectorySummaryDlg::kFileLineId), " Processing File # 3 / 4 \n\n\n\n");

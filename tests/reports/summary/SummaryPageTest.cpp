@@ -267,4 +267,57 @@ TEST_F(SummaryPageTest, TotalsAndTheCancelLine)
     EXPECT_LE(cancel.left, kMargin + 25);
 }
 
+// A title of 255 characters, names at the full length of their columns, in
+// ordinary, wide and Chinese letters, and figures near 1E300 on four
+// papers: nothing meets and nothing leaves the paper; three close limits
+// read apart.
+TEST_F(SummaryPageTest, LongTextsAndHugeFiguresKeepToTheirPlacesOnEveryPaper)
+{
+    const struct {
+        QString part, description, customer, title;
+    } texts[] = {
+        {"7700-123-456-789-ABCDEF-0001-XYZ-99", "Stamped steel bracket RH", "Northwind Gears and Axles Ltd Europ",
+         QString("Stamping Plant Quality ").repeated(12).left(255)},
+        {QString(35, 'W'), QString(25, 'W'), QString(35, 'M'), QString(255, 'W')},
+        {QString::fromUtf8("零件编号北方齿轮与车轴有限公司欧洲分部零件编号北方齿轮与车轴有限"),
+         QString::fromUtf8("冲压钢支架右侧冲压钢支架右侧冲压钢支架右侧冲压"),
+         QString::fromUtf8("北方齿轮与车轴有限公司欧洲分部北方齿轮与车轴有限公司欧洲分部北方齿轮"),
+         QString::fromUtf8("冲压厂质量报告").repeated(37).left(255)},
+    };
+    m_Doc.m_FmtSpecs = m_Doc.m_FmtCalcs = "%f";
+    m_Doc.m_USL = 1e300;
+    m_Doc.m_Target = 5e299;
+    m_Doc.m_LSL = -1e300;
+    m_Doc.m_UCLx = -1.0002e300;
+    m_Doc.m_LCLx = -1.0593e300;
+    m_Doc.m_UCLr = 1.0298e300;
+    m_Doc.m_LCLr = 0.0;
+    m_Doc.m_CadFilename = QString(60, 'W');
+    m_Doc.m_MathFormula = QString(80, 'X');
+    m_Doc.m_SpecialInst = QString(120, 'M');
+    for (const auto& t : texts) {
+        for (QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::Letter, QPageSize::Legal, QPageSize::A3}) {
+            SCOPED_TRACE(QPageSize(paper).name().toStdString() + " " + t.part.toStdString());
+            m_Doc.m_PartNumber = t.part;
+            m_Doc.m_PartDescription = t.description;
+            m_Doc.m_CustomerName = t.customer;
+            UsePaper(paper);
+            m_App.m_ReportTitle = t.title;
+            Print([&](SummaryPage& page) {
+                page.PrintPartBlock(m_Doc, "/srv/parts/" + m_Doc.m_PartNumber + ".MDB");
+                page.PrintCharacteristic(m_Doc, "Outer Diameter of the Bearing Seat", "Grinding and Honing Line 4", 12,
+                                         true, true);
+                page.PrintTotals(1, 1);
+            });
+            const QStringList faults = Faults();
+            EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+            // As many digits as the value has, where they fit.
+            EXPECT_TRUE(Has("UCLx: -1.0002E+300")) << Texts().join('\n').toStdString();
+            EXPECT_TRUE(Has("LCLx: -1.0593E+300"));
+            EXPECT_TRUE(Has("UCLr: 1.0298E+300"));
+            EXPECT_TRUE(Has("Customer Name:"));
+        }
+    }
+}
+
 } // namespace
