@@ -3,7 +3,10 @@
 // window.
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
+#include "shell/help/DialogHelp.h"
 #include "shell/help/HelpWindow.h"
+
+#include <QDialog>
 
 namespace {
 
@@ -39,9 +42,20 @@ QString CInitFrame::HelpPageOfActiveWindow() const
     return help::kContentsPage;
 }
 
+help::CHelpWindow* CInitFrame::HelpWindow() const { return m_pHelpWindow; }
+
 void CInitFrame::ShowHelp(const QString& page)
 {
     if (!m_pHelpWindow)
         m_pHelpWindow = new help::CHelpWindow(this);
     m_pHelpWindow->ShowPage(page);
+}
+
+void CInitFrame::ShowHelpFor(QWidget* dialog)
+{
+    if (!m_pHelpWindow)
+        m_pHelpWindow = new help::CHelpWindow(this);
+    if (auto* modal = qobject_cast<QDialog*>(dialog); modal && modal->isModal())
+        m_pHelpWindow->StayOver(modal);
+    m_pHelpWindow->ShowPage(help::DialogHelpPage(dialog));
 }

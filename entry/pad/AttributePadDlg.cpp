@@ -27,6 +27,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <utility>
 
@@ -331,10 +333,26 @@ void CAttributePadDlg::OnFileEditMode()
     SetMode(false);
     for (QPushButton* button : m_pButtons)
         button->hide();
+    GrowToEdit();
     m_pEdit->moveCursor(QTextCursor::Start);
-    m_pEdit->resize(width() - 25, height() - 65);
+    m_pEdit->resize(m_pClient->width() - 25, m_pClient->height() - 20);
     m_pEdit->show();
     m_pEdit->setFocus();
+}
+
+void CAttributePadDlg::GrowToEdit()
+{
+    // A pad laid out for a few buttons is too small to edit a file in: it
+    // grows to lines of 40 characters, 20 of them, as far as its screen has
+    // room.
+    const QFontMetrics metrics(m_pEdit->font());
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pEdit);
+    const QSize client(metrics.horizontalAdvance(QString(40, u'x')) + bar + 2 * m_pEdit->frameWidth() + 35,
+                       20 * metrics.lineSpacing() + 2 * m_pEdit->frameWidth() + 30);
+    QSize wanted = size().expandedTo(client + (size() - m_pClient->size()).expandedTo(QSize(0, 0)));
+    if (const QScreen* shown = screen())
+        wanted = wanted.boundedTo(shown->availableGeometry().size());
+    resize(wanted);
 }
 
 void CAttributePadDlg::resizeEvent(QResizeEvent* event)

@@ -80,6 +80,10 @@ public:
     // The main window, which takes the focus back from the tool windows.
     virtual QWidget* Window() = 0;
 
+    // F1 in `dialog`: the help page of that dialog, or of its nearest topic,
+    // in the frame's help window, which stays usable while it runs.
+    virtual void ShowHelpFor(QWidget* dialog) = 0;
+
     // A folder chosen in the folder chooser titled `prompt`; empty when the
     // user cancelled.
     virtual QString BrowseForFolder(const QString& prompt) = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/DialogTemplate.h"
 
+#include <QDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QTextBrowser>
@@ -58,6 +59,27 @@ void CHelpWindow::ShowPage(const QString& page)
     show();
     raise();
     activateWindow();
+}
+
+void CHelpWindow::StayOver(QDialog* dialog)
+{
+    QWidget* owner = parentWidget();
+    if (owner == dialog)
+        return;
+    auto moveTo = [this](QWidget* parent) {
+        const QPoint at = pos();
+        const bool shown = isVisible();
+        setParent(parent, windowFlags());
+        move(at);
+        setVisible(shown);
+    };
+    moveTo(dialog);
+    connect(
+        dialog, &QDialog::finished, this, [this, owner, dialog, moveTo] {
+            if (parentWidget() == dialog)
+                moveTo(owner);
+        },
+        Qt::SingleShotConnection);
 }
 
 QString CHelpWindow::CurrentPage() const { return QFileInfo(m_Browser->source().path()).fileName(); }

@@ -169,6 +169,31 @@ TEST_F(MainFrameTest, MenusAndTooltipsCarryTheirTexts)
     EXPECT_TRUE(frame.Commands().Action(57665)->isEnabled());
 }
 
+// The key a menu line shows after its text is never the key of another
+// command, in either menu bar.
+TEST_F(MainFrameTest, NoMenuLineShowsAnotherCommandsKey)
+{
+    for (int menu : {3, 129}) {
+        frame.ShowMenu(menu);
+        QList<QMenu*> pending;
+        for (QAction* top : frame.menuBar()->actions())
+            if (top->menu())
+                pending << top->menu();
+        while (!pending.isEmpty())
+            for (QAction* action : pending.takeFirst()->actions()) {
+                if (action->menu())
+                    pending << action->menu();
+                const QKeySequence shown(action->text().section('\t', 1).remove(' '));
+                if (shown.isEmpty())
+                    continue;
+                for (const shell::Accelerator& key : shell::Accelerators())
+                    if (QKeySequence(key.keys) == shown)
+                        EXPECT_EQ(key.id, action->data().toInt()) << menu << " " << action->text().toStdString();
+            }
+    }
+    EXPECT_EQ(ItemText(frame, 57609), "Print Pre&view");
+}
+
 // A menu item under the pointer puts its command's prompt in the status bar,
 // as the menu bar's own menus report it there.
 TEST_F(MainFrameTest, QueryAndUpdateItemsPromptInTheStatusBar)

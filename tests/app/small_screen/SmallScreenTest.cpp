@@ -1,0 +1,225 @@
+// On a screen of 800 x 600 every dialog and tool window the menus open lies
+// within the screen's available area with its OK, Cancel or All Done button
+// in view, and F1 or Shift+F1 in a dialog opens the help page of its topic.
+#include "platform/ui/DialogTemplate.h"
+#include "reports/cpk/DirCpkReportDlg.h"
+#include "reports/summary/DirectorySummaryDlg.h"
+#include "setup/charsheet/CQDZPropertySheet.h"
+#include "setup/charsheet/CharacteristicPages.h"
+#include "setup/chartoptions/ChartOptionsDlg.h"
+#include "setup/partdef/PartDefinitionDlg.h"
+#include "setup/prefs/GlobalPrefModel.h"
+#include "setup/prefs/GlobalPrefSheet.h"
+#include "setup/query/QueryWizardDlg.h"
+#include "shell/AutoTileOptionsDlg.h"
+#include "shell/ChangeUserLevelDlg.h"
+#include "shell/help/HelpWindow.h"
+#include "entry/pad/AttributePadDlg.h"
+#include "tests/shell/windows/WindowsFixture.h"
+#include "tests/support/WindowSystemKeys.h"
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTextBrowser>
+
+using namespace platform;
+using testing_support::PressAndResult;
+
+namespace {
+
+class SmallScreenTest : public WindowsFixture {
+protected:
+    SmallScreenTest()
+    {
+        m_Frame.setGeometry(Available());
+        Settle();
+    }
+
+    static QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+    // The part of `widget` the user sees, in screen coordinates: clipped by
+    // every scroll area and parent it lies in.
+    static QRect SeenOnScreen(const QWidget* widget)
+    {
+        const QRect seen = widget->visibleRegion().boundingRect();
+        return QRect(widget->mapToGlobal(seen.topLeft()), seen.size());
+    }
+
+    // What the user sees of the dialog in front: on the screen, its OK and
+    // Cancel whole and in view.
+    static void ExpectOnScreen(QDialog& dialog)
+    {
+        SCOPED_TRACE(dialog.windowTitle().toStdString());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Available().contains(dialog.frameGeometry()))
+            << dialog.frameGeometry().width() << "x" << dialog.frameGeometry().height() << " at "
+            << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y();
+        int buttons = 0;
+        for (int id : {kIdOk, kIdCancel}) {
+            auto* button = Control<QAbstractButton>(&dialog, id);
+            if (!button || !button->isVisible())
+                continue;
+            ++buttons;
+            SCOPED_TRACE(button->text().toStdString());
+            EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect());
+            EXPECT_TRUE(Available().contains(SeenOnScreen(button)));
+        }
+        EXPECT_GT(buttons, 0);
+    }
+
+    // F1 (or Shift+F1) in the dialog: the help window's page.
+    QString HelpPageAfter(QDialog& dialog, Qt::KeyboardModifiers modifiers)
+    {
+        dialog.activateWindow();
+        QCoreApplication::processEvents();
+        testing_support::PressWindowKey(dialog.windowHandle(), Qt::Key_F1, modifiers);
+        QCoreApplication::processEvents();
+        help::CHelpWindow* window = m_Frame.HelpWindow();
+        if (!window || !window->isVisible())
+            return "no help window";
+        EXPECT_TRUE(Available().contains(window->frameGeometry()));
+        // The help window is not blocked by the dialog in front.
+        EXPECT_FALSE(QApplicationPrivateBlocked(window));
+        window->hide();
+        return window->CurrentPage();
+    }
+
+    static bool QApplicationPrivateBlocked(QWidget* window)
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return false;
+        for (QWidget* w = window; w; w = w->parentWidget())
+            if (w == modal)
+                return false;
+        return true;
+    }
+
+    // Runs `dialog` through `run`; while it shows, checks it as above and
+    // that F1 and Shift+F1 open `page`, then cancels it.
+    void Check(QDialog& dialog, const std::function<int()>& run, const QString& page)
+    {
+        bool ran = false;
+        m_Modals.Then([&](QDialog& shown) {
+            ran = true;
+            ExpectOnScreen(shown);
+            EXPECT_EQ(HelpPageAfter(shown, Qt::NoModifier), page);
+            EXPECT_EQ(HelpPageAfter(shown, Qt::ShiftModifier), page);
+            shown.done(kIdCancel);
+            return int(kIdCancel);
+        });
+        run();
+        EXPECT_TRUE(ran) << dialog.windowTitle().toStdString();
+    }
+
+    testing_support::ScriptedModals m_Modals;
+    testing_support::ScriptedPrompts m_Prompts;
+};
+
+TEST_F(SmallScreenTest, TheScreenIsSmall)
+{
+    EXPECT_EQ(Available().size(), QSize(800, 600));
+}
+
+TEST_F(SmallScreenTest, GlobalPreferencesScrollsItsPagesAboveItsButtons)
+{
+    CQDZPropertySheet sheet("Global Preferences");
+    sheet.m_OKEnabled = 1;
+    GlobalPrefPages values;
+    AddGlobalPrefPages(sheet, values);
+    bool ran = false;
+    m_Modals.Then([&](QDialog&) {
+        ran = true;
+        EXPECT_EQ(sheet.OkButton()->text(), "All Done (Save)");
+        // Every page, as a user clicking the tabs.
+        for (int i = 0; i < sheet.PageCount(); ++i) {
+            EXPECT_TRUE(sheet.SetActivePage(i));
+            ExpectOnScreen(sheet);
+            const QString page = HelpPageAfter(sheet, Qt::NoModifier);
+            EXPECT_EQ(page, i == 4 ? "overview.html" : "options.html") << i;
+        }
+        // The pages scroll: their controls reach below the frame's view.
+        auto* scroll = sheet.findChild<QScrollArea*>();
+        EXPECT_NE(scroll, nullptr);
+        return PressAndResult(sheet, kIdCancel);
+    });
+    sheet.DoModal();
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(SmallScreenTest, TheCharacteristicSheet)
+{
+    CQDZPropertySheet sheet("Edit the Characteristic");
+    sheet.m_OKEnabled = 1;
+    CharacteristicPages pages;
+    AddCharacteristicPages(sheet, pages, QString());
+    bool ran = false;
+    m_Modals.Then([&](QDialog&) {
+        ran = true;
+        const QStringList topics = {"setup.html", "setup.html", "gages.html", "setup.html", "setup.html"};
+        for (int i = 0; i < sheet.PageCount(); ++i) {
+            EXPECT_TRUE(sheet.SetActivePage(i));
+            ExpectOnScreen(sheet);
+            EXPECT_EQ(HelpPageAfter(sheet, Qt::ShiftModifier), topics.value(i)) << sheet.GetPage(i)->Title().toStdString();
+        }
+        return PressAndResult(sheet, kIdCancel);
+    });
+    sheet.DoModal();
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(SmallScreenTest, CreateANewPartFile)
+{
+    CPartDefinitionDlg dlg;
+    dlg.m_Title = "Create a New Part File           (compatibilty: Access 2000)";
+    Check(dlg, [&] { return dlg.DoModal(); }, "setup.html");
+}
+
+TEST_F(SmallScreenTest, TheQueryWizardAndChartOptions)
+{
+    CQueryWizardDlg wizard;
+    wizard.m_pDoc = NewEntryDoc();
+    Check(wizard, [&] { return wizard.DoModal(); }, "setup.html");
+    CChartOptionsDlg options;
+    options.m_pDoc = NewEntryDoc();
+    Check(options, [&] { return options.DoModal(); }, "setup.html");
+}
+
+TEST_F(SmallScreenTest, TheFileMenusOtherDialogs)
+{
+    CChangeUserLevelDlg level;
+    Check(level, [&] { return level.DoModal(); }, "passwords.html");
+    CAutoTileOptionsDlg tile;
+    Check(tile, [&] { return RunModal(tile); }, "index.html");
+    CDirCpkReportDlg cpk;
+    Check(cpk, [&] { return cpk.DoModal(); }, "index.html");
+    CDirectorySummaryDlg summary;
+    Check(summary, [&] { return summary.DoModal(); }, "index.html");
+}
+
+TEST_F(SmallScreenTest, TheHelpWindowOpensWithinTheScreen)
+{
+    m_Frame.Commands().Action(57666)->trigger();
+    Settle();
+    help::CHelpWindow* window = m_Frame.HelpWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(Available().contains(window->frameGeometry()));
+    EXPECT_GE(window->Browser()->height(), 300);
+}
+
+TEST_F(SmallScreenTest, ThePadsFileEditModeFitsTheScreen)
+{
+    auto* pad = static_cast<CAttributePadDlg*>(m_Frame.AttributePad());
+    ASSERT_NE(pad, nullptr);
+    pad->show();
+    pad->OnFileEditMode();
+    Settle();
+    EXPECT_TRUE(Available().contains(pad->frameGeometry()));
+    const QSize edit = pad->Edit()->size(), window = pad->size();
+    EXPECT_GE(edit.width() * edit.height() * 2, window.width() * window.height());
+}
+
+} // namespace
