@@ -35,6 +35,14 @@ void CSgrpView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     RelayOut();
+    // A window made smaller (a tile, say) keeps the field with the cursor
+    // and the buttons in view.
+    const QWidget* focus = window()->focusWidget();
+    for (int i = 0; focus && i < int(m_pFieldEdits.size()); ++i)
+        if (m_pFieldEdits[i] == focus) {
+            QScrollBar* bar = verticalScrollBar();
+            bar->setValue(KeepFieldAndButtonsInView(bar->value(), i));
+        }
 }
 
 void CSgrpView::scrollContentsBy(int, int)

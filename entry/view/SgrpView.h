@@ -180,6 +180,10 @@ public:
     formula::FormOperands Operands() const;
     // Scrolls the form in short steps until field `index` is in view.
     void ScrollToField(int index);
+    // Where the form scrolls to (`target`), moved as little as needed to
+    // show field `index` whole and, when the window has room for both, the
+    // buttons below the fields.
+    int KeepFieldAndButtonsInView(int target, int index) const;
     // The text of traceability field `index` into the same-named field of
     // every entry window of this Part file.
     void CopyTraceField(int index);

@@ -15,6 +15,7 @@
 #include "shell/ChangeUserLevelDlg.h"
 #include "shell/help/HelpWindow.h"
 #include "entry/pad/AttributePadDlg.h"
+#include "tests/app/entry_view/EntryFormFixture.h"
 #include "tests/shell/windows/WindowsFixture.h"
 #include "tests/support/WindowSystemKeys.h"
 
@@ -22,6 +23,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBrowser>
 
 using namespace platform;
@@ -220,6 +222,59 @@ TEST_F(SmallScreenTest, ThePadsFileEditModeFitsTheScreen)
     EXPECT_TRUE(Available().contains(pad->frameGeometry()));
     const QSize edit = pad->Edit()->size(), window = pad->size();
     EXPECT_GE(edit.width() * edit.height() * 2, window.width() * window.height());
+}
+
+// Two entry forms tiled on the small screen: each keeps the field with the
+// cursor and its Save buttons in view, whether the cursor was there before
+// the tile or comes after it.
+class SmallScreenEntryTest : public EntryFormTest {
+protected:
+    SmallScreenEntryTest()
+    {
+        m_Frame.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        Settle();
+    }
+
+    CSgrpView* Form()
+    {
+        QList<FieldDef> notes;
+        for (int k = 1; k <= 6; ++k)
+            notes.append({QString("Note %1").arg(k), "text", "10"});
+        CQuorinDoc* doc = Doc(VariableFields(5, notes), Days(2));
+        doc->m_SgSize = 5;
+        return OpenEntry(doc);
+    }
+
+    // Whole and inside the form's visible part.
+    static bool InView(CSgrpView* view, const QWidget* control)
+    {
+        const QRect at(control->mapTo(view->viewport(), QPoint(0, 0)), control->size());
+        return view->viewport()->rect().contains(at);
+    }
+};
+
+TEST_F(SmallScreenEntryTest, AutoTileKeepsEachFormsButtonsInView)
+{
+    CSgrpView* first = Form();
+    CSgrpView* second = Form();
+    ASSERT_TRUE(first && second);
+    QApplication::setActiveWindow(&m_Frame);
+    second->FieldEdit(2)->setFocus(Qt::MouseFocusReason);
+    Settle();
+    m_Frame.Commands().Action(32781)->trigger();
+    Settle();
+    // The tile made the forms smaller than they are tall.
+    ASSERT_TRUE(first->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(InView(second, second->FieldEdit(2)));
+    for (int id : {1009, 1006, 1010})
+        EXPECT_TRUE(InView(second, second->Button(id))) << id;
+
+    // A field of the other form takes the cursor after the tile.
+    first->FieldEdit(3)->setFocus(Qt::MouseFocusReason);
+    Settle();
+    EXPECT_TRUE(InView(first, first->FieldEdit(3)));
+    for (int id : {1009, 1006, 1010})
+        EXPECT_TRUE(InView(first, first->Button(id))) << id;
 }
 
 } // namespace
