@@ -1,6 +1,7 @@
 // On a screen of 800 x 600 every dialog and tool window the menus open lies
 // within the screen's available area with its OK, Cancel or All Done button
 // in view, and F1 or Shift+F1 in a dialog opens the help page of its topic.
+#include "platform/dialogs/PartFileDialog.h"
 #include "platform/ui/DialogTemplate.h"
 #include "reports/cpk/DirCpkReportDlg.h"
 #include "reports/summary/DirectorySummaryDlg.h"
@@ -15,12 +16,17 @@
 #include "shell/ChangeUserLevelDlg.h"
 #include "shell/help/HelpWindow.h"
 #include "entry/pad/AttributePadDlg.h"
+#include "platform/ui/MultiLineEdit.h"
 #include "tests/app/entry_view/EntryFormFixture.h"
 #include "tests/shell/windows/WindowsFixture.h"
+#include "tests/support/DefaultWorkingFolder.h"
 #include "tests/support/WindowSystemKeys.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -35,6 +41,8 @@ class SmallScreenTest : public WindowsFixture {
 protected:
     SmallScreenTest()
     {
+        m_App.m_WorkingFolder = m_Folder.Path();
+        m_App.m_KenoviewMode = "DISABLED";
         m_Frame.setGeometry(Available());
         Settle();
     }
@@ -116,6 +124,7 @@ protected:
         EXPECT_TRUE(ran) << dialog.windowTitle().toStdString();
     }
 
+    testing_support::DefaultWorkingFolder m_Folder;
     testing_support::ScriptedModals m_Modals;
     testing_support::ScriptedPrompts m_Prompts;
 };
@@ -172,11 +181,27 @@ TEST_F(SmallScreenTest, TheCharacteristicSheet)
     EXPECT_TRUE(ran);
 }
 
+// File > Create a New Part File: its file dialog, then the part's
+// definition, which is wider than the screen.
 TEST_F(SmallScreenTest, CreateANewPartFile)
 {
-    CPartDefinitionDlg dlg;
-    dlg.m_Title = "Create a New Part File           (compatibilty: Access 2000)";
-    Check(dlg, [&] { return dlg.DoModal(); }, "setup.html");
+    m_Modals.Then([](QDialog& files) {
+        EXPECT_TRUE(Available().contains(files.frameGeometry()));
+        Control<QLineEdit>(&files, CPartFileDialog::kFileNameId)->setText("NEWPART");
+        return PressAndResult(files, kIdOk);
+    });
+    bool ran = false;
+    m_Modals.Then([&](QDialog& definition) {
+        ran = true;
+        EXPECT_TRUE(definition.windowTitle().startsWith("Create a New Part File"));
+        ExpectOnScreen(definition);
+        EXPECT_EQ(HelpPageAfter(definition, Qt::NoModifier), "setup.html");
+        EXPECT_EQ(HelpPageAfter(definition, Qt::ShiftModifier), "setup.html");
+        return PressAndResult(definition, kIdCancel);
+    });
+    m_Frame.Commands().Action(32794)->trigger();
+    Settle();
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(SmallScreenTest, TheQueryWizardAndChartOptions)
@@ -227,7 +252,7 @@ TEST_F(SmallScreenTest, ThePadsFileEditModeFitsTheScreen)
 // Two entry forms tiled on the small screen: each keeps the field with the
 // cursor and its Save buttons in view, whether the cursor was there before
 // the tile or comes after it.
-class SmallScreenEntryTest : public EntryFormTest {
+class SmallScreenEntryTest : public entrytest::EntryFormTest {
 protected:
     SmallScreenEntryTest()
     {
@@ -237,12 +262,24 @@ protected:
 
     CSgrpView* Form()
     {
-        QList<FieldDef> notes;
-        for (int k = 1; k <= 6; ++k)
+        QList<entrytest::FieldDef> notes;
+        for (int k = 1; k <= 16; ++k)
             notes.append({QString("Note %1").arg(k), "text", "10"});
-        CQuorinDoc* doc = Doc(VariableFields(5, notes), Days(2));
+        // No subgroups yet: the form opens in New mode, its fields open to typing.
+        CQuorinDoc* doc = Doc(entrytest::VariableFields(5, notes));
         doc->m_SgSize = 5;
         return OpenEntry(doc);
+    }
+
+    // A click in field `index` of `view`'s window.
+    void TakeCursor(CSgrpView* view, int index)
+    {
+        m_Frame.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view->parentWidget()));
+        Settle();
+        view->FieldEdit(index)->setFocus(Qt::MouseFocusReason);
+        Settle();
+        ASSERT_EQ(QApplication::focusWidget(), view->FieldEdit(index))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
     }
 
     // Whole and inside the form's visible part.
@@ -259,20 +296,18 @@ TEST_F(SmallScreenEntryTest, AutoTileKeepsEachFormsButtonsInView)
     CSgrpView* second = Form();
     ASSERT_TRUE(first && second);
     QApplication::setActiveWindow(&m_Frame);
-    second->FieldEdit(2)->setFocus(Qt::MouseFocusReason);
-    Settle();
+    TakeCursor(second, 8);
     m_Frame.Commands().Action(32781)->trigger();
     Settle();
     // The tile made the forms smaller than they are tall.
     ASSERT_TRUE(first->verticalScrollBar()->isVisible());
-    EXPECT_TRUE(InView(second, second->FieldEdit(2)));
+    EXPECT_TRUE(InView(second, second->FieldEdit(8)));
     for (int id : {1009, 1006, 1010})
         EXPECT_TRUE(InView(second, second->Button(id))) << id;
 
     // A field of the other form takes the cursor after the tile.
-    first->FieldEdit(3)->setFocus(Qt::MouseFocusReason);
-    Settle();
-    EXPECT_TRUE(InView(first, first->FieldEdit(3)));
+    TakeCursor(first, 9);
+    EXPECT_TRUE(InView(first, first->FieldEdit(9)));
     for (int id : {1009, 1006, 1010})
         EXPECT_TRUE(InView(first, first->Button(id))) << id;
 }
