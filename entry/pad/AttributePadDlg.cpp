@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -343,11 +344,14 @@ void CAttributePadDlg::OnFileEditMode()
 void CAttributePadDlg::GrowToEdit()
 {
     // A pad laid out for a few buttons is too small to edit a file in: it
-    // grows to lines of 40 characters, 20 of them, as far as its screen has
-    // room.
+    // grows to show 20 lines as long as the file's longest, from 40 up to
+    // 80 characters, as far as its screen has room.
+    qsizetype longest = 40;
+    for (const QString& line : m_pEdit->toPlainText().split(u'\n'))
+        longest = std::max(longest, std::min<qsizetype>(line.size(), 80));
     const QFontMetrics metrics(m_pEdit->font());
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pEdit);
-    const QSize client(metrics.horizontalAdvance(QString(40, u'x')) + bar + 2 * m_pEdit->frameWidth() + 35,
+    const QSize client(metrics.horizontalAdvance(QString(longest, u'x')) + bar + 2 * m_pEdit->frameWidth() + 35,
                        20 * metrics.lineSpacing() + 2 * m_pEdit->frameWidth() + 30);
     QSize wanted = size().expandedTo(client + (size() - m_pClient->size()).expandedTo(QSize(0, 0)));
     if (const QScreen* shown = screen())

@@ -9,6 +9,7 @@
 #include "entry/view/SubgroupFieldEdit.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMdiArea>
@@ -43,6 +44,18 @@ void CSgrpView::resizeEvent(QResizeEvent* event)
             QScrollBar* bar = verticalScrollBar();
             bar->setValue(KeepFieldAndButtonsInView(bar->value(), i));
         }
+}
+
+void CSgrpView::KeepFocusedButtonsInView()
+{
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        const bool ours = now == m_pToggle || now == Button(1009) || now == Button(1006) || now == Button(1010)
+                          || now == Button(1012);
+        if (!ours)
+            return;
+        QScrollBar* bar = verticalScrollBar();
+        bar->setValue(std::max(bar->value(), bar->value() + m_ButtonRowBottom + 4 - viewport()->height()));
+    });
 }
 
 void CSgrpView::scrollContentsBy(int, int)

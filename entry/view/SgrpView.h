@@ -184,6 +184,9 @@ public:
     // show field `index` whole and, when the window has room for both, the
     // buttons below the fields.
     int KeepFieldAndButtonsInView(int target, int index) const;
+    // A button below the fields that takes the focus (Tab from the last
+    // field) scrolls into view with its row.
+    void KeepFocusedButtonsInView();
     // The text of traceability field `index` into the same-named field of
     // every entry window of this Part file.
     void CopyTraceField(int index);

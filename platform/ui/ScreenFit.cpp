@@ -129,12 +129,14 @@ void FitWithin(QWidget* window, const QSize& room)
     QSize size = wanted.boundedTo(room);
     const QSize least = window->minimumSizeHint();
     if ((least.width() > room.width() || least.height() > room.height()) && ScrollAllButButtons(window, room)) {
-        // A scroll bar along one edge takes room from the other.
+        // A scroll bar along one edge takes room from the other, and so do
+        // the margins around the scroll area.
         const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+        const QMargins around = window->layout()->contentsMargins();
         if (wanted.height() > room.height())
-            size.setWidth(std::min(wanted.width() + bar, room.width()));
+            size.setWidth(std::min(wanted.width() + bar + around.left() + around.right(), room.width()));
         if (wanted.width() > room.width())
-            size.setHeight(std::min(wanted.height() + bar, room.height()));
+            size.setHeight(std::min(wanted.height() + bar + around.top() + around.bottom(), room.height()));
     }
     window->resize(size);
 }

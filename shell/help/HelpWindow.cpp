@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QUrl>
@@ -51,8 +52,10 @@ void CHelpWindow::ShowPage(const QString& page)
     const QUrl url(PageUrl(page));
     if (m_Browser->source() != url)
         m_Browser->setSource(url);
-    if (!m_Placed) {
-        // Over the main window the first time; where the user puts it after.
+    // Over the main window the first time; where the user puts it after,
+    // unless that leaves part of it off the screen.
+    const QScreen* shownOn = screen();
+    if (!m_Placed || (shownOn && !shownOn->availableGeometry().contains(frameGeometry()))) {
         platform::CenterInParent(this);
         m_Placed = true;
     }

@@ -305,6 +305,13 @@ TEST_F(SmallScreenEntryTest, AutoTileKeepsEachFormsButtonsInView)
     for (int id : {1009, 1006, 1010})
         EXPECT_TRUE(InView(second, second->Button(id))) << id;
 
+    // Tab from the last field onto a button brings the row into view.
+    second->verticalScrollBar()->setValue(0);
+    ASSERT_FALSE(InView(second, second->Button(1010)));
+    second->Button(1010)->setFocus(Qt::TabFocusReason);
+    Settle();
+    EXPECT_TRUE(InView(second, second->Button(1010)));
+
     // A field of the other form takes the cursor after the tile.
     TakeCursor(first, 9);
     EXPECT_TRUE(InView(first, first->FieldEdit(9)));
