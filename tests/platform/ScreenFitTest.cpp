@@ -42,6 +42,17 @@ struct Dialog {
         dialog.adjustSize();
     }
 
+    // Fitted to `room` and shown: within it, OK and Cancel whole in view.
+    void ExpectFitsWithItsButtons(const QSize& room)
+    {
+        FitWithin(&dialog, room);
+        dialog.show();
+        EXPECT_LE(dialog.width(), room.width());
+        EXPECT_LE(dialog.height(), room.height());
+        EXPECT_TRUE(ButtonWholeInView(kIdOk));
+        EXPECT_TRUE(ButtonWholeInView(kIdCancel));
+    }
+
     // Shown, with its button whole inside the dialog and not clipped.
     bool ButtonWholeInView(int id)
     {
@@ -55,12 +66,7 @@ TEST(ScreenFitTest, ATallDialogScrollsItsFieldsAboveItsButtons)
 {
     Dialog d(40, Qt::Vertical);
     ASSERT_GT(d.dialog.minimumSizeHint().height(), 400);
-    FitWithin(&d.dialog, QSize(500, 400));
-    d.dialog.show();
-    EXPECT_LE(d.dialog.height(), 400);
-    EXPECT_LE(d.dialog.width(), 500);
-    EXPECT_TRUE(d.ButtonWholeInView(kIdOk));
-    EXPECT_TRUE(d.ButtonWholeInView(kIdCancel));
+    d.ExpectFitsWithItsButtons(QSize(500, 400));
     // The last field is reached by scrolling, and keeps its text.
     auto* scroll = d.dialog.findChild<QScrollArea*>();
     ASSERT_NE(scroll, nullptr);
@@ -77,11 +83,7 @@ TEST(ScreenFitTest, AWideDialogKeepsItsButtonColumnAtTheRight)
 {
     Dialog d(3, Qt::Horizontal);
     ASSERT_GT(d.dialog.minimumSizeHint().width(), 600);
-    FitWithin(&d.dialog, QSize(600, 400));
-    d.dialog.show();
-    EXPECT_LE(d.dialog.width(), 600);
-    EXPECT_TRUE(d.ButtonWholeInView(kIdOk));
-    EXPECT_TRUE(d.ButtonWholeInView(kIdCancel));
+    d.ExpectFitsWithItsButtons(QSize(600, 400));
 }
 
 TEST(ScreenFitTest, ADialogThatFitsIsLeftAsItIs)

@@ -4,6 +4,7 @@
 #include "platform/dialogs/PartFileDialog.h"
 #include "platform/ui/DialogTemplate.h"
 #include "reports/cpk/DirCpkReportDlg.h"
+#include "reports/sqlcommand/SqlCommandDlg.h"
 #include "reports/summary/DirectorySummaryDlg.h"
 #include "setup/charsheet/CQDZPropertySheet.h"
 #include "setup/charsheet/CharacteristicPages.h"
@@ -12,6 +13,7 @@
 #include "setup/prefs/GlobalPrefModel.h"
 #include "setup/prefs/GlobalPrefSheet.h"
 #include "setup/query/QueryWizardDlg.h"
+#include "setup/userfields/UserFieldsDlg.h"
 #include "shell/AutoTileOptionsDlg.h"
 #include "shell/ChangeUserLevelDlg.h"
 #include "shell/help/HelpWindow.h"
@@ -224,6 +226,11 @@ TEST_F(SmallScreenTest, TheFileMenusOtherDialogs)
     Check(cpk, [&] { return cpk.DoModal(); }, "index.html");
     CDirectorySummaryDlg summary;
     Check(summary, [&] { return summary.DoModal(); }, "index.html");
+    CUserFieldsDlg fields;
+    Check(fields, [&] { return fields.DoModal(); }, "index.html");
+    CSqlCommandDlg sql;
+    sql.m_PartFilePath = "/home/quality/parts/with/a/long/path/of/folders/for/each/line/BRACKET.MDB";
+    Check(sql, [&] { return sql.DoModal(); }, "index.html");
 }
 
 TEST_F(SmallScreenTest, TheHelpWindowOpensWithinTheScreen)

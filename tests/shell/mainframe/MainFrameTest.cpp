@@ -33,6 +33,23 @@ QList<int> Ids(const QMenu* menu)
     return ids;
 }
 
+// Every item of a menu bar's menus, their submenus' items included.
+QList<QAction*> Items(const QMenuBar* bar)
+{
+    QList<QAction*> items;
+    QList<QMenu*> pending;
+    for (QAction* top : bar->actions())
+        if (top->menu())
+            pending << top->menu();
+    while (!pending.isEmpty())
+        for (QAction* action : pending.takeFirst()->actions()) {
+            if (action->menu())
+                pending << action->menu();
+            items << action;
+        }
+    return items;
+}
+
 QString ItemText(CInitFrame& frame, int id) { return frame.Commands().Action(id)->text(); }
 
 class MainFrameTest : public ::testing::Test {
@@ -175,21 +192,14 @@ TEST_F(MainFrameTest, NoMenuLineShowsAnotherCommandsKey)
 {
     for (int menu : {3, 129}) {
         frame.ShowMenu(menu);
-        QList<QMenu*> pending;
-        for (QAction* top : frame.menuBar()->actions())
-            if (top->menu())
-                pending << top->menu();
-        while (!pending.isEmpty())
-            for (QAction* action : pending.takeFirst()->actions()) {
-                if (action->menu())
-                    pending << action->menu();
-                const QKeySequence shown(action->text().section('\t', 1).remove(' '));
-                if (shown.isEmpty())
-                    continue;
-                for (const shell::Accelerator& key : shell::Accelerators())
-                    if (QKeySequence(key.keys) == shown)
-                        EXPECT_EQ(key.id, action->data().toInt()) << menu << " " << action->text().toStdString();
-            }
+        for (QAction* action : Items(frame.menuBar())) {
+            const QKeySequence shown(action->text().section('\t', 1).remove(' '));
+            if (shown.isEmpty())
+                continue;
+            for (const shell::Accelerator& key : shell::Accelerators())
+                if (QKeySequence(key.keys) == shown)
+                    EXPECT_EQ(key.id, action->data().toInt()) << menu << " " << action->text().toStdString();
+        }
     }
     EXPECT_EQ(ItemText(frame, 57609), "Print Pre&view");
 }
