@@ -9,7 +9,6 @@
 #include "entry/view/SubgroupFieldEdit.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMdiArea>
@@ -48,14 +47,17 @@ void CSgrpView::resizeEvent(QResizeEvent* event)
 
 void CSgrpView::KeepFocusedButtonsInView()
 {
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        const bool ours = now == m_pToggle || now == Button(1009) || now == Button(1006) || now == Button(1010)
-                          || now == Button(1012);
-        if (!ours)
-            return;
-        QScrollBar* bar = verticalScrollBar();
-        bar->setValue(std::max(bar->value(), bar->value() + m_ButtonRowBottom + 4 - viewport()->height()));
-    });
+    // The view's event filter sees them take the focus.
+    for (QWidget* button : {static_cast<QWidget*>(m_pToggle), static_cast<QWidget*>(Button(1009)),
+                            static_cast<QWidget*>(Button(1006)), static_cast<QWidget*>(Button(1010)),
+                            static_cast<QWidget*>(Button(1012))})
+        button->installEventFilter(this);
+}
+
+void CSgrpView::ShowButtonRow()
+{
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(std::max(bar->value(), bar->value() + m_ButtonRowBottom + 4 - viewport()->height()));
 }
 
 void CSgrpView::scrollContentsBy(int, int)
