@@ -6,6 +6,7 @@
 #include "shell/help/DialogHelp.h"
 #include "shell/help/HelpWindow.h"
 
+#include <QApplication>
 #include <QDialog>
 
 namespace {
@@ -28,6 +29,11 @@ void CInitFrame::RegisterHelpCommands()
 
 QString CInitFrame::HelpPageOfActiveWindow() const
 {
+    // A tool window of the frame in front (the attribute pad) may name a
+    // page of its own.
+    if (const QWidget* active = QApplication::activeWindow(); active && active != this)
+        if (QString own = active->property(platform::kHelpPageProperty).toString(); !own.isEmpty())
+            return own;
     const CmyMDIChildWnd* child = ActiveChild();
     switch (child ? child->ViewKind() : ChildViewKind::None) {
     case ChildViewKind::Chart:

@@ -10,6 +10,7 @@
 #include "platform/os/PathResolver.h"
 #include "platform/os/RegularFile.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/FrameServices.h"
 #include "platform/ui/MultiLineEdit.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WindowIcons.h"
@@ -78,6 +79,9 @@ CAttributePadDlg::CAttributePadDlg(QWidget* parent) : QDialog(parent, Qt::Tool)
     setWindowIcon(m_hIcon);
     setWindowTitle(QString());
     SetFileEditItemsEnabled(false);
+    // The frame's F1 reaches the pad, a tool window of its own; this names
+    // the page it opens there.
+    setProperty(platform::kHelpPageProperty, QStringLiteral("attfile.html"));
 }
 
 CAttributePadDlg::~CAttributePadDlg() = default;

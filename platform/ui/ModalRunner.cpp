@@ -17,7 +17,7 @@ ModalHandler& InstalledModalHandler()
 }
 
 // F1 and Shift+F1 in the dialog ask the main frame for its help page.
-void OfferHelp(QDialog& dialog)
+void OfferHelpKeys(QDialog& dialog)
 {
     const QString name = QStringLiteral("helpKey");
     if (dialog.findChild<QShortcut*>(name, Qt::FindDirectChildrenOnly))
@@ -42,7 +42,7 @@ int RunModal(QDialog& dialog)
     if (QWidget* owner = BoxOwner(); owner && !dialog.parentWidget() && owner != &dialog)
         dialog.setParent(owner, dialog.windowFlags() | Qt::Dialog);
     CenterInParent(&dialog);
-    OfferHelp(dialog);
+    OfferHelpKeys(dialog);
     if (!InstalledModalHandler()) {
         const PauseScope modalLoop;
         return dialog.exec();

@@ -1,5 +1,6 @@
 #include "shell/help/DialogHelp.h"
 
+#include "platform/ui/FrameServices.h"
 #include "platform/ui/PropertySheet.h"
 #include "shell/help/HelpWindow.h"
 
@@ -50,6 +51,8 @@ QString DialogHelpPage(const QWidget* dialog)
 {
     if (!dialog)
         return kContentsPage;
+    if (const QString own = dialog->property(platform::kHelpPageProperty).toString(); !own.isEmpty())
+        return own;
     if (const auto* sheet = qobject_cast<const platform::PropertySheet*>(dialog))
         if (const platform::PropertyPage* page = sheet->GetActivePage())
             if (QString topic = TopicOf(page->Title()); !topic.isEmpty())

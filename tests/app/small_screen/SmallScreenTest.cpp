@@ -244,7 +244,7 @@ TEST_F(SmallScreenTest, TheHelpWindowOpensWithinTheScreen)
     EXPECT_GE(window->Browser()->height(), 300);
 }
 
-TEST_F(SmallScreenTest, ThePadsFileEditModeFitsTheScreen)
+TEST_F(SmallScreenTest, ThePadsFileEditModeFitsTheScreenAndItsHelpIsOneKeyAway)
 {
     auto* pad = static_cast<CAttributePadDlg*>(m_Frame.AttributePad());
     ASSERT_NE(pad, nullptr);
@@ -254,6 +254,8 @@ TEST_F(SmallScreenTest, ThePadsFileEditModeFitsTheScreen)
     EXPECT_TRUE(Available().contains(pad->frameGeometry()));
     const QSize edit = pad->Edit()->size(), window = pad->size();
     EXPECT_GE(edit.width() * edit.height() * 2, window.width() * window.height());
+    // F1 in the pad opens the page of its file.
+    EXPECT_EQ(HelpPageAfter(*pad, Qt::NoModifier), "attfile.html");
 }
 
 // Two entry forms tiled on the small screen: each keeps the field with the
