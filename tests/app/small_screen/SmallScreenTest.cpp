@@ -2,6 +2,7 @@
 // within the screen's available area with its OK, Cancel or All Done button
 // in view, and F1 or Shift+F1 in a dialog opens the help page of its topic.
 #include "platform/dialogs/PartFileDialog.h"
+#include "platform/draw/RecordingDC.h"
 #include "platform/ui/DialogTemplate.h"
 #include "reports/cpk/DirCpkReportDlg.h"
 #include "reports/sqlcommand/SqlCommandDlg.h"
@@ -326,6 +327,40 @@ TEST_F(SmallScreenEntryTest, AutoTileKeepsEachFormsButtonsInView)
     EXPECT_TRUE(InView(first, first->FieldEdit(9)));
     for (int id : {1009, 1006, 1010})
         EXPECT_TRUE(InView(first, first->Button(id))) << id;
+}
+
+// Tiled and scrolled to its buttons, a form's painted texts keep clear of
+// its controls, and the resize hint of the other texts.
+TEST_F(SmallScreenEntryTest, TiledFormsPaintNoTextOverTheirControls)
+{
+    CSgrpView* first = Form();
+    CSgrpView* second = Form();
+    ASSERT_TRUE(first && second);
+    m_Frame.Commands().Action(32781)->trigger();
+    Settle();
+    for (CSgrpView* view : {first, second}) {
+        view->Button(1010)->setFocus(Qt::TabFocusReason);
+        Settle();
+        ASSERT_GT(view->verticalScrollBar()->value(), 0);
+        // As the form paints: its texts stand on the scrolled form.
+        platform::RecordingDC dc;
+        view->OnDraw(&dc);
+        const QPoint scroll(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
+        const platform::DrawItem* hint = dc.FindText("(Hint: Right Click to Resize)");
+        ASSERT_NE(hint, nullptr);
+        for (const platform::DrawItem& text : dc.Texts()) {
+            SCOPED_TRACE(text.text.toStdString());
+            for (const QWidget* control : view->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (control->isVisible()) {
+                    EXPECT_FALSE(text.rect.translated(-scroll).intersects(control->geometry()))
+                        << control->metaObject()->className();
+                }
+            }
+            if (text.text != hint->text) {
+                EXPECT_FALSE(text.rect.intersects(hint->rect));
+            }
+        }
+    }
 }
 
 } // namespace
