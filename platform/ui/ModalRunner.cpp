@@ -47,11 +47,15 @@ int RunModal(QDialog& dialog)
         const PauseScope modalLoop;
         return dialog.exec();
     }
-    // The dialog is shown (not exec'd) so that its show-time set-up runs as it
-    // would for the user before the handler looks at it.
+    // The dialog is shown modal (not exec'd) so that its show-time set-up
+    // runs, and the windows behind it are blocked, as for the user before
+    // the handler looks at it.
+    const bool wasShowModal = dialog.testAttribute(Qt::WA_ShowModal);
+    dialog.setAttribute(Qt::WA_ShowModal, true);
     dialog.show();
     int result = InstalledModalHandler()(dialog);
     dialog.hide();
+    dialog.setAttribute(Qt::WA_ShowModal, wasShowModal);
     return result;
 }
 
