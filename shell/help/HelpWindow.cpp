@@ -2,7 +2,10 @@
 
 #include "platform/ui/DialogTemplate.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QEvent>
+#include <QPointer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QScreen>
@@ -71,8 +74,12 @@ void CHelpWindow::StayOver(QDialog* dialog)
         return;
     auto moveTo = [this](QWidget* parent) {
         const QPoint at = pos();
-        const bool shown = isVisible();
+        // Hidden with the dialog it stood over, not closed by the user.
+        const bool shown = !isHidden();
         setParent(parent, windowFlags());
+        // Usable again when the new owner is, though the old one was
+        // disabled while a dialog of its own ran.
+        setEnabled(true);
         move(at);
         setVisible(shown);
     };
@@ -83,6 +90,20 @@ void CHelpWindow::StayOver(QDialog* dialog)
                 moveTo(owner);
         },
         Qt::SingleShotConnection);
+}
+
+bool CHelpWindow::event(QEvent* event)
+{
+    // A page left open stays readable when a further dialog opens: it goes
+    // over that dialog, once the dialog is up.
+    if (event->type() == QEvent::WindowBlocked && isVisible()) {
+        const QPointer<QDialog> modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (modal)
+            QMetaObject::invokeMethod(
+                this, [this, modal] { if (modal && modal->isVisible() && isVisible()) StayOver(modal); },
+                Qt::QueuedConnection);
+    }
+    return QWidget::event(event);
 }
 
 QString CHelpWindow::CurrentPage() const { return QFileInfo(m_Browser->source().path()).fileName(); }

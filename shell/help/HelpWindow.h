@@ -37,6 +37,9 @@ public:
     QString CurrentTitle() const;
     QTextBrowser* Browser() const { return m_Browser; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void UpdateTitle();
 
