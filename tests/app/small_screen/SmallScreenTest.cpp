@@ -4,7 +4,10 @@
 #include "platform/dialogs/PartFileDialog.h"
 #include "platform/draw/RecordingDC.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Prompt.h"
 #include "reports/cpk/DirCpkReportDlg.h"
+#include "reports/dosconvert/DosConvertDlg.h"
+#include "reports/dosconvert/DosConvertTreeDlg.h"
 #include "reports/sqlcommand/SqlCommandDlg.h"
 #include "reports/summary/DirectorySummaryDlg.h"
 #include "setup/charsheet/CQDZPropertySheet.h"
@@ -21,11 +24,16 @@
 #include "entry/pad/AttributePadDlg.h"
 #include "platform/ui/MultiLineEdit.h"
 #include "tests/app/entry_view/EntryFormFixture.h"
+#include "tests/reports/dosfiles/DosFixtures.h"
 #include "tests/shell/windows/WindowsFixture.h"
 #include "tests/support/DefaultWorkingFolder.h"
 #include "tests/support/WindowSystemKeys.h"
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -82,8 +90,9 @@ protected:
         EXPECT_GT(buttons, 0);
     }
 
-    // F1 (or Shift+F1) in the dialog: the help window's page.
-    QString HelpPageAfter(QDialog& dialog, Qt::KeyboardModifiers modifiers)
+    // F1 (or Shift+F1) in the dialog: the help window's page; the user
+    // closes the window again unless told to `leaveOpen`.
+    QString HelpPageAfter(QDialog& dialog, Qt::KeyboardModifiers modifiers, bool leaveOpen = false)
     {
         dialog.activateWindow();
         QCoreApplication::processEvents();
@@ -93,9 +102,12 @@ protected:
         if (!window || !window->isVisible())
             return "no help window";
         EXPECT_TRUE(Available().contains(window->frameGeometry()));
-        // The help window is not blocked by the dialog in front.
+        // The help window is not blocked by the dialog in front, nor
+        // disabled with a dialog waiting behind it.
         EXPECT_FALSE(QApplicationPrivateBlocked(window));
-        window->hide();
+        EXPECT_TRUE(window->isEnabled());
+        if (!leaveOpen)
+            window->hide();
         return window->CurrentPage();
     }
 
@@ -232,6 +244,84 @@ TEST_F(SmallScreenTest, TheFileMenusOtherDialogs)
     CSqlCommandDlg sql;
     sql.m_PartFilePath = "/home/quality/parts/with/a/long/path/of/folders/for/each/line/BRACKET.MDB";
     Check(sql, [&] { return sql.DoModal(); }, "index.html");
+}
+
+// File > Convert DOS Vantrel Files...: the folder's tree, the folder for
+// the Part files, then the conversion, which runs while the tree waits
+// disabled behind it; help asked in either can be read.
+TEST_F(SmallScreenTest, TheDosConversion)
+{
+    dostest::DosFolder dos;
+    dos.Write("HEADR1", dostest::DosHeaderBytes({{kDosPartNumber, "PN-1"}, {kDosCharacteristic, "Dia"},
+                                                 {kDosDataKind, "S5,"}, {kDosSubgroupCount, "0"}}));
+    CDosConvertTreeDlg tree;
+    tree.m_Folder = QString::fromStdString(dos.Path());
+    bool converting = false;
+    m_Modals.Then([&](QDialog& shown) {
+        ExpectOnScreen(shown);
+        EXPECT_EQ(HelpPageAfter(shown, Qt::NoModifier), "setup.html");
+        EXPECT_TRUE(PressButton(&shown, CDosConvertTreeDlg::kConvertAllId));
+        return PressAndResult(shown, kIdCancel);
+    });
+    // The user leaves the page open and goes on.
+    m_Modals.Then([&](QDialog& folder) {
+        EXPECT_TRUE(Available().contains(folder.frameGeometry()));
+        EXPECT_EQ(HelpPageAfter(folder, Qt::NoModifier, true), "setup.html");
+        static_cast<QFileDialog&>(folder).setDirectory(m_Folder.Path());
+        folder.accept();
+        return int(QDialog::Accepted);
+    });
+    m_Modals.Then([&](QDialog& convert) {
+        converting = true;
+        EXPECT_FALSE(tree.isEnabled());
+        // The page left open can still be read and scrolled.
+        QCoreApplication::processEvents();
+        help::CHelpWindow* help = m_Frame.HelpWindow();
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_TRUE(help->isEnabled());
+        EXPECT_FALSE(QApplicationPrivateBlocked(help));
+        ExpectOnScreen(convert);
+        EXPECT_EQ(HelpPageAfter(convert, Qt::NoModifier), "setup.html");
+        EXPECT_EQ(HelpPageAfter(convert, Qt::ShiftModifier), "setup.html");
+        return PressAndResult(convert, kIdCancel);
+    });
+    tree.DoModal();
+    EXPECT_TRUE(converting);
+}
+
+// The box that ends a conversion of many DOS files: its text scrolls and
+// its OK stays on the screen.
+TEST_F(SmallScreenTest, ALongBoxKeepsItsButtonOnTheScreen)
+{
+    QString text = "Subgroups converted:\n";
+    for (int k = 1; k <= 30; ++k)
+        text += QString("\nPN-%1.MDB, Diameter ---- process: 2 of 2 converted, 0 invalidated for unreadable values, 0 "
+                        "moved to a free time, 0 not placed")
+                    .arg(k);
+    bool seen = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = true;
+        EXPECT_TRUE(Available().contains(box->frameGeometry()))
+            << box->frameGeometry().width() << "x" << box->frameGeometry().height();
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        EXPECT_EQ(ok->visibleRegion().boundingRect(), ok->rect());
+        EXPECT_TRUE(Available().contains(SeenOnScreen(ok)));
+        // The whole text is there to scroll to.
+        auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        EXPECT_EQ(label->text(), text);
+        EXPECT_GT(label->height(), Available().height());
+        ok->click();
+    });
+    answer.start(0);
+    SetPromptHandler({});
+    const int result = MessageBox(text, "DOS Conversion", MB_OK | MB_ICONINFORMATION);
+    testing_support::FailUnscriptedPrompts();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(result, IDOK);
 }
 
 TEST_F(SmallScreenTest, TheHelpWindowOpensWithinTheScreen)
