@@ -3,7 +3,11 @@
 // window.
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
+#include "shell/help/DialogHelp.h"
 #include "shell/help/HelpWindow.h"
+
+#include <QApplication>
+#include <QDialog>
 
 namespace {
 
@@ -25,6 +29,11 @@ void CInitFrame::RegisterHelpCommands()
 
 QString CInitFrame::HelpPageOfActiveWindow() const
 {
+    // A tool window of the frame in front (the attribute pad) may name a
+    // page of its own.
+    if (const QWidget* active = QApplication::activeWindow(); active && active != this)
+        if (QString own = active->property(platform::kHelpPageProperty).toString(); !own.isEmpty())
+            return own;
     const CmyMDIChildWnd* child = ActiveChild();
     switch (child ? child->ViewKind() : ChildViewKind::None) {
     case ChildViewKind::Chart:
@@ -39,9 +48,20 @@ QString CInitFrame::HelpPageOfActiveWindow() const
     return help::kContentsPage;
 }
 
+help::CHelpWindow* CInitFrame::HelpWindow() const { return m_pHelpWindow; }
+
 void CInitFrame::ShowHelp(const QString& page)
 {
     if (!m_pHelpWindow)
         m_pHelpWindow = new help::CHelpWindow(this);
     m_pHelpWindow->ShowPage(page);
+}
+
+void CInitFrame::ShowHelpFor(QWidget* dialog)
+{
+    if (!m_pHelpWindow)
+        m_pHelpWindow = new help::CHelpWindow(this);
+    if (auto* modal = qobject_cast<QDialog*>(dialog); modal && modal->isModal())
+        m_pHelpWindow->StayOver(modal);
+    m_pHelpWindow->ShowPage(help::DialogHelpPage(dialog));
 }

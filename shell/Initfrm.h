@@ -246,7 +246,7 @@ public:
     QString HelpPageOfActiveWindow() const;
     void ShowHelp(const QString& page);
     // The help window once a help command has made it, else nullptr.
-    help::CHelpWindow* HelpWindow() const { return m_pHelpWindow; }
+    help::CHelpWindow* HelpWindow() const;
 
     // View > View Picture (32835) with its update handler, and Edit >
     // Insert New Object (57856), which explains that charts hold no objects
@@ -283,6 +283,7 @@ public:
     platform::InfoWindowLayout SubgroupInfoLayout() const override;
     QWidget* Window() override { return this; }
     QString BrowseForFolder(const QString& prompt) override;
+    void ShowHelpFor(QWidget* dialog) override;
     platform::CommandTable& Commands() { return m_Commands; }
     QList<int> ToolbarIds(const QToolBar* bar) const;
 
@@ -314,7 +315,8 @@ public:
     // the last chart or entry window closes.
     QWidget* m_pAttributePad = nullptr;
     QWidget* m_pSubgroupInfo = nullptr;
-    help::CHelpWindow* m_pHelpWindow = nullptr;
+    // A modal dialog the help window stayed over may take it along when it goes.
+    QPointer<help::CHelpWindow> m_pHelpWindow;
     // The information window's rectangle and those of its group box, titles,
     // values, Close and View / Edit as made, in its client coordinates; the
     // window grows from these by the lines it shows.

@@ -68,7 +68,7 @@ const QList<MenuDef>& MainMenu129()
             {32830, "&Close the current Part File\tCtrl+F4"},
             {0, nullptr},
             {57607, "&Print...\tCtrl+P"},
-            {57609, "Print Pre&view\tCtrl+V"},
+            {57609, "Print Pre&view"},
             {57606, "P&rint Setup..."},
             {0, nullptr},
             {32829, "&Global Preferences...\tCtrl+G"},

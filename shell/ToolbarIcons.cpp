@@ -47,7 +47,7 @@ const QHash<int, const char*>& ThemeNames()
 {
     static const QHash<int, const char*> names = {
         {32794, "document-new"}, {32796, "list-add"},    {57601, "document-open"},
-        {57609, "document-print-preview"}, {57669, "help-contents"}, {32835, "image-x-generic"},
+        {57609, "document-print-preview"}, {32835, "image-x-generic"},
         {32800, "go-first"},     {32802, "go-previous"}, {32803, "go-next"},
         {32801, "go-last"},      {32808, "document-save"},
     };
@@ -177,6 +177,21 @@ void SaveAndNext(QPainter& p)
     p.drawPolygon(QPolygon({QPoint(8, 8), QPoint(15, 11), QPoint(8, 14)}));
 }
 
+// Help: a bold white "?" on a blue disc, plain on every theme.
+void HelpMark(QPainter& p)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x20, 0x50, 0xc0));
+    p.drawEllipse(QRectF(0.5, 0, 15, 15));
+    QFont font("Arial");
+    font.setPixelSize(13);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, 16, 15), Qt::AlignCenter, QStringLiteral("?"));
+}
+
 const QHash<int, Drawing>& Drawings()
 {
     static const QHash<int, Drawing> drawings = {
@@ -201,6 +216,7 @@ const QHash<int, Drawing>& Drawings()
         {57651, Windows(1, 2)},
         {32868, Stations},
         {32809, SaveAndNext},
+        {57669, HelpMark},
     };
     return drawings;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The toolbar buttons' icons: the desktop's icon theme for the common
-// commands (new, open, print preview, help, the steps through subgroups,
-// save), small drawn pictures for the program's own buttons (the chart
-// kinds, the entry form, new windows, tiling, the overview), and letters
+// commands (new, open, print preview, the steps through subgroups, save),
+// small drawn pictures for the program's own buttons (the chart kinds, the
+// entry form, new windows, tiling, the overview, help's "?"), and letters
 // only when neither gives one.
 #include <QIcon>
 

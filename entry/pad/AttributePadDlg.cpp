@@ -10,6 +10,7 @@
 #include "platform/os/PathResolver.h"
 #include "platform/os/RegularFile.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/FrameServices.h"
 #include "platform/ui/MultiLineEdit.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WindowIcons.h"
@@ -27,7 +28,10 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -75,6 +79,9 @@ CAttributePadDlg::CAttributePadDlg(QWidget* parent) : QDialog(parent, Qt::Tool)
     setWindowIcon(m_hIcon);
     setWindowTitle(QString());
     SetFileEditItemsEnabled(false);
+    // The frame's F1 reaches the pad, a tool window of its own; this names
+    // the page it opens there.
+    setProperty(platform::kHelpPageProperty, QStringLiteral("attfile.html"));
 }
 
 CAttributePadDlg::~CAttributePadDlg() = default;
@@ -331,10 +338,29 @@ void CAttributePadDlg::OnFileEditMode()
     SetMode(false);
     for (QPushButton* button : m_pButtons)
         button->hide();
+    GrowToEdit();
     m_pEdit->moveCursor(QTextCursor::Start);
-    m_pEdit->resize(width() - 25, height() - 65);
+    m_pEdit->resize(m_pClient->width() - 25, m_pClient->height() - 20);
     m_pEdit->show();
     m_pEdit->setFocus();
+}
+
+void CAttributePadDlg::GrowToEdit()
+{
+    // A pad laid out for a few buttons is too small to edit a file in: it
+    // grows to show 20 lines as long as the file's longest, from 40 up to
+    // 80 characters, as far as its screen has room.
+    qsizetype longest = 40;
+    for (const QString& line : m_pEdit->toPlainText().split(u'\n'))
+        longest = std::max(longest, std::min<qsizetype>(line.size(), 80));
+    const QFontMetrics metrics(m_pEdit->font());
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pEdit);
+    const QSize client(metrics.horizontalAdvance(QString(longest, u'x')) + bar + 2 * m_pEdit->frameWidth() + 35,
+                       20 * metrics.lineSpacing() + 2 * m_pEdit->frameWidth() + 30);
+    QSize wanted = size().expandedTo(client + (size() - m_pClient->size()).expandedTo(QSize(0, 0)));
+    if (const QScreen* shown = screen())
+        wanted = wanted.boundedTo(shown->availableGeometry().size());
+    resize(wanted);
 }
 
 void CAttributePadDlg::resizeEvent(QResizeEvent* event)

@@ -96,6 +96,8 @@ protected:
 
 private:
     void BuildMenu();
+    // File Edit mode: the window grows to a size to edit a file in.
+    void GrowToEdit();
     // The attached view's window, whose moves, sizes and closing the pad
     // follows.
     void WatchFrame(QMdiSubWindow* frame);

@@ -12,6 +12,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Prompt.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTextCursor>
@@ -206,5 +207,7 @@ bool CSgrpView::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    if (type == QEvent::FocusIn && qobject_cast<QAbstractButton*>(watched))
+        ShowButtonRow();
     return QAbstractScrollArea::eventFilter(watched, event);
 }

@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
 
 using formula::KeyboardSampleCheck;
 using formula::KeyboardSampleResult;
@@ -138,6 +139,7 @@ void CSgrpView::ScrollToField(int i)
         target = 0;
     if (i + 1 >= fields - 2)
         target = range + 2;
+    target = KeepFieldAndButtonsInView(target, i);
     const int current = bar->value();
     const int d = target - current;
     if (d > 2) {
@@ -154,6 +156,24 @@ void CSgrpView::ScrollToField(int i)
         }
     }
     bar->setValue(target);
+}
+
+int CSgrpView::KeepFieldAndButtonsInView(int target, int i) const
+{
+    const CSubgroupFieldEdit* edit = FieldEdit(i);
+    if (!edit)
+        return target;
+    // Content coordinates: the controls stand where the scroll put them.
+    const int scrolled = verticalScrollBar()->value();
+    const int height = viewport()->height();
+    const int fieldTop = edit->y() + scrolled;
+    const int fieldBottom = edit->geometry().bottom() + 1 + scrolled;
+    const int buttonsBottom = m_ButtonRowBottom + scrolled;
+    // The buttons join the field when the window has room for both.
+    if (buttonsBottom + 4 - height <= fieldTop - 2)
+        target = std::max(target, buttonsBottom + 4 - height);
+    const int lowest = fieldBottom + 2 - height;
+    return std::clamp(target, lowest, std::max(fieldTop - 2, lowest));
 }
 
 void CSgrpView::CopyTraceField(int i)

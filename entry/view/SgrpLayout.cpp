@@ -35,6 +35,29 @@ void CSgrpView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     RelayOut();
+    // A window made smaller (a tile, say) keeps the field with the cursor
+    // and the buttons in view.
+    const QWidget* focus = window()->focusWidget();
+    for (int i = 0; focus && i < int(m_pFieldEdits.size()); ++i)
+        if (m_pFieldEdits[i] == focus) {
+            QScrollBar* bar = verticalScrollBar();
+            bar->setValue(KeepFieldAndButtonsInView(bar->value(), i));
+        }
+}
+
+void CSgrpView::KeepFocusedButtonsInView()
+{
+    // The view's event filter sees them take the focus.
+    for (QWidget* button : {static_cast<QWidget*>(m_pToggle), static_cast<QWidget*>(Button(1009)),
+                            static_cast<QWidget*>(Button(1006)), static_cast<QWidget*>(Button(1010)),
+                            static_cast<QWidget*>(Button(1012))})
+        button->installEventFilter(this);
+}
+
+void CSgrpView::ShowButtonRow()
+{
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(std::max(bar->value(), bar->value() + m_ButtonRowBottom + 4 - viewport()->height()));
 }
 
 void CSgrpView::scrollContentsBy(int, int)

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <algorithm>
 
 using platform::RGB;
 
@@ -132,7 +133,10 @@ void CSgrpView::OnDraw(platform::DeviceContext* dc)
         RefreshLimitMarkers();
     }
     ShowSubgroupStatistics(2, nullptr, nullptr);
-    TextOutSimple("(Hint: Right Click to Resize)", 33, m_ButtonRowBottom + 25, platform::kBlack,
+    // The button row stands where the scroll put it; the hint is drawn
+    // on the scrolled form, below the row.
+    TextOutSimple("(Hint: Right Click to Resize)", 33,
+                  m_ButtonRowBottom + std::max(verticalScrollBar()->value(), 0) + 25, platform::kBlack,
                   platform::kTransparentBack, ScreenFont(), m_FontHeight, dc);
 }
 

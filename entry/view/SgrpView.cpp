@@ -137,6 +137,7 @@ void CSgrpView::ConnectControls()
     connect(Button(1010), &QAbstractButton::clicked, this, [this] { NewSubgroup(); });
     connect(Button(1012), &QAbstractButton::clicked, this, [this] { DeleteSubgroup(); });
     connect(m_pToggle, &QAbstractButton::clicked, this, [this] { ToggleEditMode(); });
+    KeepFocusedButtonsInView();
 }
 
 void CSgrpView::OnInitialUpdate()

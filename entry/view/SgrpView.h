@@ -181,6 +181,14 @@ public:
     formula::FormOperands Operands() const;
     // Scrolls the form in short steps until field `index` is in view.
     void ScrollToField(int index);
+    // Where the form scrolls to (`target`), moved as little as needed to
+    // show field `index` whole and, when the window has room for both, the
+    // buttons below the fields.
+    int KeepFieldAndButtonsInView(int target, int index) const;
+    // A button below the fields that takes the focus (Tab from the last
+    // field) scrolls into view with its row.
+    void KeepFocusedButtonsInView();
+    void ShowButtonRow();
     // The text of traceability field `index` into the same-named field of
     // every entry window of this Part file.
     void CopyTraceField(int index);
@@ -269,7 +277,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    // The clipboard keys of the field edits.
+    // The clipboard keys of the field edits; the focus of the buttons
+    // below the fields.
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Enter outside a push button presses button 1010, as a form's
     // default button.

@@ -1,6 +1,7 @@
 #include "platform/ui/DialogTemplate.h"
 
 #include "platform/ui/AppWindow.h"
+#include "platform/ui/ScreenFit.h"
 
 #include <QLineEdit>
 #include <QScreen>
@@ -59,10 +60,12 @@ void CenterInParent(QWidget* window)
         return;
     const QRect available = screen->availableGeometry();
     // A frame not made yet is taken to be as wide as the parent's.
-    QSize frame = window->frameGeometry().size();
+    QSize frameExtra = window->frameGeometry().size() - window->size();
     if (!window->isVisible() && parent)
-        frame += parent->frameGeometry().size() - parent->size();
-    const QPoint topLeft = CentredWithin(frame, overParent ? parent->frameGeometry() : available, available);
+        frameExtra += parent->frameGeometry().size() - parent->size();
+    FitWithin(window, available.size() - frameExtra);
+    const QPoint topLeft =
+        CentredWithin(window->size() + frameExtra, overParent ? parent->frameGeometry() : available, available);
     window->move(topLeft);
 }
 

@@ -36,8 +36,9 @@ void ConnectStandardButtons(QDialog& dialog);
 // Centres `window`, once it has its size, over its parent's window (the
 // main window for a dialog without a parent; its screen when that is not
 // shown) and keeps it inside the screen's
-// available area; a window larger than that area starts at its top-left.
-// The modal runner places every dialog so before showing it.
+// available area, made to fit that area first (FitWithin); a window that
+// still does not fit starts at its top-left. The modal runner places every
+// dialog so before showing it.
 void CenterInParent(QWidget* window);
 
 // A line edit grows to show its whole text (a long path, say), to at most

@@ -25,6 +25,9 @@ struct InfoWindowLayout {
     QRect window, group, titles, data, close, viewEdit;
 };
 
+// The property in which a dialog names its help page ("attfile.html").
+inline constexpr const char* kHelpPageProperty = "helpPage";
+
 class FrameServices {
 public:
     virtual ~FrameServices() = default;
@@ -79,6 +82,12 @@ public:
 
     // The main window, which takes the focus back from the tool windows.
     virtual QWidget* Window() = 0;
+
+    // F1 in `dialog`: the help page of that dialog, or of its nearest topic,
+    // in the frame's help window, which stays usable while it runs. A dialog
+    // whose caption does not tell its page names it in the property
+    // kHelpPageProperty.
+    virtual void ShowHelpFor(QWidget* dialog) = 0;
 
     // A folder chosen in the folder chooser titled `prompt`; empty when the
     // user cancelled.

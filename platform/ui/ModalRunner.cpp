@@ -2,7 +2,10 @@
 
 #include "platform/ui/AppWindow.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/FrameServices.h"
 #include "platform/os/Clock.h"
+
+#include <QShortcut>
 
 namespace platform {
 namespace {
@@ -11,6 +14,22 @@ ModalHandler& InstalledModalHandler()
 {
     static ModalHandler handler;
     return handler;
+}
+
+// F1 and Shift+F1 in the dialog ask the main frame for its help page.
+void OfferHelpKeys(QDialog& dialog)
+{
+    const QString name = QStringLiteral("helpKey");
+    if (dialog.findChild<QShortcut*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_F1), QKeySequence(Qt::SHIFT | Qt::Key_F1)}) {
+        auto* shortcut = new QShortcut(key, &dialog);
+        shortcut->setObjectName(name);
+        QObject::connect(shortcut, &QShortcut::activated, &dialog, [&dialog] {
+            if (FrameServices* frame = Frame())
+                frame->ShowHelpFor(&dialog);
+        });
+    }
 }
 
 } // namespace
@@ -23,15 +42,20 @@ int RunModal(QDialog& dialog)
     if (QWidget* owner = BoxOwner(); owner && !dialog.parentWidget() && owner != &dialog)
         dialog.setParent(owner, dialog.windowFlags() | Qt::Dialog);
     CenterInParent(&dialog);
+    OfferHelpKeys(dialog);
     if (!InstalledModalHandler()) {
         const PauseScope modalLoop;
         return dialog.exec();
     }
-    // The dialog is shown (not exec'd) so that its show-time set-up runs as it
-    // would for the user before the handler looks at it.
+    // The dialog is shown modal (not exec'd) so that its show-time set-up
+    // runs, and the windows behind it are blocked, as for the user before
+    // the handler looks at it.
+    const bool wasShowModal = dialog.testAttribute(Qt::WA_ShowModal);
+    dialog.setAttribute(Qt::WA_ShowModal, true);
     dialog.show();
     int result = InstalledModalHandler()(dialog);
     dialog.hide();
+    dialog.setAttribute(Qt::WA_ShowModal, wasShowModal);
     return result;
 }
 

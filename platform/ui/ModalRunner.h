@@ -6,7 +6,8 @@
 
 namespace platform {
 
-// Runs `dialog` modally, centred over its parent and inside the screen, and
+// Runs `dialog` modally, centred over its parent and inside the screen, with
+// F1 and Shift+F1 asking the main frame for its help page, and
 // returns its result (IDOK = 1, IDCANCEL = 2 for
 // dialogs that follow the design's button ids, else QDialog's code).
 int RunModal(QDialog& dialog);

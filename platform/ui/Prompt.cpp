@@ -8,16 +8,19 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStringList>
 #include <QStyle>
 #include <QVBoxLayout>
+
 #include <algorithm>
-#include <QStringList>
 
 namespace platform {
 namespace {
@@ -98,9 +101,49 @@ QWidget* BoxParent()
     return window;
 }
 
+// A box whose text is taller than its screen scrolls the text, so that
+// its buttons stay on the screen.
+class ScreenBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        ScrollTextWithinScreen();
+    }
+
+private:
+    void ScrollTextWithinScreen()
+    {
+        const QScreen* shownOn = screen();
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!shownOn || !grid || !label || findChild<QScrollArea*>())
+            return;
+        const QRect available = shownOn->availableGeometry();
+        const QSize frame = frameGeometry().size() - size();
+        const int room = available.height() - frame.height();
+        if (height() <= room)
+            return;
+        auto* scroll = new QScrollArea(this);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        delete grid->replaceWidget(label, scroll);
+        // The text keeps the width it was wrapped to.
+        scroll->setWidget(label);
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+        setFixedSize(std::min(width() + bar, available.width() - frame.width()), room);
+        const QSize outer = size() + frame;
+        move(std::clamp(x(), available.left(), available.right() + 1 - outer.width()),
+             std::clamp(y(), available.top(), available.bottom() + 1 - outer.height()));
+    }
+};
+
 int ShowWindowedBox(const PromptRecord& record)
 {
-    QMessageBox box(BoxIcon(record.flags), record.caption, record.text, QMessageBox::NoButton, BoxParent());
+    ScreenBox box(BoxIcon(record.flags), record.caption, record.text, QMessageBox::NoButton, BoxParent());
     const ButtonSet& set = SetOf(record.flags);
     for (int answer : set.answers)
         box.addButton(StandardButton(answer));

@@ -2,8 +2,13 @@
 
 #include "platform/ui/DialogTemplate.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QPointer>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QUrl>
@@ -50,14 +55,55 @@ void CHelpWindow::ShowPage(const QString& page)
     const QUrl url(PageUrl(page));
     if (m_Browser->source() != url)
         m_Browser->setSource(url);
-    if (!m_Placed) {
-        // Over the main window the first time; where the user puts it after.
+    // Over the main window the first time; where the user puts it after,
+    // unless that leaves part of it off the screen.
+    const QScreen* shownOn = screen();
+    if (!m_Placed || (shownOn && !shownOn->availableGeometry().contains(frameGeometry()))) {
         platform::CenterInParent(this);
         m_Placed = true;
     }
     show();
     raise();
     activateWindow();
+}
+
+void CHelpWindow::StayOver(QDialog* dialog)
+{
+    QWidget* owner = parentWidget();
+    if (owner == dialog)
+        return;
+    auto moveTo = [this](QWidget* parent) {
+        const QPoint at = pos();
+        // Hidden with the dialog it stood over, not closed by the user.
+        const bool shown = !isHidden();
+        setParent(parent, windowFlags());
+        // Usable again when the new owner is, though the old one was
+        // disabled while a dialog of its own ran.
+        setEnabled(true);
+        move(at);
+        setVisible(shown);
+    };
+    moveTo(dialog);
+    connect(
+        dialog, &QDialog::finished, this, [this, owner, dialog, moveTo] {
+            if (parentWidget() == dialog)
+                moveTo(owner);
+        },
+        Qt::SingleShotConnection);
+}
+
+bool CHelpWindow::event(QEvent* event)
+{
+    // A page left open stays readable when a further dialog opens: it goes
+    // over that dialog, once the dialog is up.
+    if (event->type() == QEvent::WindowBlocked && isVisible()) {
+        const QPointer<QDialog> modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (modal)
+            QMetaObject::invokeMethod(
+                this, [this, modal] { if (modal && modal->isVisible() && isVisible()) StayOver(modal); },
+                Qt::QueuedConnection);
+    }
+    return QWidget::event(event);
 }
 
 QString CHelpWindow::CurrentPage() const { return QFileInfo(m_Browser->source().path()).fileName(); }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class QDialog;
 class QTextBrowser;
 class QToolButton;
 
@@ -27,10 +28,17 @@ public:
 
     // Shows `page` and brings the window to the front.
     void ShowPage(const QString& page);
+    // While the modal `dialog` runs, the window belongs to it, so that it
+    // can be read and scrolled; when the dialog ends it goes back to its
+    // owner where it stands.
+    void StayOver(QDialog* dialog);
     // The file name of the page shown, and its title.
     QString CurrentPage() const;
     QString CurrentTitle() const;
     QTextBrowser* Browser() const { return m_Browser; }
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     void UpdateTitle();

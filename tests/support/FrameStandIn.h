@@ -40,12 +40,15 @@ public:
     platform::InfoWindowLayout SubgroupInfoLayout() const override { return {}; }
     QWidget* Window() override { return this; }
     QString BrowseForFolder(const QString& prompt) override;
+    void ShowHelpFor(QWidget* dialog) override { m_HelpAsked << dialog; }
 
     // What was asked: toolbar switches as "<kind> <word>", views opened as
     // "<word> new" or "<word> here", documents by name, gate functions and
     // folder prompts.
     QStringList m_Toolbars, m_ViewsOpened, m_DocumentsOpened, m_FolderPrompts;
     QList<int> m_GateAsked;
+    // The dialogs whose help was asked for.
+    QList<QWidget*> m_HelpAsked;
     // How often the characteristic editor was asked for.
     int m_EditorsOpened = 0;
     // The gate's answer and the folder chosen (empty: cancelled).

@@ -381,12 +381,33 @@ TEST_F(AttributePadTest, ModesSwitchTheMenuAndWhatShows)
         EXPECT_EQ(m_Pad->Button(11000)->isVisible(), step.buttons);
         EXPECT_EQ(m_Pad->Button(11001)->isVisible(), step.buttons);
     }
-    // File Edit mode sizes the edit to the window less 25 by less 65 ...
+    // File Edit mode sizes the edit to the client less 25 by less 20, and
+    // so does every new size.
     m_Pad->OnFileEditMode();
-    EXPECT_EQ(m_Pad->Edit()->size(), m_Pad->size() - QSize(25, 65));
-    // ... and a new size to the client less 25 by less 20.
-    m_Pad->resize(300, 400);
     EXPECT_EQ(m_Pad->Edit()->size(), m_Pad->Client()->size() - QSize(25, 20));
+    m_Pad->resize(500, 600);
+    EXPECT_EQ(m_Pad->Edit()->size(), m_Pad->Client()->size() - QSize(25, 20));
+}
+
+// A pad laid out for two buttons grows to edit its file in: the text takes
+// at least half the window, shows whole lines of 40 characters, and grows
+// with the window.
+TEST_F(AttributePadTest, FileEditModeOpensLargeEnoughToEditAndGrowsWithTheWindow)
+{
+    m_Pad->m_FilePath = File("DEFECTS.ATT", "Scratch\r\nDent\r\n");
+    ASSERT_TRUE(m_Pad->LoadAttributeFile(m_Pad->m_FilePath));
+    m_Pad->show();
+    Settle();
+    m_Pad->MenuItem(CAttributePadDlg::ID_MODE_FILE_EDIT)->trigger();
+    Settle();
+    const QSize edit = m_Pad->Edit()->size(), window = m_Pad->size();
+    EXPECT_GE(edit.width() * edit.height() * 2, window.width() * window.height());
+    const QFontMetrics metrics(m_Pad->Edit()->font());
+    EXPECT_GE(m_Pad->Edit()->viewport()->width(), metrics.horizontalAdvance(QString(40, 'x')));
+    EXPECT_GE(m_Pad->Edit()->viewport()->height(), 20 * metrics.lineSpacing());
+    m_Pad->resize(window + QSize(200, 150));
+    Settle();
+    EXPECT_EQ(m_Pad->Edit()->size(), edit + QSize(200, 150));
 }
 
 TEST_F(AttributePadTest, AutoDockTogglesItsCheck)

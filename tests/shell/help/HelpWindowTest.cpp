@@ -91,7 +91,11 @@ TEST(HelpWindow, ThePagesCarryTheReferenceASiteNeeds)
         {"attfile.html", {"example.att", "first 17 characters", "new column"}},
         {"gages.html", {"Input Options", "QUORIN_COM", "FILEDATA.TXT"}},
         {"passwords.html", {"maintenance password", "System Administrator"}},
-        {"index.html", {"Open an existing Part File", "Create a New Part File", "Print"}},
+        {"index.html", {"Open an existing Part File", "Create a New Part File", "Print", "hold Ctrl and click"}},
+        {"entry.html", {"opens in New mode", "reads Save ->", "browse mode, showing the newest stored subgroup"}},
+        {"charts.html", {"histogram page", "always blue", "User-defined Query"}},
+        {"setup.html", {"User-defined Query", "OK keeps the condition but loads nothing yet", "HEADR",
+                        "All Done (Save)", "Quorin ships no such files"}},
     };
     for (const auto& c : cases) {
         window.ShowPage(QString::fromLatin1(c.page));

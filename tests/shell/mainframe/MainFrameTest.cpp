@@ -33,6 +33,23 @@ QList<int> Ids(const QMenu* menu)
     return ids;
 }
 
+// Every item of a menu bar's menus, their submenus' items included.
+QList<QAction*> Items(const QMenuBar* bar)
+{
+    QList<QAction*> items;
+    QList<QMenu*> pending;
+    for (QAction* top : bar->actions())
+        if (top->menu())
+            pending << top->menu();
+    while (!pending.isEmpty())
+        for (QAction* action : pending.takeFirst()->actions()) {
+            if (action->menu())
+                pending << action->menu();
+            items << action;
+        }
+    return items;
+}
+
 QString ItemText(CInitFrame& frame, int id) { return frame.Commands().Action(id)->text(); }
 
 class MainFrameTest : public ::testing::Test {
@@ -167,6 +184,24 @@ TEST_F(MainFrameTest, MenusAndTooltipsCarryTheirTexts)
     // The frame's own commands need no window.
     EXPECT_TRUE(frame.Commands().Action(32833)->isEnabled());
     EXPECT_TRUE(frame.Commands().Action(57665)->isEnabled());
+}
+
+// The key a menu line shows after its text is never the key of another
+// command, in either menu bar.
+TEST_F(MainFrameTest, NoMenuLineShowsAnotherCommandsKey)
+{
+    for (int menu : {3, 129}) {
+        frame.ShowMenu(menu);
+        for (QAction* action : Items(frame.menuBar())) {
+            const QKeySequence shown(action->text().section('\t', 1).remove(' '));
+            if (shown.isEmpty())
+                continue;
+            for (const shell::Accelerator& key : shell::Accelerators())
+                if (QKeySequence(key.keys) == shown)
+                    EXPECT_EQ(key.id, action->data().toInt()) << menu << " " << action->text().toStdString();
+        }
+    }
+    EXPECT_EQ(ItemText(frame, 57609), "Print Pre&view");
 }
 
 // A menu item under the pointer puts its command's prompt in the status bar,

@@ -50,10 +50,43 @@ TEST_F(ToolbarIconsTest, TheCommonCommandsComeFromTheIconTheme)
 {
     const QList<std::pair<int, QString>> themed = {
         {32794, "document-new"}, {57601, "document-open"}, {57609, "document-print-preview"},
-        {57669, "help-contents"}, {32835, "image-x-generic"}, {32800, "go-first"},
+        {32835, "image-x-generic"}, {32800, "go-first"},
         {32802, "go-previous"},  {32803, "go-next"},       {32801, "go-last"}, {32808, "document-save"}};
     for (const auto& [id, name] : themed)
         EXPECT_EQ(shell::ToolbarIcon(id).name(), name) << id;
+}
+
+// The help button reads "?" whatever the theme: white strokes on a blue
+// disc, the hook above and its dot below with a gap between them.
+TEST_F(ToolbarIconsTest, TheHelpButtonShowsAQuestionMark)
+{
+    QAction* help = nullptr;
+    for (QAction* action : m_Frame.m_wndToolBar->actions())
+        if (action->data().toInt() == 57669)
+            help = action;
+    ASSERT_NE(help, nullptr);
+    const QImage look = Look(help->icon());
+    int blue = 0;
+    QList<int> whiteRows;
+    QRect white;
+    for (int y = 0; y < look.height(); ++y)
+        for (int x = 0; x < look.width(); ++x) {
+            const QColor c = QColor::fromRgba(look.pixel(x, y));
+            if (c.alpha() > 200 && c.blue() > 150 && c.red() < 90)
+                ++blue;
+            if (c.alpha() > 200 && c.red() > 200 && c.green() > 200 && c.blue() > 200) {
+                white |= QRect(x, y, 1, 1);
+                if (!whiteRows.contains(y))
+                    whiteRows << y;
+            }
+        }
+    EXPECT_GT(blue, 60);
+    ASSERT_FALSE(white.isEmpty());
+    EXPECT_GE(white.height(), 8);
+    EXPECT_LE(white.width(), 8);
+    EXPECT_NEAR(white.center().x(), 7.5, 2.5);
+    // The rows between hook and dot hold no white.
+    EXPECT_LT(whiteRows.size(), white.height());
 }
 
 // The bars of a chart window in front, as the user sees them.
