@@ -3,9 +3,9 @@
 #include "platform/db/DatabaseCopy.h"
 #include "platform/db/DbError.h"
 #include "platform/os/PathResolver.h"
+#include "platform/os/RegularFile.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
 #include <filesystem>
 #include <optional>
@@ -61,11 +61,12 @@ namespace db = platform::db;
 // Why the system will not make `target`, or 0 where it would.
 int CreateError(const fs::path& target)
 {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    int error = 0;
+    const int fd = platform::CreateNewFile(target.string(), error, 0644);
     if (fd < 0)
-        return errno == EEXIST ? 0 : errno;
+        return error == EEXIST ? 0 : error;
     ::close(fd);
-    ::unlink(target.c_str());
+    platform::RemoveMadeFile(target.string());
     return 0;
 }
 

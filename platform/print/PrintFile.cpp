@@ -46,8 +46,7 @@ bool RefuseDatabase(const QString& path, int& error, bool& overDatabase)
 bool HoldsDatabase(const QString& path)
 {
     static const QByteArray kHeader("SQLite format 3\0", 16);
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(kHeader.size()) == kHeader;
+    return platform::ReadRegularFile(QFile::encodeName(path).toStdString(), kHeader.size()).bytes == kHeader.toStdString();
 }
 
 PrintFile::PrintFile(const QString& path) : m_Path(QString::fromStdString(WritePath(path.toStdString()))) {}

@@ -489,7 +489,7 @@ TEST_F(StartupTest, ALinkOrAFifoAsThePartFilesJournalIsToldAndNeverFollowed)
                                                       + part + ".mdb': its journal '" + journal + "' is "
                                                       + (fifo ? "a FIFO" : "a link to another file") + ".'."))
             << prompts.Shown()[0].text.toStdString();
-        EXPECT_EQ(prompts.Shown()[1].text, "Error Doing Open on " + part);
+        EXPECT_EQ(prompts.Shown()[1].text, "Error Doing Open on " + part + ".mdb");
         EXPECT_EQ(ReadFile("elsewhere/settings.conf"), "another user's file\r\n");
         EXPECT_TRUE(QFileInfo(journal).isSymLink() || QFileInfo(journal).exists());
     }
