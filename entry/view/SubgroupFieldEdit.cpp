@@ -75,16 +75,19 @@ void CSubgroupFieldEdit::SetWindowText(const QString& text)
     setPlainText(text);
     m_Setting = false;
     m_WrittenText = m_LastText = text;
+    m_RedoSteps = document()->availableRedoSteps();
 }
 
 // Whatever changed the text for the user (a key, a paste, a cut, a drop,
 // undo and redo, Delete), the value goes through its checks again when the
-// field is left. Back at the text the program last wrote, it is as far
-// through them as that text was: undoing a typed change does not convert a
-// converted value twice.
+// field is left. Undone back to the text the program last wrote, it is as
+// far through them as that text was: undo does not convert a converted value
+// twice. The same text typed or pasted anew is a new value.
 void CSubgroupFieldEdit::TakeUserChange()
 {
     const QString text = toPlainText();
+    const int redoSteps = document()->availableRedoSteps();
+    const bool undone = redoSteps > std::exchange(m_RedoSteps, redoSteps);
     if (m_Setting || text == m_LastText)
         return;
     CSgrpView* form = Form();
@@ -94,7 +97,7 @@ void CSubgroupFieldEdit::TakeUserChange()
     if (m_LastText == m_WrittenText)
         m_WrittenAccepted = form->m_FieldAccepted[i];
     m_LastText = text;
-    form->m_FieldAccepted[i] = !text.isEmpty() && text == m_WrittenText ? m_WrittenAccepted : 0;
+    form->m_FieldAccepted[i] = undone && !text.isEmpty() && text == m_WrittenText ? m_WrittenAccepted : 0;
     form->NoteTyping();
 }
 

@@ -92,4 +92,7 @@ private:
     QString m_WrittenText;
     int m_WrittenAccepted = 0;
     QString m_LastText;
+    // The undo steps that could be redone after the last change: more of
+    // them after a change, and it was an undo.
+    int m_RedoSteps = 0;
 };

@@ -87,6 +87,8 @@ TEST_F(SampleChangesTest, EveryChangeOfASampleIsCheckedWhenItIsLeft)
              PressKey(Qt::Key_Z, Qt::ControlModifier);
          },
          "10.000"},
+        // Typed anew, the shown figure is a reading like any other.
+        {"the shown 10.000 typed again", [](CSgrpView*) { TypeKeys("10.000"); }, "20.000"},
         {"typed, Ctrl+Z, then redone",
          [](CSgrpView*) {
              TypeKeys("9");

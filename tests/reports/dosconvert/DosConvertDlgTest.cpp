@@ -8,6 +8,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "tests/reports/dosfiles/DosFixtures.h"
 #include "tests/support/FrameStandIn.h"
+#include "tests/support/QueuedKeys.h"
 #include "tests/support/ScopedAppState.h"
 #include "tests/support/ScriptedModals.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -162,6 +163,30 @@ TEST_F(DosConvertDlgTest, AFailedCopyAsksWhetherToGoOn)
                                              "The conversion was stopped before these:\n\n" +
                                              Part("PN-3.MDB") + " (not made): Bore");
     EXPECT_TRUE(QDir(m_Frame.m_Folder).isEmpty());
+}
+
+// A click on Cancel that reaches the window system as the first
+// characteristic is done is taken during the run: the question comes, and
+// Yes stops the conversion before the second Part file.
+TEST_F(DosConvertDlgTest, AClickOnCancelDuringTheRunIsTaken)
+{
+    m_Dos.Write("HEADR1", PlainHeader("PN-1", "A"));
+    m_Dos.Write("HEADR2", PlainHeader("PN-1", "B"));
+    m_Dos.Write("HEADR3", PlainHeader("PN-2", "C"));
+    m_Prompts.Answer({IDYES, IDOK, IDOK});
+    ConvertAll([&](ConvertDlg& dlg) {
+        QObject::connect(Control<QProgressBar>(&dlg, ConvertDlg::kCharacteristicBarId), &QProgressBar::valueChanged,
+                         [&](int value) {
+                             if (value == 500)
+                                 testing_support::QueueClick(Button(dlg, kIdCancel));
+                         });
+        EXPECT_TRUE(PressButton(&dlg, ConvertDlg::kStartId));
+        return testing_support::PressAndResult(dlg, kIdOk);
+    });
+    ASSERT_FALSE(m_Prompts.Shown().empty());
+    EXPECT_EQ(m_Prompts.Shown()[0].text, "Quit converting DOS files now?");
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Cancel was hit!");
+    EXPECT_EQ(QDir(m_Frame.m_Folder).entryList(QDir::Files), QStringList{"PN-1.MDB"});
 }
 
 TEST_F(DosConvertDlgTest, CancelDuringTheSecondOfThreeCharacteristicsKeepsTheFirstTwo)

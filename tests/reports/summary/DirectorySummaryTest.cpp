@@ -9,6 +9,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FrameStandIn.h"
 #include "tests/support/PartFiles.h"
+#include "tests/support/QueuedKeys.h"
 #include "tests/support/ScriptedModals.h"
 #include "tests/support/ScriptedPrompts.h"
 
@@ -221,6 +222,25 @@ TEST_F(DirectorySummaryTest, SixLinesAddLimitsFilesFormulaAndTheSubgroupCount)
     EXPECT_TRUE(Has("Spec. Instr: inst"));
     EXPECT_TRUE(Has("Comm Port: 0"));
     EXPECT_TRUE(Has("Total Characteristics Reported: 2"));
+}
+
+// A click on Cancel that reaches the window system while file 2 of 3 is
+// read is taken at the run's next pause: no further file is read.
+TEST_F(DirectorySummaryTest, AClickOnCancelDuringTheRunStopsItAtItsNextPause)
+{
+    for (const QString& name : {"A.MDB", "B.MDB", "C.MDB"})
+        MakePart(name, "PN-" + name.left(1), {"Bore ---- Turning", "Face ---- Turning"});
+    SetDescription("B.MDB", "Bore ---- Turning", "[SG Size] = 0");
+    platform::SetPromptHandler([&](const platform::PromptRecord&) {
+        testing_support::QueueClick(platform::FindControl(&m_Dialog, platform::kIdCancel));
+        return int(platform::IDOK);
+    });
+    Run(false);
+
+    EXPECT_TRUE(Has("Part Number: PN-A"));
+    EXPECT_TRUE(Has("Part Number: PN-B"));
+    EXPECT_FALSE(Has("Part Number: PN-C"));
+    EXPECT_TRUE(Has("Report canceled by operator."));
 }
 
 // Cancel during file 2 of 3: its other characteristics are skipped, no
