@@ -91,6 +91,24 @@ TEST_F(FoldedIndexTest, AFileInOrderOrReadOnlyIsNotWritten)
     EXPECT_EQ(dbtest::FileBytes(locked), lockedBefore);
 }
 
+// A key made by a PRIMARY KEY constraint is an index of the engine's own
+// naming: mended the same way.
+TEST_F(FoldedIndexTest, AKeyConstraintIsRebuiltToo)
+{
+    {
+        Database db;
+        db.Create(path);
+        db.Execute("CREATE TABLE [Ops] ([Name] TEXT(20), [N] SHORT, CONSTRAINT pk PRIMARY KEY ([Name], [N]))");
+    }
+    RunBare(path, {"INSERT INTO Ops VALUES ('Mast', 1)", "INSERT INTO Ops VALUES ('Maß', 1)",
+                   "INSERT INTO Ops VALUES ('Mas', 1)", "INSERT INTO Ops VALUES ('µm', 2)", "REINDEX NOCASE"});
+    Database db;
+    db.Open(path);
+    EXPECT_EQ(Rows(db, "SELECT [Name] FROM [Ops] WHERE [Name] = 'MASS' AND [N] = 1"), std::vector<std::string>{"Maß"});
+    EXPECT_EQ(Rows(db, "SELECT [N] FROM [Ops] WHERE [Name] = 'μM'"), std::vector<std::string>{"2"});
+    EXPECT_EQ(ErrorOf([&] { db.Execute("INSERT INTO [Ops] ([Name], [N]) VALUES ('mass', 1)"); }), JetError::kDuplicateKey);
+}
+
 // Two keys the earlier order kept apart and the folding makes one: the file
 // opens with both rows, as it was.
 TEST_F(FoldedIndexTest, KeysTheFoldingJoinsStayAsTheyWere)
