@@ -73,45 +73,26 @@ protected:
             return polls == stopAfter;
         };
         DosConversion conversion(m_Tree, m_Files, m_Dest, hooks);
-        m_Summary.clear();
-        platform::SetPromptHandler([this](const PromptRecord& record) { return TakeBox(record); });
         const int result = conversion.Run();
-        platform::SetPromptHandler([this](const PromptRecord& record) { return m_Prompts.Take(record); });
         m_PartFiles = conversion.m_PartFiles;
         return result;
     }
 
-    // The run's summary is kept whole in m_Summary. The boxes the tests
-    // script see it without the lines of characteristics that had no
-    // subgroups to convert, and not at all when nothing else is left: most
-    // headers here have none.
-    int TakeBox(const PromptRecord& record)
+    QString Part(const QString& name) const { return m_Dest + name; }
+
+    // The end box's line of a characteristic converted with no subgroups.
+    static QString NoSubgroups(const QString& partFile, const QString& key)
     {
-        const bool summary = record.caption == "DOS Conversion" &&
-                             (record.text.startsWith("Subgroups converted:") ||
-                              record.text.startsWith("These were not converted:") ||
-                              record.text.startsWith("The conversion was stopped before these:"));
-        if (!summary)
-            return m_Prompts.Take(record);
-        m_Summary = record.text;
-        QStringList sections = record.text.split("\n\n");
-        static const QRegularExpression empty(": 0 of \\d+ converted(, left out by DOSCONVERT=NOSGS)?$");
-        if (sections.size() >= 2 && sections[0] == "Subgroups converted:") {
-            QStringList lines = sections[1].split('\n');
-            lines.removeIf([](const QString& line) { return empty.match(line).hasMatch(); });
-            if (lines.isEmpty())
-                sections.remove(0, 2);
-            else
-                sections[1] = lines.join('\n');
-        }
-        if (sections.isEmpty())
-            return IDOK;
-        PromptRecord shown = record;
-        shown.text = sections.join("\n\n");
-        return m_Prompts.Take(shown);
+        return partFile + ", " + key + ": 0 of 0 converted";
     }
 
-    QString Part(const QString& name) const { return m_Dest + name; }
+    // The run showed one box, its end box, with `text`.
+    void ExpectOnlyTheEndBox(const QString& text, unsigned icon = MB_ICONINFORMATION) const
+    {
+        ASSERT_EQ(m_Prompts.Texts(), QStringList{text});
+        EXPECT_EQ(m_Prompts.Shown()[0].caption, "DOS Conversion");
+        EXPECT_EQ(m_Prompts.Shown()[0].Icon(), icon);
+    }
 
     QStringList DestFiles() const { return QDir(m_Dest).entryList(QDir::Files, QDir::Name); }
     // The Part files of the destination, as the Part-file dialogs and the
@@ -153,7 +134,6 @@ protected:
     DosTree m_Tree;
     std::vector<std::string> m_Files;
     QStringList m_PartFiles;
-    QString m_Summary; // the end box of the last run, whole
     // Called at every poll of the cancel with its number.
     std::function<void(int)> m_AtPoll;
 };
@@ -175,6 +155,7 @@ TEST_F(DosConversionTest, OnePartFilePerPartNumberWithItsDescriptionAndCharacter
     m_Dos.Write("HEADR1", Header("PN-100", "Dia"));
     m_Dos.Write("HEADR2", Header("pn-100", "Len", {{kDosDescription, "Other"}}));
     m_Dos.Write("HEADR3", Header("A/B", "Bore"));
+    m_Prompts.Answer(IDOK);
     EXPECT_EQ(Convert(), 0);
     EXPECT_EQ(DestFiles(), (QStringList{"A_B.MDB", "PN-100.MDB"}));
     EXPECT_EQ(m_PartFiles, (QStringList{Part("A_B.MDB"), Part("PN-100.MDB")}));
@@ -190,7 +171,9 @@ TEST_F(DosConversionTest, OnePartFilePerPartNumberWithItsDescriptionAndCharacter
     part.Open(Part("PN-100.MDB").toStdString());
     EXPECT_TRUE(part.HasTable("Dia ---- process"));
     EXPECT_TRUE(part.HasTable("Len ---- process"));
-    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+    ExpectOnlyTheEndBox("Subgroups converted:\n\n" + NoSubgroups("A_B.MDB", "Bore ---- process") + "\n" +
+                        NoSubgroups("PN-100.MDB", "Dia ---- process") + "\n" +
+                        NoSubgroups("PN-100.MDB", "Len ---- process"));
 }
 
 // A part number written as inch sizes are (".5 INCH PIN") names a Part file
@@ -234,13 +217,18 @@ TEST_F(DosConversionTest, FieldListOfAPartNumber)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
         StartAfresh();
+        QStringList lines;
         for (std::size_t i = 0; i < c.traceFields.size(); ++i) {
             const std::string n = std::to_string(i + 1);
             m_Dos.Write("HEADR" + n, Header("PN-1", "C" + n, {{kDosTraceNames, c.traceFields[i]}}));
+            lines << NoSubgroups("PN-1.MDB", QString::fromStdString("C" + n + " ---- process"));
         }
         m_State.m_SpecialOptions = c.options;
+        m_Prompts.Clear();
+        m_Prompts.Answer(IDOK);
         EXPECT_EQ(Convert(), 0);
         EXPECT_EQ(FieldNames("PN-1.MDB"), c.names);
+        ExpectOnlyTheEndBox("Subgroups converted:\n\n" + lines.join('\n'));
     }
 }
 
@@ -251,6 +239,7 @@ TEST_F(DosConversionTest, KeysOfNamesTrimmedAndRepeated)
     m_Dos.Write("HEADR3", Header("PN-1", "A:1"));
     m_Dos.Write("HEADR4", Header("PN-1", "[O'Neil]"));
     m_Dos.Write("HEADR5", Header("PN-1", "..."));
+    m_Prompts.Answer(IDOK);
     EXPECT_EQ(Convert(), 0);
     EXPECT_EQ(CharRows("PN-1.MDB", "[Characteristic ---- Dept/Process]"),
               (QList<QStringList>{{"A_1 ---- process"},
@@ -258,6 +247,11 @@ TEST_F(DosConversionTest, KeysOfNamesTrimmedAndRepeated)
                                   {"Dia  1_5 ---- process"},
                                   {"O Neil ---- process"},
                                   {"Unknown ---- process"}}));
+    QStringList lines;
+    for (const char* key : {"Unknown ---- process", "A_1 ---- process", "A_1 ---- process 2", "Dia  1_5 ---- process",
+                            "O Neil ---- process"})
+        lines << NoSubgroups("PN-1.MDB", key);
+    ExpectOnlyTheEndBox("Subgroups converted:\n\n" + lines.join('\n'));
 }
 
 // A name of the whole field, in plain or accented letters, is cut so that
@@ -269,9 +263,12 @@ TEST_F(DosConversionTest, ALongNameIsCutSoItsKeyFits)
     m_Dos.Write("HEADR1", Header("PN-1", std::string(110, 'L')));
     m_Dos.Write("HEADR2", Header("PN-1", std::string(80, 'L') + "X"));
     m_Dos.Write("HEADR3", Header("PN-1", accented));
+    m_Prompts.Answer(IDOK);
     EXPECT_EQ(Convert(), 0);
-    EXPECT_EQ(m_Prompts.Texts(), QStringList{});
     const QString l(51, 'L');
+    ExpectOnlyTheEndBox("Subgroups converted:\n\n" + NoSubgroups("PN-1.MDB", l + " ---- process") + "\n" +
+                        NoSubgroups("PN-1.MDB", l.left(49) + " ---- process 2") + "\n" +
+                        NoSubgroups("PN-1.MDB", QString(51, QChar(0xC9)) + " ---- process"));
     EXPECT_EQ(CharRows("PN-1.MDB", "[Characteristic ---- Dept/Process]"),
               (QList<QStringList>{{l.left(49) + " ---- process 2"}, {l + " ---- process"},
                                   {QString(51, QChar(0xC9)) + " ---- process"}}));
@@ -284,6 +281,7 @@ TEST_F(DosConversionTest, ANameWithAVerticalBarOpensUnderItsKey)
 {
     m_Dos.Write("HEADR1", Header("PN-1", "Bore: 'In' [A].5|x"));
     m_Dos.Write("HEADR2", Header("PN-1", "Z|z"));
+    m_Prompts.Answer(IDOK);
     EXPECT_EQ(Convert(), 0);
     const QStringList keys = {"Bore   In   A _5_x ---- process", "Z z ---- process"};
     EXPECT_EQ(CharRows("PN-1.MDB", "[Characteristic ---- Dept/Process]"),
@@ -298,7 +296,8 @@ TEST_F(DosConversionTest, ANameWithAVerticalBarOpensUnderItsKey)
         EXPECT_TRUE(doc.ReadCharDescTable(false));
         EXPECT_EQ(doc.CountSubgroups(), 0);
     }
-    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+    ExpectOnlyTheEndBox("Subgroups converted:\n\n" + NoSubgroups("PN-1.MDB", keys[0]) + "\n" +
+                        NoSubgroups("PN-1.MDB", keys[1]));
 }
 
 TEST_F(DosConversionTest, LimitsScalesAndGageSettingsFromTheHeader)
@@ -312,6 +311,7 @@ TEST_F(DosConversionTest, LimitsScalesAndGageSettingsFromTheHeader)
     m_Dos.Write("HEADR4", Header("PN-1", "D", {{kDosDataKind, "ATTRIBUTE"}, {kDosOptions, options},
                                                {kDosHistogramSigmas, "9"}}));
     m_State.m_SpecialOptions = "CONVERTCOMM=1, CONVERTCOMM=2";
+    m_Prompts.Answer(IDOK);
     EXPECT_EQ(Convert(), 0);
     EXPECT_EQ(CharRows("PN-1.MDB", "[Unilateral], [USL], [Target], [LSL], [KBSamplePrefix], [VSXL], [VSXI], "
                                    "[VSRI], [VSHL], [VSHI], [Comm Port], [Histogram Sigmas], [Attribute/Variable], "
@@ -324,6 +324,9 @@ TEST_F(DosConversionTest, LimitsScalesAndGageSettingsFromTheHeader)
                   {"1", "0", "0", "0", "", "0", "0", "0", "0", "0", "2", "1", "V", "5", "X", ""},
                   {"0", "10.5", "10", "9.5", "", "1", "0.5", "0", "0.5", "0.1", "2", "4", "A", "10", "P",
                    "KB DATA(D) [1.0,0.5,0.2] {0.5,0.1}"}}));
+    ExpectOnlyTheEndBox("Subgroups converted:\n\n" + NoSubgroups("PN-1.MDB", "A ---- process") + "\n" +
+                        NoSubgroups("PN-1.MDB", "B ---- process") + "\n" + NoSubgroups("PN-1.MDB", "C ---- process") +
+                        "\n" + NoSubgroups("PN-1.MDB", "D ---- process"));
 }
 
 TEST_F(DosConversionTest, GagePortFromTheOptions)
@@ -338,8 +341,11 @@ TEST_F(DosConversionTest, GagePortFromTheOptions)
         SCOPED_TRACE(c.options);
         m_State.m_SpecialOptions = c.options;
         QFile::remove(Part("PN-1.MDB"));
+        m_Prompts.Clear();
+        m_Prompts.Answer(IDOK);
         EXPECT_EQ(Convert(), 0);
         EXPECT_EQ(CharRows("PN-1.MDB", "[Comm Port]"), QList<QStringList>{{c.port}});
+        ExpectOnlyTheEndBox("Subgroups converted:\n\n" + NoSubgroups("PN-1.MDB", "A ---- process"));
     }
 }
 
@@ -351,6 +357,7 @@ TEST_F(DosConversionTest, DigitsShownFollowTheWidestLimitsOfThePartFile)
     m_Dos.Write("HEADR3", Header("PN-1", "C", {{kDosDataKind, "ATTR"}}));
     m_Dos.Write("HEADR4", Header("PN-2", "D", {{kDosUpperSpec, "1234.5"}}));
     m_Dos.Write("HEADR5", Header("PN-3", "E", {{kDosUpperSpec, "1.5"}}));
+    m_Prompts.Answer(IDOK);
     EXPECT_EQ(Convert(), 0);
     const QString digits = "[FMTscale_Left], [FMTspecs_Left], [FMTcalcs_Left], [FMTsamps_Left], [FMTscale_Right], "
                            "[FMTspecs_Right], [FMTcalcs_Right], [FMTsamps_Right]";
@@ -359,6 +366,10 @@ TEST_F(DosConversionTest, DigitsShownFollowTheWidestLimitsOfThePartFile)
                                                                 {"2", "2", "2", "2", "1", "2", "2", "0"}}));
     EXPECT_EQ(CharRows("PN-2.MDB", digits), (QList<QStringList>{{"4", "4", "4", "4", "3", "3", "4", "3"}}));
     EXPECT_EQ(CharRows("PN-3.MDB", digits), (QList<QStringList>{{"2", "2", "2", "2", "3", "3", "4", "3"}}));
+    ExpectOnlyTheEndBox("Subgroups converted:\n\n" + NoSubgroups("PN-1.MDB", "A ---- process") + "\n" +
+                        NoSubgroups("PN-1.MDB", "B ---- process") + "\n" + NoSubgroups("PN-1.MDB", "C ---- process") +
+                        "\n" + NoSubgroups("PN-2.MDB", "D ---- process") + "\n" +
+                        NoSubgroups("PN-3.MDB", "E ---- process"));
 }
 
 TEST_F(DosConversionTest, AFileNumberOutOfRangeLeavesItsCharacteristicOutAndTheRunGoesOn)
@@ -372,17 +383,21 @@ TEST_F(DosConversionTest, AFileNumberOutOfRangeLeavesItsCharacteristicOutAndTheR
     EXPECT_EQ(m_Prompts.Texts(),
               (QStringList{"ERROR. DOS File Number was not 1-200.", "ERROR. DOS File Number was not 1-200.",
                            QString::fromStdString("Unable to determine Data File Name for Header: " + header + "."),
-                           QString::fromStdString("These were not converted:\n\n" + header +
-                                                  ": its DOS file number is out of range\n") +
+                           "Subgroups converted:\n\n" + NoSubgroups("PN-1.MDB", "A ---- process") + "\n" +
+                               NoSubgroups("PN-3.MDB", "C ---- process") + "\n\nThese were not converted:\n\n" +
+                               QString::fromStdString(header) + ": its DOS file number is out of range\n" +
                                Part("PN-2.MDB") + ": not made, none of its characteristics could be converted"}));
+    EXPECT_EQ(m_Prompts.Shown()[3].Icon(), unsigned(MB_ICONEXCLAMATION));
     EXPECT_EQ(DestFiles(), (QStringList{"PN-1.MDB", "PN-3.MDB"}));
 
     m_Prompts.Clear();
     for (const QString& name : DestFiles())
         QFile::remove(Part(name));
     m_State.m_SpecialOptions = "DOSCONVERT=9999";
+    m_Prompts.Answer(IDOK);
     EXPECT_EQ(Convert(), 0);
-    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+    ExpectOnlyTheEndBox("Subgroups converted:\n\n" + NoSubgroups("PN-1.MDB", "A ---- process") + "\n" +
+                        NoSubgroups("PN-2.MDB", "B ---- process") + "\n" + NoSubgroups("PN-3.MDB", "C ---- process"));
     EXPECT_EQ(DestFiles(), (QStringList{"PN-1.MDB", "PN-2.MDB", "PN-3.MDB"}));
 }
 
@@ -403,8 +418,11 @@ TEST_F(DosConversionTest, AccentedBytesFitTheirColumnsAndThePartNumbersAfterAreC
                                                  {kDosInspectionInfo3, accented}}));
     m_Dos.Write("HEADR2", Header("PN-2", "Len"));
     m_Dos.Write("HEADR3", Header("PN-3", "Bore"));
+    m_Prompts.Answer(IDOK);
     EXPECT_EQ(Convert(), 0);
-    EXPECT_EQ(m_Prompts.Texts(), QStringList{});
+    ExpectOnlyTheEndBox("Subgroups converted:\n\n" + NoSubgroups("PN-1.MDB", "Dia ---- process") + "\n" +
+                        NoSubgroups("PN-2.MDB", "Len ---- process") + "\n" +
+                        NoSubgroups("PN-3.MDB", "Bore ---- process"));
     EXPECT_EQ(DestFiles(), (QStringList{"PN-1.MDB", "PN-2.MDB", "PN-3.MDB"}));
     const QString read = QString::fromLatin1(accented);
     EXPECT_EQ(partfiles::Rows(Part("PN-1.MDB"), "SELECT [Description], [Customer Name], [Customer Code], [Revision] "
@@ -427,9 +445,10 @@ TEST_F(DosConversionTest, ASubgroupSizeThatDoesNotFitIsRefused)
               "converted.");
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "DOS Conversion");
     EXPECT_EQ(m_Prompts.Shown()[2].text,
-              QString::fromStdString("These were not converted:\n\n" + HeaderPath("HEADR1") +
-                                     ": the subgroup size 30 does not fit\n" + HeaderPath("HEADR2") +
-                                     ": the subgroup size 19 does not fit"));
+              "Subgroups converted:\n\n" + NoSubgroups("PN-1.MDB", "Fits ---- process") + "\n" +
+                  NoSubgroups("PN-1.MDB", "Fits8 ---- process") + "\n\nThese were not converted:\n\n" +
+                  QString::fromStdString(HeaderPath("HEADR1") + ": the subgroup size 30 does not fit\n" +
+                                         HeaderPath("HEADR2") + ": the subgroup size 19 does not fit"));
     EXPECT_EQ(m_Prompts.Shown()[2].caption, "DOS Conversion");
     EXPECT_EQ(CharRows("PN-1.MDB", "[Characteristic ---- Dept/Process], [SG Size]"),
               (QList<QStringList>{{"Fits ---- process", "25"}, {"Fits8 ---- process", "18"}}));
@@ -446,7 +465,9 @@ TEST_F(DosConversionTest, APartNumberWithNoCharacteristicMadeLeavesNoPartFile)
     EXPECT_EQ(Convert(), 0);
     EXPECT_EQ(DestFiles(), QStringList{"PN-1.MDB"});
     EXPECT_EQ(m_Prompts.Texts().value(2),
-              QString::fromStdString("These were not converted:\n\n" + HeaderPath("HEADR2") +
+              "Subgroups converted:\n\n" + NoSubgroups("PN-1.MDB", "Fits ---- process") +
+                  "\n\nThese were not converted:\n\n" +
+                  QString::fromStdString(HeaderPath("HEADR2") +
                                      ": the subgroup size 99 does not fit\n" + HeaderPath("HEADR3") +
                                      ": the subgroup size 25 does not fit\n") +
                   Part("PN-9.MDB") + ": not made, none of its characteristics could be converted");
@@ -461,12 +482,17 @@ TEST_F(DosConversionTest, HistogramSigmasOfAnyNumberInField20)
     for (std::size_t i = 0; i < std::size(cases); ++i)
         m_Dos.Write("HEADR" + std::to_string(i + 1),
                     Header("PN-1", "C" + std::to_string(i + 1), {{kDosHistogramSigmas, cases[i].first}}));
+    m_Prompts.Answer(IDOK);
     EXPECT_EQ(Convert(), 0);
     QList<QStringList> expected;
-    for (std::size_t i = 0; i < std::size(cases); ++i)
-        expected << QStringList{"C" + QString::number(i + 1) + " ---- process", cases[i].second};
+    QStringList lines;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const QString key = "C" + QString::number(i + 1) + " ---- process";
+        expected << QStringList{key, cases[i].second};
+        lines << NoSubgroups("PN-1.MDB", key);
+    }
     EXPECT_EQ(CharRows("PN-1.MDB", "[Characteristic ---- Dept/Process], [Histogram Sigmas]"), expected);
-    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+    ExpectOnlyTheEndBox("Subgroups converted:\n\n" + lines.join('\n'));
 }
 
 // A number too large for a double reads as infinite: its characteristic is
@@ -496,7 +522,9 @@ TEST_F(DosConversionTest, ALimitThatIsNotFiniteIsRefusedByItsField)
         lines << QString::fromStdString(HeaderPath(r.header)) +
                      QString(": field %1 holds a number out of range").arg(r.field);
     }
-    EXPECT_EQ(m_Prompts.Texts(), texts + QStringList{"These were not converted:\n\n" + lines.join('\n')});
+    EXPECT_EQ(m_Prompts.Texts(), texts + QStringList{"Subgroups converted:\n\n" +
+                                                     NoSubgroups("PN-1.MDB", "Small ---- process") +
+                                                     "\n\nThese were not converted:\n\n" + lines.join('\n')});
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "DOS Conversion");
     EXPECT_EQ(CharRows("PN-1.MDB", "[Characteristic ---- Dept/Process], [VSXL], [VSXI], [VSRI]"),
               (QList<QStringList>{{"Small ---- process", "1E-07", "5E-07", "1E+300"}}));
@@ -510,9 +538,10 @@ TEST_F(DosConversionTest, ALimitThatIsNotFiniteIsRefusedByItsField)
 TEST_F(DosConversionTest, AnUndefinedSizeIsWarnedAndTakenAsFive)
 {
     m_Dos.Write("HEADR1", Header("PN-1", "A", {{kDosDataKind, "S,"}}));
-    m_Prompts.Answer({IDOK});
+    m_Prompts.Answer({IDOK, IDOK});
     EXPECT_EQ(Convert(), 0);
-    EXPECT_EQ(m_Prompts.Texts(), QStringList{kDosUndefinedSizeWarning});
+    EXPECT_EQ(m_Prompts.Texts(), (QStringList{kDosUndefinedSizeWarning,
+                                              "Subgroups converted:\n\n" + NoSubgroups("PN-1.MDB", "A ---- process")}));
     EXPECT_EQ(CharRows("PN-1.MDB", "[SG Size]"), QList<QStringList>{{"5"}});
 }
 
@@ -531,7 +560,9 @@ TEST_F(DosConversionTest, TheSummaryOfFiftyPartNumbersHasALineForEveryCharacteri
     m_State.m_SpecialOptions = "DOSCONVERT=NOATTR";
     m_Prompts.Answer(IDOK);
     EXPECT_EQ(Convert(), 0);
-    const QStringList lines = m_Summary.split('\n');
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "DOS Conversion");
+    const QStringList lines = m_Prompts.Shown()[0].text.split('\n');
     for (int p = 1; p <= 50; ++p)
         EXPECT_TRUE(lines.contains(QString("PN-%1.MDB, Dia ---- process: 0 of 0 converted").arg(p))) << p;
     EXPECT_EQ(lines.filter(": attribute data, left out by DOSCONVERT=NOATTR").size(), 50);
@@ -569,12 +600,11 @@ TEST_F(DosConversionTest, NoAttrLeavesAttributeCharacteristicsOut)
     EXPECT_FALSE(part.HasTable("Flaws ---- process"));
     // The summary names every characteristic: the one converted without
     // subgroups, and the one left out with the keyword that left it out.
-    EXPECT_EQ(m_Summary, "Subgroups converted:\n\nPN-1.MDB, Dia ---- process: 0 of 0 converted\n\n"
-                         "These were not converted:\n\n" +
-                             QString::fromStdString(HeaderPath("HEADR1")) +
-                             ": attribute data, left out by DOSCONVERT=NOATTR");
-    ASSERT_EQ(m_Prompts.Shown().size(), 1);
-    EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
+    ExpectOnlyTheEndBox("Subgroups converted:\n\nPN-1.MDB, Dia ---- process: 0 of 0 converted\n\n"
+                        "These were not converted:\n\n" +
+                            QString::fromStdString(HeaderPath("HEADR1")) +
+                            ": attribute data, left out by DOSCONVERT=NOATTR",
+                        MB_ICONEXCLAMATION);
 }
 
 // A part number of attribute characteristics alone, all left out: each
@@ -585,9 +615,10 @@ TEST_F(DosConversionTest, NoAttrNamesItselfForAnAttributeOnlyPartNumber)
     m_State.m_SpecialOptions = "DOSCONVERT=NOATTR";
     m_Prompts.Answer(IDOK);
     EXPECT_EQ(Convert(), 0);
-    EXPECT_EQ(m_Summary, "These were not converted:\n\n" + QString::fromStdString(HeaderPath("HEADR1")) +
-                             ": attribute data, left out by DOSCONVERT=NOATTR\n" + Part("PN-9.MDB") +
-                             ": not made, none of its characteristics could be converted");
+    ExpectOnlyTheEndBox("These were not converted:\n\n" + QString::fromStdString(HeaderPath("HEADR1")) +
+                            ": attribute data, left out by DOSCONVERT=NOATTR\n" + Part("PN-9.MDB") +
+                            ": not made, none of its characteristics could be converted",
+                        MB_ICONEXCLAMATION);
     EXPECT_EQ(DestFiles(), QStringList{});
 }
 
@@ -649,16 +680,17 @@ TEST_F(DosConversionTest, AStopNamesTheCharacteristicsAndPartFilesNeverReached)
     struct Case {
         int stopAt; // polls: before the headers, after the field list, after A, B, C; then PN-2's
         QStringList files;
+        QStringList converted;
         QStringList notReached;
     };
     const QString pn1 = Part("PN-1.MDB");
     const QString pn2 = Part("PN-2.MDB") + " (not made): D";
     const Case cases[] = {
-        {1, {}, {pn1 + " (not made): A, B, C", pn2}},
-        {2, {}, {pn1 + " (not made): A, B, C", pn2}},
-        {4, {"PN-1.MDB"}, {pn1 + ": C", pn2}},
-        {5, {"PN-1.MDB"}, {pn2}},
-        {6, {"PN-1.MDB"}, {pn2}},
+        {1, {}, {}, {pn1 + " (not made): A, B, C", pn2}},
+        {2, {}, {}, {pn1 + " (not made): A, B, C", pn2}},
+        {4, {"PN-1.MDB"}, {"A", "B"}, {pn1 + ": C", pn2}},
+        {5, {"PN-1.MDB"}, {"A", "B", "C"}, {pn2}},
+        {6, {"PN-1.MDB"}, {"A", "B", "C"}, {pn2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stopAt);
@@ -671,9 +703,13 @@ TEST_F(DosConversionTest, AStopNamesTheCharacteristicsAndPartFilesNeverReached)
         m_Prompts.Answer(IDOK);
         EXPECT_EQ(Convert(c.stopAt), 0);
         EXPECT_EQ(DestFiles(), c.files);
-        ASSERT_EQ(m_Prompts.Shown().size(), 1);
-        EXPECT_EQ(m_Prompts.Shown()[0].text, "The conversion was stopped before these:\n\n" + c.notReached.join('\n'));
-        EXPECT_EQ(m_Prompts.Shown()[0].caption, "DOS Conversion");
+        QString converted;
+        for (const QString& name : c.converted)
+            converted += NoSubgroups("PN-1.MDB", name + " ---- process") + "\n";
+        ExpectOnlyTheEndBox(
+            (converted.isEmpty() ? "" : "Subgroups converted:\n\n" + converted + "\n") +
+                "The conversion was stopped before these:\n\n" + c.notReached.join('\n'),
+            MB_ICONEXCLAMATION);
     }
 }
 
@@ -699,10 +735,13 @@ TEST_F(DosConversionTest, AKilledConversionLeavesNoPartFileAndTheNextRunClearsWh
         EXPECT_EQ(DestFiles().filter(QRegularExpression("^Converting \\S{6}\\.QDZ$")).size(), 1)
             << DestFiles().join("|").toStdString();
     }
+    m_Prompts.Answer(IDOK);
     EXPECT_EQ(Convert(), 0);
     EXPECT_EQ(DestFiles(), QStringList{"PN-1.MDB"});
     EXPECT_EQ(CharRows("PN-1.MDB", "[Characteristic ---- Dept/Process]"),
               (QList<QStringList>{{"A ---- process"}, {"B ---- process"}}));
+    ExpectOnlyTheEndBox("Subgroups converted:\n\n" + NoSubgroups("PN-1.MDB", "A ---- process") + "\n" +
+                        NoSubgroups("PN-1.MDB", "B ---- process"));
 }
 
 // A Part file whose name differs only in case is the one the conversion
@@ -721,9 +760,10 @@ TEST_F(DosConversionTest, AFileOfTheSameNameInAnotherCaseIsAskedAboutAndReplaced
     EXPECT_EQ(CharRows("gear.mdb", "[Characteristic ---- Dept/Process]"), QList<QStringList>{{"Old ---- process"}});
 
     m_Prompts.Clear();
-    m_Prompts.Answer(IDYES);
+    m_Prompts.Answer({IDYES, IDOK});
     EXPECT_EQ(Convert(), 0);
-    EXPECT_EQ(m_Prompts.Texts(), QStringList{question});
+    EXPECT_EQ(m_Prompts.Texts(),
+              (QStringList{question, "Subgroups converted:\n\n" + NoSubgroups("gear.mdb", "Teeth ---- process")}));
     EXPECT_EQ(DestFiles(), QStringList{"gear.mdb"});
     EXPECT_EQ(CharRows("gear.mdb", "[Characteristic ---- Dept/Process]"), QList<QStringList>{{"Teeth ---- process"}});
 }
@@ -741,8 +781,12 @@ TEST_F(DosConversionTest, PartFilesOfOneNameInARunAreNumberedAndOlderOnesReplace
     m_Prompts.Answer({IDNO, IDOK});
     EXPECT_EQ(Convert(), 0);
     EXPECT_EQ(DestFiles(), (QStringList{"A_B (2).MDB", "A_B.MDB", "GEAR.MDB"}));
-    EXPECT_EQ(m_Prompts.Shown()[0].text,
-              "The Part File '" + Part("GEAR.MDB") + "' already exists.\n\nDo you want to replace it?");
+    EXPECT_EQ(m_Prompts.Texts(),
+              (QStringList{"The Part File '" + Part("GEAR.MDB") + "' already exists.\n\nDo you want to replace it?",
+                           "Subgroups converted:\n\n" + NoSubgroups("A_B.MDB", "One ---- process") + "\n" +
+                               NoSubgroups("A_B (2).MDB", "Two ---- process") +
+                               "\n\nThese were not converted:\n\n" + Part("GEAR.MDB") +
+                               ": the Part file was kept"}));
     EXPECT_EQ(CharRows("A_B.MDB", "[Characteristic ---- Dept/Process]"), QList<QStringList>{{"One ---- process"}});
     EXPECT_EQ(CharRows("A_B (2).MDB", "[Characteristic ---- Dept/Process]"),
               QList<QStringList>{{"Two ---- process"}});
@@ -751,9 +795,13 @@ TEST_F(DosConversionTest, PartFilesOfOneNameInARunAreNumberedAndOlderOnesReplace
     old.close();
 
     m_Prompts.Clear();
-    m_Prompts.Answer({IDYES, IDYES, IDYES});
+    m_Prompts.Answer({IDYES, IDYES, IDYES, IDOK});
     EXPECT_EQ(Convert(), 0);
     EXPECT_EQ(CharRows("GEAR.MDB", "[Characteristic ---- Dept/Process]"), QList<QStringList>{{"Three ---- process"}});
+    EXPECT_EQ(m_Prompts.Texts().value(3),
+              "Subgroups converted:\n\n" + NoSubgroups("A_B.MDB", "One ---- process") + "\n" +
+                  NoSubgroups("A_B (2).MDB", "Two ---- process") + "\n" +
+                  NoSubgroups("GEAR.MDB", "Three ---- process"));
 }
 
 // ------------------------------------------------------------ subgroups
@@ -1028,10 +1076,10 @@ TEST_F(DosSubgroupConversionTest, NoSubgroupsWithNoSgs)
 {
     WriteDia12(DataFile(kDia12Records));
     m_State.m_SpecialOptions = "DOSCONVERT=NOSGS";
+    m_Prompts.Answer(IDOK);
     EXPECT_EQ(Convert(), 0);
-    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
-    EXPECT_EQ(m_Summary, "Subgroups converted:\n\nPN-100.MDB, Dia  1_5 ---- process: 0 of " +
-                             QString::number(kDia12Records.size()) + " converted, left out by DOSCONVERT=NOSGS");
+    ExpectOnlyTheEndBox("Subgroups converted:\n\nPN-100.MDB, Dia  1_5 ---- process: 0 of " +
+                        QString::number(kDia12Records.size()) + " converted, left out by DOSCONVERT=NOSGS");
     EXPECT_TRUE(Rows("PN-100.MDB", "Dia  1_5 ---- process", "[Time]").isEmpty());
 }
 
