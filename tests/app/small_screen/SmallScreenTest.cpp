@@ -324,6 +324,36 @@ TEST_F(SmallScreenTest, ALongBoxKeepsItsButtonOnTheScreen)
     EXPECT_EQ(result, IDOK);
 }
 
+// A box asked while the help window is the active window stands over it;
+// the window keeps its place under the box and its page.
+TEST_F(SmallScreenTest, ABoxOverTheHelpWindow)
+{
+    m_Frame.Commands().Action(57666)->trigger();
+    Settle();
+    help::CHelpWindow* help = m_Frame.HelpWindow();
+    ASSERT_NE(help, nullptr);
+    help->activateWindow();
+    Settle();
+    ASSERT_EQ(QApplication::activeWindow(), help);
+    QWidget* owner = nullptr;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        owner = box->parentWidget();
+        box->button(QMessageBox::Ok)->click();
+    });
+    answer.start(0);
+    SetPromptHandler({});
+    EXPECT_EQ(MessageBox("Locked.", "Quorin", MB_OK), IDOK);
+    testing_support::FailUnscriptedPrompts();
+    EXPECT_EQ(owner, help);
+    Settle();
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->CurrentPage(), "index.html");
+}
+
 TEST_F(SmallScreenTest, TheHelpWindowOpensWithinTheScreen)
 {
     m_Frame.Commands().Action(57666)->trigger();
