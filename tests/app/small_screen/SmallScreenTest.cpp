@@ -18,6 +18,8 @@
 #include "setup/prefs/GlobalPrefSheet.h"
 #include "setup/query/QueryWizardDlg.h"
 #include "setup/userfields/UserFieldsDlg.h"
+#include "platform/serial/PortSettingsDialog.h"
+#include "shell/AboutDlg.h"
 #include "shell/AutoTileOptionsDlg.h"
 #include "shell/ChangeUserLevelDlg.h"
 #include "shell/help/HelpWindow.h"
@@ -241,6 +243,10 @@ TEST_F(SmallScreenTest, TheFileMenusOtherDialogs)
     Check(summary, [&] { return summary.DoModal(); }, "index.html");
     CUserFieldsDlg fields;
     Check(fields, [&] { return fields.DoModal(); }, "index.html");
+    platform::PortSettingsDialog port(1, platform::CommSettings{}, 0);
+    Check(port, [&] { return RunModal(port); }, "gages.html");
+    CAboutDlg about;
+    Check(about, [&] { return RunModal(about); }, "index.html");
     CSqlCommandDlg sql;
     sql.m_PartFilePath = "/home/quality/parts/with/a/long/path/of/folders/for/each/line/BRACKET.MDB";
     Check(sql, [&] { return sql.DoModal(); }, "index.html");
