@@ -311,15 +311,21 @@ TEST_F(SmallScreenTest, ALongBoxKeepsItsButtonOnTheScreen)
         if (!box)
             return;
         seen = true;
+        // As the box stands once it has laid itself out.
+        QCoreApplication::processEvents();
         EXPECT_TRUE(Available().contains(box->frameGeometry()))
             << box->frameGeometry().width() << "x" << box->frameGeometry().height();
         QAbstractButton* ok = box->button(QMessageBox::Ok);
         EXPECT_EQ(ok->visibleRegion().boundingRect(), ok->rect());
         EXPECT_TRUE(Available().contains(SeenOnScreen(ok)));
-        // The whole text is there to scroll to.
+        // The whole text is there to scroll to, most of the screen's height
+        // of it in view, its lines whole across.
         auto* label = box->findChild<QLabel*>("qt_msgbox_label");
         EXPECT_EQ(label->text(), text);
         EXPECT_GT(label->height(), Available().height());
+        const QRect shown = SeenOnScreen(label);
+        EXPECT_GT(shown.height(), Available().height() / 2);
+        EXPECT_EQ(shown.width(), label->width());
         ok->click();
     });
     answer.start(0);
