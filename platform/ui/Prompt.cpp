@@ -127,13 +127,16 @@ private:
         const int room = available.height() - frame.height();
         if (height() <= room)
             return;
+        const int textRoom = room - (height() - label->height());
         auto* scroll = new QScrollArea(this);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         delete grid->replaceWidget(label, scroll);
-        // The text keeps the width it was wrapped to.
+        // The text keeps the width it was wrapped to; the box sizes itself
+        // again from its layout's least size, which the scroll area sets.
         scroll->setWidget(label);
         const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+        scroll->setMinimumSize(label->width() + bar, textRoom);
         setFixedSize(std::min(width() + bar, available.width() - frame.width()), room);
         const QSize outer = size() + frame;
         move(std::clamp(x(), available.left(), available.right() + 1 - outer.width()),

@@ -13,6 +13,7 @@ namespace {
 const std::pair<const char*, const char*> kTopics[] = {
     {"Input Options", "gages.html"},
     {"Gage Info", "gages.html"},
+    {"Port ", "gages.html"},
     {"Kenoview Settings", "overview.html"},
     {"General Info", "setup.html#characteristic"},
     {"General", "options.html"},

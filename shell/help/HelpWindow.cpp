@@ -15,6 +15,18 @@
 #include <QVBoxLayout>
 
 namespace help {
+namespace {
+
+// Whether `window` belongs to `owner`, or to a window of `owner`'s, and so on.
+bool Owns(const QWidget* owner, const QWidget* window)
+{
+    for (const QWidget* w = window->parentWidget(); w; w = w->parentWidget())
+        if (w == owner)
+            return true;
+    return false;
+}
+
+} // namespace
 
 QString PageUrl(const QString& page) { return QStringLiteral("qrc:/help/") + page; }
 
@@ -70,7 +82,9 @@ void CHelpWindow::ShowPage(const QString& page)
 void CHelpWindow::StayOver(QDialog* dialog)
 {
     QWidget* owner = parentWidget();
-    if (owner == dialog)
+    // A dialog of this window (a box asked while it was active) stands
+    // over it already.
+    if (owner == dialog || Owns(this, dialog))
         return;
     auto moveTo = [this](QWidget* parent) {
         const QPoint at = pos();
@@ -100,11 +114,18 @@ bool CHelpWindow::event(QEvent* event)
         const QPointer<QDialog> modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (modal)
             QMetaObject::invokeMethod(
-                this, [this, modal] { if (modal && modal->isVisible() && isVisible()) StayOver(modal); },
+                this,
+                [this, modal] {
+                    // Never back to a dialog that the one it stands over
+                    // belongs to: that one is still up.
+                    if (modal && modal == QApplication::activeModalWidget() && isVisible() && !Owns(modal, this))
+                        StayOver(modal);
+                },
                 Qt::QueuedConnection);
     }
     return QWidget::event(event);
 }
+
 
 QString CHelpWindow::CurrentPage() const { return QFileInfo(m_Browser->source().path()).fileName(); }
 

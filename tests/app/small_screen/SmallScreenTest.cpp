@@ -18,6 +18,8 @@
 #include "setup/prefs/GlobalPrefSheet.h"
 #include "setup/query/QueryWizardDlg.h"
 #include "setup/userfields/UserFieldsDlg.h"
+#include "platform/serial/PortSettingsDialog.h"
+#include "shell/AboutDlg.h"
 #include "shell/AutoTileOptionsDlg.h"
 #include "shell/ChangeUserLevelDlg.h"
 #include "shell/help/HelpWindow.h"
@@ -241,6 +243,10 @@ TEST_F(SmallScreenTest, TheFileMenusOtherDialogs)
     Check(summary, [&] { return summary.DoModal(); }, "index.html");
     CUserFieldsDlg fields;
     Check(fields, [&] { return fields.DoModal(); }, "index.html");
+    platform::PortSettingsDialog port(1, platform::CommSettings{}, 0);
+    Check(port, [&] { return RunModal(port); }, "gages.html");
+    CAboutDlg about;
+    Check(about, [&] { return RunModal(about); }, "index.html");
     CSqlCommandDlg sql;
     sql.m_PartFilePath = "/home/quality/parts/with/a/long/path/of/folders/for/each/line/BRACKET.MDB";
     Check(sql, [&] { return sql.DoModal(); }, "index.html");
@@ -305,15 +311,21 @@ TEST_F(SmallScreenTest, ALongBoxKeepsItsButtonOnTheScreen)
         if (!box)
             return;
         seen = true;
+        // As the box stands once it has laid itself out.
+        QCoreApplication::processEvents();
         EXPECT_TRUE(Available().contains(box->frameGeometry()))
             << box->frameGeometry().width() << "x" << box->frameGeometry().height();
         QAbstractButton* ok = box->button(QMessageBox::Ok);
         EXPECT_EQ(ok->visibleRegion().boundingRect(), ok->rect());
         EXPECT_TRUE(Available().contains(SeenOnScreen(ok)));
-        // The whole text is there to scroll to.
+        // The whole text is there to scroll to, most of the screen's height
+        // of it in view, its lines whole across.
         auto* label = box->findChild<QLabel*>("qt_msgbox_label");
         EXPECT_EQ(label->text(), text);
         EXPECT_GT(label->height(), Available().height());
+        const QRect shown = SeenOnScreen(label);
+        EXPECT_GT(shown.height(), Available().height() / 2);
+        EXPECT_EQ(shown.width(), label->width());
         ok->click();
     });
     answer.start(0);
@@ -322,6 +334,36 @@ TEST_F(SmallScreenTest, ALongBoxKeepsItsButtonOnTheScreen)
     testing_support::FailUnscriptedPrompts();
     EXPECT_TRUE(seen);
     EXPECT_EQ(result, IDOK);
+}
+
+// A box asked while the help window is the active window stands over it;
+// the window keeps its place under the box and its page.
+TEST_F(SmallScreenTest, ABoxOverTheHelpWindow)
+{
+    m_Frame.Commands().Action(57666)->trigger();
+    Settle();
+    help::CHelpWindow* help = m_Frame.HelpWindow();
+    ASSERT_NE(help, nullptr);
+    help->activateWindow();
+    Settle();
+    ASSERT_EQ(QApplication::activeWindow(), help);
+    QWidget* owner = nullptr;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        owner = box->parentWidget();
+        box->button(QMessageBox::Ok)->click();
+    });
+    answer.start(0);
+    SetPromptHandler({});
+    EXPECT_EQ(MessageBox("Locked.", "Quorin", MB_OK), IDOK);
+    testing_support::FailUnscriptedPrompts();
+    EXPECT_EQ(owner, help);
+    Settle();
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->CurrentPage(), "index.html");
 }
 
 TEST_F(SmallScreenTest, TheHelpWindowOpensWithinTheScreen)
