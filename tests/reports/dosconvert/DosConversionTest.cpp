@@ -181,11 +181,12 @@ TEST_F(DosConversionTest, OnePartFilePerPartNumberWithItsDescriptionAndCharacter
 TEST_F(DosConversionTest, APartNumberBeginningWithADotMakesAFileEveryListingShows)
 {
     m_Dos.Write("HEADR1", Header(".5 INCH PIN", "Dia"));
+    m_Prompts.Answer({IDOK});
     EXPECT_EQ(Convert(), 0);
     EXPECT_EQ(DestPartFiles(), QStringList{"_5 INCH PIN.MDB"});
     EXPECT_EQ(partfiles::Rows(Part("_5 INCH PIN.MDB"), "SELECT [Part Number] FROM [_QDZ1_Part Description]"),
               QList<QStringList>{{".5 INCH PIN"}});
-    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+    ExpectOnlyTheEndBox("Subgroups converted:\n\n" + NoSubgroups("_5 INCH PIN.MDB", "Dia ---- process"));
 }
 
 TEST_F(DosConversionTest, FieldListOfAPartNumber)
