@@ -33,28 +33,41 @@ QSet<QString>& HeldHere()
     return held;
 }
 
-// When this process last let go of each lock. A neighbour waiting for a lock
-// tries every kRetryMs; a process that updates the same file again and again
-// and took the lock back at once would leave it no moment to take it. So a
-// lock let go here is not taken again here within kTurnMs, long enough for
-// any waiting neighbour to try at least once: the stations take turns,
-// whatever the file system tells of who read the lock.
+// A neighbour waiting for a lock tries every kRetryMs; a process that
+// updates the same file again and again, taking the lock back the moment it
+// let it go, could leave it no moment to take it until its wait ran out. So
+// a process that has taken a lock back at once kBusyTakes times in a row
+// then leaves it free for kTurnMs, long enough for any waiting neighbour to
+// try at least once: busy stations take turns, whatever the file system
+// tells of who read the lock, and a few updates in a row never wait.
 constexpr int kTurnMs = 2 * kRetryMs;
+constexpr int kBusyTakes = 10;
 
-QHash<QString, std::int64_t>& ReleasedAt()
+struct LastRelease {
+    std::int64_t at = 0;
+    int quickTakes = 0; // taken back within kTurnMs of letting go, in a row
+};
+
+QHash<QString, LastRelease>& Releases()
 {
-    static QHash<QString, std::int64_t> released;
-    return released;
+    static QHash<QString, LastRelease> releases;
+    return releases;
 }
 
 void GiveNeighboursATurn(const QString& lockPath, platform::Clock& clock)
 {
-    const auto released = ReleasedAt().constFind(lockPath);
-    if (released == ReleasedAt().cend())
+    const auto release = Releases().find(lockPath);
+    if (release == Releases().end())
         return;
-    const std::int64_t since = clock.TickMs() - *released;
-    if (since >= 0 && since < kTurnMs)
-        clock.Pause(int(kTurnMs - since));
+    const std::int64_t since = clock.TickMs() - release->at;
+    if (since < 0 || since >= kTurnMs) {
+        release->quickTakes = 0;
+        return;
+    }
+    if (++release->quickTakes < kBusyTakes)
+        return;
+    release->quickTakes = 0;
+    clock.Pause(int(kTurnMs - since));
 }
 
 } // namespace
@@ -91,6 +104,6 @@ SharedFileLock::~SharedFileLock()
     if (!m_locked)
         return;
     m_lock.Unlock();
-    ReleasedAt().insert(m_lockPath, platform::Clock::Instance().TickMs());
+    Releases()[m_lockPath].at = platform::Clock::Instance().TickMs();
     HeldHere().remove(m_lockPath);
 }

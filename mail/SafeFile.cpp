@@ -8,13 +8,15 @@
 namespace zmx {
 namespace {
 
-// Keeps the descriptor only when it is a regular file, in blocking mode again.
+// Keeps the descriptor only when it is a regular file of one name, in
+// blocking mode again: a second name (a hard link planted in the folder)
+// names a file elsewhere as a symbolic link would.
 int KeepRegular(int fd) {
   if (fd < 0) return -1;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  struct stat st = {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1) {
     close(fd);
-    errno = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+    errno = S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? ELOOP : EACCES;
     return -1;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);

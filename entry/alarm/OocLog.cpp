@@ -6,6 +6,8 @@
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
 
+#include <cerrno>
+
 namespace ooc {
 
 QString OocLogPath(const OocSettings& settings)
@@ -28,9 +30,13 @@ void WriteOocLogLine(const CQuorinDoc& doc, const entry::SavedSubgroup& saved, c
     const OocLogEntry entry{saved.date.toStdString(), saved.time.toStdString(), reason.toStdString(),
                             doc.m_PartNumber.toStdString(), doc.m_CurrentChar.toStdString(),
                             doc.m_PartFilePath.toStdString(), note.toStdString()};
-    const int cause = AppendOocLogLine(OocLogPath(settings).toStdString(), OocLogLine(entry));
-    if (cause != kLogWritten)
-        platform::AfxMessageBox(QString("The ooclog.txt file could not be created, error code #%1.").arg(cause));
+    const QString path = OocLogPath(settings);
+    const int cause = AppendOocLogLine(path.toStdString(), OocLogLine(entry));
+    if (cause == kLogWritten)
+        return;
+    // A full disk is told in words, as for every file the program writes.
+    const QString words = cause == kLogDiskFull ? "\n\n " + FileFailureOf(ENOSPC, path).words : QString();
+    platform::AfxMessageBox(QString("The ooclog.txt file could not be created, error code #%1.").arg(cause) + words);
 }
 
 } // namespace ooc

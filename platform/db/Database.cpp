@@ -165,6 +165,10 @@ void Database::Open(const std::string& path)
             throw DbException(JetError::kCannotOpenFile, "The database engine cannot open the file '" + path
                                                              + "': its journal '" + companion + "' is " + kind + ".");
     }
+    if (!JournalOfAWriter(path + "-journal"))
+        throw DbException(JetError::kCannotOpenFile, "The database engine cannot open the file '" + path
+                                                         + "': its journal '" + path
+                                                         + "-journal' was left by a user who may not change it.");
     // The engine takes an empty file for an empty database; it is none.
     if (empty) throw DbException(JetError::kUnrecognizedFormat, "Unrecognized database format '" + path + "'.");
     // A file without room beside it for its journal could take no change.

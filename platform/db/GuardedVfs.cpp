@@ -2,9 +2,12 @@
 
 #include <sqlite3.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -54,10 +57,48 @@ SystemOpen g_systemOpen = nullptr;
 // The device the engine's own layer reads its randomness from.
 constexpr std::string_view kRandomDevice = "/dev/urandom";
 
+// Whether the user `uid` (of primary group `gid`) may belong to `group`.
+bool InGroup(uid_t uid, gid_t gid, gid_t group)
+{
+    if (gid == group)
+        return true;
+    char buffer[4096];
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) != 0 || !found)
+        return false;
+    gid_t groups[256];
+    int count = 256;
+    if (::getgrouplist(found->pw_name, found->pw_gid, groups, &count) < 0)
+        return false;
+    return std::find(groups, groups + count, group) != groups + count;
+}
+
+// A journal rolled back writes its pages into the database: one is played
+// only when its owner could have written the database itself (this user,
+// the database's owner, or a user its group or everyone may write it as).
+// A journal another user planted in a shared folder would otherwise change
+// a database that user may only read.
+bool MadeByAWriter(const char* path, const struct stat& journal)
+{
+    const std::string_view name(path);
+    std::string_view database;
+    for (std::string_view ending : {std::string_view("-journal"), std::string_view("-wal")})
+        if (name.size() > ending.size() && name.substr(name.size() - ending.size()) == ending)
+            database = name.substr(0, name.size() - ending.size());
+    if (database.empty() || journal.st_uid == ::geteuid())
+        return true;
+    struct stat st {};
+    if (::lstat(std::string(database).c_str(), &st) != 0)
+        return false;
+    return journal.st_uid == st.st_uid || (st.st_mode & S_IWOTH)
+        || ((st.st_mode & S_IWGRP) && InGroup(journal.st_uid, journal.st_gid, st.st_gid));
+}
+
 // Every open of the engine's own layer: it never waits on a FIFO or a
 // device, and keeps only a regular file (or the folder it opens to sync,
-// or its randomness). That layer itself never follows a link at a file's
-// own name.
+// or its randomness) and only a journal its database's writers left. That
+// layer itself never follows a link at a file's own name.
 int OpenWithoutWaiting(const char* path, int flags, int mode)
 {
     const int fd = g_systemOpen(path, flags | O_NONBLOCK, mode);
@@ -65,7 +106,8 @@ int OpenWithoutWaiting(const char* path, int flags, int mode)
         return fd;
     struct stat st {};
     const bool fstated = ::fstat(fd, &st) == 0;
-    if (!fstated || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || (S_ISCHR(st.st_mode) && path == kRandomDevice))) {
+    if (!fstated || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || (S_ISCHR(st.st_mode) && path == kRandomDevice))
+        || (S_ISREG(st.st_mode) && !MadeByAWriter(path, st))) {
         ::close(fd);
         errno = EACCES;
         return -1;
@@ -146,6 +188,12 @@ sqlite3_vfs* Register()
 }
 
 } // namespace
+
+bool JournalOfAWriter(const std::string& journal)
+{
+    struct stat st {};
+    return ::lstat(journal.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || MadeByAWriter(journal.c_str(), st);
+}
 
 const char* GuardedVfsName()
 {

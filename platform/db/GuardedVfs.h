@@ -8,7 +8,14 @@
 // and deletes nothing but an open database's own journal files. A journal
 // this program's own crash left still rolls the database back.
 
+#include <string>
+
 namespace platform::db {
+
+// Whether the journal at `journal` (a database's name and "-journal") was
+// left by a user who could have written its database: only such a journal
+// is ever played back. True when no regular file stands there.
+bool JournalOfAWriter(const std::string& journal);
 
 // The layer's name for sqlite3_open_v2. Registers it, as the default too,
 // on the first call.

@@ -79,7 +79,11 @@ int CreateBeside(const std::string& resolved, std::string& newPath, int& error)
 }
 
 // Opens without waiting on a FIFO or a device, then keeps the descriptor
-// only when it is a regular file, in blocking mode again.
+// only when it is a regular file, in blocking mode again. Where links are
+// refused, a file that has another name too is refused as a link is: a hard
+// link planted in a shared folder names a file elsewhere as surely as a
+// symbolic one, and a kernel on another host of a network folder may have
+// let another user make it.
 int OpenChecked(const std::string& resolved, int flags, mode_t mode, int& error)
 {
     const int fd = ::open(resolved.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
@@ -89,8 +93,8 @@ int OpenChecked(const std::string& resolved, int flags, mode_t mode, int& error)
         return -1;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = NotRegularError(st.st_mode);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ((flags & O_NOFOLLOW) && st.st_nlink > 1)) {
+        error = S_ISREG(st.st_mode) ? ELOOP : NotRegularError(st.st_mode);
         ::close(fd);
         return -1;
     }

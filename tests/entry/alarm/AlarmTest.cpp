@@ -2,6 +2,7 @@
 // and the automatic query.
 #include "platform/sound/Sound.h"
 #include "platform/ui/DialogTemplate.h"
+#include "tests/support/FullFolder.h"
 #include "tests/entry/alarm/AlarmFixture.h"
 
 #include <QCoreApplication>
@@ -170,6 +171,21 @@ TEST_F(Alarm, ALogThatCannotBeOpenedShowsItsCauseAndTheSaveGoesOn)
     ASSERT_TRUE(Save(Texts("10/25/2004", "14:03:00", kHigh), "14:03:00"));
     EXPECT_EQ(m_Calls, (QStringList{kNotification,
                                     "box: Quorin: The ooclog.txt file could not be created, error code #3."}));
+    EXPECT_TRUE(m_QueryLoaded);
+}
+
+// The log's disk is full: the box says so in words, and the save goes on.
+TEST_F(Alarm, ALogOnAFullDiskSaysDiskFullAndTheSaveGoesOn)
+{
+    testing_support::ScopedFullFolder full;
+    ASSERT_TRUE(full.IsMounted()) << "no file system of its own could be mounted";
+    ASSERT_TRUE(full.Fill());
+    m_App.m_SpecialOptions = "OOCLOG=" + full.FilePath("line2.txt");
+    Open();
+    m_Modals.Then(Typing("noted"));
+    ASSERT_TRUE(Save(Texts("10/25/2004", "14:03:00", kHigh), "14:03:00"));
+    EXPECT_EQ(m_Calls, (QStringList{kNotification, "box: Quorin: The ooclog.txt file could not be created, error code "
+                                                   "#13.\n\n Disk Full."}));
     EXPECT_TRUE(m_QueryLoaded);
 }
 

@@ -115,6 +115,11 @@ TEST_F(LogFile, ALinkOrAFifoUnderTheLogsNameIsCause5AndChangesNothing)
 
     ASSERT_EQ(mkfifo(Path("fifo.txt").c_str(), 0600), 0);
     EXPECT_EQ(ooc::AppendOocLogLine(Path("fifo.txt"), "a\r\n"), 5);
+
+    // A hard link names the file elsewhere as surely.
+    ASSERT_EQ(link(target.c_str(), Path("hard.txt").c_str()), 0);
+    EXPECT_EQ(ooc::AppendOocLogLine(Path("hard.txt"), "a\r\n"), 5);
+    EXPECT_EQ(Read(target), "another user's file\n");
 }
 
 TEST_F(LogFile, ALockHeldByAnotherProcessIsCause11AfterTheBoundedWait)

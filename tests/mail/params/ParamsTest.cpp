@@ -188,6 +188,12 @@ TEST_F(ParamsTest, ALinkOrAFifoUnderTheLogsNameIsRefused) {
   ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
   EXPECT_EQ(zmxStringParam(0, ZMX_SP_LOG_FILE, log.c_str()), -1);
   std::remove(log.c_str());
+  // A hard link names the file elsewhere as surely: it is not emptied.
+  ASSERT_EQ(link(target.c_str(), log.c_str()), 0);
+  EXPECT_EQ(zmxStringParam(0, ZMX_SP_LOG_FILE, log.c_str()), -1);
+  EXPECT_EQ(zmxStringParam(0, ZMX_SP_LOG_LINE, "a line"), 0);
+  EXPECT_EQ(ReadFile(target), "another user's file\n");
+  std::remove(log.c_str());
   std::remove(target.c_str());
 }
 

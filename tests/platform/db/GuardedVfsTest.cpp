@@ -83,6 +83,40 @@ TEST_F(GuardedVfsTest, APlantedJournalNamingAFileElsewhereDeletesNothing)
     }
 }
 
+// Another user, who may only read the Part file, plants the hot journal of
+// a changed copy of it: played back, it would write that user's pages into
+// the file. It is not played: the file is refused while it stands there and
+// keeps its bytes.
+TEST_F(GuardedVfsTest, AJournalOfAUserWhoMayNotWriteTheFileIsNotPlayed)
+{
+    namespace fs = std::filesystem;
+    const std::string copy = m_Folder.File("COPY.MDB");
+    fs::copy_file(m_Part, copy);
+    {
+        Database db;
+        db.Open(copy);
+        db.Execute("UPDATE [Bore ---- Line 2] SET [Note] = 'planted'");
+    }
+    ASSERT_TRUE(testing_support::KillStationWhileChanging(copy));
+    fs::copy_file(copy + "-journal", m_Part + "-journal");
+    ASSERT_EQ(::chmod(m_Part.c_str(), 0644), 0);
+    ASSERT_EQ(::chown((m_Part + "-journal").c_str(), 65534, 65534), 0);
+    {
+        testing_support::ScopedModeBitsHold asAnyUser;
+        try {
+            Notes(m_Part);
+            ADD_FAILURE() << "the file was opened";
+        } catch (const DbException& e) {
+            EXPECT_STREQ(e.what(), ("The database engine cannot open the file '" + m_Part + "': its journal '"
+                                    + m_Part + "-journal' was left by a user who may not change it.")
+                                       .c_str());
+        }
+    }
+    EXPECT_EQ(dbtest::FileBytes(m_Part), m_Before);
+    fs::remove(m_Part + "-journal");
+    EXPECT_EQ(Notes(m_Part), std::vector<std::string>{std::string(200, 'a')});
+}
+
 // A link or a FIFO under the database's name or its journal's is refused at
 // once, and the link's target is left as it was.
 TEST_F(GuardedVfsTest, ALinkOrAFifoUnderTheFileOrItsJournalIsRefused)

@@ -916,6 +916,27 @@ TEST_F(StartupTest, AGlobalDatabaseLinkedElsewhereIsNeitherOpenedNorChanged)
     }
 }
 
+// A hard link as GLOBAL$$.QDZ to a configuration file elsewhere (made on a
+// host whose kernel let another user link a file that is not theirs): the
+// file keeps its mode and bytes.
+TEST_F(StartupTest, AGlobalDatabaseHardLinkedToAnotherFileLeavesItsModeAlone)
+{
+    QDir(folder.path()).mkdir("elsewhere");
+    WriteFile("elsewhere/settings.conf", {"[settings]", "shared=1"});
+    const QString victim = Path("elsewhere/settings.conf");
+    ASSERT_TRUE(QFile::setPermissions(victim, QFile::Permissions(0x6444)));
+    const QFile::Permissions mode = QFile::permissions(victim);
+    ASSERT_TRUE(QFile::remove(Path("GLOBAL$$.QDZ")));
+    ASSERT_EQ(::link(QFile::encodeName(victim).constData(), QFile::encodeName(Path("GLOBAL$$.QDZ")).constData()), 0);
+    const QByteArray before = ReadFile("elsewhere/settings.conf").toLatin1();
+    ScriptedPrompts prompts;
+    prompts.Answer({IDOK, IDOK, IDOK, IDOK});
+    TestApp app;
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(QFile::permissions(victim), mode);
+    EXPECT_EQ(ReadFile("elsewhere/settings.conf").toLatin1(), before);
+}
+
 // A working folder or global database that other users may write is told
 // once at start: they could replace the files kept there. The start goes on.
 TEST_F(StartupTest, AWorkingFolderOthersMayWriteIsToldOnceAtStart)
