@@ -205,6 +205,7 @@ void Database::Close() noexcept
     m_path.clear();
     m_transDepth = 0;
     m_schema.reset();
+    m_cancel = nullptr;
 }
 
 void Database::SetBusyTimeout(int ms)
@@ -230,6 +231,16 @@ std::int64_t Database::DataVersion()
     CheckOpen();
     Statement s(m_db, "PRAGMA data_version", EngineAction::Read, m_path, "PRAGMA data_version");
     return s.Step() ? sqlite3_column_int64(s.Get(), 0) : 0;
+}
+
+void Database::SetProgressHandler(std::function<bool()> cancel)
+{
+    m_cancel = std::move(cancel);
+    if (!m_db) return;
+    constexpr int kSteps = 4000;
+    sqlite3_progress_handler(
+        m_db, m_cancel ? kSteps : 0,
+        m_cancel ? +[](void* self) { return static_cast<Database*>(self)->m_cancel() ? 1 : 0; } : nullptr, this);
 }
 
 std::int64_t Database::RowsChanged() const

@@ -11,6 +11,7 @@
 #include "platform/db/TableDef.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +71,11 @@ public:
     void Rollback();
     int TransactionDepth() const { return m_transDepth; }
 
+    // While a statement runs, `cancel` is asked now and then (every few
+    // thousand steps of the engine); true stops the statement, which then
+    // throws 3059 and changes nothing. An empty function asks nothing.
+    void SetProgressHandler(std::function<bool()> cancel);
+
     // Changes whenever another connection (another station, another window
     // on the same file) commits a write to the file; the writes of this one
     // leave it as it is.
@@ -115,6 +121,7 @@ private:
     int m_busyTimeoutMs;
     int m_transDepth = 0;
     std::unique_ptr<Schema> m_schema;
+    std::function<bool()> m_cancel;
 };
 
 // Rolls back unless committed: for a block of writes that must happen together.

@@ -126,6 +126,8 @@ void ThrowEngineError(sqlite3* db, int rc, EngineAction action, std::string_view
         throw DbException(JetError::kCannotOpenFile, "The database engine cannot open or write to the file " + file +
                                                          ". It is opened exclusively by another station, or you "
                                                          "need permission to view and write its data.");
+    case SQLITE_INTERRUPT:
+        throw DbException(JetError::kCanceled, "Operation canceled by user.");
     case SQLITE_FULL:
         throw DbException(JetError::kDiskFull, "Not enough space on disk for " + file + ".");
     case SQLITE_IOERR:

@@ -50,6 +50,9 @@ struct JetTranslation {
     // The table a statement other than SELECT writes, defines or drops, named
     // as stored when it exists; empty for a SELECT.
     std::string table;
+    // The column an ALTER TABLE ... DROP COLUMN removes, named as stored when
+    // it exists; empty for any other statement.
+    std::string droppedColumn;
     // A SELECT's items by type, in order; a "*" counts as one Unknown item.
     std::vector<JetValueType> columns;
 };
