@@ -29,14 +29,23 @@ int RowsIn(db::Database& file, const std::string& table)
     return count.GetLong(0);
 }
 
-// `n` rows of the table, named as the user knows them.
+// `n` rows of a table of `target`, named as the user knows them.
+QString Held(int n, Target target)
+{
+    const char* plural = n == 1 ? "" : "s";
+    switch (target) {
+    case Target::CharDescriptions: return QString("%1 characteristic%2").arg(n).arg(plural);
+    case Target::Subgroups: return QString("%1 subgroups").arg(n);
+    default: return QString("%1 row%2").arg(n).arg(plural);
+    }
+}
+
+// `n` rows of `table`, named so that the user knows which.
 QString Rows(int n, Target target, const QString& table)
 {
-    switch (target) {
-    case Target::CharDescriptions: return QString("%1 characteristic%2").arg(n).arg(n == 1 ? "" : "s");
-    case Target::Subgroups: return QString("%1 subgroups").arg(n);
-    default: return QString("%1 row%2 of the table '%3'").arg(n).arg(n == 1 ? "" : "s", table);
-    }
+    if (target == Target::CharDescriptions || target == Target::Subgroups)
+        return Held(n, target);
+    return Held(n, target) + " of the table '" + table + "'";
 }
 
 // What a statement on a table as a whole touches, counted before it runs
@@ -62,9 +71,7 @@ WholeTable Before(db::Database& file, const db::JetTranslation& t)
 // holds.
 QString Consequence(const db::JetTranslation& t, const WholeTable& whole, int changed)
 {
-    const QString held = whole.target == Target::CharDescriptions ? QString("%1 characteristics").arg(whole.rows)
-                         : whole.target == Target::Subgroups      ? QString("%1 subgroups").arg(whole.rows)
-                                                                  : QString("%1 rows").arg(whole.rows);
+    const QString held = Held(whole.rows, whole.target);
     switch (t.kind) {
     case db::JetStatementKind::DropTable:
         return QString("This command will delete the table '%1' and the %2 it holds.").arg(whole.table, held);
