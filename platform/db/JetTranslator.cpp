@@ -1223,8 +1223,8 @@ Operand Translator::Primary()
     }
     if (t.type == JetTok::Word) {
         if (AcceptWord("NULL")) return SqlOperand("NULL", ValueType::Null);
-        if (AcceptWord("TRUE")) return SqlOperand("-1", ValueType::YesNo);
-        if (AcceptWord("FALSE")) return SqlOperand("0", ValueType::YesNo);
+        if (AcceptWord("TRUE")) return Truth("1");
+        if (AcceptWord("FALSE")) return Truth("0");
         if (AcceptWord("EXISTS")) {
             DepthGuard guard(*this);
             ExpectOp("(");
@@ -1272,7 +1272,7 @@ Operand Translator::Call(const std::string& name)
     if (!star && (n < f->minArgs || n > f->maxArgs)) Fail();
     std::string_view fn = f->name;
     if (star) return SqlOperand("count(*)", ValueType::Integer);
-    if (fn == "ISNULL") return SqlOperand("(CASE WHEN " + args[0].sql + " IS NULL THEN -1 ELSE 0 END)", f->type);
+    if (fn == "ISNULL") return Truth("(" + args[0].sql + " IS NULL)");
     if (fn == "IIF")
         return SqlOperand("(CASE WHEN " + Cond(args[0]) + " THEN " + args[1].sql + " ELSE " + args[2].sql + " END)",
                           args[1].type == args[2].type ? args[1].type : ValueType::Unknown);
