@@ -328,7 +328,9 @@ TEST_F(SqlCommand, AStatementOnTheWholeTableNamesWhatItHolds)
     const Case cases[] = {
         {"DROP TABLE [Bore ---- Lathe]",
          "This command will delete the table 'Bore ---- Lathe' and the 5 subgroups it holds.", IDNO, every},
-        {"ALTER TABLE [bore ---- lathe] DROP COLUMN [Shift]",
+        {"ALTER TABLE [bore ---- lathe] DROP COLUMN [Shift]", "This command will delete the column Shift of 5 subgroups.",
+         IDNO, every},
+        {"ALTER TABLE [bore ---- lathe] ADD COLUMN [Lot] TEXT(5)",
          "This command will change the columns of the table 'Bore ---- Lathe' and the 5 subgroups it holds.", IDNO,
          every},
         {"DROP TABLE [Bore ---- Lathe];",
