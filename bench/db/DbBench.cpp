@@ -2,6 +2,7 @@
 // database paths a station runs most; and the typed UPDATEs of the SQL tool
 // and Run an Update (by a date criterion, and correlated), each beside the
 // same statement in the engine's own SQL.
+#include "bench/support/Peers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
@@ -152,5 +153,11 @@ void BM_CorrelatedUpdatePlain(benchmark::State& state)
                     "AS O WHERE O.\"Shift\" = \"Bore ---- Line 2\".\"Shift\" AND O.\"Date\" <= \"Bore ---- Line 2\".\"Date\")");
 }
 BENCHMARK(BM_CorrelatedUpdatePlain)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+const bool kPeers =
+    benchpeers::Beside("typed UPDATE by a date criterion, 8,000 subgroups", "BM_UpdateByDate", "BM_UpdateByDatePlain",
+                       1.5) &&
+    benchpeers::Beside("typed correlated UPDATE, 8,000 subgroups", "BM_CorrelatedUpdate/iterations:2",
+                       "BM_CorrelatedUpdatePlain/iterations:2", 1.5);
 
 } // namespace

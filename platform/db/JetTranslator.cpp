@@ -929,6 +929,16 @@ Operand Translator::Expr()
     return OrExpr();
 }
 
+// The values of a one-item select as dates, for a date compared with them.
+// The names hold "]", which no name of the dialect can: no table or column
+// of the file is hidden by them.
+std::string DatesOf(const std::string& select)
+{
+    const std::string values = QuoteIdentifier("[compared values]"), value = QuoteIdentifier("[value]");
+    return "WITH " + values + " (" + value + ") AS (" + select + ") SELECT jet_criteria_date(" + value + ") FROM " +
+           values;
+}
+
 // The bitwise AND or OR of `operands`, told each one's type: one call per
 // kMaxRun operands, within the engine's limit on arguments.
 std::string BitsCall(const char* word, const std::vector<const Operand*>& operands)
@@ -1024,6 +1034,10 @@ Operand Translator::Comparison()
                 list = Select(&items);
                 Operand sub = SqlOperand(std::string(), items.empty() ? ValueType::Unknown : items[0]);
                 CheckComparable(left, sub);
+                const bool textsMeetDate =
+                    left.type == ValueType::Date && (sub.type == ValueType::Text || sub.type == ValueType::Unknown);
+                MeetDates(left, sub);
+                if (textsMeetDate) list = DatesOf(list);
                 if (DateMeetsNumber(left, sub)) ToSerial(left);
             } else {
                 std::vector<Operand> items;

@@ -415,6 +415,10 @@ const StatementCase kCases[] = {
      "'1/1/2000') ORDER BY [Date]", nullptr, {"bob", "Ann", "Abel", "Abigail", "Cy", "Fay", "Dee"}},
     {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] IN ('3/9/2004' & '', #3/1/2004#) ORDER BY [Date]", nullptr,
      {"bob", "Ann"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] IN (SELECT Mid([Operator] & '3/9/2004', 4) FROM "
+     "[Bore ---- Line 2] WHERE [Operator] = 'bob') ORDER BY [Date]", nullptr, {"Ann"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] NOT IN (SELECT [Shift] FROM [Bore ---- Line 2])", nullptr,
+     {}, JetError::kTypeMismatch, kMdy, kCriteria},
     {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] = '25/10/2004' & ''", nullptr, {"Fay"}, 0,
      DateOrder::DayMonthYear},
     {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] < (SELECT Max([Operator]) FROM [Bore ---- Line 2])", nullptr,
