@@ -291,12 +291,6 @@ int Database::Execute(std::string_view jetSql)
     }
 }
 
-int Database::TrialExecute(std::string_view jetSql)
-{
-    Transaction trial(*this);
-    return Execute(jetSql);
-}
-
 BoundStatement Database::Prepare(std::string_view jetSql)
 {
     return BoundStatement(*this, std::string(jetSql), TranslateWrite(jetSql));

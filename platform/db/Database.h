@@ -59,10 +59,6 @@ public:
     // Translates and prepares a statement whose values are bound per run in
     // place of its "?" marks (Execute refuses such a statement: 3061).
     BoundStatement Prepare(std::string_view jetSql);
-    // Runs a statement as Execute does inside a transaction that is then
-    // rolled back: the rows it would change, without changing them. No lock
-    // is held once it returns.
-    int TrialExecute(std::string_view jetSql);
 
     // Transactions for writes that must happen all or nothing; they nest.
     // BeginTrans waits (busy timeout) for the write lock of the file.
