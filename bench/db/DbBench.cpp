@@ -157,7 +157,7 @@ BENCHMARK(BM_CorrelatedUpdatePlain)->Unit(benchmark::kMillisecond)->Iterations(2
 const bool kPeers =
     benchpeers::Beside("typed UPDATE by a date criterion, 8,000 subgroups", "BM_UpdateByDate", "BM_UpdateByDatePlain",
                        1.5) &&
-    benchpeers::Beside("typed correlated UPDATE, 8,000 subgroups", "BM_CorrelatedUpdate/iterations:2",
-                       "BM_CorrelatedUpdatePlain/iterations:2", 1.5);
+    benchpeers::Beside("typed correlated UPDATE, 8,000 subgroups", "BM_CorrelatedUpdate",
+                       "BM_CorrelatedUpdatePlain", 1.5);
 
 } // namespace
