@@ -2,6 +2,7 @@
 
 #include "platform/db/ColumnSql.h"
 #include "platform/db/EngineSupport.h"
+#include "platform/db/HeldFiles.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/JournalName.h"
 #include "platform/db/TextFold.h"
@@ -167,6 +168,7 @@ void Database::OpenFile(const std::string& path, int flags)
     }
     m_db = db;
     m_path = path;
+    heldfiles::Opened(m_db, m_path, m_busyTimeoutMs);
     try {
         Configure();
     } catch (...) {
@@ -178,7 +180,6 @@ void Database::OpenFile(const std::string& path, int flags)
 void Database::Configure()
 {
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
     // A double-quoted name is never taken for a text: a misspelt column is an error.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
@@ -200,6 +201,7 @@ void Database::Close() noexcept
 {
     if (!m_db) return;
     if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    heldfiles::Closed(m_db);
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_path.clear();
@@ -211,7 +213,17 @@ void Database::Close() noexcept
 void Database::SetBusyTimeout(int ms)
 {
     m_busyTimeoutMs = ms;
-    if (m_db) sqlite3_busy_timeout(m_db, ms);
+    if (m_db) heldfiles::SetBusyTimeout(m_db, ms);
+}
+
+void Database::HoldForUser(bool held) noexcept
+{
+    if (m_db) heldfiles::Hold(m_db, held);
+}
+
+bool Database::HeldForUserElsewhere() const
+{
+    return m_db && heldfiles::HeldElsewhere(m_db);
 }
 
 void Database::CheckOpen() const

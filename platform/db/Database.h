@@ -67,6 +67,14 @@ public:
     void Rollback();
     int TransactionDepth() const { return m_transDepth; }
 
+    // Marks this connection's transaction as held while the user decides
+    // about it, or no longer (UserHold): the program's other connections to
+    // the file on this thread, which could only wait for the lock in vain,
+    // are refused at once (3260 or 3218, saying this station holds it).
+    void HoldForUser(bool held) noexcept;
+    // Another connection of this thread holds the file for the user's answer.
+    bool HeldForUserElsewhere() const;
+
     // While a statement runs, `cancel` is asked now and then (every few
     // thousand steps of the engine); true stops the statement, which then
     // throws 3059 and changes nothing. An empty function asks nothing.
@@ -136,6 +144,18 @@ public:
 private:
     Database& m_db;
     bool m_done = false;
+};
+
+// Holds a database's transaction for the user's answer while it lives.
+class UserHold {
+public:
+    explicit UserHold(Database& db) : m_db(db) { m_db.HoldForUser(true); }
+    ~UserHold() { m_db.HoldForUser(false); }
+    UserHold(const UserHold&) = delete;
+    UserHold& operator=(const UserHold&) = delete;
+
+private:
+    Database& m_db;
 };
 
 } // namespace platform::db

@@ -101,7 +101,8 @@ bool ConfirmChange(const QString& consequence)
 
 // The statement first passes the gates of what it does, then runs once in a
 // transaction; the question shows what it did there, and only Yes keeps it.
-// Other stations wait for the file's lock while the user decides.
+// Other stations wait for the file's lock while the user decides; this
+// station's own writes to the file are refused at once meanwhile.
 bool ExecuteConfirmed(db::Database& file, const QString& command)
 {
     const std::string statement = command.toStdString();
@@ -109,6 +110,7 @@ bool ExecuteConfirmed(db::Database& file, const QString& command)
         if (!statementgates::StatementAllowed(file, statement))
             return false;
         db::Transaction run(file);
+        db::UserHold hold(file);
         const db::JetTranslation t = file.Translate(statement);
         const WholeTable whole = Before(file, t);
         const int changed = ExecuteWithProgress(file, statement);

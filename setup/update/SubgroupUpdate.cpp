@@ -39,9 +39,9 @@ bool ConfirmUpdate(int subgroups, const QString& key)
 
 // Runs the statement once, after the gates of what it does, in a transaction
 // of its own connection to the document's Part file: what the document
-// itself writes meanwhile (a gage's subgroup) waits for the lock as another
-// station's would, and is never kept or dropped with the update. Only Yes to
-// the number of subgroups it changed keeps them; true then.
+// itself writes meanwhile (a gage's subgroup) is refused at once, the
+// subgroup kept in its form, and is never kept or dropped with the update.
+// Only Yes to the number of subgroups it changed keeps them; true then.
 bool ExecuteConfirmed(CQuorinDoc& doc, const QString& statement)
 {
     try {
@@ -51,6 +51,7 @@ bool ExecuteConfirmed(CQuorinDoc& doc, const QString& statement)
         file.SetDateOrder(doc.m_Database.GetDateOrder());
         file.Open(doc.m_Database.Path());
         platform::db::Transaction run(file);
+        platform::db::UserHold hold(file);
         const int subgroups = ExecuteWithProgress(file, statement.toStdString());
         if (!ConfirmUpdate(subgroups, doc.m_CurrentChar))
             return false;

@@ -3,6 +3,8 @@
 // statements change nothing; the dialog stays open with its text.
 #include "reports/sqlcommand/SqlCommandDlg.h"
 
+#include "document/QuorinDoc.h"
+
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MultiLineEdit.h"
@@ -155,6 +157,43 @@ TEST_F(SqlCommand, AnotherStationsSubgroupWhileTheUserDecidesIsNeitherCountedNor
     RunSql(Path("P1.MDB"), {QString::fromStdString(reading)});
     EXPECT_EQ(StoredSamples(), (QStringList{"1", "2", "9"}));
     EXPECT_EQ(m_CommandsRun, 1);
+}
+
+// This station's own document on the file (a gage's subgroup saved while
+// the question is open) cannot wait for the lock its own command holds: the
+// save is refused at once with a box that says why, nothing is lost from
+// the file, and once the user has answered the same save goes in.
+TEST_F(SqlCommand, ThisStationsOwnSaveWhileTheUserDecidesIsRefusedAtOnceAndGoesInAfter)
+{
+    const QString reading = SubgroupInsert(kKey, "03/06/2004", "08:00:00", {"9", "1"}, "A");
+    CQuorinDoc station;
+    station.m_PartFilePath = Path("P1.MDB");
+    ASSERT_TRUE(station.OpenPartDatabase("DSN=Quorin Part Files;DBQ=" + Path("P1.MDB") + ";FIL=RedISAM;"));
+    bool savedMeanwhile = true;
+    QStringList refusals;
+    SetPromptHandler([&](const PromptRecord& box) {
+        if (box.text == kProcessed)
+            return int(IDOK);
+        if (box.text != DeleteQuestion(3)) {
+            refusals << box.caption + "|" + box.text;
+            return int(IDOK);
+        }
+        savedMeanwhile = station.ExecuteWriteSQL(reading);
+        return int(IDYES);
+    });
+    Execute({"DELETE FROM [Bore ---- Lathe] WHERE [Sample 1] > 2"});
+    EXPECT_FALSE(savedMeanwhile);
+    const QString locked = "Could not update; currently locked by a command of this station that waits for your "
+                           "answer: '" + Path("P1.MDB") + "'. Answer it, then try again.";
+    ASSERT_EQ(refusals.size(), 1) << qPrintable(refusals.join("\n"));
+    EXPECT_TRUE(refusals[0].startsWith("Error Inserting the data on the second try.|")) << qPrintable(refusals[0]);
+    EXPECT_TRUE(refusals[0].endsWith("The error was: \n\n\t" + locked + "\n")) << qPrintable(refusals[0]);
+    EXPECT_EQ(StoredSamples(), (QStringList{"1", "2"}));
+    EXPECT_EQ(m_CommandsRun, 1);
+
+    EXPECT_TRUE(station.ExecuteWriteSQL(reading));
+    EXPECT_EQ(StoredSamples(), (QStringList{"1", "2", "9"}));
+    station.ClosePartDatabase();
 }
 
 TEST_F(SqlCommand, ASyntaxErrorGivesTheEnginesTextAndNoProcessed)
