@@ -278,6 +278,12 @@ bool CQuorinDoc::ExecuteWriteSQL(const QString& sql)
 
 bool CQuorinDoc::RetryWrite(const QString& statement, const QString& description)
 {
+    // Held by this station's own command until the user answers it: a second
+    // try now could only fail the same way.
+    if (m_Database.HeldForUserElsewhere()) {
+        ReportWriteFailure(statement, description);
+        return false;
+    }
     platform::PlaySound("uh-oh.wav", platform::SND_ASYNC);
     platform::MessageBox(QString("The first write attempt failed. \n\nThe error was: \n\n\t%1\n\nClick OK to try again ...")
                              .arg(description),

@@ -5,13 +5,39 @@
 
 #include <QString>
 
+#include <algorithm>
+
 namespace statementgates {
 
 namespace {
 
 using platform::db::JetStatementKind;
 
-enum class Target { Unknown, PartTables, CharDescriptions, Subgroups };
+// What each table's functions are.
+struct TableFunctions {
+    int deleteRows;
+    int editRows;
+    int structure;  // its columns and indexes
+};
+
+TableFunctions FunctionsOf(Target target)
+{
+    switch (target) {
+    case Target::PartTables: return {kDeletePartFileFunction, kEditPartFileFunction, kEditPartFileFunction};
+    case Target::CharDescriptions: return {kDeleteCharFunction, kEditCharFunction, kEditCharFunction};
+    default: return {kDeleteSubgroupFunction, kEditSubgroupFunction, kEditCharFunction};
+    }
+}
+
+// Ascending numbers: the strictest function first, each once.
+std::vector<int> Strictest(std::vector<int> functions)
+{
+    std::sort(functions.begin(), functions.end());
+    functions.erase(std::unique(functions.begin(), functions.end()), functions.end());
+    return functions;
+}
+
+} // namespace
 
 // The description tables every Part file holds; any other table is a
 // characteristic's subgroup table.
@@ -29,34 +55,33 @@ Target TargetOf(const std::string& table)
     return Target::Subgroups;
 }
 
-bool ChangesRows(JetStatementKind kind)
-{
-    return kind == JetStatementKind::Insert || kind == JetStatementKind::Update || kind == JetStatementKind::Delete;
-}
-
-} // namespace
-
 std::vector<int> ProtectedFunctionsOf(const platform::db::JetTranslation& statement)
 {
     const JetStatementKind kind = statement.kind;
     if (kind == JetStatementKind::Select)
         return {kEditSubgroupFunction};
-    switch (TargetOf(statement.table)) {
-    case Target::PartTables:
-        return {kEditPartFileFunction};
-    case Target::CharDescriptions:
-        return {kind == JetStatementKind::DropTable ? kDeleteCharFunction : kEditCharFunction};
-    case Target::Subgroups:
-        if (kind == JetStatementKind::Delete)
-            return {kDeleteSubgroupFunction};
-        if (ChangesRows(kind))
-            return {kEditSubgroupFunction};
-        return {kind == JetStatementKind::DropTable ? kDeleteCharFunction : kEditCharFunction};
-    case Target::Unknown:
-        break;
+    const Target target = TargetOf(statement.table);
+    if (target == Target::Unknown)
+        return {kDeletePartFileFunction, kEditPartFileFunction, kDeleteCharFunction, kEditCharFunction,
+                kDeleteSubgroupFunction, kEditSubgroupFunction};
+    const TableFunctions functions = FunctionsOf(target);
+    switch (kind) {
+    case JetStatementKind::Delete:
+        return {functions.deleteRows};
+    case JetStatementKind::Insert:
+    case JetStatementKind::Update:
+        return {functions.editRows};
+    case JetStatementKind::DropTable:
+        if (target == Target::Subgroups)
+            return {kDeleteCharFunction};
+        return Strictest({kDeletePartFileFunction, functions.deleteRows});
+    case JetStatementKind::AlterTable:
+        if (!statement.droppedColumn.empty())
+            return Strictest({functions.structure, functions.deleteRows});
+        return {functions.structure};
+    default:
+        return {functions.structure};
     }
-    return {kEditPartFileFunction, kDeleteCharFunction, kEditCharFunction, kDeleteSubgroupFunction,
-            kEditSubgroupFunction};
 }
 
 bool StatementAllowed(platform::db::Database& file, std::string_view statement)

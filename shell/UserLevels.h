@@ -3,13 +3,15 @@
 // System Administrator. Each protected function has a level list in the
 // Passwords table; the gate (CheckFunctionAllowed, shell/ShellCommands.h) lets it run at
 // a listed level, or once for a password that a listed level opens.
+#include "document/StatementGates.h"
+
 #include <QString>
 
 namespace shell {
 
-// Protected functions of the Part-file commands; those a typed statement
-// may also stand in for are in document/StatementGates.h.
-inline constexpr int kDeletePartFileFunction = 3;
+// Protected functions of the Part-file commands, which typed statements may
+// also stand in for (document/StatementGates.h).
+inline constexpr int kDeletePartFileFunction = statementgates::kDeletePartFileFunction;
 
 // Opening a text file from the Open Layout dialog: no row and no list of its
 // own; only the administrator password opens it, at every level.

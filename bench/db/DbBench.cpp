@@ -1,9 +1,13 @@
 // Reading a characteristic's subgroups and saving one subgroup: the two
-// database paths a station runs most.
+// database paths a station runs most; and the typed UPDATEs of the SQL tool
+// and Run an Update (by a date criterion, and correlated), each beside the
+// same statement in the engine's own SQL.
+#include "bench/support/Peers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -96,5 +100,64 @@ void BM_InsertSubgroup(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_InsertSubgroup)->Unit(benchmark::kMicrosecond);
+
+// A typed statement through the translator, in a transaction rolled back
+// after each run so that every run meets the same rows.
+void RunJet(benchmark::State& state, const std::string& statement)
+{
+    Database db;
+    db.Open(BenchFile());
+    for (auto _ : state) {
+        Transaction run(db);
+        benchmark::DoNotOptimize(db.Execute(statement));
+    }
+}
+
+// The same statement written in the engine's own SQL, run on the engine.
+void RunPlain(benchmark::State& state, const std::string& sql)
+{
+    Database db;
+    db.Open(BenchFile());
+    for (auto _ : state) {
+        Transaction run(db);
+        if (sqlite3_exec(db.Handle(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            state.SkipWithError(sqlite3_errmsg(db.Handle()));
+    }
+}
+
+void BM_UpdateByDate(benchmark::State& state)
+{
+    RunJet(state, "UPDATE [Bore ---- Line 2] SET [Sample 1] = [Sample 1] * 25.4 WHERE [Date] BETWEEN #3/28/2001# AND "
+                  "#3/1/2001# AND [Time] > #8:00#");
+}
+BENCHMARK(BM_UpdateByDate)->Unit(benchmark::kMillisecond);
+
+void BM_UpdateByDatePlain(benchmark::State& state)
+{
+    RunPlain(state, "UPDATE \"Bore ---- Line 2\" SET \"Sample 1\" = \"Sample 1\" * 25.4 WHERE \"Date\" BETWEEN "
+                    "'2001-03-01 00:00:00' AND '2001-03-28 00:00:00' AND \"Time\" > '1899-12-30 08:00:00'");
+}
+BENCHMARK(BM_UpdateByDatePlain)->Unit(benchmark::kMillisecond);
+
+// Each subgroup takes the largest first sample of its shift up to its date.
+void BM_CorrelatedUpdate(benchmark::State& state)
+{
+    RunJet(state, "UPDATE [Bore ---- Line 2] SET [Sample 2] = (SELECT Max([Sample 1]) FROM [Bore ---- Line 2] AS [O] "
+                  "WHERE [O].[Shift] = [Bore ---- Line 2].[Shift] AND [O].[Date] <= [Bore ---- Line 2].[Date])");
+}
+BENCHMARK(BM_CorrelatedUpdate)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_CorrelatedUpdatePlain(benchmark::State& state)
+{
+    RunPlain(state, "UPDATE \"Bore ---- Line 2\" SET \"Sample 2\" = (SELECT max(\"Sample 1\") FROM \"Bore ---- Line 2\" "
+                    "AS O WHERE O.\"Shift\" = \"Bore ---- Line 2\".\"Shift\" AND O.\"Date\" <= \"Bore ---- Line 2\".\"Date\")");
+}
+BENCHMARK(BM_CorrelatedUpdatePlain)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+const bool kPeers =
+    benchpeers::Beside("typed UPDATE by a date criterion, 8,000 subgroups", "BM_UpdateByDate", "BM_UpdateByDatePlain",
+                       1.5) &&
+    benchpeers::Beside("typed correlated UPDATE, 8,000 subgroups", "BM_CorrelatedUpdate",
+                       "BM_CorrelatedUpdatePlain", 1.5);
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/db/ColumnSql.h"
 #include "platform/db/EngineSupport.h"
 #include "platform/db/GuardedVfs.h"
+#include "platform/db/HeldFiles.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/JournalName.h"
 #include "platform/db/TextFold.h"
@@ -204,6 +205,7 @@ void Database::OpenFile(const std::string& path, int flags)
     }
     m_db = db;
     m_path = path;
+    heldfiles::Opened(m_db, m_path, m_busyTimeoutMs);
     try {
         Configure();
     } catch (...) {
@@ -215,7 +217,6 @@ void Database::OpenFile(const std::string& path, int flags)
 void Database::Configure()
 {
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
     // A double-quoted name is never taken for a text: a misspelt column is an error.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
@@ -239,17 +240,29 @@ void Database::Close() noexcept
 {
     if (!m_db) return;
     if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    heldfiles::Closed(m_db);
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_path.clear();
     m_transDepth = 0;
     m_schema.reset();
+    m_cancel = nullptr;
 }
 
 void Database::SetBusyTimeout(int ms)
 {
     m_busyTimeoutMs = ms;
-    if (m_db) sqlite3_busy_timeout(m_db, ms);
+    if (m_db) heldfiles::SetBusyTimeout(m_db, ms);
+}
+
+void Database::HoldForUser(bool held) noexcept
+{
+    if (m_db) heldfiles::Hold(m_db, held);
+}
+
+bool Database::HeldForUserElsewhere() const
+{
+    return m_db && heldfiles::HeldElsewhere(m_db);
 }
 
 void Database::CheckOpen() const
@@ -269,6 +282,16 @@ std::int64_t Database::DataVersion()
     CheckOpen();
     Statement s(m_db, "PRAGMA data_version", EngineAction::Read, m_path, "PRAGMA data_version");
     return s.Step() ? sqlite3_column_int64(s.Get(), 0) : 0;
+}
+
+void Database::SetProgressHandler(std::function<bool()> cancel)
+{
+    m_cancel = std::move(cancel);
+    if (!m_db) return;
+    constexpr int kSteps = 4000;
+    sqlite3_progress_handler(
+        m_db, m_cancel ? kSteps : 0,
+        m_cancel ? +[](void* self) { return static_cast<Database*>(self)->m_cancel() ? 1 : 0; } : nullptr, this);
 }
 
 std::int64_t Database::RowsChanged() const
@@ -317,12 +340,6 @@ int Database::Execute(std::string_view jetSql)
         }
         throw;
     }
-}
-
-int Database::TrialExecute(std::string_view jetSql)
-{
-    Transaction trial(*this);
-    return Execute(jetSql);
 }
 
 BoundStatement Database::Prepare(std::string_view jetSql)

@@ -11,6 +11,7 @@
 #include "platform/db/TableDef.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,10 +59,6 @@ public:
     // Translates and prepares a statement whose values are bound per run in
     // place of its "?" marks (Execute refuses such a statement: 3061).
     BoundStatement Prepare(std::string_view jetSql);
-    // Runs a statement as Execute does inside a transaction that is then
-    // rolled back: the rows it would change, without changing them. No lock
-    // is held once it returns.
-    int TrialExecute(std::string_view jetSql);
 
     // Transactions for writes that must happen all or nothing; they nest.
     // BeginTrans waits (busy timeout) for the write lock of the file.
@@ -69,6 +66,19 @@ public:
     void CommitTrans();
     void Rollback();
     int TransactionDepth() const { return m_transDepth; }
+
+    // Marks this connection's transaction as held while the user decides
+    // about it, or no longer (UserHold): the program's other connections to
+    // the file on this thread, which could only wait for the lock in vain,
+    // are refused at once (3260 or 3218, saying this station holds it).
+    void HoldForUser(bool held) noexcept;
+    // Another connection of this thread holds the file for the user's answer.
+    bool HeldForUserElsewhere() const;
+
+    // While a statement runs, `cancel` is asked now and then (every few
+    // thousand steps of the engine); true stops the statement, which then
+    // throws 3059 and changes nothing. An empty function asks nothing.
+    void SetProgressHandler(std::function<bool()> cancel);
 
     // Changes whenever another connection (another station, another window
     // on the same file) commits a write to the file; the writes of this one
@@ -115,6 +125,7 @@ private:
     int m_busyTimeoutMs;
     int m_transDepth = 0;
     std::unique_ptr<Schema> m_schema;
+    std::function<bool()> m_cancel;
 };
 
 // Rolls back unless committed: for a block of writes that must happen together.
@@ -133,6 +144,18 @@ public:
 private:
     Database& m_db;
     bool m_done = false;
+};
+
+// Holds a database's transaction for the user's answer while it lives.
+class UserHold {
+public:
+    explicit UserHold(Database& db) : m_db(db) { m_db.HoldForUser(true); }
+    ~UserHold() { m_db.HoldForUser(false); }
+    UserHold(const UserHold&) = delete;
+    UserHold& operator=(const UserHold&) = delete;
+
+private:
+    Database& m_db;
 };
 
 } // namespace platform::db

@@ -50,6 +50,7 @@ constexpr int kAmbiguousField = 3079;       // a column name found in two tables
 constexpr int kQueryTooComplex = 3360;      // a statement nested too deeply
 constexpr int kCannotExecuteSelect = 3065;  // Execute on a SELECT
 constexpr int kNoTransaction = 3034;        // commit or rollback without a transaction
+constexpr int kCanceled = 3059;             // a statement stopped by the user
 constexpr int kValidationRule = 3317;       // a value a constraint of the table refuses
 constexpr int kDiskFull = 3026;             // no space left on the disk
 constexpr int kDiskError = 3043;            // a disk or network error

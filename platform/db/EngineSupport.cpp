@@ -2,6 +2,7 @@
 
 #include "platform/db/ColumnSql.h"
 #include "platform/db/DbError.h"
+#include "platform/db/HeldFiles.h"
 #include "platform/db/TextFold.h"
 
 #include <cerrno>
@@ -109,6 +110,14 @@ void ThrowEngineError(sqlite3* db, int rc, EngineAction action, std::string_view
         throw DbMemoryException();
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
+        if (db && heldfiles::HeldElsewhere(db)) {
+            const std::string holder = "a command of this station that waits for your answer";
+            if (action == EngineAction::Write)
+                throw DbException(JetError::kLockedByUser, "Could not update; currently locked by " + holder + ": " +
+                                                               file + ". Answer it, then try again.");
+            throw DbException(JetError::kLocked, "Could not use " + file + "; currently locked by " + holder +
+                                                     ". Answer it, then try again.");
+        }
         if (action == EngineAction::Write)
             throw DbException(JetError::kLockedByUser,
                               "Could not update; currently locked by another station: " + file + ".");
@@ -126,6 +135,8 @@ void ThrowEngineError(sqlite3* db, int rc, EngineAction action, std::string_view
         throw DbException(JetError::kCannotOpenFile, "The database engine cannot open or write to the file " + file +
                                                          ". It is opened exclusively by another station, or you "
                                                          "need permission to view and write its data.");
+    case SQLITE_INTERRUPT:
+        throw DbException(JetError::kCanceled, "Operation canceled by user.");
     case SQLITE_FULL:
         throw DbException(JetError::kDiskFull, "Not enough space on disk for " + file + ".");
     case SQLITE_IOERR:

@@ -312,8 +312,9 @@ void PowFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     });
 }
 
-// jet_concat(tags, operand...), "&": Null counts as an empty text, a date
-// (tag D) is written as the engine shows it.
+// jet_concat(tags, operand...), "&": Null counts as an empty text beside
+// another value and is Null only when every operand is; a date (tag D) is
+// written as the engine shows it.
 void ConcatFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (argc < 1) return ResultError(ctx, JetError::kEngineError, "jet_concat: no operand types");
@@ -321,10 +322,13 @@ void ConcatFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         const char* tags = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
         std::string_view types(tags ? tags : "", static_cast<std::size_t>(sqlite3_value_bytes(argv[0])));
         std::string out;
+        bool allNull = true;
         for (int i = 1; i < argc; ++i) {
+            allNull = allNull && sqlite3_value_type(argv[i]) == SQLITE_NULL;
             bool date = static_cast<std::size_t>(i - 1) < types.size() && types[static_cast<std::size_t>(i - 1)] == 'D';
             out += ValueOf(argv[i], date).AsText(OrderOf(ctx));
         }
+        if (allNull) return sqlite3_result_null(ctx);
         ResultText(ctx, out);
     });
 }

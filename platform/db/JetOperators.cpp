@@ -1,7 +1,8 @@
 // The operators of translated statements, computed with the engine's types
 // rather than SQLite's: a date is a serial day number in arithmetic, "+" joins
 // two texts, a text meets a number only when it reads as one, NOT is the
-// bitwise NOT of a whole number, and nothing that is not finite comes out.
+// bitwise NOT, AND and OR of whole numbers, and nothing that is not finite
+// comes out.
 // The translator passes each operand's type as a letter: N number, D date,
 // T text, U unknown (a canonical date-time text is then taken for a date).
 #include "platform/db/JetFunctionSupport.h"
@@ -175,14 +176,63 @@ void AbsFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     });
 }
 
-// jet_not(tag, x): the bitwise NOT of the value rounded to a whole number, so
-// that NOT -1 is 0, NOT 0 is -1 and NOT 5 is -6.
+// An operand of NOT, AND and OR: the value rounded to a whole number of the
+// engine's long range.
+sqlite3_int64 WholeArg(sqlite3_value* v, char tag)
+{
+    double r = std::nearbyint(NumberArg(v, std::string_view(&tag, 1)).number);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) Overflow();
+    return static_cast<sqlite3_int64>(r);
+}
+
+// jet_not(tag, x): the bitwise NOT, so that NOT -1 is 0, NOT 0 is -1 and
+// NOT 5 is -6.
 void NotFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
+    Guarded(ctx, argc, argv, true, [&] { sqlite3_result_int64(ctx, ~WholeArg(argv[1], TagAt(TextArg(argv[0]), 0))); });
+}
+
+// jet_bits(word, tags, operand...): the bitwise AND or OR of a run, so that
+// 5 AND 3 is 1, 12 AND 10 is 8 and truth values (-1, 0) combine as truths. A
+// Null leaves its bits unknown: the result is Null unless the other operands
+// decide every bit (x AND 0 is 0, x OR -1 is -1).
+void BitsFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (argc < 3) return ResultError(ctx, JetError::kEngineError, "jet_bits: no operands");
+    Guarded(ctx, argc, argv, false, [&] {
+        const bool isAnd = TextArg(argv[0]) == "AND";
+        std::string_view tags = TextArg(argv[1]);
+        const sqlite3_int64 decided = isAnd ? 0 : -1;
+        sqlite3_int64 r = isAnd ? -1 : 0;
+        bool unknown = false;
+        for (int i = 2; i < argc; ++i) {
+            if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+                unknown = true;
+                continue;
+            }
+            const sqlite3_int64 v = WholeArg(argv[i], TagAt(tags, static_cast<std::size_t>(i - 2)));
+            r = isAnd ? (r & v) : (r | v);
+        }
+        if (unknown && r != decided) return sqlite3_result_null(ctx);
+        sqlite3_result_int64(ctx, r);
+    });
+}
+
+// jet_criteria_date(x): a value compared with a date, as a date: a text read
+// as a quoted text in a Date/Time column is (the database's date order), a
+// number as a serial. A text that reads as no date fails the statement.
+void CriteriaDateFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
     Guarded(ctx, argc, argv, true, [&] {
-        double r = std::nearbyint(NumberArg(argv[1], TextArg(argv[0])).number);
-        if (!(r >= -2147483648.0 && r <= 2147483647.0)) Overflow();
-        sqlite3_result_int64(ctx, ~static_cast<sqlite3_int64>(r));
+        std::optional<DateTime> date;
+        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER || sqlite3_value_type(argv[0]) == SQLITE_FLOAT) {
+            date = DateTime::FromSerial(sqlite3_value_double(argv[0]));
+            if (!date) Overflow();
+        } else {
+            date = ParseDateText(TextArg(argv[0]), OrderOf(ctx));
+            if (!date) Mismatch();
+        }
+        ResultDate(ctx, *date);
     });
 }
 
@@ -247,7 +297,8 @@ void RegisterJetOperators(sqlite3* db, void* order)
     struct Entry { const char* name; int args; Fn fn; };
     static const Entry entries[] = {
         {"jet_addsub", -1, AddSubFn}, {"jet_neg", 3, NegFn},       {"jet_abs", 2, AbsFn},
-        {"jet_not", 2, NotFn},        {"jet_serial", 1, SerialFn},
+        {"jet_not", 2, NotFn},        {"jet_serial", 1, SerialFn}, {"jet_bits", -1, BitsFn},
+        {"jet_criteria_date", 1, CriteriaDateFn},
     };
     for (const Entry& e : entries)
         sqlite3_create_function_v2(db, e.name, e.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, order, e.fn, nullptr,

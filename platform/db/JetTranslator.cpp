@@ -86,12 +86,14 @@ ValueType NumberType(ValueType t, bool wholeAlways = false)
 
 // A translated expression. Literals keep their value so that a comparison or
 // an INSERT can convert them to the type of the column they meet. A truth
-// value (a comparison, AND, OR, NOT of one) is -1 or 0 as a value; `cond` is
-// its form as a condition, which the engine's optimiser can use.
+// value (a comparison, AND, OR, NOT of truth values) is -1 or 0 as a value;
+// `cond`, where set, is the form of the expression as a condition, which the
+// engine's optimiser can use.
 struct Operand {
     enum class Kind { Sql, Number, String, Date, Column, Parameter } kind = Kind::Sql;
     std::string sql;
     std::string cond;
+    bool truth = false;
     std::string value;  // String: the text; Number: the literal
     DateTime date;
     ValueType type = ValueType::Unknown;
@@ -144,6 +146,7 @@ Operand Truth(std::string cond)
 {
     Operand o = SqlOperand("(-" + cond + ")", ValueType::YesNo);
     o.cond = std::move(cond);
+    o.truth = true;
     return o;
 }
 
@@ -312,6 +315,9 @@ private:
 
     // Conversions.
     Operand Compare(Operand left, const std::string& op, Operand right);
+    Operand Between(Operand value, Operand low, Operand high, bool negate);
+    std::optional<double> BoundValue(const Operand& bound) const;
+    void MeetDates(Operand& a, Operand& b);
     Operand Like(Operand left, Operand pattern, bool negate);
     void ConvertTo(Operand& literal, ValueType type);
     void Adapt(Operand& a, Operand& b);
@@ -329,6 +335,7 @@ private:
     std::vector<std::vector<Source>> m_scopes;
     std::vector<JetParameterType> m_parameters;
     std::string m_target;
+    std::string m_droppedColumn;
     // The types of the statement's select list.
     std::vector<ValueType> m_items;
 };
@@ -411,6 +418,7 @@ JetTranslation Translator::Run()
     if (Peek().type != JetTok::End) Fail();
     out.parameters = m_parameters;
     out.table = m_target;
+    out.droppedColumn = m_droppedColumn;
     out.columns = m_items;
     return out;
 }
@@ -864,7 +872,8 @@ std::string Translator::AlterTable()
     AcceptWord("COLUMN");
     std::string name = TakeName();
     const ColumnDef* column = FindColumn(table, name);
-    return sql + " DROP COLUMN " + QuoteIdentifier(column ? column->name : name);
+    m_droppedColumn = column ? column->name : name;
+    return sql + " DROP COLUMN " + QuoteIdentifier(m_droppedColumn);
 }
 
 // --------------------------------------------------------------------- names
@@ -920,15 +929,61 @@ Operand Translator::Expr()
     return OrExpr();
 }
 
-// A run of AND or OR, kept flat so that long runs do not nest: a truth value.
+// The values of a one-item select as dates, for a date compared with them.
+// The names hold "]", which no name of the dialect can: no table or column
+// of the file is hidden by them.
+std::string DatesOf(const std::string& select)
+{
+    const std::string values = QuoteIdentifier("[compared values]"), value = QuoteIdentifier("[value]");
+    return "WITH " + values + " (" + value + ") AS (" + select + ") SELECT jet_criteria_date(" + value + ") FROM " +
+           values;
+}
+
+// The bitwise AND or OR of `operands`, told each one's type: one call per
+// kMaxRun operands, within the engine's limit on arguments.
+std::string BitsCall(const char* word, const std::vector<const Operand*>& operands)
+{
+    constexpr std::size_t kMaxRun = 100;
+    std::string sql, tags, values;
+    std::size_t inRun = 0;
+    for (const Operand* o : operands) {
+        if (inRun == kMaxRun) {
+            sql = "jet_bits('" + std::string(word) + "', '" + tags + "'" + values + ")";
+            tags = "N";
+            values = ", " + sql;
+            inRun = 1;
+        }
+        tags += Tag(o->type);
+        values += ", " + o->sql;
+        ++inRun;
+    }
+    return "jet_bits('" + std::string(word) + "', '" + tags + "'" + values + ")";
+}
+
+// A run of AND or OR, kept flat so that long runs do not nest. Of truth
+// values it is a truth value; with any other operand it is the bitwise AND
+// or OR of whole numbers, as NOT is, and as a condition keeps the rows where
+// it is not zero. An AND keeps its truth values as conditions of their own,
+// so that the comparisons among them can still use an index.
 template <typename Next>
 Operand Translator::Logical(const char* word, Next next)
 {
     Operand first = next();
     if (!IsWord(word)) return first;
-    std::string cond = "(" + Cond(first);
-    while (AcceptWord(word)) cond += std::string(" ") + word + " " + Cond(next());
-    return Truth(cond + ")");
+    std::vector<Operand> operands{first};
+    while (AcceptWord(word)) operands.push_back(next());
+    std::string truths;
+    std::vector<const Operand*> all, others;
+    for (const Operand& o : operands) {
+        all.push_back(&o);
+        if (o.truth) truths += (truths.empty() ? "(" : std::string(" ") + word + " ") + o.cond;
+        else others.push_back(&o);
+    }
+    if (others.empty()) return Truth(truths + ")");
+    Operand result = SqlOperand(BitsCall(word, all), ValueType::Integer);
+    if (std::string_view(word) == "AND" && !truths.empty())
+        result.cond = truths + " AND (" + BitsCall(word, others) + " <> 0))";
+    return result;
 }
 
 Operand Translator::OrExpr() { return Logical("OR", [&] { return AndExpr(); }); }
@@ -942,7 +997,7 @@ Operand Translator::NotExpr()
     if (AcceptWord("NOT")) {
         DepthGuard guard(*this);
         Operand operand = NotExpr();
-        if (!operand.cond.empty()) return Truth("(NOT " + operand.cond + ")");
+        if (operand.truth) return Truth("(NOT " + operand.cond + ")");
         return SqlOperand("jet_not('" + std::string(1, Tag(operand.type)) + "', " + operand.sql + ")",
                           NumberType(operand.type, true));
     }
@@ -970,12 +1025,7 @@ Operand Translator::Comparison()
             Operand low = Concat();
             ExpectWord("AND");
             Operand high = Concat();
-            Adapt(left, low);
-            Adapt(left, high);
-            if (DateMeetsNumber(left, low) || DateMeetsNumber(left, high)) {
-                for (Operand* o : {&left, &low, &high}) ToSerial(*o);
-            }
-            left = Truth("(" + left.sql + (negate ? " NOT" : "") + " BETWEEN " + low.sql + " AND " + high.sql + ")");
+            left = Between(left, low, high, negate);
         } else if (AcceptWord("IN")) {
             ExpectOp("(");
             std::string list;
@@ -984,12 +1034,17 @@ Operand Translator::Comparison()
                 list = Select(&items);
                 Operand sub = SqlOperand(std::string(), items.empty() ? ValueType::Unknown : items[0]);
                 CheckComparable(left, sub);
+                const bool textsMeetDate =
+                    left.type == ValueType::Date && (sub.type == ValueType::Text || sub.type == ValueType::Unknown);
+                MeetDates(left, sub);
+                if (textsMeetDate) list = DatesOf(list);
                 if (DateMeetsNumber(left, sub)) ToSerial(left);
             } else {
                 std::vector<Operand> items;
                 do {
                     items.push_back(Expr());
                     Adapt(left, items.back());
+                    MeetDates(left, items.back());
                 } while (AcceptOp(","));
                 bool serials = std::any_of(items.begin(), items.end(), [&](const Operand& i) { return DateMeetsNumber(left, i); });
                 for (Operand& item : items) {
@@ -1182,8 +1237,8 @@ Operand Translator::Primary()
     }
     if (t.type == JetTok::Word) {
         if (AcceptWord("NULL")) return SqlOperand("NULL", ValueType::Null);
-        if (AcceptWord("TRUE")) return SqlOperand("-1", ValueType::YesNo);
-        if (AcceptWord("FALSE")) return SqlOperand("0", ValueType::YesNo);
+        if (AcceptWord("TRUE")) return Truth("1");
+        if (AcceptWord("FALSE")) return Truth("0");
         if (AcceptWord("EXISTS")) {
             DepthGuard guard(*this);
             ExpectOp("(");
@@ -1231,7 +1286,7 @@ Operand Translator::Call(const std::string& name)
     if (!star && (n < f->minArgs || n > f->maxArgs)) Fail();
     std::string_view fn = f->name;
     if (star) return SqlOperand("count(*)", ValueType::Integer);
-    if (fn == "ISNULL") return SqlOperand("(CASE WHEN " + args[0].sql + " IS NULL THEN -1 ELSE 0 END)", f->type);
+    if (fn == "ISNULL") return Truth("(" + args[0].sql + " IS NULL)");
     if (fn == "IIF")
         return SqlOperand("(CASE WHEN " + Cond(args[0]) + " THEN " + args[1].sql + " ELSE " + args[2].sql + " END)",
                           args[1].type == args[2].type ? args[1].type : ValueType::Unknown);
@@ -1311,9 +1366,59 @@ void Translator::Adapt(Operand& a, Operand& b)
     else if (typed(b) && a.Adapts()) ConvertTo(a, b.type);
 }
 
+// A date meeting a text of any origin but a literal (converted when
+// translated) meets it as the date the text reads as, or fails the statement;
+// so does a value whose type shows only when the statement runs.
+void Translator::MeetDates(Operand& a, Operand& b)
+{
+    auto asDate = [](Operand& o) {
+        if (o.kind == Operand::Kind::Parameter || (o.type != ValueType::Text && o.type != ValueType::Unknown)) return;
+        o = SqlOperand("jet_criteria_date(" + o.sql + ")", ValueType::Date);
+    };
+    if (a.type == ValueType::Date) asDate(b);
+    else if (b.type == ValueType::Date) asDate(a);
+}
+
+// The number or date a literal bound stands for, to put two bounds in order.
+std::optional<double> Translator::BoundValue(const Operand& bound) const
+{
+    switch (bound.kind) {
+    case Operand::Kind::Date: return bound.date.ToSerial();
+    case Operand::Kind::Number: return ReadJetNumber(bound.value);
+    case Operand::Kind::String:
+        if (bound.type == ValueType::Date) {
+            std::optional<DateTime> d = ParseDateText(bound.value, m_order);
+            return d ? std::optional<double>(d->ToSerial()) : std::nullopt;
+        }
+        return IsNumeric(bound.type) ? ReadJetNumber(bound.value) : std::nullopt;
+    default: return std::nullopt;
+    }
+}
+
+// x BETWEEN a AND b takes its bounds in either order. Literal bounds are put
+// in order here, so that the engine can still use an index on x.
+Operand Translator::Between(Operand value, Operand low, Operand high, bool negate)
+{
+    Adapt(value, low);
+    Adapt(value, high);
+    MeetDates(value, low);
+    MeetDates(value, high);
+    const std::optional<double> lowValue = BoundValue(low), highValue = BoundValue(high);
+    const bool ordered = lowValue && highValue;
+    if (ordered && *lowValue > *highValue) std::swap(low, high);
+    if (DateMeetsNumber(value, low) || DateMeetsNumber(value, high)) {
+        for (Operand* o : {&value, &low, &high}) ToSerial(*o);
+    }
+    std::string cond = "(" + value.sql + " BETWEEN " + low.sql + " AND " + high.sql;
+    if (!ordered) cond += " OR " + value.sql + " BETWEEN " + high.sql + " AND " + low.sql;
+    cond += ")";
+    return Truth(negate ? "(NOT " + cond + ")" : cond);
+}
+
 Operand Translator::Compare(Operand left, const std::string& op, Operand right)
 {
     Adapt(left, right);
+    MeetDates(left, right);
     if (DateMeetsNumber(left, right)) {
         ToSerial(left);
         ToSerial(right);

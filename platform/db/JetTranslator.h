@@ -50,6 +50,9 @@ struct JetTranslation {
     // The table a statement other than SELECT writes, defines or drops, named
     // as stored when it exists; empty for a SELECT.
     std::string table;
+    // The column an ALTER TABLE ... DROP COLUMN removes, named as stored when
+    // it exists; empty for any other statement.
+    std::string droppedColumn;
     // A SELECT's items by type, in order; a "*" counts as one Unknown item.
     std::vector<JetValueType> columns;
 };
@@ -65,7 +68,10 @@ struct JetTranslation {
 // zero (11) and a computed value that is not finite (6) fail it wherever they
 // arise, and so does a computed value that does not suit the column it is
 // stored into: a text that reads as no number (or no date) for a number (or
-// Date/Time) column (3421), a number beyond an integer column's range (3349).
+// Date/Time) column (3421), a number beyond an integer column's range (3349),
+// and a computed text compared with a date that reads as no date (3464).
+// AND and OR of truth values are truth values; of other numbers they are
+// bitwise, as NOT is. BETWEEN takes its bounds in either order.
 JetTranslation TranslateJet(std::string_view statement, JetSchema& schema, DateOrder order);
 
 } // namespace platform::db

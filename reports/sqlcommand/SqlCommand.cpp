@@ -3,11 +3,13 @@
 #include "document/DocumentSupport.h"
 #include "document/QuorinDoc.h"
 #include "document/StatementGates.h"
+#include "document/StatementProgress.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Prompt.h"
 
 namespace db = platform::db;
+using statementgates::Target;
 
 namespace {
 
@@ -19,37 +21,75 @@ void ReportRefused(const QString& command, const db::DbException& e)
                          "Error Writing Variable Field Table", platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
-// The subgroups stored in `table` now.
-int SubgroupsIn(db::Database& file, const std::string& table)
+// The rows stored in `table` now.
+int RowsIn(db::Database& file, const std::string& table)
 {
     db::Recordset count(file);
     count.Open("SELECT Count(*) FROM [" + table + "]");
     return count.GetLong(0);
 }
 
-// What the statement does to the file, in words: the rows it changes, or for
-// a statement on a table as a whole, the table and the subgroups it holds.
-QString Consequence(db::Database& file, const std::string& statement)
+// `n` rows of a table of `target`, named as the user knows them.
+QString Held(int n, Target target)
 {
-    const int rows = file.TrialExecute(statement);
-    const db::JetTranslation t = file.Translate(statement);
-    const QString table = DisplayTableName(QString::fromStdString(t.table));
+    const char* plural = n == 1 ? "" : "s";
+    switch (target) {
+    case Target::CharDescriptions: return QString("%1 characteristic%2").arg(n).arg(plural);
+    case Target::Subgroups: return QString("%1 subgroups").arg(n);
+    default: return QString("%1 row%2").arg(n).arg(plural);
+    }
+}
+
+// `n` rows of `table`, named so that the user knows which.
+QString Rows(int n, Target target, const QString& table)
+{
+    if (target == Target::CharDescriptions || target == Target::Subgroups)
+        return Held(n, target);
+    return Held(n, target) + " of the table '" + table + "'";
+}
+
+// What a statement on a table as a whole touches, counted before it runs
+// (under the write lock, so the count is what it then removes).
+struct WholeTable {
+    QString table;
+    Target target = Target::Unknown;
+    int rows = 0;
+};
+
+WholeTable Before(db::Database& file, const db::JetTranslation& t)
+{
+    WholeTable whole;
+    whole.table = DisplayTableName(QString::fromStdString(t.table));
+    whole.target = statementgates::TargetOf(t.table);
+    if (t.kind == db::JetStatementKind::DropTable || t.kind == db::JetStatementKind::AlterTable)
+        whole.rows = RowsIn(file, t.table);
+    return whole;
+}
+
+// What the statement did to the file, in words: what it removed, the rows it
+// changed, or for a statement on a table as a whole, the table and what it
+// holds.
+QString Consequence(const db::JetTranslation& t, const WholeTable& whole, int changed)
+{
+    const QString held = Held(whole.rows, whole.target);
     switch (t.kind) {
     case db::JetStatementKind::DropTable:
-        return QString("This command will delete the table '%1' and the %2 subgroups it holds.")
-            .arg(table)
-            .arg(SubgroupsIn(file, t.table));
+        return QString("This command will delete the table '%1' and the %2 it holds.").arg(whole.table, held);
     case db::JetStatementKind::AlterTable:
-        return QString("This command will change the columns of the table '%1' and the %2 subgroups it holds.")
-            .arg(table)
-            .arg(SubgroupsIn(file, t.table));
+        if (!t.droppedColumn.empty())
+            return QString("This command will delete the column %1 of %2.")
+                .arg(QString::fromStdString(t.droppedColumn), Rows(whole.rows, whole.target, whole.table));
+        return QString("This command will change the columns of the table '%1' and the %2 it holds.")
+            .arg(whole.table, held);
     case db::JetStatementKind::CreateTable:
-        return QString("This command will create the table '%1'.").arg(table);
+        return QString("This command will create the table '%1'.").arg(whole.table);
     case db::JetStatementKind::CreateIndex:
     case db::JetStatementKind::DropIndex:
-        return QString("This command will change the indexes of the table '%1'.").arg(table);
+        return QString("This command will change the indexes of the table '%1'.").arg(whole.table);
+    case db::JetStatementKind::Delete:
+        return QString("This command will delete %1.").arg(Rows(changed, whole.target, whole.table));
     default:
-        return QString("This command will change %1 subgroups.").arg(rows);
+        return QString("This command will change %1.").arg(Rows(changed, whole.target, whole.table));
     }
 }
 
@@ -59,23 +99,29 @@ bool ConfirmChange(const QString& consequence)
                                 platform::MB_YESNO) == platform::IDYES;
 }
 
-// The statement first passes the gates of what it does; its consequence is
-// then found by running it in a transaction that is rolled back before the
-// user is asked: no lock is held while they decide.
+// The statement first passes the gates of what it does, then runs once in a
+// transaction; the question shows what it did there, and only Yes keeps it.
+// Other stations wait for the file's lock while the user decides; this
+// station's own writes to the file are refused at once meanwhile.
 bool ExecuteConfirmed(db::Database& file, const QString& command)
 {
     const std::string statement = command.toStdString();
     try {
         if (!statementgates::StatementAllowed(file, statement))
             return false;
-        if (!ConfirmChange(Consequence(file, statement)))
-            return false;
         db::Transaction run(file);
-        file.Execute(statement);
+        db::UserHold hold(file);
+        const db::JetTranslation t = file.Translate(statement);
+        const WholeTable whole = Before(file, t);
+        const int changed = ExecuteWithProgress(file, statement);
+        if (!ConfirmChange(Consequence(t, whole, changed)))
+            return false;
         run.Commit();
         return true;
     } catch (const db::DbException& e) {
-        ReportRefused(command, e);
+        // Cancelled from the progress box: the user knows, and nothing changed.
+        if (e.Number() != db::JetError::kCanceled)
+            ReportRefused(command, e);
     } catch (const db::DbMemoryException&) {
         platform::AfxMessageBox("dao mem catch on insert");
     }

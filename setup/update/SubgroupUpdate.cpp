@@ -3,6 +3,8 @@
 #include "document/DocumentSupport.h"
 #include "document/QuorinDoc.h"
 #include "document/StatementGates.h"
+#include "document/StatementProgress.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/dialogs/GenericInputDlg.h"
 #include "platform/ui/Prompt.h"
@@ -26,25 +28,8 @@ void ReportRefused(const QString& statement, const platform::db::DbException& e)
     platform::MessageBox(text, "Error Updating Subgroups", platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
-// The subgroups the statement changes, found by running it in a transaction
-// that is rolled back once it has passed the gates of what it does; -1 when
-// a gate or the engine refuses it (the engine's refusal reported then).
-int CountChanged(CQuorinDoc& doc, const QString& statement)
-{
-    try {
-        if (!statementgates::StatementAllowed(doc.m_Database, statement.toStdString()))
-            return -1;
-        return doc.m_Database.TrialExecute(statement.toStdString());
-    } catch (const platform::db::DbException& e) {
-        ReportRefused(statement, e);
-    } catch (const platform::db::DbMemoryException&) {
-        platform::AfxMessageBox("dao mem catch on insert");
-    }
-    return -1;
-}
-
 // A typed UPDATE may change every subgroup of the characteristic at once:
-// the user sees how many before it runs.
+// the user sees how many it changed before it is kept.
 bool ConfirmUpdate(int subgroups, const QString& key)
 {
     const QString question =
@@ -52,15 +37,34 @@ bool ConfirmUpdate(int subgroups, const QString& key)
     return platform::MessageBox(question, "Please confirm...", platform::MB_YESNO) == platform::IDYES;
 }
 
-void ExecuteUpdate(CQuorinDoc& doc, const QString& statement)
+// Runs the statement once, after the gates of what it does, in a transaction
+// of its own connection to the document's Part file: what the document
+// itself writes meanwhile (a gage's subgroup) is refused at once, the
+// subgroup kept in its form, and is never kept or dropped with the update.
+// Only Yes to the number of subgroups it changed keeps them; true then.
+bool ExecuteConfirmed(CQuorinDoc& doc, const QString& statement)
 {
     try {
-        doc.m_Database.Execute(statement.toStdString());
+        if (!statementgates::StatementAllowed(doc.m_Database, statement.toStdString()))
+            return false;
+        platform::db::Database file;
+        file.SetDateOrder(doc.m_Database.GetDateOrder());
+        file.Open(doc.m_Database.Path());
+        platform::db::Transaction run(file);
+        platform::db::UserHold hold(file);
+        const int subgroups = ExecuteWithProgress(file, statement.toStdString());
+        if (!ConfirmUpdate(subgroups, doc.m_CurrentChar))
+            return false;
+        run.Commit();
+        return true;
     } catch (const platform::db::DbException& e) {
-        ReportRefused(statement, e);
+        // Cancelled from the progress box: the user knows, and nothing changed.
+        if (e.Number() != platform::db::JetError::kCanceled)
+            ReportRefused(statement, e);
     } catch (const platform::db::DbMemoryException&) {
         platform::AfxMessageBox("dao mem catch on insert");
     }
+    return false;
 }
 
 } // namespace
@@ -82,9 +86,6 @@ void RunSubgroupUpdate(CQuorinDoc* doc)
     if (setList.isEmpty())
         return;
     const QString statement = SubgroupUpdateStatement(doc->m_CurrentChar, dlg.m_Slots[0].EditText.trimmed(), setList);
-    const int subgroups = CountChanged(*doc, statement);
-    if (subgroups < 0 || !ConfirmUpdate(subgroups, doc->m_CurrentChar))
-        return;
-    ExecuteUpdate(*doc, statement);
-    doc->Read_DataTable("GetAll", doc->m_SelMostRecent ? -doc->m_MostRecentCount : 0, 1);
+    if (ExecuteConfirmed(*doc, statement))
+        doc->Read_DataTable("GetAll", doc->m_SelMostRecent ? -doc->m_MostRecentCount : 0, 1);
 }

@@ -11,10 +11,10 @@ QString SubgroupUpdateStatement(const QString& key, const QString& criterion, co
 
 // Asks for the criterion and the SET list on the Update form and, after OK
 // with a SET list, asks the gate of editing subgroups (the password prompt
-// at a level it does not admit), runs the UPDATE in a transaction that is rolled back to
-// count the subgroups it changes, and asks whether to change that many; on
-// Yes runs it on `doc`'s open Part file, and reloads `doc`'s subgroups and
-// views. A refused statement is reported before any question and changes
-// nothing. Cancel, an empty SET list, a refused gate, No, a refused statement or no document
-// changes and loads nothing.
+// at a level it does not admit), runs the UPDATE once in a transaction (a
+// progress box after a second, whose Cancel stops it), and asks whether to
+// keep the subgroups it changed; Yes commits them and reloads `doc`'s
+// subgroups and views. Cancel, an empty SET list, a refused gate, No, a
+// cancelled run, a refused statement or no document changes and loads
+// nothing; a refused statement is reported.
 void RunSubgroupUpdate(CQuorinDoc* doc);

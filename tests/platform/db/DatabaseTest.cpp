@@ -3,6 +3,10 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <functional>
+#include <thread>
+
 using namespace platform::db;
 using dbtest::ErrorOf;
 using dbtest::Rows;
@@ -58,6 +62,59 @@ TEST_F(DatabaseTest, OpenTellsMissingFileNonDatabaseAndLockedFileApart)
     other.Close();
     EXPECT_FALSE(other.IsOpen());
     EXPECT_EQ(ErrorOf([&] { other.Execute("DELETE * FROM [Bore ---- Line 2]"); }), JetError::kNotOpen);
+}
+
+// A connection holding the file for the user's answer: the other
+// connections of its thread, under any name of the file, are refused at once
+// with a text that names this station; another thread's connection is
+// another station's; once the hold ends, the others wait and write again.
+TEST_F(DatabaseTest, AFileHeldForTheUsersAnswerRefusesThisThreadsOtherConnectionsAtOnce)
+{
+    const std::string link = folder.File("LINK.MDB");
+    std::filesystem::create_symlink(path, link);
+    Database holder;
+    holder.Open(link);
+    const auto refusal = [](const std::function<void()>& act) {
+        try {
+            act();
+        } catch (const DbException& e) {
+            return std::to_string(e.Number()) + " " + e.Description();
+        }
+        return std::string("done");
+    };
+    const std::string held = "a command of this station that waits for your answer";
+    {
+        Transaction run(holder);
+        UserHold hold(holder);
+        // Every page of the file changed: the holder has it exclusively.
+        holder.Execute("UPDATE [Bore ---- Line 2] SET [Shift] = 'Bob'");
+        holder.Execute("CREATE TABLE [Pad] ([Text] MEMO)");
+        for (int i = 0; i < 40; ++i)
+            holder.Execute("INSERT INTO [Pad] VALUES ('" + std::string(20000, 'p') + "')");
+        db.SetBusyTimeout(10000);
+        EXPECT_EQ(refusal([&] { db.Execute("DELETE * FROM [Bore ---- Line 2]"); }),
+                  "3260 Could not update; currently locked by " + held + ": '" + path + "'. Answer it, then try again.");
+        EXPECT_EQ(refusal([&] { Rows(db, "SELECT [Shift] FROM [Bore ---- Line 2]"); }),
+                  "3218 Could not use '" + path + "'; currently locked by " + held + ". Answer it, then try again.");
+        Database late;
+        EXPECT_EQ(refusal([&] { late.Open(path); }).substr(0, 5), "3218 ");
+        std::string elsewhere;
+        std::thread([&] {
+            Database station;
+            station.SetBusyTimeout(0);
+            elsewhere = refusal([&] { station.Open(path); });
+        }).join();
+        EXPECT_EQ(elsewhere, "3218 Could not use '" + path + "'; currently locked by another station.");
+    }
+    EXPECT_EQ(Rows(db, "SELECT [Shift] FROM [Bore ---- Line 2]"), std::vector<std::string>{"Ann"});
+    // The hold over, the transaction still open: the others wait again.
+    Transaction run(holder);
+    holder.Execute("UPDATE [Bore ---- Line 2] SET [Shift] = 'Bob'");
+    db.SetBusyTimeout(0);
+    EXPECT_EQ(refusal([&] { db.Execute("DELETE * FROM [Bore ---- Line 2]"); }),
+              "3260 Could not update; currently locked by another station: '" + path + "'.");
+    run.Commit();
+    EXPECT_EQ(db.Execute("DELETE * FROM [Bore ---- Line 2]"), 1);
 }
 
 TEST_F(DatabaseTest, CreateRefusesAnExistingFile)

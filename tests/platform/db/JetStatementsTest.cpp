@@ -4,6 +4,8 @@
 
 #include "platform/os/Clock.h"
 
+#include <sqlite3.h>
+
 #include <filesystem>
 
 using namespace platform::db;
@@ -404,6 +406,57 @@ const StatementCase kCases[] = {
      {}, JetError::kTypeMismatch},
     {"SELECT [Shift] FROM [Turn ---- Line 3] WHERE [Shift] IN (SELECT [Shift] FROM [Turn ---- Line 3] WHERE [Size] = 2) "
      "OR [Sample 1] = (SELECT Max([Size]) FROM [Turn ---- Line 3] WHERE [Size] < 5) ORDER BY [Date]", nullptr, {"1", "3"}},
+    // A date meets a text of any origin as the date the text reads as, or
+    // the statement fails whole.
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] > '12/31/2004' & ''", nullptr, {"Eve"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Time] < Left('09:30:00 shift', 8) AND [Date] < #7/1/2004# "
+     "ORDER BY [Date]", nullptr, {"Ann", "Abel"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] BETWEEN '12/31/2004' AND IIf([Sample 1] > 0, '3/5/2004', "
+     "'1/1/2000') ORDER BY [Date]", nullptr, {"bob", "Ann", "Abel", "Abigail", "Cy", "Fay", "Dee"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] IN ('3/9/2004' & '', #3/1/2004#) ORDER BY [Date]", nullptr,
+     {"bob", "Ann"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] IN (SELECT Mid([Operator] & '3/9/2004', 4) FROM "
+     "[Bore ---- Line 2] WHERE [Operator] = 'bob') ORDER BY [Date]", nullptr, {"Ann"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] NOT IN (SELECT [Shift] FROM [Bore ---- Line 2])", nullptr,
+     {}, JetError::kTypeMismatch, kMdy, kCriteria},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] = '25/10/2004' & ''", nullptr, {"Fay"}, 0,
+     DateOrder::DayMonthYear},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] < (SELECT Max([Operator]) FROM [Bore ---- Line 2])", nullptr,
+     {}, JetError::kTypeMismatch, kMdy, kCriteria},
+    {"UPDATE [Bore ---- Line 2] SET [Sample 1] = 0 WHERE [Date] > [Operator] & ''", kSamples, kUnchangedSamples,
+     JetError::kTypeMismatch, kMdy, kCriteria},
+    {"DELETE * FROM [Turn ---- Line 3] WHERE [Shift] = #1/1/2005#", kTurn, kUnchangedTurn, JetError::kTypeMismatch,
+     kMdy, kCriteria},
+    // BETWEEN takes its bounds in either order.
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] BETWEEN #12/31/2004# AND #7/1/2004# ORDER BY [Date]",
+     nullptr, {"Abigail", "Cy", "Fay", "Dee"}},
+    {"UPDATE [Bore ---- Line 2] SET [Sample 1] = 0 WHERE [Date] BETWEEN #3/31# AND #3/1#", kSamples,
+     {"0", "0", "0", "4", "", "8", "6", "7"}},
+    {"SELECT [Shift] FROM [Turn ---- Line 3] WHERE [Size] BETWEEN 3 AND 1 ORDER BY [Date]", nullptr,
+     {"Afternoon", "1", "Morning"}},
+    {"SELECT [Shift] FROM [Turn ---- Line 3] WHERE [Size] BETWEEN 4 AND [Sample 1] - 3 ORDER BY [Date]", nullptr,
+     {"Afternoon", "1", "Morning", "3"}},
+    {"SELECT [Shift] FROM [Turn ---- Line 3] WHERE [Size] NOT BETWEEN 4 AND 2 ORDER BY [Date]", nullptr,
+     {"Afternoon", "Night"}},
+    // "&" gives Null only when every operand is Null.
+    {"SELECT Null & Null, Null & 'x', 'x' & Null, IsNull([Shift] & [Invalidated]), IsNull([Shift] & [Sample 1]) "
+     "FROM [Bore ---- Line 2] WHERE [Operator] = 'bob'", nullptr, {"|x|x|-1|0"}},
+    {"UPDATE [Bore ---- Line 2] SET [Operator] = [Shift] & [Invalidated]",
+     "SELECT [Date] FROM [Bore ---- Line 2] WHERE IsNull([Operator])", {"03/01/2004"}},
+    // AND and OR are bitwise on numbers, as NOT is; a condition keeps the rows
+    // where they are not zero.
+    {"SELECT 5 AND 3, 12 AND 10, 5 OR 3, 12 OR 10, NOT 5, (1 = 1) AND 6, 6 AND Null, 0 AND Null, -1 OR Null, "
+     "(1 = 1) OR (1 = 2) FROM [Turn ---- Line 3] WHERE [Size] = 1", nullptr, {"1|8|7|14|-6|6||0|-1|-1"}},
+    {"SELECT Count(*) FROM [Turn ---- Line 3] WHERE 1 AND 2", nullptr, {"0"}},
+    {"SELECT [Shift] FROM [Turn ---- Line 3] WHERE [Size] AND 2 ORDER BY [Date]", nullptr, {"1", "Morning"}},
+    {"SELECT [Shift] FROM [Turn ---- Line 3] WHERE [Size] > 1 AND ([Size] AND 1) ORDER BY [Date]", nullptr,
+     {"Morning", "Night"}},
+    {"SELECT [Shift] FROM [Turn ---- Line 3] WHERE [Size] = 1 OR ([Size] AND 4) ORDER BY [Date]", nullptr,
+     {"Afternoon", "3", "Night"}},
+    {"UPDATE [Turn ---- Line 3] SET [Parts] = [Parts] AND 12, [Size] = [Size] OR 8",
+     "SELECT [Parts], [Size] FROM [Turn ---- Line 3] ORDER BY [Date]", {"4|9", "8|10", "12|11", "0|12", "4|13"}},
+    {"DELETE * FROM [Turn ---- Line 3] WHERE [Shift] AND 1", kTurn, kUnchangedTurn, JetError::kTypeMismatch, kMdy,
+     kCriteria},
 };
 
 void PrintTo(const StatementCase& c, std::ostream* os) { *os << c.statement; }
@@ -505,6 +558,75 @@ TEST(JetStatementsExtraTest, InsertSelectReadsAndWritesATableOfAnyName)
         EXPECT_EQ(Rows(db, "SELECT [N], [T] FROM [" + name + "] ORDER BY [T], [N]"),
                   (std::vector<std::string>{"1|a", "|ab", "2|ab"}));
     }
+}
+
+// The engine's plan of a translated statement, its lines joined.
+std::string QueryPlan(Database& db, const std::string& statement)
+{
+    sqlite3_stmt* plan = nullptr;
+    const std::string sql = "EXPLAIN QUERY PLAN " + db.Translate(statement).sql;
+    EXPECT_EQ(sqlite3_prepare_v2(db.Handle(), sql.c_str(), -1, &plan, nullptr), SQLITE_OK) << sql;
+    std::string lines;
+    while (sqlite3_step(plan) == SQLITE_ROW)
+        lines += std::string(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3))) + "\n";
+    sqlite3_finalize(plan);
+    return lines;
+}
+
+// Comparisons joined by AND or OR, beside a number or not, and BETWEEN with
+// literal bounds in either order, still find their rows through the index
+// of the subgroup table's key.
+TEST(JetStatementsExtraTest, ComparisonsInLogicalRunsStillUseTheIndex)
+{
+    dbtest::TempFolder folder;
+    Database db;
+    db.Create(folder.File("X.MDB"));
+    db.Execute(kFixture[0]);
+    for (const char* statement : {
+             "SELECT * FROM [Bore ---- Line 2] WHERE [Date] = #3/9/2004# AND [Time] = #8:00#",
+             "SELECT * FROM [Bore ---- Line 2] WHERE [Date] = #3/9/2004# AND ([Sample 1] AND 1)",
+             "SELECT * FROM [Bore ---- Line 2] WHERE [Date] = #3/9/2004# OR [Date] = #3/10/2004#",
+             "SELECT * FROM [Bore ---- Line 2] WHERE [Date] BETWEEN #12/31/2004# AND #7/1/2004#",
+             "UPDATE [Bore ---- Line 2] SET [Sample 1] = 0 WHERE [Date] BETWEEN #3/31/2004# AND #3/1/2004#",
+             "SELECT * FROM [Bore ---- Line 2] WHERE [Date] > '12/31/2004' & ''",
+         }) {
+        SCOPED_TRACE(statement);
+        const std::string plan = QueryPlan(db, statement);
+        EXPECT_NE(plan.find("SEARCH"), std::string::npos) << plan;
+        EXPECT_NE(plan.find("INDEX"), std::string::npos) << plan;
+    }
+}
+
+// A statement stopped through the progress handler fails with the engine's
+// cancel and changes nothing; the handler is asked while it runs.
+TEST(JetStatementsExtraTest, AStatementStoppedWhileRunningChangesNothing)
+{
+    dbtest::TempFolder folder;
+    const std::string path = folder.File("X.MDB");
+    {
+        Database db;
+        db.Create(path);
+        db.Execute(kFixture[0]);
+        Transaction rows(db);
+        for (int i = 0; i < 300; ++i)
+            db.Execute("INSERT INTO [Bore ---- Line 2] ([Date], [Time], [Sample 1], [Operator]) VALUES (#1/1/2006# + " +
+                       std::to_string(i) + ", #8:00#, " + std::to_string(i) + ", 'Eve')");
+        rows.Commit();
+    }
+    const std::string before = dbtest::FileBytes(path);
+    Database db;
+    db.Open(path);
+    int asked = 0;
+    db.SetProgressHandler([&] { return ++asked == 3; });
+    const std::string correlated =
+        "UPDATE [Bore ---- Line 2] SET [Sample 1] = (SELECT Count(*) FROM [Bore ---- Line 2] AS [Other] WHERE "
+        "[Other].[Date] <= [Bore ---- Line 2].[Date] AND [Other].[Operator] LIKE '*' & 'e' & '*')";
+    EXPECT_EQ(ErrorOf([&] { db.Execute(correlated); }), JetError::kCanceled);
+    EXPECT_EQ(asked, 3);
+    db.SetProgressHandler(nullptr);
+    EXPECT_EQ(Rows(db, "SELECT Sum([Sample 1]), Count(*) FROM [Bore ---- Line 2]"), (Rowset{"44850|300"}));
+    db.Close();
+    EXPECT_TRUE(dbtest::FileBytes(path) == before);
 }
 
 } // namespace

@@ -83,7 +83,7 @@ inline TypedExpression Leaf(ByteSource& in)
         {"[D]", T::Date},         {"[N]", T::Number},       {"[I]", T::Integer},     {"[L]", T::Integer},
         {"[Y]", T::YesNo},        {"[T]", T::Text},         {"3", T::Integer},       {"2.5", T::Number},
         {"1E300", T::Number},     {"'7'", T::Text},         {"'abc'", T::Text},      {"#1/2/2005#", T::Date},
-        {"#08:30#", T::Date},     {"NULL", T::Null},        {"TRUE", T::YesNo},      {"0", T::Integer},
+        {"#08:30#", T::Date},     {"NULL", T::Null},        {"TRUE", T::YesNo, true},      {"0", T::Integer},
         {"Date()", T::Date},      {"'1/2/2005'", T::Text},
     };
     return leaves[in.Next(std::size(leaves))];
@@ -127,7 +127,11 @@ inline TypedExpression MakeTypedExpression(ByteSource& in, int depth)
         static const char* const ops[] = {" = ", " <> ", " < ", " >= "};
         return wrap("(" + a.text + ops[in.Next(4)] + b.text + ")", T::YesNo, true);
     }
-    case 13: return wrap("(" + a.text + (in.Next(2) ? " AND " : " OR ") + b.text + ")", T::YesNo, true);
+    case 13: {
+        // Of truth values a truth value; otherwise the bitwise result, a whole number.
+        const bool truths = a.truth && b.truth;
+        return wrap("(" + a.text + (in.Next(2) ? " AND " : " OR ") + b.text + ")", truths ? T::YesNo : T::Integer, truths);
+    }
     case 14: return wrap("(" + a.text + " IS NULL)", T::YesNo, true);
     default: {
         TypedExpression c = MakeTypedExpression(in, depth - 1);

@@ -3,12 +3,19 @@
 // statements change nothing; the dialog stays open with its text.
 #include "reports/sqlcommand/SqlCommandDlg.h"
 
+#include "document/QuorinDoc.h"
+
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MultiLineEdit.h"
+#include "platform/ui/ProgressBox.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FrameStandIn.h"
 #include "tests/support/SpineFixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
 
 using namespace platform;
 using namespace partfiles;
@@ -25,6 +32,11 @@ const QString kUpdateShiftB = "UPDATE [Bore ---- Lathe] SET [Sample 1] = [Sample
 QString Question(int rows)
 {
     return QString("This command will change %1 subgroups.\n\nDo you want to keep this change?").arg(rows);
+}
+
+QString DeleteQuestion(int rows)
+{
+    return QString("This command will delete %1 subgroups.\n\nDo you want to keep this change?").arg(rows);
 }
 
 // The box that reports `command` refused with the engine's `description`.
@@ -112,23 +124,76 @@ TEST_F(SqlCommand, NoKeepsEveryRowAndNothingFollows)
     m_Prompts.Answer(IDNO);
     Execute({"DELETE * FROM [Bore ---- Lathe] WHERE  ( [Shift] = 'A' ) ;"});
     EXPECT_EQ(StoredSamples(), kUnchanged);
-    EXPECT_EQ(m_Prompts.Texts(), QStringList{Question(3)});
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{DeleteQuestion(3)});
     EXPECT_EQ(m_CommandsRun, 0);
 }
 
-TEST_F(SqlCommand, TheFileIsFreeWhileTheUserDecides)
+// The statement runs once and holds the file while the user decides: a
+// subgroup another station writes meanwhile waits for the lock (here it
+// gives up at once), so it is neither counted nor deleted, and once written
+// after the answer it stays.
+TEST_F(SqlCommand, AnotherStationsSubgroupWhileTheUserDecidesIsNeitherCountedNorDeleted)
 {
-    // Another station writes while the question is open; a held lock would
-    // make it fail after the (shortened) wait.
-    db::Database::SetDefaultBusyTimeout(200);
+    const std::string reading =
+        SubgroupInsert(kKey, "03/06/2004", "08:00:00", {"9", "1"}, "A").toStdString();
+    int lockedOut = 0;
     SetPromptHandler([&](const PromptRecord& box) {
-        EXPECT_EQ(box.text, Question(2));
-        RunSql(Path("P1.MDB"), {"UPDATE [Bore ---- Lathe] SET [Sample 1] = 0 WHERE [Shift] = 'A'"});
-        return int(IDNO);
+        if (box.text == kProcessed)
+            return int(IDOK);
+        EXPECT_EQ(box.text, DeleteQuestion(3));
+        db::Database station;
+        station.SetBusyTimeout(0);
+        station.Open(Path("P1.MDB").toStdString());
+        try {
+            station.Execute(reading);
+        } catch (const db::DbException& e) {
+            lockedOut = e.Number();
+        }
+        return int(IDYES);
     });
-    Execute({kUpdateShiftB});
-    db::Database::SetDefaultBusyTimeout(10000);
-    EXPECT_EQ(StoredSamples(), (QStringList{"0", "2", "0", "4", "0"}));
+    Execute({"DELETE FROM [Bore ---- Lathe] WHERE [Sample 1] > 2"});
+    EXPECT_EQ(lockedOut, db::JetError::kLockedByUser);
+    EXPECT_EQ(StoredSamples(), (QStringList{"1", "2"}));
+    RunSql(Path("P1.MDB"), {QString::fromStdString(reading)});
+    EXPECT_EQ(StoredSamples(), (QStringList{"1", "2", "9"}));
+    EXPECT_EQ(m_CommandsRun, 1);
+}
+
+// This station's own document on the file (a gage's subgroup saved while
+// the question is open) cannot wait for the lock its own command holds: the
+// save is refused at once with a box that says why, nothing is lost from
+// the file, and once the user has answered the same save goes in.
+TEST_F(SqlCommand, ThisStationsOwnSaveWhileTheUserDecidesIsRefusedAtOnceAndGoesInAfter)
+{
+    const QString reading = SubgroupInsert(kKey, "03/06/2004", "08:00:00", {"9", "1"}, "A");
+    CQuorinDoc station;
+    station.m_PartFilePath = Path("P1.MDB");
+    ASSERT_TRUE(station.OpenPartDatabase("DSN=Quorin Part Files;DBQ=" + Path("P1.MDB") + ";FIL=RedISAM;"));
+    bool savedMeanwhile = true;
+    QStringList refusals;
+    SetPromptHandler([&](const PromptRecord& box) {
+        if (box.text == kProcessed)
+            return int(IDOK);
+        if (box.text != DeleteQuestion(3)) {
+            refusals << box.caption + "|" + box.text;
+            return int(IDOK);
+        }
+        savedMeanwhile = station.ExecuteWriteSQL(reading);
+        return int(IDYES);
+    });
+    Execute({"DELETE FROM [Bore ---- Lathe] WHERE [Sample 1] > 2"});
+    EXPECT_FALSE(savedMeanwhile);
+    const QString locked = "Could not update; currently locked by a command of this station that waits for your "
+                           "answer: '" + Path("P1.MDB") + "'. Answer it, then try again.";
+    ASSERT_EQ(refusals.size(), 1) << qPrintable(refusals.join("\n"));
+    EXPECT_TRUE(refusals[0].startsWith("Error Inserting the data on the second try.|")) << qPrintable(refusals[0]);
+    EXPECT_TRUE(refusals[0].endsWith("The error was: \n\n\t" + locked + "\n")) << qPrintable(refusals[0]);
+    EXPECT_EQ(StoredSamples(), (QStringList{"1", "2"}));
+    EXPECT_EQ(m_CommandsRun, 1);
+
+    EXPECT_TRUE(station.ExecuteWriteSQL(reading));
+    EXPECT_EQ(StoredSamples(), (QStringList{"1", "2", "9"}));
+    station.ClosePartDatabase();
 }
 
 TEST_F(SqlCommand, ASyntaxErrorGivesTheEnginesTextAndNoProcessed)
@@ -203,7 +268,7 @@ TEST_F(SqlCommand, TheExamplePagesConditionRunsWithThisYear)
     m_Prompts.Answer({IDYES, IDOK});
     Execute({"DELETE * FROM [Bore ---- Lathe] WHERE ( [Date] = #12/31# AND [Time] > #8:00# AND [Time] < #17:00#  "
              "AND [Sample 1] > 1.40 )"});
-    EXPECT_EQ(m_Prompts.Texts(), (QStringList{Question(1), kProcessed}));
+    EXPECT_EQ(m_Prompts.Texts(), (QStringList{DeleteQuestion(1), kProcessed}));
     EXPECT_EQ(ColumnTexts(Path("P1.MDB"), "SELECT [Date], [Time] FROM [Bore ---- Lathe] WHERE [Sample 1] = 1.5 "
                                           "ORDER BY [Date], [Time]"),
               (QStringList{"12/31/2003", "12/31/2004"}));
@@ -302,7 +367,9 @@ TEST_F(SqlCommand, AStatementOnTheWholeTableNamesWhatItHolds)
     const Case cases[] = {
         {"DROP TABLE [Bore ---- Lathe]",
          "This command will delete the table 'Bore ---- Lathe' and the 5 subgroups it holds.", IDNO, every},
-        {"ALTER TABLE [bore ---- lathe] DROP COLUMN [Shift]",
+        {"ALTER TABLE [bore ---- lathe] DROP COLUMN [Shift]", "This command will delete the column Shift of 5 subgroups.",
+         IDNO, every},
+        {"ALTER TABLE [bore ---- lathe] ADD COLUMN [Lot] TEXT(5)",
          "This command will change the columns of the table 'Bore ---- Lathe' and the 5 subgroups it holds.", IDNO,
          every},
         {"DROP TABLE [Bore ---- Lathe];",
@@ -328,6 +395,59 @@ TEST_F(SqlCommand, AStatementOnTheWholeTableNamesWhatItHolds)
         if (c.answer == IDNO)
             EXPECT_EQ(StoredSamples(), kUnchanged);
     }
+}
+
+// A clock that moves on 50 ms each time it is read, as time passes while
+// the engine works.
+class RunningClock : public ManualClock {
+public:
+    std::int64_t TickMs() override
+    {
+        Advance(50);
+        return ManualClock::TickMs();
+    }
+};
+
+// A statement that runs past a second shows the progress box; its Cancel
+// stops the statement, no question follows and the file stays as it was.
+TEST_F(SqlCommand, ALongStatementCancelledFromItsProgressBoxChangesNothing)
+{
+    QStringList rows;
+    for (int i = 0; i < 400; ++i)
+        rows << SubgroupInsert(kKey, "04/01/2004", QString::asprintf("%02d:%02d:00", i / 60, i % 60),
+                               {QString::number(i % 13), "1"}, i % 2 ? "A" : "B");
+    RunSql(Path("P1.MDB"), rows);
+    const QByteArray before = testing_support::ReadBytes(Path("P1.MDB"));
+
+    // Cancel is pressed once the box is up; until then each pass of the
+    // event loop looks again.
+    QString caption, text;
+    int passes = 0;
+    QObject looking;  // ends the looking with the test
+    std::function<void()> cancelWhenShown = [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == ProgressBox::kObjectName && w->isVisible()) {
+                caption = w->windowTitle();
+                text = w->findChild<QLabel*>()->text();
+                EXPECT_TRUE(PressButton(w, kIdCancel));
+                return;
+            }
+        }
+        if (++passes < 100000)
+            QTimer::singleShot(0, &looking, cancelWhenShown);
+    };
+    QTimer::singleShot(0, &looking, cancelWhenShown);
+    RunningClock clock;
+    Clock* previous = &Clock::Instance();
+    Clock::Install(&clock);
+    Execute({"UPDATE [Bore ---- Lathe] SET [Sample 2] = (SELECT Count(*) FROM [Bore ---- Lathe] AS [Other] "
+             "WHERE [Other].[Shift] = [Bore ---- Lathe].[Shift] AND [Other].[Sample 1] <= [Bore ---- Lathe].[Sample 1])"});
+    Clock::Install(previous);
+    EXPECT_EQ(caption, "Please wait...");
+    EXPECT_EQ(text, "The command is running.\nCancel stops it and changes nothing.");
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{});
+    EXPECT_EQ(m_CommandsRun, 0);
+    EXPECT_EQ(testing_support::ReadBytes(Path("P1.MDB")), before);
 }
 
 } // namespace

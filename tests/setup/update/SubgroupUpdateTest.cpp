@@ -119,6 +119,73 @@ TEST_F(SubgroupUpdate, ChangesOnlyTheSelectedSubgroupsAndShowsThemAgain)
     EXPECT_EQ(m_Frame.m_GateAsked, QList<int>{8});
 }
 
+// The update runs once and holds the file while the user decides: a
+// subgroup that another station writes meanwhile waits for the lock (here it
+// gives up at once), so Yes changes exactly the subgroups counted.
+TEST_F(SubgroupUpdate, YesChangesExactlyTheSubgroupsCountedWhileAnotherStationWaits)
+{
+    Store(kShifts);
+    const std::string reading = SubgroupInsert(kKey, "01/09/2004", "08:00:00", {"14", "1"}, "B").toStdString();
+    int lockedOut = 0;
+    SetPromptHandler([&](const PromptRecord& box) {
+        EXPECT_EQ(box.text, Question(2));
+        db::Database station;
+        station.SetBusyTimeout(0);
+        station.Open(Path("P1.MDB").toStdString());
+        try {
+            station.Execute(reading);
+        } catch (const db::DbException& e) {
+            lockedOut = e.Number();
+        }
+        return int(IDYES);
+    });
+    ScriptedModals modals;
+    modals.Then([&](QDialog& d) {
+        Control<QLineEdit>(&d, 1038)->setText("[Shift] = 'B'");
+        Control<QLineEdit>(&d, 1040)->setText("[Sample 1] = 0");
+        return PressAndResult(d, kIdOk);
+    });
+    RunSubgroupUpdate(&m_Doc);
+    EXPECT_EQ(lockedOut, db::JetError::kLockedByUser);
+    RunSql(Path("P1.MDB"), {QString::fromStdString(reading)});
+    EXPECT_EQ(StoredSamples(), (QStringList{"10", "0", "12", "0", "14"}));
+    EXPECT_EQ(LoadedSamples(), (QStringList{"10", "0", "12", "0"}));
+}
+
+// The document's own save while the user decides (a gage's subgroup) cannot
+// wait for the lock the update holds on this station: it is refused at once
+// with a box that says why, and goes in once the question is answered.
+TEST_F(SubgroupUpdate, TheDocumentsOwnSaveWhileTheUserDecidesIsRefusedAtOnceAndGoesInAfter)
+{
+    Store(kShifts);
+    const QString reading = SubgroupInsert(kKey, "01/09/2004", "08:00:00", {"14", "1"}, "B");
+    bool savedMeanwhile = true;
+    QStringList refusals;
+    SetPromptHandler([&](const PromptRecord& box) {
+        if (box.text != Question(2)) {
+            refusals << box.caption + "|" + box.text;
+            return int(IDOK);
+        }
+        savedMeanwhile = m_Doc.ExecuteWriteSQL(reading);
+        return int(IDYES);
+    });
+    ScriptedModals modals;
+    modals.Then([&](QDialog& d) {
+        Control<QLineEdit>(&d, 1038)->setText("[Shift] = 'B'");
+        Control<QLineEdit>(&d, 1040)->setText("[Sample 1] = 0");
+        return PressAndResult(d, kIdOk);
+    });
+    RunSubgroupUpdate(&m_Doc);
+    EXPECT_FALSE(savedMeanwhile);
+    ASSERT_EQ(refusals.size(), 1) << qPrintable(refusals.join("\n"));
+    EXPECT_TRUE(refusals[0].contains("\n\n\tCould not update; currently locked by a command of this station that "
+                                     "waits for your answer: '"))
+        << qPrintable(refusals[0]);
+    EXPECT_EQ(StoredSamples(), (QStringList{"10", "0", "12", "0"}));
+    EXPECT_TRUE(m_Doc.ExecuteWriteSQL(reading));
+    EXPECT_EQ(StoredSamples(), (QStringList{"10", "0", "12", "0", "14"}));
+}
+
 TEST_F(SubgroupUpdate, NoToTheQuestionChangesAndLoadsNothing)
 {
     Store(kShifts);
