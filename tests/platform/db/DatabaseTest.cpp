@@ -70,8 +70,11 @@ TEST_F(DatabaseTest, OpenTellsMissingFileNonDatabaseAndLockedFileApart)
 // another station's; once the hold ends, the others wait and write again.
 TEST_F(DatabaseTest, AFileHeldForTheUsersAnswerRefusesThisThreadsOtherConnectionsAtOnce)
 {
-    const std::string link = folder.File("LINK.MDB");
-    std::filesystem::create_symlink(path, link);
+    // The file's own name is never a link (that is refused): another name
+    // for it here runs through a link to its folder.
+    const std::string via = folder.File("via");
+    std::filesystem::create_directory_symlink(std::filesystem::path(path).parent_path(), via);
+    const std::string link = via + "/" + std::filesystem::path(path).filename().string();
     Database holder;
     holder.Open(link);
     const auto refusal = [](const std::function<void()>& act) {
