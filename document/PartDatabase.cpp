@@ -284,13 +284,18 @@ bool CQuorinDoc::ExecuteWriteSQL(const QString& sql)
     return false;
 }
 
-bool CQuorinDoc::RetryWrite(const QString& statement, const QString& description)
+void CQuorinDoc::TellFirstWriteFailed(const QString& description)
 {
     platform::PlaySound("uh-oh.wav", platform::SND_ASYNC);
     platform::MessageBox(QString("The first write attempt failed. \n\nThe error was: \n\n\t%1\n\nClick OK to try again ...")
                              .arg(description),
                          "Error");
     docsupport::ClearFloatStatus(m_pApp);
+}
+
+bool CQuorinDoc::RetryWrite(const QString& statement, const QString& description)
+{
+    TellFirstWriteFailed(description);
     try {
         m_RowsWritten = m_Database.Execute(statement.toStdString());
         return true;

@@ -24,6 +24,10 @@
 #include <optional>
 #include <vector>
 
+namespace options {
+struct OptionKeyword;
+}
+
 struct AppState;
 class CNewCharRequired;
 class CNewCharOptional;
@@ -439,14 +443,19 @@ private:
     StoredWrite CheckStoredSubgroup(const LoadedSubgroup& shown, const QString& date, const QString& time,
                                     TableState* state);
     // `write` inside one transaction after CheckStoredSubgroup; a database
-    // failure is told by `report` with the engine's description.
-    template <typename Write, typename Report>
+    // failure leaves the engine's description in *failure, untold.
+    template <typename Write>
     StoredWrite InStoredSubgroup(const LoadedSubgroup& shown, const QString& date, const QString& time, Write write,
-                                 Report report);
+                                 QString* failure);
+    // Runs one statement of such a write, shown in the status bar under
+    // option `shownBy`; the rows it changed. Throws DbException.
+    int ExecuteInStoredSubgroup(const QString& statement, const options::OptionKeyword& shownBy);
     QString DeleteStatement(const QString& date, const QString& time, int mode) const;
     // The message of a SELECT that failed; false.
     bool ReportSelectError(const QString& sql, const platform::db::DbException& e);
     bool RetryWrite(const QString& statement, const QString& description);
+    // The box after a first failed write, before it is tried again.
+    void TellFirstWriteFailed(const QString& description);
     void ReportWriteFailure(const QString& statement, const QString& description);
     void ReportDeleteFailure(const QString& statement, const QString& description);
 };

@@ -348,6 +348,52 @@ TEST_P(StoredSubgroupTest, TwoSubgroupsAtOneTimeAreNeitherEditedNorDeleted)
     }
 }
 
+// The engine refuses the edit of subgroup 45. While the box that offers to
+// try again is up, a second entry window of the same document saves a new
+// subgroup: that subgroup stays stored whatever becomes of the edit, and the
+// edit is tried again against the row as it is then.
+TEST_P(StoredSubgroupTest, ASaveDuringTheRetryBoxOfAFailedEditIsKept)
+{
+    StoreSubgroups();
+    partfiles::RunRawSql(Path(), "CREATE TRIGGER refuse BEFORE UPDATE OF \"Shift\" ON \"" + kKey +
+                                     "\" BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ASSERT_TRUE(OpenWindows());
+    ASSERT_TRUE(OpenWindow(kNewEntry));
+    auto* other = dynamic_cast<CSgrpView*>(m_Windows.last()->widget());
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other, Form());
+    EditChosen(45);
+    Form()->FieldEdit(7)->SetWindowText("Z");
+    other->NewSubgroup();
+    ASSERT_TRUE(other->m_bNewSubgroup);
+    const QStringList typed = {"11/21/2026", "09:00:00", "9.8", "10", "10.1", "10", "10", "C"};
+    for (int i = 0; i < typed.size(); ++i)
+        other->FieldEdit(i)->SetWindowText(typed[i]);
+
+    const QString retry = "The first write attempt failed. \n\nThe error was: \n\n\tOne or more values are prohibited "
+                          "by a rule of the table: refused.\n\nClick OK to try again ...";
+    QList<platform::PromptRecord> shown;
+    platform::SetPromptHandler([&](const platform::PromptRecord& record) {
+        shown << record;
+        if (shown.size() == 1)
+            Control<QAbstractButton>(other->viewport(), kSave)->click();
+        return int(platform::IDOK);
+    });
+    m_Modals.Press(IDOK); // the failed statement offered for copying
+    Press(kSave);
+    testing_support::FailUnscriptedPrompts();
+
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown[0].text, retry);
+    EXPECT_EQ(shown.last().caption, "Error Inserting the data on the second try.");
+    EXPECT_EQ(shown.size(), 2) << shown.last().text.toStdString();
+    EXPECT_EQ(Stored("[Date] = #11/21/2026#"), QStringList{"11/21/2026 09:00:00 9.8 C"});
+    EXPECT_EQ(Stored("[Time] = #08:45:00# AND [Date] = #11/20/2026#"), QStringList{kChosen + " 9.9 A"});
+    EXPECT_EQ(partfiles::RowCount(Path(), kKey), kStored + 1);
+    EXPECT_TRUE(Form()->IsToggleChecked());
+    EXPECT_EQ(Form()->FieldEdit(7)->GetWindowText(), "Z");
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, StoredSubgroupTest, ::testing::Values(WindowPair{"XbarAndEntryForm", kNewEntry}),
                          [](const ::testing::TestParamInfo<WindowPair>& info) { return info.param.name; });
 
