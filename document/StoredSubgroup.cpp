@@ -33,14 +33,14 @@ LoadedSubgroup CQuorinDoc::LoadedRecord(int sg) const
 }
 
 StoredWrite CQuorinDoc::CheckStoredSubgroup(const LoadedSubgroup& shown, const QString& date, const QString& time,
-                                            TableState* state)
+                                            const QString& movedTo, TableState* state)
 {
     // Its rows are read by position: only while the columns are the fields.
     *state = CheckCharTable();
     if (*state != TableState::Usable)
         return StoredWrite::Failed;
-    const QString select = "SELECT * FROM [" + StoredTableName(m_CurrentChar) + "] WHERE " + SubgroupCondition(date, time);
-    db::RowStream rows(m_Database, WithRowNumbers(select).toStdString());
+    const QString from = "SELECT * FROM [" + StoredTableName(m_CurrentChar) + "] WHERE ";
+    db::RowStream rows(m_Database, WithRowNumbers(from + SubgroupCondition(date, time)).toStdString());
     m_StoredRows = 0;
     LoadedSubgroup stored;
     for (; !rows.IsEOF(); rows.MoveNext())
@@ -48,7 +48,14 @@ StoredWrite CQuorinDoc::CheckStoredSubgroup(const LoadedSubgroup& shown, const Q
             stored = ReadRecord(rows);
     if (m_StoredRows > 1)
         return StoredWrite::Several;
-    return m_StoredRows == 1 && stored.SameFields(shown) ? StoredWrite::Written : StoredWrite::Changed;
+    if (m_StoredRows == 0 || !stored.SameFields(shown))
+        return StoredWrite::Changed;
+    // One subgroup to a date and time, as the key keeps it where there is one.
+    if (!movedTo.isEmpty())
+        for (db::RowStream there(m_Database, WithRowNumbers(from + movedTo).toStdString()); !there.IsEOF(); there.MoveNext())
+            if (ReadRecord(there).row != stored.row)
+                return StoredWrite::Taken;
+    return StoredWrite::Written;
 }
 
 // Nothing is shown while the transaction holds the file's write lock: a
@@ -57,7 +64,7 @@ StoredWrite CQuorinDoc::CheckStoredSubgroup(const LoadedSubgroup& shown, const Q
 // Failures are told, and a write tried again, once the transaction is gone.
 template <typename Write>
 StoredWrite CQuorinDoc::InStoredSubgroup(const LoadedSubgroup& shown, const QString& date, const QString& time,
-                                         Write write, QString* failure)
+                                         const QString& movedTo, Write write, QString* failure)
 {
     m_StoredRows = 0;
     TableState state = TableState::Usable;
@@ -65,7 +72,7 @@ StoredWrite CQuorinDoc::InStoredSubgroup(const LoadedSubgroup& shown, const QStr
         // The transaction takes the file's write lock first: what is
         // checked stays so until the write is committed.
         db::Transaction transaction(m_Database);
-        StoredWrite result = CheckStoredSubgroup(shown, date, time, &state);
+        StoredWrite result = CheckStoredSubgroup(shown, date, time, movedTo, &state);
         if (result == StoredWrite::Written)
             result = write();
         if (result == StoredWrite::Written)
@@ -96,7 +103,8 @@ int CQuorinDoc::ExecuteInStoredSubgroup(const QString& statement, const options:
 // shared. A failed write is tried once more, checked again, after the
 // user has seen why.
 StoredWrite CQuorinDoc::WriteStoredSubgroup(const LoadedSubgroup& shown, const QString& date,
-                                                        const QString& time, const QStringList& statements)
+                                                        const QString& time, const QStringList& statements,
+                                                        const QString& movedTo)
 {
     QString running; // the statement a failure names
     auto write = [&] {
@@ -110,13 +118,13 @@ StoredWrite CQuorinDoc::WriteStoredSubgroup(const LoadedSubgroup& shown, const Q
         return StoredWrite::Written;
     };
     QString failure;
-    StoredWrite result = InStoredSubgroup(shown, date, time, write, &failure);
+    StoredWrite result = InStoredSubgroup(shown, date, time, movedTo, write, &failure);
     if (failure.isEmpty())
         return result;
     TellFirstWriteFailed(failure);
     failure.clear();
     running.clear();
-    result = InStoredSubgroup(shown, date, time, write, &failure);
+    result = InStoredSubgroup(shown, date, time, movedTo, write, &failure);
     if (!failure.isEmpty())
         ReportWriteFailure(running.isEmpty() ? statements.value(0) : running, failure);
     return result;
@@ -128,7 +136,7 @@ StoredWrite CQuorinDoc::DeleteStoredSubgroup(const LoadedSubgroup& shown, const 
     const QString statement = DeleteStatement(date, time, 0);
     QString failure;
     const StoredWrite result = InStoredSubgroup(
-        shown, date, time,
+        shown, date, time, QString(),
         [&] {
             return ExecuteInStoredSubgroup(statement, options::keywords::kShowSqlDelete) == 1 ? StoredWrite::Written
                                                                                              : StoredWrite::Changed;

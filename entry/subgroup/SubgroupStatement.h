@@ -28,6 +28,9 @@ struct SubgroupStatements {
     QStringList statements; // one, or two for a long UPDATE
     QString date;           // the date and time texts written
     QString time;
+    // Of an UPDATE that sets the date or time: the condition of the date
+    // and time the row goes to; empty when they stay.
+    QString movedTo;
 };
 
 // A subgroup as it went into the Part file: its fields' texts as typed and

@@ -146,7 +146,7 @@ bool CSgrpView::StoreSubgroup(bool* selectionLoaded)
             *selectionLoaded = m_OutOfControlAlarm(doc, {row.fields, composed.date, composed.time});
         return true;
     }
-    if (!UpdateStoredSubgroup(composed.statements))
+    if (!UpdateStoredSubgroup(composed))
         return false;
     doc.m_SgUpdated = true;
     // The edited row, under the date and time the form now holds.

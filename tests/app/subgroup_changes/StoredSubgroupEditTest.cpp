@@ -348,6 +348,58 @@ TEST_P(StoredSubgroupTest, TwoSubgroupsAtOneTimeAreNeitherEditedNorDeleted)
     }
 }
 
+// Subgroup 45 edited onto the date and time of another stored subgroup,
+// in a file with the key and in one without it: nothing is written, the box
+// says so, and the form keeps the edit for another date or time. The same
+// moment typed otherwise is no other subgroup's.
+TEST_P(StoredSubgroupTest, AnEditOntoAnotherSubgroupsDateAndTimeWritesNothing)
+{
+    const QString taken = "The Part File already holds a Subgroup at %1.\n\nNothing was saved. Please enter another "
+                          "date or time for this Subgroup.";
+    const struct {
+        const char* name;
+        bool keyed;
+        QString date, time, box;
+    } cases[] = {
+        {"the next time, with the key", true, "", "08:50:00", taken.arg("11/20/2026 08:50:00")},
+        {"the next time, without the key", false, "", "08:50:00", taken.arg("11/20/2026 08:50:00")},
+        {"another day, without the key", false, "11/01/2026", "08:10:00", taken.arg("11/01/2026 08:10:00")},
+        {"its own time written otherwise, without the key", false, "", "8:45:00", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreSubgroups();
+        if (!c.keyed)
+            DropTheKey();
+        ASSERT_TRUE(OpenWindows());
+        EditChosen(45);
+        if (!c.date.isEmpty())
+            Form()->FieldEdit(0)->SetWindowText(c.date);
+        Form()->FieldEdit(1)->SetWindowText(c.time);
+        Form()->FieldEdit(2)->SetWindowText("9.5");
+        const QStringList before = AllRows();
+        if (!c.box.isEmpty())
+            m_Prompts.Answer(IDOK);
+        Press(kSave);
+        EXPECT_EQ(m_Prompts.Unanswered(), 0);
+        if (c.box.isEmpty()) {
+            EXPECT_TRUE(m_Prompts.Texts().isEmpty()) << m_Prompts.Texts().join('\n').toStdString();
+            EXPECT_EQ(Stored("[Sample 1] = 9.5"), QStringList{kChosen + " 9.5 A"});
+            EXPECT_FALSE(Form()->IsToggleChecked());
+        } else {
+            EXPECT_EQ(m_Prompts.Texts(), QStringList{c.box});
+            EXPECT_EQ(m_Prompts.Shown().value(0).caption, kCannotSave);
+            EXPECT_EQ(AllRows(), before);
+            EXPECT_TRUE(Form()->IsToggleChecked());
+            EXPECT_EQ(Form()->FieldEdit(1)->GetWindowText(), c.time);
+            EXPECT_EQ(Form()->FieldEdit(2)->GetWindowText(), "9.5");
+        }
+        EXPECT_EQ(partfiles::RowCount(Path(), kKey), kStored);
+        m_Prompts.Clear();
+        CloseAll();
+    }
+}
+
 // The engine refuses the edit of subgroup 45. While the box that offers to
 // try again is up, a second entry window of the same document saves a new
 // subgroup: that subgroup stays stored whatever becomes of the edit, and the
