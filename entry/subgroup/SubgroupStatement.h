@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 namespace entry {
@@ -39,6 +40,7 @@ struct SavedSubgroup {
     std::vector<SubgroupField> fields;
     QString date;
     QString time;
+    std::int64_t row = 0; // its table row, when known
 };
 
 // Fields from this index on go to the second UPDATE statement.

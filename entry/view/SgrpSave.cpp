@@ -138,12 +138,13 @@ bool CSgrpView::StoreSubgroup(bool* selectionLoaded)
     if (m_bNewSubgroup) {
         if (!doc.ExecuteWriteSQL(composed.statements.value(0)))
             return false;
+        const std::int64_t inserted = doc.m_Database.LastInsertedRow();
         m_SavedKey = doc.KeyOf(composed.date, doc.m_InsertedTime.isEmpty() ? composed.time : doc.m_InsertedTime);
         doc.m_NewSgAdded = true;
         if (g_AfterNewSubgroupStored)
             g_AfterNewSubgroupStored();
         if (m_OutOfControlAlarm)
-            *selectionLoaded = m_OutOfControlAlarm(doc, {row.fields, composed.date, composed.time});
+            *selectionLoaded = m_OutOfControlAlarm(doc, {row.fields, composed.date, composed.time, inserted});
         return true;
     }
     if (!UpdateStoredSubgroup(composed))
