@@ -24,8 +24,12 @@ QString CSgrpView::TypedDate() const
 
 bool CSgrpView::UpdateStoredSubgroup(const entry::SubgroupStatements& composed)
 {
-    const StoredWrite result = m_pQuorinDoc->WriteStoredSubgroup(m_ShownRecord, ShownKeyDate(), m_ShownTime,
-                                                                 composed.statements, composed.movedTo);
+    // Copies: a reload during the boxes of a failed write may show another
+    // subgroup before the write is tried again.
+    const LoadedSubgroup shown = m_ShownRecord;
+    const QString time = m_ShownTime;
+    const StoredWrite result =
+        m_pQuorinDoc->WriteStoredSubgroup(shown, ShownKeyDate(), time, composed.statements, composed.movedTo);
     // The form keeps the edit, for another date or time to be typed.
     if (result == StoredWrite::Taken)
         platform::MessageBox(QString("The Part File already holds a Subgroup at %1 %2.\n\nNothing was saved. Please "
