@@ -51,10 +51,12 @@ StoredWrite CQuorinDoc::CheckStoredSubgroup(const LoadedSubgroup& shown, const Q
     if (m_StoredRows == 0 || !stored.SameFields(shown))
         return StoredWrite::Changed;
     // One subgroup to a date and time, as the key keeps it where there is one.
-    if (!movedTo.isEmpty())
-        for (db::RowStream there(m_Database, WithRowNumbers(from + movedTo).toStdString()); !there.IsEOF(); there.MoveNext())
-            if (ReadRecord(there).row != stored.row)
-                return StoredWrite::Taken;
+    if (movedTo.isEmpty())
+        return StoredWrite::Written;
+    db::RowStream there(m_Database, WithRowNumbers(from + movedTo).toStdString());
+    for (; !there.IsEOF(); there.MoveNext())
+        if (ReadRecord(there).row != stored.row)
+            return StoredWrite::Taken;
     return StoredWrite::Written;
 }
 
