@@ -20,5 +20,6 @@ struct LoadedSubgroup {
 // Done; refused because the table holds no row at the subgroup's date and
 // time, or one that no longer reads as loaded (another station changed,
 // moved or replaced it); refused because several rows stand at that date and
-// time; or failed after the database's box.
-enum class StoredWrite { Written, Changed, Several, Failed };
+// time; refused because the date and time an edit moves it to hold another
+// row already; or failed after the database's box.
+enum class StoredWrite { Written, Changed, Several, Taken, Failed };

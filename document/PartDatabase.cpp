@@ -276,7 +276,7 @@ bool CQuorinDoc::ExecuteWriteSQL(const QString& sql)
     return false;
 }
 
-bool CQuorinDoc::RetryWrite(const QString& statement, const QString& description)
+void CQuorinDoc::TellFirstWriteFailed(const QString& description)
 {
     // Held by this station's own command until the user answers it: a second
     // try now could only fail the same way.
@@ -289,6 +289,11 @@ bool CQuorinDoc::RetryWrite(const QString& statement, const QString& description
                              .arg(description),
                          "Error");
     docsupport::ClearFloatStatus(m_pApp);
+}
+
+bool CQuorinDoc::RetryWrite(const QString& statement, const QString& description)
+{
+    TellFirstWriteFailed(description);
     try {
         m_RowsWritten = m_Database.Execute(statement.toStdString());
         return true;

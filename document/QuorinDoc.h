@@ -24,6 +24,10 @@
 #include <optional>
 #include <vector>
 
+namespace options {
+struct OptionKeyword;
+}
+
 struct AppState;
 class CNewCharRequired;
 class CNewCharOptional;
@@ -105,9 +109,11 @@ public:
     // month/day/year, `time` "%H:%M:%S"), in one transaction, only while the
     // table holds one row there and it still reads as `shown`; each must
     // change that one row, or nothing is written. A write refused for
-    // several rows leaves their number in m_StoredRows.
+    // several rows leaves their number in m_StoredRows. `movedTo`, the
+    // condition of the date and time the statements move the row to, must
+    // hold no other row.
     StoredWrite WriteStoredSubgroup(const LoadedSubgroup& shown, const QString& date, const QString& time,
-                                    const QStringList& statements);
+                                    const QStringList& statements, const QString& movedTo = {});
     // Deletes the one row of `shown` under the same check.
     StoredWrite DeleteStoredSubgroup(const LoadedSubgroup& shown, const QString& date, const QString& time);
     // The condition of one subgroup's date and time in its table's statements.
@@ -434,19 +440,25 @@ private:
     // The current row read as a loaded subgroup (fields and row number).
     LoadedSubgroup ReadRecord(const platform::db::RowStream& rows);
     // The rows at `date` and `time` and whether the one there reads as
-    // `shown`: Written when it does; Failed, with *state, when the table
+    // `shown`, and no other row at `movedTo` when it is given: Written when
+    // so; Failed, with *state, when the table
     // is gone or has other columns. Shows nothing; throws DbException.
     StoredWrite CheckStoredSubgroup(const LoadedSubgroup& shown, const QString& date, const QString& time,
-                                    TableState* state);
+                                    const QString& movedTo, TableState* state);
     // `write` inside one transaction after CheckStoredSubgroup; a database
-    // failure is told by `report` with the engine's description.
-    template <typename Write, typename Report>
-    StoredWrite InStoredSubgroup(const LoadedSubgroup& shown, const QString& date, const QString& time, Write write,
-                                 Report report);
+    // failure leaves the engine's description in *failure, untold.
+    template <typename Write>
+    StoredWrite InStoredSubgroup(const LoadedSubgroup& shown, const QString& date, const QString& time,
+                                 const QString& movedTo, Write write, QString* failure);
+    // Runs one statement of such a write, shown in the status bar under
+    // option `shownBy`; the rows it changed. Throws DbException.
+    int ExecuteInStoredSubgroup(const QString& statement, const options::OptionKeyword& shownBy);
     QString DeleteStatement(const QString& date, const QString& time, int mode) const;
     // The message of a SELECT that failed; false.
     bool ReportSelectError(const QString& sql, const platform::db::DbException& e);
     bool RetryWrite(const QString& statement, const QString& description);
+    // The box after a first failed write, before it is tried again.
+    void TellFirstWriteFailed(const QString& description);
     void ReportWriteFailure(const QString& statement, const QString& description);
     void ReportDeleteFailure(const QString& statement, const QString& description);
 };

@@ -6,7 +6,9 @@
 #include "document/QuorinDoc.h"
 
 #include "document/DocumentSupport.h"
+#include "document/options/OptionKeywords.h"
 #include "platform/db/RowStream.h"
+#include "platform/ui/AppWindow.h"
 #include "platform/ui/Prompt.h"
 
 namespace db = platform::db;
@@ -31,14 +33,14 @@ LoadedSubgroup CQuorinDoc::LoadedRecord(int sg) const
 }
 
 StoredWrite CQuorinDoc::CheckStoredSubgroup(const LoadedSubgroup& shown, const QString& date, const QString& time,
-                                            TableState* state)
+                                            const QString& movedTo, TableState* state)
 {
     // Its rows are read by position: only while the columns are the fields.
     *state = CheckCharTable();
     if (*state != TableState::Usable)
         return StoredWrite::Failed;
-    const QString select = "SELECT * FROM [" + StoredTableName(m_CurrentChar) + "] WHERE " + SubgroupCondition(date, time);
-    db::RowStream rows(m_Database, WithRowNumbers(select).toStdString());
+    const QString from = "SELECT * FROM [" + StoredTableName(m_CurrentChar) + "] WHERE ";
+    db::RowStream rows(m_Database, WithRowNumbers(from + SubgroupCondition(date, time)).toStdString());
     m_StoredRows = 0;
     LoadedSubgroup stored;
     for (; !rows.IsEOF(); rows.MoveNext())
@@ -46,14 +48,25 @@ StoredWrite CQuorinDoc::CheckStoredSubgroup(const LoadedSubgroup& shown, const Q
             stored = ReadRecord(rows);
     if (m_StoredRows > 1)
         return StoredWrite::Several;
-    return m_StoredRows == 1 && stored.SameFields(shown) ? StoredWrite::Written : StoredWrite::Changed;
+    if (m_StoredRows == 0 || !stored.SameFields(shown))
+        return StoredWrite::Changed;
+    // One subgroup to a date and time, as the key keeps it where there is one.
+    if (movedTo.isEmpty())
+        return StoredWrite::Written;
+    db::RowStream there(m_Database, WithRowNumbers(from + movedTo).toStdString());
+    for (; !there.IsEOF(); there.MoveNext())
+        if (ReadRecord(there).row != stored.row)
+            return StoredWrite::Taken;
+    return StoredWrite::Written;
 }
 
-// The check says nothing while the file's write lock is held: its failures
-// are told once the transaction is gone.
-template <typename Write, typename Report>
+// Nothing is shown while the transaction holds the file's write lock: a
+// box would let another window of this document write through the same
+// connection into the transaction, and a rollback would take that with it.
+// Failures are told, and a write tried again, once the transaction is gone.
+template <typename Write>
 StoredWrite CQuorinDoc::InStoredSubgroup(const LoadedSubgroup& shown, const QString& date, const QString& time,
-                                         Write write, Report report)
+                                         const QString& movedTo, Write write, QString* failure)
 {
     m_StoredRows = 0;
     TableState state = TableState::Usable;
@@ -61,7 +74,7 @@ StoredWrite CQuorinDoc::InStoredSubgroup(const LoadedSubgroup& shown, const QStr
         // The transaction takes the file's write lock first: what is
         // checked stays so until the write is committed.
         db::Transaction transaction(m_Database);
-        StoredWrite result = CheckStoredSubgroup(shown, date, time, &state);
+        StoredWrite result = CheckStoredSubgroup(shown, date, time, movedTo, &state);
         if (result == StoredWrite::Written)
             result = write();
         if (result == StoredWrite::Written)
@@ -69,7 +82,7 @@ StoredWrite CQuorinDoc::InStoredSubgroup(const LoadedSubgroup& shown, const QStr
         if (state == TableState::Usable)
             return result;
     } catch (const db::DbException& e) {
-        report(Description(e));
+        *failure = Description(e);
         return StoredWrite::Failed;
     } catch (const db::DbMemoryException&) {
         platform::AfxMessageBox("dao mem catch on insert");
@@ -79,37 +92,59 @@ StoredWrite CQuorinDoc::InStoredSubgroup(const LoadedSubgroup& shown, const QStr
     return StoredWrite::Failed;
 }
 
+int CQuorinDoc::ExecuteInStoredSubgroup(const QString& statement, const options::OptionKeyword& shownBy)
+{
+    if (docsupport::HasOption(m_pApp, shownBy))
+        platform::SetStatusText(docsupport::StatusSql(statement));
+    docsupport::ClearFloatStatus(m_pApp);
+    return m_RowsWritten = m_Database.Execute(statement.toStdString());
+}
+
 // Each statement must change the one row checked: none means that row is
 // no longer where the statement looks, more that the key it moves to is
-// shared.
+// shared. A failed write is tried once more, checked again, after the
+// user has seen why.
 StoredWrite CQuorinDoc::WriteStoredSubgroup(const LoadedSubgroup& shown, const QString& date,
-                                                        const QString& time, const QStringList& statements)
+                                                        const QString& time, const QStringList& statements,
+                                                        const QString& movedTo)
 {
-    return InStoredSubgroup(
-        shown, date, time,
-        [&] {
-            for (const QString& statement : statements) {
-                if (!ExecuteWriteSQL(statement))
-                    return StoredWrite::Failed;
-                if (m_RowsWritten != 1) {
-                    m_StoredRows = std::max(m_RowsWritten, m_StoredRows);
-                    return m_RowsWritten == 0 ? StoredWrite::Changed : StoredWrite::Several;
-                }
+    QString running; // the statement a failure names
+    auto write = [&] {
+        for (const QString& statement : statements) {
+            running = statement;
+            if (ExecuteInStoredSubgroup(statement, options::keywords::kShowSqlWrite) != 1) {
+                m_StoredRows = std::max(m_RowsWritten, m_StoredRows);
+                return m_RowsWritten == 0 ? StoredWrite::Changed : StoredWrite::Several;
             }
-            return StoredWrite::Written;
-        },
-        [&](const QString& description) { ReportWriteFailure(statements.value(0), description); });
+        }
+        return StoredWrite::Written;
+    };
+    QString failure;
+    StoredWrite result = InStoredSubgroup(shown, date, time, movedTo, write, &failure);
+    if (failure.isEmpty())
+        return result;
+    TellFirstWriteFailed(failure);
+    failure.clear();
+    running.clear();
+    result = InStoredSubgroup(shown, date, time, movedTo, write, &failure);
+    if (!failure.isEmpty())
+        ReportWriteFailure(running.isEmpty() ? statements.value(0) : running, failure);
+    return result;
 }
 
 StoredWrite CQuorinDoc::DeleteStoredSubgroup(const LoadedSubgroup& shown, const QString& date,
                                                          const QString& time)
 {
-    return InStoredSubgroup(
-        shown, date, time,
+    const QString statement = DeleteStatement(date, time, 0);
+    QString failure;
+    const StoredWrite result = InStoredSubgroup(
+        shown, date, time, QString(),
         [&] {
-            if (!DeleteSubgroups(date, time, QString(), QString(), 0))
-                return StoredWrite::Failed;
-            return m_RowsWritten == 1 ? StoredWrite::Written : StoredWrite::Changed;
+            return ExecuteInStoredSubgroup(statement, options::keywords::kShowSqlDelete) == 1 ? StoredWrite::Written
+                                                                                             : StoredWrite::Changed;
         },
-        [&](const QString& description) { ReportDeleteFailure(DeleteStatement(date, time, 0), description); });
+        &failure);
+    if (!failure.isEmpty())
+        ReportDeleteFailure(statement, failure);
+    return result;
 }

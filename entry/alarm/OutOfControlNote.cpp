@@ -83,9 +83,12 @@ QString OutOfControlNote(CQuorinDoc& doc, const entry::SavedSubgroup& saved, con
                          "Out Of Control Notification ...", platform::MB_OK | platform::MB_ICONEXCLAMATION);
     const QString note = AskForNote(field, NoteFieldWidth(doc, field));
     const QString date = RowKeyDate(saved.date, settings.dateStyle);
+    // Into the row just inserted, beside which another at its date and time
+    // may stand in a file without the key, while it is still there.
+    const QString row = saved.row != 0 ? QString(" AND [rowid] = %1").arg(saved.row) : QString();
     doc.ExecuteWriteSQL("UPDATE DISTINCTROW[" + StoredTableName(doc.m_CurrentChar) + "] SET [" + field + "]='" +
                         CQuorinDoc::SqlQuoteText(note) + "'  WHERE [Date] = #" +
-                        (date.isEmpty() ? saved.date : date) + "# AND [Time] = #" + rowTime + "#");
+                        (date.isEmpty() ? saved.date : date) + "# AND [Time] = #" + rowTime + "#" + row);
     return note;
 }
 

@@ -85,10 +85,11 @@ SubgroupStatements ComposeSubgroupStatements(const SubgroupRow& row)
         keyMoved = keyMoved || (i < kFirstUpdateFields && f.type == "Date" && (f.name == "Date" || f.name == "Time"));
     }
     const QString keyDate = QStringLiteral("%1/%2/%3").arg(row.keyMonth).arg(row.keyDay).arg(row.keyYear);
+    if (keyMoved)
+        out.movedTo = CQuorinDoc::SubgroupCondition(MonthFirst(out.date, row.dateStyle), out.time);
     // The second part finds the row where the first one put it.
     const QString wheres[2] = {CQuorinDoc::SubgroupCondition(keyDate, row.keyTime),
-                               keyMoved ? CQuorinDoc::SubgroupCondition(MonthFirst(out.date, row.dateStyle), out.time)
-                                        : CQuorinDoc::SubgroupCondition(keyDate, row.keyTime)};
+                               keyMoved ? out.movedTo : CQuorinDoc::SubgroupCondition(keyDate, row.keyTime)};
     for (int part = 0; part < 2; ++part)
         if (!lists[part].isEmpty())
             out.statements << QStringLiteral("UPDATE DISTINCTROW[%1] SET ").arg(table) +

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 namespace entry {
@@ -28,6 +29,9 @@ struct SubgroupStatements {
     QStringList statements; // one, or two for a long UPDATE
     QString date;           // the date and time texts written
     QString time;
+    // Of an UPDATE that sets the date or time: the condition of the date
+    // and time the row goes to; empty when they stay.
+    QString movedTo;
 };
 
 // A subgroup as it went into the Part file: its fields' texts as typed and
@@ -36,6 +40,7 @@ struct SavedSubgroup {
     std::vector<SubgroupField> fields;
     QString date;
     QString time;
+    std::int64_t row = 0; // its table row, when known
 };
 
 // Fields from this index on go to the second UPDATE statement.

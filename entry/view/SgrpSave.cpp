@@ -138,15 +138,16 @@ bool CSgrpView::StoreSubgroup(bool* selectionLoaded)
     if (m_bNewSubgroup) {
         if (!doc.ExecuteWriteSQL(composed.statements.value(0)))
             return false;
+        const std::int64_t inserted = doc.m_Database.LastInsertedRow();
         m_SavedKey = doc.KeyOf(composed.date, doc.m_InsertedTime.isEmpty() ? composed.time : doc.m_InsertedTime);
         doc.m_NewSgAdded = true;
         if (g_AfterNewSubgroupStored)
             g_AfterNewSubgroupStored(doc);
         if (m_OutOfControlAlarm)
-            *selectionLoaded = m_OutOfControlAlarm(doc, {row.fields, composed.date, composed.time});
+            *selectionLoaded = m_OutOfControlAlarm(doc, {row.fields, composed.date, composed.time, inserted});
         return true;
     }
-    if (!UpdateStoredSubgroup(composed.statements))
+    if (!UpdateStoredSubgroup(composed))
         return false;
     doc.m_SgUpdated = true;
     // The edited row, under the date and time the form now holds.

@@ -5,6 +5,7 @@
 #include "entry/view/SgrpView.h"
 
 #include "document/QuorinDoc.h"
+#include "entry/subgroup/SubgroupStatement.h"
 #include "platform/ui/Prompt.h"
 
 QString CSgrpView::ShownKeyDate() const
@@ -12,10 +13,29 @@ QString CSgrpView::ShownKeyDate() const
     return QString("%1/%2/%3").arg(m_ShownMonth).arg(m_ShownDay).arg(m_ShownYear);
 }
 
-bool CSgrpView::UpdateStoredSubgroup(const QStringList& statements)
+// The Date field as the form holds it, in the application's date format.
+QString CSgrpView::TypedDate() const
 {
+    for (const entry::SubgroupField& f : FieldTexts())
+        if (f.type == "Date" && f.name == "Date")
+            return f.text;
+    return m_ShownDate;
+}
+
+bool CSgrpView::UpdateStoredSubgroup(const entry::SubgroupStatements& composed)
+{
+    // Copies: a reload during the boxes of a failed write may show another
+    // subgroup before the write is tried again.
+    const LoadedSubgroup shown = m_ShownRecord;
+    const QString time = m_ShownTime;
     const StoredWrite result =
-        m_pQuorinDoc->WriteStoredSubgroup(m_ShownRecord, ShownKeyDate(), m_ShownTime, statements);
+        m_pQuorinDoc->WriteStoredSubgroup(shown, ShownKeyDate(), time, composed.statements, composed.movedTo);
+    // The form keeps the edit, for another date or time to be typed.
+    if (result == StoredWrite::Taken)
+        platform::MessageBox(QString("The Part File already holds a Subgroup at %1 %2.\n\nNothing was saved. Please "
+                                     "enter another date or time for this Subgroup.")
+                                 .arg(TypedDate(), SubgroupTime(composed.time)),
+                             "Unable to save this Subgroup...", platform::MB_OK | platform::MB_ICONEXCLAMATION);
     return TellRefusedWrite(result, "saved", "Nothing was saved, as the change would be written into each of them.",
                             "Unable to save this Subgroup...") &&
            result == StoredWrite::Written;

@@ -32,6 +32,7 @@ struct MultiReadingOptions;
 struct AppState;
 namespace entry {
 struct SavedSubgroup;
+struct SubgroupStatements;
 struct SubgroupField;
 } // namespace entry
 class CAttributePadLink;
@@ -347,13 +348,15 @@ private:
     // `selectionLoaded` turns false when the automatic query of a new
     // subgroup could not load its selection.
     bool StoreSubgroup(bool* selectionLoaded);
-    // Writes `statements` into the row of the subgroup on show
-    // (SgrpStoredWrites.cpp); false when nothing was written, after the box
-    // that says why.
-    bool UpdateStoredSubgroup(const QStringList& statements);
+    // Writes the statements of `composed` into the row of the subgroup on
+    // show (SgrpStoredWrites.cpp); false when nothing was written, after the
+    // box that says why.
+    bool UpdateStoredSubgroup(const entry::SubgroupStatements& composed);
     // Deletes the row of the subgroup on show; false when it was refused,
     // true when it went or failed after the database's box.
     bool DeleteStoredSubgroup();
+    // The Date field's text as typed.
+    QString TypedDate() const;
     // "month/day/year" of the subgroup on show, as its statements key it.
     QString ShownKeyDate() const;
     // The box of a write the document refused (`action` "saved" or

@@ -299,6 +299,11 @@ std::int64_t Database::RowsChanged() const
     return m_db ? sqlite3_total_changes64(m_db) : 0;
 }
 
+std::int64_t Database::LastInsertedRow() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
 JetTranslation Database::Translate(std::string_view jetSql)
 {
     CheckOpen();

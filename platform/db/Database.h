@@ -87,6 +87,8 @@ public:
     // Rows inserted, updated or deleted through this connection since it
     // opened, rolled back or not.
     std::int64_t RowsChanged() const;
+    // The row number of the last row this connection inserted; 0 for none.
+    std::int64_t LastInsertedRow() const;
 
     // Table definitions. Names are matched case-blind.
     // The user tables, internal tables of the engine left out, sorted case-blind.

@@ -188,6 +188,29 @@ private:
     int m_ReplyWaitMs;
 };
 
+// While the note is asked for, another station moves the new subgroup on
+// a minute and another subgroup onto its date and time: the note goes into
+// no row but the one saved, and is still logged.
+TEST_F(AlarmSave, TheNoteGoesIntoNoOtherSubgroupThanTheOneSaved)
+{
+    const QString table = "[" + kKey + "]";
+    partfiles::RunSql(PartFile(), {"INSERT INTO " + table + " ([Date], [Time], [Sample 1], [Sample 2], [Sample 3], "
+                                   "[Sample 4], [Sample 5], [Shift]) VALUES (#10/25/2004#, #14:05:00#, 1.5, 1.5, 1.5, "
+                                   "1.5, 1.5, 'A')"});
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    m_Prompts.Answer(IDOK);
+    m_Modals.Then([&](QDialog& dialog) {
+        partfiles::RunSql(PartFile(), {"UPDATE " + table + " SET [Time] = #14:04:00# WHERE [Time] = #14:03:00#",
+                                       "UPDATE " + table + " SET [Time] = #14:03:00# WHERE [Time] = #14:05:00#"});
+        return Typing("Tool worn")(dialog);
+    });
+    Save(view, kHigh);
+    EXPECT_EQ(m_Modals.Pending(), 0);
+    EXPECT_EQ(Notes(), (QStringList{"10/25/2004 14:03:00=", "10/25/2004 14:04:00="}));
+    EXPECT_TRUE(Log().contains(",Tool worn\r\n")) << Log().toStdString();
+}
+
 // The save returns while the e-mail waits for its server: the window paints
 // and takes the next typed samples meanwhile. A failure is told in the
 // status bar when the session ends; its box waits until the subgroup being

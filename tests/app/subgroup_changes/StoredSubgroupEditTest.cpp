@@ -348,6 +348,104 @@ TEST_P(StoredSubgroupTest, TwoSubgroupsAtOneTimeAreNeitherEditedNorDeleted)
     }
 }
 
+// Subgroup 45 edited onto the date and time of another stored subgroup,
+// in a file with the key and in one without it: nothing is written, the box
+// says so, and the form keeps the edit for another date or time. The same
+// moment typed otherwise is no other subgroup's.
+TEST_P(StoredSubgroupTest, AnEditOntoAnotherSubgroupsDateAndTimeWritesNothing)
+{
+    const QString taken = "The Part File already holds a Subgroup at %1.\n\nNothing was saved. Please enter another "
+                          "date or time for this Subgroup.";
+    const struct {
+        const char* name;
+        bool keyed;
+        QString date, time, box;
+    } cases[] = {
+        {"the next time, with the key", true, "", "08:50:00", taken.arg("11/20/2026 08:50:00")},
+        {"the next time, without the key", false, "", "08:50:00", taken.arg("11/20/2026 08:50:00")},
+        {"another day, without the key", false, "11/01/2026", "08:10:00", taken.arg("11/01/2026 08:10:00")},
+        {"its own time written otherwise, without the key", false, "", "8:45:00", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreSubgroups();
+        if (!c.keyed)
+            DropTheKey();
+        ASSERT_TRUE(OpenWindows());
+        EditChosen(45);
+        if (!c.date.isEmpty())
+            Form()->FieldEdit(0)->SetWindowText(c.date);
+        Form()->FieldEdit(1)->SetWindowText(c.time);
+        Form()->FieldEdit(2)->SetWindowText("9.5");
+        const QStringList before = AllRows();
+        if (!c.box.isEmpty())
+            m_Prompts.Answer(IDOK);
+        Press(kSave);
+        EXPECT_EQ(m_Prompts.Unanswered(), 0);
+        if (c.box.isEmpty()) {
+            EXPECT_TRUE(m_Prompts.Texts().isEmpty()) << m_Prompts.Texts().join('\n').toStdString();
+            EXPECT_EQ(Stored("[Sample 1] = 9.5"), QStringList{kChosen + " 9.5 A"});
+            EXPECT_FALSE(Form()->IsToggleChecked());
+        } else {
+            EXPECT_EQ(m_Prompts.Texts(), QStringList{c.box});
+            EXPECT_EQ(m_Prompts.Shown().value(0).caption, kCannotSave);
+            EXPECT_EQ(AllRows(), before);
+            EXPECT_TRUE(Form()->IsToggleChecked());
+            EXPECT_EQ(Form()->FieldEdit(1)->GetWindowText(), c.time);
+            EXPECT_EQ(Form()->FieldEdit(2)->GetWindowText(), "9.5");
+        }
+        EXPECT_EQ(partfiles::RowCount(Path(), kKey), kStored);
+        m_Prompts.Clear();
+        CloseAll();
+    }
+}
+
+// The engine refuses the edit of subgroup 45. While the box that offers to
+// try again is up, a second entry window of the same document saves a new
+// subgroup: that subgroup stays stored whatever becomes of the edit, and the
+// edit is tried again against the row as it is then.
+TEST_P(StoredSubgroupTest, ASaveDuringTheRetryBoxOfAFailedEditIsKept)
+{
+    StoreSubgroups();
+    partfiles::RunRawSql(Path(), "CREATE TRIGGER refuse BEFORE UPDATE OF \"Shift\" ON \"" + kKey +
+                                     "\" BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ASSERT_TRUE(OpenWindows());
+    ASSERT_TRUE(OpenWindow(kNewEntry));
+    auto* other = dynamic_cast<CSgrpView*>(m_Windows.last()->widget());
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other, Form());
+    EditChosen(45);
+    Form()->FieldEdit(7)->SetWindowText("Z");
+    other->NewSubgroup();
+    ASSERT_TRUE(other->m_bNewSubgroup);
+    const QStringList typed = {"11/21/2026", "09:00:00", "9.8", "10", "10.1", "10", "10", "C"};
+    for (int i = 0; i < typed.size(); ++i)
+        other->FieldEdit(i)->SetWindowText(typed[i]);
+
+    const QString retry = "The first write attempt failed. \n\nThe error was: \n\n\tOne or more values are prohibited "
+                          "by a rule of the table: refused.\n\nClick OK to try again ...";
+    QList<platform::PromptRecord> shown;
+    platform::SetPromptHandler([&](const platform::PromptRecord& record) {
+        shown << record;
+        if (shown.size() == 1)
+            Control<QAbstractButton>(other->viewport(), kSave)->click();
+        return int(platform::IDOK);
+    });
+    m_Modals.Press(IDOK); // the failed statement offered for copying
+    Press(kSave);
+    testing_support::FailUnscriptedPrompts();
+
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown[0].text, retry);
+    EXPECT_EQ(shown.last().caption, "Error Inserting the data on the second try.");
+    EXPECT_EQ(shown.size(), 2) << shown.last().text.toStdString();
+    EXPECT_EQ(Stored("[Date] = #11/21/2026#"), QStringList{"11/21/2026 09:00:00 9.8 C"});
+    EXPECT_EQ(Stored("[Time] = #08:45:00# AND [Date] = #11/20/2026#"), QStringList{kChosen + " 9.9 A"});
+    EXPECT_EQ(partfiles::RowCount(Path(), kKey), kStored + 1);
+    EXPECT_TRUE(Form()->IsToggleChecked());
+    EXPECT_EQ(Form()->FieldEdit(7)->GetWindowText(), "Z");
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, StoredSubgroupTest, ::testing::Values(WindowPair{"XbarAndEntryForm", kNewEntry}),
                          [](const ::testing::TestParamInfo<WindowPair>& info) { return info.param.name; });
 
