@@ -276,24 +276,26 @@ bool CQuorinDoc::ExecuteWriteSQL(const QString& sql)
     return false;
 }
 
-void CQuorinDoc::TellFirstWriteFailed(const QString& description)
+bool CQuorinDoc::TellFirstWriteFailed(const QString& description)
 {
     // Held by this station's own command until the user answers it: a second
     // try now could only fail the same way.
-    if (m_Database.HeldForUserElsewhere()) {
-        ReportWriteFailure(statement, description);
+    if (m_Database.HeldForUserElsewhere())
         return false;
-    }
     platform::PlaySound("uh-oh.wav", platform::SND_ASYNC);
     platform::MessageBox(QString("The first write attempt failed. \n\nThe error was: \n\n\t%1\n\nClick OK to try again ...")
                              .arg(description),
                          "Error");
     docsupport::ClearFloatStatus(m_pApp);
+    return true;
 }
 
 bool CQuorinDoc::RetryWrite(const QString& statement, const QString& description)
 {
-    TellFirstWriteFailed(description);
+    if (!TellFirstWriteFailed(description)) {
+        ReportWriteFailure(statement, description);
+        return false;
+    }
     try {
         m_RowsWritten = m_Database.Execute(statement.toStdString());
         return true;

@@ -457,8 +457,9 @@ private:
     // The message of a SELECT that failed; false.
     bool ReportSelectError(const QString& sql, const platform::db::DbException& e);
     bool RetryWrite(const QString& statement, const QString& description);
-    // The box after a first failed write, before it is tried again.
-    void TellFirstWriteFailed(const QString& description);
+    // The box after a first failed write, before it is tried again; false,
+    // with no box, where a second try could only fail the same way.
+    bool TellFirstWriteFailed(const QString& description);
     void ReportWriteFailure(const QString& statement, const QString& description);
     void ReportDeleteFailure(const QString& statement, const QString& description);
 };

@@ -123,7 +123,10 @@ StoredWrite CQuorinDoc::WriteStoredSubgroup(const LoadedSubgroup& shown, const Q
     StoredWrite result = InStoredSubgroup(shown, date, time, movedTo, write, &failure);
     if (failure.isEmpty())
         return result;
-    TellFirstWriteFailed(failure);
+    if (!TellFirstWriteFailed(failure)) {
+        ReportWriteFailure(running.isEmpty() ? statements.value(0) : running, failure);
+        return result;
+    }
     failure.clear();
     running.clear();
     result = InStoredSubgroup(shown, date, time, movedTo, write, &failure);
