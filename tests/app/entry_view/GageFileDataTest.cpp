@@ -6,9 +6,13 @@
 #include "platform/sound/Sound.h"
 #include "platform/ui/AppWindow.h"
 #include "tests/app/entry_view/GageFormFixture.h"
+#include "tests/support/PumpUntil.h"
+#include "tests/support/QueuedKeys.h"
 
 #include <QFile>
 #include <QMdiSubWindow>
+
+#include <functional>
 
 using namespace platform;
 
@@ -278,6 +282,68 @@ TEST_F(GageFileDataBulkTest, APollTakesAtMostItsBoundEvenWhenTicksComeDuringIt)
     for (int tick = 0; tick < 30 && m_App.m_FileDataLine < 800; ++tick)
         Tick();
     EXPECT_EQ(StoredSamples(kSgSize), expected);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << qPrintable(m_Prompts.Texts().join("\n"));
+}
+
+// Ctrl+O pressed while a long backlog is being taken: the key waits while
+// the poll runs and is served as soon as it returns, so the Open dialog
+// comes after at most one poll's bound of readings, not after the whole
+// backlog; ticks that come during the poll take nothing more. Every reading
+// is stored once, in order, and the key never reaches a sample.
+TEST_F(GageFileDataBulkTest, CtrlOPressedDuringABacklogOpensTheDialogWithinOnePoll)
+{
+    partfiles::RunSql(Path(), {"UPDATE [_QDZ2_Char Descriptions] SET [Max Gage Rec Len] = 0"});
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    constexpr int kLineBytes = 72; // 70 characters and the line end
+    constexpr int kLines = 2000;
+    QByteArray bytes;
+    QList<double> expected;
+    for (int i = 1; i <= kLines; ++i) {
+        bytes += QByteArray::number(i).leftJustified(kLineBytes - 2, ' ') + "\r\n";
+        expected << i;
+    }
+    ASSERT_EQ(bytes.size(), 144000);
+    WriteFileData(bytes);
+
+    bool keyDuringPoll = false;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            keyDuringPoll = m_App.m_CommManager.m_Busy;
+            testing_support::QueueKey(m_Frame.windowHandle(), Qt::Key_O, Qt::ControlModifier);
+        },
+        Qt::QueuedConnection);
+    // The frame's timer ticking at every pause of the poll, as over a long one.
+    int ticksDuringPoll = 0;
+    std::function<void()> tickDuringPoll = [&] {
+        if (!m_App.m_CommManager.m_Busy || ++ticksDuringPoll > 100)
+            return;
+        m_Frame.StationTimer();
+        QMetaObject::invokeMethod(qApp, tickDuringPoll, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(qApp, tickDuringPoll, Qt::QueuedConnection);
+    qsizetype storedAtDialog = -1;
+    m_Modals.Then([&](QDialog& d) {
+        storedAtDialog = StoredSamples(kSgSize).size();
+        EXPECT_EQ(d.windowTitle(), "Select the Part File that you wish to Open ...");
+        return testing_support::PressAndResult(d, 2);
+    });
+    m_Clock.Advance(2000);
+    m_Frame.StationTimer();
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return m_Modals.Pending() == 0; }, 5000));
+    EXPECT_TRUE(keyDuringPoll);
+    EXPECT_GT(ticksDuringPoll, 1);
+    EXPECT_GT(storedAtDialog, 0);
+    EXPECT_LE(storedAtDialog, qsizetype(gage::FileDataReader::kPieceBytes / kLineBytes));
+
+    for (int tick = 0; tick < 30 && m_App.m_FileDataLine < kLines; ++tick) {
+        m_Clock.Advance(2000);
+        m_Frame.StationTimer();
+    }
+    EXPECT_EQ(StoredSamples(kSgSize), expected);
+    EXPECT_EQ(Samples(view), QStringList(5, ""));
+    EXPECT_EQ(m_Modals.Titles(), QStringList{"Select the Part File that you wish to Open ..."});
     EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << qPrintable(m_Prompts.Texts().join("\n"));
 }
 
