@@ -46,7 +46,14 @@ bool RefuseDatabase(const QString& path, int& error, bool& overDatabase)
 bool HoldsDatabase(const QString& path)
 {
     static const QByteArray kHeader("SQLite format 3\0", 16);
-    return platform::ReadRegularFile(QFile::encodeName(path).toStdString(), kHeader.size()).bytes == kHeader.toStdString();
+    if (platform::ReadRegularFile(QFile::encodeName(path).toStdString(), kHeader.size()).bytes == kHeader.toStdString())
+        return true;
+    // A database's journal belongs to it: written over, the next open could
+    // not roll back what a killed station left half done.
+    for (const QString companion : {"-journal", "-wal", "-shm"})
+        if (path.endsWith(companion, Qt::CaseInsensitive))
+            return HoldsDatabase(path.chopped(companion.size()));
+    return false;
 }
 
 PrintFile::PrintFile(const QString& path) : m_Path(QString::fromStdString(WritePath(path.toStdString()))) {}

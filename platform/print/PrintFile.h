@@ -10,7 +10,8 @@
 namespace platform {
 
 // Whether the file at `path` holds a database (a Part file, GLOBAL$$.QDZ):
-// it begins with the database engine's header. A print never takes its name.
+// it begins with the database engine's header, or it is such a database's
+// journal. A print never takes its name.
 bool HoldsDatabase(const QString& path);
 
 class PrintFile : public QIODevice {

@@ -94,4 +94,28 @@ TEST(PrintFile, ADatabaseIsNeverReplaced)
     EXPECT_EQ(read(), "%PDF-1.4 pages");
 }
 
+// A database's journal is part of it: a print never takes its name, while
+// a name that only looks like a journal is printed to.
+TEST(PrintFile, ADatabasesJournalIsNeverReplaced)
+{
+    QTemporaryDir dir;
+    const QString part = dir.filePath("SAMPLE.MDB");
+    QFile database(part);
+    ASSERT_TRUE(database.open(QIODevice::WriteOnly));
+    database.write(QByteArray("SQLite format 3", 16) + "rows of a Part file");
+    database.close();
+    for (const char* companion : {"-journal", "-wal", "-JOURNAL"}) {
+        SCOPED_TRACE(companion);
+        const QString journal = part + companion;
+        PrintFile refused(journal);
+        EXPECT_FALSE(refused.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(refused.OverDatabase());
+        EXPECT_FALSE(QFile::exists(journal));
+    }
+    PrintFile plain(dir.filePath("notes.txt-journal"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("%PDF-1.4 pages");
+    EXPECT_TRUE(plain.Commit());
+}
+
 } // namespace
