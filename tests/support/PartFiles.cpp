@@ -56,6 +56,19 @@ void RunSql(const QString& path, const QStringList& statements)
     transaction.Commit();
 }
 
+int WriteWithoutWaiting(const QString& path, const std::string& statement)
+{
+    platform::db::Database station;
+    station.SetBusyTimeout(0);
+    station.Open(path.toStdString());
+    try {
+        station.Execute(statement);
+    } catch (const platform::db::DbException& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
 BytesNamedFile::BytesNamedFile(const QString& path, const std::string& name)
 {
     const std::filesystem::path from = path.toStdString();

@@ -57,6 +57,10 @@ void AddCharTable(const QString& path, const QString& key, int sampleCount,
 // Runs the statements on the file in one transaction.
 void RunSql(const QString& path, const QStringList& statements);
 
+// Runs the statement as another station that does not wait for a lock:
+// the error number it was refused with, or 0 when it was written.
+int WriteWithoutWaiting(const QString& path, const std::string& statement);
+
 // Runs one statement of the engine's own SQL on the file, past the database
 // layer: how another program may have written it.
 void RunRawSql(const QString& path, const QString& statement);

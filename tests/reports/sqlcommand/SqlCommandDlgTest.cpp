@@ -141,14 +141,7 @@ TEST_F(SqlCommand, AnotherStationsSubgroupWhileTheUserDecidesIsNeitherCountedNor
         if (box.text == kProcessed)
             return int(IDOK);
         EXPECT_EQ(box.text, DeleteQuestion(3));
-        db::Database station;
-        station.SetBusyTimeout(0);
-        station.Open(Path("P1.MDB").toStdString());
-        try {
-            station.Execute(reading);
-        } catch (const db::DbException& e) {
-            lockedOut = e.Number();
-        }
+        lockedOut = WriteWithoutWaiting(Path("P1.MDB"), reading);
         return int(IDYES);
     });
     Execute({"DELETE FROM [Bore ---- Lathe] WHERE [Sample 1] > 2"});

@@ -55,6 +55,13 @@ protected:
     {
         if (button == kIdOk && !setList.trimmed().isEmpty())
             m_Prompts.Answer(answer);
+        RunForm(criterion, setList, button);
+    }
+
+    // The form filled with the two texts and ended with `button`; the
+    // questions that follow go to the prompt handler set.
+    void RunForm(const QString& criterion, const QString& setList, int button = kIdOk)
+    {
         ScriptedModals modals;
         modals.Then([&](QDialog& d) {
             Control<QLineEdit>(&d, 1038)->setText(criterion);
@@ -129,23 +136,10 @@ TEST_F(SubgroupUpdate, YesChangesExactlyTheSubgroupsCountedWhileAnotherStationWa
     int lockedOut = 0;
     SetPromptHandler([&](const PromptRecord& box) {
         EXPECT_EQ(box.text, Question(2));
-        db::Database station;
-        station.SetBusyTimeout(0);
-        station.Open(Path("P1.MDB").toStdString());
-        try {
-            station.Execute(reading);
-        } catch (const db::DbException& e) {
-            lockedOut = e.Number();
-        }
+        lockedOut = WriteWithoutWaiting(Path("P1.MDB"), reading);
         return int(IDYES);
     });
-    ScriptedModals modals;
-    modals.Then([&](QDialog& d) {
-        Control<QLineEdit>(&d, 1038)->setText("[Shift] = 'B'");
-        Control<QLineEdit>(&d, 1040)->setText("[Sample 1] = 0");
-        return PressAndResult(d, kIdOk);
-    });
-    RunSubgroupUpdate(&m_Doc);
+    RunForm("[Shift] = 'B'", "[Sample 1] = 0");
     EXPECT_EQ(lockedOut, db::JetError::kLockedByUser);
     RunSql(Path("P1.MDB"), {QString::fromStdString(reading)});
     EXPECT_EQ(StoredSamples(), (QStringList{"10", "0", "12", "0", "14"}));
@@ -169,13 +163,7 @@ TEST_F(SubgroupUpdate, TheDocumentsOwnSaveWhileTheUserDecidesIsRefusedAtOnceAndG
         savedMeanwhile = m_Doc.ExecuteWriteSQL(reading);
         return int(IDYES);
     });
-    ScriptedModals modals;
-    modals.Then([&](QDialog& d) {
-        Control<QLineEdit>(&d, 1038)->setText("[Shift] = 'B'");
-        Control<QLineEdit>(&d, 1040)->setText("[Sample 1] = 0");
-        return PressAndResult(d, kIdOk);
-    });
-    RunSubgroupUpdate(&m_Doc);
+    RunForm("[Shift] = 'B'", "[Sample 1] = 0");
     EXPECT_FALSE(savedMeanwhile);
     ASSERT_EQ(refusals.size(), 1) << qPrintable(refusals.join("\n"));
     EXPECT_TRUE(refusals[0].contains("\n\n\tCould not update; currently locked by a command of this station that "
