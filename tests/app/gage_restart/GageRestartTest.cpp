@@ -123,7 +123,9 @@ TEST_P(GageRestartTest, EveryReadingIsStoredExactlyOnceAcrossTheEndAndTheNextSta
         file.write(lines);
     }
     ASSERT_TRUE(PumpUntil([&] { return StoredCount() >= 4 * kSgSize; }, testing_support::kBusWaitMs))
-        << qPrintable(Prompts()) << qPrintable(QDir(m_Folder.path()).entryList().join(' '));
+        << qPrintable(Prompts()) << qPrintable(QDir(m_Folder.path()).entryList().join(' ')) << "\n"
+        << (m_Program.state() == QProcess::Running ? "running" : "ended") << "\n"
+        << m_Program.readAllStandardError().right(4000).toStdString();
     ::kill(pid_t(m_Program.processId()), signal);
     ASSERT_TRUE(m_Program.waitForFinished(testing_support::kBusWaitMs));
     if (signal == SIGTERM) {
