@@ -4,6 +4,7 @@
 #include "platform/ui/PlatformInit.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <iostream>
@@ -12,6 +13,10 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The documents a benchmark opens go into a recent list of its own, not
+    // into the user's File menu.
+    const QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
     QApplication app(argc, argv);
     platform::InitPlatform(app);
     benchmark::Initialize(&argc, argv);
