@@ -90,6 +90,26 @@ protected:
             EXPECT_TRUE(Available().contains(SeenOnScreen(button)));
         }
         EXPECT_GT(buttons, 0);
+        ExpectNoControlOverAnother(dialog);
+    }
+
+    // No control of the dialog lies over another beside it: a text is not
+    // drawn under a group of buttons when the screen is small.
+    static void ExpectNoControlOverAnother(const QWidget& dialog)
+    {
+        const QList<QWidget*> all = dialog.findChildren<QWidget*>();
+        for (QWidget* widget : all) {
+            if (!widget->isVisible() || widget->isWindow())
+                continue;
+            for (QWidget* other : all) {
+                if (other <= widget || !other->isVisible() || other->parentWidget() != widget->parentWidget()
+                    || widget->inherits("QScrollBar") || other->inherits("QScrollBar"))
+                    continue;
+                EXPECT_FALSE(widget->geometry().intersects(other->geometry()))
+                    << widget->metaObject()->className() << " " << widget->objectName().toStdString() << " and "
+                    << other->metaObject()->className() << " " << other->objectName().toStdString();
+            }
+        }
     }
 
     // F1 (or Shift+F1) in the dialog: the help window's page; the user
