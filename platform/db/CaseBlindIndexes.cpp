@@ -1,5 +1,8 @@
 #include "platform/db/CaseBlindIndexes.h"
 
+#include "platform/db/ColumnSql.h"
+#include "platform/db/EngineSupport.h"
+
 #include <sqlite3.h>
 
 #include <string>
@@ -21,22 +24,7 @@ struct Index {
     bool expression = false;
 };
 
-std::string Quoted(const std::string& name)
-{
-    std::string out = "\"";
-    for (char c : name) {
-        out += c;
-        if (c == '"')
-            out += '"';
-    }
-    return out + "\"";
-}
-
-std::string Text(sqlite3_stmt* stmt, int column)
-{
-    const unsigned char* text = sqlite3_column_text(stmt, column);
-    return text ? reinterpret_cast<const char*>(text) : std::string();
-}
+std::string Text(sqlite3_stmt* stmt, int column) { return std::string(EngineTextOf(stmt, column)); }
 
 // Runs `sql`; true when it gave at least one row (false on any failure).
 bool AnyRow(sqlite3* db, const std::string& sql)
@@ -89,17 +77,17 @@ std::string MisorderQuery(const Index& index)
     for (std::size_t i = 0; i < index.keys.size(); ++i) {
         const KeyColumn& key = index.keys[i];
         const std::string c = "c" + std::to_string(i), p = "p" + std::to_string(i);
-        const std::string collate = " COLLATE " + Quoted(key.collation);
-        const std::string sort = Quoted(key.name) + collate + (key.descending ? " DESC" : "");
-        columns += Quoted(key.name) + " AS " + c + ", lag(" + Quoted(key.name) + ") OVER w AS " + p + ", ";
+        const std::string name = QuoteIdentifier(key.name), collate = " COLLATE " + QuoteIdentifier(key.collation);
+        const std::string sort = name + collate + (key.descending ? " DESC" : "");
+        columns += name + " AS " + c + ", lag(" + name + ") OVER w AS " + p + ", ";
         order += (i ? ", " : "") + sort;
         misordered += std::string(i ? " OR " : "") + "(" + equalSoFar + p + (key.descending ? " < " : " > ") + c +
                       collate + ")";
         equalSoFar += p + " = " + c + collate + " AND ";
     }
     columns.resize(columns.size() - 2);
-    return "SELECT 1 FROM (SELECT " + columns + " FROM " + Quoted(index.table) + " INDEXED BY " +
-           Quoted(index.name) + " WINDOW w AS (ORDER BY " + order + ")) WHERE " + misordered + " LIMIT 1";
+    return "SELECT 1 FROM (SELECT " + columns + " FROM " + QuoteIdentifier(index.table) + " INDEXED BY " +
+           QuoteIdentifier(index.name) + " WINDOW w AS (ORDER BY " + order + ")) WHERE " + misordered + " LIMIT 1";
 }
 
 } // namespace
@@ -111,7 +99,7 @@ void RebuildMisorderedCaseBlindIndexes(sqlite3* db)
             continue;
         // A failed rebuild (a unique index the folding would make hold one
         // key twice, another station's lock) rolls back and leaves the file.
-        sqlite3_exec(db, ("REINDEX main." + Quoted(index.name)).c_str(), nullptr, nullptr, nullptr);
+        sqlite3_exec(db, ("REINDEX main." + QuoteIdentifier(index.name)).c_str(), nullptr, nullptr, nullptr);
     }
 }
 

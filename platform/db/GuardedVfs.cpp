@@ -43,8 +43,7 @@ bool IsOpened(std::string_view name)
 bool IsOwnJournal(std::string_view name)
 {
     for (std::string_view ending : kOwnEndings) {
-        if (name.size() > ending.size() && name.substr(name.size() - ending.size()) == ending
-            && IsOpened(name.substr(0, name.size() - ending.size())))
+        if (name.ends_with(ending) && IsOpened(name.substr(0, name.size() - ending.size())))
             return true;
     }
     return false;
@@ -84,7 +83,7 @@ bool MadeByAWriter(const char* path, const struct stat& journal)
     const std::string_view name(path);
     std::string_view database;
     for (std::string_view ending : {std::string_view("-journal"), std::string_view("-wal")})
-        if (name.size() > ending.size() && name.substr(name.size() - ending.size()) == ending)
+        if (name.ends_with(ending))
             database = name.substr(0, name.size() - ending.size());
     if (database.empty() || journal.st_uid == ::geteuid())
         return true;

@@ -133,10 +133,7 @@ std::optional<std::vector<LikeStep>> LikeSteps(std::string_view pattern)
             if (!ParseSet(pattern, p, step)) return std::nullopt;
             steps.push_back(std::move(step));
         } else {
-            char32_t folded[3];
-            platform::text::FoldCode(DecodeNext(pattern, p), folded);
-            for (char32_t c : folded)
-                if (c) steps.push_back({LikeStep::Letter, c});
+            for (char32_t c : Folded(DecodeNext(pattern, p))) steps.push_back({LikeStep::Letter, c});
         }
     }
     return steps;
