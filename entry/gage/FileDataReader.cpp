@@ -122,13 +122,6 @@ void GiveBackLease(int fd) { ::fcntl(fd, F_SETLEASE, F_UNLCK); }
 
 } // namespace
 
-void FileDescriptor::Reset(int fd)
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = fd;
-}
-
 std::optional<FileDataReader::Stamp> FileDataReader::StampOf(int fd)
 {
     struct statx st {};
@@ -143,8 +136,7 @@ std::optional<FileDataReader::Stamp> FileDataReader::StampOf(int fd)
 std::optional<FileDataReader::Stamp> FileDataReader::StampOfPath(const std::string& path)
 {
     int error = 0;
-    FileDescriptor file;
-    file.Reset(OpenFile(path, error));
+    const platform::FileDescriptor file(OpenFile(path, error));
     return StampOf(file.Get());
 }
 
@@ -180,8 +172,7 @@ std::string FileDataReader::PathToRead(const std::string& file, const std::strin
     if (Exists(taking))
         return taking;
     int error = 0;
-    FileDescriptor current;
-    current.Reset(OpenFile(file, error));
+    const platform::FileDescriptor current(OpenFile(file, error));
     const std::optional<Stamp> now = StampOf(current.Get());
     if (!now)
         return file;

@@ -32,37 +32,14 @@
 // Every file is opened without waiting (a FIFO put under the name holds
 // nothing up) and never through a link, and its type is checked on what was
 // opened. No Qt.
+#include "platform/os/RegularFile.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace gage {
-
-// An open file's descriptor, closed with its owner.
-class FileDescriptor {
-public:
-    FileDescriptor() = default;
-    ~FileDescriptor() { Reset(); }
-    FileDescriptor(FileDescriptor&& other) noexcept : m_fd(other.Release()) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept
-    {
-        if (this != &other)
-            Reset(other.Release());
-        return *this;
-    }
-    int Get() const { return m_fd; }
-    void Reset(int fd = -1);
-
-private:
-    int Release()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-    int m_fd = -1;
-};
 
 class FileDataReader {
 public:
@@ -134,7 +111,7 @@ private:
     void Finish();
 
     std::string m_Path;
-    FileDescriptor m_File; // the file of this tick, open from BeginTick to the next
+    platform::FileDescriptor m_File; // the file of this tick, open from BeginTick to the next
     std::int64_t m_Offset = 0;
     std::optional<Stamp> m_Stamp;
     // The last bytes taken, up to kTailBytes, ending at m_Offset.

@@ -49,6 +49,12 @@ bool IsHot(const CommGuest& guest, const CSgrpView& form, const options::OptionT
            || (guest.m_Port == 2 && !specialOptions.Has("HOTCOM2") && !hotWindow);
 }
 
+// A form whose fields are made: one that can take a reading.
+bool IsBuilt(const CSgrpView* form)
+{
+    return form && !form->m_pFieldEdits.empty() && form->m_pFieldEdits.front();
+}
+
 options::OptionText SpecialOptions()
 {
     return options::OptionText(SharedState().m_SpecialOptions.toStdString());
@@ -70,7 +76,7 @@ CSgrpView* GageDeliveryImpl::TargetView(const CommGuest& guest)
     int number = 0;
     for (CView* view : guest.m_pDoc->Views()) {
         auto* form = dynamic_cast<CSgrpView*>(view);
-        const bool built = form && !form->m_pFieldEdits.empty() && form->m_pFieldEdits.front();
+        const bool built = IsBuilt(form);
         Trace(QString::asprintf(built ? "Subgroup view in window %d: YES!" : "Subgroup view in window %d: NOT!",
                                 ++number));
         if (!built || !form->m_bNewSubgroup)
@@ -185,8 +191,7 @@ bool GageDeliveryImpl::FileDataFormReady()
 {
     const options::OptionText specialOptions = SpecialOptions();
     return AnyFileDataForm([&](const CommGuest& guest, const CSgrpView& form) {
-        return form.m_bNewSubgroup && !form.m_pFieldEdits.empty() && form.m_pFieldEdits.front()
-               && IsHot(guest, form, specialOptions);
+        return form.m_bNewSubgroup && IsBuilt(&form) && IsHot(guest, form, specialOptions);
     });
 }
 

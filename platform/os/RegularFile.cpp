@@ -8,35 +8,25 @@
 #include <unistd.h>
 
 namespace platform {
+
+void FileDescriptor::Reset(int fd)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = fd;
+}
+
+int FileDescriptor::Close()
+{
+    const int result = ::close(m_fd);
+    m_fd = -1;
+    return result == 0 ? 0 : errno;
+}
+
 namespace {
 
 constexpr std::size_t kReadChunk = 65536;
 constexpr int kNameTries = 100;
-
-// Closes the descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_fd; }
-    // Closes now and tells the error of the close (a network file system may
-    // report a failed write only there).
-    int Close()
-    {
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result == 0 ? 0 : errno;
-    }
-
-private:
-    int m_fd;
-};
 
 int NotRegularError(mode_t mode)
 {
@@ -118,7 +108,7 @@ int OpenForAppending(const std::string& resolved, int& error, mode_t mode)
 int AppendToFile(const std::string& resolved, const std::string& bytes)
 {
     int error = 0;
-    Descriptor fd(OpenForAppending(resolved, error));
+    FileDescriptor fd(OpenForAppending(resolved, error));
     if (fd.Get() < 0 || !WriteAll(fd.Get(), bytes, error))
         return error;
     return fd.Close();
@@ -132,7 +122,7 @@ int CreateNewFile(const std::string& resolved, int& error, mode_t mode)
 int ChangeFileMode(const std::string& resolved, const std::function<mode_t(mode_t)>& change)
 {
     int error = 0;
-    const Descriptor fd(OpenRegularFile(resolved, error, Links::Refuse));
+    const FileDescriptor fd(OpenRegularFile(resolved, error, Links::Refuse));
     struct stat st {};
     if (fd.Get() < 0)
         return error;
@@ -162,7 +152,7 @@ bool OthersMayWrite(const std::string& resolved)
 RegularFileRead ReadRegularFile(const std::string& resolved, std::size_t maxBytes, Links links)
 {
     RegularFileRead read;
-    const Descriptor fd(OpenRegularFile(resolved, read.error, links));
+    const FileDescriptor fd(OpenRegularFile(resolved, read.error, links));
     return fd.Get() < 0 ? read : ReadOpenedFile(fd.Get(), maxBytes);
 }
 
@@ -212,7 +202,7 @@ FileReplaceResult ReplaceRegularFile(const std::string& resolved, const std::str
         return {ReplaceStage::NotCreated, errno};
     std::string newPath;
     int error = 0;
-    Descriptor fd(CreateBeside(resolved, newPath, error));
+    FileDescriptor fd(CreateBeside(resolved, newPath, error));
     if (fd.Get() < 0)
         return {ReplaceStage::NotCreated, error};
     if ((existed && ::fchmod(fd.Get(), old.st_mode & 07777) != 0) || !WriteAll(fd.Get(), bytes, error)

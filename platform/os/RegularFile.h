@@ -6,10 +6,35 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <sys/types.h>
 
 namespace platform {
+
+// Owns an open descriptor: closed when it goes, or when another takes its
+// place.
+class FileDescriptor {
+public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() { Reset(); }
+    FileDescriptor(FileDescriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept
+    {
+        if (this != &other)
+            Reset(std::exchange(other.m_fd, -1));
+        return *this;
+    }
+    int Get() const { return m_fd; }
+    void Reset(int fd = -1);
+    // Closes now and tells the error of the close (a network file system may
+    // report a failed write only there).
+    int Close();
+
+private:
+    int m_fd = -1;
+};
 
 // Whether a symbolic link at the file's own name is followed. Files of a
 // folder that other users write (the shared station-log folder) are taken

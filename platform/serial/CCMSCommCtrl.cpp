@@ -72,7 +72,6 @@ void CCMSCommCtrl::Failed(QSerialPort::SerialPortError error)
     const QString reason = m_port.errorString();
     m_raiseAgain.stop();
     m_port.close();
-    m_lost = true;
     m_lostAtMs = Clock::Instance().TickMs();
     m_retry.start();
     emit PortLost(reason);
@@ -85,7 +84,6 @@ void CCMSCommCtrl::Retry()
     m_lostAtMs = Clock::Instance().TickMs();
     if (!Open())
         return;
-    m_lost = false;
     m_retry.stop();
     emit PortBack();
     if (m_port.bytesAvailable() > 0)
@@ -153,7 +151,6 @@ QString CCMSCommCtrl::DevicePath() const
 
 void CCMSCommCtrl::SetPortOpen(bool open)
 {
-    m_lost = false;
     m_retry.stop();
     if (!open) {
         m_raiseAgain.stop();

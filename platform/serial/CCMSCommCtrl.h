@@ -51,7 +51,7 @@ public:
     void ReadDevice();
     bool GetPortOpen() const { return m_port.isOpen(); }
     // The port failed and is being tried again.
-    bool IsLost() const { return m_lost; }
+    bool IsLost() const { return m_retry.isActive(); }
     static constexpr int kRetryMs = 3000;
     // TRUE opens the port of CommPort with the current settings; a failed
     // open leaves GetPortOpen false. FALSE closes it.
@@ -86,10 +86,9 @@ private:
     bool m_dtrEnable = false;
     short m_inputLen = 0;
     QTimer m_raiseAgain;
-    bool m_lost = false;
     std::int64_t m_lostAtMs = 0;
-    // Looks at the clock now and then while the port is lost; the retry
-    // itself waits for kRetryMs of the clock.
+    // Runs exactly while the port is lost, looking at the clock now and
+    // then; the retry itself waits for kRetryMs of the clock.
     QTimer m_retry;
 };
 
