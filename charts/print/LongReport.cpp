@@ -22,7 +22,6 @@ using platform::kTransparentBack;
 
 constexpr int kFirstPageLines = 40;
 constexpr int kPageLines = 50;
-constexpr int kBold = 10000;
 
 // Where the report finds its texts: the slot in the text record of the
 // Date fields DATE and TIME and of the text fields it prints.
@@ -204,7 +203,7 @@ private:
 
     void DrawTitles()
     {
-        const int y = Y(m_page.topRow), w = m_w, bold = m_height + kBold;
+        const int y = Y(m_page.topRow), w = m_w, bold = m_height + kBoldOffset;
         if (m_attribute)
             Text("  ", 87 * w, y, bold);
         else if (!SizeOne())

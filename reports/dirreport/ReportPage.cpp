@@ -17,7 +17,6 @@ namespace kw = options::keywords;
 
 using platform::kBlack;
 using platform::kWhite;
-constexpr int kBold = 10000;
 constexpr int kFrameWidth = 2;
 
 } // namespace
@@ -92,7 +91,7 @@ void ReportPage::Text(const QString& text, int x, int decimalTab) const
 
 void ReportPage::BoldText(const QString& text, int x) const
 {
-    TextOutSimple(text, x, m_CurrentY, kBlack, kWhite, m_FontFace, m_FontHeight + kBold, &m_dc);
+    TextOutSimple(text, x, m_CurrentY, kBlack, kWhite, m_FontFace, m_FontHeight + kBoldOffset, &m_dc);
 }
 
 int ReportPage::CentredX(const QString& text) const
@@ -121,7 +120,7 @@ void ReportPage::TextIn(const QString& text, int x, int right, int decimalTab, b
         Text(text.left(decimalTab), x, decimalTab);
         rest = text.mid(decimalTab);
     }
-    PrintTextIn(rest, x, m_CurrentY, right - TextWidth(" "), kBlack, m_FontFace, m_FontHeight + (bold ? kBold : 0),
+    PrintTextIn(rest, x, m_CurrentY, right - TextWidth(" "), kBlack, m_FontFace, m_FontHeight + (bold ? kBoldOffset : 0),
                 &m_dc);
 }
 
