@@ -17,7 +17,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int kBoldOffset = 10000;
 constexpr int kMaxPolylinePoints = 300;
 constexpr int kMaxDecimalTab = 100;
 

@@ -52,11 +52,15 @@ int DrawBoxEx(int count, const int valid[], const int left[], const int top[], c
 int DrawBar3D(int x1, int y1, int x2, int y2, COLORREF colour, int thickness, int reserved,
               platform::DeviceContext* dc);
 
-// One line of text with its top left at (x, y). A height above 10000 is
-// bold at height - 10000; backColour 0x010101 is transparent. decimalTab
-// 2..100 shifts the text left by the width of its first decimalTab
-// characters in the normal weight, so that character decimalTab starts at x
-// (in normal text; bold text ends up slightly right of it).
+// Added to a text's height, it asks TextOut2 for bold type of that height.
+inline constexpr int kBoldOffset = 10000;
+
+// One line of text with its top left at (x, y). A height above 10000
+// (kBoldOffset) is bold at height - 10000; backColour 0x010101 is
+// transparent. decimalTab 2..100 shifts the text left by the width of its
+// first decimalTab characters in the normal weight, so that character
+// decimalTab starts at x (in normal text; bold text ends up slightly right
+// of it).
 int TextOut2(const QString& text, int x, int y, int decimalTab, COLORREF textColour,
              COLORREF backColour, const QString& fontFace, int height, platform::DeviceContext* dc);
 int TextOutSimple(const QString& text, int x, int y, COLORREF textColour, COLORREF backColour,

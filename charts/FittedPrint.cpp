@@ -109,9 +109,6 @@ FittedPrint FitPrintedFigure(const QString& format, double value, int height, co
 
 namespace {
 
-// A height above this is bold type of that height less it, as TextOut2 takes it.
-constexpr int kBold = 10000;
-
 int Width(const QString& text, const QString& fontFace, int height, bool bold, platform::DeviceContext* dc)
 {
     int cx = 0;
@@ -125,7 +122,7 @@ int Draw(const FittedPrint& fitted, int x, int y, platform::COLORREF colour, con
     if (fitted.text.isEmpty())
         return x;
     TextOutSimple(fitted.text, x, y + height - fitted.height, colour, platform::kTransparentBack, fontFace,
-                  fitted.height + (bold ? kBold : 0), dc);
+                  fitted.height + (bold ? kBoldOffset : 0), dc);
     return x + Width(fitted.text, fontFace, fitted.height, bold, dc);
 }
 
@@ -138,8 +135,8 @@ int PrintTextIn(const QString& text, int x, int y, int right, platform::COLORREF
     QString shown = text;
     while (shown.endsWith(u' '))
         shown.chop(1);
-    const bool bold = height > kBold;
-    const int full = bold ? height - kBold : height;
+    const bool bold = height > kBoldOffset;
+    const int full = bold ? height - kBoldOffset : height;
     const FitsPlace fits = [&](const QString& t, int h) { return x + Width(t, fontFace, h, bold, dc) <= right; };
     return Draw(FitPrintedText(shown, full, fits), x, y, colour, fontFace, full, bold, dc);
 }

@@ -22,7 +22,6 @@ using platform::kTransparentBack;
 
 constexpr int kFirstPageLines = 40;
 constexpr int kPageLines = 50;
-constexpr int kBold = 10000;
 
 // Where the report finds its texts: the slot in the text record of the
 // Date fields DATE and TIME and of the text fields it prints.
@@ -73,6 +72,7 @@ public:
         m_d = 1 + int(0.002 * W);
         m_f = 1 + int(0.004 * W);
         m_height = m_l.FontHeight(10);
+        MeasureText(" ", m_in.font, m_height, &m_blank, nullptr, m_dc);
         m_attribute = m_doc.m_AttributeFlag == 1;
         const int n = std::min(in.numSgs, int(m_s.m_UpperValues.size()));
         m_numSgs = std::min(n, int(m_s.m_LowerValues.size()));
@@ -107,20 +107,14 @@ private:
     {
         TextOutSimple(text, x, y, kBlack, kTransparentBack, m_in.font, height ? height : m_height, m_dc);
     }
-    int Blank() const
-    {
-        int blank = 0;
-        MeasureText(" ", m_in.font, m_height, &blank, nullptr, m_dc);
-        return blank;
-    }
     // A text or figure at x that keeps a blank before `limit`.
     void TextIn(const QString& text, int x, int limit, int y) const
     {
-        PrintTextIn(text, x, y, limit - Blank(), kBlack, m_in.font, m_height, m_dc);
+        PrintTextIn(text, x, y, limit - m_blank, kBlack, m_in.font, m_height, m_dc);
     }
     void FigureIn(const std::string& format, double v, int x, int limit, int y) const
     {
-        PrintFigureIn(QString::fromStdString(format), v, x, y, limit - Blank(), kBlack, m_in.font, m_height, m_dc);
+        PrintFigureIn(QString::fromStdString(format), v, x, y, limit - m_blank, kBlack, m_in.font, m_height, m_dc);
     }
 
     bool SizeOne() const { return m_s.m_SgSizeUsed == 1; }
@@ -204,7 +198,7 @@ private:
 
     void DrawTitles()
     {
-        const int y = Y(m_page.topRow), w = m_w, bold = m_height + kBold;
+        const int y = Y(m_page.topRow), w = m_w, bold = m_height + kBoldOffset;
         if (m_attribute)
             Text("  ", 87 * w, y, bold);
         else if (!SizeOne())
@@ -270,7 +264,7 @@ private:
     const stats::StatisticsBlock& m_s;
     const PrintLayout& m_l;
     platform::DeviceContext* m_dc;
-    int m_w = 0, m_x01 = 0, m_x98 = 0, m_b = 0, m_d = 0, m_f = 0, m_height = 0;
+    int m_w = 0, m_x01 = 0, m_x98 = 0, m_b = 0, m_d = 0, m_f = 0, m_height = 0, m_blank = 0;
     bool m_attribute = false;
     int m_numSgs = 0;
     LongReportPage m_page;

@@ -125,11 +125,11 @@ bool ScrollAllButButtons(QWidget* window, const QSize& room)
 void FitWithin(QWidget* window, const QSize& room)
 {
     window->ensurePolished();
-    const QSize wanted = window->size().expandedTo(window->minimumSizeHint());
+    const QSize least = window->minimumSizeHint();
+    const QSize wanted = window->size().expandedTo(least);
     if (wanted.width() <= room.width() && wanted.height() <= room.height())
         return;
     QSize size = wanted.boundedTo(room);
-    const QSize least = window->minimumSizeHint();
     if ((least.width() > room.width() || least.height() > room.height()) && ScrollAllButButtons(window, room)) {
         // A scroll bar along one edge takes room from the other, and so do
         // the margins around the scroll area.

@@ -17,7 +17,6 @@ namespace kw = options::keywords;
 
 using platform::kBlack;
 using platform::kWhite;
-constexpr int kBold = 10000;
 constexpr int kFrameWidth = 2;
 
 } // namespace
@@ -73,8 +72,13 @@ void ReportPage::SetSize(double size)
 
 int ReportPage::TextWidth(const QString& text) const
 {
+    return WidthAt(text, m_FontHeight);
+}
+
+int ReportPage::WidthAt(const QString& text, int height) const
+{
     int width = 0;
-    MeasureText(text, m_FontFace, m_FontHeight, &width, nullptr, &m_dc);
+    MeasureText(text, m_FontFace, height, &width, nullptr, &m_dc);
     return width;
 }
 
@@ -90,11 +94,6 @@ void ReportPage::Text(const QString& text, int x, int decimalTab) const
     TextOut2(text, x, m_CurrentY, decimalTab, kBlack, kWhite, m_FontFace, m_FontHeight, &m_dc);
 }
 
-void ReportPage::BoldText(const QString& text, int x) const
-{
-    TextOutSimple(text, x, m_CurrentY, kBlack, kWhite, m_FontFace, m_FontHeight + kBold, &m_dc);
-}
-
 int ReportPage::CentredX(const QString& text) const
 {
     return m.W / 2 - TextWidth(text) / 2;
@@ -103,15 +102,10 @@ int ReportPage::CentredX(const QString& text) const
 void ReportPage::CentredText(const QString& text) const
 {
     const int margin = TextWidth("N");
-    const FittedPrint fitted = FitPrintedText(text, m_FontHeight, [&](const QString& t, int height) {
-        int width = 0;
-        MeasureText(t, m_FontFace, height, &width, nullptr, &m_dc);
-        return width <= m.W - 2 * margin;
-    });
-    int width = 0;
-    MeasureText(fitted.text, m_FontFace, fitted.height, &width, nullptr, &m_dc);
-    TextOutSimple(fitted.text, m.W / 2 - width / 2, m_CurrentY + m_FontHeight - fitted.height, kBlack, kWhite,
-                  m_FontFace, fitted.height, &m_dc);
+    const FittedPrint fitted = FitPrintedText(
+        text, m_FontHeight, [&](const QString& t, int height) { return WidthAt(t, height) <= m.W - 2 * margin; });
+    TextOutSimple(fitted.text, m.W / 2 - WidthAt(fitted.text, fitted.height) / 2,
+                  m_CurrentY + m_FontHeight - fitted.height, kBlack, kWhite, m_FontFace, fitted.height, &m_dc);
 }
 
 void ReportPage::TextIn(const QString& text, int x, int right, int decimalTab, bool bold) const
@@ -121,8 +115,8 @@ void ReportPage::TextIn(const QString& text, int x, int right, int decimalTab, b
         Text(text.left(decimalTab), x, decimalTab);
         rest = text.mid(decimalTab);
     }
-    PrintTextIn(rest, x, m_CurrentY, right - TextWidth(" "), kBlack, m_FontFace, m_FontHeight + (bold ? kBold : 0),
-                &m_dc);
+    PrintTextIn(rest, x, m_CurrentY, right - TextWidth(" "), kBlack, m_FontFace,
+                m_FontHeight + (bold ? kBoldOffset : 0), &m_dc);
 }
 
 void ReportPage::FigureIn(const QString& format, double value, int x, int right) const
@@ -132,14 +126,9 @@ void ReportPage::FigureIn(const QString& format, double value, int x, int right)
 
 void ReportPage::TextEndingAt(const QString& text, int left, int right) const
 {
-    auto width = [&](const QString& t, int height) {
-        int cx = 0;
-        MeasureText(t, m_FontFace, height, &cx, nullptr, &m_dc);
-        return cx;
-    };
-    const FittedPrint fitted =
-        FitPrintedText(text, m_FontHeight, [&](const QString& t, int height) { return width(t, height) <= right - left; });
-    TextOutSimple(fitted.text, right - width(fitted.text, fitted.height), m_CurrentY + m_FontHeight - fitted.height,
+    const FittedPrint fitted = FitPrintedText(
+        text, m_FontHeight, [&](const QString& t, int height) { return WidthAt(t, height) <= right - left; });
+    TextOutSimple(fitted.text, right - WidthAt(fitted.text, fitted.height), m_CurrentY + m_FontHeight - fitted.height,
                   kBlack, kWhite, m_FontFace, fitted.height, &m_dc);
 }
 

@@ -54,7 +54,6 @@ public:
     // A text on the current line; decimalTab N above 1 puts its first N
     // characters left of x.
     void Text(const QString& text, int x, int decimalTab = 0) const;
-    void BoldText(const QString& text, int x) const;
     // x of a text centred on the page.
     int CentredX(const QString& text) const;
     // A text centred on the page, within a letter's width of both edges.
@@ -89,6 +88,9 @@ protected:
     ReportMetrics m;
 
 private:
+    // The width of a text in the report font at `height`.
+    int WidthAt(const QString& text, int height) const;
+
     platform::PrinterDC& m_dc;
     QString m_FontFace;
     double m_Scale = 0.0;

@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QPointer>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -125,7 +125,6 @@ bool CHelpWindow::event(QEvent* event)
     }
     return QWidget::event(event);
 }
-
 
 QString CHelpWindow::CurrentPage() const { return QFileInfo(m_Browser->source().path()).fileName(); }
 
