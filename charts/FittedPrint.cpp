@@ -112,7 +112,8 @@ namespace {
 int Width(const QString& text, const QString& fontFace, int height, bool bold, platform::DeviceContext* dc)
 {
     int cx = 0;
-    MeasureText(text, fontFace, height, &cx, nullptr, dc, bold ? platform::FW_BOLD : platform::FW_NORMAL);
+    // Measured at the weight a bold height draws with.
+    MeasureText(text, fontFace, height, &cx, nullptr, dc, bold ? platform::FW_EXTRABOLD : platform::FW_NORMAL);
     return cx;
 }
 
