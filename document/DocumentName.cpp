@@ -50,14 +50,11 @@ QString DocumentPartPath(const QString& file)
 PartFileLookup LookUpPartFile(const QString& path)
 {
     const QString file = WithPartExtension(path);
-    const std::string normal = platform::NormalizeSeparators(file.toStdString());
-    const std::size_t slash = normal.rfind('/');
-    const std::string exact =
-        slash == std::string::npos ? normal : platform::ResolvePath(normal.substr(0, slash + 1)) + normal.substr(slash + 1);
+    // WritePath: the folder found case-blind, the name exactly as given.
     std::error_code ec;
-    if (std::filesystem::exists(exact, ec))
+    if (std::filesystem::exists(platform::WritePath(file.toStdString()), ec))
         return {PartFileLookup::Status::Found, file, {}};
-    const std::vector<std::string> matches = platform::CaseBlindMatches(normal);
+    const std::vector<std::string> matches = platform::CaseBlindMatches(file.toStdString());
     if (matches.size() == 1)
         return {PartFileLookup::Status::Found, FromStd(matches.front()), {}};
     PartFileLookup lookup{matches.empty() ? PartFileLookup::Status::Missing : PartFileLookup::Status::Several, file, {}};

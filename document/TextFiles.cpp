@@ -59,10 +59,8 @@ bool FolderExists(const QString& resolved)
     return QFileInfo(QFileInfo(resolved).absolutePath()).isDir();
 }
 
-using Failure = FileFailure;
-
 // A file beyond the bound of its read, told as such and not as a full disk.
-Failure TooLarge() { return {kCauseGeneric, QStringLiteral("File Too Large.")}; }
+FileFailure TooLarge() { return {kCauseGeneric, QStringLiteral("File Too Large.")}; }
 
 // A read tells only its cause, so its words follow from the cause alone.
 QString ReadCauseWords(int cause)
@@ -75,7 +73,7 @@ QString ReadCauseWords(int cause)
     return {};
 }
 
-QString OpenFailureText(const QString& path, const Failure& failure, bool writing)
+QString OpenFailureText(const QString& path, const FileFailure& failure, bool writing)
 {
     return QStringLiteral("The file, %1, could not be opened for %2, error code #%3.")
                .arg(path, writing ? QStringLiteral("writing") : QStringLiteral("reading"),
@@ -83,7 +81,7 @@ QString OpenFailureText(const QString& path, const Failure& failure, bool writin
         + (failure.words.isEmpty() ? QString() : "\n\n " + failure.words);
 }
 
-void ReportOpenFailure(const QString& path, const Failure& failure, bool writing)
+void ReportOpenFailure(const QString& path, const FileFailure& failure, bool writing)
 {
     platform::MessageBox(OpenFailureText(path, failure, writing),
                          writing ? QStringLiteral("General Purpose File Write Info")
@@ -137,7 +135,7 @@ bool ReadBytes(const QString& path, std::size_t maxBytes, bool cut, platform::Li
 {
     const QString resolved = Resolved(path);
     const platform::RegularFileRead read = platform::ReadRegularFile(resolved.toStdString(), maxBytes, links);
-    Failure failure;
+    FileFailure failure;
     if (read.error != 0)
         failure = FileFailureOf(read.error, resolved);
     else if (!read.whole && !cut)

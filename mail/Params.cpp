@@ -1,17 +1,16 @@
 // zmxIntegerParam, zmxStringParam, zmxStatistics and zmxDebug: the numbered
 // settings, counters and internal texts of the library and its channels.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "DateHeader.h"
 #include "ErrorTable.h"
 #include "Frame.h"
 #include "MimeMessage.h"
+#include "SafeFile.h"
 #include "SmtpSession.h"
 #include "Tarn.h"
 #include "TextRoutines.h"
 #include "zmxmail.h"
-#include "SafeFile.h"
 
 using namespace zmx;
 

@@ -174,12 +174,10 @@ void CInitFrame::OnLayoutSave()
         return;
     // The cause's words follow, as in every box of a failed file.
     const FileFailure failure = FileFailureOf(error, target);
-    const QString words = failure.words.isEmpty() ? QString() : "\n\n " + failure.words;
-    if (replaced == FileReplacement::NotOpened)
-        platform::AfxMessageBox(QStringLiteral("The file could not be created, error code #%1.").arg(failure.cause) + words);
-    else
-        platform::AfxMessageBox(
-            QStringLiteral("Error number %1 occurred trying to write the file out.").arg(failure.cause) + words);
+    const QString text = replaced == FileReplacement::NotOpened
+                             ? QStringLiteral("The file could not be created, error code #%1.")
+                             : QStringLiteral("Error number %1 occurred trying to write the file out.");
+    platform::AfxMessageBox(text.arg(failure.cause) + "\n\n " + failure.words);
 }
 
 void CInitFrame::OnLayoutOpen()
