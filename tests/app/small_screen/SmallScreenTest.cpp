@@ -97,13 +97,13 @@ protected:
     // drawn under a group of buttons when the screen is small.
     static void ExpectNoControlOverAnother(const QWidget& dialog)
     {
-        const QList<QWidget*> all = dialog.findChildren<QWidget*>();
-        for (QWidget* widget : all) {
-            if (!widget->isVisible() || widget->isWindow())
-                continue;
-            for (QWidget* other : all) {
-                if (other <= widget || !other->isVisible() || other->parentWidget() != widget->parentWidget()
-                    || widget->inherits("QScrollBar") || other->inherits("QScrollBar"))
+        QList<QWidget*> controls;
+        for (QWidget* widget : dialog.findChildren<QWidget*>())
+            if (widget->isVisible() && !widget->isWindow() && !widget->inherits("QScrollBar"))
+                controls << widget;
+        for (QWidget* widget : controls) {
+            for (QWidget* other : controls) {
+                if (other <= widget || other->parentWidget() != widget->parentWidget())
                     continue;
                 EXPECT_FALSE(widget->geometry().intersects(other->geometry()))
                     << widget->metaObject()->className() << " " << widget->objectName().toStdString() << " and "
