@@ -373,6 +373,9 @@ void RegisterJetFunctions(sqlite3* db, const DateOrder* order)
     // Replaces the engine's ASCII-only NOCASE: text columns compare case-blind
     // in every alphabet the program meets.
     sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, CaseBlindCollation, nullptr);
+    // The same folding under a name of the program's own, for comparisons it
+    // writes itself; stored indexes name only NOCASE.
+    sqlite3_create_collation_v2(db, "CASEBLIND", SQLITE_UTF8, nullptr, CaseBlindCollation, nullptr);
 }
 
 } // namespace platform::db
