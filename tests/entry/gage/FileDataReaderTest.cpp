@@ -699,8 +699,9 @@ TEST_F(OtherUsersFileData, AnAppendingWriterThatKeepsTheFileOpenLosesNoLine)
     writer.End();
     const Lines last = Ticks(3 + gage::FileDataReader::kIdleTicks);
     taken.insert(taken.end(), last.begin(), last.end());
-    EXPECT_EQ(taken, twoUsers ? Lines{"1", "2", "3", "4", "5", "6", "7", "8", "9", "NEW", "10"}
-                              : Lines{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "NEW"});
+    const Lines expected = twoUsers ? Lines{"1", "2", "3", "4", "5", "6", "7", "8", "9", "NEW", "10"}
+                                    : Lines{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "NEW"};
+    EXPECT_EQ(taken, expected);
     EXPECT_FALSE(Exists(Taking()));
     EXPECT_FALSE(Exists(File()));
 }
