@@ -234,7 +234,7 @@ std::string JournalOwner(const std::string& journal)
     struct passwd* found = nullptr;
     if (::getpwuid_r(st.st_uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
         return found->pw_name;
-    return "of user id " + std::to_string(st.st_uid);
+    return std::to_string(st.st_uid);
 }
 
 const char* GuardedVfsName()

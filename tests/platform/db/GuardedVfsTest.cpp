@@ -122,8 +122,8 @@ TEST_F(GuardedVfsTest, AJournalOfAUserWhoMayNotWriteTheFileIsNotPlayed)
 }
 
 // A user whose right to write the Part file comes from its access list
-// alone is killed in the middle of a change: another station, of the
-// file's group, plays the journal back, and the file is whole.
+// alone is killed in the middle of a change: the station of the file's
+// owner plays the journal back, and the file is whole.
 TEST_F(GuardedVfsTest, AJournalOfAUserWhoMayWriteByTheAccessListIsPlayedBack)
 {
     if (!testing_support::CanSwitchUsers())
@@ -133,10 +133,13 @@ TEST_F(GuardedVfsTest, AJournalOfAUserWhoMayWriteByTheAccessListIsPlayedBack)
     const std::string folder = std::filesystem::path(m_Part).parent_path().string();
     ASSERT_EQ(::chown(folder.c_str(), 0, testing_support::kSharedGroup), 0);
     ASSERT_EQ(::chmod(folder.c_str(), 02775), 0);
-    ASSERT_EQ(::chown(m_Part.c_str(), 0, testing_support::kSharedGroup), 0);
-    ASSERT_EQ(::chmod(m_Part.c_str(), 0664), 0);
+    // The station's own file, of a group the writer is not in.
+    ASSERT_EQ(::chown(m_Part.c_str(), testing_support::kStationUser.uid, 41209), 0);
+    ASSERT_EQ(::chmod(m_Part.c_str(), 0644), 0);
     ASSERT_TRUE(testing_support::GrantByAccessList(m_Part, writer.uid, 6)) << "no access lists here";
-    ASSERT_EQ(::chown((m_Part + "-journal").c_str(), writer.uid, writer.gid), 0);
+    // As the writer left it in the setgid folder, with umask 002.
+    ASSERT_EQ(::chown((m_Part + "-journal").c_str(), writer.uid, testing_support::kSharedGroup), 0);
+    ASSERT_EQ(::chmod((m_Part + "-journal").c_str(), 0664), 0);
     {
         const testing_support::ScopedUser station(testing_support::kStationUser);
         EXPECT_EQ(Notes(m_Part), std::vector<std::string>{std::string(200, 'a')});
