@@ -90,6 +90,8 @@ TEST_F(GuardedVfsTest, APlantedJournalNamingAFileElsewhereDeletesNothing)
 // keeps its bytes.
 TEST_F(GuardedVfsTest, AJournalOfAUserWhoMayNotWriteTheFileIsNotPlayed)
 {
+    if (!testing_support::CanSwitchUsers())
+        GTEST_SKIP() << "a journal of another user needs two users, and only root makes them";
     namespace fs = std::filesystem;
     const std::string copy = m_Folder.File("COPY.MDB");
     fs::copy_file(m_Part, copy);
