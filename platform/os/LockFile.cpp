@@ -56,7 +56,9 @@ LockFile::Outcome LockFile::TryLock(int& error)
         if (fd < 0) {
             if (error == ENOENT)
                 continue;
-            return IsRegularFile(m_Path) ? Outcome::Held : Outcome::Planted;
+            // A file this user may not open may be another's lock; a link
+            // or anything else is no lock at all.
+            return error == EACCES && IsRegularFile(m_Path) ? Outcome::Held : Outcome::Planted;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             ::close(fd);
