@@ -112,11 +112,6 @@ std::uint64_t Fingerprint(std::string_view bytes)
     return hash;
 }
 
-// A read lease is granted only while no descriptor has the file open for
-// writing; readers do not count. An open for writing meanwhile waits until
-// the lease is given back. The break is announced by a signal: one whose
-// default is to be ignored, for the lease is given back at once.
-
 // Only where every writer goes through this kernel does a lease know them
 // all: over a network or a user-space file system a writer elsewhere goes
 // unseen, and the lease is granted all the same.
@@ -138,8 +133,12 @@ bool LeaseSeesEveryWriter(int fd)
     }
 }
 
-// Unknown where the lease says nothing: a file of another owner (a lease is
-// granted to its owner only) or one of a file system it does not see.
+// A read lease is granted only while no descriptor has the file open for
+// writing; readers do not count. An open for writing meanwhile waits until
+// the lease is given back. The break is announced by a signal: one whose
+// default is to be ignored, for the lease is given back at once. Unknown
+// where the lease says nothing: a file of another owner (a lease is granted
+// to its owner only) or one of a file system it does not see.
 Lease TakeLease(int fd)
 {
     if (!LeaseSeesEveryWriter(fd))
@@ -259,8 +258,17 @@ void FileDataReader::MarkTaken() const
     platform::ReplaceRegularFile(ProgressPath(), text.str(), platform::Sync::System);
 }
 
+// Whether a removed file still kept holds bytes not yet taken.
+bool FileDataReader::OrphanHasUntaken() const
+{
+    const std::optional<Stamp> stamp = StampOf(m_File.Get());
+    return (stamp && stamp->size > m_Offset) || (m_Orphan && m_Orphan->OrphanHasUntaken());
+}
+
 bool FileDataReader::HasUntaken(const std::string& file, const std::string& taking, bool deleteWhenDone) const
 {
+    if (m_Orphan && m_Orphan->OrphanHasUntaken())
+        return true;
     const std::string path = deleteWhenDone && Exists(taking) ? taking : file;
     const std::optional<Stamp> stamp = StampOfPath(path);
     if (!stamp)

@@ -84,7 +84,8 @@ public:
     // (a sticky folder, a file of another user): it is read where it stands.
     bool KeptInPlace() const { return m_KeptInPlace; }
     // Whether the file as it stands now holds bytes not yet taken (a file
-    // that replaced the one read counts whole).
+    // that replaced the one read counts whole), or a removed file still
+    // read does.
     bool HasUntaken(const std::string& file, const std::string& taking, bool deleteWhenDone) const;
     // Every line taken so far of the renamed file is dealt with: a later
     // run goes on after it.
@@ -130,6 +131,7 @@ private:
     void Finish();
     void KeepAsOrphan();
     bool BeginOrphanTick();
+    bool OrphanHasUntaken() const;
 
     std::string m_Path;
     platform::FileDescriptor m_File; // the file of this tick, open from BeginTick to the next

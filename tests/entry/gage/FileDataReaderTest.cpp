@@ -691,6 +691,7 @@ TEST_F(OtherUsersFileData, AnAppendingWriterThatKeepsTheFileOpenLosesNoLine)
     EXPECT_EQ(Exists(Taking()), !twoUsers);
     writer.Do('W', "7\r\n8");
     writer.Do('W', "\r\n9\r\n");
+    EXPECT_TRUE(m_Reader.HasUntaken(File(), Taking(), true));
     // A new file made meanwhile under the name waits for none of it.
     std::ofstream(File(), std::ios::binary) << "NEW\r\n";
     const Lines more = Ticks(3);
