@@ -296,6 +296,7 @@ void FileDataReader::BeginTick(const std::string& file, const std::string& takin
     m_ReadToEnd = false;
     m_DeleteWhenDone = deleteWhenDone;
     m_Taking = taking;
+    m_Named = file;
     const std::string path = PathToRead(file, taking);
     int error = 0;
     m_File.Reset(OpenFile(path, error));
@@ -467,9 +468,10 @@ bool FileDataReader::LastLineMayBeTaken()
 // Every line of the renamed file is taken: it goes, and its kept offset
 // with it, unless a program still has it open for writing or it
 // grew meanwhile. The lease held across the check and the removal keeps any
-// other open waiting until the file is gone. Without a lease a writer that
-// kept the file open may still write to it after the removal: its
-// descriptor is kept, and what it gains is read on.
+// other open waiting until the file is gone. Without a lease it goes too
+// once a newer file waits under the name; a writer that kept it open may
+// still write to it after the removal: its descriptor is kept, and what it
+// gains is read on.
 void FileDataReader::Finish()
 {
     if (!ReadingRenamedFile() || m_Pos < m_Data.size() || !m_ReadToEnd || !m_Stamp)
@@ -477,7 +479,9 @@ void FileDataReader::Finish()
     const int fd = m_File.Get();
     const Lease lease = TakeLease(fd);
     const bool closed = lease == Lease::Taken || (lease == Lease::Unknown && m_Watch.ClosedAfterLastWrite());
-    const std::optional<Stamp> now = NoWriterSeen(lease) ? StampOf(fd) : std::nullopt;
+    // A newer file under the name waits for this one to go.
+    const bool newerWaits = lease == Lease::Unknown && Exists(m_Named);
+    const std::optional<Stamp> now = NoWriterSeen(lease) || newerWaits ? StampOf(fd) : std::nullopt;
     std::error_code error;
     const bool removed = now && now->size == m_Offset && std::filesystem::remove(m_Path, error);
     if (lease == Lease::Taken)
@@ -499,6 +503,11 @@ void FileDataReader::KeepAsOrphan()
     auto kept = std::make_unique<FileDataReader>();
     kept->m_Orphan = std::move(m_Orphan);
     m_Orphan = std::move(kept);
+    // The oldest beyond kMaxOrphans is let go: its writer long stood still.
+    FileDataReader* last = m_Orphan.get();
+    for (int depth = 1; last->m_Orphan && depth < kMaxOrphans; ++depth)
+        last = last->m_Orphan.get();
+    last->m_Orphan.reset();
     FileDataReader& orphan = *m_Orphan;
     orphan.m_File = std::move(m_File);
     orphan.m_Path = m_Path;

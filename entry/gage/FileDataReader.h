@@ -23,9 +23,11 @@
 // so that a writer opening the file by its name meanwhile makes a new
 // FILEDATA.TXT. A writer that kept the file open goes on writing into the
 // renamed file: its lines are taken as it grows, and the file is deleted
-// only once all its lines are taken and no program may write it any more.
-// Where that was not known from a lease, the removed file's descriptor is
-// kept and what a writer still adds to it is taken, until it is seen closed.
+// only once all its lines are taken and no program may write it any more,
+// or, where no lease tells, once a newer FILEDATA.TXT waits. Where that no
+// program may write it was not known from a lease, the removed file's
+// descriptor is kept and what a writer still adds to it is taken, until it
+// is seen closed or stands still for kIdleTicks (kMaxOrphans at most).
 // A renamed file left by an earlier run is finished first, from the offset
 // last marked taken (kept in a file beside it, with a fingerprint of the
 // bytes before it), so that no line of it is taken twice; a mark of bytes
@@ -60,6 +62,8 @@ public:
     // Ticks a file must stand still, where nothing tells whether a program
     // has it open for writing, before its writer is taken to be done with it.
     static constexpr int kIdleTicks = 300;
+    // Removed files still read, at most.
+    static constexpr int kMaxOrphans = 8;
     // Bytes before the point reached that are kept to tell a file rewritten
     // in place from one that grew.
     static constexpr std::size_t kTailBytes = 256;
@@ -157,6 +161,7 @@ private:
     std::unique_ptr<FileDataReader> m_Orphan;
 
     // This tick.
+    std::string m_Named; // FILEDATA.TXT
     std::string m_Taking;
     std::string m_Data; // at most kPieceBytes after m_Offset
     std::size_t m_Pos = 0;

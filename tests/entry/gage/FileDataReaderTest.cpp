@@ -781,3 +781,23 @@ TEST_F(OtherUsersFileData, AFileTheStationMayNotReadIsToldAsUnreadable)
     EXPECT_TRUE(m_Reader.Unreadable());
     EXPECT_TRUE(Exists(File()));
 }
+
+// A writer that opens the file, writes one reading and closes it, again
+// and again, faster than the station looks: each reading comes within a
+// tick or two, in order, though no close was seen by the station.
+TEST_F(OtherUsersFileData, AWriterOpeningTheFileForEachReadingIsNotHeldBack)
+{
+    Lines taken, written;
+    for (int reading = 1; reading <= 3 * gage::FileDataReader::kMaxOrphans; ++reading) {
+        written.push_back(std::to_string(reading));
+        const pid_t writer = testing_support::RunAs(testing_support::kWriterUser, 022, [&] {
+            const int fd = ::open(File().c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            const std::string line = written.back() + "\r\n";
+            ::_exit(fd >= 0 && ::write(fd, line.data(), line.size()) == ssize_t(line.size()) ? 0 : 1);
+        });
+        ASSERT_EQ(testing_support::WaitForChild(writer), 0);
+        const Lines more = Ticks(2);
+        taken.insert(taken.end(), more.begin(), more.end());
+        ASSERT_EQ(taken, written);
+    }
+}
