@@ -234,10 +234,10 @@ void TellOthersMayWrite(const QStringList& paths)
         struct stat st {};
         const bool sticky = ::stat(resolved.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX);
         const QString app = kAppName;
-        platform::SetStatusText("Warning. Other users may write '" + shared + "'. "
-                                + (sticky ? "They can make there the files " + app + " has not made yet."
-                                          : "They can replace the files " + app + " keeps in the working folder.")
-                                + " Use a working folder of your own.");
+        platform::SetStatusText(sticky ? "Warning. Other users may make files in '" + shared + "' before " + app
+                                             + " does."
+                                       : "Warning. Other users may replace the files " + app + " keeps in '"
+                                             + shared + "'.");
         return;
     }
 }

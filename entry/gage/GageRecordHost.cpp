@@ -139,8 +139,7 @@ void GageRecordHost::TellNoFile()
     if (!m_FileData.KeptInPlace())
         m_KeptInPlaceTold = false;
     else if (!std::exchange(m_KeptInPlaceTold, true))
-        platform::SetStatusText("FILEDATA.TXT may not be renamed or deleted in this folder: it is read where it "
-                                "stands, and no line of it is taken twice.");
+        platform::SetStatusText("FILEDATA.TXT may not be renamed or deleted here: it is read where it stands.");
     if (m_FileData.NoFile().empty()) {
         m_NoFileTold = false;
         return;
@@ -150,7 +149,7 @@ void GageRecordHost::TellNoFile()
     const QString name = FromUtf8(m_FileData.NoFile());
     platform::SetStatusText(
         m_FileData.Unreadable()
-            ? name + " may not be read by this user: no line of the gage file is taken until it may."
+            ? name + " may not be read by this user: its lines wait until it may."
             : name + " is not a regular file: no line of the gage file is taken until it is removed.");
 }
 

@@ -296,7 +296,7 @@ TEST_F(GageRecordHandling, AGageFileThisUserMayNotReadIsToldOnceAsUnreadable)
             m_Manager.CommProcess(7, {});
     }
     EXPECT_EQ(m_App.m_StatusTexts,
-              QStringList{"FILEDATA.TXT may not be read by this user: no line of the gage file is taken until it may."});
+              QStringList{"FILEDATA.TXT may not be read by this user: its lines wait until it may."});
     EXPECT_TRUE(m_Delivery.m_Values.isEmpty());
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
     m_Manager.CommProcess(7, {});

@@ -949,10 +949,8 @@ TEST_F(StartupTest, AGlobalDatabaseHardLinkedToAnotherFileLeavesItsModeAlone)
 // tells what others can still do there.
 TEST_F(StartupTest, AWorkingFolderOthersMayWriteIsToldOnceInTheStatusBar)
 {
-    const QString warning = "Warning. Other users may write '%1'. They can replace the files Quorin keeps in the "
-                            "working folder. Use a working folder of your own.";
-    const QString stickyWarning = "Warning. Other users may write '%1'. They can make there the files Quorin has "
-                                  "not made yet. Use a working folder of your own.";
+    const QString warning = "Warning. Other users may replace the files Quorin keeps in '%1'.";
+    const QString stickyWarning = "Warning. Other users may make files in '%1' before Quorin does.";
     struct Case {
         QString path;
         QFile::Permissions open;
