@@ -8,6 +8,8 @@
 #include <QSet>
 
 #include <cerrno>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -16,8 +18,6 @@ namespace {
 constexpr int kWaitMs = 500;
 // Pause between tries: a busy neighbour holds the lock for milliseconds.
 constexpr int kRetryMs = 5;
-// A lock file older than this was left by a station that died holding it.
-constexpr int kStaleMs = 15000;
 
 QString LockPathOf(const QString& path)
 {
@@ -31,6 +31,13 @@ QSet<QString>& HeldHere()
 {
     static QSet<QString> held;
     return held;
+}
+
+// Boxes waiting for the last lock held here to go.
+std::vector<std::function<void()>>& Deferred()
+{
+    static std::vector<std::function<void()>> tells;
+    return tells;
 }
 
 // A neighbour waiting for a lock tries every kRetryMs; a process that
@@ -73,7 +80,7 @@ void GiveNeighboursATurn(const QString& lockPath, platform::Clock& clock)
 } // namespace
 
 SharedFileLock::SharedFileLock(const QString& path)
-    : m_lockPath(LockPathOf(path)), m_lock(m_lockPath.toStdString(), kStaleMs)
+    : m_lockPath(LockPathOf(path)), m_lock(m_lockPath.toStdString())
 {
     if (HeldHere().contains(m_lockPath)) {
         m_nested = true;
@@ -106,4 +113,21 @@ SharedFileLock::~SharedFileLock()
     m_lock.Unlock();
     Releases()[m_lockPath].at = platform::Clock::Instance().TickMs();
     HeldHere().remove(m_lockPath);
+    if (!HeldHere().isEmpty())
+        return;
+    for (std::vector<std::function<void()>> tells = std::exchange(Deferred(), {}); const auto& tell : tells)
+        tell();
+}
+
+bool SharedFileLock::HeldFor(const QString& path)
+{
+    return HeldHere().contains(LockPathOf(path));
+}
+
+void SharedFileLock::TellWhenFree(std::function<void()> tell)
+{
+    if (HeldHere().isEmpty())
+        tell();
+    else
+        Deferred().push_back(std::move(tell));
 }

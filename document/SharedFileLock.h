@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class SharedFileLock {
 public:
     // Takes the lock of path, the file "<path>.lock" beside it. A station
@@ -21,6 +23,13 @@ public:
     SharedFileLock& operator=(const SharedFileLock&) = delete;
 
     bool IsLocked() const { return m_locked || m_nested; }
+
+    // Whether this process holds the lock of `path`: the file is shared
+    // between stations.
+    static bool HeldFor(const QString& path);
+    // Runs `tell` (a box) once this process holds no lock, so that no
+    // station waits on a box left open here; at once when none is held.
+    static void TellWhenFree(std::function<void()> tell);
 
 private:
     QString m_lockPath;

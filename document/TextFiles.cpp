@@ -1,5 +1,6 @@
 #include "document/TextFiles.h"
 
+#include "document/SharedFileLock.h"
 #include "platform/os/FileCause.h"
 #include "platform/os/PathResolver.h"
 #include "platform/os/RegularFile.h"
@@ -83,10 +84,12 @@ QString OpenFailureText(const QString& path, const FileFailure& failure, bool wr
 
 void ReportOpenFailure(const QString& path, const FileFailure& failure, bool writing)
 {
-    platform::MessageBox(OpenFailureText(path, failure, writing),
-                         writing ? QStringLiteral("General Purpose File Write Info")
-                                 : QStringLiteral("General Purpose File Read Info"),
-                         platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    SharedFileLock::TellWhenFree([text = OpenFailureText(path, failure, writing), writing] {
+        platform::MessageBox(text,
+                             writing ? QStringLiteral("General Purpose File Write Info")
+                                     : QStringLiteral("General Purpose File Read Info"),
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    });
 }
 
 // Lines ended by a lone LF (files made on this platform) count as CR LF lines.
@@ -192,7 +195,9 @@ QByteArray Record(qint64& position, const QString& line)
 bool WriteWhole(const QString& path, const QString& resolved, const QByteArray& bytes)
 {
     int error = 0;
-    if (ReplaceFileContent(resolved, bytes, &error) == FileReplacement::Replaced)
+    const platform::Sharing sharing =
+        SharedFileLock::HeldFor(path) ? platform::Sharing::Group : platform::Sharing::Private;
+    if (ReplaceFileContent(resolved, bytes, &error, sharing) == FileReplacement::Replaced)
         return true;
     ReportOpenFailure(path, FileFailureOf(error, resolved), true);
     return false;
@@ -297,9 +302,11 @@ bool IsUtf8Text(const QByteArray& bytes)
     return !utf8.hasError();
 }
 
-FileReplacement ReplaceFileContent(const QString& resolved, const QByteArray& bytes, int* pError)
+FileReplacement ReplaceFileContent(const QString& resolved, const QByteArray& bytes, int* pError,
+                                   platform::Sharing sharing)
 {
-    const platform::FileReplaceResult result = platform::ReplaceRegularFile(resolved.toStdString(), bytes.toStdString());
+    const platform::FileReplaceResult result =
+        platform::ReplaceRegularFile(resolved.toStdString(), bytes.toStdString(), platform::Sync::Disk, sharing);
     if (pError)
         *pError = result.error;
     switch (result.stage) {

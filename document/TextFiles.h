@@ -79,9 +79,12 @@ enum class FileReplacement { Replaced, NotOpened, NotWritten };
 // once all of it is written, so that a reader sees the old or the new
 // content and a failed write (a full disk) leaves the old content whole.
 // Where the folder takes no new file, nothing is written (the file is never
-// written in place). A link or anything but a regular file under the name is
-// refused. Reports nothing; *pError gets the system's error of a failure.
-FileReplacement ReplaceFileContent(const QString& resolved, const QByteArray& bytes, int* pError = nullptr);
+// written in place), but for a file shared between stations (written under
+// its lock), written as platform::Sharing::Group says. A link or anything
+// but a regular file under the name is refused. Reports nothing; *pError
+// gets the system's error of a failure.
+FileReplacement ReplaceFileContent(const QString& resolved, const QByteArray& bytes, int* pError = nullptr,
+                                   platform::Sharing sharing = platform::Sharing::Private);
 
 // The reader's box text for a file that could not be read with `cause`.
 QString ReadFailureText(const QString& path, int cause);

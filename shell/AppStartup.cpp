@@ -34,6 +34,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
+#include <QSettings>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -213,6 +214,36 @@ void CQuorinApp::ConnectPartFileDialog(CInitFrame* frame)
     SetPartFileDialogServices(services);
 }
 
+namespace {
+
+// Another user who may write the working folder or the global database can
+// replace what the program keeps there (in a sticky folder: make the files
+// it has not made yet). Said in the status bar, so that an unattended start
+// goes on, and once per folder of this user, remembered in the settings.
+void TellOthersMayWrite(const QStringList& paths)
+{
+    for (const QString& shared : paths) {
+        const std::string resolved = platform::ResolvePath(shared.toStdString());
+        if (!platform::OthersMayWrite(resolved))
+            continue;
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Quorin", "Quorin");
+        const QString key = "Told Others May Write/" + QString::fromLatin1(shared.toUtf8().toHex());
+        if (settings.value(key).toBool())
+            return;
+        settings.setValue(key, true);
+        struct stat st {};
+        const bool sticky = ::stat(resolved.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX);
+        const QString app = kAppName;
+        platform::SetStatusText(sticky ? "Warning. Other users may make files in '" + shared + "' before " + app
+                                             + " does."
+                                       : "Warning. Other users may replace the files " + app + " keeps in '"
+                                             + shared + "'.");
+        return;
+    }
+}
+
+} // namespace
+
 // GLOBAL$$.QDZ, then SCOPETAB.TXT, then the passwords; any failure ends the program.
 bool CQuorinApp::ReadGlobalDatabase(CQuorinDoc& doc)
 {
@@ -221,16 +252,7 @@ bool CQuorinApp::ReadGlobalDatabase(CQuorinDoc& doc)
         globaldb::ReportSystemFileError("GLOBAL$$.QDZ");
         return false;
     }
-    // Another user who may write the folder or the file can replace what
-    // the program keeps there: told once, the start goes on.
-    for (const QString& shared : {m_WorkingFolder, global}) {
-        if (platform::OthersMayWrite(platform::ResolvePath(shared.toStdString()))) {
-            MessageBox("Warning. Other users may write '" + shared + "'.\n\nThey can replace the files "
-                           + kAppName + " keeps in the working folder. Use a working folder of your own.",
-                       kAppName, MB_ICONEXCLAMATION);
-            break;
-        }
-    }
+    TellOthersMayWrite({m_WorkingFolder, global});
     // Read-only is the file's own mark (no write permission for its owner),
     // whoever runs the program.
     if (!(QFile::permissions(global) & QFile::WriteOwner)) {

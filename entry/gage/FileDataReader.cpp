@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <sstream>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <utility>
 
@@ -52,6 +54,12 @@ int OpenFile(const std::string& path, int& error)
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool IsRegularFile(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::regular;
+}
 
 bool Exists(const std::string& path)
 {
@@ -104,14 +112,37 @@ std::uint64_t Fingerprint(std::string_view bytes)
     return hash;
 }
 
+// Only where every writer goes through this kernel does a lease know them
+// all: over a network or a user-space file system a writer elsewhere goes
+// unseen, and the lease is granted all the same.
+bool LeaseSeesEveryWriter(int fd)
+{
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // A read lease is granted only while no descriptor has the file open for
 // writing; readers do not count. An open for writing meanwhile waits until
 // the lease is given back. The break is announced by a signal: one whose
-// default is to be ignored, for the lease is given back at once.
-enum class Lease { Taken, Refused, Unknown };
-
+// default is to be ignored, for the lease is given back at once. Unknown
+// where the lease says nothing: a file of another owner (a lease is granted
+// to its owner only) or one of a file system it does not see.
 Lease TakeLease(int fd)
 {
+    if (!LeaseSeesEveryWriter(fd))
+        return Lease::Unknown;
     ::fcntl(fd, F_SETSIG, SIGURG);
     if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0)
         return Lease::Taken;
@@ -163,8 +194,9 @@ std::string FileDataReader::ProgressPath() const
 
 // Deleting when done, the renamed file is read while there is one (or
 // anything under its name); else FILEDATA.TXT is renamed when it ends with a
-// line end or was taken whole, or read where it is. A kept offset belongs to
-// the renamed file before it.
+// line end or was taken whole, or read where it is. A file the folder keeps
+// from being renamed (a sticky folder, a file of another user) stays where
+// it is: it is read there, its progress kept in the mark.
 std::string FileDataReader::PathToRead(const std::string& file, const std::string& taking)
 {
     if (!m_DeleteWhenDone)
@@ -174,16 +206,21 @@ std::string FileDataReader::PathToRead(const std::string& file, const std::strin
     int error = 0;
     const platform::FileDescriptor current(OpenFile(file, error));
     const std::optional<Stamp> now = StampOf(current.Get());
-    if (!now)
+    if (!now) {
+        m_KeptInPlace = false;
         return file;
+    }
     const bool takenWhole = now->size > 0 && m_Path == file && m_Stamp && m_Stamp->SameFile(*now)
                             && now->size == m_Offset;
     if (!takenWhole && !EndsWithLineEnd(current.Get()))
         return file;
-    std::error_code failed;
-    std::filesystem::remove(ProgressPath(), failed);
-    std::filesystem::rename(file, taking, failed);
-    return failed ? file : taking;
+    if (::rename(file.c_str(), taking.c_str()) == 0) {
+        m_KeptInPlace = false;
+        return taking;
+    }
+    if (errno == EPERM || errno == EACCES)
+        m_KeptInPlace = true;
+    return file;
 }
 
 // A renamed file met for the first time goes on from the offset an earlier
@@ -209,7 +246,7 @@ void FileDataReader::ResumeMarked(const Stamp& now)
 
 void FileDataReader::MarkTaken() const
 {
-    if (!ReadingRenamedFile() || !m_Stamp)
+    if (!m_DeleteWhenDone || !m_Stamp)
         return;
     // Replaced whole, so that a kill leaves the old offset or the new one,
     // never a piece. Not waited onto the disk: the mark follows the row of
@@ -221,8 +258,17 @@ void FileDataReader::MarkTaken() const
     platform::ReplaceRegularFile(ProgressPath(), text.str(), platform::Sync::System);
 }
 
+// Whether a removed file still kept holds bytes not yet taken.
+bool FileDataReader::OrphanHasUntaken() const
+{
+    const std::optional<Stamp> stamp = StampOf(m_File.Get());
+    return (stamp && stamp->size > m_Offset) || (m_Orphan && m_Orphan->OrphanHasUntaken());
+}
+
 bool FileDataReader::HasUntaken(const std::string& file, const std::string& taking, bool deleteWhenDone) const
 {
+    if (m_Orphan && m_Orphan->OrphanHasUntaken())
+        return true;
     const std::string path = deleteWhenDone && Exists(taking) ? taking : file;
     const std::optional<Stamp> stamp = StampOfPath(path);
     if (!stamp)
@@ -242,16 +288,20 @@ bool FileDataReader::RewrittenInPlace() const
 
 void FileDataReader::BeginTick(const std::string& file, const std::string& taking, bool deleteWhenDone)
 {
+    if (m_Orphan && m_Orphan->BeginOrphanTick())
+        m_Orphan.reset();
     m_File.Reset();
     m_Data.clear();
     m_Pos = 0;
     m_ReadToEnd = false;
     m_DeleteWhenDone = deleteWhenDone;
     m_Taking = taking;
+    m_Named = file;
     const std::string path = PathToRead(file, taking);
     int error = 0;
     m_File.Reset(OpenFile(path, error));
     m_NoFile = m_File.Get() < 0 && error != ENOENT ? std::filesystem::path(path).filename().string() : std::string();
+    m_Unreadable = !m_NoFile.empty() && error == EACCES && IsRegularFile(path);
     const std::optional<Stamp> stamp = StampOf(m_File.Get());
     // The file just renamed keeps what was taken of it.
     if (path != m_Path && !(stamp && m_Stamp && m_Stamp->SameFile(*stamp)))
@@ -266,8 +316,10 @@ void FileDataReader::BeginTick(const std::string& file, const std::string& takin
     if (m_Stamp && (!sameFile || rewritten))
         Reset();
     // A mark made before a rewrite counts bytes that are gone.
-    if (!m_Stamp && ReadingRenamedFile() && !rewritten)
+    if (!m_Stamp && m_DeleteWhenDone && !rewritten)
         ResumeMarked(*stamp);
+    if (!m_Stamp || !m_Stamp->SameFile(*stamp))
+        m_Watch.Follow(m_File.Get());
     m_StillTicks = m_Stamp == stamp ? m_StillTicks + 1 : 0;
     m_Stamp = stamp;
     ReadPiece();
@@ -387,35 +439,49 @@ bool FileDataReader::PassOver()
     return false;
 }
 
-// A program has the file open for writing: it may go on writing to it.
-bool FileDataReader::HeldByAnother() const
+// Where no lease can say, a writer may still write unless one was seen to
+// close the file after its last write, or the file stood still so long that
+// no gage program is taken to be within a line.
+bool FileDataReader::NoWriterSeen(Lease lease)
+{
+    if (lease != Lease::Unknown)
+        return lease == Lease::Taken;
+    return m_Watch.ClosedAfterLastWrite() || m_StillTicks >= kIdleTicks;
+}
+
+// No program has the file open for writing: it cannot grow.
+bool FileDataReader::CannotGrow()
 {
     const Lease lease = TakeLease(m_File.Get());
     if (lease == Lease::Taken)
         GiveBackLease(m_File.Get());
-    return lease == Lease::Refused;
+    return NoWriterSeen(lease);
 }
 
 // A last line without its end is whole once the file stood still and no
 // program that could go on writing it has it open for writing.
-bool FileDataReader::LastLineMayBeTaken() const
+bool FileDataReader::LastLineMayBeTaken()
 {
-    return m_ReadToEnd && m_StillTicks >= kStillTicks && !HeldByAnother();
+    return m_ReadToEnd && m_StillTicks >= kStillTicks && CannotGrow();
 }
 
 // Every line of the renamed file is taken: it goes, and its kept offset
 // with it, unless a program still has it open for writing or it
 // grew meanwhile. The lease held across the check and the removal keeps any
-// other open waiting until the file is gone.
+// other open waiting until the file is gone. Without a lease it goes too
+// once a newer file waits under the name; a writer that kept it open may
+// still write to it after the removal: its descriptor is kept, and what it
+// gains is read on.
 void FileDataReader::Finish()
 {
     if (!ReadingRenamedFile() || m_Pos < m_Data.size() || !m_ReadToEnd || !m_Stamp)
         return;
     const int fd = m_File.Get();
     const Lease lease = TakeLease(fd);
-    if (lease == Lease::Refused)
-        return;
-    const std::optional<Stamp> now = StampOf(fd);
+    const bool closed = lease == Lease::Taken || (lease == Lease::Unknown && m_Watch.ClosedAfterLastWrite());
+    // A newer file under the name waits for this one to go.
+    const bool newerWaits = lease == Lease::Unknown && Exists(m_Named);
+    const std::optional<Stamp> now = NoWriterSeen(lease) || newerWaits ? StampOf(fd) : std::nullopt;
     std::error_code error;
     const bool removed = now && now->size == m_Offset && std::filesystem::remove(m_Path, error);
     if (lease == Lease::Taken)
@@ -423,12 +489,57 @@ void FileDataReader::Finish()
     if (!removed)
         return;
     std::filesystem::remove(ProgressPath(), error);
+    if (!closed)
+        KeepAsOrphan();
     m_File.Reset();
     Reset();
 }
 
+// The removed file goes on being read through its descriptor, from where
+// this reader stands, until a writer is seen to close it or it stands still
+// for kIdleTicks once more. Files removed before it are read first.
+void FileDataReader::KeepAsOrphan()
+{
+    auto kept = std::make_unique<FileDataReader>();
+    kept->m_Orphan = std::move(m_Orphan);
+    m_Orphan = std::move(kept);
+    // The oldest beyond kMaxOrphans is let go: its writer long stood still.
+    FileDataReader* last = m_Orphan.get();
+    for (int depth = 1; last->m_Orphan && depth < kMaxOrphans; ++depth)
+        last = last->m_Orphan.get();
+    last->m_Orphan.reset();
+    FileDataReader& orphan = *m_Orphan;
+    orphan.m_File = std::move(m_File);
+    orphan.m_Path = m_Path;
+    orphan.m_Offset = m_Offset;
+    orphan.m_Stamp = m_Stamp;
+    orphan.m_Tail = m_Tail;
+    orphan.m_Encoding = m_Encoding;
+    orphan.m_AfterCr = m_AfterCr;
+    orphan.m_PassingOver = m_PassingOver;
+    orphan.m_Watch.Follow(orphan.m_File.Get());
+}
+
+// A tick of a removed file: true once it is read to its end and nothing
+// more is awaited from its writer.
+bool FileDataReader::BeginOrphanTick()
+{
+    if (m_Orphan && m_Orphan->BeginOrphanTick())
+        m_Orphan.reset();
+    const std::optional<Stamp> stamp = StampOf(m_File.Get());
+    if (!stamp)
+        return !m_Orphan;
+    m_StillTicks = m_Stamp == stamp ? m_StillTicks + 1 : 0;
+    m_Stamp = stamp;
+    ReadPiece();
+    return !m_Orphan && m_Data.empty() && !m_PassingOver && NoWriterSeen(Lease::Unknown);
+}
+
 std::optional<std::string> FileDataReader::NextLine()
 {
+    if (m_Orphan)
+        if (std::optional<std::string> line = m_Orphan->NextLine())
+            return line;
     while (m_Stamp) {
         if (m_PassingOver && !PassOver())
             break;

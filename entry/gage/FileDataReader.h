@@ -5,9 +5,12 @@
 // follows it per tick. A line ends at CR LF, LF or CR alone; a CR is an end
 // at once, and an LF that comes right after it, in this tick or a later one,
 // is its second half. A last line without its end is taken once the file
-// has stood still for kStillTicks ticks (and, for the renamed file, once no
-// program holds it open for writing), so that a writer's pieces of one line written
-// between ticks stay one line. A line that does not end within kPieceBytes
+// has stood still for kStillTicks ticks and no program may write it any
+// more, so that a writer's pieces of one line written between ticks stay
+// one line. That no program may write it is known from a read lease where
+// one is granted and sees every writer (the file's owner, on a local file
+// system); elsewhere from a writer seen to close the file after its last
+// write, or from the file standing still for kIdleTicks. A line that does not end within kPieceBytes
 // is no gage record: it is passed over up to its end in one step. A file
 // that begins with a UTF-16 byte-order mark is read as the text it holds.
 //
@@ -20,26 +23,35 @@
 // so that a writer opening the file by its name meanwhile makes a new
 // FILEDATA.TXT. A writer that kept the file open goes on writing into the
 // renamed file: its lines are taken as it grows, and the file is deleted
-// only once all its lines are taken and no program holds it open for
-// writing any more.
+// only once all its lines are taken and no program may write it any more,
+// or, where no lease tells, once a newer FILEDATA.TXT waits. Where that no
+// program may write it was not known from a lease, the removed file's
+// descriptor is kept and what a writer still adds to it is taken, until it
+// is seen closed or stands still for kIdleTicks (kMaxOrphans at most).
 // A renamed file left by an earlier run is finished first, from the offset
 // last marked taken (kept in a file beside it, with a fingerprint of the
 // bytes before it), so that no line of it is taken twice; a mark of bytes
 // that were since rewritten counts for nothing. The file is renamed only
 // while it ends with a line end or was taken whole, so that a line being
-// written is not cut in two.
+// written is not cut in two. A file the folder refuses to let go (a sticky
+// folder) is read where it stands, and marked as the renamed one is.
 //
 // Every file is opened without waiting (a FIFO put under the name holds
 // nothing up) and never through a link, and its type is checked on what was
 // opened. No Qt.
 #include "platform/os/RegularFile.h"
+#include "platform/os/WriterWatch.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace gage {
+
+// What a read lease on a file tells of its writers.
+enum class Lease { Taken, Refused, Unknown };
 
 class FileDataReader {
 public:
@@ -47,6 +59,11 @@ public:
     static constexpr std::size_t kPieceBytes = 15000;
     // Ticks a file must stand still before its unended last line is taken.
     static constexpr int kStillTicks = 2;
+    // Ticks a file must stand still, where nothing tells whether a program
+    // has it open for writing, before its writer is taken to be done with it.
+    static constexpr int kIdleTicks = 300;
+    // Removed files still read, at most.
+    static constexpr int kMaxOrphans = 8;
     // Bytes before the point reached that are kept to tell a file rewritten
     // in place from one that grew.
     static constexpr std::size_t kTailBytes = 256;
@@ -65,8 +82,14 @@ public:
     // regular file (a FIFO, a folder, a link): nothing is read until it is
     // gone. Empty otherwise.
     const std::string& NoFile() const { return m_NoFile; }
+    // Whether NoFile() is a regular file this user may not read.
+    bool Unreadable() const { return m_Unreadable; }
+    // Deleting when done, FILEDATA.TXT may be neither renamed nor deleted
+    // (a sticky folder, a file of another user): it is read where it stands.
+    bool KeptInPlace() const { return m_KeptInPlace; }
     // Whether the file as it stands now holds bytes not yet taken (a file
-    // that replaced the one read counts whole).
+    // that replaced the one read counts whole), or a removed file still
+    // read does.
     bool HasUntaken(const std::string& file, const std::string& taking, bool deleteWhenDone) const;
     // Every line taken so far of the renamed file is dealt with: a later
     // run goes on after it.
@@ -106,9 +129,13 @@ private:
     char32_t UnitAt(std::string_view data, std::size_t at) const;
     std::string Decoded(std::string_view bytes) const;
     bool ReadingRenamedFile() const { return m_DeleteWhenDone && m_Path == m_Taking; }
-    bool HeldByAnother() const;
-    bool LastLineMayBeTaken() const;
+    bool NoWriterSeen(Lease lease);
+    bool CannotGrow();
+    bool LastLineMayBeTaken();
     void Finish();
+    void KeepAsOrphan();
+    bool BeginOrphanTick();
+    bool OrphanHasUntaken() const;
 
     std::string m_Path;
     platform::FileDescriptor m_File; // the file of this tick, open from BeginTick to the next
@@ -126,8 +153,15 @@ private:
     // Within a line too long to be a record, until its end.
     bool m_PassingOver = false;
     std::string m_NoFile;
+    bool m_Unreadable = false;
+    bool m_KeptInPlace = false;
+    // Tells a writer's close of the file being read.
+    platform::WriterWatch m_Watch;
+    // The renamed file, removed while a writer may still have it open.
+    std::unique_ptr<FileDataReader> m_Orphan;
 
     // This tick.
+    std::string m_Named; // FILEDATA.TXT
     std::string m_Taking;
     std::string m_Data; // at most kPieceBytes after m_Offset
     std::size_t m_Pos = 0;

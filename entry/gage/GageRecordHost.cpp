@@ -136,14 +136,21 @@ void GageRecordHost::TellWaiting()
 
 void GageRecordHost::TellNoFile()
 {
+    if (!m_FileData.KeptInPlace())
+        m_KeptInPlaceTold = false;
+    else if (!std::exchange(m_KeptInPlaceTold, true))
+        platform::SetStatusText("FILEDATA.TXT may not be renamed or deleted here: it is read where it stands.");
     if (m_FileData.NoFile().empty()) {
         m_NoFileTold = false;
         return;
     }
     if (std::exchange(m_NoFileTold, true))
         return;
-    platform::SetStatusText(FromUtf8(m_FileData.NoFile())
-                            + " is not a regular file: no line of the gage file is taken until it is removed.");
+    const QString name = FromUtf8(m_FileData.NoFile());
+    platform::SetStatusText(
+        m_FileData.Unreadable()
+            ? name + " may not be read by this user: its lines wait until it may."
+            : name + " is not a regular file: no line of the gage file is taken until it is removed.");
 }
 
 gage::Text GageRecordHost::NextFileDataLine()

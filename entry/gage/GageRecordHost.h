@@ -52,7 +52,8 @@ private:
     bool m_PassedOverShown = false;
     // The status bar said that lines wait for a form in New mode, or that
     // the gage file's name holds no regular file; each is said once until
-    // it changes.
+    // it changes; so is that FILEDATA.TXT is read where it stands.
     bool m_WaitingTold = false;
     bool m_NoFileTold = false;
+    bool m_KeptInPlaceTold = false;
 };

@@ -166,10 +166,16 @@ void Database::Open(const std::string& path)
             throw DbException(JetError::kCannotOpenFile, "The database engine cannot open the file '" + path
                                                              + "': its journal '" + companion + "' is " + kind + ".");
     }
-    if (!JournalOfAWriter(path + "-journal"))
-        throw DbException(JetError::kCannotOpenFile, "The database engine cannot open the file '" + path
-                                                         + "': its journal '" + path
-                                                         + "-journal' was left by a user who may not change it.");
+    // The journal may be all that makes the file whole again: the words
+    // keep anyone from deleting it to get the file open.
+    if (const std::string journal = path + "-journal"; !JournalOfAWriter(journal)) {
+        const std::string owner = JournalOwner(journal);
+        throw DbException(JetError::kCannotOpenFile,
+                          "The database engine cannot open the file '" + path + "': its journal '" + journal
+                              + "' was left by the user " + owner + ", who may not change it. Do not delete the "
+                              "journal: if " + owner + " changed the file, it is whole only with it. Ask the "
+                              "administrator to let " + owner + " change the file, then open it again.");
+    }
     // The engine takes an empty file for an empty database; it is none.
     if (empty) throw DbException(JetError::kUnrecognizedFormat, "Unrecognized database format '" + path + "'.");
     // A file without room beside it for its journal could take no change.

@@ -5,10 +5,12 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -73,9 +75,36 @@ bool InGroup(uid_t uid, gid_t gid, gid_t group)
     return std::find(groups, groups + count, group) != groups + count;
 }
 
+// Whether the database's access list gives the user `uid` (of primary
+// group `gid`) the right to write it: an entry of that user, or of a group
+// of that user, within the list's mask.
+bool AccessListLetsWrite(const std::string& database, uid_t uid, gid_t gid)
+{
+    // The list's stored form: a version, then tag, rights and id of each
+    // entry, each field little-endian.
+    constexpr std::uint16_t kUser = 0x02, kGroup = 0x08, kMask = 0x10, kWrite = 2;
+    unsigned char value[4 + 8 * 64];
+    const ssize_t size = ::getxattr(database.c_str(), "system.posix_acl_access", value, sizeof value);
+    if (size < 4)
+        return false;
+    const auto read16 = [&](ssize_t at) { return std::uint16_t(value[at] | value[at + 1] << 8); };
+    const auto read32 = [&](ssize_t at) { return std::uint32_t(read16(at) | std::uint32_t(read16(at + 2)) << 16); };
+    bool granted = false, masked = false;
+    for (ssize_t at = 4; at + 8 <= size; at += 8) {
+        const std::uint16_t tag = read16(at), perm = read16(at + 2);
+        const std::uint32_t id = read32(at + 4);
+        if (tag == kMask)
+            masked = !(perm & kWrite);
+        else if ((perm & kWrite) && ((tag == kUser && id == uid) || (tag == kGroup && InGroup(uid, gid, gid_t(id)))))
+            granted = true;
+    }
+    return granted && !masked;
+}
+
 // A journal rolled back writes its pages into the database: one is played
 // only when its owner could have written the database itself (this user,
-// the database's owner, or a user its group or everyone may write it as).
+// the database's owner, or a user its group, its access list or everyone
+// may write it as).
 // A journal another user planted in a shared folder would otherwise change
 // a database that user may only read.
 bool MadeByAWriter(const char* path, const struct stat& journal)
@@ -91,7 +120,8 @@ bool MadeByAWriter(const char* path, const struct stat& journal)
     if (::lstat(std::string(database).c_str(), &st) != 0)
         return false;
     return journal.st_uid == st.st_uid || (st.st_mode & S_IWOTH)
-        || ((st.st_mode & S_IWGRP) && InGroup(journal.st_uid, journal.st_gid, st.st_gid));
+        || ((st.st_mode & S_IWGRP) && InGroup(journal.st_uid, journal.st_gid, st.st_gid))
+        || AccessListLetsWrite(std::string(database), journal.st_uid, journal.st_gid);
 }
 
 // Every open of the engine's own layer: it never waits on a FIFO or a
@@ -192,6 +222,19 @@ bool JournalOfAWriter(const std::string& journal)
 {
     struct stat st {};
     return ::lstat(journal.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || MadeByAWriter(journal.c_str(), st);
+}
+
+std::string JournalOwner(const std::string& journal)
+{
+    struct stat st {};
+    if (::lstat(journal.c_str(), &st) != 0)
+        return {};
+    char buffer[4096];
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(st.st_uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return found->pw_name;
+    return std::to_string(st.st_uid);
 }
 
 const char* GuardedVfsName()

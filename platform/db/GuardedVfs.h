@@ -16,6 +16,9 @@ namespace platform::db {
 // left by a user who could have written its database: only such a journal
 // is ever played back. True when no regular file stands there.
 bool JournalOfAWriter(const std::string& journal);
+// The name of the user who owns the journal at `journal` (the user's number
+// where the system names none).
+std::string JournalOwner(const std::string& journal);
 
 // The layer's name for sqlite3_open_v2. Registers it, as the default too,
 // on the first call.

@@ -15,11 +15,10 @@ namespace {
 
 const QString kBuildSuffix = QStringLiteral(".QDZ");
 
-// The lock of a build: held by its builder, stale once the builder is gone
-// from this machine. A builder on another machine is never taken for gone.
+// The lock of a build: held by its builder while it lives.
 std::unique_ptr<LockFile> BuildLock(const QString& buildPath)
 {
-    return std::make_unique<LockFile>((buildPath + ".lock").toStdString(), 0);
+    return std::make_unique<LockFile>((buildPath + ".lock").toStdString());
 }
 
 bool Take(LockFile& lock)

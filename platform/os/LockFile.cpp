@@ -3,17 +3,12 @@
 #include "platform/os/RegularFile.h"
 
 #include <cerrno>
-#include <csignal>
-#include <ctime>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 namespace {
-
-// The longest lock file read: three short lines and what Qt adds after them.
-constexpr std::size_t kMaxLockBytes = 1024;
 
 std::string HostName()
 {
@@ -27,86 +22,90 @@ std::string Content()
     return std::to_string(::getpid()) + "\n" + program_invocation_short_name + "\n" + HostName() + "\n";
 }
 
-// Whether the holder a lock file names is a process of this host that ended.
-bool HolderGone(const std::string& content)
+bool IsRegularFile(const std::string& path)
 {
-    const std::size_t first = content.find('\n');
-    const std::size_t second = first == std::string::npos ? first : content.find('\n', first + 1);
-    const std::size_t third = second == std::string::npos ? second : content.find('\n', second + 1);
-    if (third == std::string::npos)
-        return false;
-    const long pid = std::strtol(content.substr(0, first).c_str(), nullptr, 10);
-    return pid > 0 && content.substr(second + 1, third - second - 1) == HostName() && ::kill(pid_t(pid), 0) != 0
-        && errno == ESRCH;
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// Whether the open file still stands at `path`: a holder that let go
+// meanwhile may have removed it.
+bool StillAt(int fd, const std::string& path)
+{
+    struct stat mine {}, now {};
+    return ::fstat(fd, &mine) == 0 && ::lstat(path.c_str(), &now) == 0 && SameFile(mine, now);
+}
+
 } // namespace
 
-LockFile::LockFile(std::string path, int staleMs) : m_Path(std::move(path)), m_StaleMs(staleMs) {}
+LockFile::LockFile(std::string path) : m_Path(std::move(path)) {}
 
 LockFile::~LockFile() { Unlock(); }
 
 LockFile::Outcome LockFile::TryLock(int& error)
 {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = CreateNewFile(m_Path, error, 0644);
-        if (fd >= 0) {
-            error = WriteOpenedFile(fd, Content());
-            if (error != 0) {
-                ::close(fd);
-                RemoveMadeFile(m_Path);
-                return Outcome::Failed;
-            }
-            // Held as QLockFile holds it, so that its stale-lock removal
-            // on this host leaves a live holder's file alone.
-            ::flock(fd, LOCK_EX | LOCK_NB);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int made = CreateNewFile(m_Path, error, 0664);
+        if (made >= 0)
+            return TakeMade(made, error);
+        if (error != EEXIST)
+            return Outcome::Failed;
+        const int fd = OpenRegularFile(m_Path, error, Links::Refuse);
+        if (fd < 0) {
+            if (error == ENOENT)
+                continue;
+            // A file this user may not open may be another's lock; a link
+            // or anything else is no lock at all.
+            return error == EACCES && IsRegularFile(m_Path) ? Outcome::Held : Outcome::Planted;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return Outcome::Held;
+        }
+        if (StillAt(fd, m_Path)) {
             m_Fd = fd;
             error = 0;
             return Outcome::Taken;
         }
-        if (error != EEXIST)
-            return Outcome::Failed;
-        const Outcome found = RemoveStale();
-        if (found != Outcome::Taken)
-            return found;
+        ::close(fd);
     }
     return Outcome::Held;
 }
 
+// Every station may open and lock the file whatever the maker's umask; in
+// a setgid folder its group is the folder's.
+LockFile::Outcome LockFile::TakeMade(int fd, int& error)
+{
+    ::fchmod(fd, 0664);
+    // A station that opened it at once may have locked it first: it is theirs.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return Outcome::Held;
+    }
+    error = WriteOpenedFile(fd, Content());
+    if (error != 0) {
+        ::close(fd);
+        RemoveMadeFile(m_Path);
+        return Outcome::Failed;
+    }
+    m_Fd = fd;
+    return Outcome::Taken;
+}
+
+// The file is removed while it is still locked, so that a station that
+// opened it meanwhile finds its lock on a removed file and tries again. A
+// file this station may not remove (a sticky folder) is left: its lock is
+// what holds.
 void LockFile::Unlock()
 {
     if (m_Fd < 0)
         return;
-    struct stat mine {}, now {};
-    if (::fstat(m_Fd, &mine) == 0 && ::lstat(m_Path.c_str(), &now) == 0 && SameFile(mine, now))
+    if (StillAt(m_Fd, m_Path))
         RemoveMadeFile(m_Path);
     ::close(m_Fd);
     m_Fd = -1;
-}
-
-// A lock file whose holder ended on this host, or that is older than the
-// stale time, is removed (Taken: the name is free again); the file is read through a descriptor of the
-// regular file itself and removed only while its name still holds it.
-LockFile::Outcome LockFile::RemoveStale()
-{
-    int error = 0;
-    const int fd = OpenRegularFile(m_Path, error, Links::Refuse);
-    if (fd < 0)
-        return error == ENOENT ? Outcome::Taken : Outcome::Planted;
-    struct stat st {};
-    bool stale = false;
-    if (::fstat(fd, &st) == 0) {
-        const RegularFileRead read = ReadOpenedFile(fd, kMaxLockBytes);
-        const double ageMs = std::difftime(std::time(nullptr), st.st_mtime) * 1000;
-        stale = (m_StaleMs > 0 && ageMs > m_StaleMs) || (read.error == 0 && HolderGone(read.bytes));
-    }
-    struct stat now {};
-    stale = stale && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(m_Path.c_str(), &now) == 0 && SameFile(st, now)
-            && RemoveMadeFile(m_Path) == 0;
-    ::close(fd);
-    return stale ? Outcome::Taken : Outcome::Held;
 }
 
 } // namespace platform

@@ -188,7 +188,26 @@ RegularFileRead ReadOpenedFile(int fd, std::size_t maxBytes)
     }
 }
 
-FileReplaceResult ReplaceRegularFile(const std::string& resolved, const std::string& bytes, Sync sync)
+namespace {
+
+// Writes the file over in place: the way left where a rename over it is
+// refused.
+FileReplaceResult WriteInPlace(const std::string& resolved, const std::string& bytes, Sync sync)
+{
+    int error = 0;
+    FileDescriptor fd(OpenChecked(resolved, O_WRONLY | O_NOFOLLOW, 0, error));
+    if (fd.Get() < 0)
+        return {ReplaceStage::NotCreated, error};
+    if (!WriteAll(fd.Get(), bytes, error) || ::ftruncate(fd.Get(), off_t(bytes.size())) != 0
+        || (sync == Sync::Disk && ::fsync(fd.Get()) != 0) || (error = fd.Close()) != 0)
+        return {ReplaceStage::NotWritten, error != 0 ? error : errno};
+    return {};
+}
+
+} // namespace
+
+FileReplaceResult ReplaceRegularFile(const std::string& resolved, const std::string& bytes, Sync sync,
+                                     Sharing sharing)
 {
     struct stat old {};
     const bool existed = ::lstat(resolved.c_str(), &old) == 0;
@@ -205,11 +224,20 @@ FileReplaceResult ReplaceRegularFile(const std::string& resolved, const std::str
     FileDescriptor fd(CreateBeside(resolved, newPath, error));
     if (fd.Get() < 0)
         return {ReplaceStage::NotCreated, error};
-    if ((existed && ::fchmod(fd.Get(), old.st_mode & 07777) != 0) || !WriteAll(fd.Get(), bytes, error)
-        || (sync == Sync::Disk && ::fsync(fd.Get()) != 0) || (error = fd.Close()) != 0 || ::rename(newPath.c_str(), resolved.c_str()) != 0) {
+    const mode_t groupWrite = sharing == Sharing::Group ? 0660 : 0;
+    const mode_t mode = (existed ? old.st_mode & 07777 : 0) | groupWrite;
+    if ((mode != 0 && ::fchmod(fd.Get(), mode) != 0) || !WriteAll(fd.Get(), bytes, error)
+        || (sync == Sync::Disk && ::fsync(fd.Get()) != 0) || (error = fd.Close()) != 0) {
         if (error == 0)
             error = errno;
         ::unlink(newPath.c_str());
+        return {ReplaceStage::NotWritten, error};
+    }
+    if (::rename(newPath.c_str(), resolved.c_str()) != 0) {
+        error = errno;
+        ::unlink(newPath.c_str());
+        if (sharing == Sharing::Group && existed && (error == EPERM || error == EACCES))
+            return WriteInPlace(resolved, bytes, sync);
         return {ReplaceStage::NotWritten, error};
     }
     return {};

@@ -87,7 +87,13 @@ struct FileReplaceResult {
 // that a power cut leaves the old or the new; Sync::System only hands it to
 // the system, which is enough against a killed process and much quicker.
 enum class Sync { Disk, System };
-FileReplaceResult ReplaceRegularFile(const std::string& resolved, const std::string& bytes, Sync sync = Sync::Disk);
+// Sharing::Group is for a file every station of a shared folder writes,
+// under the lock the caller holds: it is left writable by its group
+// whatever the writer's umask, and written in place where the folder
+// refuses a rename over it (a sticky folder, the file of another user).
+enum class Sharing { Private, Group };
+FileReplaceResult ReplaceRegularFile(const std::string& resolved, const std::string& bytes, Sync sync = Sync::Disk,
+                                     Sharing sharing = Sharing::Private);
 
 // Opens the regular file at `resolved` for writing at its end, making it
 // (with `mode` less the umask) when the name is free. Never through a link,

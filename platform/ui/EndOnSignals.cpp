@@ -1,5 +1,7 @@
 #include "platform/ui/EndOnSignals.h"
 
+#include "platform/ui/Prompt.h"
+
 #include <QSocketNotifier>
 #include <csignal>
 #include <sys/socket.h>
@@ -45,10 +47,13 @@ EndOnSignals::~EndOnSignals()
     g_Pipe[0] = g_Pipe[1] = -1;
 }
 
-// The program ends once, however many signals come.
+// The program ends once, however many signals come, and no box holds it:
+// one open now closes as the program leaves its event loops, and the ones
+// its end would show are answered at once.
 void EndOnSignals::Take()
 {
     m_Notifier->setEnabled(false);
+    AnswerBoxesAtOnce();
     m_End();
 }
 

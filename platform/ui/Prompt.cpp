@@ -229,9 +229,17 @@ void AppendToLog(const PromptRecord& record)
     platform::AppendToFile(path.toStdString(), entry.toStdString());
 }
 
+bool& Ending()
+{
+    static bool ending = false;
+    return ending;
+}
+
 int Prompt(PromptRecord record, int (*showWindowed)(const PromptRecord&))
 {
-    if (InstalledPromptHandler()) {
+    if (Ending()) {
+        record.answer = DefaultAnswer(record.flags);
+    } else if (InstalledPromptHandler()) {
         record.answer = InstalledPromptHandler()(record);
     } else {
         int answer = 0;
@@ -245,6 +253,8 @@ int Prompt(PromptRecord record, int (*showWindowed)(const PromptRecord&))
 }
 
 } // namespace
+
+void AnswerBoxesAtOnce() { Ending() = true; }
 
 int MessageBox(const QString& text, const QString& caption, unsigned flags)
 {

@@ -45,6 +45,11 @@ int AfxMessageBox(const QString& text, unsigned flags = MB_OK);
 // and the log take it as any box.
 int ScrolledMessageBox(const QString& text, const QString& caption, unsigned flags = MB_OK);
 
+// The program is ending on a signal: from now on every box is answered
+// with its default button at once, shown to no one, so that the end waits
+// on no click.
+void AnswerBoxesAtOnce();
+
 // Words and values of answers, "IDYES" <-> IDYES; 0 for an unknown word.
 int AnswerFromName(const QString& name);
 QString AnswerName(int answer);

@@ -4,6 +4,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FolderRights.h"
+#include "tests/support/OtherUsers.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QDir>
@@ -716,3 +717,68 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// One station's update of a shared file: its line appended under the lock.
+bool AppendUnderLock(const QString& path, const QString& line)
+{
+    SharedFileLock lock(path);
+    return lock.IsLocked() && GP_Text_Write(path, kAppendLine, {line});
+}
+
+struct SharedCase {
+    const char* name;
+    mode_t folder;
+    mode_t umask;
+};
+
+class SharedLogFolders : public ::testing::TestWithParam<SharedCase> {
+protected:
+    ScriptedPrompts m_prompts;
+};
+
+} // namespace
+
+// Two stations of two users take turns on one log, in a group folder and in
+// sticky ones, whatever umask the first had: both lines are written, and no
+// box is shown.
+TEST_P(SharedLogFolders, TwoStationsOfTwoUsersBothWriteTheLog)
+{
+    const testing_support::SharedFolder folder(GetParam().folder);
+    const QString path = QString::fromStdString(folder / "DududLog.txt");
+    for (const char* line : {"B first", "B again"}) {
+        const pid_t writer = testing_support::RunAs(testing_support::kWriterUser, GetParam().umask,
+                                                    [&] { ::_exit(AppendUnderLock(path, line) ? 0 : 1); });
+        ASSERT_EQ(testing_support::WaitForChild(writer), 0) << line;
+        const testing_support::ScopedUser station(testing_support::kStationUser);
+        EXPECT_TRUE(AppendUnderLock(path, "A"));
+    }
+    EXPECT_EQ(ReadBytes(path), "B first\r\nA\r\nB again\r\nA\r\n");
+    EXPECT_TRUE(m_prompts.Texts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, SharedLogFolders,
+                         ::testing::Values(SharedCase{"GroupFolderUmask022", 02775, 022},
+                                           SharedCase{"StickyFolderUmask002", 01777, 002},
+                                           SharedCase{"StickyGroupFolderUmask022", 03775, 022}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A box about a shared file waits until its lock is let go: another station
+// updates the file while the box stands unanswered.
+TEST_F(TextFiles, ABoxAboutASharedFileHoldsNoLockWhileItWaits)
+{
+    const QString path = PathOf("N2.txt");
+    ASSERT_TRUE(QDir().mkdir(path));
+    bool lockFreeAtTheBox = false;
+    platform::SetPromptHandler([&](const platform::PromptRecord& record) {
+        QLockFile other(path + ".lock");
+        lockFreeAtTheBox = other.tryLock(0);
+        return m_prompts.Take(record);
+    });
+    m_prompts.Answer(IDOK);
+    EXPECT_FALSE(AppendUnderLock(path, "A"));
+    EXPECT_TRUE(lockFreeAtTheBox);
+    ASSERT_EQ(m_prompts.Shown().size(), 1);
+    EXPECT_EQ(m_prompts.Shown()[0].caption, "General Purpose File Write Info");
+}

@@ -1,6 +1,8 @@
 // The gage text file taken line by line while a writer appends to it.
 #include "entry/gage/FileDataReader.h"
 
+#include "tests/support/OtherUsers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,20 +25,24 @@ namespace {
 // A writer in a child process, told what to do step by step: 'O' opens the
 // file to append, 'T' opens it truncated, 'W' writes what follows, 'C'
 // closes it. Each step is done when its call returns. The child ends when
-// the writer goes.
+// the writer goes. It runs as the user given, the test's own by default.
 class ChildWriter {
 public:
-    explicit ChildWriter(const std::string& path)
+    explicit ChildWriter(const std::string& path, std::optional<testing_support::TestUser> user = {},
+                         mode_t mode = 0644)
     {
         int orders[2], done[2];
         if (::pipe(orders) != 0 || ::pipe(done) != 0)
             return;
-        m_Child = ::fork();
-        if (m_Child == 0) {
+        const auto serve = [&] {
             ::close(orders[1]);
             ::close(done[0]);
-            Serve(path.c_str(), orders[0], done[1]);
-        }
+            Serve(path.c_str(), mode, orders[0], done[1]);
+        };
+        if (user)
+            m_Child = testing_support::RunAs(*user, 022, serve);
+        else if ((m_Child = ::fork()) == 0)
+            serve();
         ::close(orders[0]);
         ::close(done[1]);
         m_Orders = orders[1];
@@ -65,7 +71,7 @@ public:
     }
 
 private:
-    [[noreturn]] static void Serve(const char* path, int orders, int done)
+    [[noreturn]] static void Serve(const char* path, mode_t mode, int orders, int done)
     {
         int fd = -1;
         char message[4096];
@@ -73,7 +79,7 @@ private:
             if (message[0] == 'O' || message[0] == 'T') {
                 if (fd >= 0)
                     ::close(fd);
-                fd = ::open(path, O_WRONLY | O_CREAT | (message[0] == 'T' ? O_TRUNC : O_APPEND), 0644);
+                fd = ::open(path, O_WRONLY | O_CREAT | (message[0] == 'T' ? O_TRUNC : O_APPEND), mode);
             } else if (message[0] == 'Z') {
                 (void)!::ftruncate(fd, 0);
             } else if (message[0] == 'W') {
@@ -629,3 +635,169 @@ TEST_F(FileDataReading, TheMarkIsWrittenWithoutWaitingOnOrWritingIntoWhatLiesBes
 }
 
 } // namespace
+
+// The station and the gage program are different users of one group on a
+// shared folder: no lease tells the station of the writer's open file.
+class OtherUsersFileData : public ::testing::Test {
+public:
+    using Lines = std::vector<std::string>;
+
+    std::string File() const { return m_Folder / "FILEDATA.TXT"; }
+    std::string Taking() const { return m_Folder / "FILEDATA.TAKING"; }
+
+    // One tick of the station, taking every ready line.
+    Lines Tick(gage::FileDataReader& reader, bool deleteWhenDone = true)
+    {
+        const testing_support::ScopedUser station(testing_support::kStationUser);
+        reader.BeginTick(File(), Taking(), deleteWhenDone);
+        Lines lines;
+        while (std::optional<std::string> line = reader.NextLine())
+            lines.push_back(*line);
+        return lines;
+    }
+    Lines Ticks(int count, bool deleteWhenDone = true)
+    {
+        Lines lines;
+        for (int tick = 0; tick < count; ++tick) {
+            const Lines more = Tick(m_Reader, deleteWhenDone);
+            lines.insert(lines.end(), more.begin(), more.end());
+        }
+        return lines;
+    }
+    bool Exists(const std::string& path) const { return fs::exists(path); }
+
+    testing_support::SharedFolder m_Folder{02775};
+    gage::FileDataReader m_Reader;
+};
+
+// The writer opens the file once and appends a line now and then: under
+// "delete when done" every line is taken once, in order, whether it comes
+// while the renamed file stands, after a pause long enough for the file to
+// be removed (read on through the descriptor kept), or before the close.
+TEST_F(OtherUsersFileData, AnAppendingWriterThatKeepsTheFileOpenLosesNoLine)
+{
+    ChildWriter writer(File(), testing_support::kWriterUser);
+    writer.Do('O');
+    Lines taken;
+    for (int line = 1; line <= 6; ++line) {
+        writer.Do('W', std::to_string(line) + "\r\n");
+        const Lines more = Ticks(3);
+        taken.insert(taken.end(), more.begin(), more.end());
+        ASSERT_TRUE(Exists(Taking())) << line;
+    }
+    EXPECT_EQ(Ticks(gage::FileDataReader::kIdleTicks + 1), Lines{});
+    // Only where users differ is the file removed while its writer holds it.
+    const bool twoUsers = testing_support::CanSwitchUsers();
+    EXPECT_EQ(Exists(Taking()), !twoUsers);
+    writer.Do('W', "7\r\n8");
+    writer.Do('W', "\r\n9\r\n");
+    EXPECT_TRUE(m_Reader.HasUntaken(File(), Taking(), true));
+    // A new file made meanwhile under the name waits for none of it.
+    std::ofstream(File(), std::ios::binary) << "NEW\r\n";
+    const Lines more = Ticks(3);
+    taken.insert(taken.end(), more.begin(), more.end());
+    writer.Do('W', "10\r\n");
+    writer.End();
+    const Lines last = Ticks(3 + gage::FileDataReader::kIdleTicks);
+    taken.insert(taken.end(), last.begin(), last.end());
+    const Lines expected = twoUsers ? Lines{"1", "2", "3", "4", "5", "6", "7", "8", "9", "NEW", "10"}
+                                    : Lines{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "NEW"};
+    EXPECT_EQ(taken, expected);
+    EXPECT_FALSE(Exists(Taking()));
+    EXPECT_FALSE(Exists(File()));
+}
+
+// The writer writes each line in two halves, a while apart, to the file it
+// keeps: no half is taken as a reading. A last half is taken once the
+// writer closed the file.
+TEST_F(OtherUsersFileData, ALineWrittenInHalvesIsTakenWhole)
+{
+    for (const bool deleteWhenDone : {false, true}) {
+        SCOPED_TRACE(deleteWhenDone);
+        fs::remove(File());
+        gage::FileDataReader reader;
+        ChildWriter writer(File(), testing_support::kWriterUser);
+        writer.Do('O');
+        Lines taken;
+        const auto ticks = [&](int count) {
+            for (int tick = 0; tick < count; ++tick) {
+                const Lines more = Tick(reader, deleteWhenDone);
+                taken.insert(taken.end(), more.begin(), more.end());
+            }
+        };
+        for (const char* line : {"10.011", "10.012"}) {
+            writer.Do('W', std::string(line, 4));
+            ticks(10);
+            writer.Do('W', std::string(line + 4) + "\r\n");
+            ticks(2);
+        }
+        writer.Do('W', "10.013");
+        ticks(10);
+        EXPECT_EQ(taken, (Lines{"10.011", "10.012"}));
+        writer.End();
+        ticks(3);
+        EXPECT_EQ(taken, (Lines{"10.011", "10.012", "10.013"}));
+    }
+}
+
+// In a sticky folder the station may neither rename nor delete the
+// writer's file: it is read where it stands, said so, and the next run
+// takes none of its lines again.
+TEST_F(OtherUsersFileData, AFileThatMayNotBeRenamedIsReadInPlaceAndNeverTwice)
+{
+    if (!testing_support::CanSwitchUsers())
+        GTEST_SKIP() << "a file of another user needs two users, and only root makes them";
+    fs::permissions(m_Folder.Path(), fs::perms(01777));
+    ChildWriter writer(File(), testing_support::kWriterUser);
+    writer.Do('O');
+    writer.Do('W', "1\r\n2\r\n");
+    EXPECT_EQ(Ticks(3), (Lines{"1", "2"}));
+    EXPECT_TRUE(m_Reader.KeptInPlace());
+    EXPECT_TRUE(Exists(File()));
+    m_Reader.MarkTaken();
+    writer.Do('W', "3\r\n");
+    m_Reader = gage::FileDataReader(); // the run ends, the line taken never marked
+
+    gage::FileDataReader restarted;
+    Lines taken = Tick(restarted);
+    restarted.MarkTaken();
+    writer.Do('W', "4\r\n");
+    writer.End();
+    const Lines more = Tick(restarted);
+    taken.insert(taken.end(), more.begin(), more.end());
+    EXPECT_EQ(taken, (Lines{"3", "4"}));
+}
+
+// A file the station may not read waits, and is told as such.
+TEST_F(OtherUsersFileData, AFileTheStationMayNotReadIsToldAsUnreadable)
+{
+    if (!testing_support::CanSwitchUsers())
+        GTEST_SKIP() << "a file of another user needs two users, and only root makes them";
+    ChildWriter writer(File(), testing_support::kWriterUser, 0600);
+    writer.Do('O');
+    writer.Do('W', "1\r\n");
+    EXPECT_EQ(Ticks(3), Lines{});
+    EXPECT_EQ(m_Reader.NoFile(), "FILEDATA.TXT");
+    EXPECT_TRUE(m_Reader.Unreadable());
+    EXPECT_TRUE(Exists(File()));
+}
+
+// A writer that opens the file, writes one reading and closes it, again
+// and again, faster than the station looks: each reading comes within a
+// tick or two, in order, though no close was seen by the station.
+TEST_F(OtherUsersFileData, AWriterOpeningTheFileForEachReadingIsNotHeldBack)
+{
+    Lines taken, written;
+    for (int reading = 1; reading <= 3 * gage::FileDataReader::kMaxOrphans; ++reading) {
+        written.push_back(std::to_string(reading));
+        const pid_t writer = testing_support::RunAs(testing_support::kWriterUser, 022, [&] {
+            const int fd = ::open(File().c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            const std::string line = written.back() + "\r\n";
+            ::_exit(fd >= 0 && ::write(fd, line.data(), line.size()) == ssize_t(line.size()) ? 0 : 1);
+        });
+        ASSERT_EQ(testing_support::WaitForChild(writer), 0);
+        const Lines more = Ticks(2);
+        taken.insert(taken.end(), more.begin(), more.end());
+        ASSERT_EQ(taken, written);
+    }
+}

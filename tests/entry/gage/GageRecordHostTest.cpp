@@ -5,6 +5,7 @@
 #include "entry/gage/GageDelivery.h"
 #include "platform/dde/DdeSampleServer.h"
 #include "platform/os/Clock.h"
+#include "tests/support/FolderRights.h"
 #include "tests/support/FrameStandIn.h"
 #include "tests/support/GageRecordingApp.h"
 #include "tests/support/PrivateBus.h"
@@ -278,6 +279,28 @@ TEST_F(GageRecordHandling, TheReadingAfterALineOfFiftyMegabytesComesAtTheNextTic
     EXPECT_EQ(m_App.m_StatusTexts.value(m_App.m_StatusTexts.size() - 1),
               "FILEDATA.TXT: a line longer than 15000 bytes was passed over.");
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
+// A gage file this user may not read waits, told once as such; once its
+// rights let it be read, its lines are taken.
+TEST_F(GageRecordHandling, AGageFileThisUserMayNotReadIsToldOnceAsUnreadable)
+{
+    m_Manager.CommSignup(&m_Doc, 7, "", 0, "", 0, 0, 1, 8, 0, 0, "");
+    OpenEntryWindow();
+    WriteFileData("5.5\r\n");
+    const QString path = m_Dir.filePath("FILEDATA.TXT");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::WriteOwner));
+    {
+        testing_support::ScopedModeBitsHold asAnyUser;
+        for (int tick = 0; tick < 3; ++tick)
+            m_Manager.CommProcess(7, {});
+    }
+    EXPECT_EQ(m_App.m_StatusTexts,
+              QStringList{"FILEDATA.TXT may not be read by this user: its lines wait until it may."});
+    EXPECT_TRUE(m_Delivery.m_Values.isEmpty());
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    m_Manager.CommProcess(7, {});
+    EXPECT_EQ(m_Delivery.m_Values, QList<double>{5.5});
 }
 
 // A FIFO under the gage file's name is never waited on; the status bar

@@ -6,6 +6,7 @@
 #include "DbTestSupport.h"
 
 #include "tests/support/FolderRights.h"
+#include "tests/support/OtherUsers.h"
 #include "tests/support/PlantedJournal.h"
 
 #include <filesystem>
@@ -89,6 +90,8 @@ TEST_F(GuardedVfsTest, APlantedJournalNamingAFileElsewhereDeletesNothing)
 // keeps its bytes.
 TEST_F(GuardedVfsTest, AJournalOfAUserWhoMayNotWriteTheFileIsNotPlayed)
 {
+    if (!testing_support::CanSwitchUsers())
+        GTEST_SKIP() << "a journal of another user needs two users, and only root makes them";
     namespace fs = std::filesystem;
     const std::string copy = m_Folder.File("COPY.MDB");
     fs::copy_file(m_Part, copy);
@@ -108,13 +111,43 @@ TEST_F(GuardedVfsTest, AJournalOfAUserWhoMayNotWriteTheFileIsNotPlayed)
             ADD_FAILURE() << "the file was opened";
         } catch (const DbException& e) {
             EXPECT_STREQ(e.what(), ("The database engine cannot open the file '" + m_Part + "': its journal '"
-                                    + m_Part + "-journal' was left by a user who may not change it.")
+                                    + m_Part + "-journal' was left by the user nobody, who may not change it. "
+                                    "Do not delete the journal: if nobody changed the file, it is whole only "
+                                    "with it. Ask the administrator to let nobody change the file, then open it "
+                                    "again.")
                                        .c_str());
         }
     }
     EXPECT_EQ(dbtest::FileBytes(m_Part), m_Before);
     fs::remove(m_Part + "-journal");
     EXPECT_EQ(Notes(m_Part), std::vector<std::string>{std::string(200, 'a')});
+}
+
+// A user whose right to write the Part file comes from its access list
+// alone is killed in the middle of a change: the station of the file's
+// owner plays the journal back, and the file is whole.
+TEST_F(GuardedVfsTest, AJournalOfAUserWhoMayWriteByTheAccessListIsPlayedBack)
+{
+    if (!testing_support::CanSwitchUsers())
+        GTEST_SKIP() << "a journal of another user needs two users, and only root makes them";
+    const testing_support::TestUser writer{41203, 41203};
+    ASSERT_TRUE(testing_support::KillStationWhileChanging(m_Part));
+    const std::string folder = std::filesystem::path(m_Part).parent_path().string();
+    ASSERT_EQ(::chown(folder.c_str(), 0, testing_support::kSharedGroup), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 02775), 0);
+    // The station's own file, of a group the writer is not in.
+    ASSERT_EQ(::chown(m_Part.c_str(), testing_support::kStationUser.uid, 41209), 0);
+    ASSERT_EQ(::chmod(m_Part.c_str(), 0644), 0);
+    ASSERT_TRUE(testing_support::GrantByAccessList(m_Part, writer.uid, 6)) << "no access lists here";
+    // As the writer left it in the setgid folder, with umask 002.
+    ASSERT_EQ(::chown((m_Part + "-journal").c_str(), writer.uid, testing_support::kSharedGroup), 0);
+    ASSERT_EQ(::chmod((m_Part + "-journal").c_str(), 0664), 0);
+    {
+        const testing_support::ScopedUser station(testing_support::kStationUser);
+        EXPECT_EQ(Notes(m_Part), std::vector<std::string>{std::string(200, 'a')});
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_Part + "-journal"));
+    EXPECT_EQ(testing_support::IntegrityCheck(m_Part), "ok");
 }
 
 // A link or a FIFO under the database's name or its journal's is refused at

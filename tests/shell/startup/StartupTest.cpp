@@ -52,6 +52,12 @@ public:
     TestApp() { ComposeProgram(*this); }
     bool ctrlDown = false;
     bool IsCtrlKeyDown() const override { return ctrlDown; }
+    void SetStatusText(const QString& text) override
+    {
+        statusTexts << text;
+        CQuorinApp::SetStatusText(text);
+    }
+    QStringList statusTexts;
     ~TestApp() override { delete m_pMainWnd; }
 };
 
@@ -938,31 +944,36 @@ TEST_F(StartupTest, AGlobalDatabaseHardLinkedToAnotherFileLeavesItsModeAlone)
 }
 
 // A working folder or global database that other users may write is told
-// once at start: they could replace the files kept there. The start goes on.
-TEST_F(StartupTest, AWorkingFolderOthersMayWriteIsToldOnceAtStart)
+// in the status bar, so that an unattended start goes on, and only at the
+// first start: they could replace the files kept there. A sticky folder
+// tells what others can still do there.
+TEST_F(StartupTest, AWorkingFolderOthersMayWriteIsToldOnceInTheStatusBar)
 {
-    const QString warning = "Warning. Other users may write '%1'.\n\nThey can replace the files Quorin keeps in the "
-                            "working folder. Use a working folder of your own.";
+    const QString warning = "Warning. Other users may replace the files Quorin keeps in '%1'.";
+    const QString stickyWarning = "Warning. Other users may make files in '%1' before Quorin does.";
     struct Case {
         QString path;
         QFile::Permissions open;
+        mode_t mode;
+        QString told;
     } cases[] = {
-        {folder.path(), QFile::Permissions(0x7777)},
-        {Path("GLOBAL$$.QDZ"), QFile::Permissions(0x6666)},
+        {Path("GLOBAL$$.QDZ"), QFile::Permissions(0x6666), 0, warning.arg(Path("GLOBAL$$.QDZ"))},
+        {folder.path(), {}, 01777, stickyWarning.arg(QDir::currentPath())},
     };
     for (const Case& c : cases) {
         const QFile::Permissions old = QFile::permissions(c.path);
-        ASSERT_TRUE(QFile::setPermissions(c.path, c.open));
-        ScriptedPrompts prompts;
-        prompts.Answer(IDOK);
-        {
+        if (c.mode != 0)
+            ASSERT_EQ(::chmod(QFile::encodeName(c.path).constData(), c.mode), 0);
+        else
+            ASSERT_TRUE(QFile::setPermissions(c.path, c.open));
+        for (const QString& told : {c.told, QString()}) {
+            ScriptedPrompts prompts;
             TestApp app;
             EXPECT_TRUE(app.InitInstance());
+            EXPECT_EQ(app.statusTexts.contains(c.told), !told.isEmpty()) << app.statusTexts.join("|").toStdString();
+            EXPECT_TRUE(prompts.Shown().isEmpty());
         }
         ASSERT_TRUE(QFile::setPermissions(c.path, old));
-        ASSERT_EQ(prompts.Shown().size(), 1) << prompts.Texts().join("|").toStdString();
-        EXPECT_EQ(prompts.Shown()[0].text, warning.arg(c.path == folder.path() ? QDir::currentPath() : c.path));
-        EXPECT_EQ(prompts.Shown()[0].caption, "Quorin");
     }
 }
 
