@@ -19,6 +19,7 @@ namespace platform::db {
 struct JetTable {
     std::string name;
     std::vector<ColumnDef> columns;
+    std::vector<std::string> indexes;  // the names of its indexes, as stored
 };
 
 // The tables the translator resolves names against (case-blind), and whose
