@@ -256,8 +256,7 @@ void StoreIntegerFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 void StoreTextFn(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     const char* tag = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const bool text = tag && *tag == 'T';
-    if (text || sqlite3_value_type(argv[1]) == SQLITE_NULL) return sqlite3_result_value(ctx, argv[1]);
+    if ((tag && *tag == 'T') || sqlite3_value_type(argv[1]) == SQLITE_NULL) return sqlite3_result_value(ctx, argv[1]);
     CStrFn(ctx, 1, argv + 1);
 }
 

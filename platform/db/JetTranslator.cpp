@@ -129,7 +129,9 @@ std::string Stored(const Operand& value, const ColumnDef* column)
     case ValueType::Number: return "jet_store_number(" + value.sql + ")";
     case ValueType::YesNo: return "jet_store_yesno(" + value.sql + ")";
     case ValueType::Date: return "jet_store_date(" + value.sql + ")";
-    default: return "jet_store_text('" + std::string(1, Tag(value.type)) + "', " + value.sql + ")";
+    default:
+        if (value.type == ValueType::Text) return value.sql;
+        return "jet_store_text('" + std::string(1, Tag(value.type)) + "', " + value.sql + ")";
     }
 }
 
@@ -331,7 +333,9 @@ private:
     // `items`, when given, receives the types of the first SELECT's items
     // (a subquery compared with a value gives its first), a "*" one Unknown.
     std::string Select(std::vector<ValueType>* items = nullptr);
-    std::string SelectCore(std::string& limit, std::vector<ValueType>& items);
+    // `unique`: the rows are told apart as a UNION without ALL tells them.
+    std::string SelectCore(std::string& limit, std::vector<ValueType>& items, bool unique);
+    bool UnionRemovesTwins() const;
     std::string SelectList(std::vector<ValueType>& items, bool distinct);
     std::string StarColumns(const std::string& qualifier, bool distinct);
     std::string FromList();
@@ -492,13 +496,14 @@ std::string Translator::Select(std::vector<ValueType>* items)
     std::size_t scopes = m_scopes.size();
     std::string limit;
     std::vector<ValueType> first, other;
-    std::string sql = SelectCore(limit, first);
+    const bool unique = UnionRemovesTwins();
+    std::string sql = SelectCore(limit, first, unique);
     if (items) *items = std::move(first);
     while (AcceptWord("UNION")) {
         sql += AcceptWord("ALL") ? " UNION ALL " : " UNION ";
         std::string otherLimit;
         m_scopes.resize(scopes);
-        sql += SelectCore(otherLimit, other);
+        sql += SelectCore(otherLimit, other, unique);
         if (!limit.empty() || !otherLimit.empty()) Fail();  // TOP applies to one SELECT only
     }
     if (IsWord("ORDER")) sql += OrderBy();
@@ -507,7 +512,24 @@ std::string Translator::Select(std::vector<ValueType>* items)
     return sql;
 }
 
-std::string Translator::SelectCore(std::string& limit, std::vector<ValueType>& items)
+// Whether the SELECT starting here is joined to another by UNION without
+// ALL, which removes rows that are twins.
+bool Translator::UnionRemovesTwins() const
+{
+    int depth = 0;
+    for (std::size_t i = m_pos; i < m_tokens.size() && m_tokens[i].type != JetTok::End; ++i) {
+        const JetToken& t = m_tokens[i];
+        if (t.type == JetTok::Op && t.text == "(") ++depth;
+        if (t.type == JetTok::Op && t.text == ")" && --depth < 0) return false;
+        if (depth == 0 && t.type == JetTok::Word && EqualCaseBlind(t.text, "UNION")) {
+            const JetToken& next = m_tokens[std::min(i + 1, m_tokens.size() - 1)];
+            if (!(next.type == JetTok::Word && EqualCaseBlind(next.text, "ALL"))) return true;
+        }
+    }
+    return false;
+}
+
+std::string Translator::SelectCore(std::string& limit, std::vector<ValueType>& items, bool unique)
 {
     ExpectWord("SELECT");
     std::string sql = "SELECT ";
@@ -544,7 +566,7 @@ std::string Translator::SelectCore(std::string& limit, std::vector<ValueType>& i
         afterFrom = m_pos;
         m_pos = listStart;
     }
-    sql += SelectList(items, distinct);
+    sql += SelectList(items, distinct || unique);
     if (fromPos != 0) {
         if (m_pos != fromPos) Fail();
         m_pos = afterFrom;

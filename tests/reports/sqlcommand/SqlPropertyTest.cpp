@@ -548,6 +548,22 @@ protected:
         WriteFile(Path("P.MDB"), m_Fixture);
     }
 
+    // Runs `statement`, which the dialect refuses as a text meeting a number:
+    // the box says so and the file keeps every byte.
+    void CheckRefused(const std::string& statement)
+    {
+        SCOPED_TRACE(statement);
+        const QByteArray bytes = ReadFile(Path("P.MDB"));
+        m_Prompts.Clear();
+        m_Prompts.Answer(IDOK);
+        RunSqlCommand(Path("P.MDB"), QString::fromStdString(statement));
+        ASSERT_EQ(m_Prompts.Shown().size(), 1);
+        EXPECT_TRUE(m_Prompts.Shown()[0].text.contains("\n\nThe error was: \n\n\t'Data type mismatch in criteria expression"))
+            << m_Prompts.Shown()[0].text.toStdString();
+        EXPECT_EQ(ReadFile(Path("P.MDB")), bytes);
+        EXPECT_FALSE(QFile::exists(Path("P.MDB-journal")));
+    }
+
     std::string Delete(const std::string& where) { return "DELETE * FROM [" + kKey.toStdString() + "] WHERE " + where; }
     std::string Update(const Setting& s, const std::string& where)
     {
@@ -580,6 +596,13 @@ TEST_F(SqlProperty, RandomStatementsTouchTheRowsTheRulesSelect)
         }
         const bool isDelete = g.Pick(2);
         const Setting& s = kSettings[g.Pick(std::size(kSettings))];
+        // A text meeting a number, seen when translated or when it runs.
+        static const char* const mismatches[] = {"[Shift] > 1 OR ", "IIf(TRUE, 'x', Null) > 1 AND "};
+        if (g.Pick(10) == 0) {
+            const std::string where = mismatches[g.Pick(2)] + ("(" + c.sql + ")");
+            CheckRefused(isDelete ? Delete(where) : Update(s, where));
+            continue;
+        }
         Check(isDelete ? Delete(c.sql) : Update(s, c.sql), c.truth, isDelete, &s, g.Pick(3) != 0);
     }
 }
