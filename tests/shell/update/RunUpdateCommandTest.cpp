@@ -85,4 +85,31 @@ TEST_F(RunUpdateCommand, RunAnUpdateAddsATimeToTheChosenSubgroupsTimes)
     EXPECT_EQ(doc->m_NumSgs, 23);
 }
 
+// The criterion compares texts case-blind wherever they stand: a literal
+// between literals, a computed text in a list.
+TEST_F(RunUpdateCommand, RunAnUpdateComparesEveryTextCaseBlind)
+{
+    QStringList inserts;
+    for (int day = 26; day <= 28; ++day)
+        inserts << partfiles::SubgroupInsert(kKey, QString("10/%1/2004").arg(day), "08:00:00",
+                                             {"10", "10", "10", "10", "10"}, day == 27 ? "b" : "B");
+    partfiles::RunSql(m_Part + ".MDB", inserts);
+    ASSERT_NE(OpenChartWindow(), nullptr);
+
+    testing_support::ScriptedPrompts prompts;
+    prompts.Answer(platform::IDNO);
+    ScriptedModals modals;
+    modals.Then([](QDialog& d) {
+        platform::Control<QLineEdit>(&d, 1038)->setText("'b' BETWEEN 'A' AND 'C' AND Trim([Shift]) IN ('b')");
+        platform::Control<QLineEdit>(&d, 1040)->setText("[Sample 1] = 1");
+        return PressAndResult(d, platform::kIdOk);
+    });
+    EXPECT_TRUE(m_Frame.Commands().Trigger(kRunUpdate));
+    Settle();
+
+    ASSERT_EQ(prompts.Shown().size(), 1);
+    EXPECT_EQ(prompts.Shown().first().text,
+              "This Update will change 3 subgroups of 'DIAMETER ---- STAMPING'.\n\nDo you want to make this change?");
+}
+
 } // namespace
