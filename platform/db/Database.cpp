@@ -92,6 +92,10 @@ private:
             table.columns.push_back(ColumnFromSchema(text(1), text(2), sqlite3_column_int(info.Get(), 3) != 0,
                                                      text(4), autoIncrement && key));
         }
+        Statement indexes(m_db.m_db, "PRAGMA index_list(" + QuoteIdentifier(name) + ")", EngineAction::Read,
+                          m_db.m_path, "");
+        while (indexes.Step())
+            table.indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(indexes.Get(), 1)));
         return table;
     }
 

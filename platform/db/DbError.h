@@ -22,6 +22,7 @@ constexpr int kNullInKey = 3058;            // Null in a primary-key column
 constexpr int kTooFewParameters = 3061;     // unknown column name in a statement
 constexpr int kSyntaxInExpression = 3075;   // syntax error in a query expression
 constexpr int kTableNotFound = 3078;        // no table of that name
+constexpr int kNoSuchIndex = 3371;          // DROP INDEX of an index the table does not have
 constexpr int kUndefinedFunction = 3085;    // unknown function in an expression
 constexpr int kInvalidStatement = 3129;     // the statement is none of those understood
 constexpr int kSyntaxInFrom = 3131;         // syntax error in the FROM clause

@@ -73,8 +73,8 @@ void Guarded(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool nullIn, 
 double OperandNumber(sqlite3_value* v, char tag = 'U');
 
 // Registers the operators that compute with the engine's types (jet_addsub,
-// jet_neg, jet_not, jet_bits, jet_abs, jet_serial, jet_criteria_date, jet_sum,
-// jet_avg).
+// jet_neg, jet_not, jet_bits, jet_abs, jet_serial, jet_criteria_date,
+// jet_compare, jet_sum, jet_avg).
 void RegisterJetOperators(sqlite3* db, void* order);
 
 } // namespace platform::db

@@ -250,13 +250,14 @@ void StoreIntegerFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     });
 }
 
-// Into a text column: a number as the engine writes it (5, not 5.0);
-// anything else as it is.
+// jet_store_text(tag, x), into a text column: a number as the engine writes it
+// (5, not 5.0), a date (tag D, or for tag U a canonical date-time text) as
+// CStr writes it; a text as it is.
 void StoreTextFn(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    int type = sqlite3_value_type(argv[0]);
-    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return sqlite3_result_value(ctx, argv[0]);
-    ResultText(ctx, ValueOf(argv[0]).AsText());
+    const char* tag = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    if ((tag && *tag == 'T') || sqlite3_value_type(argv[1]) == SQLITE_NULL) return sqlite3_result_value(ctx, argv[1]);
+    CStrFn(ctx, 1, argv + 1);
 }
 
 // Into a Date/Time column: a number as its serial, a text that reads as a
@@ -362,7 +363,7 @@ void RegisterJetFunctions(sqlite3* db, const DateOrder* order)
         {"jet_pow", 2, PowFn, true},            {"jet_muldiv", -1, MulDivFn, true},
         {"jet_concat", -1, ConcatFn, true},
         {"jet_store_number", 1, StoreNumberFn, true}, {"jet_store_integer", 3, StoreIntegerFn, true},
-        {"jet_store_date", 1, StoreDateFn, true},     {"jet_store_text", 1, StoreTextFn, true},
+        {"jet_store_date", 1, StoreDateFn, true},     {"jet_store_text", 2, StoreTextFn, true},
         {"jet_store_yesno", 1, StoreYesNoFn, true},
     };
     void* data = const_cast<DateOrder*>(order);

@@ -7,6 +7,7 @@
 // T text, U unknown (a canonical date-time text is then taken for a date).
 #include "platform/db/JetFunctionSupport.h"
 #include "platform/db/NumberFormat.h"
+#include "platform/db/TextFold.h"
 #include "platform/text/NumberText.h"
 
 #include <cmath>
@@ -218,6 +219,45 @@ void BitsFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     });
 }
 
+// A text meeting a date is the date it reads as in the database's order.
+void MakeDate(Value& v, DateOrder order)
+{
+    if (v.kind != Value::Kind::Text) return;
+    std::optional<DateTime> date = ParseDateText(v.text, order);
+    if (!date) Mismatch();
+    v.kind = Value::Kind::Date;
+    v.number = date->ToSerial();
+}
+
+// The order of two values that are not Null: texts case-blind, a text beside
+// a date as the date it reads as, beside a number as the number it reads as,
+// a date beside a number as its serial.
+int Order(Value a, Value b, DateOrder order)
+{
+    if (a.kind == Value::Kind::Text && b.kind == Value::Kind::Text) {
+        int c = CompareCaseBlind(a.text, b.text);
+        return (c > 0) - (c < 0);
+    }
+    if (a.kind == Value::Kind::Date) MakeDate(b, order);
+    if (b.kind == Value::Kind::Date) MakeDate(a, order);
+    MakeNumber(a);
+    MakeNumber(b);
+    if (a.isWhole && b.isWhole) return (a.whole > b.whole) - (a.whole < b.whole);
+    return (a.number > b.number) - (a.number < b.number);
+}
+
+// jet_compare(tags, a, b): -1, 0 or 1 as a comes before, equals or comes
+// after b; Null when either is Null.
+void CompareFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Guarded(ctx, argc, argv, false, [&] {
+        if (sqlite3_value_type(argv[1]) == SQLITE_NULL || sqlite3_value_type(argv[2]) == SQLITE_NULL)
+            return sqlite3_result_null(ctx);
+        std::string_view tags = TextArg(argv[0]);
+        sqlite3_result_int(ctx, Order(Read(argv[1], TagAt(tags, 0)), Read(argv[2], TagAt(tags, 1)), OrderOf(ctx)));
+    });
+}
+
 // jet_criteria_date(x): a value compared with a date, as a date: a text read
 // as a quoted text in a Date/Time column is (the database's date order), a
 // number as a serial. A text that reads as no date fails the statement.
@@ -298,7 +338,7 @@ void RegisterJetOperators(sqlite3* db, void* order)
     static const Entry entries[] = {
         {"jet_addsub", -1, AddSubFn}, {"jet_neg", 3, NegFn},       {"jet_abs", 2, AbsFn},
         {"jet_not", 2, NotFn},        {"jet_serial", 1, SerialFn}, {"jet_bits", -1, BitsFn},
-        {"jet_criteria_date", 1, CriteriaDateFn},
+        {"jet_criteria_date", 1, CriteriaDateFn}, {"jet_compare", 3, CompareFn},
     };
     for (const Entry& e : entries)
         sqlite3_create_function_v2(db, e.name, e.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, order, e.fn, nullptr,

@@ -94,7 +94,7 @@ struct Operand {
     std::string sql;
     std::string cond;
     bool truth = false;
-    std::string value;  // String: the text; Number: the literal
+    std::string value;  // String: the text; Number: the literal; Column: its name
     DateTime date;
     ValueType type = ValueType::Unknown;
     std::size_t parameter = 0;  // Parameter: its index among the statement's "?"
@@ -129,7 +129,9 @@ std::string Stored(const Operand& value, const ColumnDef* column)
     case ValueType::Number: return "jet_store_number(" + value.sql + ")";
     case ValueType::YesNo: return "jet_store_yesno(" + value.sql + ")";
     case ValueType::Date: return "jet_store_date(" + value.sql + ")";
-    default: return value.type == ValueType::Text ? value.sql : "jet_store_text(" + value.sql + ")";
+    default:
+        if (value.type == ValueType::Text) return value.sql;
+        return "jet_store_text('" + std::string(1, Tag(value.type)) + "', " + value.sql + ")";
     }
 }
 
@@ -154,18 +156,6 @@ Operand Truth(std::string cond)
 // value true when it is not zero.
 const std::string& Cond(const Operand& o) { return o.cond.empty() ? o.sql : o.cond; }
 
-// A date meeting a number is compared as its serial.
-void ToSerial(Operand& o)
-{
-    if (o.type != ValueType::Date) return;
-    o = SqlOperand("jet_serial(" + o.sql + ")", ValueType::Number);
-}
-
-bool DateMeetsNumber(const Operand& a, const Operand& b)
-{
-    return (a.type == ValueType::Date && IsNumeric(b.type)) || (IsNumeric(a.type) && b.type == ValueType::Date);
-}
-
 [[noreturn]] void TypeMismatch(const Operand& literal, std::string_view statement)
 {
     std::string value = literal.kind == Operand::Kind::Date ? literal.date.Canonical() : literal.value;
@@ -188,6 +178,80 @@ void CheckComparable(const Operand& a, const Operand& b)
 {
     bool mixed = (a.type == ValueType::Text && IsNumeric(b.type)) || (IsNumeric(a.type) && b.type == ValueType::Text);
     if (mixed && a.kind != Operand::Kind::String && b.kind != Operand::Kind::String) CriteriaMismatch();
+}
+
+// The kinds of value that compare directly in the engine: texts with texts
+// (case-blind), numbers with numbers, dates with dates.
+enum class Family { None, Text, Number, Date, Unknown };
+
+Family FamilyOf(ValueType t)
+{
+    if (t == ValueType::Null) return Family::None;
+    if (t == ValueType::Text) return Family::Text;
+    if (t == ValueType::Date) return Family::Date;
+    return IsNumeric(t) ? Family::Number : Family::Unknown;
+}
+
+// The type a value has where it meets `other`: a "?" is bound as the value
+// it is compared with.
+ValueType TypeBeside(const Operand& o, const Operand& other)
+{
+    return o.kind == Operand::Kind::Parameter && other.kind != Operand::Kind::Parameter ? other.type : o.type;
+}
+
+// Whether the engine can compare a and b as they are: both of one family,
+// or one of them Null. Any other pair is compared when the statement runs,
+// by the types the values then have.
+bool Direct(const Operand& a, const Operand& b)
+{
+    Family fa = FamilyOf(TypeBeside(a, b)), fb = FamilyOf(TypeBeside(b, a));
+    if (fa == Family::None || fb == Family::None) return true;
+    return fa == fb && fa != Family::Unknown;
+}
+
+// An operand of a direct comparison, an ordering or a grouping: a text (or
+// a value that may be one) compares case-blind, through the program's folding
+// whatever the collation its column was made with.
+std::string Collated(const Operand& o, ValueType type)
+{
+    if (type != ValueType::Text && type != ValueType::Unknown) return o.sql;
+    const std::string sql = o.kind == Operand::Kind::Column ? o.sql : "(" + o.sql + ")";
+    return sql + " COLLATE CASEBLIND";
+}
+
+// Two values of known types of two families meet as the dialect has them
+// meet: a text beside a date as the date it reads as (a literal is converted
+// when translated), a date beside a number as its serial. Both then compare
+// directly, so that a column keeps its index.
+void MeetFamilies(Operand& a, Operand& b)
+{
+    const Family fa = FamilyOf(TypeBeside(a, b)), fb = FamilyOf(TypeBeside(b, a));
+    if (fa == fb || fa == Family::None || fb == Family::None || fa == Family::Unknown || fb == Family::Unknown) return;
+    for (Operand* o : {&a, &b}) {
+        const Family mine = o == &a ? fa : fb, other = o == &a ? fb : fa;
+        if (o->kind == Operand::Kind::Parameter) continue;
+        if (mine == Family::Text && other == Family::Date)
+            *o = SqlOperand("jet_criteria_date(" + o->sql + ")", ValueType::Date);
+        else if (mine == Family::Date && other == Family::Number)
+            *o = SqlOperand("jet_serial(" + o->sql + ")", ValueType::Number);
+    }
+}
+
+// jet_compare(tags, a, b): -1, 0 or 1, or Null, by the dialect's rules for the
+// types the values have when the statement runs.
+std::string CompareCall(const Operand& a, const Operand& b)
+{
+    std::string tags{Tag(TypeBeside(a, b)), Tag(TypeBeside(b, a))};
+    return "jet_compare('" + tags + "', " + a.sql + ", " + b.sql + ")";
+}
+
+// `terms` joined by `word`, nested as a balanced tree so that a long list
+// stays within the engine's limit on the depth of an expression.
+std::string Joined(const std::vector<std::string>& terms, std::size_t from, std::size_t to, const char* word)
+{
+    if (to - from == 1) return terms[from];
+    std::size_t middle = from + (to - from) / 2;
+    return "(" + Joined(terms, from, middle, word) + " " + word + " " + Joined(terms, middle, to, word) + ")";
 }
 
 struct Function {
@@ -269,9 +333,11 @@ private:
     // `items`, when given, receives the types of the first SELECT's items
     // (a subquery compared with a value gives its first), a "*" one Unknown.
     std::string Select(std::vector<ValueType>* items = nullptr);
-    std::string SelectCore(std::string& limit, std::vector<ValueType>& items);
-    std::string SelectList(std::vector<ValueType>& items);
-    std::string StarColumns(const std::string& qualifier);
+    // `unique`: the rows are told apart as a UNION without ALL tells them.
+    std::string SelectCore(std::string& limit, std::vector<ValueType>& items, bool unique);
+    bool UnionRemovesTwins() const;
+    std::string SelectList(std::vector<ValueType>& items, bool distinct);
+    std::string StarColumns(const std::string& qualifier, bool distinct);
     std::string FromList();
     std::string FromItem();
     std::string FromOperand();
@@ -316,8 +382,9 @@ private:
     // Conversions.
     Operand Compare(Operand left, const std::string& op, Operand right);
     Operand Between(Operand value, Operand low, Operand high, bool negate);
+    Operand InList(Operand left);
+    Operand InSelect(Operand left);
     std::optional<double> BoundValue(const Operand& bound) const;
-    void MeetDates(Operand& a, Operand& b);
     Operand Like(Operand left, Operand pattern, bool negate);
     void ConvertTo(Operand& literal, ValueType type);
     void Adapt(Operand& a, Operand& b);
@@ -429,13 +496,14 @@ std::string Translator::Select(std::vector<ValueType>* items)
     std::size_t scopes = m_scopes.size();
     std::string limit;
     std::vector<ValueType> first, other;
-    std::string sql = SelectCore(limit, first);
+    const bool unique = UnionRemovesTwins();
+    std::string sql = SelectCore(limit, first, unique);
     if (items) *items = std::move(first);
     while (AcceptWord("UNION")) {
         sql += AcceptWord("ALL") ? " UNION ALL " : " UNION ";
         std::string otherLimit;
         m_scopes.resize(scopes);
-        sql += SelectCore(otherLimit, other);
+        sql += SelectCore(otherLimit, other, unique);
         if (!limit.empty() || !otherLimit.empty()) Fail();  // TOP applies to one SELECT only
     }
     if (IsWord("ORDER")) sql += OrderBy();
@@ -444,11 +512,29 @@ std::string Translator::Select(std::vector<ValueType>* items)
     return sql;
 }
 
-std::string Translator::SelectCore(std::string& limit, std::vector<ValueType>& items)
+// Whether the SELECT starting here is joined to another by UNION without
+// ALL, which removes rows that are twins.
+bool Translator::UnionRemovesTwins() const
+{
+    int depth = 0;
+    for (std::size_t i = m_pos; i < m_tokens.size() && m_tokens[i].type != JetTok::End; ++i) {
+        const JetToken& t = m_tokens[i];
+        if (t.type == JetTok::Op && t.text == "(") ++depth;
+        if (t.type == JetTok::Op && t.text == ")" && --depth < 0) return false;
+        if (depth == 0 && t.type == JetTok::Word && EqualCaseBlind(t.text, "UNION")) {
+            const JetToken& next = m_tokens[std::min(i + 1, m_tokens.size() - 1)];
+            if (!(next.type == JetTok::Word && EqualCaseBlind(next.text, "ALL"))) return true;
+        }
+    }
+    return false;
+}
+
+std::string Translator::SelectCore(std::string& limit, std::vector<ValueType>& items, bool unique)
 {
     ExpectWord("SELECT");
     std::string sql = "SELECT ";
-    if (AcceptWord("DISTINCT")) sql += "DISTINCT ";
+    const bool distinct = AcceptWord("DISTINCT");
+    if (distinct) sql += "DISTINCT ";
     else if (!AcceptWord("DISTINCTROW")) AcceptWord("ALL");
     if (AcceptWord("TOP")) {
         if (Peek().type != JetTok::Number || Peek().text.find_first_not_of("0123456789") != std::string::npos) Fail();
@@ -480,7 +566,7 @@ std::string Translator::SelectCore(std::string& limit, std::vector<ValueType>& i
         afterFrom = m_pos;
         m_pos = listStart;
     }
-    sql += SelectList(items);
+    sql += SelectList(items, distinct || unique);
     if (fromPos != 0) {
         if (m_pos != fromPos) Fail();
         m_pos = afterFrom;
@@ -491,7 +577,8 @@ std::string Translator::SelectCore(std::string& limit, std::vector<ValueType>& i
         ExpectWord("BY");
         sql += " GROUP BY ";
         do {
-            sql += Expr().sql;
+            Operand key = Expr();
+            sql += Collated(key, key.type);
             if (IsOp(",")) sql += ", ";
         } while (AcceptOp(","));
     }
@@ -499,44 +586,64 @@ std::string Translator::SelectCore(std::string& limit, std::vector<ValueType>& i
     return sql;
 }
 
-std::string Translator::SelectList(std::vector<ValueType>& items)
+// The items of a select list. Under DISTINCT a text (or a value that may be
+// one) is told apart from another only by more than letter case.
+std::string Translator::SelectList(std::vector<ValueType>& items, bool distinct)
 {
     std::string sql;
     items.clear();
     do {
         if (!sql.empty()) sql += ", ";
         if (AcceptOp("*")) {
-            sql += StarColumns(std::string());
+            sql += StarColumns(std::string(), distinct);
             items.push_back(ValueType::Unknown);
             continue;
         }
         if (AtNameToken() && (IsOp(".", 1) || IsOp("!", 1)) && IsOp("*", 2)) {
             std::string qualifier = TakeName();
             m_pos += 2;
-            sql += StarColumns(qualifier);
+            sql += StarColumns(qualifier, distinct);
             items.push_back(ValueType::Unknown);
             continue;
         }
         Operand value = Expr();
         items.push_back(value.type);
-        sql += value.sql;
+        const std::string item = distinct ? Collated(value, value.type) : value.sql;
+        sql += item;
         if (AcceptWord("AS")) {
             sql += " AS " + QuoteIdentifier(TakeName());
         } else if (value.kind != Operand::Kind::Column) {
             // The engine's name for an unnamed expression.
             sql += " AS " + QuoteIdentifier("Expr" + std::to_string(m_exprNumber++));
+        } else if (item != value.sql) {
+            sql += " AS " + QuoteIdentifier(value.value);
         }
     } while (AcceptOp(","));
     return sql;
 }
 
-// "*" or "qualifier.*" in a select list.
-std::string Translator::StarColumns(const std::string& qualifier)
+// "*" or "qualifier.*" in a select list. Under DISTINCT the columns of the
+// tables are named one by one, so that texts are told apart case-blind.
+std::string Translator::StarColumns(const std::string& qualifier, bool distinct)
 {
-    if (qualifier.empty()) return "*";
+    std::vector<const Source*> sources;
     for (const Source& s : m_scopes.back())
-        if (EqualCaseBlind(s.alias, qualifier)) return QuoteIdentifier(s.alias) + ".*";
-    return QuoteIdentifier(qualifier) + ".*";
+        if (qualifier.empty() || EqualCaseBlind(s.alias, qualifier)) sources.push_back(&s);
+    const bool named = distinct && !sources.empty() &&
+                       std::all_of(sources.begin(), sources.end(), [](const Source* s) { return s->table != nullptr; });
+    if (!named) {
+        if (qualifier.empty()) return "*";
+        return QuoteIdentifier(sources.empty() ? qualifier : sources.front()->alias) + ".*";
+    }
+    std::string sql;
+    for (const Source* s : sources) {
+        for (const ColumnDef& c : s->table->columns) {
+            Operand column = SqlOperand(QuoteIdentifier(s->alias) + "." + QuoteIdentifier(c.name), TypeOf(c.type));
+            column.kind = Operand::Kind::Column;
+            sql += (sql.empty() ? "" : ", ") + Collated(column, column.type) + " AS " + QuoteIdentifier(c.name);
+        }
+    }
+    return sql;
 }
 
 std::string Translator::FromList()
@@ -598,7 +705,8 @@ std::string Translator::OrderBy()
     std::string sql = " ORDER BY ";
     do {
         if (sql.size() > 10) sql += ", ";
-        sql += Expr().sql;
+        Operand key = Expr();
+        sql += Collated(key, key.type);
         if (AcceptWord("DESC")) sql += " DESC";
         else if (AcceptWord("ASC")) sql += " ASC";
     } while (AcceptOp(","));
@@ -653,14 +761,16 @@ std::string Translator::Insert()
 // is hidden by it.
 std::string Translator::StoredSelect(const std::string& insert, const std::vector<const ColumnDef*>& targets)
 {
-    std::string select = Select();
+    std::vector<ValueType> types;
+    std::string select = Select(&types);
     if (targets.empty()) return insert + " " + select;
+    if (types.size() != targets.size()) types.assign(targets.size(), ValueType::Unknown);
     const std::string items = QuoteIdentifier("[stored items]");
     std::string names, stored;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         std::string name = QuoteIdentifier("item " + std::to_string(i + 1));
         names += (i ? ", " : "") + name;
-        stored += (i ? ", " : "") + Stored(SqlOperand(name, ValueType::Unknown), targets[i]);
+        stored += (i ? ", " : "") + Stored(SqlOperand(name, types[i]), targets[i]);
     }
     return "WITH " + items + " (" + names + ") AS (" + select + ") " + insert + " SELECT " + stored + " FROM " + items;
 }
@@ -782,7 +892,7 @@ std::string Translator::CreateTable()
             bool primary = AcceptWord("PRIMARY");
             if (primary) ExpectWord("KEY");
             else ExpectWord("UNIQUE");
-            JetTable self{name, {}};
+            JetTable self{name, {}, {}};
             for (const Column& c : columns) self.columns.push_back(c.def);
             if (primary && !keyNames.empty()) Fail();
             std::string list = NameList(&self, primary ? &keyNames : nullptr);
@@ -844,8 +954,15 @@ std::string Translator::Drop()
         std::string index = TakeName();
         ExpectWord("ON");
         std::string ignored;
-        TargetRef(ignored);
-        return "DROP INDEX " + QuoteIdentifier(index);
+        const JetTable* table = TargetRef(ignored);
+        if (!table)
+            throw DbException(JetError::kTableNotFound, "The database engine cannot find the input table or query '" +
+                                                            m_target + "'. Make sure it exists and that its name is spelled correctly.");
+        auto own = std::find_if(table->indexes.begin(), table->indexes.end(),
+                                [&](const std::string& name) { return EqualCaseBlind(name, index); });
+        if (own == table->indexes.end())
+            throw DbException(JetError::kNoSuchIndex, "Cannot find table or constraint '" + index + "' on '" + m_target + "'.");
+        return "DROP INDEX " + QuoteIdentifier(*own);
     }
     ExpectWord("TABLE");
     std::string sql = "DROP TABLE ";
@@ -912,12 +1029,14 @@ Operand Translator::ColumnRef(const std::string& qualifier, const std::string& n
             if (!qualifier.empty() && !EqualCaseBlind(s.alias, qualifier)) continue;
             if (const ColumnDef* c = FindColumn(s.table, name)) {
                 o.sql = (qualifier.empty() ? "" : QuoteIdentifier(s.alias) + ".") + QuoteIdentifier(c->name);
+                o.value = c->name;
                 o.type = TypeOf(c->type);
                 return o;
             }
         }
     }
     o.sql = (qualifier.empty() ? "" : QuoteIdentifier(qualifier) + ".") + QuoteIdentifier(name);
+    o.value = name;
     return o;
 }
 
@@ -927,16 +1046,6 @@ Operand Translator::Expr()
 {
     DepthGuard guard(*this);
     return OrExpr();
-}
-
-// The values of a one-item select as dates, for a date compared with them.
-// The names hold "]", which no name of the dialect can: no table or column
-// of the file is hidden by them.
-std::string DatesOf(const std::string& select)
-{
-    const std::string values = QuoteIdentifier("[compared values]"), value = QuoteIdentifier("[value]");
-    return "WITH " + values + " (" + value + ") AS (" + select + ") SELECT jet_criteria_date(" + value + ") FROM " +
-           values;
 }
 
 // The bitwise AND or OR of `operands`, told each one's type: one call per
@@ -1028,33 +1137,9 @@ Operand Translator::Comparison()
             left = Between(left, low, high, negate);
         } else if (AcceptWord("IN")) {
             ExpectOp("(");
-            std::string list;
-            if (IsWord("SELECT")) {
-                std::vector<ValueType> items;
-                list = Select(&items);
-                Operand sub = SqlOperand(std::string(), items.empty() ? ValueType::Unknown : items[0]);
-                CheckComparable(left, sub);
-                const bool textsMeetDate =
-                    left.type == ValueType::Date && (sub.type == ValueType::Text || sub.type == ValueType::Unknown);
-                MeetDates(left, sub);
-                if (textsMeetDate) list = DatesOf(list);
-                if (DateMeetsNumber(left, sub)) ToSerial(left);
-            } else {
-                std::vector<Operand> items;
-                do {
-                    items.push_back(Expr());
-                    Adapt(left, items.back());
-                    MeetDates(left, items.back());
-                } while (AcceptOp(","));
-                bool serials = std::any_of(items.begin(), items.end(), [&](const Operand& i) { return DateMeetsNumber(left, i); });
-                for (Operand& item : items) {
-                    if (serials) ToSerial(item);
-                    list += (list.empty() ? "" : ", ") + item.sql;
-                }
-                if (serials) ToSerial(left);
-            }
+            left = IsWord("SELECT") ? InSelect(left) : InList(left);
             ExpectOp(")");
-            left = Truth("(" + left.sql + (negate ? " NOT IN (" : " IN (") + list + "))");
+            if (negate) left = Truth("(NOT " + left.cond + ")");
         } else if (!negate && AcceptWord("IS")) {
             bool isNot = AcceptWord("NOT");
             ExpectWord("NULL");
@@ -1066,19 +1151,28 @@ Operand Translator::Comparison()
     }
 }
 
-// "&" joins the texts of its operands; a date is written as the engine shows it.
+// "&" joins the texts of its operands; a date is written as the engine shows
+// it. One call per kMaxRun operands, within the engine's limit on arguments.
 Operand Translator::Concat()
 {
     Operand first = Additive();
     if (!IsOp("&")) return first;
+    constexpr std::size_t kMaxRun = 100;
     std::string tags(1, Tag(first.type));
     std::string operands = first.sql;
-    while (AcceptOp("&")) {
+    for (;;) {
+        bool end = !IsOp("&");
+        if (end || tags.size() == kMaxRun) {
+            std::string sql = "jet_concat('" + tags + "', " + operands + ")";
+            if (end) return SqlOperand(sql, ValueType::Text);
+            tags = "T";
+            operands = sql;
+        }
+        ++m_pos;
         Operand next = Additive();
         tags += Tag(next.type);
         operands += ", " + next.sql;
     }
-    return SqlOperand("jet_concat('" + tags + "', " + operands + ")", ValueType::Text);
 }
 
 // A run of "+" and "-": one call of jet_addsub per run (a new one every
@@ -1297,10 +1391,10 @@ Operand Translator::Call(const std::string& name)
     }
     if (fn == "TRIM" || fn == "LTRIM" || fn == "RTRIM")
         return SqlOperand(ToLowerText(fn) + "(" + args[0].sql + ", ' ')", f->type);
+    if (fn == "MIN" || fn == "MAX") return SqlOperand(std::string(f->sql) + "(" + Collated(args[0], args[0].type) + ")", args[0].type);
     std::string sql = std::string(f->sql) + "(";
     for (int i = 0; i < n; ++i) sql += (i ? ", " : "") + args[i].sql;
-    ValueType type = f->type == ValueType::Unknown && n == 1 ? args[0].type : f->type;
-    return SqlOperand(sql + ")", type);
+    return SqlOperand(sql + ")", f->type);
 }
 
 // --------------------------------------------------------------- conversions
@@ -1334,6 +1428,9 @@ void Translator::ConvertTo(Operand& literal, ValueType type)
     } else if (type == ValueType::Text && literal.kind == Operand::Kind::Date) {
         literal.sql = QuoteLiteral(DateTimeText(literal.date, m_order));
         literal.type = ValueType::Text;
+    } else if (type == ValueType::Text && literal.kind == Operand::Kind::Number) {
+        literal.sql = QuoteLiteral(JetNumberText(ReadJetNumber(literal.value).value_or(0)));
+        literal.type = ValueType::Text;
     }
 }
 
@@ -1366,17 +1463,49 @@ void Translator::Adapt(Operand& a, Operand& b)
     else if (typed(b) && a.Adapts()) ConvertTo(a, b.type);
 }
 
-// A date meeting a text of any origin but a literal (converted when
-// translated) meets it as the date the text reads as, or fails the statement;
-// so does a value whose type shows only when the statement runs.
-void Translator::MeetDates(Operand& a, Operand& b)
+// x IN (a, b, ...): each item converted as in x = item; items that do not
+// meet x directly are compared when the statement runs, Null where no item
+// equals x and some comparison is Null.
+Operand Translator::InList(Operand left)
 {
-    auto asDate = [](Operand& o) {
-        if (o.kind == Operand::Kind::Parameter || (o.type != ValueType::Text && o.type != ValueType::Unknown)) return;
-        o = SqlOperand("jet_criteria_date(" + o.sql + ")", ValueType::Date);
-    };
-    if (a.type == ValueType::Date) asDate(b);
-    else if (b.type == ValueType::Date) asDate(a);
+    std::vector<Operand> items;
+    do {
+        items.push_back(Expr());
+        Adapt(left, items.back());
+    } while (AcceptOp(","));
+    const bool oneFamily = std::all_of(items.begin(), items.end(),
+                                       [&](const Operand& i) { return FamilyOf(i.type) == FamilyOf(items[0].type); });
+    if (oneFamily)
+        for (Operand& item : items) MeetFamilies(left, item);
+    const bool direct = std::all_of(items.begin(), items.end(), [&](const Operand& i) { return Direct(left, i); });
+    std::vector<std::string> terms;
+    std::string list;
+    for (const Operand& item : items) {
+        if (direct) list += (list.empty() ? "" : ", ") + item.sql;
+        else terms.push_back("(" + CompareCall(left, item) + " = 0)");
+    }
+    if (!direct) return Truth(Joined(terms, 0, terms.size(), "OR"));
+    ValueType type = TypeBeside(left, items.front());
+    return Truth("(" + Collated(left, type) + " IN (" + list + "))");
+}
+
+// x IN (SELECT ...): directly where x and the select's first item are of one
+// family; otherwise each value is compared with x when the statement runs,
+// with the same Null as a list.
+Operand Translator::InSelect(Operand left)
+{
+    std::vector<ValueType> items;
+    std::string select = Select(&items);
+    Operand sub = SqlOperand(std::string(), items.empty() ? ValueType::Unknown : items[0]);
+    CheckComparable(left, sub);
+    if (Direct(left, sub)) return Truth("(" + Collated(left, TypeBeside(left, sub)) + " IN (" + select + "))");
+    // The names hold "]", which no name of the dialect can: no table or
+    // column of the file is hidden by them.
+    const std::string values = QuoteIdentifier("[compared values]"), value = QuoteIdentifier("[value]");
+    Operand each = SqlOperand(value, sub.type);
+    return Truth("((WITH " + values + " (" + value + ") AS (" + select + ") SELECT CASE WHEN sum(" +
+                 CompareCall(left, each) + " = 0) THEN 1 WHEN count(*) > count(" + CompareCall(left, each) +
+                 ") THEN NULL ELSE 0 END FROM " + values + ") = 1)");
 }
 
 // The number or date a literal bound stands for, to put two bounds in order.
@@ -1401,33 +1530,37 @@ Operand Translator::Between(Operand value, Operand low, Operand high, bool negat
 {
     Adapt(value, low);
     Adapt(value, high);
-    MeetDates(value, low);
-    MeetDates(value, high);
-    const std::optional<double> lowValue = BoundValue(low), highValue = BoundValue(high);
-    const bool ordered = lowValue && highValue;
-    if (ordered && *lowValue > *highValue) std::swap(low, high);
-    if (DateMeetsNumber(value, low) || DateMeetsNumber(value, high)) {
-        for (Operand* o : {&value, &low, &high}) ToSerial(*o);
+    if (FamilyOf(low.type) == FamilyOf(high.type)) {
+        MeetFamilies(value, low);
+        MeetFamilies(value, high);
     }
-    std::string cond = "(" + value.sql + " BETWEEN " + low.sql + " AND " + high.sql;
-    if (!ordered) cond += " OR " + value.sql + " BETWEEN " + high.sql + " AND " + low.sql;
-    cond += ")";
+    std::string cond;
+    if (!Direct(value, low) || !Direct(value, high)) {
+        // Within the bounds in either order: not after both, not before both.
+        cond = "(" + CompareCall(value, low) + " * " + CompareCall(value, high) + " <= 0)";
+    } else {
+        const bool texts = FamilyOf(value.type) == Family::Text;
+        std::optional<double> lowValue = BoundValue(low), highValue = BoundValue(high);
+        bool ordered = lowValue && highValue;
+        if (ordered && *lowValue > *highValue) std::swap(low, high);
+        if (texts && low.kind == Operand::Kind::String && high.kind == Operand::Kind::String) {
+            ordered = true;
+            if (CompareCaseBlind(low.value, high.value) > 0) std::swap(low, high);
+        }
+        const std::string subject = Collated(value, TypeBeside(value, low));
+        cond = "(" + subject + " BETWEEN " + low.sql + " AND " + high.sql;
+        if (!ordered) cond += " OR " + subject + " BETWEEN " + high.sql + " AND " + low.sql;
+        cond += ")";
+    }
     return Truth(negate ? "(NOT " + cond + ")" : cond);
 }
 
 Operand Translator::Compare(Operand left, const std::string& op, Operand right)
 {
     Adapt(left, right);
-    MeetDates(left, right);
-    if (DateMeetsNumber(left, right)) {
-        ToSerial(left);
-        ToSerial(right);
-    }
-    // Columns carry the case-blind collation of their own; other texts get it here.
-    bool textual = left.type == ValueType::Text || right.type == ValueType::Text;
-    bool column = left.kind == Operand::Kind::Column || right.kind == Operand::Kind::Column;
-    std::string collate = textual && !column ? " COLLATE NOCASE" : "";
-    return Truth("(" + left.sql + " " + op + " " + right.sql + collate + ")");
+    MeetFamilies(left, right);
+    if (!Direct(left, right)) return Truth("(" + CompareCall(left, right) + " " + op + " 0)");
+    return Truth("(" + Collated(left, TypeBeside(left, right)) + " " + op + " " + right.sql + ")");
 }
 
 Operand Translator::Like(Operand left, Operand pattern, bool negate)
@@ -1435,7 +1568,7 @@ Operand Translator::Like(Operand left, Operand pattern, bool negate)
     if (pattern.kind == Operand::Kind::Date) {
         // LIKE against a date or time literal means the same instant.
         if (left.type == ValueType::Text) ConvertTo(pattern, ValueType::Text);
-        return Truth("(" + left.sql + (negate ? " <> " : " = ") + pattern.sql + ")");
+        return Compare(left, negate ? "<>" : "=", pattern);
     }
     std::string subject = left.type == ValueType::Date ? "jet_datetext(" + left.sql + ")" : left.sql;
     return Truth(std::string(negate ? "(NOT " : "(") + "jet_like(" + subject + ", " + pattern.sql + "))");

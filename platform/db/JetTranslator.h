@@ -19,6 +19,7 @@ namespace platform::db {
 struct JetTable {
     std::string name;
     std::vector<ColumnDef> columns;
+    std::vector<std::string> indexes;  // the names of its indexes, as stored
 };
 
 // The tables the translator resolves names against (case-blind), and whose
@@ -64,14 +65,19 @@ struct JetTranslation {
 // is no date for a Date/Time column (3464), a text compared with a number
 // (3464), a number beyond the range of a double (6), a table that exists
 // (3010), a statement nested too deeply (3360), a literal beyond the range of
-// its integer column (3349). When the engine runs the statement, division by
+// its integer column (3349), DROP INDEX of a table that does not exist (3078)
+// or of an index that is not the table's (3371). When the engine runs the statement, division by
 // zero (11) and a computed value that is not finite (6) fail it wherever they
 // arise, and so does a computed value that does not suit the column it is
 // stored into: a text that reads as no number (or no date) for a number (or
 // Date/Time) column (3421), a number beyond an integer column's range (3349),
 // and a computed text compared with a date that reads as no date (3464).
 // AND and OR of truth values are truth values; of other numbers they are
-// bitwise, as NOT is. BETWEEN takes its bounds in either order.
+// bitwise, as NOT is. BETWEEN takes its bounds in either order. Texts compare
+// case-blind (collation CASEBLIND) in every comparison, IN, BETWEEN, DISTINCT,
+// UNION, GROUP BY, ORDER BY, Min and Max; two values whose types are known
+// but differ meet as the dialect has them meet, and a value whose type shows
+// only when the statement runs is compared then (jet_compare).
 JetTranslation TranslateJet(std::string_view statement, JetSchema& schema, DateOrder order);
 
 } // namespace platform::db

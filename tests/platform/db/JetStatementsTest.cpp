@@ -457,6 +457,25 @@ const StatementCase kCases[] = {
      "SELECT [Parts], [Size] FROM [Turn ---- Line 3] ORDER BY [Date]", {"4|9", "8|10", "12|11", "0|12", "4|13"}},
     {"DELETE * FROM [Turn ---- Line 3] WHERE [Shift] AND 1", kTurn, kUnchangedTurn, JetError::kTypeMismatch, kMdy,
      kCriteria},
+    // Texts of any origin are told apart only by more than letter case, in
+    // DISTINCT, GROUP BY, ORDER BY, Min and Max as in comparisons.
+    {"SELECT Count(*) FROM (SELECT DISTINCT [Shift] & '' FROM [Bore ---- Line 2]) AS X", nullptr, {"4"}},
+    {"SELECT Count(*) FROM (SELECT DISTINCT [Shift] FROM [Bore ---- Line 2] WHERE [Shift] > '') AS X", nullptr, {"3"}},
+    {"SELECT Count(*) FROM (SELECT DISTINCT * FROM [Bore ---- Line 2]) AS X", nullptr, {"8"}},
+    {"SELECT Count(*) FROM (SELECT [Shift] & '' FROM [Bore ---- Line 2] UNION SELECT UCase([Shift]) FROM "
+     "[Bore ---- Line 2]) AS X", nullptr, {"5"}},
+    {"SELECT Count(*) FROM (SELECT Count(*) FROM [Bore ---- Line 2] GROUP BY [Shift] & '') AS X", nullptr, {"4"}},
+    {"SELECT Max([Operator] & ''), Min(IIf(TRUE, [Operator], Null)) FROM [Bore ---- Line 2]", nullptr, {"Fay|Abel"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Operator] IN ('BOB', 'cy') ORDER BY [Operator] & ''", nullptr,
+     {"bob", "Cy"}},
+    {"SELECT Count(*) FROM [Bore ---- Line 2] WHERE 'b' BETWEEN 'C' AND 'A' AND 'b' IN ('B')", nullptr, {"8"}},
+    // A value whose type shows only when the statement runs meets a text as
+    // the dialect has it: case-blind, or as the number or date it reads as.
+    {"SELECT Count(*) FROM [Bore ---- Line 2] WHERE IIf(TRUE, [Shift], Null) IN ('a') AND IIf(TRUE, 1, 0.5) > '0'",
+     nullptr, {"4"}},
+    {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE IIf(TRUE, [Date], Null) < '3/9/2004'", nullptr, {"bob"}},
+    {"DELETE * FROM [Bore ---- Line 2] WHERE IIf(TRUE, [Shift], Null) > 1", kSamples, kUnchangedSamples,
+     JetError::kTypeMismatch, kMdy, kCriteria},
 };
 
 void PrintTo(const StatementCase& c, std::ostream* os) { *os << c.statement; }

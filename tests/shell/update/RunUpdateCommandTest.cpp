@@ -22,6 +22,34 @@ protected:
         m_App.m_UserLevel = "1";
         m_App.m_FunctionLevels[8] = "123";
     }
+
+    // Adds subgroups of 08:00 on 10/26/2004 and the days after, one per shift.
+    void AddMorningSubgroups(const QStringList& shifts)
+    {
+        QStringList inserts;
+        for (int i = 0; i < shifts.size(); ++i)
+            inserts << partfiles::SubgroupInsert(kKey, QString("10/%1/2004").arg(26 + i), "08:00:00",
+                                                 {"10", "10", "10", "10", "10"}, shifts[i]);
+        partfiles::RunSql(m_Part + ".MDB", inserts);
+    }
+
+    // Runs Edit > Run an Update with `criterion` and `set`, answering its
+    // question `answer`; the boxes it showed.
+    QList<platform::PromptRecord> RunUpdate(const QString& criterion, const QString& set, int answer)
+    {
+        testing_support::ScriptedPrompts prompts;
+        prompts.Answer(answer);
+        ScriptedModals modals;
+        modals.Then([&](QDialog& d) {
+            platform::Control<QLineEdit>(&d, 1038)->setText(criterion);
+            platform::Control<QLineEdit>(&d, 1040)->setText(set);
+            return PressAndResult(d, platform::kIdOk);
+        });
+        EXPECT_TRUE(m_Frame.Commands().Trigger(kRunUpdate));
+        Settle();
+        EXPECT_EQ(modals.Titles(), QStringList{"Fill in the Update fields and click OK"});
+        return prompts.Shown();
+    }
 };
 
 TEST_F(RunUpdateCommand, RunAnUpdateChangesTheActiveChartsSubgroups)
@@ -31,20 +59,9 @@ TEST_F(RunUpdateCommand, RunAnUpdateChangesTheActiveChartsSubgroups)
     ASSERT_NE(doc, nullptr);
     ASSERT_EQ(doc->SgValue(11, 4), 10.4);
 
-    testing_support::ScriptedPrompts prompts;
-    prompts.Answer(platform::IDYES);
-    ScriptedModals modals;
-    modals.Then([](QDialog& d) {
-        platform::Control<QLineEdit>(&d, 1038)->setText("[Time] = #8:12:00#");
-        platform::Control<QLineEdit>(&d, 1040)->setText("[Sample 5] = 10");
-        return PressAndResult(d, platform::kIdOk);
-    });
-    EXPECT_TRUE(m_Frame.Commands().Trigger(kRunUpdate));
-    Settle();
-
-    EXPECT_EQ(modals.Titles(), QStringList{"Fill in the Update fields and click OK"});
-    ASSERT_EQ(prompts.Shown().size(), 1);
-    EXPECT_EQ(prompts.Shown().first().caption, "Please confirm...");
+    const QList<platform::PromptRecord> shown = RunUpdate("[Time] = #8:12:00#", "[Sample 5] = 10", platform::IDYES);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first().caption, "Please confirm...");
     EXPECT_EQ(doc->SgValue(11, 4), 10.0);
     EXPECT_EQ(doc->m_NumSgs, 20);
 }
@@ -53,28 +70,14 @@ TEST_F(RunUpdateCommand, RunAnUpdateChangesTheActiveChartsSubgroups)
 // subgroups of 08:00 move on half an hour.
 TEST_F(RunUpdateCommand, RunAnUpdateAddsATimeToTheChosenSubgroupsTimes)
 {
-    QStringList inserts;
-    for (int day = 26; day <= 28; ++day)
-        inserts << partfiles::SubgroupInsert(kKey, QString("10/%1/2004").arg(day), "08:00:00",
-                                             {"10", "10", "10", "10", "10"}, "B");
-    partfiles::RunSql(m_Part + ".MDB", inserts);
+    AddMorningSubgroups({"B", "B", "B"});
     ASSERT_NE(OpenChartWindow(), nullptr);
     CQuorinDoc* doc = CInitFrame::DocumentOf(m_Frame.ActiveChild());
     ASSERT_NE(doc, nullptr);
 
-    testing_support::ScriptedPrompts prompts;
-    prompts.Answer(platform::IDYES);
-    ScriptedModals modals;
-    modals.Then([](QDialog& d) {
-        platform::Control<QLineEdit>(&d, 1038)->setText("[Time] = #08:00#");
-        platform::Control<QLineEdit>(&d, 1040)->setText("[Time] = [Time] + #00:30#");
-        return PressAndResult(d, platform::kIdOk);
-    });
-    EXPECT_TRUE(m_Frame.Commands().Trigger(kRunUpdate));
-    Settle();
-
-    ASSERT_EQ(prompts.Shown().size(), 1);
-    EXPECT_EQ(prompts.Shown().first().text,
+    const QList<platform::PromptRecord> shown = RunUpdate("[Time] = #08:00#", "[Time] = [Time] + #00:30#", platform::IDYES);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first().text,
               "This Update will change 3 subgroups of 'DIAMETER ---- STAMPING'.\n\nDo you want to make this change?");
     QStringList times;
     for (int minute = 1; minute <= 20; ++minute)
@@ -83,6 +86,20 @@ TEST_F(RunUpdateCommand, RunAnUpdateAddsATimeToTheChosenSubgroupsTimes)
     EXPECT_EQ(partfiles::ColumnTexts(m_Part + ".MDB", "SELECT [Time] FROM [" + kKey + "] ORDER BY [Date], [Time]"),
               times);
     EXPECT_EQ(doc->m_NumSgs, 23);
+}
+
+// The criterion compares texts case-blind wherever they stand: a literal
+// between literals, a computed text in a list.
+TEST_F(RunUpdateCommand, RunAnUpdateComparesEveryTextCaseBlind)
+{
+    AddMorningSubgroups({"B", "b", "B"});
+    ASSERT_NE(OpenChartWindow(), nullptr);
+
+    const QList<platform::PromptRecord> shown =
+        RunUpdate("'b' BETWEEN 'A' AND 'C' AND Trim([Shift]) IN ('b')", "[Sample 1] = 1", platform::IDNO);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first().text,
+              "This Update will change 3 subgroups of 'DIAMETER ---- STAMPING'.\n\nDo you want to make this change?");
 }
 
 } // namespace
