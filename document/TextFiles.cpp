@@ -3,6 +3,7 @@
 #include "platform/os/FileCause.h"
 #include "platform/os/PathResolver.h"
 #include "platform/os/RegularFile.h"
+#include "platform/text/LineText.h"
 #include "platform/ui/Prompt.h"
 
 #include <QFileInfo>
@@ -175,11 +176,12 @@ bool ReadLines(const QString& path, qsizetype maxLines, bool quiet, QStringList&
     return opened;
 }
 
-// One record (line + CR LF); records that the design's fixed buffer could
-// not take are still written whole after the warning.
+// One record (line + CR LF), one line whatever the text held; records that
+// the design's fixed buffer could not take are still written whole after the
+// warning.
 QByteArray Record(qint64& position, const QString& line)
 {
-    const QString record = line + kCrLf;
+    const QString record = platform::text::OneLine(line) + kCrLf;
     if (position > kWarnPosition || record.size() > kWarnRecordLength)
         AfxMessageBox(QStringLiteral("WARNING! Record Length is %1 bytes and file position = %2 \n\n Contact QDZ.")
                           .arg(record.size())
@@ -360,11 +362,12 @@ bool GP_Text_Write(const QString& path, int n, const QStringList& lines, int* pW
 
 QString QuotedField(const QString& text)
 {
-    return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    return u'"' + platform::text::OneLine(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
-QString FieldText(const QString& text, QChar delimiter)
+QString FieldText(const QString& given, QChar delimiter)
 {
+    const QString text = platform::text::OneLine(given);
     const bool edged = !text.isEmpty() && (IsWhite(text.front()) || IsWhite(text.back()));
     return edged || text.contains(delimiter) || text.startsWith(u'"') ? QuotedField(text) : text;
 }

@@ -561,6 +561,25 @@ TEST_F(LayoutsTest, ACharacteristicWithACommaIsSavedInQuotesAndOpensAgain)
     EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
 }
 
+// A key stored with a line break (made before such names were refused)
+// is saved on the window's one line, with a blank in its place, and the
+// layout opens the characteristic again.
+TEST_F(LayoutsTest, ACharacteristicStoredWithALineBreakIsSavedOnOneLineAndOpensAgain)
+{
+    const QString key = "Len\nX,8 ---- Lathe";
+    partfiles::AddCharacteristic(m_Part + ".MDB", partfiles::Characteristic(key));
+    OpenAt(key, "X", {QRect(10, 20, 300, 200)});
+    Choose("len");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kSave));
+    EXPECT_EQ(Read("len.LA2"), Line("\"Len X,8 ---- Lathe\"", "X", QRect(10, 20, 300, 200)).replace(", \"", ",\""));
+    CloseAll();
+
+    Choose("len");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
+    EXPECT_EQ(Windows(), QStringList{"chart X " + key + " 10,20 300x200"});
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+}
+
 // A Part file in a folder whose name holds a comma, with a key that holds
 // one too: saved, closed and opened again from the layout.
 TEST_F(LayoutsTest, APartFileInAFolderWithACommaOpensAgain)
