@@ -71,8 +71,6 @@ protected:
     QTemporaryDir folder;
 };
 
-} // namespace
-
 TEST_F(ScopeTabTest, WrittenSettingsAreNineLinesThatReadBackAsTheyWere)
 {
     ScriptedPrompts prompts;
@@ -359,8 +357,6 @@ TEST_F(ScopeTabTest, SavingWritesTheApplicationValuesAndTakesBackTheSubstitutes)
     EXPECT_EQ(AppValues(next), saved);
     EXPECT_TRUE(prompts.Shown().isEmpty());
 }
-
-namespace {
 
 // The shipped SCOPETAB.TXT as a site edits it: the overview enabled and a
 // node ID, the location and drive table left "(none)". The station log and

@@ -73,8 +73,6 @@ protected:
     CInitFrame frame;
 };
 
-} // namespace
-
 TEST_F(MainFrameTest, VariableKindTwiceInsertsTheChartItemsOnce)
 {
     frame.SetChartToolbar(0, "XBAR");
@@ -376,3 +374,5 @@ TEST_F(MainFrameTest, BrowseForFolderGivesTheChosenFolderOrNothing)
     EXPECT_EQ(QDir::currentPath(), parent.path()) << "the chooser leaves the current folder alone";
     QDir::setCurrent(previous);
 }
+
+} // namespace
