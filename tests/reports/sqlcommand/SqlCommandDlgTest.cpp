@@ -423,8 +423,9 @@ TEST_F(SqlCommand, AStatementOnTheWholeTableNamesWhatItHolds)
         for (const std::string& name : file.TableNames())
             tables << QString::fromStdString(name);
         EXPECT_EQ(tables, c.tables);
-        if (c.answer == IDNO)
+        if (c.answer == IDNO) {
             EXPECT_EQ(StoredSamples(), kUnchanged);
+        }
     }
 }
 

@@ -289,8 +289,9 @@ TEST_F(LayoutsTest, ASaveTheDiskRefusesKeepsTheOldLayoutAndSaysDiskFull)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(old);
         }
-        if (onFullDisk)
+        if (onFullDisk) {
             ASSERT_TRUE(full.Fill());
+        }
         m_Prompts.Clear();
         m_Prompts.Answer({IDYES, IDOK});
         m_Modals.Then([=](QDialog& dialog) {

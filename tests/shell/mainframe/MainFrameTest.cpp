@@ -195,8 +195,9 @@ TEST_F(MainFrameTest, NoMenuLineShowsAnotherCommandsKey)
             if (shown.isEmpty())
                 continue;
             for (const shell::Accelerator& key : shell::Accelerators())
-                if (QKeySequence(key.keys) == shown)
+                if (QKeySequence(key.keys) == shown) {
                     EXPECT_EQ(key.id, action->data().toInt()) << menu << " " << action->text().toStdString();
+                }
         }
     }
     EXPECT_EQ(ItemText(frame, 57609), "Print Pre&view");
