@@ -25,10 +25,10 @@ QString DisplayTableName(const QString& stored)
 
 bool RefuseControlCharacters(const QString& what, const QString& text)
 {
-    const QChar control = platform::text::FirstControlCharacter(text);
-    if (control.isNull())
+    const std::optional<QChar> control = platform::text::FirstControlCharacter(text);
+    if (!control)
         return false;
-    platform::MessageBox("You entered a control character (" + platform::text::CodeName(control) + ") in the " + what +
+    platform::MessageBox("You entered a control character (" + platform::text::CodeName(*control) + ") in the " + what +
                              ".\nLine breaks, tabs and other characters that cannot be seen are not allowed.",
                          "Invalid characters entered...", platform::MB_OK | platform::MB_ICONEXCLAMATION);
     return true;

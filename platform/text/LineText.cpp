@@ -4,10 +4,10 @@
 
 namespace platform::text {
 
-QChar FirstControlCharacter(const QString& text)
+std::optional<QChar> FirstControlCharacter(const QString& text)
 {
     const auto found = std::ranges::find_if(text, [](QChar c) { return IsControlCharacter(c.unicode()); });
-    return found == text.end() ? QChar() : *found;
+    return found == text.end() ? std::nullopt : std::optional<QChar>(*found);
 }
 
 QString ReplaceControlCharacters(QString text, QChar with)

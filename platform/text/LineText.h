@@ -4,6 +4,8 @@
 // again, and a line break in a field splits the line it is written on.
 #include <QString>
 
+#include <optional>
+
 namespace platform::text {
 
 // Whether `c` is a control character: below U+0020, U+007F, the C1 range
@@ -13,8 +15,8 @@ constexpr bool IsControlCharacter(char32_t c)
     return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
 }
 
-// The first control character of `text`, or a null QChar when it holds none.
-QChar FirstControlCharacter(const QString& text);
+// The first control character of `text`; nothing when it holds none.
+std::optional<QChar> FirstControlCharacter(const QString& text);
 
 // `text` with each control character replaced by `with`.
 QString ReplaceControlCharacters(QString text, QChar with = u'_');

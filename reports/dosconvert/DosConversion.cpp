@@ -571,7 +571,7 @@ void DosConversion::NoteLaterPartsNotReached(std::size_t stoppedPart)
 
 void DosConversion::NoteControlCharacters(const QString& name, const char* what)
 {
-    if (!platform::text::FirstControlCharacter(name).isNull())
+    if (platform::text::FirstControlCharacter(name))
         m_Replaced << QString("%1 '%2': its control characters were written as \"_\"")
                           .arg(what, platform::text::ReplaceControlCharacters(name));
 }

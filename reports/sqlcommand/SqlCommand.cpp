@@ -118,7 +118,7 @@ QSet<QString> NamesWithControls(db::Database& file, const NameColumn& column)
         rows.Open(std::string("SELECT [") + column.column + "] FROM [" + column.table + "]");
         for (; !rows.IsEOF(); rows.MoveNext())
             if (const QString name = QString::fromStdString(rows.GetText(0));
-                !platform::text::FirstControlCharacter(name).isNull())
+                platform::text::FirstControlCharacter(name))
                 names.insert(name);
     } catch (const db::DbException&) {
     }

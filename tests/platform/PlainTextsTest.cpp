@@ -46,8 +46,8 @@ TEST(LineText, ControlCharactersAreNamedAndReplaced)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        const QChar first = text::FirstControlCharacter(c.text);
-        EXPECT_EQ(first.isNull() ? QString() : text::CodeName(first), c.firstControl);
+        const std::optional<QChar> first = text::FirstControlCharacter(c.text);
+        EXPECT_EQ(first ? text::CodeName(*first) : QString(), c.firstControl);
         EXPECT_EQ(text::OneLine(c.text), c.oneLine);
         EXPECT_EQ(text::ReplaceControlCharacters(c.text), c.replaced);
     }

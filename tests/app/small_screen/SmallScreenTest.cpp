@@ -100,11 +100,13 @@ protected:
     // program's own rich texts on their list may be drawn as markup.
     static void ExpectPlainTexts(const QWidget& window)
     {
-        for (const QLabel* label : window.findChildren<QLabel*>())
-            if (!MayShowRichText(*label))
+        for (const QLabel* label : window.findChildren<QLabel*>()) {
+            if (!MayShowRichText(*label)) {
                 EXPECT_EQ(label->textFormat(), Qt::PlainText)
                     << window.windowTitle().toStdString() << ": " << label->objectName().toStdString() << " \""
                     << label->text().toStdString() << "\"";
+            }
+        }
     }
 
     // No control of the dialog lies over another beside it: a text is not

@@ -239,7 +239,7 @@ TEST_F(StationFiles, ANameWithALineBreakStaysOnItsOneLine)
     m_clock.Advance(5 * 60 * 1000);
     StationRefresh(m_settings, m_gear, 1.5);
     EXPECT_EQ(Shown().size(), 2);
-    EXPECT_EQ(SplitFields(Shown().front(), 100).value(4), " 1.500");
+    EXPECT_EQ(SplitFields(Shown().front(), 100).value(4), "1.500");
     StationChartClosed(m_settings, m_gear);
     EXPECT_EQ(Shown(), QStringList{m_shaftOpened});
 }

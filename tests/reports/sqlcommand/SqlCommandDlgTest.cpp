@@ -129,7 +129,7 @@ TEST_F(SqlCommand, ANameGivenAControlCharacterIsRefusedAndNothingChanges)
         QString select;
         QString box;
     } cases[] = {
-        {"UPDATE [_QDZ2_Char Descriptions] SET [Characteristic ---- Dept/Process] = 'Len\r\nX ---- Lathe'",
+        {"INSERT INTO [_QDZ2_Char Descriptions] ([Characteristic ---- Dept/Process]) VALUES ('Len\r\nX ---- Lathe')",
          "SELECT [Characteristic ---- Dept/Process] FROM [_QDZ2_Char Descriptions]", "U+000D) in the Characteristic"},
         {"UPDATE [_QDZ1_Part Description] SET [Part Number] = 'PN\x1b[31mRED'",
          "SELECT [Part Number] FROM [_QDZ1_Part Description]", "U+001B) in the Part Number"},
