@@ -176,12 +176,11 @@ bool ReadLines(const QString& path, qsizetype maxLines, bool quiet, QStringList&
     return opened;
 }
 
-// One record (line + CR LF), one line whatever the text held; records that
-// the design's fixed buffer could not take are still written whole after the
-// warning.
+// One record (line + CR LF); records that the design's fixed buffer could
+// not take are still written whole after the warning.
 QByteArray Record(qint64& position, const QString& line)
 {
-    const QString record = platform::text::OneLine(line) + kCrLf;
+    const QString record = line + kCrLf;
     if (position > kWarnPosition || record.size() > kWarnRecordLength)
         AfxMessageBox(QStringLiteral("WARNING! Record Length is %1 bytes and file position = %2 \n\n Contact QDZ.")
                           .arg(record.size())

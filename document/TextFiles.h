@@ -52,9 +52,9 @@ bool ReadBoundedText(const QString& path, bool quiet, QString& text, int* pStatu
 bool ReadAllTextLines(const QString& path, bool quiet, QStringList& lines,
                       int* pStatus = nullptr);
 
-// Writes the first n lines, each ended by CR LF and each one line (a line
-// break, a NUL or another control character but the tab written as a
-// blank, platform::text::OneLine), as the whole new content of
+// Writes the first n lines, each ended by CR LF (a caller makes each line of
+// its fields with FieldText, QuotedField or platform::text::OneLine, so that
+// a field never becomes two lines), as the whole new content of
 // the file (entries beyond the list are written as empty lines), replacing
 // the file in one rename so that a reader sees the old or the new content.
 // n = kAppendLine appends lines[0] at the end instead, creating the file when

@@ -121,6 +121,7 @@ QSet<QString> NamesWithControls(db::Database& file, const NameColumn& column)
                 platform::text::FirstControlCharacter(name))
                 names.insert(name);
     } catch (const db::DbException&) {
+        // An older file without the table or the column holds no such name.
     }
     return names;
 }
