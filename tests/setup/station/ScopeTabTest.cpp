@@ -71,17 +71,18 @@ protected:
     QTemporaryDir folder;
 };
 
-// A setting holding a line break or a NUL stays on its own line: the
-// settings after it keep their lines.
+// A setting holding a line break, a NUL or a line separator stays on its
+// own line: the settings after it keep their lines and are all read back.
 TEST_F(ScopeTabTest, ASettingWithALineBreakKeepsItsOneLine)
 {
     ScriptedPrompts prompts;
     ScopeTab written = FullSettings();
     written.nodeId = "Line\n3/A";
     written.smtpServer = QString("smtp.example.com\r\nRCPT TO:<x@example.com>") + QChar(0);
+    written.mailFrom = QString("spc@example.com") + QChar(0x2028) + "x";
     ASSERT_TRUE(WriteScopeTab(Path(), written));
-    EXPECT_EQ(Bytes(), "MANAGER\r\nLine 3/A\r\nF:/logs\r\n30\r\nF:=//srv/data\r\n"
-                       "smtp.example.com  RCPT TO:<x@example.com> \r\nspc@example.com\r\nqa@example.com\r\n"
+    EXPECT_EQ(Bytes(), "MANAGER\r\nLine,3/A\r\nF:/logs\r\n30\r\nF:=//srv/data\r\n"
+                       "smtp.example.com,RCPT TO:<x@example.com> \r\nspc@example.com x\r\nqa@example.com\r\n"
                        "boss@example.com\r\n");
     ScopeTab read;
     EXPECT_EQ(ReadScopeTab(Path(), read), ScopeTabRead::Read);
