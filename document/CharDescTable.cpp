@@ -10,6 +10,7 @@
 #include "document/options/OptionKeywords.h"
 #include "platform/db/DateTime.h"
 #include "platform/os/Clock.h"
+#include "platform/text/LineText.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/Prompt.h"
 
@@ -38,6 +39,25 @@ QString KeyCondition(db::Database& database, const QString& key)
     return docsupport::HasFoldedTwin(database, key)
                ? blind + " AND StrComp([Characteristic ---- Dept/Process], '" + quoted + "', 0) = 0"
                : blind;
+}
+
+// The stored key that a line-based file (a layout, a station file) wrote as
+// `key`: one made before control characters were refused holds a line break
+// that the file holds as a blank. Empty when no stored key was written so.
+QString KeyWrittenAs(db::Database& database, const QString& key)
+{
+    try {
+        db::Recordset keys(database);
+        keys.Open(std::string("SELECT [Characteristic ---- Dept/Process] FROM [") + kDescTable + "]");
+        for (; !keys.IsEOF(); keys.MoveNext()) {
+            const QString stored = QString::fromStdString(keys.GetText(0));
+            if (platform::text::OneLine(stored) != stored && SameName(platform::text::OneLine(stored), key))
+                return stored;
+        }
+    } catch (const DbException&) {
+        // The select of the row has told the table's fault, or tells it next.
+    }
+    return {};
 }
 
 // Yes/No columns and check boxes stored as -1 read as 1.
@@ -297,8 +317,8 @@ bool CQuorinDoc::ReadCharDescTable(bool setLimitCache)
                                 platform::MB_OK | platform::MB_ICONSTOP);
         return false;
     }
-    const QString key = StoredTableName(m_CurrentChar);
-    const QString select = "SELECT * FROM [_QDZ2_Char Descriptions] WHERE " + KeyCondition(m_Database, key);
+    QString key = StoredTableName(m_CurrentChar);
+    QString select = "SELECT * FROM [_QDZ2_Char Descriptions] WHERE " + KeyCondition(m_Database, key);
     auto selectRow = [&] {
         if (OpenDocRecordset(select))
             return true;
@@ -308,6 +328,13 @@ bool CQuorinDoc::ReadCharDescTable(bool setLimitCache)
     };
     if (!selectRow())
         return false;
+    if (m_Recordset.IsEOF())
+        if (const QString stored = KeyWrittenAs(m_Database, key); !stored.isEmpty()) {
+            key = stored;
+            select = "SELECT * FROM [_QDZ2_Char Descriptions] WHERE " + KeyCondition(m_Database, key);
+            if (!selectRow())
+                return false;
+        }
 
     if (options.Has(kw::kQueryInsert) && m_Recordset.GetFieldCount() == kDescriptionColumns) {
         m_Recordset.Close();

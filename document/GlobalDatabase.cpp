@@ -8,6 +8,7 @@
 #include "document/GlobalFile.h"
 #include "document/maintenance/MaintenancePassword.h"
 #include "platform/os/PathResolver.h"
+#include "platform/text/LineText.h"
 #include "platform/ui/Prompt.h"
 
 #include <QListWidget>
@@ -184,7 +185,8 @@ void CQuorinDoc::WriteGlobalPreferences()
     const AppState& app = *m_pApp;
     // [Special Options] is a text column of the older layout: it takes what
     // fits, and [System Options], which the reader takes last, the whole text.
-    auto text = [](const QString& value) { return "'" + Padded(value) + "'"; };
+    // A text setting stays one line of the key=value texts it is read into.
+    auto text = [](const QString& value) { return "'" + Padded(platform::text::OneLine(value)) + "'"; };
     auto number = [](int value) { return QString::number(value); };
     const QString insert =
         "INSERT INTO [Global Preferences] ([Report Title],[Screen Font],[Printer Font],[Background Color],"

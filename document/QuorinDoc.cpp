@@ -5,6 +5,7 @@
 #include "document/DocumentHost.h"
 #include "document/GageGuestList.h"
 #include "document/station/StationLog.h"
+#include "platform/text/LineText.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/Prompt.h"
 
@@ -22,8 +23,21 @@ QString DisplayTableName(const QString& stored)
     return name.replace(kStoredDot, u'.');
 }
 
+bool RefuseControlCharacters(const QString& what, const QString& text)
+{
+    const std::optional<QChar> control = platform::text::FirstControlCharacter(text);
+    if (!control)
+        return false;
+    platform::MessageBox("You entered a control character (" + platform::text::CodeName(*control) + ") in the " + what +
+                             ".\nLine breaks, tabs and other characters that cannot be seen are not allowed.",
+                         "Invalid characters entered...", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    return true;
+}
+
 bool RefuseInvalidNameCharacters(const QString& what, const QString& text)
 {
+    if (RefuseControlCharacters(what, text))
+        return true;
     static const QString kInvalid = "`'!:[]|";
     if (std::ranges::none_of(text, [](QChar c) { return kInvalid.contains(c); }) && !text.contains("----"))
         return false;

@@ -470,9 +470,16 @@ inline constexpr char16_t kStoredDot = u'\u00B7';
 QString StoredTableName(const QString& key);
 QString DisplayTableName(const QString& stored);
 
+// Refuses, in a box naming `what` ("Part Number") and the character, a
+// name or key holding a control character (platform::text::IsControlCharacter):
+// it could not be seen or typed again, and would split the lines of the
+// station files and layouts it is written to. True when refused.
+bool RefuseControlCharacters(const QString& what, const QString& text);
+
 // Refuses, in a box naming `what` ("Characteristic", "Dept / Process"), a
 // text that cannot stand in a characteristic's table name and its
-// description row's key alike: one holding ` ' ! : [ ], four dashes in a
-// row, or "|", which the text-quoting rule turns into "/" in the key only.
-// True when refused.
+// description row's key alike: one holding a control character (the box of
+// RefuseControlCharacters), ` ' ! : [ ], four dashes in a row, or "|",
+// which the text-quoting rule turns into "/" in the key only. True when
+// refused.
 bool RefuseInvalidNameCharacters(const QString& what, const QString& text);

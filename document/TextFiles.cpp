@@ -4,6 +4,7 @@
 #include "platform/os/FileCause.h"
 #include "platform/os/PathResolver.h"
 #include "platform/os/RegularFile.h"
+#include "platform/text/LineText.h"
 #include "platform/ui/Prompt.h"
 
 #include <QFileInfo>
@@ -367,11 +368,12 @@ bool GP_Text_Write(const QString& path, int n, const QStringList& lines, int* pW
 
 QString QuotedField(const QString& text)
 {
-    return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    return u'"' + platform::text::OneLine(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
-QString FieldText(const QString& text, QChar delimiter)
+QString FieldText(const QString& given, QChar delimiter)
 {
+    const QString text = platform::text::OneLine(given);
     const bool edged = !text.isEmpty() && (IsWhite(text.front()) || IsWhite(text.back()));
     return edged || text.contains(delimiter) || text.startsWith(u'"') ? QuotedField(text) : text;
 }

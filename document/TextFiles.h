@@ -52,7 +52,9 @@ bool ReadBoundedText(const QString& path, bool quiet, QString& text, int* pStatu
 bool ReadAllTextLines(const QString& path, bool quiet, QStringList& lines,
                       int* pStatus = nullptr);
 
-// Writes the first n lines, each ended by CR LF, as the whole new content of
+// Writes the first n lines, each ended by CR LF (a caller makes each line of
+// its fields with FieldText, QuotedField or platform::text::OneLine, so that
+// a field never becomes two lines), as the whole new content of
 // the file (entries beyond the list are written as empty lines), replacing
 // the file in one rename so that a reader sees the old or the new content.
 // n = kAppendLine appends lines[0] at the end instead, creating the file when
@@ -100,7 +102,9 @@ void ReportWriteFailure(const QString& path, int error);
 QStringList SplitFields(const QString& line, int maxFields, QChar delimiter = u',');
 
 // The text in double quotes, each of its quotes doubled: a field that
-// SplitFields gives back whole, delimiters and quotes included.
+// SplitFields gives back whole, delimiters and quotes included. Every field
+// writer here stays on its line: a line break, a NUL or another control
+// character but the tab is written as a blank (platform::text::OneLine).
 QString QuotedField(const QString& text);
 
 // A field as written to a file that SplitFields reads: QuotedField when the

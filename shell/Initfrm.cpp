@@ -4,6 +4,7 @@
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
 #include "platform/os/Clock.h"
+#include "platform/text/LineText.h"
 #include "platform/ui/EditCommandView.h"
 #include "platform/ui/ModalRunner.h"
 #include "reports/cpk/DirCpkReportDlg.h"
@@ -320,6 +321,8 @@ void CInitFrame::CreateStatusBar()
 {
     m_MessagePane = new QLabel(this);
     m_MessagePane->setObjectName("id0");
+    // What a gage or the sample service sends is shown as it is, never as markup.
+    m_MessagePane->setTextFormat(Qt::PlainText);
     // A long text is cut at the pane's edge rather than widening the window.
     m_MessagePane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->addWidget(m_MessagePane, 1);
@@ -640,10 +643,7 @@ void CInitFrame::OnViewPartInfo()
 // the characters going out.
 void CInitFrame::SetMessageText(const QString& text)
 {
-    QString line = text;
-    for (QChar& c : line)
-        if (c.category() == QChar::Other_Control)
-            c = u' ';
+    const QString line = platform::text::ReplaceControlCharacters(text, u' ');
     if (line == m_MessagePane->text())
         return;
     m_MessagePane->setText(line);

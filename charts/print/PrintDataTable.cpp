@@ -185,7 +185,7 @@ private:
     // What a cell shows: a text, or a figure in its format.
     struct Cell {
         QString text;
-        std::string format; // a figure's, empty for a text
+        std::string format{}; // a figure's, empty for a text
         double value = 0.0;
     };
 

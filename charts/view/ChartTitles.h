@@ -14,7 +14,7 @@ struct TitleInput {
     bool medianMode = false;     // MEDIAN=1
     bool piecesVary = false;     // attribute data: subgroup sizes differ
     int histogramMode = 0;       // 0 histogram, 1 quartiles, 2 scatter plot
-    QString specialOptions;      // global options, upper-cased
+    QString specialOptions{};    // global options, upper-cased
 };
 
 QString UpperChartTitle(const TitleInput& in);

@@ -5,6 +5,7 @@
 #include "document/SharedFileLock.h"
 #include "document/TextFiles.h"
 #include "platform/os/Clock.h"
+#include "platform/text/LineText.h"
 #include "platform/text/NumberText.h"
 
 #include <QDir>
@@ -38,11 +39,15 @@ QString FolderKey(const StationSettings& settings, const StationChart& chart)
 
 // Fields 1 to 3 of a line name this chart: the translated folder and the
 // characteristic key exactly, and the same Part file in the chart's folder.
+// The chart's names are compared as the lines hold them (a key stored with a
+// line break is written with a blank).
 bool Belongs(const QStringList& fields, const QString& folderKey, const StationChart& chart)
 {
+    using platform::text::OneLine;
     const QDir folder(chart.folder);
-    return fields.value(0) == folderKey && fields.value(2) == chart.currentChar
-        && SamePartFile(folder.filePath(SplitPartField(fields.value(1)).fileName), folder.filePath(chart.fileName));
+    return fields.value(0) == OneLine(folderKey) && fields.value(2) == OneLine(chart.currentChar)
+        && SamePartFile(folder.filePath(SplitPartField(fields.value(1)).fileName),
+                        folder.filePath(OneLine(chart.fileName)));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/os/PathResolver.h"
 #include "platform/os/RegularFile.h"
 #include "platform/sound/SoundPlayer.h"
+#include "platform/text/LineText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,7 +50,7 @@ void Record(const QString& line)
     QString path = qEnvironmentVariable("QUORIN_SOUND_LOG");
     if (path.isEmpty())
         return;
-    platform::AppendToFile(path.toStdString(), (line + "\n").toStdString());
+    platform::AppendToFile(path.toStdString(), (platform::text::OneLine(line) + "\n").toStdString());
 }
 
 // A synchronous play waits at most the length of a short alarm, in case the

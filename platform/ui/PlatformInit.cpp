@@ -2,6 +2,7 @@
 
 #include "platform/os/Clock.h"
 #include "platform/ui/MnemonicClick.h"
+#include "platform/ui/PlainTexts.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -28,6 +29,7 @@ void InitPlatform(QApplication& app)
                                                               : QEventLoop::ExcludeUserInputEvents);
     });
     app.installEventFilter(new MnemonicClick(&app));
+    KeepLabelsPlain(app);
     Clock::SetEventPoster([](std::function<void()> call) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
     });

@@ -7,7 +7,8 @@ namespace platform {
 
 // Set-up that must follow the QApplication's construction: numbers in the C
 // locale (Qt switches LC_NUMERIC to the user's), the Windows font names the
-// dialogs ask for, the event pump behind Clock::Sleep, and writes past the
+// dialogs ask for, the event pump behind Clock::Sleep, labels that show
+// their texts plain (KeepLabelsPlain), and writes past the
 // file-size limit (RLIMIT_FSIZE) failing with EFBIG rather than a signal.
 void InitPlatform(QApplication& app);
 

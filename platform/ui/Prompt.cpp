@@ -2,6 +2,7 @@
 
 #include "platform/os/Clock.h"
 #include "platform/os/RegularFile.h"
+#include "platform/text/LineText.h"
 
 #include "platform/ui/ModalRunner.h"
 
@@ -90,6 +91,18 @@ QMessageBox::Icon BoxIcon(unsigned flags)
     return QMessageBox::NoIcon;
 }
 
+// The style's picture of the icon of the flags; SP_CustomBase for none.
+QStyle::StandardPixmap StylePixmap(unsigned flags)
+{
+    switch (BoxIcon(flags)) {
+    case QMessageBox::Critical: return QStyle::SP_MessageBoxCritical;
+    case QMessageBox::Question: return QStyle::SP_MessageBoxQuestion;
+    case QMessageBox::Warning: return QStyle::SP_MessageBoxWarning;
+    case QMessageBox::Information: return QStyle::SP_MessageBoxInformation;
+    default: return QStyle::SP_CustomBase;
+    }
+}
+
 // The box stands over the active window, but never over a splash window:
 // the splash closes and deletes itself on its own timer, and would take the
 // box, a local here, with it.
@@ -146,7 +159,11 @@ private:
 
 int ShowWindowedBox(const PromptRecord& record)
 {
-    ScreenBox box(BoxIcon(record.flags), record.caption, record.text, QMessageBox::NoButton, BoxParent());
+    ScreenBox box(BoxIcon(record.flags), record.caption, QString(), QMessageBox::NoButton, BoxParent());
+    // A text that quotes a name or a line of a file is shown as it is, never
+    // taken for markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(record.text);
     const ButtonSet& set = SetOf(record.flags);
     for (int answer : set.answers)
         box.addButton(StandardButton(answer));
@@ -172,9 +189,10 @@ int ShowScrolledBox(const PromptRecord& record)
     box.setWindowTitle(record.caption);
     auto* layout = new QVBoxLayout(&box);
     auto* row = new QHBoxLayout;
-    if (const QMessageBox::Icon icon = BoxIcon(record.flags); icon != QMessageBox::NoIcon) {
+    if (const QStyle::StandardPixmap icon = StylePixmap(record.flags); icon != QStyle::SP_CustomBase) {
         auto* picture = new QLabel(&box);
-        picture->setPixmap(QMessageBox::standardIcon(icon));
+        const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+        picture->setPixmap(box.style()->standardIcon(icon, nullptr, &box).pixmap(size, size));
         picture->setAlignment(Qt::AlignTop);
         row->addWidget(picture);
     }
@@ -223,8 +241,9 @@ void AppendToLog(const PromptRecord& record)
     QString path = qEnvironmentVariable("QUORIN_PROMPT_LOG");
     if (path.isEmpty())
         return;
-    const QString entry = "caption: " + record.caption + "\n" + "text: " + QString(record.text).replace("\n", "\\n")
-                          + "\n" + "buttons: " + ButtonsName(record.flags) + "\n" + "answer: "
+    // One line per key, whatever the texts hold.
+    const QString entry = "caption: " + text::OneLine(record.caption) + "\n" + "text: "
+                          + text::OneLine(QString(record.text).replace("\n", "\\n")) + "\n" + "buttons: " + ButtonsName(record.flags) + "\n" + "answer: "
                           + AnswerName(record.answer) + "\n\n";
     platform::AppendToFile(path.toStdString(), entry.toStdString());
 }

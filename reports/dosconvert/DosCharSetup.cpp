@@ -2,6 +2,7 @@
 
 #include "document/DocumentName.h"
 #include "document/options/OptionKeywords.h"
+#include "platform/text/LineText.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/Characters.h"
 #include "reports/dosfiles/DosText.h"
@@ -100,9 +101,10 @@ void FillOptional(const DosHeaderFields& fields, const DosOptions& opts, CNewCha
 QString DosCharacteristicName(const QString& treeText)
 {
     // "|" is among them: the text-quoting rule would make it "/" in the
-    // description row's key and leave the table's name unlike it.
+    // description row's key and leave the table's name unlike it. A control
+    // character, which no name may hold, becomes "_".
     static const QString kNotInNames = "`'![].:|";
-    QString name = treeText;
+    QString name = platform::text::ReplaceControlCharacters(treeText);
     const auto isDigit = [&](qsizetype i) { return i >= 0 && i < treeText.size() && treeText[i].isDigit(); };
     for (qsizetype i = 0; i < name.size(); ++i)
         if (kNotInNames.contains(treeText[i]))

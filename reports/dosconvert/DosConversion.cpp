@@ -7,6 +7,7 @@
 #include "platform/os/CopyFileWithMessage.h"
 #include "platform/os/FileUnderConstruction.h"
 #include "platform/os/PathResolver.h"
+#include "platform/text/LineText.h"
 #include "platform/ui/Characters.h"
 #include "platform/ui/Prompt.h"
 #include "reports/dosconvert/DosCharSetup.h"
@@ -59,9 +60,9 @@ QStringList Names(const std::vector<DosTreeCharacteristic>& characteristics)
 QString TraceName(const std::string& bytes)
 {
     static const QString kNotInFieldNames = "`'![].:|";
-    QString name = FromDos(DosTrim(bytes));
+    QString name = platform::text::ReplaceControlCharacters(FromDos(DosTrim(bytes)));
     for (QChar& c : name)
-        if (kNotInFieldNames.contains(c) || c.category() == QChar::Other_Control)
+        if (kNotInFieldNames.contains(c))
             c = '_';
     return name.isEmpty() ? "Unknown" : name;
 }
@@ -93,6 +94,10 @@ void FitColumns(db::Database& file, const char* table, std::initializer_list<std
             *text = platform::LeftCharacters(*text, def->size);
     }
 }
+
+// A name of the DOS files as a name here: control characters, which no name
+// may hold, become "_".
+QString NameFromDos(const std::string& text) { return platform::text::ReplaceControlCharacters(QString::fromStdString(text)); }
 
 // Fields 0 to 20, each alone but 11 and 12, which are read as one.
 bool ReadWholeHeader(const std::string& path, DosHeaderFields& fields)
@@ -158,7 +163,8 @@ DosConversion::Outcome DosConversion::ConvertPart(const DosTreePart& part, int n
                            .arg(QString::fromStdString(part.text))
                            .arg(number)
                            .arg(partCount));
-    const QString name = QString::fromStdString(DosPartFileName(part.text));
+    const QString name = NameFromDos(DosPartFileName(part.text));
+    NoteControlCharacters(QString::fromStdString(DosPartNumber(part.text)), "the part number");
     // A file whose name differs only in case is the same Part file.
     const QString path = QString::fromStdString(platform::ResolvePath(PartFilePath(name).toStdString()));
     if (!MayReplace(path)) {
@@ -188,7 +194,7 @@ DosConversion::Outcome DosConversion::ConvertPart(const DosTreePart& part, int n
         m_NotConverted << run.path + ": not made, the header of its first characteristic could not be read";
         return abandon(Outcome::Skipped);
     }
-    if (!DescribePart(run, headers.front(), QString::fromStdString(DosPartNumber(part.text)))) {
+    if (!DescribePart(run, headers.front(), NameFromDos(DosPartNumber(part.text)))) {
         NoteNotMade(run.path, "its part description could not be written", part);
         return abandon(Outcome::Failed);
     }
@@ -401,6 +407,7 @@ DosConversion::Outcome DosConversion::ConvertCharacteristic(PartRun& run, const 
 
     CQuorinDoc& doc = run.doc;
     QString deptProcess;
+    NoteControlCharacters(treeText, "the characteristic");
     const QString key = DosCharacteristicKey(DosCharacteristicName(treeText), run.keys, &deptProcess);
     DosCharPages pages;
     DosPartWidths widths = run.widths;
@@ -557,9 +564,16 @@ void DosConversion::NoteNotReached(const QString& partFile, const QStringList& c
 void DosConversion::NoteLaterPartsNotReached(std::size_t stoppedPart)
 {
     for (std::size_t p = stoppedPart + 1; p < m_Tree.size(); ++p) {
-        const QString name = QString::fromStdString(DosPartFileName(m_Tree[p].text));
+        const QString name = NameFromDos(DosPartFileName(m_Tree[p].text));
         NoteNotReached(PartFilePath(name) + " (not made)", Names(m_Tree[p].characteristics));
     }
+}
+
+void DosConversion::NoteControlCharacters(const QString& name, const char* what)
+{
+    if (platform::text::FirstControlCharacter(name))
+        m_Replaced << QString("%1 '%2': its control characters were written as \"_\"")
+                          .arg(what, platform::text::ReplaceControlCharacters(name));
 }
 
 void DosConversion::ShowSummary() const
@@ -571,9 +585,11 @@ void DosConversion::ShowSummary() const
         parts << "These were not converted:\n\n" + m_NotConverted.join('\n');
     if (!m_NotReached.isEmpty())
         parts << "The conversion was stopped before these:\n\n" + m_NotReached.join('\n');
+    if (!m_Replaced.isEmpty())
+        parts << "These names were changed:\n\n" + m_Replaced.join('\n');
     if (parts.isEmpty())
         return;
-    const bool whole = m_NotConverted.isEmpty() && m_NotReached.isEmpty();
+    const bool whole = m_NotConverted.isEmpty() && m_NotReached.isEmpty() && m_Replaced.isEmpty();
     platform::ScrolledMessageBox(parts.join("\n\n"), kSummaryCaption,
                                  platform::MB_OK | (whole ? platform::MB_ICONINFORMATION : platform::MB_ICONEXCLAMATION));
 }

@@ -57,6 +57,9 @@ public:
     // ..." for the Part file it was making, "<Part file> (not made): ..." for
     // each later part number.
     QStringList m_NotReached;
+    // The part numbers and characteristics whose control characters were
+    // written as "_".
+    QStringList m_Replaced;
 
 private:
     struct Header;
@@ -83,6 +86,7 @@ private:
     bool StopRequested() const;
     void NoteNotMade(const QString& partFile, const QString& why, const DosTreePart& part);
     void NoteNotReached(const QString& partFile, const QStringList& characteristics);
+    void NoteControlCharacters(const QString& name, const char* what);
     void NoteLaterPartsNotReached(std::size_t stoppedPart);
     void ShowSummary() const;
 

@@ -6,7 +6,10 @@
 #include "document/StatementProgress.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/text/LineText.h"
 #include "platform/ui/Prompt.h"
+
+#include <QSet>
 
 namespace db = platform::db;
 using statementgates::Target;
@@ -93,6 +96,57 @@ QString Consequence(const db::JetTranslation& t, const WholeTable& whole, int ch
     }
 }
 
+// The names a Part file, its characteristics and its fields are known by.
+struct NameColumn {
+    const char* table;
+    const char* column;
+    const char* what;
+};
+constexpr NameColumn kNameColumns[] = {
+    {"_QDZ2_Char Descriptions", "Characteristic ---- Dept/Process", "Characteristic"},
+    {"_QDZ1_Part Description", "Part Number", "Part Number"},
+    {"_QDZ3_Variable Field Descriptions", "Name", "Field Name"},
+};
+
+// The names of `column` that hold a control character; none where the table
+// or the column is missing.
+QSet<QString> NamesWithControls(db::Database& file, const NameColumn& column)
+{
+    QSet<QString> names;
+    try {
+        db::Recordset rows(file);
+        rows.Open(std::string("SELECT [") + column.column + "] FROM [" + column.table + "]");
+        for (; !rows.IsEOF(); rows.MoveNext())
+            if (const QString name = QString::fromStdString(rows.GetText(0));
+                platform::text::FirstControlCharacter(name))
+                names.insert(name);
+    } catch (const db::DbException&) {
+        // An older file without the table or the column holds no such name.
+    }
+    return names;
+}
+
+using NamesBefore = std::vector<QSet<QString>>;
+
+NamesBefore ControlNamesNow(db::Database& file)
+{
+    NamesBefore held;
+    for (const NameColumn& column : kNameColumns)
+        held.push_back(NamesWithControls(file, column));
+    return held;
+}
+
+// A name the statement made or changed to hold a control character is
+// refused as typing it is; one that was stored so before may stay.
+bool RefuseNewControlNames(db::Database& file, const NamesBefore& before)
+{
+    for (std::size_t i = 0; i < std::size(kNameColumns); ++i)
+        for (const QString& name : NamesWithControls(file, kNameColumns[i]))
+            if (!before[i].contains(name))
+                return RefuseControlCharacters(kNameColumns[i].what, name);
+    return false;
+}
+
 bool ConfirmChange(const QString& consequence)
 {
     return platform::MessageBox(consequence + "\n\nDo you want to keep this change?", "Please confirm...",
@@ -113,8 +167,9 @@ bool ExecuteConfirmed(db::Database& file, const QString& command)
         db::UserHold hold(file);
         const db::JetTranslation t = file.Translate(statement);
         const WholeTable whole = Before(file, t);
+        const NamesBefore names = ControlNamesNow(file);
         const int changed = ExecuteWithProgress(file, statement);
-        if (!ConfirmChange(Consequence(t, whole, changed)))
+        if (RefuseNewControlNames(file, names) || !ConfirmChange(Consequence(t, whole, changed)))
             return false;
         run.Commit();
         return true;

@@ -377,6 +377,9 @@ void CPartDefinitionDlg::OnEditUserFields()
 
 void CPartDefinitionDlg::OnOK()
 {
+    DoDataExchange(true);
+    if (RefuseControlCharacters(QStringLiteral("Part Number"), m_PartNumber))
+        return;
     CGenericInputDlg confirm(kConfirmTemplate, this);
     confirm.m_Slots[0].LabelId = kConfirmTextId;
     confirm.m_Slots[0].LabelText = QStringLiteral("Are you sure you are ready to \nsave this Part Definition?");

@@ -134,6 +134,8 @@ void CPartDefinitionDlg::OnClonePartFile()
     auto text = [this](int id) { return platform::Control<QLineEdit>(this, id)->text(); };
     const partdef::PartIdentity typed{text(kPartNumberId), text(kPartDescriptionId), text(kCustomerNameId),
                                       text(kCustomerCodeId), text(kRevisionId)};
+    if (RefuseControlCharacters(QStringLiteral("Part Number"), typed.partNumber))
+        return;
     const std::optional<QString> source =
         PickPartFileToClone(QStringLiteral("Select the Part File that you wish to Clone ..."), this);
     if (!source || FindPartFile(*source).status != PartFileLookup::Status::Found)

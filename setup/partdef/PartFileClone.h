@@ -11,7 +11,7 @@ namespace partdef {
 // The identification typed in the part definition dialog; an empty text
 // but the part number keeps the source's.
 struct PartIdentity {
-    QString partNumber, description, customerName, customerCode, revision;
+    QString partNumber{}, description{}, customerName{}, customerCode{}, revision{};
 };
 
 // Copies the database `source` into `buildPath`, the file under

@@ -2,6 +2,7 @@
 
 #include "document/TextFiles.h"
 #include "platform/os/PathResolver.h"
+#include "platform/text/LineText.h"
 #include "platform/ui/Prompt.h"
 
 #include <QDir>
@@ -81,10 +82,13 @@ void PrepareScopeTabValues(ScopeTab& settings)
 
 QString ScopeTabRecord(const ScopeTab& settings)
 {
-    return QStringList{ModeWord(settings.kenoviewMode), settings.nodeId, settings.logLocation,
-                       settings.refreshSeconds, settings.driveTable, settings.smtpServer,
-                       settings.mailFrom, settings.mailTo, settings.mailCc}
-        .join(QStringLiteral("\r\n"));
+    QStringList lines{ModeWord(settings.kenoviewMode), settings.nodeId, settings.logLocation,
+                      settings.refreshSeconds, settings.driveTable, settings.smtpServer,
+                      settings.mailFrom, settings.mailTo, settings.mailCc};
+    // A setting with a line break would shift every line after it.
+    for (QString& line : lines)
+        line = platform::text::OneLine(line);
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 ScopeTabRead ReadScopeTab(const QString& path, ScopeTab& settings)

@@ -231,6 +231,8 @@ void CUserFieldsDlg::OnOK()
     if (!DoDataExchange())
         return;
     m_FieldName = m_FieldName.trimmed();
+    if (RefuseControlCharacters(QStringLiteral("Field Name"), m_FieldName))
+        return;
     if (IsProgramFieldName(m_FieldName)) {
         platform::MessageBox("Sorry, '" + m_FieldName + "' is a name that the program uses itself.\n\nPlease choose another name.",
                              QStringLiteral("Illegal field name"), platform::MB_OK | platform::MB_ICONEXCLAMATION);

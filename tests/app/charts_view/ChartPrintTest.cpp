@@ -481,8 +481,9 @@ TEST_F(ChartPrintTest, ABandLongerThanAPageGoesOnOverTheNextPage)
             if (line.text.startsWith("Remark "))
                 ++labels[line.text];
         for (const WordBox& w : testing_support::WordsOf(Pdf()))
-            if (w.page == page)
+            if (w.page == page) {
                 EXPECT_LE(Unit(w.yMax), 3150) << w.word.toStdString() << " on page " << page;
+            }
     }
     for (int f = 1; f <= 20; ++f)
         EXPECT_EQ(labels[QString("Remark %1").arg(f)], 1) << f;
@@ -532,8 +533,9 @@ TEST_F(ChartPrintTest, InspectionInformationBreaksAtAWord)
         EXPECT_EQ(first.text, c.lines[0]);
         const int x = 1967 - platform::ImageDC({1, 1}).TextExtent("Date of Report:", platform::Font{"Arial", 41}).width();
         EXPECT_NEAR(first.left, x, 3);
-        if (c.lines.size() > 1)
+        if (c.lines.size() > 1) {
             EXPECT_TRUE(Has(c.lines[1])) << Texts().join('\n').toStdString();
+        }
     }
 }
 
@@ -727,7 +729,7 @@ TEST_F(ChartPrintTest, ThePreviewOfTheSampleChartListsItsSubgroups)
     // The oldest subgroup first, in the first column: its date, time,
     // first sample and operator.
     const int column = 2400 / 8;
-    for (const QString& text : {"11/02/2026", "08:00:00", "9.971", "J. Smith"}) {
+    for (const QString text : {"11/02/2026", "08:00:00", "9.971", "J. Smith"}) {
         const Placed cell = Phrase(text, 2).value_or(Placed{});
         EXPECT_GE(cell.left, column) << text.toStdString() << "\n" << Texts(2).join('\n').toStdString();
         EXPECT_LT(cell.left, column + 30) << text.toStdString();

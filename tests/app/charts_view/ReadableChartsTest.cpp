@@ -147,8 +147,9 @@ protected:
                 EXPECT_TRUE(number) << where << ": " << label.text.toStdString();
             }
         }
-        if (plots == 2)
+        if (plots == 2) {
             EXPECT_EQ(chart->m_PlotImageRect[0].left(), chart->m_PlotImageRect[1].left()) << where;
+        }
         // The panel: four header lines and four statistics rows.
         int panelTexts = 0;
         for (const DrawItem& t : texts)

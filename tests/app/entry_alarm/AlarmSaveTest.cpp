@@ -287,8 +287,9 @@ TEST_F(AlarmSave, TheWindowStaysInUseWhileTheMailWaitsForItsServer)
             << c.name;
         EXPECT_EQ(m_Prompts.Texts(), boxes) << c.name;
         EXPECT_EQ(SampleRows().value(1), "1.5 1.5 1.5 1.5 1.5") << c.name;
-        if (c.greets)
+        if (c.greets) {
             EXPECT_NE(server.Finish().find("QUIT\r\n"), std::string::npos) << c.name;
+        }
         m_Frame.MdiArea()->closeAllSubWindows();
         Settle();
         partfiles::RunSql(PartFile(), {"DELETE FROM [" + kKey + "]"});
@@ -367,10 +368,11 @@ TEST(MailAtExit, TheProgramEndsCleanlyWhileAMailWaitsForItsServer)
             EXPECT_FALSE(errors.contains(report)) << name << qPrintable(errors);
         QFile prompts(dir.filePath("prompts.txt"));
         const QString told = prompts.open(QIODevice::ReadOnly) ? QString(prompts.readAll()) : QString();
-        if (std::string(c.how) == "signal")
+        if (std::string(c.how) == "signal") {
             EXPECT_EQ(told, "") << name;
-        else if (!c.refusedLate)
+        } else if (!c.refusedLate) {
             EXPECT_EQ(told, givenUp) << name;
+        }
     }
 }
 

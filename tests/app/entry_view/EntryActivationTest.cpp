@@ -98,8 +98,9 @@ TEST_F(EntryFormTest, TheLinkedChartFollowsTheSubgroupOnShow)
         view->SyncChartHighlight();
         EXPECT_EQ(m_App.m_HighlightedSubgroup, c.highlight);
         EXPECT_EQ(m_App.m_pLinkedChart, c.linkedChart < 0 ? nullptr : charts[c.linkedChart]);
-        if (c.link == Same)
+        if (c.link == Same) {
             EXPECT_EQ(m_App.m_HighlightScrollPending, -1);
+        }
         EXPECT_EQ(m_Frame.m_pSubgroupInfo->isVisible(), c.link == None);
         m_Frame.m_pSubgroupInfo->hide();
         m_App.m_pLinkedChart = nullptr;

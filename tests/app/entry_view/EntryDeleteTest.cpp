@@ -150,8 +150,9 @@ TEST_F(EntryDeleteTest, PeriodsOfTheSubgroupOnShowAndTheirQuestions)
         Settle();
         EXPECT_EQ(m_Prompts.Texts(), c.boxes);
         for (const PromptRecord& box : m_Prompts.Shown())
-            if (box.text != "WEEK is not a valid entry!")
+            if (box.text != "WEEK is not a valid entry!") {
                 EXPECT_EQ(box.caption, kConfirm);
+            }
         EXPECT_EQ(Rows(), c.rowsLeft);
         EXPECT_EQ(m_Modals.Pending(), 0);
         m_Frame.MdiArea()->closeAllSubWindows();

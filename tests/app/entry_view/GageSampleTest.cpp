@@ -7,8 +7,10 @@
 #include "tests/app/entry_view/EntryFormFixture.h"
 #include "tests/app/entry_view/GageFeed.h"
 
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 
 namespace {
 
@@ -143,6 +145,26 @@ TEST_F(GageSampleTest, EachRecordEndsWithItsStatusTextAndSound)
     m_App.m_SpecialOptions = "SHOWGAGEREC";
     m_Delivery.ReportRecord({1, U"A1 25", 0});
     EXPECT_EQ(Status(), "Gage Record: [A1^25]");
+}
+
+// A record that looks like markup, as a program poking the sample service
+// may send, is shown in the status bar as its characters: the bar keeps its
+// one line and the window its height.
+TEST_F(GageSampleTest, AShownRecordIsItsCharactersNotMarkup)
+{
+    m_App.m_SpecialOptions = "SHOWGAGEREC";
+    const int before = m_Frame.height();
+    const int barBefore = m_Frame.statusBar()->height();
+    for (const char32_t* record : {U"<h1>PASSED</h1>", U"<img\theight=900\tsrc=x>"}) {
+        m_Delivery.ReportRecord({1, record, 0});
+        Settle();
+        auto* pane = m_Frame.statusBar()->findChild<QLabel*>("id0");
+        ASSERT_NE(pane, nullptr);
+        EXPECT_EQ(pane->textFormat(), Qt::PlainText);
+        EXPECT_EQ(m_Frame.height(), before);
+        EXPECT_EQ(m_Frame.statusBar()->height(), barBefore);
+    }
+    EXPECT_EQ(Status(), "Gage Record: [<img height=900 src=x>]");
 }
 
 TEST_F(GageSampleTest, OddKeepsEveryOtherReadingAndBoundsMarkTheRestUnreasonable)

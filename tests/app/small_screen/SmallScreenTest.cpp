@@ -4,6 +4,7 @@
 #include "platform/dialogs/PartFileDialog.h"
 #include "platform/draw/RecordingDC.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/PlainTexts.h"
 #include "platform/ui/Prompt.h"
 #include "reports/cpk/DirCpkReportDlg.h"
 #include "reports/dosconvert/DosConvertDlg.h"
@@ -91,6 +92,21 @@ protected:
         }
         EXPECT_GT(buttons, 0);
         ExpectNoControlOverAnother(dialog);
+        ExpectPlainTexts(dialog);
+    }
+
+    // Every label of the window, the status bar's panes and a box's text
+    // among them, shows its text as the characters it holds: only the
+    // program's own rich texts on their list may be drawn as markup.
+    static void ExpectPlainTexts(const QWidget& window)
+    {
+        for (const QLabel* label : window.findChildren<QLabel*>()) {
+            if (!MayShowRichText(*label)) {
+                EXPECT_EQ(label->textFormat(), Qt::PlainText)
+                    << window.windowTitle().toStdString() << ": " << label->objectName().toStdString() << " \""
+                    << label->text().toStdString() << "\"";
+            }
+        }
     }
 
     // No control of the dialog lies over another beside it: a text is not
@@ -169,6 +185,7 @@ protected:
 TEST_F(SmallScreenTest, TheScreenIsSmall)
 {
     EXPECT_EQ(Available().size(), QSize(800, 600));
+    ExpectPlainTexts(m_Frame);
 }
 
 TEST_F(SmallScreenTest, GlobalPreferencesScrollsItsPagesAboveItsButtons)

@@ -521,8 +521,9 @@ TEST_F(GraphTest, WildValuesGetNoPointAndNeverRunAway)
         const QRect column(PointOf(30).x() - 2, m_Graph.m_PlotTop, 5, m_Graph.m_PlotBottom - m_Graph.m_PlotTop);
         for (COLORREF point : {kGreen, kRed, kYellow})
             EXPECT_EQ(testing_support::CountPixels(image, point, column), 0);
-        if (!std::isfinite(wild))
+        if (!std::isfinite(wild)) {
             EXPECT_EQ(PixelAt(image, PointOf(31).x(), PointOf(31).y()), kGreen);
+        }
         RecordingDC page({2550, 3300}, true, 300);
         Print(page);
         m_Graph.m_Printing = 0;

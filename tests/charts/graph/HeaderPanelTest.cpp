@@ -309,8 +309,9 @@ TEST_F(HeaderPanel, TextsOfARowNeverOverlap)
             EXPECT_GT(t.rect.left(), panelLeft) << t.text.toStdString();
             EXPECT_LT(t.rect.right(), panelRight) << t.text.toStdString();
             for (const DrawItem& other : texts)
-                if (&other != &t && other.rect.top() == t.rect.top())
+                if (&other != &t && other.rect.top() == t.rect.top()) {
                     EXPECT_FALSE(t.rect.intersects(other.rect)) << t.text.toStdString() << " | " << other.text.toStdString();
+                }
         }
         EXPECT_NE(dc.FindText("# of pieces = 3000.00"), nullptr);
         // The subgroups value's box and its shadow end short of the
@@ -321,8 +322,9 @@ TEST_F(HeaderPanel, TextsOfARowNeverOverlap)
                 capability = &t;
         ASSERT_NE(capability, nullptr);
         for (const DrawItem& fill : dc.ItemsOf(DrawItem::Kind::Fill))
-            if (fill.rect.top() >= capability->rect.top() && fill.rect.right() < panelRight - 1)
+            if (fill.rect.top() >= capability->rect.top() && fill.rect.right() < panelRight - 1) {
                 EXPECT_LT(fill.rect.right(), capability->rect.left()) << fill.rect.x() << "," << fill.rect.y();
+            }
         const DrawItem* key = nullptr;
         for (const DrawItem& t : texts)
             if (t.text.startsWith("Char"))

@@ -269,8 +269,9 @@ TEST_F(HistogramPageTest, TablesStayInSmallWindowsAndClearOfTheBars)
                 continue;
             checked << t.text;
             EXPECT_LE(t.rect.right(), size.width() - 1) << t.text.toStdString() << " at " << size.width();
-            if (t.Position().x() < distribX)
+            if (t.Position().x() < distribX) {
                 EXPECT_LT(t.rect.right(), distribX) << t.text.toStdString();
+            }
             for (int y = t.rect.top(); y <= t.rect.bottom(); ++y)
                 for (int x = t.rect.left(); x <= t.rect.right(); ++x) {
                     const COLORREF pixel = PixelAt(image, x, y);

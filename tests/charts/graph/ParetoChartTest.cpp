@@ -369,8 +369,6 @@ TEST_F(ParetoChart, CountsOfASmallWindowStayInsideIt)
     EXPECT_NE(m_Dc.FindText(QStringLiteral("Pareto Chart (Top 5)")), nullptr);
 }
 
-} // namespace
-
 // In a low window the labels keep 7 pixels and the chart shows fewer rows,
 // as its title says, the capitals of one label (five eighths of its height)
 // 3 pixels clear of the next.
@@ -397,3 +395,4 @@ TEST_F(ParetoChart, ALowWindowShowsFewerRowsOfReadableLabels)
         EXPECT_GE(8 * (labels[i].rect.center().y() - labels[i - 1].rect.center().y()), 5 * labels[i].rect.height() + 24);
 }
 
+} // namespace

@@ -265,16 +265,18 @@ TEST_F(Tally, LongLabelsEndBeforeTheGrid)
     QStringList faults = testing_support::Collisions(words, 1, QRectF(18, 18, 612 - 36, 792 - 36));
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     for (const Word& w : Words())
-        if (w.top > m_Layout.Row(17) - 10 && w.left < kX0)
+        if (w.top > m_Layout.Row(17) - 10 && w.left < kX0) {
             EXPECT_LT(w.right, kX0) << w.text.toStdString();
+        }
 
     Names({"Scratch across the whole painted left flange", "Dent"});
     words = testing_support::WordsOf(Pdf());
     faults = testing_support::Collisions(words, 1, QRectF(18, 18, 612 - 36, 792 - 36));
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     for (const Word& w : Words())
-        if (w.top > m_Layout.Row(55) && w.left < kX0)
+        if (w.top > m_Layout.Row(55) && w.left < kX0) {
             EXPECT_LT(w.right, kX0) << w.text.toStdString();
+        }
 }
 
 } // namespace

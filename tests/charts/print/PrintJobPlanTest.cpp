@@ -47,8 +47,9 @@ TEST(PrintJobPlan, PagesOfEachReportKind)
         const JobPlan plan = PlanJob(in, options::OptionText(""));
         EXPECT_EQ(plan.linesPerBlock, 2);
         EXPECT_EQ(plan.pageCount, c.pages);
-        if (c.letter == 'H')
+        if (c.letter == 'H') {
             EXPECT_FALSE(plan.blankSheet || plan.actionReport || plan.longReport);
+        }
         EXPECT_EQ(plan.previewPages, plan.blankSheet || plan.actionReport ? 1 : 2);
     }
 }

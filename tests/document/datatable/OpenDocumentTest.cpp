@@ -327,8 +327,6 @@ TEST_F(OpenCharacteristic, AStationNotEnabledWritesNoStationFile)
     EXPECT_FALSE(QFile::exists(Path("ST.txt")));
 }
 
-} // namespace
-
 // A cell another program wrote that is no number, date or time: the
 // characteristic opens with the cell missing, and one box names it.
 TEST_F(OpenCharacteristic, AnUnreadableCellIsMissingAndToldOnce)
@@ -451,3 +449,5 @@ TEST_F(OpenCharacteristic, AnUslBelowTheLslIsToldWhenTheCharacteristicOpens)
     ASSERT_TRUE(upperOnly.OnOpenDocument(Path("P1") + "," + kBoreKey));
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
+
+} // namespace

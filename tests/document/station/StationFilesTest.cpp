@@ -223,6 +223,27 @@ TEST_F(StationFiles, FieldsWithACommaAreQuotedAndStillMatch)
     EXPECT_TRUE(Shown().isEmpty());
 }
 
+// A key or Part number stored with a line break or a NUL (made before such
+// names were refused, or by another program) keeps its chart on one line
+// of six fields, which its refresh and close still find.
+TEST_F(StationFiles, ANameWithALineBreakStaysOnItsOneLine)
+{
+    m_gear.currentChar = "Len\nX,8 ---- Dept";
+    m_gear.partNumber = QString("PN\x1b[31mRED\r\nX") + QChar(0);
+    Open(m_gear);
+    Open(m_shaft);
+    const QString gear =
+        QString("/SRV/DATA/PARTS,\"Gear.MDB****PN [31mRED  X \",\"Len X,8 ---- Dept\",%1,0.000000,%1").arg(kOpened);
+    EXPECT_EQ(File(), CrLfLines({gear, m_shaftOpened}));
+    EXPECT_EQ(SplitFields(gear, 100).size(), 6);
+    m_clock.Advance(5 * 60 * 1000);
+    StationRefresh(m_settings, m_gear, 1.5);
+    EXPECT_EQ(Shown().size(), 2);
+    EXPECT_EQ(SplitFields(Shown().front(), 100).value(4), "1.500");
+    StationChartClosed(m_settings, m_gear);
+    EXPECT_EQ(Shown(), QStringList{m_shaftOpened});
+}
+
 // Part files whose names differ only in letter case are two charts, and a
 // name edged by blanks keeps them: each refresh and close finds its own line.
 TEST_F(StationFiles, CaseTwinsAndBlankEdgedNamesEachKeepTheirOwnLine)

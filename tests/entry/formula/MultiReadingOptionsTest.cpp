@@ -37,9 +37,10 @@ TEST(MultiReadingOptions, KeywordNumbersAreReadFromTheirCharacters)
         EXPECT_EQ(o.largest, c.largest);
         EXPECT_EQ(o.smallest, c.smallest);
         EXPECT_EQ(o.share, c.share);
-        if (c.share)
+        if (c.share) {
             EXPECT_EQ((std::array<int, 4>{o.shareItems, o.shareOf, o.shareFirst, o.shareSecond}),
                       (std::array<int, 4>{c.m, c.n, c.a, c.b}));
+        }
         EXPECT_EQ(o.ItemOption(), c.items);
         EXPECT_FALSE(o.PairOption());
     }

@@ -88,9 +88,10 @@ TEST(SubgroupStatement, AnUpdateOfManyFieldsIsWrittenInTwoParts)
         ASSERT_EQ(update.statements.size(), count == 126 ? 1 : 2);
         EXPECT_TRUE(update.statements[0].endsWith("[T125]='x' WHERE (([Date] LIKE #10/25/2004#) AND ([Time] LIKE "
                                                   "#14:03:00#))"));
-        if (count == 127)
+        if (count == 127) {
             EXPECT_EQ(update.statements[1], "UPDATE DISTINCTROW[Bore ---- Line 2] SET [T126]='x' WHERE (([Date] LIKE "
                                             "#10/25/2004#) AND ([Time] LIKE #14:03:00#))");
+        }
     }
 }
 

@@ -88,8 +88,6 @@ protected:
     ScriptedPrompts m_Prompts;
 };
 
-} // namespace
-
 TEST_F(PartFileDialogTest, DefaultExtensionMdbClearsThePartFilePathUnlessKept)
 {
     struct Case {
@@ -274,3 +272,5 @@ TEST_F(PartFileDialogTest, ASaveDialogAsksBeforeReplacingAFile)
         EXPECT_EQ(m_Prompts.Shown()[0].caption, "Save As");
     }
 }
+
+} // namespace

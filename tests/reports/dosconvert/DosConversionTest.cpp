@@ -301,6 +301,29 @@ TEST_F(DosConversionTest, ANameWithAVerticalBarOpensUnderItsKey)
                         NoSubgroups("PN-1.MDB", keys[1]));
 }
 
+// Control characters in a part number or a characteristic's name become
+// "_", as no name may hold them, and the summary says which names changed.
+TEST_F(DosConversionTest, ControlCharactersInNamesBecomeUnderscoresAndTheSummaryNamesThem)
+{
+    m_Dos.Write("HEADR1", Header("PN\x1b[31mRED\nX", "Bore<h1>BIG</h1>\nY"));
+    m_Dos.Write("HEADR2", Header("PN-2", "Len\tX\x85Z"));
+    m_Prompts.Answer(IDOK);
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_EQ(DestPartFiles(), (QStringList{"PN-2.MDB", "PN_[31mRED_X.MDB"}));
+    const QStringList keys = {"Bore<h1>BIG</h1>_Y ---- process", "Len_X_Z ---- process"};
+    EXPECT_EQ(CharRows("PN_[31mRED_X.MDB", "[Characteristic ---- Dept/Process]"), QList<QStringList>{{keys[0]}});
+    EXPECT_EQ(CharRows("PN-2.MDB", "[Characteristic ---- Dept/Process]"), QList<QStringList>{{keys[1]}});
+    EXPECT_EQ(partfiles::Rows(Part("PN_[31mRED_X.MDB"), "SELECT [Part Number] FROM [_QDZ1_Part Description]"),
+              QList<QStringList>{{"PN_[31mRED_X"}});
+    const QString changed = "%1 '%2': its control characters were written as \"_\"";
+    ExpectOnlyTheEndBox("Subgroups converted:\n\n" + NoSubgroups("PN_[31mRED_X.MDB", keys[0]) + "\n" +
+                            NoSubgroups("PN-2.MDB", keys[1]) + "\n\nThese names were changed:\n\n" +
+                            changed.arg("the part number", "PN_[31mRED_X") + "\n" +
+                            changed.arg("the characteristic", "Bore<h1>BIG</h1>_Y") + "\n" +
+                            changed.arg("the characteristic", "Len_X_Z"),
+                        MB_ICONEXCLAMATION);
+}
+
 TEST_F(DosConversionTest, LimitsScalesAndGageSettingsFromTheHeader)
 {
     const std::string options = "KB DATA(D) [1.0,0.5,0.2] {0.5,0.1}";

@@ -119,6 +119,44 @@ TEST_F(SqlCommand, YesChangesExactlyTheRowsCountedAndSaysProcessed)
     EXPECT_EQ(m_CommandsRun, 1);
 }
 
+// A statement that would put a control character into a name the Part
+// file is known by is refused as typing the name is, and nothing changes;
+// a name that already held one does not stop a statement on other rows.
+TEST_F(SqlCommand, ANameGivenAControlCharacterIsRefusedAndNothingChanges)
+{
+    const struct {
+        QString command;
+        QString select;
+        QString box;
+    } cases[] = {
+        {"INSERT INTO [_QDZ2_Char Descriptions] ([Characteristic ---- Dept/Process]) VALUES ('Len\r\nX ---- Lathe')",
+         "SELECT [Characteristic ---- Dept/Process] FROM [_QDZ2_Char Descriptions]", "U+000D) in the Characteristic"},
+        {"UPDATE [_QDZ1_Part Description] SET [Part Number] = 'PN\x1b[31mRED'",
+         "SELECT [Part Number] FROM [_QDZ1_Part Description]", "U+001B) in the Part Number"},
+        {"INSERT INTO [_QDZ3_Variable Field Descriptions] ([Name],[Type],[Format]) VALUES ('Lot\tNo','Text','10')",
+         "SELECT [Name] FROM [_QDZ3_Variable Field Descriptions]", "U+0009) in the Field Name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command.toStdString());
+        const QStringList before = ColumnTexts(Path("P1.MDB"), c.select);
+        m_Prompts.Clear();
+        m_Prompts.Answer(IDOK);
+        Execute({c.command});
+        ASSERT_EQ(m_Prompts.Shown().size(), 1);
+        EXPECT_EQ(m_Prompts.Shown()[0].text, "You entered a control character (" + c.box +
+                                                 ".\nLine breaks, tabs and other characters that cannot be seen are "
+                                                 "not allowed.");
+        EXPECT_EQ(ColumnTexts(Path("P1.MDB"), c.select), before);
+        EXPECT_EQ(m_CommandsRun, 0);
+    }
+    // Stored so before, the name stays and other rows may change.
+    RunSql(Path("P1.MDB"), {"UPDATE [_QDZ1_Part Description] SET [Part Number] = 'PN\nX'"});
+    m_Prompts.Clear();
+    m_Prompts.Answer({IDYES, IDOK});
+    Execute({kUpdateShiftB});
+    EXPECT_EQ(m_Prompts.Texts(), (QStringList{Question(2), kProcessed}));
+}
+
 TEST_F(SqlCommand, NoKeepsEveryRowAndNothingFollows)
 {
     m_Prompts.Answer(IDNO);
@@ -385,8 +423,9 @@ TEST_F(SqlCommand, AStatementOnTheWholeTableNamesWhatItHolds)
         for (const std::string& name : file.TableNames())
             tables << QString::fromStdString(name);
         EXPECT_EQ(tables, c.tables);
-        if (c.answer == IDNO)
+        if (c.answer == IDNO) {
             EXPECT_EQ(StoredSamples(), kUnchanged);
+        }
     }
 }
 

@@ -228,7 +228,7 @@ TEST_F(DirectorySummaryTest, SixLinesAddLimitsFilesFormulaAndTheSubgroupCount)
 // read is taken at the run's next pause: no further file is read.
 TEST_F(DirectorySummaryTest, AClickOnCancelDuringTheRunStopsItAtItsNextPause)
 {
-    for (const QString& name : {"A.MDB", "B.MDB", "C.MDB"})
+    for (const QString name : {"A.MDB", "B.MDB", "C.MDB"})
         MakePart(name, "PN-" + name.left(1), {"Bore ---- Turning", "Face ---- Turning"});
     SetDescription("B.MDB", "Bore ---- Turning", "[SG Size] = 0");
     platform::SetPromptHandler([&](const platform::PromptRecord&) {
@@ -248,7 +248,7 @@ TEST_F(DirectorySummaryTest, AClickOnCancelDuringTheRunStopsItAtItsNextPause)
 // line closes the report.
 TEST_F(DirectorySummaryTest, CancelDuringTheSecondFileEndsWithTheTotalsAndTheCancelLine)
 {
-    for (const QString& name : {"A.MDB", "B.MDB", "C.MDB"})
+    for (const QString name : {"A.MDB", "B.MDB", "C.MDB"})
         MakePart(name, "PN-" + name.left(1), {"Bore ---- Turning", "Face ---- Turning", "Slot ---- Milling"});
     SetDescription("B.MDB", "Bore ---- Turning", "[SG Size] = 0");
     QStringList boxes;

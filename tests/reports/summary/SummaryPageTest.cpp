@@ -244,8 +244,9 @@ TEST_F(SummaryPageTest, PageFullRules)
             const int expectedPage = y == full ? 2 : 1;
             EXPECT_EQ(Pages(), expectedPage) << rule.name << " at " << y;
             EXPECT_TRUE(Has(rule.shows, expectedPage)) << rule.name << " at " << y;
-            if (expectedPage == 2)
+            if (expectedPage == 2) {
                 EXPECT_TRUE(Has("Part File Details (continued)", 2)) << rule.name;
+            }
         }
     }
 }

@@ -6,7 +6,9 @@
 #include "setup/charsheet/CNewCharStartupPage.h"
 #include "tests/setup/charsheet/SheetFixture.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -156,6 +158,51 @@ TEST_F(CharacteristicSheet, AVerticalBarInANameIsRefusedAndThePageStays)
         return PressAndResult(s, kIdCancel);
     });
     EXPECT_EQ(m_Prompts.Texts(), (QStringList{kCharText, kDeptText}));
+}
+
+// A name holding a control character could not be seen or typed again and
+// would split the lines of the station files and layouts it is written to:
+// typed or pasted, it is refused in a box naming the character, and the
+// page stays.
+TEST_F(CharacteristicSheet, ANameHoldingAControlCharacterIsRefusedTypedOrPasted)
+{
+    const struct {
+        QString text;
+        const char* code;
+    } cases[] = {{"Len\nX,8", "U+000A"},          {"Len\rX", "U+000D"},
+                 {"Len\tX", "U+0009"},            {"Len\x1b[31mRED", "U+001B"},
+                 {QString("Len") + QChar(0) + "X", "U+0000"}, {QString("Len") + QChar(0x85) + "X", "U+0085"},
+                 {QString("Len") + QChar(0x2028) + "X", "U+2028"}, {QString("Len") + QChar(0x7F), "U+007F"}};
+    for (const auto& c : cases) {
+        for (int field : {Required::kCharNameId, Required::kDeptProcessId}) {
+            for (bool pasted : {false, true}) {
+                SCOPED_TRACE(std::string(c.code) + (pasted ? " pasted" : " typed"));
+                m_Prompts.Clear();
+                m_Prompts.Answer({IDOK});
+                Run([&](CQDZPropertySheet& s) {
+                    FillValid(s);
+                    Type(&s, field, "");
+                    if (pasted) {
+                        QGuiApplication::clipboard()->setText(c.text);
+                        Edit(&s, field)->paste();
+                    } else {
+                        Type(&s, field, c.text);
+                    }
+                    EXPECT_EQ(Edit(&s, field)->text(), c.text);
+                    PressButton(&s, kIdOk);
+                    EXPECT_TRUE(s.isVisible());
+                    return PressAndResult(s, kIdCancel);
+                });
+                const QString what = field == Required::kCharNameId ? "Characteristic" : "Dept / Process";
+                ASSERT_EQ(m_Prompts.Shown().size(), 1);
+                EXPECT_EQ(m_Prompts.Shown()[0].text,
+                          QString("You entered a control character (%1) in the %2.\nLine breaks, tabs and other "
+                                  "characters that cannot be seen are not allowed.")
+                              .arg(c.code, what));
+                EXPECT_EQ(m_Prompts.Shown()[0].caption, "Invalid characters entered...");
+            }
+        }
+    }
 }
 
 TEST_F(CharacteristicSheet, ADeptProcessEndingInAPointGetsAnUnderscore)

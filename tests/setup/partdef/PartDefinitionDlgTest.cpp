@@ -86,6 +86,27 @@ TEST_F(PartDefinitionDlg, ANewPartStartsWithTheRequiredLinesAndOkWaitsForADescri
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
+// A part number holding a control character is refused before the
+// confirmation, in a box that names the character; the dialog stays.
+TEST_F(PartDefinitionDlg, APartNumberWithAControlCharacterIsRefusedBeforeTheConfirmation)
+{
+    CPartDefinitionDlg dlg;
+    dlg.m_PartNumber = "PN\x1b[31mRED\nX";
+    m_Prompts.Answer(IDOK);
+    const int result = RunDialog(dlg, [this](CPartDefinitionDlg& d) {
+        Type(d, Dlg::kPartDescriptionId, "Gear");
+        EXPECT_EQ(PressAndResult(d, kIdOk), 0) << "the dialog stays";
+        EXPECT_EQ(m_Modals.Pending(), 0);
+        Type(d, Dlg::kPartNumberId, "PN-7");
+        return ConfirmOk(d, kIdOk);
+    });
+    EXPECT_EQ(result, IDOK);
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].text, "You entered a control character (U+001B) in the Part Number.\nLine "
+                                         "breaks, tabs and other characters that cannot be seen are not allowed.");
+    EXPECT_EQ(dlg.m_PartNumber, "PN-7");
+}
+
 // Where ink starts along the middle of a list line, left to right.
 QList<int> InkStarts(QListWidget* list, int row)
 {

@@ -71,7 +71,23 @@ protected:
     QTemporaryDir folder;
 };
 
-} // namespace
+// A setting holding a line break, a NUL or a line separator stays on its
+// own line: the settings after it keep their lines and are all read back.
+TEST_F(ScopeTabTest, ASettingWithALineBreakKeepsItsOneLine)
+{
+    ScriptedPrompts prompts;
+    ScopeTab written = FullSettings();
+    written.nodeId = "Line\n3/A";
+    written.smtpServer = QString("smtp.example.com\r\nRCPT TO:<x@example.com>") + QChar(0);
+    written.mailFrom = QString("spc@example.com") + QChar(0x2028) + "x";
+    ASSERT_TRUE(WriteScopeTab(Path(), written));
+    EXPECT_EQ(Bytes(), "MANAGER\r\nLine,3/A\r\nF:/logs\r\n30\r\nF:=//srv/data\r\n"
+                       "smtp.example.com,RCPT TO:<x@example.com> \r\nspc@example.com x\r\nqa@example.com\r\n"
+                       "boss@example.com\r\n");
+    ScopeTab read;
+    EXPECT_EQ(ReadScopeTab(Path(), read), ScopeTabRead::Read);
+    EXPECT_EQ(read.mailCc, "boss@example.com");
+}
 
 TEST_F(ScopeTabTest, WrittenSettingsAreNineLinesThatReadBackAsTheyWere)
 {
@@ -359,8 +375,6 @@ TEST_F(ScopeTabTest, SavingWritesTheApplicationValuesAndTakesBackTheSubstitutes)
     EXPECT_EQ(AppValues(next), saved);
     EXPECT_TRUE(prompts.Shown().isEmpty());
 }
-
-namespace {
 
 // The shipped SCOPETAB.TXT as a site edits it: the overview enabled and a
 // node ID, the location and drive table left "(none)". The station log and

@@ -292,6 +292,31 @@ TEST_F(UserFieldsDlg, ColumnsStandAtTheTabStops)
 
 // The names the program gives columns itself are refused in any letter
 // case; the dialog stays and nothing is written.
+// A name holding a control character, as a paste brings it, is refused in
+// a box that names the character, and nothing is written.
+TEST_F(UserFieldsDlg, ANameWithAControlCharacterIsRefused)
+{
+    const QList<QPair<QString, QString>> names = {
+        {"Lot\nNo", "U+000A"}, {"Lot\tNo", "U+0009"}, {QString("Lot") + QChar(0x2028) + "No", "U+2028"}};
+    for (const auto& [name, code] : names) {
+        SCOPED_TRACE(code.toStdString());
+        m_Prompts.Clear();
+        m_Prompts.Answer(IDOK);
+        CUserFieldsDlg dlg;
+        RunEditor(dlg, [&](CUserFieldsDlg& d) {
+            PressButton(&d, Dlg::kNewId);
+            Control<QLineEdit>(&d, Dlg::kNameId)->setText(name);
+            EXPECT_EQ(PressAndResult(d, kIdOk), 0) << "the dialog stays";
+            return PressAndResult(d, kIdCancel);
+        });
+        ASSERT_EQ(m_Prompts.Shown().size(), 1);
+        EXPECT_EQ(m_Prompts.Shown()[0].text, "You entered a control character (" + code +
+                                                 ") in the Field Name.\nLine breaks, tabs and other characters that "
+                                                 "cannot be seen are not allowed.");
+        EXPECT_TRUE(UserFieldRows().isEmpty());
+    }
+}
+
 TEST_F(UserFieldsDlg, ANameTheProgramUsesItselfIsRefused)
 {
     for (const char* name : {"time", "DATE", "Invalidated", "date (required)", "# of PCS", "nc pcs", "Sample 3",

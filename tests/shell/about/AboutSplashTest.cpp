@@ -35,8 +35,6 @@ protected:
     QMainWindow m_Frame;
 };
 
-} // namespace
-
 TEST_F(AboutSplashTest, MoreInfoListsTheSystemInformation)
 {
     m_App.m_UserLevel = "3";
@@ -207,3 +205,5 @@ TEST_F(AboutSplashTest, TheSplashPictureDrawnBesideStartUpIsTheGuiThreadsPicture
     EXPECT_EQ(splash->Picture(), expected);
     EXPECT_EQ(splash->Picture(), expected); // taken once, kept
 }
+
+} // namespace

@@ -289,8 +289,9 @@ TEST_F(LayoutsTest, ASaveTheDiskRefusesKeepsTheOldLayoutAndSaysDiskFull)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(old);
         }
-        if (onFullDisk)
+        if (onFullDisk) {
             ASSERT_TRUE(full.Fill());
+        }
         m_Prompts.Clear();
         m_Prompts.Answer({IDYES, IDOK});
         m_Modals.Then([=](QDialog& dialog) {
@@ -545,20 +546,30 @@ TEST_F(LayoutsTest, AFolderStoredWithBackslashesStillOpens)
     EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
 }
 
-TEST_F(LayoutsTest, ACharacteristicWithACommaIsSavedInQuotesAndOpensAgain)
+// A key holding a comma is saved in quotes; one stored with a line break
+// (made before such names were refused) is saved on the window's one line,
+// a blank in its place. Both open again from the layout.
+TEST_F(LayoutsTest, ACharacteristicWithACommaOrALineBreakIsSavedOnItsLineAndOpensAgain)
 {
-    const QString key = "Cut, rough ---- Lathe";
-    partfiles::AddCharacteristic(m_Part + ".MDB", partfiles::Characteristic(key));
-    OpenAt(key, "X", {QRect(10, 20, 300, 200)});
-    Choose("cut");
-    ASSERT_TRUE(m_Frame.Commands().Trigger(kSave));
-    EXPECT_EQ(Read("cut.LA2"), Line("\"" + key + "\"", "X", QRect(10, 20, 300, 200)).replace(", \"", ",\""));
-    CloseAll();
+    const QList<QPair<QString, QString>> keys = {{"Cut, rough ---- Lathe", "Cut, rough ---- Lathe"},
+                                                 {"Len\nX,8 ---- Lathe", "Len X,8 ---- Lathe"}};
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const auto& [key, written] = keys[i];
+        SCOPED_TRACE(written.toStdString());
+        const QString name = QString("cut%1").arg(i);
+        partfiles::AddCharacteristic(m_Part + ".MDB", partfiles::Characteristic(key));
+        OpenAt(key, "X", {QRect(10, 20, 300, 200)});
+        Choose(name);
+        ASSERT_TRUE(m_Frame.Commands().Trigger(kSave));
+        EXPECT_EQ(Read(name + ".LA2"), Line("\"" + written + "\"", "X", QRect(10, 20, 300, 200)).replace(", \"", ",\""));
+        CloseAll();
 
-    Choose("cut");
-    ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
-    EXPECT_EQ(Windows(), QStringList{"chart X " + key + " 10,20 300x200"});
-    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+        Choose(name);
+        ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
+        EXPECT_EQ(Windows(), QStringList{"chart X " + key + " 10,20 300x200"});
+        EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+        CloseAll();
+    }
 }
 
 // A Part file in a folder whose name holds a comma, with a key that holds

@@ -73,8 +73,6 @@ protected:
     CInitFrame frame;
 };
 
-} // namespace
-
 TEST_F(MainFrameTest, VariableKindTwiceInsertsTheChartItemsOnce)
 {
     frame.SetChartToolbar(0, "XBAR");
@@ -197,8 +195,9 @@ TEST_F(MainFrameTest, NoMenuLineShowsAnotherCommandsKey)
             if (shown.isEmpty())
                 continue;
             for (const shell::Accelerator& key : shell::Accelerators())
-                if (QKeySequence(key.keys) == shown)
+                if (QKeySequence(key.keys) == shown) {
                     EXPECT_EQ(key.id, action->data().toInt()) << menu << " " << action->text().toStdString();
+                }
         }
     }
     EXPECT_EQ(ItemText(frame, 57609), "Print Pre&view");
@@ -376,3 +375,5 @@ TEST_F(MainFrameTest, BrowseForFolderGivesTheChosenFolderOrNothing)
     EXPECT_EQ(QDir::currentPath(), parent.path()) << "the chooser leaves the current folder alone";
     QDir::setCurrent(previous);
 }
+
+} // namespace

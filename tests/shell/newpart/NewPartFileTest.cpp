@@ -291,7 +291,7 @@ TEST_F(NewPartFile, ANameTooLongForItsJournalIsRefusedAndTheDialogComesAgain)
 // Part file still takes the name exactly as typed, and opens under it.
 TEST_F(NewPartFile, ANameWithQuotesIsTheFilesNameAsTyped)
 {
-    for (const QString name : {QString("P'x\"[1] é€ "), QString("\"Gear\"")}) {
+    for (const QString& name : {QString("P'x\"[1] é€ "), QString("\"Gear\"")}) {
         SCOPED_TRACE(name.toStdString());
         m_Prompts.Clear();
         const QString path = m_Dir.filePath(name + ".MDB");

@@ -63,10 +63,11 @@ TEST_F(DeletePartFile, TheJournalGoesWithTheFileAndOnlyOneThatStaysIsNoted)
         m_Prompts.Clear();
         const QString part = MakePart("PN101", {kDeleteBore});
         const QString journal = part + ".MDB-journal";
-        if (c.stuck)
+        if (c.stuck) {
             ASSERT_TRUE(QDir().mkpath(journal + "/held"));
-        else if (c.journal)
+        } else if (c.journal) {
             ASSERT_TRUE(QFile(journal).open(QIODevice::WriteOnly));
+        }
         m_Prompts.Answer(IDYES);
         if (c.stuck)
             m_Prompts.Answer(IDOK);

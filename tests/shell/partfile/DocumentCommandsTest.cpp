@@ -54,7 +54,7 @@ protected:
     // Cancel when `confirm` is 0.
     void EditCustomer(const QString& customer, int confirm)
     {
-        m_Modals.Then([=](QDialog& d) {
+        m_Modals.Then([=, this](QDialog& d) {
             EXPECT_EQ(d.windowTitle(), "Edit the current Part information");
             EXPECT_EQ(Control<QLineEdit>(&d, 1315)->text(), "PN101");
             EXPECT_EQ(Control<QLineEdit>(&d, 1322)->text(), "ACME");

@@ -112,6 +112,31 @@ TEST_F(ChangeIdentification, EachForbiddenCharacterIsRefusedUntilTheEntriesPass)
     ExpectStoredUnder("Bore 2 ---- Lathe 3");
 }
 
+// A control character would be held in the key unseen and split the lines
+// the key is written on: refused in either entry until the entries pass.
+TEST_F(ChangeIdentification, AControlCharacterIsRefusedUntilTheEntriesPass)
+{
+    const QString kControl = "You entered a control character (%1) in the %2.\nLine breaks, tabs and other "
+                             "characters that cannot be seen are not allowed.";
+    const QList<QPair<QChar, QString>> controls = {
+        {u'\n', "U+000A"}, {u'\r', "U+000D"}, {u'\t', "U+0009"}, {QChar(0x1B), "U+001B"},
+        {QChar(0), "U+0000"}, {QChar(0x85), "U+0085"}, {QChar(0x2028), "U+2028"}};
+    QList<QPair<QString, QString>> entries;
+    QStringList boxes;
+    for (const auto& [control, code] : controls) {
+        entries.append(qMakePair("Len" + QString(control) + "X,8", QString("Lathe 3")));
+        boxes << kControl.arg(code, "Characteristic");
+        entries.append(qMakePair(QString("Bore"), "Lathe" + QString(control) + "3"));
+        boxes << kControl.arg(code, "Dept / Process");
+    }
+    entries.append(qMakePair(QString("Bore 2"), QString("Lathe 3")));
+    for (int i = 0; i < boxes.size(); ++i)
+        m_Prompts.Answer(IDOK);
+    Rename(entries);
+    EXPECT_EQ(m_Prompts.Texts(), boxes);
+    ExpectStoredUnder("Bore 2 ---- Lathe 3");
+}
+
 TEST_F(ChangeIdentification, AFailingUpdateLeavesTableAndRowUnderTheOldKey)
 {
     // A description row left behind without its table takes the new key.

@@ -78,8 +78,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(ChartPictureTest, CopyPutsTheSvgBesideTheImage)
 {
     CQuorinChart* chart = OpenChartWindow({700, 500});
@@ -199,3 +197,5 @@ TEST_F(ChartPictureTest, ThePressStillHighlightsItsSubgroup)
     EXPECT_GT(m_App.m_HighlightedSubgroup, 0);
     EXPECT_EQ(m_App.m_pLinkedChart, chart);
 }
+
+} // namespace

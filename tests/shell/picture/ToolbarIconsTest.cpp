@@ -35,8 +35,6 @@ QList<int> AllButtons()
 
 class ToolbarIconsTest : public WindowsFixture {};
 
-} // namespace
-
 TEST_F(ToolbarIconsTest, EveryButtonHasAPictureRatherThanLetters)
 {
     for (int id : AllButtons()) {
@@ -104,3 +102,5 @@ TEST_F(ToolbarIconsTest, TheFramesBarsShowThePictures)
         }
     }
 }
+
+} // namespace

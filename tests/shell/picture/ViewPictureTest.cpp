@@ -117,8 +117,6 @@ protected:
     QString m_Viewer;
 };
 
-} // namespace
-
 // A picture whose name a shell would take apart reaches the viewer whole,
 // as its one argument, whether the viewer is named by path or found on the
 // search path; nothing of the name runs.
@@ -282,3 +280,5 @@ TEST_F(ViewPictureTest, InsertNewObjectExplainsAndChangesNothing)
 }
 
 #include "ViewPictureTest.moc"
+
+} // namespace

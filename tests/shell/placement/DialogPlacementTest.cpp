@@ -105,9 +105,10 @@ TEST_F(DialogPlacementTest, EveryDialogLiesOnTheScreenOfItsMaximisedMainWindow)
                 << s.title.toStdString() << " at " << s.frame.x() << "," << s.frame.y() << " " << s.frame.width()
                 << "x" << s.frame.height();
             // Centred over the main window unless the screen's edge kept it in.
-            if (s.frame.width() < area.width() && s.frame.height() < area.height())
+            if (s.frame.width() < area.width() && s.frame.height() < area.height()) {
                 EXPECT_LE((s.frame.center() - m_Frame.frameGeometry().center()).manhattanLength(), 2)
                     << s.title.toStdString();
+            }
         }
     }
     EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();

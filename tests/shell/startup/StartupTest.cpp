@@ -115,8 +115,6 @@ protected:
     ScopedManualClock clock{{2004, 10, 25, 8, 30, 0, 0}};
 };
 
-} // namespace
-
 TEST_F(StartupTest, AFreshWorkingFolderStartsWithoutAnyBox)
 {
     ScriptedPrompts prompts;
@@ -718,8 +716,6 @@ TEST_F(StartupTest, DebugInitShowsTheProgressBoxesInOrder)
     EXPECT_EQ(app.m_DebugFlags[1], 0);
 }
 
-namespace {
-
 // Where the main window stood each time it moved.
 class MoveRecorder : public QObject {
 public:
@@ -731,8 +727,6 @@ public:
         return false;
     }
 };
-
-} // namespace
 
 // The window takes the stored size where it stands, moves in 30 even steps
 // and is then set exactly to the stored rectangle.
@@ -1130,3 +1124,5 @@ TEST_F(StartupTest, ACharacteristicOpenedFromTheCommandLineLoadsItsDates)
                            "07:30:00"}));
     EXPECT_FALSE(app.m_DateFormat.isEmpty());
 }
+
+} // namespace
