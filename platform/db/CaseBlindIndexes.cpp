@@ -107,21 +107,45 @@ std::string SameKey(const Index& index)
 
 void Run(sqlite3* db, const std::string& sql) { sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
 
+// The key of the row `row` (NEW or OLD) as one exact text.
+std::string ExactKey(const Index& index, const std::string& row)
+{
+    std::string key;
+    for (const KeyColumn& column : index.keys)
+        key += (key.empty() ? "" : " || ',' || ") + std::string("quote(") + row + "." + QuoteIdentifier(column.name) + ")";
+    return key;
+}
+
 // Triggers of the connection alone refuse a row, inserted or given a new
-// key, whose key another row holds under the folding.
+// key, whose key another row holds under the folding. A key this connection
+// took out of the table (a row deleted or given another key) may come back
+// as it was: rewriting one of two keys an earlier tool left joined by the
+// folding makes no new pair.
 void GuardKey(sqlite3* db, const Index& index)
 {
     const std::string table = "main." + QuoteIdentifier(index.table);
-    const std::string refuse = " BEGIN SELECT RAISE(ABORT, '" + std::string(kCaseBlindKeyTaken) + "'); END";
+    const std::string released = "temp.caseblind_released";
+    const std::string indexName = QuoteLiteral(index.name);
+    const std::string ofIndex = "(SELECT 1 FROM " + released + " WHERE idx = " + indexName + " AND key = ";
+    // A trigger's statements name their table without its schema.
+    const std::string release =
+        " BEGIN INSERT INTO caseblind_released VALUES (" + indexName + ", " + ExactKey(index, "OLD") + "); END";
+    const std::string refuse = " AND NOT EXISTS " + ofIndex + ExactKey(index, "NEW") + ") BEGIN SELECT RAISE(ABORT, '" +
+                               kCaseBlindKeyTaken + "'); END";
     std::string columns;
     for (const KeyColumn& key : index.keys)
         columns += (columns.empty() ? "" : ", ") + QuoteIdentifier(key.name);
-    Run(db, "CREATE TEMP TRIGGER IF NOT EXISTS " + QuoteIdentifier("caseblind insert " + index.name) +
-                " BEFORE INSERT ON " + table + " WHEN EXISTS (SELECT 1 FROM " + table + " WHERE " + SameKey(index) +
-                ")" + refuse);
-    Run(db, "CREATE TEMP TRIGGER IF NOT EXISTS " + QuoteIdentifier("caseblind update " + index.name) +
-                " BEFORE UPDATE OF " + columns + " ON " + table + " WHEN EXISTS (SELECT 1 FROM " + table +
+    const auto trigger = [&](const char* what) {
+        return "CREATE TEMP TRIGGER IF NOT EXISTS " + QuoteIdentifier(std::string("caseblind ") + what + " " + index.name);
+    };
+    Run(db, "CREATE TEMP TABLE IF NOT EXISTS " + released + " (idx TEXT, key TEXT)");
+    Run(db, trigger("insert") + " BEFORE INSERT ON " + table + " WHEN EXISTS (SELECT 1 FROM " + table + " WHERE " +
+                SameKey(index) + ")" + refuse);
+    Run(db, trigger("update") + " BEFORE UPDATE OF " + columns + " ON " + table + " WHEN " + ExactKey(index, "NEW") +
+                " IS NOT " + ExactKey(index, "OLD") + " AND EXISTS (SELECT 1 FROM " + table +
                 " WHERE rowid <> OLD.rowid AND " + SameKey(index) + ")" + refuse);
+    Run(db, trigger("delete") + " AFTER DELETE ON " + table + release);
+    Run(db, trigger("rekey") + " AFTER UPDATE OF " + columns + " ON " + table + release);
 }
 
 } // namespace

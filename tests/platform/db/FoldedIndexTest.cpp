@@ -164,6 +164,20 @@ TEST_F(FoldedKeys, KeysTheFoldingJoinsStayAsTheyWere)
               std::vector<std::string>{"2"});
     db.Close();
     EXPECT_TRUE(dbtest::FileBytes(path) == before);
+
+    // Each row may be rewritten under its own key; no third spelling joins them.
+    db.Open(path);
+    {
+        Transaction rewrite(db);
+        db.Execute("DELETE * FROM [Chars] WHERE StrComp([Key], 'Maß ---- A', 0) = 0");
+        db.Execute("INSERT INTO [Chars] ([Key], [Size]) VALUES ('Maß ---- A', 11)");
+        rewrite.Commit();
+    }
+    db.Execute("UPDATE [Chars] SET [Key] = 'MASS ---- A', [Size] = 12 WHERE StrComp([Key], 'MASS ---- A', 0) = 0");
+    EXPECT_EQ(ErrorOf([&] { db.Execute("INSERT INTO [Chars] ([Key], [Size]) VALUES ('mass ---- a', 13)"); }),
+              JetError::kDuplicateKey);
+    EXPECT_EQ(Rows(db, "SELECT [Key], [Size] FROM [Chars] ORDER BY [Size]"),
+              (std::vector<std::string>{"Mast ---- B|3", "Maß ---- A|11", "MASS ---- A|12"}));
 }
 
 // StrComp tells keys apart that only the folding joins; without its third
