@@ -31,16 +31,6 @@ namespace {
 constexpr int kDescriptionColumns = 58;
 const char* const kDescTable = "_QDZ2_Char Descriptions";
 
-// The condition that picks the description row of `key` (stored form).
-QString KeyCondition(db::Database& database, const QString& key)
-{
-    const QString quoted = CQuorinDoc::SqlQuoteText(key);
-    const QString blind = "[Characteristic ---- Dept/Process] = '" + quoted + "'";
-    return docsupport::HasFoldedTwin(database, key)
-               ? blind + " AND StrComp([Characteristic ---- Dept/Process], '" + quoted + "', 0) = 0"
-               : blind;
-}
-
 // The stored key that a line-based file (a layout, a station file) wrote as
 // `key`: one made before control characters were refused holds a line break
 // that the file holds as a blank. Empty when no stored key was written so.
@@ -318,7 +308,7 @@ bool CQuorinDoc::ReadCharDescTable(bool setLimitCache)
         return false;
     }
     QString key = StoredTableName(m_CurrentChar);
-    QString select = "SELECT * FROM [_QDZ2_Char Descriptions] WHERE " + KeyCondition(m_Database, key);
+    QString select = "SELECT * FROM [_QDZ2_Char Descriptions] WHERE " + docsupport::KeyCondition(m_Database, key);
     auto selectRow = [&] {
         if (OpenDocRecordset(select))
             return true;
@@ -331,7 +321,7 @@ bool CQuorinDoc::ReadCharDescTable(bool setLimitCache)
     if (m_Recordset.IsEOF())
         if (const QString stored = KeyWrittenAs(m_Database, key); !stored.isEmpty()) {
             key = stored;
-            select = "SELECT * FROM [_QDZ2_Char Descriptions] WHERE " + KeyCondition(m_Database, key);
+            select = "SELECT * FROM [_QDZ2_Char Descriptions] WHERE " + docsupport::KeyCondition(m_Database, key);
             if (!selectRow())
                 return false;
         }
@@ -458,8 +448,8 @@ static bool CharacteristicExists(CQuorinDoc& d, const QString& key)
     if (d.m_Database.HasTable(key.toStdString()))
         return true;
     db::Recordset rows(d.m_Database);
-    rows.Open(("SELECT [Characteristic ---- Dept/Process] FROM [_QDZ2_Char Descriptions] WHERE "
-               "[Characteristic ---- Dept/Process] = '" + CQuorinDoc::SqlQuoteText(key) + "'").toStdString());
+    rows.Open(("SELECT [Characteristic ---- Dept/Process] FROM [_QDZ2_Char Descriptions] WHERE StrComp("
+               "[Characteristic ---- Dept/Process], '" + CQuorinDoc::SqlQuoteText(key) + "', 1) = 0").toStdString());
     return !rows.IsEOF();
 }
 
@@ -494,7 +484,8 @@ bool CQuorinDoc::WriteCharDescTable(CNewCharRequired* required, CNewCharOptional
     values[0] = "'~" + values[0].mid(2); // the probe row: the key's first character "~"
     const QString probe = kDescInsert + values.join(',') + ')';
     const QString probeKey = values[0].mid(1, values[0].size() - 2);
-    const QString deleteRow = "DELETE * FROM [_QDZ2_Char Descriptions] WHERE [Characteristic ---- Dept/Process] = '%1'";
+    const QString deleteRow =
+        "DELETE * FROM [_QDZ2_Char Descriptions] WHERE StrComp([Characteristic ---- Dept/Process], '%1', 0) = 0";
 
     QString current;
     try {
@@ -507,7 +498,7 @@ bool CQuorinDoc::WriteCharDescTable(CNewCharRequired* required, CNewCharOptional
         }
         db::Transaction transaction(m_Database);
         for (const QString& sql : {QString(deleteRow).arg(probeKey), probe,
-                                   "DELETE * FROM [_QDZ2_Char Descriptions] WHERE " + KeyCondition(m_Database, previous),
+                                   "DELETE * FROM [_QDZ2_Char Descriptions] WHERE " + docsupport::KeyCondition(m_Database, previous),
                                    QString(deleteRow).arg(probeKey), statement}) {
             current = sql;
             m_Database.Execute(sql.toStdString());
@@ -598,7 +589,7 @@ bool CQuorinDoc::DeleteCharacteristic(const QString& dropStatement)
         return true;
     const QString key = dropStatement.mid(open + 1, close - open - 1);
     try {
-        m_Database.Execute(("Delete * from [_QDZ2_Char Descriptions] WHERE " + KeyCondition(m_Database, key))
+        m_Database.Execute(("Delete * from [_QDZ2_Char Descriptions] WHERE " + docsupport::KeyCondition(m_Database, key))
                                .toStdString());
     } catch (const DbException&) {
         platform::AfxMessageBox("Non-fatal error:\n\nChar entry could not be deleted from Char Table.");

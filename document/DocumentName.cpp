@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -57,6 +58,15 @@ PartFileLookup LookUpPartFile(const QString& path)
     const std::vector<std::string> matches = platform::CaseBlindMatches(file.toStdString());
     if (matches.size() == 1)
         return {PartFileLookup::Status::Found, FromStd(matches.front()), {}};
+    // A name without extension that earlier builds stored ("lager" for
+    // lager.mdb beside LAGER.MDB) is the one file whose name before its
+    // extension is spelt as given, as those builds chose.
+    if (file != path) {
+        const QString stem = QFileInfo(FromStd(platform::NormalizeSeparators(path.toStdString()))).fileName();
+        const auto spelt = [&](const std::string& match) { return QFileInfo(FromStd(match)).completeBaseName() == stem; };
+        if (std::count_if(matches.begin(), matches.end(), spelt) == 1)
+            return {PartFileLookup::Status::Found, FromStd(*std::find_if(matches.begin(), matches.end(), spelt)), {}};
+    }
     PartFileLookup lookup{matches.empty() ? PartFileLookup::Status::Missing : PartFileLookup::Status::Several, file, {}};
     for (const std::string& match : matches)
         lookup.several << FromStd(match);
@@ -73,7 +83,7 @@ PartFileLookup FindPartFile(const QString& path)
 
 bool SamePartFile(const QString& a, const QString& b)
 {
-    return platform::SameFile(WithPartExtension(a).toStdString(), WithPartExtension(b).toStdString());
+    return platform::SameFile(LookUpPartFile(a).path.toStdString(), LookUpPartFile(b).path.toStdString());
 }
 
 bool SameName(const QString& a, const QString& b)

@@ -30,7 +30,9 @@ QString WithPartExtension(const QString& path);
 
 // Where a Part file named by a path (WithPartExtension) is: the file of
 // exactly that name when it exists, else the one file of its folder whose
-// name matches it case-blind. Several such files are never guessed among.
+// name matches it case-blind, else (for a path given without extension, as
+// earlier builds stored names) the one of those whose name before its
+// extension is spelt as given. Several such files are never guessed among.
 struct PartFileLookup {
     enum class Status { Found, Missing, Several };
     Status status = Status::Missing;

@@ -75,13 +75,36 @@ QString Text(const platform::db::Recordset& rs, const char* name)
     return QString::fromStdString(rs.GetText(name));
 }
 
+namespace {
+
+const QString kKeyColumn = QStringLiteral("[Characteristic ---- Dept/Process]");
+
+QString Quoted(const QString& key) { return "'" + CQuorinDoc::SqlQuoteText(key) + "'"; }
+
+// StrComp's third argument: 0 compares as given, 1 case-blind.
+QString KeyCompare(const QString& operand, bool exact)
+{
+    return "StrComp(" + kKeyColumn + ", " + operand + (exact ? ", 0) = 0" : ", 1) = 0");
+}
+
+} // namespace
+
+QString KeyMatch(platform::db::Database& database, const QString& key, const QString& operand)
+{
+    return KeyCompare(operand, HasFoldedTwin(database, key));
+}
+
+QString KeyCondition(platform::db::Database& database, const QString& key)
+{
+    return KeyMatch(database, key, Quoted(key));
+}
+
 bool HasFoldedTwin(platform::db::Database& database, const QString& key)
 {
     bool exact = false, other = false;
     try {
         platform::db::Recordset rows(database);
-        rows.Open(("SELECT [Characteristic ---- Dept/Process] FROM [_QDZ2_Char Descriptions] WHERE "
-                   "[Characteristic ---- Dept/Process] = '" + CQuorinDoc::SqlQuoteText(key) + "'")
+        rows.Open(("SELECT " + kKeyColumn + " FROM [_QDZ2_Char Descriptions] WHERE " + KeyCompare(Quoted(key), false))
                       .toStdString());
         for (; !rows.IsEOF(); rows.MoveNext())
             (QString::fromStdString(rows.GetText(0)) == key ? exact : other) = true;

@@ -33,6 +33,15 @@ QString Text(const platform::db::Recordset& rs, const char* name);
 // may spell a key. False when the descriptions cannot be read.
 bool HasFoldedTwin(platform::db::Database& database, const QString& key);
 
+// The condition on the description key that picks the row of `key`, given
+// in the statement as `operand` (a quoted literal or "?"): case-blind in
+// every alphabet, or exactly `key` beside a folded twin. It compares through
+// StrComp, which no index serves, so the row is found whatever order a
+// build or tool stored the key's index in.
+QString KeyMatch(platform::db::Database& database, const QString& key, const QString& operand);
+// KeyMatch with `key` itself quoted as the operand.
+QString KeyCondition(platform::db::Database& database, const QString& key);
+
 // A text ready for its quoted literal; an empty text goes in as one blank,
 // as "'% 1s'" formats it.
 QString Padded(const QString& text);

@@ -24,7 +24,7 @@ constexpr std::size_t kMaxReadBytes = 4 * kMaxChars;
 // The bound of a file read whole to be written back (a station file, the
 // station log): far beyond what any station writes, so a file over it is no
 // station's, and it is refused rather than filling memory.
-constexpr std::size_t kMaxWholeBytes = 1 << 20;
+constexpr std::size_t kMaxWholeBytes = kMaxTextBytes;
 constexpr int kMaxDriveEntries = 9;
 constexpr qint64 kWarnPosition = 64000;
 constexpr qsizetype kWarnRecordLength = 500;
@@ -133,12 +133,15 @@ bool SplitLines(QString text, qsizetype maxLines, QStringList& lines)
 }
 
 // Reads at most maxBytes of the regular file; on failure reports (unless
-// quiet) and sets status. A file over the bound fails unless cutting is allowed.
+// quiet) and sets status. A file over the bound fails unless cutting is
+// allowed; `pCut` tells whether it was cut.
 bool ReadBytes(const QString& path, std::size_t maxBytes, bool cut, platform::Links links, bool quiet,
-               QByteArray& bytes, int& status)
+               QByteArray& bytes, int& status, bool* pCut = nullptr)
 {
     const QString resolved = Resolved(path);
     const platform::RegularFileRead read = platform::ReadRegularFile(resolved.toStdString(), maxBytes, links);
+    if (pCut)
+        *pCut = read.error == 0 && !read.whole;
     FileFailure failure;
     if (read.error != 0)
         failure = FileFailureOf(read.error, resolved);
@@ -324,12 +327,13 @@ bool GP_Text_Read(const QString& path, int maxLines, bool quiet, QStringList& li
     return ReadLines(path, maxLines, quiet, lines, pStatus, true, links);
 }
 
-bool ReadBoundedText(const QString& path, bool quiet, QString& text, int* pStatus)
+bool ReadTextUpToBound(const QString& path, bool quiet, QString& text, bool& cut, int* pStatus)
 {
     int status = kCauseNone;
     QByteArray bytes;
-    const bool opened = ReadBytes(path, kMaxReadBytes, true, platform::Links::Follow, quiet, bytes, status);
-    text = opened ? DecodeText(bytes).left(kMaxChars) : QString();
+    const bool opened =
+        ReadBytes(path, kMaxTextBytes, true, platform::Links::Follow, quiet, bytes, status, &cut);
+    text = opened ? DecodeText(bytes) : QString();
     if (pStatus)
         *pStatus = status;
     return opened;

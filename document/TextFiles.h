@@ -6,6 +6,7 @@
 #include "platform/os/RegularFile.h"
 
 #include <QByteArray>
+#include <cstddef>
 #include <QString>
 #include <QStringList>
 
@@ -40,10 +41,14 @@ inline constexpr int kAppendLine = -99;
 bool GP_Text_Read(const QString& path, int maxLines, bool quiet, QStringList& lines,
                   int* pStatus = nullptr, platform::Links links = platform::Links::Follow);
 
-// The first 15,000 characters of the file as they are, read as GP_Text_Read
-// reads them (so a longer file costs no more); false with status and (unless
-// quiet) the box of GP_Text_Read when it cannot be opened.
-bool ReadBoundedText(const QString& path, bool quiet, QString& text, int* pStatus = nullptr);
+// The bound of a text file read to its end (1 MiB): far above what the
+// program writes into any of them.
+inline constexpr std::size_t kMaxTextBytes = 1 << 20;
+
+// The file as it is, to its end or to kMaxTextBytes, `cut` telling whether
+// the bound cut it; false with status and (unless quiet) the box of
+// GP_Text_Read when it cannot be opened.
+bool ReadTextUpToBound(const QString& path, bool quiet, QString& text, bool& cut, int* pStatus = nullptr);
 
 // The same line rules over the whole file, with no line limit: the read half
 // of a read-modify-write, which must never write back less than the file

@@ -23,6 +23,7 @@
 #include "shell/UserLevels.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QMdiArea>
 #include <QOperatingSystemVersion>
 
@@ -199,20 +200,27 @@ void CInitFrame::OnLayoutOpen()
             return;
     }
     // Only a layout that opened sets the open windows aside. A layout is
-    // read within the bound of the text reader, whatever the file holds;
-    // the field reader's box tells why one could not be opened.
+    // read to its end, within a bound far above any layout the program
+    // saves; the field reader's box tells why one could not be opened.
     QString text;
+    bool cut = false;
     CFieldFile file(PromptMessages());
     const bool opened = file.OpenWithMessage(path.toStdString());
     file.Close();
-    if (!opened || !ReadBoundedText(path, true, text)) {
+    if (!opened || !ReadTextUpToBound(path, true, text, cut)) {
         platform::AfxMessageBox("Error opening Layout File: " + path);
         return;
     }
     const QString upper = path.toUpper();
     SetAsideOpenWindows(upper);
     const int entries = ReadLayoutEntries(text, upper);
-    if (entries == 0 && !app->m_Exiting)
+    if (app->m_Exiting)
+        return;
+    if (cut)
+        platform::AfxMessageBox(QStringLiteral("The Layout File: %1\n\nis longer than %2 bytes: the windows of its "
+                                               "lines beyond them were not opened.")
+                                    .arg(path, QLocale(QLocale::English).toString(qulonglong(kMaxTextBytes))));
+    if (entries == 0)
         platform::AfxMessageBox(
             QStringLiteral("No valid entries were found in this Layout.\n\nOnLayoutOpen: %1").arg(path));
 }

@@ -2,6 +2,7 @@
 // name, newest first; "Recent File" stands disabled while the list is empty.
 #include "shell/Initfrm.h"
 
+#include "document/DocumentName.h"
 #include "shell/QuorinApp.h"
 
 #include <QMenu>
@@ -51,12 +52,24 @@ void CInitFrame::UpdateRecentFileMenu()
     m_Commands.UpdateStates();
 }
 
+namespace {
+
+// An entry whose Part file name matches several files (case twins the box
+// named) stays: it is meant for one of them, which may open again.
+bool NamesSeveralPartFiles(const QString& name)
+{
+    const std::optional<DocumentName> document = SplitDocumentName(name);
+    return document && LookUpPartFile(document->path).status == PartFileLookup::Status::Several;
+}
+
+} // namespace
+
 void CInitFrame::OpenRecentFile(int index)
 {
     CQuorinApp* app = QuorinApp();
     if (!app || index >= app->m_RecentFiles.Names().size())
         return;
     const QString name = app->m_RecentFiles.Names()[index];
-    if (!app->OpenDocumentByName(name))
+    if (!app->OpenDocumentByName(name) && !NamesSeveralPartFiles(name))
         app->m_RecentFiles.Remove(name);
 }

@@ -102,11 +102,12 @@ bool EndsWithLineEnd(int fd)
     return st.st_size % 2 == 0 && high == 0 && (low == '\n' || low == '\r');
 }
 
-// What the mark keeps of the bytes taken last (FNV-1a): a file rewritten
-// in place while no run read it is told from the one marked.
-std::uint64_t Fingerprint(std::string_view bytes)
+// What the mark keeps of the bytes taken (FNV-1a, going on from `hash`):
+// of the last ones, so that a file rewritten in place while no run read it
+// is told from the one marked, and of all, so that a copy of the file (a
+// folder copied, restored or moved) is told as the one marked.
+std::uint64_t Fingerprint(std::string_view bytes, std::uint64_t hash = 14695981039346656037ull)
 {
-    std::uint64_t hash = 14695981039346656037ull;
     for (const char c : bytes)
         hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     return hash;
@@ -131,6 +132,23 @@ bool LeaseSeesEveryWriter(int fd)
     default:
         return false;
     }
+}
+
+// The fingerprint of the first `count` bytes of the file, read a chunk at
+// a time.
+std::uint64_t FingerprintOfStart(int fd, std::int64_t count)
+{
+    std::uint64_t hash = Fingerprint({});
+    std::string buffer(kScanChunk, '\0');
+    for (std::int64_t at = 0; at < count;) {
+        const std::size_t got = ReadInto(fd, at, buffer);
+        if (got == 0)
+            break;
+        const std::size_t use = std::size_t(std::min<std::int64_t>(std::int64_t(got), count - at));
+        hash = Fingerprint(std::string_view(buffer).substr(0, use), hash);
+        at += std::int64_t(use);
+    }
+    return hash;
 }
 
 // A read lease is granted only while no descriptor has the file open for
@@ -176,6 +194,7 @@ void FileDataReader::Reset()
     m_Offset = 0;
     m_Stamp.reset();
     m_Tail.clear();
+    m_Taken = Fingerprint({});
     m_Encoding = Encoding::Bytes;
     m_StillTicks = 0;
     m_LinesTaken = 0;
@@ -230,18 +249,24 @@ void FileDataReader::ResumeMarked(const Stamp& now)
     std::istringstream in(platform::ReadRegularFile(ProgressPath(), kMarkBytes, platform::Links::Refuse).bytes);
     std::int64_t offset = 0;
     int lines = 0;
-    std::uint64_t device = 0, inode = 0, fingerprint = 0;
+    std::uint64_t device = 0, inode = 0, fingerprint = 0, whole = 0;
     std::int64_t born = 0;
-    if (!(in >> offset >> lines >> device >> inode >> born) || device != now.device || inode != now.inode
-        || born != now.born || offset < 0 || offset > now.size || lines < 0)
+    if (!(in >> offset >> lines >> device >> inode >> born) || offset < 0 || offset > now.size || lines < 0)
         return;
     const std::int64_t kept = std::min<std::int64_t>(offset, kTailBytes);
     std::string tail = ReadBytes(m_File.Get(), offset - kept, kept);
-    if (in >> fingerprint && fingerprint != Fingerprint(tail))
+    const bool printed = bool(in >> fingerprint);
+    if (printed && fingerprint != Fingerprint(tail))
+        return;
+    // Marks of earlier builds name the file by its inode alone.
+    const std::uint64_t taken = FingerprintOfStart(m_File.Get(), offset);
+    const bool sameFile = device == now.device && inode == now.inode && born == now.born;
+    if (!sameFile && !(printed && in >> whole && whole == taken))
         return;
     m_Offset = offset;
     m_LinesTaken = lines;
     m_Tail = std::move(tail);
+    m_Taken = taken;
 }
 
 void FileDataReader::MarkTaken() const
@@ -254,7 +279,7 @@ void FileDataReader::MarkTaken() const
     // kill can repeat.
     std::ostringstream text;
     text << m_Offset << ' ' << m_LinesTaken << ' ' << m_Stamp->device << ' ' << m_Stamp->inode << ' '
-         << m_Stamp->born << ' ' << Fingerprint(m_Tail) << '\n';
+         << m_Stamp->born << ' ' << Fingerprint(m_Tail) << ' ' << m_Taken << '\n';
     platform::ReplaceRegularFile(ProgressPath(), text.str(), platform::Sync::System);
 }
 
@@ -346,6 +371,7 @@ void FileDataReader::ReadPiece()
 
 void FileDataReader::Remember(std::string_view taken)
 {
+    m_Taken = Fingerprint(taken, m_Taken);
     if (taken.size() >= kTailBytes) {
         m_Tail.assign(taken.substr(taken.size() - kTailBytes));
         return;

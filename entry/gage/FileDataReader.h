@@ -29,9 +29,11 @@
 // descriptor is kept and what a writer still adds to it is taken, until it
 // is seen closed or stands still for kIdleTicks (kMaxOrphans at most).
 // A renamed file left by an earlier run is finished first, from the offset
-// last marked taken (kept in a file beside it, with a fingerprint of the
+// last marked taken (kept in a file beside it, with fingerprints of the
 // bytes before it), so that no line of it is taken twice; a mark of bytes
-// that were since rewritten counts for nothing. The file is renamed only
+// that were since rewritten counts for nothing. The mark knows its file by
+// its inode or by the fingerprint of all bytes taken, so a copy of the
+// folder goes on where the original stopped. The file is renamed only
 // while it ends with a line end or was taken whole, so that a line being
 // written is not cut in two. A file the folder refuses to let go (a sticky
 // folder) is read where it stands, and marked as the renamed one is.
@@ -143,6 +145,8 @@ private:
     std::optional<Stamp> m_Stamp;
     // The last bytes taken, up to kTailBytes, ending at m_Offset.
     std::string m_Tail;
+    // The fingerprint of every byte taken, up to m_Offset (FNV-1a).
+    std::uint64_t m_Taken = 14695981039346656037ull;
     Encoding m_Encoding = Encoding::Bytes;
     // Ticks in a row that found the file as the one before.
     int m_StillTicks = 0;

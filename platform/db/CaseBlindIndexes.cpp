@@ -22,6 +22,7 @@ struct Index {
     std::string table;
     std::vector<KeyColumn> keys;
     bool expression = false;
+    bool unique = false;
 };
 
 std::string Text(sqlite3_stmt* stmt, int column) { return std::string(EngineTextOf(stmt, column)); }
@@ -39,19 +40,21 @@ bool AnyRow(sqlite3* db, const std::string& sql)
     return row;
 }
 
-// The indexes with at least one key column of the NOCASE collation.
+bool IsNoCase(const KeyColumn& key) { return sqlite3_stricmp(key.collation.c_str(), "NOCASE") == 0; }
+
+// The indexes on columns with at least one key column of the NOCASE collation.
 std::vector<Index> CaseBlindIndexes(sqlite3* db)
 {
-    const char* sql = "SELECT m.name, m.tbl_name, x.name, x.coll, x.desc FROM sqlite_master AS m, "
-                      "pragma_index_xinfo(m.name) AS x WHERE m.type = 'index' AND x.key = 1 "
-                      "ORDER BY m.name, x.seqno";
+    const char* sql = "SELECT m.name, m.tbl_name, x.name, x.coll, x.desc, l.\"unique\" FROM sqlite_master AS m "
+                      "JOIN pragma_index_list(m.tbl_name) AS l ON l.name = m.name, pragma_index_xinfo(m.name) AS x "
+                      "WHERE m.type = 'index' AND x.key = 1 ORDER BY m.name, x.seqno";
     std::vector<Index> all;
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             const std::string name = Text(stmt, 0);
             if (all.empty() || all.back().name != name)
-                all.push_back({name, Text(stmt, 1), {}, false});
+                all.push_back({name, Text(stmt, 1), {}, false, sqlite3_column_int(stmt, 5) != 0});
             all.back().expression |= sqlite3_column_type(stmt, 2) == SQLITE_NULL;
             all.back().keys.push_back({Text(stmt, 2), Text(stmt, 3), sqlite3_column_int(stmt, 4) != 0});
         }
@@ -61,7 +64,7 @@ std::vector<Index> CaseBlindIndexes(sqlite3* db)
     for (const Index& index : all) {
         bool nocase = false;
         for (const KeyColumn& key : index.keys)
-            nocase |= sqlite3_stricmp(key.collation.c_str(), "NOCASE") == 0;
+            nocase |= IsNoCase(key);
         if (nocase && !index.expression)
             caseBlind.push_back(index);
     }
@@ -90,16 +93,70 @@ std::string MisorderQuery(const Index& index)
            QuoteIdentifier(index.name) + " WINDOW w AS (ORDER BY " + order + ")) WHERE " + misordered + " LIMIT 1";
 }
 
+// "k1 = NEW.k1 COLLATE CASEBLIND AND k2 = NEW.k2 ...": another row under
+// the new row's key, its case-blind columns compared by the folding.
+std::string SameKey(const Index& index)
+{
+    std::string same;
+    for (const KeyColumn& key : index.keys) {
+        const std::string name = QuoteIdentifier(key.name);
+        same += (same.empty() ? "" : " AND ") + name + " = NEW." + name + (IsNoCase(key) ? " COLLATE CASEBLIND" : "");
+    }
+    return same;
+}
+
+void Run(sqlite3* db, const std::string& sql) { sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
+
+// The key of the row `row` (NEW or OLD) as one exact text.
+std::string ExactKey(const Index& index, const std::string& row)
+{
+    std::string key;
+    for (const KeyColumn& column : index.keys)
+        key += (key.empty() ? "" : " || ',' || ") + std::string("quote(") + row + "." + QuoteIdentifier(column.name) + ")";
+    return key;
+}
+
+// Triggers of the connection alone refuse a row, inserted or given a new
+// key, whose key another row holds under the folding. A key this connection
+// took out of the table (a row deleted or given another key) may come back
+// as it was: rewriting one of two keys an earlier tool left joined by the
+// folding makes no new pair.
+void GuardKey(sqlite3* db, const Index& index)
+{
+    const std::string table = "main." + QuoteIdentifier(index.table);
+    const std::string released = "temp.caseblind_released";
+    const std::string indexName = QuoteLiteral(index.name);
+    const std::string ofIndex = "(SELECT 1 FROM " + released + " WHERE idx = " + indexName + " AND key = ";
+    // A trigger's statements name their table without its schema.
+    const std::string release =
+        " BEGIN INSERT INTO caseblind_released VALUES (" + indexName + ", " + ExactKey(index, "OLD") + "); END";
+    const std::string refuse = " AND NOT EXISTS " + ofIndex + ExactKey(index, "NEW") + ") BEGIN SELECT RAISE(ABORT, '" +
+                               kCaseBlindKeyTaken + "'); END";
+    std::string columns;
+    for (const KeyColumn& key : index.keys)
+        columns += (columns.empty() ? "" : ", ") + QuoteIdentifier(key.name);
+    const auto trigger = [&](const char* what) {
+        return "CREATE TEMP TRIGGER IF NOT EXISTS " + QuoteIdentifier(std::string("caseblind ") + what + " " + index.name);
+    };
+    Run(db, "CREATE TEMP TABLE IF NOT EXISTS " + released + " (idx TEXT, key TEXT)");
+    Run(db, trigger("insert") + " BEFORE INSERT ON " + table + " WHEN EXISTS (SELECT 1 FROM " + table + " WHERE " +
+                SameKey(index) + ")" + refuse);
+    Run(db, trigger("update") + " BEFORE UPDATE OF " + columns + " ON " + table + " WHEN " + ExactKey(index, "NEW") +
+                " IS NOT " + ExactKey(index, "OLD") + " AND EXISTS (SELECT 1 FROM " + table +
+                " WHERE rowid <> OLD.rowid AND " + SameKey(index) + ")" + refuse);
+    Run(db, trigger("delete") + " AFTER DELETE ON " + table + release);
+    Run(db, trigger("rekey") + " AFTER UPDATE OF " + columns + " ON " + table + release);
+}
+
 } // namespace
 
-void RebuildMisorderedCaseBlindIndexes(sqlite3* db)
+void PrepareCaseBlindKeys(sqlite3* db)
 {
     for (const Index& index : CaseBlindIndexes(db)) {
-        if (!AnyRow(db, MisorderQuery(index)))
-            continue;
-        // A failed rebuild (a unique index the folding would make hold one
-        // key twice, another station's lock) rolls back and leaves the file.
-        sqlite3_exec(db, ("REINDEX main." + QuoteIdentifier(index.name)).c_str(), nullptr, nullptr, nullptr);
+        if (AnyRow(db, MisorderQuery(index)))
+            Run(db, "REINDEX main." + QuoteIdentifier(index.name));
+        if (index.unique)
+            GuardKey(db, index);
     }
 }
 

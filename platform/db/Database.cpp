@@ -242,8 +242,13 @@ void Database::Configure()
         while (s.Step()) {
         }
     }
-    if (!sqlite3_db_readonly(m_db, "main"))
-        RebuildMisorderedCaseBlindIndexes(m_db);
+    // The rebuild of an index waits for no other station: a file held at
+    // this moment opens as it is and is mended at a later open.
+    if (!sqlite3_db_readonly(m_db, "main")) {
+        heldfiles::SetBusyTimeout(m_db, 0);
+        PrepareCaseBlindKeys(m_db);
+        heldfiles::SetBusyTimeout(m_db, m_busyTimeoutMs);
+    }
 }
 
 void Database::Close() noexcept

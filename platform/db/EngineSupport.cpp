@@ -1,5 +1,6 @@
 #include "platform/db/EngineSupport.h"
 
+#include "platform/db/CaseBlindIndexes.h"
 #include "platform/db/ColumnSql.h"
 #include "platform/db/DbError.h"
 #include "platform/db/HeldFiles.h"
@@ -56,7 +57,8 @@ std::string After(std::string_view message, std::string_view marker)
 
 [[noreturn]] void ThrowConstraintError(int rc, std::string_view message)
 {
-    if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE)
+    if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE ||
+        (rc == SQLITE_CONSTRAINT_TRIGGER && message == kCaseBlindKeyTaken))
         throw DbException(JetError::kDuplicateKey,
                           "The changes you requested to the table were not successful because they would create "
                           "duplicate values in the index, primary key, or relationship. Change the data in the field "

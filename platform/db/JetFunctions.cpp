@@ -371,11 +371,9 @@ void RegisterJetFunctions(sqlite3* db, const DateOrder* order)
         sqlite3_create_function_v2(db, e.name, e.args, SQLITE_UTF8 | (e.deterministic ? SQLITE_DETERMINISTIC : 0),
                                    data, e.fn, nullptr, nullptr, nullptr);
     RegisterJetOperators(db, data);
-    // Replaces the engine's ASCII-only NOCASE: text columns compare case-blind
-    // in every alphabet the program meets.
-    sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, CaseBlindCollation, nullptr);
-    // The same folding under a name of the program's own, for comparisons it
-    // writes itself; stored indexes name only NOCASE.
+    // The folding of every alphabet under a name of the program's own. The
+    // engine's NOCASE stays as it is: stored indexes name it, and their order
+    // must mean the same to every build and every tool that opens the file.
     sqlite3_create_collation_v2(db, "CASEBLIND", SQLITE_UTF8, nullptr, CaseBlindCollation, nullptr);
 }
 

@@ -56,7 +56,7 @@ int StoreQuery(CQuorinDoc& doc, const QString& query, bool everyCharacteristic)
     const QString target =
         everyCharacteristic
             ? QString()
-            : " WHERE [Characteristic ---- Dept/Process] = " + literal(StoredTableName(doc.m_CurrentChar)) + " ";
+            : " WHERE " + docsupport::KeyCondition(doc.m_Database, StoredTableName(doc.m_CurrentChar)) + " ";
     const QString statement =
         QString("%1 SET [QUERY]=%2 %3").arg("UPDATE [_QDZ2_Char Descriptions] ", literal(query), target);
     try {

@@ -105,11 +105,9 @@ bool RenameInFile(db::Database& file, const QString& partPath, const QString& ol
     // it is, as is the "/" that older files stored for it.
     try {
         // A key the case folding joins to another key leaves the other's row as it is.
-        const QString column = QStringLiteral("[Characteristic ---- Dept/Process]");
-        const QString match = docsupport::HasFoldedTwin(file, oldStored) ? "StrComp(" + column + ", ?, 0) = 0"
-                                                                          : column + " = ?";
-        db::BoundStatement update = file.Prepare(
-            ("UPDATE [_QDZ2_Char Descriptions] SET " + column + " = ? WHERE " + match + " OR " + match).toStdString());
+        const QString match = docsupport::KeyMatch(file, oldStored, QStringLiteral("?"));
+        db::BoundStatement update = file.Prepare(("UPDATE [_QDZ2_Char Descriptions] SET [Characteristic ---- "
+                                                  "Dept/Process] = ? WHERE " + match + " OR " + match).toStdString());
         update.Bind(0, db::FieldValue::Text(newStored.toStdString()));
         update.Bind(1, db::FieldValue::Text(oldStored.toStdString()));
         update.Bind(2, db::FieldValue::Text(QString(oldStored).replace(u'|', u'/').toStdString()));

@@ -69,12 +69,14 @@ TEST_F(PartDatabase, NamesThatDifferOnlyInCaseOpenTheirOwnFile)
         EXPECT_EQ(doc.m_CharTableNames, QStringList{c.key});
     }
     EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
-    // "part" is part.MDB, which neither file is: both match it, and neither
-    // is taken for it.
-    const PartFileLookup several = LookUpPartFile(Path("part"));
+    // "Part.mdb" is neither file: both match it, and neither is taken for
+    // it. Nor for "Part", which names neither file before its extension;
+    // "part", as earlier builds stored part.mdb's name, is part.mdb.
+    const PartFileLookup several = LookUpPartFile(Path("Part.mdb"));
     EXPECT_EQ(several.status, PartFileLookup::Status::Several);
     EXPECT_EQ(several.several, (QStringList{Path("PART.MDB"), Path("part.mdb")}));
-    EXPECT_EQ(LookUpPartFile(Path("Part.mdb")).status, PartFileLookup::Status::Several);
+    EXPECT_EQ(LookUpPartFile(Path("Part")).status, PartFileLookup::Status::Several);
+    EXPECT_EQ(LookUpPartFile(Path("part")).path, Path("part.mdb"));
     EXPECT_EQ(LookUpPartFile(Path("other")).status, PartFileLookup::Status::Missing);
 }
 

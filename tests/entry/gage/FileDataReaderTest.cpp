@@ -563,6 +563,35 @@ TEST_F(FileDataReading, TheNextRunGoesOnAfterTheLastLineMarkedTaken)
     EXPECT_EQ(Tick(true), (Lines{"B1", "B2"}));
 }
 
+// A working folder copied (or restored, or moved to another disk) with its
+// half-taken renamed file: the copy is a new inode, and its mark still
+// knows it by the bytes taken, so the run on the copy goes on after them.
+// A copy whose taken bytes differ is read from its start.
+TEST_F(FileDataReading, ACopiedFolderGoesOnAfterTheLinesMarkedTaken)
+{
+    Append("A1\r\nA2\r\nA3\r\nA4\r\n");
+    m_Reader.BeginTick(File(), Taking(), true);
+    EXPECT_EQ(m_Reader.NextLine(), "A1");
+    EXPECT_EQ(m_Reader.NextLine(), "A2");
+    m_Reader.MarkTaken();
+    m_Reader = gage::FileDataReader();
+    const fs::path copy = m_Dir / "copy";
+    fs::create_directories(copy);
+    for (const char* name : {"FILEDATA.TAKING", "FILEDATA.TAKEN"})
+        fs::copy_file(m_Dir / name, copy / name);
+    const fs::path altered = m_Dir / "altered";
+    fs::copy(copy, altered);
+    std::ofstream(altered / "FILEDATA.TAKING", std::ios::binary) << "B1\r\nA2\r\nA3\r\nA4\r\n";
+
+    gage::FileDataReader restarted;
+    restarted.BeginTick((copy / "FILEDATA.TXT").string(), (copy / "FILEDATA.TAKING").string(), true);
+    EXPECT_EQ(restarted.NextLine(), "A3");
+    EXPECT_EQ(restarted.LinesTaken(), 3);
+    gage::FileDataReader another;
+    another.BeginTick((altered / "FILEDATA.TXT").string(), (altered / "FILEDATA.TAKING").string(), true);
+    EXPECT_EQ(another.NextLine(), "B1");
+}
+
 // What lies under the mark's names in the working folder: a FIFO is not
 // waited on, and a planted link is not written through.
 TEST_F(FileDataReading, AMarkThatIsAFifoIsNotWaitedOnAndALinkIsNotWrittenThrough)

@@ -221,10 +221,12 @@ TEST_F(PartDefinitionDlg, AFieldNamedAsAnotherByTheCaseFoldingIsNotAddedTwice)
     CPartDefinitionDlg dlg;
     RunDialog(dlg, [](CPartDefinitionDlg& d) {
         EXPECT_EQ(d.m_FieldsToChoose->count(), 9);
+        // The first of the two in the list goes in, the other not.
+        const QString first = Lines(d.m_FieldsToChoose)[7];
+        EXPECT_TRUE(first == "Maß\tText\t8\t\t\tx" || first == "MASS\tText\t6\t\t\tx") << first.toStdString();
         Select(d.m_FieldsToChoose, {7, 8});
         PressButton(&d, Dlg::kAddId);
-        EXPECT_EQ(Lines(d.m_FieldsInFile),
-                  (QStringList{Dlg::kRequiredDate, Dlg::kRequiredTime, "Maß\tText\t8\t\t\tx"}));
+        EXPECT_EQ(Lines(d.m_FieldsInFile), (QStringList{Dlg::kRequiredDate, Dlg::kRequiredTime, first}));
         return PressAndResult(d, kIdCancel);
     });
 }

@@ -244,8 +244,8 @@ TEST_F(LayoutsTest, ALayoutWithoutEntriesSaysSo)
 }
 
 // A layout file of 100 MB without a line end (its first 2 MB commas) is
-// read no further than the text reader's bound: it holds no entry, said at
-// once, and the station's memory stays where it was.
+// read no further than the text reader's bound: the cut and the lack of an
+// entry are said at once, and the station's memory stays where it was.
 TEST_F(LayoutsTest, AHugeLayoutWithoutALineEndHoldsNoEntryAndIsNotReadWhole)
 {
     {
@@ -256,15 +256,39 @@ TEST_F(LayoutsTest, AHugeLayoutWithoutALineEndHoldsNoEntryAndIsNotReadWhole)
     }
     rusage before {};
     getrusage(RUSAGE_SELF, &before);
-    m_Prompts.Answer(IDOK);
+    m_Prompts.Answer({IDOK, IDOK});
     Choose("huge");
     ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
     rusage after {};
     getrusage(RUSAGE_SELF, &after);
     EXPECT_EQ(m_Prompts.Texts(),
-              QStringList{"No valid entries were found in this Layout.\n\nOnLayoutOpen: " + m_Dir.filePath("huge.LA2")});
+              (QStringList{"The Layout File: " + m_Dir.filePath("huge.LA2") +
+                               "\n\nis longer than 1,048,576 bytes: the windows of its lines beyond them were not opened.",
+                           "No valid entries were found in this Layout.\n\nOnLayoutOpen: " + m_Dir.filePath("huge.LA2")}));
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 20 * 1024) << "kB more at the peak";
     EXPECT_TRUE(Windows().isEmpty());
+}
+
+// Sixty windows of a Part file in a folder of a long name: a layout of
+// nearly 20,000 characters, every window of it opened.
+TEST_F(LayoutsTest, ALongLayoutOpensEveryWindow)
+{
+    const QString folder = m_Dir.filePath(QString("Werkstatt Nord ").repeated(14).trimmed());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    partfiles::CreatePartFile(folder + "/PN101.MDB", "PN101");
+    partfiles::AddCharacteristic(folder + "/PN101.MDB", partfiles::Characteristic(kKey));
+    QByteArray layout;
+    for (int i = 0; i < 60; ++i)
+        layout += Line(kKey, "X", QRect(i * 5, i * 4, 200, 150)).replace(m_Dir.path().toUtf8(), folder.toUtf8());
+    ASSERT_GT(layout.size(), 16000);
+    Write("sixty.LA2", layout);
+    Choose("sixty");
+    ASSERT_TRUE(m_Frame.Commands().Trigger(kOpen));
+    const QStringList windows = Windows();
+    ASSERT_EQ(windows.size(), 60);
+    EXPECT_EQ(windows.front(), "chart X " + kKey + " 295,236 200x150");
+    EXPECT_EQ(windows.back(), "chart X " + kKey + " 0,0 200x150");
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
 }
 
 // A save over an old layout that the disk refuses (a full file system, or

@@ -112,6 +112,37 @@ TEST_F(CaseTwins, ANameMatchingBothOpensNeitherAndTheBoxNamesThem)
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "Several Part Files match");
 }
 
+// Earlier builds stored "lager" for lager.mdb beside LAGER.MDB: the recent
+// list, a layout line or /FILE= open lager.mdb for it, as they did. A name
+// spelt as neither file opens nothing, and its recent entry stays.
+TEST_F(CaseTwins, ANameEarlierBuildsStoredWithoutExtensionOpensTheirFile)
+{
+    MakeTwin("lager.mdb", "LOWER", kLowerKey, 6);
+    MakeTwin("LAGER.MDB", "UPPER", kUpperKey, 2);
+    ASSERT_TRUE(m_App.OpenDocumentFile(Path("lager") + "," + kLowerKey));
+    ASSERT_TRUE(m_App.OpenDocumentFile(Path("LAGER") + "," + kUpperKey));
+    EXPECT_EQ(Opened(), (QStringList{Path("LAGER.MDB") + " UPPER 2", Path("lager.mdb") + " LOWER 6"}));
+    m_Frame.MdiArea()->closeAllSubWindows();
+    Settle();
+
+    const QString ambiguous = Path("Lager") + "," + kUpperKey;
+    m_App.m_RecentFiles.Add(ambiguous);
+    m_App.m_RecentFiles.Add(Path("lager") + "," + kLowerKey);
+    emit m_Frame.TopMenu("File")->aboutToShow();
+    ASSERT_TRUE(m_Frame.Commands().Trigger(57616));
+    EXPECT_EQ(Opened(), QStringList{Path("lager.mdb") + " LOWER 6"});
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+
+    m_Prompts.Answer(IDOK);
+    emit m_Frame.TopMenu("File")->aboutToShow();
+    const int at = int(m_App.m_RecentFiles.Names().indexOf(ambiguous));
+    ASSERT_GE(at, 0);
+    ASSERT_TRUE(m_Frame.Commands().Trigger(57616 + at));
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Several Part Files match");
+    EXPECT_TRUE(m_App.m_RecentFiles.Names().contains(ambiguous));
+}
+
 // Delete a Characteristic with the Part file: the characteristic and then
 // the file named go; the twin stays byte for byte.
 TEST_F(CaseTwins, DeleteACharacteristicAndItsPartFileTakesOnlyTheFileNamed)
