@@ -170,11 +170,25 @@ void Graph::PrepareChartPass(ChartPass& pass)
     double f = pass.options.Number(options::keywords::kRainbowGreen).value_or(0.5);
     if (f < 0.01 || f > 0.99)
         f = 0.5;
+    pass.band = f;
     pass.g = f * (m_UCL - m_CL);
 
     if (!m_Printing && m_pApp && m_pOwner && m_pOwner->m_pChart
         && m_pApp->m_pLinkedChart == m_pOwner->m_pChart)
         pass.highlightedSubgroup = m_pApp->m_HighlightedSubgroup;
+}
+
+void Graph::UseLimits(const stats::StatisticsBlock& s, bool upper)
+{
+    m_UCL = upper ? s.m_UCL : s.m_UCLR;
+    m_CL = upper ? s.m_CentreLine : s.m_CentreLineR;
+    m_LCL = upper ? s.m_LCL : s.m_LCLR;
+    m_UclEmpty = upper ? s.m_EmptyLimits.ucl : s.m_EmptyLimits.uclr;
+    m_LclEmpty = upper ? s.m_EmptyLimits.lcl : s.m_EmptyLimits.lclr;
+    if (m_pOwner) {
+        m_pOwner->m_SgUCL = s.m_SgUCL;
+        m_pOwner->m_SgLCL = s.m_SgLCL;
+    }
 }
 
 void Graph::DrawTitle(DeviceContext* dc) const

@@ -8,6 +8,8 @@
 #include "charts/graph/GraphOwner.h"
 #include "charts/graph/HistogramPage.h"
 #include "charts/stats/ValueFormat.h"
+
+#include <cmath>
 #include "document/QuorinDoc.h"
 #include "document/options/OptionKeywords.h"
 #include "document/options/OptionText.h"
@@ -236,6 +238,8 @@ QString Graph::Panel::Figure(const QString& label, const QString& format, double
 {
     if (m_g.m_Count <= 0 || !m_g.m_Measured)
         return label;
+    if (!std::isfinite(value))
+        return label + QString::fromLatin1(stats::kUndefinedText);
     // The figure's place is the right half of the room; where not even its
     // shortest form fits there, the whole room.
     const int room = StatisticsRight() - ValueColumn();

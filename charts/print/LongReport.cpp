@@ -4,7 +4,7 @@
 #include "charts/FittedPrint.h"
 #include "charts/graph/GraphScale.h"
 #include "charts/print/PrintDataTable.h"
-#include "charts/stats/StatisticsBlock.h"
+#include "charts/stats/PointJudgement.h"
 #include "charts/stats/ValueFormat.h"
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
@@ -161,12 +161,12 @@ private:
         const double lower = m_s.m_LowerValues[std::size_t(i)], upper = m_s.m_UpperValues[std::size_t(i)];
         if (!m_attribute && lower >= 0) {
             FigureIn(m_figures, lower, 30 * w, 39 * w, y);
-            if (lower < m_s.m_LCLR || lower > m_s.m_UCLR)
+            if (stats::IsOutside(lower, stats::LowerLimits(m_s)))
                 mark = "R";
         }
         if (upper != stats::kNoUpperPoint) {
             FigureIn(m_figures, upper, 39 * w, 48 * w, y);
-            if (upper < m_s.m_LCL || upper > m_s.m_UCL)
+            if (stats::IsOutside(upper, stats::UpperLimitsAt(m_s, i)))
                 mark = "X";
         }
         Text(mark, 48 * w, y);
