@@ -105,7 +105,6 @@ void Graph::DrawPoints(const ChartPass& pass) const
         const int j = pass.Index(i, m_FirstShown);
         if (!HasPoint(pass, j))
             continue;
-        const double v = m_Values[j];
         const bool regular = m_PointFlag[j] == 1;
         COLORREF fill = kGreenPoint, shadow = ChartPass::kGrey;
         const stats::PointZone zone = Judged(pass, j);

@@ -95,9 +95,11 @@ void Graph::DrawControlChart(DeviceContext* dc)
     Trace("TAG 9 of Graph::Sub1.");
     if (m_Part == graph::kUpperChart)
         DrawLimitCaption(dc);
-    DrawLimit(pass, dc, m_UCL, 0, true);
+    if (!m_UclEmpty)
+        DrawLimit(pass, dc, m_UCL, 0, true);
     DrawCentreLine(pass, dc);
-    DrawLimit(pass, dc, m_LCL, 2, false);
+    if (!m_LclEmpty)
+        DrawLimit(pass, dc, m_LCL, 2, false);
     Trace("TAG A of Graph::Sub1.");
     // TESTLOOP= in the characteristic's options repeats the drawing to time it.
     static constexpr int kLoops[] = {25, 50, 100};
@@ -303,7 +305,8 @@ void Graph::DrawBackground(const ChartPass& pass) const
         return;
     }
     auto y = [this](double v) { return graph::ValueY(m_BaseY, v, m_Min, m_YScale); };
-    const bool allGreen = (m_Shown == 0 && !m_ExtendedLimits) || (m_Shown == 1 && m_UCL == m_LCL);
+    const bool allGreen = (m_Shown == 0 && !m_ExtendedLimits) || (m_Shown == 1 && m_UCL == m_LCL) || m_UclEmpty ||
+                          m_LclEmpty;
     if (allGreen) {
         fill(top, bottom, colours.green);
         return;

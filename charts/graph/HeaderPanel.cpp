@@ -8,14 +8,13 @@
 #include "charts/graph/GraphOwner.h"
 #include "charts/graph/HistogramPage.h"
 #include "charts/stats/ValueFormat.h"
-
-#include <cmath>
 #include "document/QuorinDoc.h"
 #include "document/options/OptionKeywords.h"
 #include "document/options/OptionText.h"
 
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 using platform::COLORREF;
 using platform::DeviceContext;

@@ -102,7 +102,8 @@ void ApplyEnteredLimits(const StatisticsInput& in, StatisticsBlock& block)
     block.m_LCL = in.m_LCLx.value_or(0.0);
     block.m_EmptyLimits.ucl = !in.m_UCLx;
     block.m_EmptyLimits.lcl = !in.m_LCLx;
-    block.m_CentreLine = (block.m_UCL + block.m_LCL) / 2.0;
+    // With one of them empty there is no middle: the process mean stands in.
+    block.m_CentreLine = in.m_UCLx && in.m_LCLx ? (block.m_UCL + block.m_LCL) / 2.0 : block.m_GrandCentre;
     if (block.m_NumValidSgs == 0)
         block.m_GrandCentre = block.m_CentreLine;
 }

@@ -14,14 +14,19 @@ PointLimits LimitsAt(const PointLimits& common, std::span<const double> sgUpper,
     return l;
 }
 
+PointLimits UpperLimits(const StatisticsBlock& b)
+{
+    PointLimits l{b.m_UCL, b.m_LCL, b.m_CentreLine};
+    if (b.m_EmptyLimits.ucl)
+        l.upper.reset();
+    if (b.m_EmptyLimits.lcl)
+        l.lower.reset();
+    return l;
+}
+
 PointLimits UpperLimitsAt(const StatisticsBlock& b, int sg)
 {
-    PointLimits common{b.m_UCL, b.m_LCL, b.m_CentreLine};
-    if (b.m_EmptyLimits.ucl)
-        common.upper.reset();
-    if (b.m_EmptyLimits.lcl)
-        common.lower.reset();
-    return LimitsAt(common, b.m_SgUCL, b.m_SgLCL, sg);
+    return LimitsAt(UpperLimits(b), b.m_SgUCL, b.m_SgLCL, sg);
 }
 
 PointLimits LowerLimits(const StatisticsBlock& b)

@@ -25,7 +25,8 @@ enum class WarningSides { Both, Above };
 // where they hold it, else the common ones; an empty common limit stays empty.
 PointLimits LimitsAt(const PointLimits& common, std::span<const double> sgUpper, std::span<const double> sgLower,
                      int sg);
-// The limits of the upper plot at subgroup sg (0-based).
+// The common limits of the upper plot, and those at subgroup sg (0-based).
+PointLimits UpperLimits(const StatisticsBlock& b);
 PointLimits UpperLimitsAt(const StatisticsBlock& b, int sg);
 // The limits of the lower plot, the same at every subgroup.
 PointLimits LowerLimits(const StatisticsBlock& b);

@@ -335,7 +335,7 @@ private:
             m_b.m_LCLR = m_in.m_LCLr.value_or(0.0);
             m_b.m_EmptyLimits.uclr = !m_in.m_UCLr;
             m_b.m_EmptyLimits.lclr = !m_in.m_LCLr;
-            m_b.m_CentreLineR = f.found ? m_b.m_UCLR / f.lowerHigh : 0.0;
+            m_b.m_CentreLineR = !m_in.m_UCLr ? m_b.m_MeanRange : f.found ? m_b.m_UCLR / f.lowerHigh : 0.0;
             return;
         }
         double low = f.lowerLow, high = f.lowerHigh;

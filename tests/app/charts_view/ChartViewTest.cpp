@@ -127,6 +127,34 @@ TEST_F(ChartViewTest, AnAttributePointIsJudgedByTheLimitsDrawnAtIt)
     }
 }
 
+// Extended limits with only UCL X and LCL X entered: the ranges (0.2 each)
+// are judged by no limit, whether UCL R was left empty (Null) or stored as 0
+// by a file of old; an entered UCL R of 0.1 judges them.
+TEST_F(ChartViewTest, ARangeLimitLeftEmptyJudgesNoRange)
+{
+    const struct {
+        const char* uclr;
+        bool red;
+    } cases[] = {{"Null", false}, {"0", false}, {"0.1", true}};
+    for (const auto& c : cases) {
+        const QString key = QString("DIAMETER%1 ---- STAMPING").arg(c.uclr).remove('.');
+        AddSubgroups(key, 10);
+        Sql(QString("UPDATE [_QDZ2_Char Descriptions] SET [UCLx] = 10.3, [LCLx] = 9.7, [UCLr] = %1, [LCLr] = Null "
+                    "WHERE [Characteristic ---- Dept/Process] = '%2'")
+                .arg(c.uclr, StoredTableName(key)));
+        CQuorinChart* chart = OpenCharacteristic(key);
+        ASSERT_NE(chart, nullptr) << c.uclr;
+        ASSERT_TRUE(chart->Statistics().m_UseExtendedLimits) << c.uclr;
+        const QImage image = Picture(chart);
+        int red = 0;
+        for (const QRect& plot : chart->m_PlotImageRect)
+            for (int y = plot.top(); y <= plot.bottom(); ++y)
+                for (int x = plot.left(); x <= plot.right(); ++x)
+                    red += image.valid(x, y) && image.pixel(x, y) == kRed;
+        EXPECT_EQ(red > 0, c.red) << c.uclr;
+    }
+}
+
 TEST_F(ChartViewTest, KeysStepTheShownSubgroupsAndMoveThePoints)
 {
     AddSubgroups(kKey, 40, 30, kAllSubgroups);
