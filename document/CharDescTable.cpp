@@ -50,6 +50,12 @@ QString KeyWrittenAs(db::Database& database, const QString& key)
     return {};
 }
 
+// An extended limit as stored: Null where none was entered.
+std::optional<double> StoredLimit(const db::Recordset& rs, int index)
+{
+    return rs.IsNull(index) ? std::nullopt : std::optional(rs.GetDouble(index));
+}
+
 // Yes/No columns and check boxes stored as -1 read as 1.
 int Flag(const db::Recordset& rs, int index)
 {
@@ -140,10 +146,14 @@ static void ReadDescriptionRow(CQuorinDoc& d, const options::OptionText& options
     d.m_ModifiedLimits = rs.GetShort(12);
     d.m_AutoMod = rs.GetDouble(13);
     d.m_MaxSGs = rs.GetShort(14);
-    d.m_UCLx = rs.GetDouble(15);
-    d.m_LCLx = rs.GetDouble(16);
-    d.m_UCLr = rs.GetDouble(17);
-    d.m_LCLr = rs.GetDouble(18);
+    d.m_UCLx = StoredLimit(rs, 15);
+    d.m_LCLx = StoredLimit(rs, 16);
+    d.m_UCLr = StoredLimit(rs, 17);
+    d.m_LCLr = StoredLimit(rs, 18);
+    // A stored UCLr of 0 is no limit (no range lies below it): files that
+    // knew no empty field hold 0 for one.
+    if (d.m_UCLr == 0.0)
+        d.m_UCLr.reset();
     d.m_VSXL = rs.GetDouble(19);
     d.m_VSXI = rs.GetDouble(20);
     d.m_VSRI = rs.GetDouble(21);
@@ -258,7 +268,9 @@ static void DeriveCharSettings(CQuorinDoc& d, const options::OptionText& options
     d.m_YearsText = QString::number(twoDigitYear > 50 ? 1900 + twoDigitYear : 2000 + twoDigitYear);
     d.m_WeekText = "01-01-" + d.m_YearsText;
 
-    const double sum = d.m_UCLx * d.m_UCLx + d.m_LCLx * d.m_LCLx + d.m_UCLr * d.m_UCLr + d.m_LCLr * d.m_LCLr;
+    double sum = 0.0;
+    for (const std::optional<double>& limit : {d.m_UCLx, d.m_LCLx, d.m_UCLr, d.m_LCLr})
+        sum += limit.value_or(0.0) * limit.value_or(0.0);
     d.m_LimitsComputed = true;
     d.m_LimitsExtended = d.m_LimitsModified = false;
     if (d.m_ModifiedLimits == 1) {
@@ -409,13 +421,20 @@ std::optional<QString> ColumnNotFinite(const CNewCharRequired& r, const CNewChar
 {
     const std::pair<const char*, double> numbers[] = {
         {"USL", r.m_USL},   {"Target", r.m_Target}, {"LSL", r.m_LSL},   {"AutoMod", o.m_AutoMod},
-        {"UCLx", o.m_UCLx}, {"LCLx", o.m_LCLx},     {"UCLr", o.m_UCLr}, {"LCLr", o.m_LCLr},
+        {"UCLx", o.m_UCLx.value_or(0.0)}, {"LCLx", o.m_LCLx.value_or(0.0)},
+        {"UCLr", o.m_UCLr.value_or(0.0)}, {"LCLr", o.m_LCLr.value_or(0.0)},
         {"VSXL", o.m_VSXL}, {"VSXI", o.m_VSXI},     {"VSRI", o.m_VSRI}, {"VSHL", o.m_VSHL},
         {"VSHI", o.m_VSHI}};
     for (const auto& [column, value] : numbers)
         if (!std::isfinite(value))
             return QString(column);
     return std::nullopt;
+}
+
+// An extended limit for the INSERT: Null where the field was left empty.
+QString Limit(const std::optional<double>& value)
+{
+    return value ? Number(*value) : QStringLiteral("Null");
 }
 
 } // namespace
@@ -429,8 +448,8 @@ static QStringList DescriptionValues(const CQuorinDoc& d, const QString& key, co
     return {Quoted(key), Quoted(d.m_DataTypeText), n(r.m_Unilateral), n(r.m_SubgroupSize), Number(r.m_USL),
             Number(r.m_Target), Number(r.m_LSL), Quoted(r.m_StartupView), Quoted(o.m_SpecialInst),
             Quoted(o.m_InspectionInfo), Quoted(o.m_CadFilename), n(o.m_AutoSave ? 1 : 0),
-            n(o.m_ModifiedLimits ? 1 : 0), Number(o.m_AutoMod), n(o.m_MaxSGs), Number(o.m_UCLx),
-            Number(o.m_LCLx), Number(o.m_UCLr), Number(o.m_LCLr), Number(o.m_VSXL), Number(o.m_VSXI),
+            n(o.m_ModifiedLimits ? 1 : 0), Number(o.m_AutoMod), n(o.m_MaxSGs), Limit(o.m_UCLx),
+            Limit(o.m_LCLx), Limit(o.m_UCLr), Limit(o.m_LCLr), Number(o.m_VSXL), Number(o.m_VSXI),
             Number(o.m_VSRI), Number(o.m_VSHL), Number(o.m_VSHI), n(o.m_HistogramSigmas), n(o.m_MAWS),
             Quoted(g.m_GageID), n(g.m_GageIDPos), n(g.m_GageSPos), n(g.m_GageSBytes), n(g.m_MinGageRecLen),
             n(g.m_MaxGageRecLen), Quoted(d.m_GageOptions), n(g.m_CommPort), n(g.m_CommHandshaking),

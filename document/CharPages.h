@@ -7,6 +7,7 @@
 // them (CQuorinDoc::WriteCharDescTable); the characteristic editor, the clone
 // and the DOS conversion fill them.
 #include <QString>
+#include <optional>
 
 class CQuorinDoc;
 class CNewCharFormat;
@@ -46,10 +47,11 @@ public:
     bool m_ModifiedLimits = false;
     double m_AutoMod = 0.0;
     int m_MaxSGs = 0;       // 0 to 9999
-    double m_UCLx = 0.0;
-    double m_LCLx = 0.0;
-    double m_UCLr = 0.0;
-    double m_LCLr = 0.0;
+    // The extended limits; an empty field is none, stored as Null.
+    std::optional<double> m_UCLx;
+    std::optional<double> m_LCLx;
+    std::optional<double> m_UCLr;
+    std::optional<double> m_LCLr;
     double m_VSXL = 0.0;
     double m_VSXI = 0.0;
     double m_VSRI = 0.0;

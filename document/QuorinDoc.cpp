@@ -130,3 +130,11 @@ int CQuorinDoc::UpdateKenoviewLOG(const QString& stationState)
     m_pApp->m_StartTime = settings.startTime;
     return result;
 }
+
+bool CQuorinDoc::AnyExtendedLimit() const
+{
+    for (const std::optional<double>& limit : {m_UCLx, m_LCLx, m_UCLr, m_LCLr})
+        if (limit.value_or(0.0) != 0.0)
+            return true;
+    return false;
+}

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -136,6 +137,8 @@ public:
     // from its row when the key names a row that is loaded, wherever its
     // date and time went; else the one at its date and time; -1 for none.
     int FindSubgroup(const QString& key) const;
+    // Some extended limit holds a number other than 0.
+    bool AnyExtendedLimit() const;
     // The table row of loaded subgroup `sg`, which tells subgroups of one
     // date and time apart; 0 when the selection did not give it.
     std::int64_t SgRow(int sg) const;
@@ -335,10 +338,11 @@ public:
     int m_ModifiedLimits = 0;
     double m_AutoMod = 0.0;
     int m_MaxSGs = 0;
-    double m_UCLx = 0.0;
-    double m_LCLx = 0.0;
-    double m_UCLr = 0.0;
-    double m_LCLr = 0.0;
+    // The extended limits; empty where none was entered.
+    std::optional<double> m_UCLx;
+    std::optional<double> m_LCLx;
+    std::optional<double> m_UCLr;
+    std::optional<double> m_LCLr;
     double m_VSXL = 0.0;
     double m_VSXI = 0.0;
     double m_VSRI = 0.0;

@@ -23,7 +23,8 @@ struct Graph::ChartPass {
     // A vector picture: the window's subgroups alone, drawn in place (it
     // cannot cut a wider band to the plot as the screen's copy does).
     bool vector = false;
-    double g = 0.0;            // half-width of the green band
+    double band = 0.5;         // the green band's share of the way from the centre line to a limit
+    double g = 0.0;            // half-width of the green band at the common limits
     double missingMark = 0.0;
     platform::DeviceContext* target = nullptr;
     options::OptionText options;

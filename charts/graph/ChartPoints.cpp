@@ -4,6 +4,7 @@
 
 #include "charts/DrawingRoutines.h"
 #include "charts/graph/GraphOwner.h"
+#include "charts/stats/PointJudgement.h"
 #include "document/options/OptionKeywords.h"
 
 #include <algorithm>
@@ -44,6 +45,24 @@ bool Graph::HasPoint(const ChartPass& pass, int j) const
     return v != pass.missingMark && !graph::IsNoValue(v);
 }
 
+stats::PointLimits Graph::LimitsAt(int j) const
+{
+    stats::PointLimits common{m_UCL, m_LCL, m_CL};
+    if (m_UclEmpty)
+        common.upper.reset();
+    if (m_LclEmpty)
+        common.lower.reset();
+    if (!IsAttribute() || !m_pOwner)
+        return common;
+    return stats::LimitsAt(common, m_pOwner->m_SgUCL, m_pOwner->m_SgLCL, j);
+}
+
+stats::PointZone Graph::Judged(const ChartPass& pass, int j) const
+{
+    return stats::Judge(m_Values[j], LimitsAt(j), pass.band,
+                        pass.plot == 0 ? stats::WarningSides::Both : stats::WarningSides::Above);
+}
+
 QPoint Graph::PointAt(const ChartPass& pass, int i) const
 {
     const int j = pass.Index(i, m_FirstShown);
@@ -73,7 +92,6 @@ void Graph::DrawConnectingLine(const ChartPass& pass) const
 
 void Graph::DrawPoints(const ChartPass& pass) const
 {
-    const bool attribute = IsAttribute();
     const bool oosBlack = pass.plot == 0 && pass.options.Has(options::keywords::kOosBlack);
     const int marked = m_PointSize * 5 / 3;
     const int depth = std::max(1, m_PointSize / 2);
@@ -87,12 +105,12 @@ void Graph::DrawPoints(const ChartPass& pass) const
         const int j = pass.Index(i, m_FirstShown);
         if (!HasPoint(pass, j))
             continue;
-        const double v = m_Values[j];
         const bool regular = m_PointFlag[j] == 1;
         COLORREF fill = kGreenPoint, shadow = ChartPass::kGrey;
-        if (regular && (v < m_LCL || v > m_UCL))
+        const stats::PointZone zone = Judged(pass, j);
+        if (regular && zone == stats::PointZone::Outside)
             fill = kRedPoint;
-        else if (pass.plot == 0 ? (v > m_CL + pass.g || v < m_CL - pass.g) : (!attribute && v > m_CL + pass.g))
+        else if (zone != stats::PointZone::Inside)
             fill = kYellowPoint;
         if (m_Rainbow) {
             fill = 0xFFFFFF;
@@ -157,10 +175,10 @@ void Graph::SetStatus(const ChartPass& pass)
         for (int j = 0; j < count && m_Status < 3; ++j) {
             if (m_PointFlag[j] != 1 || !HasPoint(pass, j))
                 continue;
-            const double v = m_Values[j];
-            if (v < m_LCL || v > m_UCL)
+            const stats::PointZone zone = Judged(pass, j);
+            if (zone == stats::PointZone::Outside)
                 m_Status = 3;
-            else if (pass.plot == 0 ? (v > m_CL + pass.g || v < m_CL - pass.g) : (!attribute && v > m_CL + pass.g))
+            else if (zone == stats::PointZone::Warning)
                 m_Status = std::max(m_Status, 2);
         }
     }

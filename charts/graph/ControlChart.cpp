@@ -95,9 +95,11 @@ void Graph::DrawControlChart(DeviceContext* dc)
     Trace("TAG 9 of Graph::Sub1.");
     if (m_Part == graph::kUpperChart)
         DrawLimitCaption(dc);
-    DrawLimit(pass, dc, m_UCL, 0, true);
+    if (!m_UclEmpty)
+        DrawLimit(pass, dc, m_UCL, 0, true);
     DrawCentreLine(pass, dc);
-    DrawLimit(pass, dc, m_LCL, 2, false);
+    if (!m_LclEmpty)
+        DrawLimit(pass, dc, m_LCL, 2, false);
     Trace("TAG A of Graph::Sub1.");
     // TESTLOOP= in the characteristic's options repeats the drawing to time it.
     static constexpr int kLoops[] = {25, 50, 100};
@@ -170,11 +172,25 @@ void Graph::PrepareChartPass(ChartPass& pass)
     double f = pass.options.Number(options::keywords::kRainbowGreen).value_or(0.5);
     if (f < 0.01 || f > 0.99)
         f = 0.5;
+    pass.band = f;
     pass.g = f * (m_UCL - m_CL);
 
     if (!m_Printing && m_pApp && m_pOwner && m_pOwner->m_pChart
         && m_pApp->m_pLinkedChart == m_pOwner->m_pChart)
         pass.highlightedSubgroup = m_pApp->m_HighlightedSubgroup;
+}
+
+void Graph::UseLimits(const stats::StatisticsBlock& s, bool upper)
+{
+    m_UCL = upper ? s.m_UCL : s.m_UCLR;
+    m_CL = upper ? s.m_CentreLine : s.m_CentreLineR;
+    m_LCL = upper ? s.m_LCL : s.m_LCLR;
+    m_UclEmpty = upper ? s.m_EmptyLimits.ucl : s.m_EmptyLimits.uclr;
+    m_LclEmpty = upper ? s.m_EmptyLimits.lcl : s.m_EmptyLimits.lclr;
+    if (m_pOwner) {
+        m_pOwner->m_SgUCL = s.m_SgUCL;
+        m_pOwner->m_SgLCL = s.m_SgLCL;
+    }
 }
 
 void Graph::DrawTitle(DeviceContext* dc) const
@@ -289,7 +305,8 @@ void Graph::DrawBackground(const ChartPass& pass) const
         return;
     }
     auto y = [this](double v) { return graph::ValueY(m_BaseY, v, m_Min, m_YScale); };
-    const bool allGreen = (m_Shown == 0 && !m_ExtendedLimits) || (m_Shown == 1 && m_UCL == m_LCL);
+    const bool allGreen = (m_Shown == 0 && !m_ExtendedLimits) || (m_Shown == 1 && m_UCL == m_LCL) || m_UclEmpty ||
+                          m_LclEmpty;
     if (allGreen) {
         fill(top, bottom, colours.green);
         return;

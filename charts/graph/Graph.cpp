@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cfenv>
+#include <cmath>
 
 Graph::Graph() : m_pApp(&SharedState()) {}
 
@@ -158,9 +159,10 @@ void Graph::ScaleValues()
     in.gridLines = m_GridLines;
     const int scanned = m_Part == graph::kHistogramPage ? m_Shown : m_Count;
     in.values = std::span<const double>(m_Values.data(), std::clamp(scanned, 0, kMaxSubgroups));
-    in.ucl = m_UCL;
+    // A limit left empty is not drawn: the scale need not reach it.
+    in.ucl = m_UclEmpty ? std::nan("") : m_UCL;
     in.cl = m_CL;
-    in.lcl = m_LCL;
+    in.lcl = m_LclEmpty ? std::nan("") : m_LCL;
     in.meanLine = m_MeanLine;
     in.attribute = IsAttribute();
     if (in.attribute && m_pOwner) {

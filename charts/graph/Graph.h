@@ -5,6 +5,7 @@
 // its window's surface or a printer page. Size lays the part out (the pure
 // arithmetic lives in GraphScale); Sub1 draws it.
 #include "charts/graph/GraphScale.h"
+#include "charts/stats/PointJudgement.h"
 #include "platform/draw/DeviceContext.h"
 
 #include <QPoint>
@@ -35,6 +36,11 @@ public:
     void Size(platform::DeviceContext* dc);
     // Draws the part in m_Part.
     void Sub1(platform::DeviceContext* dc);
+
+    // The control limits of the upper or lower plot from the statistics:
+    // drawn, and judging the points (m_UCL, m_CL, m_LCL, their emptiness and
+    // the owner's per-subgroup limits).
+    void UseLimits(const stats::StatisticsBlock& s, bool upper);
 
     // Size, then Pareto.
     void DrawPareto(platform::DeviceContext* dc);
@@ -99,6 +105,7 @@ public:
     double m_SpecKind = 0.0;
     double m_MeanLine = 0.0;
     double m_UCL = 0.0, m_CL = 0.0, m_LCL = 0.0;
+    bool m_UclEmpty = false, m_LclEmpty = false; // extended limits left empty: drawn, judging nothing
     double m_Sigma = 0.0, m_Cp = 0.0, m_Cpk = 0.0;
     double m_Step = 1.0, m_Min = 0.0, m_Max = 0.0, m_Mid = 0.0;
     int m_SigmaMultiple = 3;
@@ -187,6 +194,10 @@ private:
     void DrawValueAxis(platform::DeviceContext* dc) const;
     void DrawTableSeparators(const ChartPass& pass, platform::DeviceContext* dc) const;
     bool HasPoint(const ChartPass& pass, int j) const;
+    // The limits drawn at point j (the subgroup's own for attribute data)
+    // and how the point stands against them.
+    stats::PointLimits LimitsAt(int j) const;
+    stats::PointZone Judged(const ChartPass& pass, int j) const;
     QPoint PointAt(const ChartPass& pass, int i) const;
 
     // The histogram page (part 101): histogram, quartiles or scatter plot.

@@ -14,6 +14,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 using platform::COLORREF;
 using platform::DeviceContext;
@@ -236,6 +237,8 @@ QString Graph::Panel::Figure(const QString& label, const QString& format, double
 {
     if (m_g.m_Count <= 0 || !m_g.m_Measured)
         return label;
+    if (!std::isfinite(value))
+        return label + QString::fromLatin1(stats::kUndefinedText);
     // The figure's place is the right half of the room; where not even its
     // shortest form fits there, the whole room.
     const int room = StatisticsRight() - ValueColumn();

@@ -4,7 +4,7 @@
 #include "charts/FittedPrint.h"
 #include "charts/graph/GraphScale.h"
 #include "charts/print/PrintDataTable.h"
-#include "charts/stats/StatisticsBlock.h"
+#include "charts/stats/PointJudgement.h"
 #include "charts/stats/ValueFormat.h"
 #include "document/AppState.h"
 #include "document/QuorinDoc.h"
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace chartprint {
 namespace {
@@ -161,12 +162,12 @@ private:
         const double lower = m_s.m_LowerValues[std::size_t(i)], upper = m_s.m_UpperValues[std::size_t(i)];
         if (!m_attribute && lower >= 0) {
             FigureIn(m_figures, lower, 30 * w, 39 * w, y);
-            if (lower < m_s.m_LCLR || lower > m_s.m_UCLR)
+            if (stats::IsOutside(lower, stats::LowerLimits(m_s)))
                 mark = "R";
         }
         if (upper != stats::kNoUpperPoint) {
             FigureIn(m_figures, upper, 39 * w, 48 * w, y);
-            if (upper < m_s.m_LCL || upper > m_s.m_UCL)
+            if (stats::IsOutside(upper, stats::UpperLimitsAt(m_s, i)))
                 mark = "X";
         }
         Text(mark, 48 * w, y);
@@ -177,23 +178,24 @@ private:
     {
         const int top = LineY(0), bottom = Y(m_page.topRow + 2 + m_page.count);
         auto vertical = [&](int x, int y1, int y2, int width) { ::DrawLine(x, y1, x, y2, kBlack, width, platform::PS_SOLID, m_dc); };
-        auto limits = [&](const Plot& plot, double low, double high) {
+        auto limits = [&](const Plot& plot, const stats::PointLimits& set) {
             for (int k = 0; k < m_page.count; k += 2)
-                for (double limit : {low, high})
-                    vertical(plot.X(limit), LineY(k), LineY(k + 1), m_d);
+                for (const std::optional<double>& limit : {set.lower, set.upper})
+                    if (limit)
+                        vertical(plot.X(*limit), LineY(k), LineY(k + 1), m_d);
         };
         if (!m_attribute) {
             DrawBox(m_range.left, top, m_range.right, bottom, m_f, platform::kWhite, 0x808080, -1, 0, m_dc);
             for (int j = 0; j < m_doc.m_ChartDefaults[1]; ++j)
                 vertical(m_range.X(j * m_range.scale.step), top, bottom, 2);
             vertical(m_range.X(m_s.m_CentreLineR), top, bottom, m_d);
-            limits(m_range, m_s.m_LCLR, m_s.m_UCLR);
+            limits(m_range, stats::LowerLimits(m_s));
         }
         DrawBox(m_average.left, top, m_average.right, bottom, m_f, platform::kWhite, 0x808080, -1, 0, m_dc);
         for (int j = 0; j < m_doc.m_ChartDefaults[0]; j += 2)
             vertical(m_average.X(m_average.scale.low + j * m_average.scale.step), top, bottom, 2);
         vertical(m_average.X(m_s.m_CentreLine), top, bottom, m_d);
-        limits(m_average, m_s.m_LCL, m_s.m_UCL);
+        limits(m_average, stats::UpperLimits(m_s));
     }
 
     void DrawTitles()
@@ -308,8 +310,12 @@ MiniScale AverageScale(const stats::StatisticsBlock& stats, int numSgs, int grid
             low = std::min(low, v);
             high = std::max(high, v);
         }
-    low = std::min({low, stats.m_LCL, stats.m_UCL});
-    high = std::max({high, stats.m_LCL, stats.m_UCL});
+    const stats::PointLimits limits = stats::UpperLimits(stats);
+    for (const std::optional<double>& limit : {limits.lower, limits.upper})
+        if (limit) {
+            low = std::min(low, *limit);
+            high = std::max(high, *limit);
+        }
     MiniScale scale;
     scale.intervals = std::max(gridLines - 1, 1);
     if (attribute) {

@@ -17,7 +17,7 @@ namespace kw = options::keywords;
 using platform::kTransparentBack;
 
 const QString kUnilateral = QStringLiteral(" Unilat.");
-const QString kUndefined = QStringLiteral("undefined");
+const QString kUndefined = QString::fromLatin1(stats::kUndefinedText);
 
 // What the box draws with: the page's grid, the font and the text height.
 class BoxPen {
@@ -54,7 +54,7 @@ public:
     // A label ending at the cell, its value's decimal point (t + 1) units
     // right; the value in the longest form that keeps within the column,
     // right of its label and left of `right`. A figure that cannot be
-    // computed reads "undefined"; an unmeasured one is left blank.
+    // computed reads "Undefined"; an unmeasured one is left blank.
     void Line(int cell, int row, const QString& label, int labelTab, const QString& format, double value,
               int right, bool entered = false) const
     {
@@ -67,14 +67,14 @@ public:
     // A value alone at x with tab t, in the longest form within its column:
     // moved left where it would reach the rule, shortened where even so it
     // would meet its label, then in smaller type. Not computed, it reads
-    // "undefined".
+    // "Undefined".
     void Figure(int cell, int row, const QString& format, double value, int x, int tab, int right) const
     {
         if (!std::isfinite(value))
             return Word(cell, row, kUndefined, right);
         Draw(FitPrintedFigure(format, value, m_Height, Fits(cell, x, tab, right)), cell, row, x, tab, right);
     }
-    // The label with " Unilat." or "undefined" in place of its value.
+    // The label with " Unilat." or "Undefined" in place of its value.
     void Missing(int cell, int row, const QString& label, int labelTab, const QString& word, int right) const
     {
         Text(label, cell, row, labelTab);

@@ -23,7 +23,12 @@ void ComputeCapability(StatisticsBlock& b)
     b.m_PctWithin = out.pctWithin;
     b.m_ZLower = out.zLower;
     b.m_ZUpper = out.zUpper;
-    b.m_Cp = b.m_Sigma == 0.0 ? 0.0 : b.m_Tolerance / (6.0 * b.m_Sigma);
+    // Without a spread (no sample, one sample, all alike) neither is defined.
+    if (!(b.m_Sigma > 0.0) || !std::isfinite(b.m_Sigma)) {
+        b.m_Cp = b.m_Cpk = std::nan("");
+        return;
+    }
+    b.m_Cp = b.m_Tolerance / (6.0 * b.m_Sigma);
     double a = b.m_ZUpper / 3.0;
     double lower = b.m_ZLower / 3.0;
     if (b.m_Tolerance == 0.0)

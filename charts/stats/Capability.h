@@ -12,7 +12,8 @@ namespace stats {
 double RmsSigma(double sumOfSquares, int count, double mean);
 
 // From block.m_Sigma, the tolerance limits and m_GrandCentre: the Z values, the
-// shares outside and within, Cp and Cpk.
+// shares outside and within, Cp and Cpk (not a number, read "Undefined",
+// without a spread to divide by).
 void ComputeCapability(StatisticsBlock& block);
 
 // With autoMod > 0 the limits become modified when cpk >= autoMod, else

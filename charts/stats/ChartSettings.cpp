@@ -73,7 +73,9 @@ void ApplyCharacteristic(const StatisticsInput& in, const ChartSettings& s, Stat
 LimitMode ChooseLimitMode(const StatisticsInput& in)
 {
     LimitMode mode = in.m_LimitMode;
-    double q = in.m_UCLx * in.m_UCLx + in.m_LCLx * in.m_LCLx + in.m_UCLr * in.m_UCLr + in.m_LCLr * in.m_LCLr;
+    double q = 0.0;
+    for (const std::optional<double>& limit : {in.m_UCLx, in.m_LCLx, in.m_UCLr, in.m_LCLr})
+        q += limit.value_or(0.0) * limit.value_or(0.0);
     if (in.m_ModifiedLimits == mode.m_LastModifiedLimits && q == mode.m_LastLimitsSum)
         return mode;
     bool modified = in.m_ModifiedLimits == 1 && !in.m_MedianMode;
@@ -88,14 +90,20 @@ LimitMode ChooseLimitMode(const StatisticsInput& in)
 
 bool AnyEnteredLimit(const StatisticsInput& in)
 {
-    return in.m_UCLx != 0.0 || in.m_LCLx != 0.0 || in.m_UCLr != 0.0 || in.m_LCLr != 0.0;
+    for (const std::optional<double>& limit : {in.m_UCLx, in.m_LCLx, in.m_UCLr, in.m_LCLr})
+        if (limit.value_or(0.0) != 0.0)
+            return true;
+    return false;
 }
 
 void ApplyEnteredLimits(const StatisticsInput& in, StatisticsBlock& block)
 {
-    block.m_UCL = in.m_UCLx;
-    block.m_LCL = in.m_LCLx;
-    block.m_CentreLine = (block.m_UCL + block.m_LCL) / 2.0;
+    block.m_UCL = in.m_UCLx.value_or(0.0);
+    block.m_LCL = in.m_LCLx.value_or(0.0);
+    block.m_EmptyLimits.ucl = !in.m_UCLx;
+    block.m_EmptyLimits.lcl = !in.m_LCLx;
+    // With one of them empty there is no middle: the process mean stands in.
+    block.m_CentreLine = in.m_UCLx && in.m_LCLx ? (block.m_UCL + block.m_LCL) / 2.0 : block.m_GrandCentre;
     if (block.m_NumValidSgs == 0)
         block.m_GrandCentre = block.m_CentreLine;
 }

@@ -41,7 +41,8 @@ LimitMode ChooseLimitMode(const StatisticsInput& in);
 bool AnyEnteredLimit(const StatisticsInput& in);
 
 // The upper chart's entered limits UCLx and LCLx with their middle as the
-// centre line; without a valid subgroup the middle is also the grand centre.
+// centre line (the process mean where one is empty); without a valid
+// subgroup the middle is also the grand centre.
 void ApplyEnteredLimits(const StatisticsInput& in, StatisticsBlock& block);
 
 // Fixed scale from (low, step) when step > 0, else automatic.

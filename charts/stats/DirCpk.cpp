@@ -138,12 +138,15 @@ private:
         }
     }
 
+    // One value has no range: it counts among the means alone, as in the chart.
     void AddRange(const std::vector<double>& values)
     {
+        m_sums.meanCount += 1;
+        if (values.size() < 2)
+            return;
         const auto [low, high] = std::minmax_element(values.begin(), values.end());
         m_sums.rangeSum += *high - *low;
         m_sums.rangeCount += 1;
-        m_sums.meanCount += 1;
     }
 
     // Individuals: the window of this value and the preceding valid ones,

@@ -56,6 +56,10 @@ struct StatisticsBlock {
     double m_UCLR = 0.0, m_CentreLineR = 0.0, m_LCLR = 0.0;
     ChartScale m_UpperScale, m_LowerScale, m_HistogramScale;
     bool m_UseExtendedLimits = false;
+    // Extended limits left empty: drawn at 0, they judge no point.
+    struct EmptyLimits {
+        bool ucl = false, lcl = false, uclr = false, lclr = false;
+    } m_EmptyLimits;
     bool m_UseModifiedLimits = false;
     bool m_SigmaByRange = false;
 

@@ -4,6 +4,7 @@
 // the application's options. The chart view fills it from its document on
 // each repaint; the arrays are borrowed, not copied.
 #include <cmath>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -62,7 +63,8 @@ struct StatisticsInput {
     int m_MAWS = 0;                   // stored list index: 0..5 for windows 1..6
     int m_ModifiedLimits = 0;
     double m_AutoMod = 0.0;
-    double m_UCLx = 0.0, m_LCLx = 0.0, m_UCLr = 0.0, m_LCLr = 0.0;
+    // The extended limits; an empty one is no limit.
+    std::optional<double> m_UCLx, m_LCLx, m_UCLr, m_LCLr;
     double m_VSXL = 0.0, m_VSXI = 0.0, m_VSRI = 0.0, m_VSHL = 0.0, m_VSHI = 0.0;
     bool m_SdRms = false;
     std::string m_FmtCalcs = "%6.3f";

@@ -5,6 +5,10 @@
 
 namespace stats {
 
+// The word every window, page and report shows for a figure that cannot be
+// computed (Cp and Cpk without a spread).
+inline constexpr const char* kUndefinedText = "Undefined";
+
 // Formats `value` with `format` in the C locale. A format that is not one
 // floating conversion (with flags, width and precision) and plain text is
 // not handed to printf; "%f" stands in for it.

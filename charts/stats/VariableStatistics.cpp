@@ -159,6 +159,9 @@ private:
         bool valid = m_b.m_SgValid[sg];
         if (m_individuals) {
             MovingWindow(sg, present.front());
+        } else if (present.size() < 2) {
+            // One value has no range and no spread: none to plot, none for R-bar or S-bar.
+            lower = kNoLowerPoint;
         } else if (valid) {
             AddRange(lower, m_stdDevChart ? lower / 2 : *hi / 2 - *lo / 2);
         }
@@ -328,9 +331,11 @@ private:
     void LowerLimits(const LimitFactors& f)
     {
         if (m_b.m_UseExtendedLimits) {
-            m_b.m_UCLR = m_in.m_UCLr;
-            m_b.m_LCLR = m_in.m_LCLr;
-            m_b.m_CentreLineR = f.found ? m_b.m_UCLR / f.lowerHigh : 0.0;
+            m_b.m_UCLR = m_in.m_UCLr.value_or(0.0);
+            m_b.m_LCLR = m_in.m_LCLr.value_or(0.0);
+            m_b.m_EmptyLimits.uclr = !m_in.m_UCLr;
+            m_b.m_EmptyLimits.lclr = !m_in.m_LCLr;
+            m_b.m_CentreLineR = !m_in.m_UCLr ? m_b.m_MeanRange : f.found ? m_b.m_UCLR / f.lowerHigh : 0.0;
             return;
         }
         double low = f.lowerLow, high = f.lowerHigh;

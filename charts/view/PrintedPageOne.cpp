@@ -119,9 +119,7 @@ void DrawControlChart(CQuorinChart& c, int part, const TitleInput& titles, platf
     g.m_Step = step > 0 ? step : 0.0;
     g.m_GridLines = doc.m_ChartDefaults[upper ? 0 : 1];
     g.m_MeanLine = upper ? s.m_GrandCentre : s.m_MeanRange;
-    g.m_UCL = upper ? s.m_UCL : s.m_UCLR;
-    g.m_CL = upper ? s.m_CentreLine : s.m_CentreLineR;
-    g.m_LCL = upper ? s.m_LCL : s.m_LCLR;
+    g.UseLimits(s, upper);
     g.m_Rainbow = LetterOf(c) == 'R';
     g.m_Text = upper ? UpperChartTitle(titles) : LowerChartTitle(titles);
     const std::vector<double>& values = upper ? s.m_UpperValues : s.m_LowerValues;

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cfenv>
+#include <cmath>
 
 using platform::COLORREF;
 namespace kw = options::keywords;
@@ -429,7 +430,7 @@ void CQuorinChart::RefreshStation()
     m_RefreshDue = false;
     StationRefresh(StationOf(*m_pApp),
                    {m_pDoc->m_Folder, m_pDoc->m_FileName, m_pDoc->m_PartNumber, m_pDoc->m_CurrentChar},
-                   m_Stats.m_Cpk);
+                   std::isfinite(m_Stats.m_Cpk) ? m_Stats.m_Cpk : 0.0);  // the station file's 0: none
 }
 
 // What every chart part gets: the window of subgroups, the tolerance limits and
@@ -471,9 +472,7 @@ void CQuorinChart::PrepareChartPart(const Drawing& d, int part)
     g.m_Step = scale.m_ScaleStep;
     g.m_GridLines = m_pDoc->m_ChartDefaults[upper ? 0 : 1];
     g.m_MeanLine = upper ? m_Stats.m_GrandCentre : m_Stats.m_MeanRange;
-    g.m_UCL = upper ? m_Stats.m_UCL : m_Stats.m_UCLR;
-    g.m_CL = upper ? m_Stats.m_CentreLine : m_Stats.m_CentreLineR;
-    g.m_LCL = upper ? m_Stats.m_LCL : m_Stats.m_LCLR;
+    g.UseLimits(m_Stats, upper);
     g.m_Rainbow = d.letter == 'R';
     g.m_PanelColour = kChartFrame;
     g.m_Text = upper ? chartview::UpperChartTitle(d.titles) : chartview::LowerChartTitle(d.titles);
@@ -484,8 +483,6 @@ void CQuorinChart::PrepareChartPart(const Drawing& d, int part)
         g.m_PointFlag[i] = std::size_t(i) < m_Stats.m_SgValid.size() && m_Stats.m_SgValid[i];
         g.m_MarkFlag[i] = std::size_t(i) < m_Stats.m_SgOutOfSpec.size() && m_Stats.m_SgOutOfSpec[i];
     }
-    m_SgUCL = m_Stats.m_SgUCL;
-    m_SgLCL = m_Stats.m_SgLCL;
     m_SubgroupMark.assign(m_Stats.m_SgFlagged.begin(), m_Stats.m_SgFlagged.end());
 }
 

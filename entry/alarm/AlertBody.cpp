@@ -111,7 +111,9 @@ std::string LimitsTable(const AlertValues& v)
     auto spec = [&v](double value, bool unilateral) {
         return unilateral ? std::string(kUnilateral) : stats::FormatValue(v.fmtSpecs, value);
     };
-    auto calc = [&v](double value) { return stats::FormatValue(v.fmtCalcs, value); };
+    auto calc = [&v](const std::optional<double>& value) {
+        return value ? stats::FormatValue(v.fmtCalcs, *value) : std::string();
+    };
     std::string table = "<TABLE BORDER=1 Cellpadding=3 Cellspacing=1>";
     table += SpecRow("Upper Spec Limit: ", spec(v.usl, spread == -1.0));
     table += SpecRow("Target:           ", spec(v.target, spread < 0.0 && v.target == 0.0));

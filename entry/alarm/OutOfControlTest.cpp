@@ -22,10 +22,10 @@ OocResult TestSubgroup(std::span<const std::string> samples, const stats::Subgro
         bool failed;
         const char* reason;
     } tests[kTestCount] = {
-        {range > limits.uclr, "HiRge"},
-        {range < limits.lclr, "LoRge"},
-        {average > limits.uclx, "HiAvg"},
-        {average < limits.lclx, "LoAvg"},
+        {limits.uclr && range > *limits.uclr, "HiRge"},
+        {limits.lclr && range < *limits.lclr, "LoRge"},
+        {limits.uclx && average > *limits.uclx, "HiAvg"},
+        {limits.lclx && average < *limits.lclx, "LoAvg"},
     };
     for (int i = 0; i < kTestCount; ++i) {
         result.failed[i] = tests[i].failed;

@@ -5,14 +5,16 @@
 #include "charts/stats/SubgroupStatistics.h"
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 
 namespace ooc {
 
+// An empty limit (none entered) is not tested.
 struct ControlLimits {
-    double uclx = 0.0, lclx = 0.0; // average
-    double uclr = 0.0, lclr = 0.0; // range
+    std::optional<double> uclx, lclx; // average
+    std::optional<double> uclr, lclr; // range
 };
 
 // The four tests in the order they run; each failing one replaces the reason.

@@ -124,7 +124,7 @@ void CheckCharSetup(const DosHeaderFields& fields, bool comm)
     for (const int right : {f.m_FMTscale_Right, f.m_FMTspecs_Right, f.m_FMTcalcs_Right, f.m_FMTsamps_Right})
         Check(right >= 0 && right <= kWidest);
     const bool finite = Finite({r.m_USL, r.m_Target, r.m_LSL, o.m_VSXL, o.m_VSXI, o.m_VSRI, o.m_VSHL, o.m_VSHI,
-                                o.m_UCLx, o.m_LCLx, o.m_UCLr, o.m_LCLr});
+                                o.m_UCLx.value_or(0), o.m_LCLx.value_or(0), o.m_UCLr.value_or(0), o.m_LCLr.value_or(0)});
     const std::optional<int> refused = DosFieldNotFinite(pages);
     Check(refused.has_value() != finite);
     Check(!refused || *refused == kDosUpperSpec || *refused == kDosTarget || *refused == kDosLowerSpec ||

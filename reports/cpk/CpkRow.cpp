@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString kUndefined = QStringLiteral("Undefined");
+const QString kUndefined = QString::fromLatin1(stats::kUndefinedText);
 
 QString Printed(const char* format, double value)
 {

@@ -171,7 +171,7 @@ std::optional<int> DosFieldNotFinite(const DosCharPages& pages)
         return kDosLowerSpec;
     if (!finite({o.m_VSXL, o.m_VSXI, o.m_VSRI, o.m_VSHL, o.m_VSHI}))
         return kDosOptions;
-    if (!finite({o.m_UCLx, o.m_LCLx, o.m_UCLr, o.m_LCLr}))
+    if (!finite({o.m_UCLx.value_or(0.0), o.m_LCLx.value_or(0.0), o.m_UCLr.value_or(0.0), o.m_LCLr.value_or(0.0)}))
         return kDosModifiedLimits;
     return std::nullopt;
 }

@@ -133,8 +133,13 @@ void SummaryPage::PrintDetails(const CQuorinDoc& doc, int subgroups)
     auto word = [&](const char* label, const QString& text, int x, int right) {
         TextIn(QString(label) + ": " + text, x, right, int(std::strlen(label)) + 1);
     };
-    const bool noLimits =
-        std::fabs(doc.m_UCLx) + std::fabs(doc.m_LCLx) + std::fabs(doc.m_UCLr) + std::fabs(doc.m_LCLr) == 0;
+    const bool noLimits = !doc.AnyExtendedLimit();
+    // An extended limit left empty shows its label alone.
+    auto limit = [&](const char* label, const std::optional<double>& value, int x, int right) {
+        if (value)
+            return item(label, doc.m_FmtCalcs, *value, x, right);
+        Text(QString(label) + ":", x, int(std::strlen(label)) + 1);
+    };
 
     Text("   Specifications", m.margin);
     Text("Extended Control Limits", X(0.25));
@@ -148,12 +153,12 @@ void SummaryPage::PrintDetails(const CQuorinDoc& doc, int subgroups)
     if (noLimits)
         TextIn("(none)", xb, endB, 5);
     else
-        item("UCLx", doc.m_FmtCalcs, doc.m_UCLx, xb, endB);
+        limit("UCLx", doc.m_UCLx, xb, endB);
     word("CAD File", doc.m_CadFilename, xc, RightEdge());
     Advance();
     item("Target", doc.m_FmtSpecs, doc.m_Target, xa, endA);
     if (!noLimits)
-        item("LCLx", doc.m_FmtCalcs, doc.m_LCLx, xb, endB);
+        limit("LCLx", doc.m_LCLx, xb, endB);
     word("ATT File", doc.m_AttributeFlag ? doc.m_Spare1 : QString(" "), xc, RightEdge());
     Advance();
     if (doc.m_Unilateral == 1)
@@ -161,13 +166,13 @@ void SummaryPage::PrintDetails(const CQuorinDoc& doc, int subgroups)
     else
         item("LSL", doc.m_FmtSpecs, doc.m_LSL, xa, endA);
     if (!noLimits)
-        item("UCLr", doc.m_FmtCalcs, doc.m_UCLr, xb, endB);
+        limit("UCLr", doc.m_UCLr, xb, endB);
     word("Comm Port", QString::number(doc.m_CommPort), xc, X(0.55));
     TextIn("Formula: " + doc.m_MathFormula, X(0.55), X(0.88));
     TextIn("KB Prefix: " + doc.m_KBSamplePrefix, X(0.88), RightEdge());
     Advance();
     if (!noLimits)
-        item("LCLr", doc.m_FmtCalcs, doc.m_LCLr, xb, endB);
+        limit("LCLr", doc.m_LCLr, xb, endB);
     word("Spec. Instr", doc.m_SpecialInst, xc, RightEdge());
     Advance();
 }

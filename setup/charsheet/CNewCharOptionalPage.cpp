@@ -35,10 +35,16 @@ CNewCharOptionalPage::CNewCharOptionalPage(CNewCharOptional& values, QWidget* pa
 
 QLineEdit* CNewCharOptionalPage::Edit(int id) const { return Control<QLineEdit>(this, id); }
 
-std::array<double*, 9> CNewCharOptionalPage::LimitFields()
+std::array<std::optional<double>*, 4> CNewCharOptionalPage::LimitFields()
 {
     CNewCharOptional& v = m_Values;
-    return {&v.m_UCLx, &v.m_LCLx, &v.m_UCLr, &v.m_LCLr, &v.m_VSXL, &v.m_VSXI, &v.m_VSRI, &v.m_VSHL, &v.m_VSHI};
+    return {&v.m_UCLx, &v.m_LCLx, &v.m_UCLr, &v.m_LCLr};
+}
+
+std::array<double*, 5> CNewCharOptionalPage::ScaleFields()
+{
+    CNewCharOptional& v = m_Values;
+    return {&v.m_VSXL, &v.m_VSXI, &v.m_VSRI, &v.m_VSHL, &v.m_VSHI};
 }
 
 void CNewCharOptionalPage::LoadValues()
@@ -50,9 +56,15 @@ void CNewCharOptionalPage::LoadValues()
     Control<QCheckBox>(this, kModifiedLimitsId)->setChecked(m_Values.m_ModifiedLimits);
     platform::ShowDouble(Edit(kAutoModId), m_Values.m_AutoMod);
     platform::ShowInteger(Edit(kMaxSGsId), m_Values.m_MaxSGs);
-    const std::array<double*, 9> limits = LimitFields();
-    for (int i = 0; i < 9; ++i)
-        platform::ShowDouble(Edit(kFirstLimitId + i), *limits[i]);
+    const std::array<std::optional<double>*, 4> limits = LimitFields();
+    for (int i = 0; i < 4; ++i) {
+        Edit(kFirstLimitId + i)->clear();
+        if (*limits[i])
+            platform::ShowDouble(Edit(kFirstLimitId + i), **limits[i]);
+    }
+    const std::array<double*, 5> scales = ScaleFields();
+    for (int i = 0; i < 5; ++i)
+        platform::ShowDouble(Edit(kFirstScaleId + i), *scales[i]);
     Control<QComboBox>(this, kHistogramSigmasId)->setCurrentIndex(m_Values.m_HistogramSigmas);
     Control<QComboBox>(this, kMAWSId)->setCurrentIndex(m_Values.m_MAWS);
 }
@@ -75,12 +87,22 @@ bool CNewCharOptionalPage::StoreValues()
     const auto maxSGs = platform::TakeInteger(Edit(kMaxSGsId), 0, 9999);
     if (!maxSGs)
         return false;
-    std::array<double, 9> taken{};
-    for (int i = 0; i < 9; ++i) {
-        const auto value = platform::TakeDouble(Edit(kFirstLimitId + i));
+    // An extended limit left empty is none.
+    std::array<std::optional<double>, 4> takenLimits{};
+    for (int i = 0; i < 4; ++i) {
+        QLineEdit* edit = Edit(kFirstLimitId + i);
+        if (edit->text().trimmed().isEmpty())
+            continue;
+        takenLimits[i] = platform::TakeDouble(edit);
+        if (!takenLimits[i])
+            return false;
+    }
+    std::array<double, 5> takenScales{};
+    for (int i = 0; i < 5; ++i) {
+        const auto value = platform::TakeDouble(Edit(kFirstScaleId + i));
         if (!value)
             return false;
-        taken[i] = *value;
+        takenScales[i] = *value;
     }
     m_Values.m_SpecialInst = *special;
     m_Values.m_InspectionInfo = *inspection;
@@ -89,9 +111,12 @@ bool CNewCharOptionalPage::StoreValues()
     m_Values.m_ModifiedLimits = Control<QCheckBox>(this, kModifiedLimitsId)->isChecked();
     m_Values.m_AutoMod = *autoMod;
     m_Values.m_MaxSGs = *maxSGs;
-    const std::array<double*, 9> limits = LimitFields();
-    for (int i = 0; i < 9; ++i)
-        *limits[i] = taken[i];
+    const std::array<std::optional<double>*, 4> limits = LimitFields();
+    for (int i = 0; i < 4; ++i)
+        *limits[i] = takenLimits[i];
+    const std::array<double*, 5> scales = ScaleFields();
+    for (int i = 0; i < 5; ++i)
+        *scales[i] = takenScales[i];
     m_Values.m_HistogramSigmas = Control<QComboBox>(this, kHistogramSigmasId)->currentIndex();
     m_Values.m_MAWS = Control<QComboBox>(this, kMAWSId)->currentIndex();
     return true;

@@ -26,6 +26,7 @@ public:
     // UCL X, LCL X, UCL R, LCL R, then X-Bar Lower #, X-Bar Increment,
     // R-Bar Increment, Histogram Lower #, Histogram Increment.
     static constexpr int kFirstLimitId = 1309;
+    static constexpr int kFirstScaleId = kFirstLimitId + 4;
     static constexpr int kHistogramSigmasId = 1318;
     static constexpr int kMAWSId = 1319;
 
@@ -42,6 +43,8 @@ public:
 
 private:
     QLineEdit* Edit(int id) const;
-    // The nine limit and scaling values in the order of their edits.
-    std::array<double*, 9> LimitFields();
+    // The four extended limits, then the five scaling values, in the order
+    // of their edits.
+    std::array<std::optional<double>*, 4> LimitFields();
+    std::array<double*, 5> ScaleFields();
 };

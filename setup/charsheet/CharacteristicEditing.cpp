@@ -172,7 +172,7 @@ bool RereadKeepingChartChoices(CQuorinDoc& doc)
     Restore(doc, kKeptSwitches, switches);
     Restore(doc, kKeptNumbers, numbers);
     Restore(doc, kKeptTexts, texts);
-    if (doc.m_UCLx == 0.0 && doc.m_LCLx == 0.0 && doc.m_UCLr == 0.0 && doc.m_LCLr == 0.0) {
+    if (!doc.AnyExtendedLimit()) {
         if (doc.m_LimitsExtended)
             doc.m_LimitsComputed = true;
         doc.m_LimitsExtended = false;

@@ -154,8 +154,7 @@ void CChartOptionsDlg::ShowValues()
 void CChartOptionsDlg::EnableControls(bool selectionOnly, const QString& options)
 {
     const CQuorinDoc& doc = *m_pDoc;
-    const bool anyExtendedLimit = doc.m_UCLx != 0 || doc.m_LCLx != 0 || doc.m_UCLr != 0 || doc.m_LCLr != 0;
-    Radio(kExtendedId)->setEnabled(anyExtendedLimit && !selectionOnly);
+    Radio(kExtendedId)->setEnabled(doc.AnyExtendedLimit() && !selectionOnly);
     for (int id : {kComputedId, kModifiedId, kStandardReportId, kActionReportId, kBlankSheetId, kChartWidthId,
                    kBlankSheetRoomId, kRoomLabelId})
         Control<QWidget>(this, id)->setEnabled(!selectionOnly);

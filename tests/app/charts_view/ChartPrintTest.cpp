@@ -342,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
                             {}},
                     BoxCase{"ASampleOf1E300", {kOrdinary, {"1E300", "10", "10", "10", "10"}, kOrdinary}, {}},
                     BoxCase{"SamplesOf1E308", {kOrdinary, {"1E308", "-1E308", "1E308", "-1E308", "10"}, kOrdinary},
-                            {"undefined"}}));
+                            {"Undefined"}}));
 
 TEST_F(ChartPrintTest, PrintAtUserLevelAsksForThePasswordAndPreviewDoesNot)
 {

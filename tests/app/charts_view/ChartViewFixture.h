@@ -123,9 +123,10 @@ protected:
     CQuorinDoc* m_Doc = nullptr;
 };
 
-// Subgroups of attribute data: 50 pieces, the nonconforming pieces and one
-// described count each.
-inline void SetAttributeSubgroups(CQuorinDoc& doc, const std::vector<std::pair<QString, double>>& counts)
+// Subgroups of attribute data: 50 pieces (or those of `pieces`), the
+// nonconforming pieces and one described count each.
+inline void SetAttributeSubgroups(CQuorinDoc& doc, const std::vector<std::pair<QString, double>>& counts,
+                                  const std::vector<double>& pieces = {})
 {
     doc.m_FieldName = {"Date", "Time", "# of pcs", "NC pcs", "Desc_#1", "Count_#1", "Invalidated"};
     doc.m_FieldType = {"Date", "Date", "sample", "sample", "text", "sample", "text"};
@@ -141,7 +142,7 @@ inline void SetAttributeSubgroups(CQuorinDoc& doc, const std::vector<std::pair<Q
         const QStringList texts{"10/25/2004", "10:00:00", description, "N"};
         for (int slot = 0; slot < texts.size(); ++slot)
             doc.SetSgText(sg, slot, texts[slot]);
-        doc.m_SgValues.insert(doc.m_SgValues.end(), {50.0, count, count});
+        doc.m_SgValues.insert(doc.m_SgValues.end(), {sg < int(pieces.size()) ? pieces[sg] : 50.0, count, count});
         ++sg;
     }
     doc.m_NumSgs = sg;

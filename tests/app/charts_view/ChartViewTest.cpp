@@ -95,6 +95,66 @@ TEST_F(ChartViewTest, AnInvalidatedOutlierIsNoRedPoint)
     EXPECT_EQ(chart->Statistics().m_NumInvalidSgs, 1);
 }
 
+// A P chart whose subgroup sizes vary judges each point by its own limits:
+// 21 of 200 (0.105) lies above its limit 0.0793 though under the last
+// subgroup's (n 30, 0.1438); 3 of 30 (0.100) lies under its own 0.1183
+// though above the others' 0.0630.
+TEST_F(ChartViewTest, AnAttributePointIsJudgedByTheLimitsDrawnAtIt)
+{
+    const struct {
+        std::vector<double> pieces, nonconforming;
+        bool red;
+        QRgb header;
+    } cases[] = {
+        {{200, 200, 200, 200, 200, 200, 200, 30}, {4, 6, 5, 21, 7, 6, 5, 1}, true, kRed},
+        {{200, 200, 30, 200, 200, 200, 200, 200}, {4, 6, 3, 5, 7, 6, 5, 4}, false, 0xFFFFFF00},
+    };
+    AddSubgroups(kKey, 3);
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    for (const auto& c : cases) {
+        std::vector<std::pair<QString, double>> counts;
+        for (double x : c.nonconforming)
+            counts.emplace_back("Scratch", x);
+        SetAttributeSubgroups(*m_Doc, counts, c.pieces);
+        chart->m_ChartType = "P";
+        m_Doc->UpdateAllViews(nullptr);
+        Paint(chart);
+        EXPECT_EQ(PointColumn(chart, kRed) >= 0, c.red);
+        // The panel under the plots, left of its texts.
+        const QImage image = Picture(chart);
+        EXPECT_EQ(image.pixel(30, image.height() - 25), c.header);
+    }
+}
+
+// Extended limits with only UCL X and LCL X entered: the ranges (0.2 each)
+// are judged by no limit, whether UCL R was left empty (Null) or stored as 0
+// by a file of old; an entered UCL R of 0.1 judges them.
+TEST_F(ChartViewTest, ARangeLimitLeftEmptyJudgesNoRange)
+{
+    const struct {
+        const char* uclr;
+        bool red;
+    } cases[] = {{"Null", false}, {"0", false}, {"0.1", true}};
+    for (const auto& c : cases) {
+        const QString key = QString("DIAMETER%1 ---- STAMPING").arg(c.uclr).remove('.');
+        AddSubgroups(key, 10);
+        Sql(QString("UPDATE [_QDZ2_Char Descriptions] SET [UCLx] = 10.3, [LCLx] = 9.7, [UCLr] = %1, [LCLr] = Null "
+                    "WHERE [Characteristic ---- Dept/Process] = '%2'")
+                .arg(c.uclr, StoredTableName(key)));
+        CQuorinChart* chart = OpenCharacteristic(key);
+        ASSERT_NE(chart, nullptr) << c.uclr;
+        ASSERT_TRUE(chart->Statistics().m_UseExtendedLimits) << c.uclr;
+        const QImage image = Picture(chart);
+        int red = 0;
+        for (const QRect& plot : chart->m_PlotImageRect)
+            for (int y = plot.top(); y <= plot.bottom(); ++y)
+                for (int x = plot.left(); x <= plot.right(); ++x)
+                    red += image.valid(x, y) && image.pixel(x, y) == kRed;
+        EXPECT_EQ(red > 0, c.red) << c.uclr;
+    }
+}
+
 TEST_F(ChartViewTest, KeysStepTheShownSubgroupsAndMoveThePoints)
 {
     AddSubgroups(kKey, 40, 30, kAllSubgroups);

@@ -112,6 +112,28 @@ INSTANTIATE_TEST_SUITE_P(
                     TitleCase{"std_dev", "XBARS=1", false, 0, {"Averages", "Std Dev"}, {"Ranges"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// All samples alike: no spread, no Cp or Cpk. The window, the printed page
+// and the Long Report's page say "Undefined" alike, never 0.000.
+TEST_F(PrintedChartsTest, ZeroSpreadIsUndefinedInTheWindowThePageAndTheLongReport)
+{
+    AddSubgroups(kKey, 6, 0, kAllSubgroups);
+    Sql("UPDATE [" + StoredTableName(kKey) + "] SET [Sample 1] = 10, [Sample 2] = 10, [Sample 3] = 10, "
+        "[Sample 4] = 10, [Sample 5] = 10");
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    platform::RecordingDC window(chart->size());
+    chart->OnDraw(window);
+    EXPECT_NE(window.FindText("Cp = Undefined"), nullptr);
+    EXPECT_NE(window.FindText("Cpk = Undefined"), nullptr);
+    for (const bool longReport : {false, true}) {
+        m_Doc->m_LongReport = longReport;
+        Print();
+        const QString all = Texts().join(" | ");
+        for (const char* figure : {"Tol/6SD(Cp): | Undefined", "Cp: | Undefined", "Cpk: | Undefined"})
+            EXPECT_TRUE(all.contains(figure)) << figure << " in " << all.toStdString();
+    }
+}
+
 TEST_F(PrintedChartsTest, IndividualsWithoutMovingRangesPrintTheUpperChartOnly)
 {
     partfiles::Characteristic single(kKey);

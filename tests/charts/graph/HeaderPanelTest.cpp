@@ -403,8 +403,9 @@ INSTANTIATE_TEST_SUITE_P(Table, StatisticsBox, testing::Values(
               {"# of N.C.'s = 12.00", "N.C. pieces = 9.00", "# of pieces = 500.00", "Capability =  12.00"}}));
 
 // Figures the box cannot show as their format writes them: too wide for the
-// box they take a shorter form, the paper's rule; not computed, or with no
-// measured subgroup, they are left blank; the labels stay.
+// box they take a shorter form, the paper's rule; not computed they read
+// "Undefined", as on paper; with no measured subgroup they are left blank;
+// the labels stay.
 TEST_F(HeaderPanel, FiguresTakeAShorterFormOrStayBlank)
 {
     const double inf = HUGE_VAL;
@@ -417,7 +418,8 @@ TEST_F(HeaderPanel, FiguresTakeAShorterFormOrStayBlank)
         {"five digits", 12345.0690, 1.5, 1.25, true, {"Std Dev = 12345.069 ", "SD type = R/d2", "Cp =   1.500", "Cpk =   1.250"}},
         {"a sample of 1E300", 4.2992e299, 3.9e-301, -1.54e-299, true,
          {"Std Dev = 4.2992E+299 ", "SD type = R/d2", "Cp =   0.000", "Cpk =  -0.000"}},
-        {"samples of +-1E308", inf, 0.0, std::nan(""), true, {"Std Dev = ", "SD type = R/d2", "Cp =   0.000", "Cpk = "}},
+        {"samples of +-1E308", inf, 0.0, std::nan(""), true,
+         {"Std Dev = Undefined", "SD type = R/d2", "Cp =   0.000", "Cpk = Undefined"}},
         {"no measured subgroup", 0.0, 0.0, 0.0, false, {"Std Dev = ", "SD type = R/d2", "Cp = ", "Cpk = "}},
     };
     m_Doc.m_FmtCalcs = "%6.3f";

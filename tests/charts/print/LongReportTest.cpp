@@ -294,6 +294,36 @@ TEST_F(LongReport, AttributeDataHasNoRangeFiguresNorRangePlot)
     EXPECT_EQ(PointsOn(page, PointY(25, 1), kAverageLeft, kAverageRight).size(), 1);
 }
 
+// Attribute subgroups of different sizes, each by the limits drawn at it:
+// 0.105 above its own 0.0793 (n 200) takes the "X" though under the last
+// subgroup's 0.1438 (n 30); 0.100 under its own 0.1183 (n 30) takes none
+// though above the last subgroup's 0.0630.
+TEST_F(LongReport, AnAttributeSubgroupIsMarkedByItsOwnLimits)
+{
+    const struct {
+        std::vector<double> p, ucl;
+        int marked;  // 0-based line, -1 none
+    } cases[] = {
+        {{0.02, 0.03, 0.025, 0.105, 0.0333}, {0.0793, 0.0793, 0.0793, 0.0793, 0.1438}, 3},
+        {{0.02, 0.03, 0.100, 0.025, 0.035}, {0.0630, 0.0630, 0.1183, 0.0630, 0.0630}, -1},
+    };
+    for (const auto& c : cases) {
+        m_Stats = stats::StatisticsBlock{};
+        SetUp();
+        m_Doc.m_AttributeFlag = 1;
+        m_Stats.m_CentreLine = 0.038;
+        m_Stats.m_LCL = 0.0;
+        for (double p : c.p)
+            Add(p, 0.5);
+        m_Stats.m_SgUCL = c.ucl;
+        m_Stats.m_SgLCL.assign(c.ucl.size(), 0.0);
+        m_Stats.m_UCL = c.ucl.back();
+        PrintReport({1}, 'P');
+        for (int line = 0; line < int(c.p.size()); ++line)
+            EXPECT_EQ(RowWords(1, 27 + line, 48 * w - 2, 50 * w - 2).contains("X"), line == c.marked) << line;
+    }
+}
+
 // Steps past the largest of the table go on tenfold; the range plot starts
 // from its upper limit, so it has a scale without any range.
 TEST(LongReportScale, EveryRangeGetsAStep)

@@ -150,9 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Missing{"Cpk prints", -2.0, 0.0, 0.1, 14, 9, 5, "1.600"}, Missing{"USL prints", -2.0, 0.0, 0.1, 12, 1, 3, "10.500"},
                     Missing{"ZU prints", -2.0, 0.0, 0.1, 11, 11, 3, "4.800"},
                     Missing{"Target of 10 prints", -2.0, 10.0, 0.1, 13, 1, 3, "10.000"},
-                    Missing{"zero sigma: Cp", 1.0, 10.0, 0.0, 12, 9, 3, "undefined"},
+                    Missing{"zero sigma: Cp", 1.0, 10.0, 0.0, 12, 9, 3, "Undefined"},
                     Missing{"zero sigma: Cr", 1.0, 10.0, 0.0, 11, 9, 5, "0.000"},
-                    Missing{"zero tolerance: Cr", 0.0, 10.0, 0.1, 11, 9, 3, "undefined"}));
+                    Missing{"zero tolerance: Cr", 0.0, 10.0, 0.1, 11, 9, 3, "Undefined"}));
 
 TEST_F(StatisticsBox, AnUpperOnlySpecificationLeavesNoOtherFigureOut)
 {
@@ -454,10 +454,10 @@ INSTANTIATE_TEST_SUITE_P(
                     s.m_LCLR = std::nan("");
                 },
                 "",
-                {{12, "USL: 10.500 UCLx: undefined UCLr: undefined +3SD: undefined Tol/6SD(Cp): 0.000 ZL: 5.200 % Below LSL: 0.00"},
-                 {14, "LSL: 9.500 LCLx: undefined LCLr: undefined -3SD: undefined R/d2 Cpk: 1.600 ZL/3: 1.733 % in Spec: 99.87"}}},
+                {{12, "USL: 10.500 UCLx: Undefined UCLr: Undefined +3SD: Undefined Tol/6SD(Cp): 0.000 ZL: 5.200 % Below LSL: 0.00"},
+                 {14, "LSL: 9.500 LCLx: Undefined LCLr: Undefined -3SD: Undefined R/d2 Cpk: 1.600 ZL/3: 1.733 % in Spec: 99.87"}}},
         Crowded{"ZeroSigma", [](auto& s, auto&) { s.m_Sigma = 0.0; }, "",
-                {{12, "USL: 10.500 UCLx: 10.300 UCLr: 0.800 +3SD: 10.020 Tol/6SD(Cp): undefined ZL: 5.200 % Below LSL: 0.00"}}},
+                {{12, "USL: 10.500 UCLx: 10.300 UCLr: 0.800 +3SD: 10.020 Tol/6SD(Cp): Undefined ZL: 5.200 % Below LSL: 0.00"}}},
         Crowded{"AllOutInPartsPerMillion",
                 [](auto& s, auto&) {
                     s.m_PctAboveUSL = 100.0;

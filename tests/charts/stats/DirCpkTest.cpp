@@ -1,5 +1,6 @@
 // The Directory Cpk Report's figures of one characteristic, against values
 // worked out by hand.
+#include "charts/stats/ChartStatistics.h"
 #include "charts/stats/DirCpk.h"
 #include "SubgroupTable.h"
 
@@ -57,6 +58,24 @@ SubgroupTable Individuals(const std::vector<double>& values)
     for (double v : values)
         t.Add({v});
     return t;
+}
+
+// Blank samples and a subgroup of one sample, which has no range: R-bar =
+// (0.4 + 0.3 + 0.5) / 3 = 0.4, sigma 0.4 / 2.326, as the chart window has them.
+TEST(DirCpkTest, ASingleSampleSubgroupGivesNoRangeAsInTheWindow)
+{
+    SubgroupTable t = SubgroupTable::Variable(5);
+    t.Add({10.0, 10.2, 9.9, 10.1, 10.3}).Add({10.1, 9.8, 10.0, M, M}).Add({M, 10.2, M, M, M}).Add({9.9, 10.4, 10.0, 10.1, M});
+    const auto limits = [](StatisticsInput& in) {
+        in.m_USL = 10.6;
+        in.m_LSL = 9.4;
+    };
+    const Outcome run = Compute(t, 5, limits);
+    EXPECT_NEAR(run.r.rBar, 0.4, 1e-12);
+    EXPECT_NEAR(run.r.sigma, 0.4 / 2.326, 1e-12);
+    StatisticsInput in = t.Input(5);
+    limits(in);
+    EXPECT_NEAR(run.r.cpk, ComputeStatistics(in).m_Cpk, 1e-12);
 }
 
 TEST(DirCpkTest, SubgroupsBySigmaFromRangesOrRms)

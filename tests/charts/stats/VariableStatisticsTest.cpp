@@ -150,8 +150,11 @@ TEST(XbarRChartTest, HugeSamplesKeepTheFiguresThatAreFinite)
         const StatisticsBlock b = ComputeStatistics(in);
         EXPECT_NEAR(b.m_GrandCentre, c.mean, std::fabs(c.mean) * 1e-12);
         EXPECT_NEAR(b.m_Sigma, c.sigma, c.sigma * 1e-6);
-        for (double figure : {b.m_Cp, b.m_Cpk, b.m_ZUpper, b.m_ZLower, b.m_PctWithin, b.m_Skewness, b.m_Kurtosis})
+        for (double figure : {b.m_ZUpper, b.m_ZLower, b.m_PctWithin, b.m_Skewness, b.m_Kurtosis})
             EXPECT_TRUE(std::isfinite(figure)) << figure;
+        // Without a spread Cp and Cpk are undefined.
+        for (double figure : {b.m_Cp, b.m_Cpk})
+            EXPECT_EQ(std::isfinite(figure), c.sigma > 0.0) << figure;
     }
 }
 
@@ -548,7 +551,7 @@ TEST(NoDataTest, SubgroupsWithoutSamplesDropOutAndNoLimitsAreComputed)
     EXPECT_EQ(b.m_UCL, 0.0);
     EXPECT_EQ(b.m_LCL, 0.0);
     EXPECT_EQ(b.m_UCLR, 0.0);
-    EXPECT_EQ(b.m_Cpk, 0.0);
+    EXPECT_TRUE(std::isnan(b.m_Cpk));
     EXPECT_EQ(b.m_Skewness, 0.0);
     EXPECT_EQ(b.m_Kurtosis, 0.0);
     EXPECT_TRUE(b.m_Notices.empty());

@@ -296,6 +296,34 @@ TEST_F(CharDescTable, LimitModeFollowsTheEnteredLimits)
     }
 }
 
+// An extended limit left empty is stored as Null and read back empty; of
+// the stored numbers a UCLr of 0 reads as empty (no range lies below it),
+// while a 0 for an X limit stays a limit.
+TEST_F(CharDescTable, AnEmptyExtendedLimitIsStoredAsNullAndReadEmpty)
+{
+    Pages p;
+    p.required.m_DeptProcess = "Cut";
+    p.optional.m_UCLx = 10.3;
+    p.optional.m_LCLx = 0.0;
+    Create("Width ---- Cut", p);
+    EXPECT_EQ(Rows("SELECT [UCLx], [LCLx], [UCLr] IS NULL, [LCLr] IS NULL FROM [_QDZ2_Char Descriptions]")[0],
+              (QStringList{"10.3", "0", "-1", "-1"}));  // Jet's true
+    CQuorinDoc doc;
+    Read(doc, "Width ---- Cut");
+    EXPECT_EQ(doc.m_UCLx, 10.3);
+    EXPECT_EQ(doc.m_LCLx, 0.0);
+    EXPECT_EQ(doc.m_UCLr, std::nullopt);
+    EXPECT_EQ(doc.m_LCLr, std::nullopt);
+    EXPECT_TRUE(doc.m_LimitsExtended);
+
+    Update("Width ---- Cut", "[UCLr]=0, [LCLr]=0");
+    CQuorinDoc old;
+    Read(old, "Width ---- Cut");
+    EXPECT_EQ(old.m_UCLr, std::nullopt);
+    EXPECT_EQ(old.m_LCLr, 0.0);
+    EXPECT_EQ(old.m_LCLx, 0.0);
+}
+
 TEST_F(CharDescTable, NumberFormatsAreBuiltFromTheDigitCounts)
 {
     Pages p;
@@ -470,7 +498,7 @@ TEST_F(CharDescTable, NumbersAreWrittenWholeAndANumberThatIsNotFiniteIsRefused)
         {[](Pages& q) { q.required.m_USL = inf; }, "USL"},
         {[](Pages& q) { q.required.m_LSL = -inf; }, "LSL"},
         {[](Pages& q) { q.optional.m_AutoMod = nan; }, "AutoMod"},
-        {[](Pages& q) { q.optional.m_LCLr = inf; }, "LCLr"},
+        {[](Pages& q) { q.optional.m_LCLr = std::numeric_limits<double>::infinity(); }, "LCLr"},
         {[](Pages& q) { q.optional.m_VSXL = inf; }, "VSXL"},
         {[](Pages& q) { q.optional.m_VSHI = nan; }, "VSHI"},
     };

@@ -163,6 +163,32 @@ TEST_F(Alarm, InsideTheLimitsOrWithoutExtendedLimitsNothingHappens)
     EXPECT_EQ(LogBytes(), QByteArray());
 }
 
+// A range of 0.10 with the mean 1.50 within the X limits: tested against an
+// entered UCLr of 0.05 it is out of control; with the range limits left
+// empty nothing is tested but the mean.
+TEST_F(Alarm, AnEmptyRangeLimitTestsNoRange)
+{
+    const QStringList wide = {"1.45", "1.55", "1.50", "1.52", "1.48"};
+    const struct {
+        std::optional<double> uclr, lclr;
+        QStringList sounds;
+    } cases[] = {
+        {0.05, 0.0, {"ooc.wav ASYNC"}},
+        {std::nullopt, std::nullopt, {}},
+    };
+    Open();
+    m_Doc.m_SpecialInst.clear();
+    int minute = 3;
+    for (const auto& c : cases) {
+        m_Doc.m_UCLr = c.uclr;
+        m_Doc.m_LCLr = c.lclr;
+        platform::ClearSoundRequests();
+        const QString time = QString::asprintf("14:%02d:00", minute++);
+        ASSERT_TRUE(Save(Texts("10/25/2004", time, wide), time));
+        EXPECT_EQ(platform::SoundRequests(), c.sounds) << c.uclr.has_value();
+    }
+}
+
 TEST_F(Alarm, ALogThatCannotBeOpenedShowsItsCauseAndTheSaveGoesOn)
 {
     m_App.m_SpecialOptions = "OOCLOG=" + m_Dir.path() + "/gone/line2.txt";

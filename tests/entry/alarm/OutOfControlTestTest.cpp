@@ -43,6 +43,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AttributeDataTestsNothing", {}, "", {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A limit left empty tests nothing: a range far above any range limit and
+// a mean within the X limits pass.
+TEST(OutOfControlTest, AnEmptyLimitIsNotTested)
+{
+    const ooc::OocResult r = ooc::TestSubgroup(std::vector<std::string>{"1.40", "1.60", "1.50", "1.45", "1.55"},
+                                               {5, false, "%.3f", "%.4f"}, {1.6, 1.4, std::nullopt, std::nullopt});
+    EXPECT_TRUE(r.tested);
+    EXPECT_FALSE(r.OutOfControl());
+    EXPECT_EQ(r.failed, (std::array<bool, ooc::kTestCount>{}));
+}
+
 TEST(OutOfControlTest, TheTextsAreTheDisplayedMeanAndRange)
 {
     const ooc::OocResult r =

@@ -430,6 +430,20 @@ TEST_F(DirCpkReportTest, FiguresBeyondADoublePrintUndefined)
     EXPECT_EQ(Across("Undefined:"), "Undefined: 2 2");
 }
 
+// All samples alike: no spread, and the row's Cpk is "Undefined", the word
+// of the chart window and the printed page.
+TEST_F(DirCpkReportTest, ZeroSpreadIsUndefined)
+{
+    partfiles::CreatePartFile(Part("Flat.MDB"), "P-FLAT");
+    partfiles::AddCharacteristic(Part("Flat.MDB"), partfiles::Characteristic("Bore ---- Turning"));
+    partfiles::RunSql(Part("Flat.MDB"),
+                      {partfiles::SubgroupInsert("Bore ---- Turning", "10/25/2004", "09:01:00", QStringList(5, "10"), "Day"),
+                       partfiles::SubgroupInsert("Bore ---- Turning", "10/25/2004", "09:02:00", QStringList(5, "10"), "Day")});
+    Run(Check(Dlg::kVariableOnlyId));
+    EXPECT_TRUE(Across("P-FLAT").endsWith(" Undefined")) << Across("P-FLAT").toStdString();
+    EXPECT_EQ(Across("Undefined:"), "Undefined: 1 1");
+}
+
 TEST_F(DirCpkReportTest, IncludeIfEmptyPrintsTheEmptyCharacteristicLast)
 {
     MakeVariablePart("A.MDB", "P-A", "Bore ---- Turning", 0);

@@ -72,6 +72,29 @@ TEST_F(CharacteristicSheet, SpecialInstructionsTakeEnterAnd108CharactersAndRefus
     EXPECT_EQ(m_Optional.m_InspectionInfo, "No Inspection Info has been defined.");
 }
 
+// The extended limits need no entry: a field shown or left empty is no
+// limit; one typed is a limit, 0 as well.
+TEST_F(CharacteristicSheet, AnExtendedLimitLeftEmptyIsNone)
+{
+    m_Optional = CNewCharOptional();
+    m_Optional.m_UCLx = 10.3;
+    Run([](CQDZPropertySheet& s) {
+        FillValid(s);
+        s.SetActivePage(kOptionalPage);
+        EXPECT_EQ(Edit(&s, Optional::kFirstLimitId)->text(), "10.3");
+        for (int i = 1; i < 4; ++i)
+            EXPECT_EQ(Edit(&s, Optional::kFirstLimitId + i)->text(), "") << i;
+        EXPECT_EQ(Edit(&s, Optional::kFirstScaleId)->text(), "0");
+        Type(&s, Optional::kFirstLimitId + 1, "0");
+        Type(&s, Optional::kFirstLimitId + 2, "  ");
+        return PressAndResult(s, kIdOk);
+    });
+    EXPECT_EQ(m_Optional.m_UCLx, 10.3);
+    EXPECT_EQ(m_Optional.m_LCLx, 0.0);
+    EXPECT_EQ(m_Optional.m_UCLr, std::nullopt);
+    EXPECT_EQ(m_Optional.m_LCLr, std::nullopt);
+}
+
 struct RefusalCase {
     int id;
     const char* text;
@@ -85,6 +108,7 @@ TEST_F(CharacteristicSheet, OptionalInfoRefusesNumbersOutOfRangeAndTextsThatAreN
         {Optional::kMaxSGsId, "-1", "Please enter an integer between 0 and 9999."},
         {Optional::kFirstLimitId + 1, "low", "Please enter a number."},
         {Optional::kAutoModId, "", "Please enter a number."},
+        {Optional::kFirstScaleId, "", "Please enter a number."},
     };
     for (const RefusalCase& c : cases) {
         testing_support::ScriptedPrompts prompts;
