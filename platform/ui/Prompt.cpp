@@ -153,10 +153,7 @@ int ShowWindowedBox(const PromptRecord& record)
     box.setDefaultButton(StandardButton(DefaultAnswer(record.flags)));
     box.setEscapeButton(box.button(StandardButton(set.answers.contains(IDCANCEL) ? IDCANCEL
                                                                                   : set.answers.back())));
-    {
-        const PauseScope modalLoop;
-        box.exec();
-    }
+    box.exec();
     for (int answer : set.answers)
         if (box.clickedButton() == box.button(StandardButton(answer)))
             return answer;
@@ -231,6 +228,7 @@ void AppendToLog(const PromptRecord& record)
 
 int Prompt(PromptRecord record, int (*showWindowed)(const PromptRecord&))
 {
+    const ModalLoop box;
     if (InstalledPromptHandler()) {
         record.answer = InstalledPromptHandler()(record);
     } else {

@@ -1,6 +1,7 @@
 #include "setup/selection/SelectionDates.h"
 
 #include "platform/db/DateTime.h"
+#include "platform/os/Clock.h"
 
 #include <chrono>
 #include <cstdio>
@@ -106,11 +107,6 @@ Week WeekOf(const Date& date, int weekday)
     return week;
 }
 
-int CenturyOf(int twoDigitYear)
-{
-    return twoDigitYear > 50 ? 1900 + twoDigitYear : 2000 + twoDigitYear;
-}
-
 std::string LiteralYear(int year, int digits)
 {
     const std::string whole = std::to_string(year);
@@ -126,7 +122,7 @@ std::string LiteralYear(int year, int digits)
 
 int WholeYear(int year, int digits)
 {
-    return digits <= 2 ? CenturyOf(year) : year;
+    return digits <= 2 ? platform::FullYear(year) : year;
 }
 
 TypedDate ReadTypedDate(std::string_view text, int dateStyle)
@@ -201,7 +197,7 @@ bool ReadYearSpan(std::string_view text, int* first, int* last, int* firstDigits
 int LastYearOf(std::string_view text)
 {
     const std::vector<Digits> runs = DigitRuns(text);
-    return runs.empty() ? CenturyOf(0) : WholeYear(runs.back().value, runs.back().count);
+    return runs.empty() ? platform::FullYear(0) : WholeYear(runs.back().value, runs.back().count);
 }
 
 } // namespace selection

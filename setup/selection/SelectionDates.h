@@ -31,10 +31,6 @@ struct Week {
 };
 Week WeekOf(const Date& date, int weekday);
 
-// The program's reading of a two-digit year: above 50 the 1900s, else the
-// 2000s.
-int CenturyOf(int twoDigitYear);
-
 // The year of a #m/d/y# literal as written with `digits` digits: with 3 or
 // more the whole year; else `year` modulo 100, two-digit when `digits` is 2
 // and plain otherwise, as long as the engine reads that back as `year`, and
