@@ -135,23 +135,30 @@ PauseScope::~PauseScope()
 
 bool InPause() { return ThePauses().depth > 0; }
 
-// Whatever the user typed before the box or dialog came is taken in first,
-// as a pause takes it, so that it waits behind the box instead of being
-// refused by the windows the box blocks.
+// What the user typed during the pause a box or dialog comes in is taken
+// in first, as the pause takes it, so that it waits behind the box instead
+// of being refused by the windows the box blocks.
+namespace {
+
+bool HoldsAtDepth(int depth)
+{
+    const Pauses& pauses = ThePauses();
+    const int modal = pauses.modalDepths.empty() ? 0 : pauses.modalDepths.back();
+    return depth > modal && pauses.userInput == 0;
+}
+
+} // namespace
+
 ModalLoop::ModalLoop()
 {
-    Clock::PumpEvents();
+    if (HoldsAtDepth(ThePauses().depth - 1))
+        Clock::PumpEvents();
     ThePauses().modalDepths.push_back(ThePauses().depth);
 }
 
 ModalLoop::~ModalLoop() { ThePauses().modalDepths.pop_back(); }
 
-bool PauseHoldsUserInput()
-{
-    const Pauses& pauses = ThePauses();
-    const int modal = pauses.modalDepths.empty() ? 0 : pauses.modalDepths.back();
-    return pauses.depth > modal && pauses.userInput == 0;
-}
+bool PauseHoldsUserInput() { return HoldsAtDepth(ThePauses().depth); }
 
 UserInputInPauses::UserInputInPauses() { ++ThePauses().userInput; }
 

@@ -114,7 +114,7 @@ std::string LiteralYear(int year, int digits)
         return whole;
     char text[16];
     std::snprintf(text, sizeof text, digits == 2 ? "%02d" : "%d", ((year % 100) + 100) % 100);
-    // The engine has its own century for two-digit years: keep the short
+    // A year far from the clock's reads back in another century: keep the short
     // form only where it lands in the year meant.
     const auto read = platform::db::ParseDateText("1/1/" + std::string(text), platform::db::DateOrder::MonthDayYear);
     return read && read->year == year ? std::string(text) : whole;

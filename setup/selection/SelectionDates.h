@@ -55,7 +55,8 @@ TypedDate ReadTypedDate(std::string_view text, int dateStyle);
 // the application's date order, that make a real date.
 bool IsWeekDate(std::string_view text, int dateStyle);
 
-// The year a typed year means: one or two digits by CenturyOf, more as typed.
+// The year a typed year means: one or two digits the year of their century
+// nearest the clock's, more as typed.
 int WholeYear(int year, int digits);
 
 // The first and the last year named in a "Year(s):" text such as "04",
