@@ -264,8 +264,7 @@ static void DeriveCharSettings(CQuorinDoc& d, const options::OptionText& options
     d.m_SelQuarter = d.m_SelMonth = d.m_SelWeekOf = d.m_SelYears = false;
     d.m_MonthIndex = 1;
     d.m_QuarterIndex = 1;
-    const int twoDigitYear = now.year % 100;
-    d.m_YearsText = QString::number(twoDigitYear > 50 ? 1900 + twoDigitYear : 2000 + twoDigitYear);
+    d.m_YearsText = QString::number(now.year);
     d.m_WeekText = "01-01-" + d.m_YearsText;
 
     double sum = 0.0;

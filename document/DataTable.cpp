@@ -86,7 +86,7 @@ bool IsNotEqualsText(const QString& where)
 
 QString FourDigitYear(const QString& twoDigits)
 {
-    return QString::number(docsupport::FourDigitYear(platform::ReadInteger(twoDigits.toStdString())));
+    return QString::number(platform::FullYear(platform::ReadInteger(twoDigits.toStdString())));
 }
 
 // A date formatted with a two-digit year gets the century.

@@ -15,11 +15,6 @@ options::OptionText Options(const AppState* app)
     return options::OptionText(app->m_SpecialOptions.toStdString());
 }
 
-int FourDigitYear(int twoDigitYear)
-{
-    return (twoDigitYear >= 80 && twoDigitYear <= 99 ? 1900 : 2000) + twoDigitYear;
-}
-
 bool HasOption(const AppState* app, const options::OptionKeyword& keyword)
 {
     return Options(app).Has(keyword);

@@ -70,10 +70,6 @@ QString StatusSql(const QString& sql);
 // position is a non-zero multiple of 80 + ">".
 QString DisplayStatement(const QString& sql);
 
-// The century of a two-digit year as the loaded dates get it: 80 to 99 are
-// 19yy, the others 20yy.
-int FourDigitYear(int twoDigitYear);
-
 // The integrity box of a subgroup size the characteristic cannot be read by.
 void ReportInvalidSgSize();
 

@@ -308,7 +308,7 @@ void CQuorinApp::ApplyCommandLine(const startup::CommandLine& line)
 
 void CQuorinApp::TakeDateOrder()
 {
-    m_DateStyle = startup::DateStyleOf(QLocale::system().dateFormat(QLocale::ShortFormat));
+    m_DateStyle = startup::DateStyleOf(QLocale::system());
     m_DateFormat = startup::DateFormatOf(m_DateStyle);
     DebugBox(QString::fromStdString(FormatText("Debug Quorin 19. DateStyle Info: \n\nRetCode=%d, Value=%d, Format=%s", 2,
                                                m_DateStyle, m_DateFormat.toStdString().c_str())));

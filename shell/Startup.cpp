@@ -58,6 +58,11 @@ int DateStyleOf(const QString& format)
     return 0;
 }
 
+int DateStyleOf(const QLocale& locale)
+{
+    return locale.language() == QLocale::C ? 0 : DateStyleOf(locale.dateFormat(QLocale::ShortFormat));
+}
+
 QString DateFormatOf(int dateStyle)
 {
     switch (dateStyle) {

@@ -2,6 +2,7 @@
 // Pieces of start-up that are plain functions of their input, so they can be
 // checked one by one.
 #include <QList>
+#include <QLocale>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,9 @@ CommandLine ParseCommandLine(const QString& line);
 // The date style of the locale's short date format: 0 month first, 1 day
 // first, 2 year first; and the matching strftime format.
 int DateStyleOf(const QString& localeShortDateFormat);
+// The date style of `locale`: month first without a locale of the user's
+// (unset, C, POSIX, C.UTF-8), whatever order Qt's own C locale writes.
+int DateStyleOf(const QLocale& locale);
 QString DateFormatOf(int dateStyle);
 
 // InitialPosition.txt read into a rectangle; false when it is to be ignored:

@@ -39,6 +39,6 @@ void CQuorinChart::StartPictureDrag()
 {
     auto* drag = new QDrag(this);
     drag->setMimeData(PictureDragData().release());
-    const platform::PauseScope dragLoop;
+    const platform::ModalLoop dragLoop;
     drag->exec(Qt::CopyAction);
 }

@@ -1,5 +1,6 @@
 #include "entry/subgroup/SubgroupCheck.h"
 
+#include "platform/os/Clock.h"
 #include "platform/text/NumberText.h"
 
 #include <QDate>
@@ -59,7 +60,7 @@ QString ReadDate(const QString& date, int dateStyle, DateParts* parts)
         return QString::asprintf("Illegal value (%d) for Year.", year);
     if (month < 1 || month > 12)
         return QString::asprintf("Illegal value (%d) for Month.", month);
-    const int fullYear = year < 100 ? TypedFullYear(year) : year;
+    const int fullYear = year < 100 ? platform::FullYear(year) : year;
     if (day < 1 || day > QDate(fullYear, month, 1).daysInMonth())
         return QString::asprintf("Illegal value (%d) for Day.", day);
     *parts = {fullYear, month, day};
@@ -160,11 +161,6 @@ QString AttributeProblem(const Scan& s)
 }
 
 } // namespace
-
-int TypedFullYear(int twoDigitYear)
-{
-    return twoDigitYear > 80 ? 1900 + twoDigitYear : 2000 + twoDigitYear;
-}
 
 QString CheckedDate(const QString& text, int dateStyle)
 {

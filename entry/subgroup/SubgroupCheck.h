@@ -31,10 +31,6 @@ struct SubgroupCheckResult {
 
 SubgroupCheckResult CheckSubgroup(const SubgroupCheckInput& input);
 
-// The century of a two-digit year typed into the form, whichever way the
-// subgroup is saved: 81 to 99 are 19yy, 0 to 80 are 20yy.
-int TypedFullYear(int twoDigitYear);
-
 // The date as the check reads it, written as the Part file takes it: the
 // numbers without leading zeros in the date order, the year with its
 // century ("25/10/2004" of "25-10-04" by day/month/year); empty for a text

@@ -3,6 +3,7 @@
 #include "entry/subgroup/SubgroupCheck.h"
 #include "entry/view/SgrpFormat.h"
 #include "platform/db/DateTime.h"
+#include "platform/os/Clock.h"
 #include "platform/text/NumberText.h"
 
 namespace entryfield {
@@ -16,7 +17,7 @@ bool IsDigit(QChar c)
 // A year of at most two digits in four.
 QString FourDigitYear(const QString& digits)
 {
-    return QString::number(entry::TypedFullYear(platform::ReadInteger(digits.toStdString())));
+    return QString::number(platform::FullYear(platform::ReadInteger(digits.toStdString())));
 }
 
 } // namespace
@@ -59,10 +60,10 @@ CharVerdict FilterChar(FieldKind kind, const QString& text, QChar c)
 QString DroppedCharNotice(const QString& character, const QString& text)
 {
     const QChar c = character.isEmpty() ? QChar() : character.front();
+    if ((c == u'.' || c == u',') && text.contains(u'.'))
+        return QStringLiteral("'%1' was left out: the value has its decimal point").arg(c);
     if (c == u',')
         return QStringLiteral("',' is not a decimal point: use '.'");
-    if (c == u'.' && text.contains(u'.'))
-        return QStringLiteral("'.' was left out: the value has its decimal point");
     if ((c == u'+' || c == u'-') && (text.contains(u'+') || text.contains(u'-')))
         return QStringLiteral("'%1' was left out: the value has its sign").arg(character);
     return QStringLiteral("'%1' was left out: a value takes digits, '+', '-' and '.'").arg(character);

@@ -42,6 +42,18 @@ std::optional<QString> AskPeriod()
 
 } // namespace
 
+// The day or month of the shown subgroup in the user's date order.
+QString CSgrpView::PeriodText(const QString& word) const
+{
+    const QString d = QString::number(m_ShownDay), m = QString::number(m_ShownMonth), y = QString::number(m_ShownYear);
+    const int style = DateStyle();
+    if (word == "DAY")
+        return style == 1 ? d + '/' + m + '/' + y : style == 2 ? y + '/' + m + '/' + d : m + '/' + d + '/' + y;
+    if (word == "MONTH")
+        return style == 2 ? y + '/' + m : m + '/' + y;
+    return y;
+}
+
 bool CSgrpView::HasShownSubgroup() const
 {
     return !m_ShownDate.isEmpty();
@@ -60,9 +72,7 @@ void CSgrpView::DeleteSubgroup()
         if (!word)
             return;
         if (!word->isEmpty()) {
-            const QString period = *word == "DAY"     ? QString("%1/%2/%3").arg(m_ShownMonth).arg(m_ShownDay).arg(m_ShownYear)
-                                   : *word == "MONTH" ? QString("%1/%2").arg(m_ShownMonth).arg(m_ShownYear)
-                                                      : QString::number(m_ShownYear);
+            const QString period = PeriodText(*word);
             if (platform::MessageBox(
                     QString("Are you sure you wish to delete all of the \nSubgroups from this %1 (%2) ?").arg(*word, period),
                     kConfirmCaption, platform::MB_YESNO | platform::MB_DEFBUTTON2 | platform::MB_ICONQUESTION) !=

@@ -11,6 +11,8 @@
 #include "platform/os/Clock.h"
 #include "platform/sound/Sound.h"
 #include "platform/ui/FrameServices.h"
+#include "platform/ui/AppWindow.h"
+#include "platform/ui/HeldInput.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -100,9 +102,19 @@ bool CSgrpView::CheckTypedSample(int i)
     case UnreasonableAnswer::NoPopup:
     case UnreasonableAnswer::Ignore:
         DrawLimitMarker(i, QString(), &state);
+        DropTypedAhead();
         return true;
     }
     return true;
+}
+
+// The user is sent back to enter the field again: what was typed after the
+// refused value belongs to no field, and is told rather than lost unseen.
+void CSgrpView::DropTypedAhead()
+{
+    platform::HeldInput* held = platform::HeldInput::Instance();
+    if (const int keys = held ? held->Drop() : 0; keys > 0)
+        platform::SetStatusText(platform::UnusedKeysNotice(keys));
 }
 
 bool CSgrpView::TakeUncheckedSamples()

@@ -165,6 +165,7 @@ public:
     void DeleteSubgroup();
     // A stored subgroup has been shown, so there is one to delete.
     bool HasShownSubgroup() const;
+    QString PeriodText(const QString& word) const;
 
     // --- The field edits at work (SgrpFieldWork.cpp) ---
     // Moves the focus from `from` to the next (or previous) control of the
@@ -173,6 +174,7 @@ public:
     // Leaving sample field `index`: its value checked, formatted and shown;
     // false when the field's leaving steps end here.
     bool CheckTypedSample(int index);
+    void DropTypedAhead();
     // Before a save: every typed sample the formula applies to and that was
     // not taken in yet goes through its check; false when one was refused
     // or is still being checked.

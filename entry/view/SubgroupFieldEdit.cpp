@@ -257,11 +257,16 @@ void CSubgroupFieldEdit::OnChar(QChar c, QKeyEvent* event)
     const QTextCursor cursor = textCursor();
     const QString kept = QString(before).remove(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart());
     const FieldKind kind = entryfield::KindOf(type, name);
-    const CharVerdict verdict = entryfield::FilterChar(kind, kept, c);
+    // A comma, as a keypad's decimal key types it under many layouts, is
+    // the decimal point: the value's own, or refused where it has one.
+    const bool decimalComma = kind == FieldKind::Number && c == u',';
+    const CharVerdict verdict = entryfield::FilterChar(kind, kept, decimalComma ? QChar(u'.') : c);
     if (verdict != CharVerdict::Insert && kind == FieldKind::Number)
         platform::SetStatusText(entryfield::DroppedCharNotice(event->text(), kept));
     if (verdict == CharVerdict::End)
         return;
+    if (verdict == CharVerdict::Insert && decimalComma)
+        return insertPlainText(QStringLiteral("."));
     if (verdict == CharVerdict::Insert)
         QPlainTextEdit::keyPressEvent(event);
     if (verdict == CharVerdict::Insert && c == u'+' && form->SpecialOptions().Has(kw::kPlusDitto) &&

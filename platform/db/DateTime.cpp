@@ -1,5 +1,7 @@
 #include "platform/db/DateTime.h"
 
+#include "platform/os/Clock.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -57,11 +59,9 @@ void SkipBlanks(std::string_view s, std::size_t& i)
 }
 
 // The engine's reading of a year of 1, 2, 3 or 4 digits.
-int FullYear(int value, int digits)
+int EngineYear(int value, int digits)
 {
-    if (digits == 1) return 2000 + value;
-    if (digits == 2) return value < 30 ? 2000 + value : 1900 + value;
-    return value;
+    return digits <= 2 ? platform::FullYear(value) : value;
 }
 
 bool ValidDate(int y, int m, int d)
@@ -96,11 +96,11 @@ bool ParseDatePart(std::string_view s, std::size_t& i, DateOrder order, int year
     } else if (parts != 3) {
         return false;
     } else if (len[0] >= 3 || order == DateOrder::YearMonthDay) {
-        y = FullYear(v[0], len[0]);
+        y = EngineYear(v[0], len[0]);
         m = v[1];
         d = v[2];
     } else {
-        y = FullYear(v[2], len[2]);
+        y = EngineYear(v[2], len[2]);
         m = order == DateOrder::MonthDayYear ? v[0] : v[1];
         d = order == DateOrder::MonthDayYear ? v[1] : v[0];
     }

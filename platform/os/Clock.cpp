@@ -23,6 +23,7 @@ struct Pauses {
     int depth = 0;
     int userInput = 0;
     bool posted = false;
+    std::vector<int> modalDepths;
     std::vector<std::function<void()>> waiting;
 };
 
@@ -134,6 +135,31 @@ PauseScope::~PauseScope()
 
 bool InPause() { return ThePauses().depth > 0; }
 
+// What the user typed during the pause a box or dialog comes in is taken
+// in first, as the pause takes it, so that it waits behind the box instead
+// of being refused by the windows the box blocks.
+namespace {
+
+bool HoldsAtDepth(int depth)
+{
+    const Pauses& pauses = ThePauses();
+    const int modal = pauses.modalDepths.empty() ? 0 : pauses.modalDepths.back();
+    return depth > modal && pauses.userInput == 0;
+}
+
+} // namespace
+
+ModalLoop::ModalLoop()
+{
+    if (HoldsAtDepth(ThePauses().depth - 1))
+        Clock::PumpEvents();
+    ThePauses().modalDepths.push_back(ThePauses().depth);
+}
+
+ModalLoop::~ModalLoop() { ThePauses().modalDepths.pop_back(); }
+
+bool PauseHoldsUserInput() { return HoldsAtDepth(ThePauses().depth); }
+
 UserInputInPauses::UserInputInPauses() { ++ThePauses().userInput; }
 
 UserInputInPauses::~UserInputInPauses() { --ThePauses().userInput; }
@@ -157,6 +183,18 @@ void PumpMessages(int milliseconds, bool dispatch)
     if (milliseconds > 0)
         Clock::Instance().Sleep(milliseconds);
 }
+
+int FullYear(int shortYear, int clockYear)
+{
+    const int year = clockYear - clockYear % 100 + shortYear % 100;
+    if (year > clockYear + 49)
+        return year - 100;
+    if (year < clockYear - 50)
+        return year + 100;
+    return year;
+}
+
+int FullYear(int shortYear) { return FullYear(shortYear, Clock::Instance().Now().year); }
 
 ManualClock::ManualClock(LocalTime start) { Set(start); }
 

@@ -53,6 +53,20 @@ public:
 // True while a pause is under way.
 bool InPause();
 
+// A modal loop (a box, a dialog, a drag) is a pause whose own window takes
+// the user's input; a pause begun inside it holds that input again.
+class ModalLoop : public PauseScope {
+public:
+    ModalLoop();
+    ~ModalLoop();
+    ModalLoop(const ModalLoop&) = delete;
+    ModalLoop& operator=(const ModalLoop&) = delete;
+};
+
+// True while the innermost pause is not a modal loop and does not take the
+// user's input: keys and clicks for the windows wait.
+bool PauseHoldsUserInput();
+
 // The user's keys and clicks wait while a pause runs, and reach the window
 // the program's own flow gives them to once it has returned: a key typed
 // during the save of a subgroup goes to the next subgroup's first field.
@@ -77,6 +91,13 @@ void AfterPauses(std::function<void()> action);
 // Dispatches the queued events when `dispatch` is set, then waits
 // `milliseconds` on the clock in use when that is above 0.
 void PumpMessages(int milliseconds, bool dispatch);
+
+// The year a year of one or two digits stands for: the year of that
+// century nearest `clockYear`, from 50 years before it to 49 after, so the
+// reading moves on with the clock and never runs out.
+int FullYear(int shortYear, int clockYear);
+// The same, nearest the year of the clock in use.
+int FullYear(int shortYear);
 
 // A clock for tests: time stands still until set or advanced, and Sleep
 // advances it at once after processing the queued events (Pause without).

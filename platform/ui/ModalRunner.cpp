@@ -43,10 +43,9 @@ int RunModal(QDialog& dialog)
         dialog.setParent(owner, dialog.windowFlags() | Qt::Dialog);
     CenterInParent(&dialog);
     OfferHelpKeys(dialog);
-    if (!InstalledModalHandler()) {
-        const PauseScope modalLoop;
+    const ModalLoop modalLoop;
+    if (!InstalledModalHandler())
         return dialog.exec();
-    }
     // The dialog is shown modal (not exec'd) so that its show-time set-up
     // runs, and the windows behind it are blocked, as for the user before
     // the handler looks at it.

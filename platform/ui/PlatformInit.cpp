@@ -1,11 +1,11 @@
 #include "platform/ui/PlatformInit.h"
 
 #include "platform/os/Clock.h"
+#include "platform/ui/HeldInput.h"
 #include "platform/ui/MnemonicClick.h"
 #include "platform/ui/PlainTexts.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFont>
 #include <QFontDatabase>
 #include <clocale>
@@ -21,14 +21,11 @@ void InitPlatform(QApplication& app)
     std::signal(SIGXFSZ, SIG_IGN);
     QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
     QFont::insertSubstitution("MS Shell Dlg", "Liberation Sans");
-    // Keys and clicks stay in the window system's queue, in their order,
-    // until the pause has returned; timers, paints, posted calls and the
-    // gages' input go on.
-    Clock::SetEventPump([] {
-        QCoreApplication::processEvents(PausesTakeUserInput() ? QEventLoop::AllEvents
-                                                              : QEventLoop::ExcludeUserInputEvents);
-    });
+    // Timers, paints, posted calls and the gages' input go on in a pause;
+    // the keys and clicks wait in their order until it has returned.
+    Clock::SetEventPump([] { QCoreApplication::processEvents(); });
     app.installEventFilter(new MnemonicClick(&app));
+    app.installEventFilter(new HeldInput(&app));
     KeepLabelsPlain(app);
     Clock::SetEventPoster([](std::function<void()> call) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);

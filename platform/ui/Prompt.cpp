@@ -170,10 +170,7 @@ int ShowWindowedBox(const PromptRecord& record)
     box.setDefaultButton(StandardButton(DefaultAnswer(record.flags)));
     box.setEscapeButton(box.button(StandardButton(set.answers.contains(IDCANCEL) ? IDCANCEL
                                                                                   : set.answers.back())));
-    {
-        const PauseScope modalLoop;
-        box.exec();
-    }
+    box.exec();
     for (int answer : set.answers)
         if (box.clickedButton() == box.button(StandardButton(answer)))
             return answer;
@@ -256,6 +253,7 @@ bool& Ending()
 
 int Prompt(PromptRecord record, int (*showWindowed)(const PromptRecord&))
 {
+    const ModalLoop box;
     if (Ending()) {
         record.answer = DefaultAnswer(record.flags);
     } else if (InstalledPromptHandler()) {

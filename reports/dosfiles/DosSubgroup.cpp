@@ -1,6 +1,7 @@
 #include "reports/dosfiles/DosSubgroup.h"
 
 #include "document/options/OptionText.h"
+#include "platform/os/Clock.h"
 #include "platform/text/NumberText.h"
 #include "reports/dosfiles/DosText.h"
 
@@ -123,10 +124,8 @@ void DosSubgroupReader::ReadDate(const DosRecord& record, DosSubgroupRow& row)
         row.month = 1;
     if (row.day < 1 || row.day > 31)
         row.day = 1;
-    if (row.year >= 50 && row.year <= 99)
-        row.year += 1900;
-    else if (row.year >= 0 && row.year <= 49)
-        row.year += 2000;
+    if (row.year >= 0 && row.year <= 99)
+        row.year = platform::FullYear(row.year);
     // A day its month does not have (2/30) would be refused as no date.
     if (row.day > DaysIn(row.month, row.year)) {
         row.day = DaysIn(row.month, row.year);

@@ -1,6 +1,7 @@
 #include "setup/selection/SelectionDates.h"
 
 #include "platform/db/DateTime.h"
+#include "platform/os/Clock.h"
 
 #include <chrono>
 #include <cstdio>
@@ -106,11 +107,6 @@ Week WeekOf(const Date& date, int weekday)
     return week;
 }
 
-int CenturyOf(int twoDigitYear)
-{
-    return twoDigitYear > 50 ? 1900 + twoDigitYear : 2000 + twoDigitYear;
-}
-
 std::string LiteralYear(int year, int digits)
 {
     const std::string whole = std::to_string(year);
@@ -118,7 +114,7 @@ std::string LiteralYear(int year, int digits)
         return whole;
     char text[16];
     std::snprintf(text, sizeof text, digits == 2 ? "%02d" : "%d", ((year % 100) + 100) % 100);
-    // The engine has its own century for two-digit years: keep the short
+    // A year far from the clock's reads back in another century: keep the short
     // form only where it lands in the year meant.
     const auto read = platform::db::ParseDateText("1/1/" + std::string(text), platform::db::DateOrder::MonthDayYear);
     return read && read->year == year ? std::string(text) : whole;
@@ -126,7 +122,7 @@ std::string LiteralYear(int year, int digits)
 
 int WholeYear(int year, int digits)
 {
-    return digits <= 2 ? CenturyOf(year) : year;
+    return digits <= 2 ? platform::FullYear(year) : year;
 }
 
 TypedDate ReadTypedDate(std::string_view text, int dateStyle)
@@ -201,7 +197,7 @@ bool ReadYearSpan(std::string_view text, int* first, int* last, int* firstDigits
 int LastYearOf(std::string_view text)
 {
     const std::vector<Digits> runs = DigitRuns(text);
-    return runs.empty() ? CenturyOf(0) : WholeYear(runs.back().value, runs.back().count);
+    return runs.empty() ? platform::FullYear(0) : WholeYear(runs.back().value, runs.back().count);
 }
 
 } // namespace selection

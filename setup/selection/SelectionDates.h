@@ -31,10 +31,6 @@ struct Week {
 };
 Week WeekOf(const Date& date, int weekday);
 
-// The program's reading of a two-digit year: above 50 the 1900s, else the
-// 2000s.
-int CenturyOf(int twoDigitYear);
-
 // The year of a #m/d/y# literal as written with `digits` digits: with 3 or
 // more the whole year; else `year` modulo 100, two-digit when `digits` is 2
 // and plain otherwise, as long as the engine reads that back as `year`, and
@@ -59,7 +55,8 @@ TypedDate ReadTypedDate(std::string_view text, int dateStyle);
 // the application's date order, that make a real date.
 bool IsWeekDate(std::string_view text, int dateStyle);
 
-// The year a typed year means: one or two digits by CenturyOf, more as typed.
+// The year a typed year means: one or two digits the year of their century
+// nearest the clock's, more as typed.
 int WholeYear(int year, int digits);
 
 // The first and the last year named in a "Year(s):" text such as "04",

@@ -61,16 +61,26 @@ int TitleYear(int year)
     return year >= 1900 ? year - 1900 : year;
 }
 
+// A date of the week title in the user's date order.
+QString TitleDate(const Date& d, int dateStyle)
+{
+    const int y = TitleYear(d.year);
+    if (dateStyle == 1)
+        return QString::asprintf("%02d-%02d-%02d", d.day, d.month, y);
+    if (dateStyle == 2)
+        return QString::asprintf("%02d-%02d-%02d", y, d.month, d.day);
+    return QString::asprintf("%02d-%02d-%02d", d.month, d.day, y);
+}
+
 // The Sunday-to-Saturday week around `date`; the years of its dates are
 // written with `yearDigits` digits.
-Clause WeekClause(const Date& date, int weekday, int yearDigits)
+Clause WeekClause(const Date& date, int weekday, int yearDigits, int dateStyle)
 {
     const Week week = WeekOf(date, weekday);
     const Date& s = week.start;
     const Date& e = week.end;
     return {" WHERE ( [Date] >= " + PlainLiteral(s, yearDigits) + " AND [Date] <= " + PlainLiteral(e, yearDigits) + " )",
-            QString::asprintf("week %02d-%02d-%02d through %02d-%02d-%02d", s.month, s.day, TitleYear(s.year),
-                              e.month, e.day, TitleYear(e.year))};
+            "week " + TitleDate(s, dateStyle) + " through " + TitleDate(e, dateStyle)};
 }
 
 // The typed week date; its weekday is taken from a real date near it when
@@ -83,7 +93,7 @@ Clause WeekOfClause(const QString& typed, int dateStyle)
                           date.month >= 1 && date.month <= 12 ? date.month : 1,
                           date.day >= 1 && date.day <= 31 ? date.day : 1};
     // A year typed with up to two digits stays short, all numbers plain.
-    return WeekClause(date, Weekday(forWeekday), t.yearDigits >= 3 ? t.yearDigits : 0);
+    return WeekClause(date, Weekday(forWeekday), t.yearDigits >= 3 ? t.yearDigits : 0, dateStyle);
 }
 
 Clause YearsClause(const QString& typed)
@@ -134,7 +144,7 @@ SubgroupSelect BuildSubgroupSelect(CQuorinDoc& doc)
              return Clause{" WHERE ( [Date] >= #01/01/" + y + "# AND [Date] <= #12/31/" + y + "# )", "This Year"};
          }},
         {doc.m_SelThisMonth, [&] { return Clause{MonthRange(today.month, today.month, year, false), "This Month"}; }},
-        {doc.m_SelThisWeek, [&] { return WeekClause(today, Weekday(today), 4); }},
+        {doc.m_SelThisWeek, [&] { return WeekClause(today, Weekday(today), 4, dateStyle); }},
         {doc.m_SelWeekOf, [&] { return WeekOfClause(doc.m_WeekText, dateStyle); }},
         {doc.m_SelThisQuarter, [&] { return Clause{QuarterRange((today.month + 2) / 3, year), "This Quarter"}; }},
         {doc.m_SelQuarter,

@@ -84,3 +84,21 @@ TEST(AfterPauses, EveryWaitThatHandlesEventsIsAPause)
     EXPECT_EQ(inPause, std::vector<bool>(4, true));
     EXPECT_FALSE(platform::InPause());
 }
+
+// A year of one or two digits is the year of its century nearest the
+// clock's, from 50 years before it to 49 after, in every century.
+TEST(FullYear, IsTheNearestYearOfItsCentury)
+{
+    const struct {
+        int clockYear, shortYear, full;
+    } cases[] = {
+        {2026, 26, 2026}, {2026, 80, 1980}, {2026, 75, 2075}, {2026, 76, 1976}, {2026, 0, 2000},
+        {2026, 99, 1999}, {2026, 5, 2005},  {2051, 0, 2100},  {2051, 1, 2001}, {2051, 99, 2099},
+        {2100, 49, 2149}, {2100, 50, 2050}, {2004, 80, 1980}, {2004, 53, 2053}, {2004, 54, 1954},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::FullYear(c.shortYear, c.clockYear), c.full) << c.clockYear << " " << c.shortYear;
+    const platform::ScopedManualClock clock({2026, 12, 14, 9, 0, 0, 0});
+    EXPECT_EQ(platform::FullYear(80), 1980);
+    EXPECT_EQ(platform::FullYear(30), 2030);
+}

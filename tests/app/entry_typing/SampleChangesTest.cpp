@@ -161,8 +161,9 @@ TEST_F(SampleChangesTest, APasteIntoAStoredSampleIsChecked)
     }
 }
 
-// A character a sample field leaves out is told in the status bar; the
-// comma of a decimal comma says what to type instead.
+// A character a sample field leaves out is told in the status bar; a
+// typed comma is the decimal point where the value has none yet, a pasted
+// one says what to type instead.
 TEST_F(SampleChangesTest, ACharacterLeftOutIsToldInTheStatusBar)
 {
     const struct {
@@ -171,7 +172,9 @@ TEST_F(SampleChangesTest, ACharacterLeftOutIsToldInTheStatusBar)
         const char* shown;
         const char* status;
     } cases[] = {
-        {"25,016", false, "25016", "',' is not a decimal point: use '.'"},
+        {"25,016", false, "25.016", ""},
+        {"10,5,", false, "10.5", "',' was left out: the value has its decimal point"},
+        {"10.5,", false, "10.5", "',' was left out: the value has its decimal point"},
         {"25,016", true, "25016", "',' is not a decimal point: use '.'"},
         {"1.2.3", false, "1.23", "'.' was left out: the value has its decimal point"},
         {"-5-", false, "-5", "'-' was left out: the value has its sign"},

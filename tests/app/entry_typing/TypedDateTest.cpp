@@ -1,6 +1,7 @@
 // A date typed with a two-digit year is stored with the century the form
-// gives it when the Date field is left (80 is 2080, 81 is 1981), whichever
-// way the subgroup is saved: after leaving the field, or straight from it.
+// gives it when the Date field is left (in 2026: 80 is 1980, 75 is 2075),
+// whichever way the subgroup is saved: after leaving the field, or
+// straight from it.
 #include "tests/app/entry_typing/PartFileForm.h"
 #include "tests/support/WindowSystemKeys.h"
 
@@ -84,7 +85,9 @@ TEST_F(TypedDateTest, ATwoDigitYearIsStoredWithTheFormsCenturyOnEveryWayOfSaving
     const struct {
         const char* typed;
         const char* stored;
-    } dates[] = {{"10/5/80", "05/10/2080"}, {"10/5/81", "05/10/1981"}, {"1/2/00", "02/01/2000"}};
+    } dates[] = {{"10/5/80", "05/10/1980"}, {"10/5/26", "05/10/2026"}, {"10/5/75", "05/10/2075"},
+                 {"10/5/76", "05/10/1976"}, {"1/2/00", "02/01/2000"}};
+    m_Clock.Set({2026, 12, 14, 9, 0, 0, 0});
     for (const auto& way : ways) {
         for (const auto& d : dates) {
             CSgrpView* view = OpenForm();

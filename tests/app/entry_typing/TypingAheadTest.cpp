@@ -6,9 +6,12 @@
 #include "tests/support/PumpUntil.h"
 #include "tests/support/QueuedKeys.h"
 
+#include <QMessageBox>
+
 namespace typing_ahead_test {
 
 using namespace entrytest;
+using testing_support::QueueKey;
 using testing_support::QueueTyping;
 
 const QString kKey = "BORE ---- LATHE 3";
@@ -98,6 +101,120 @@ TEST_F(TypingAheadTest, AReadingTypedAfterTheDittoGoesToTheNextSample)
     Settle();
     EXPECT_EQ(NewRows(), QStringList{"10.011 10.011 10.013 B R. Patel N"});
     EXPECT_EQ(m_Prompts.Texts(), QStringList());
+}
+
+// Boxes as the user meets them: a modal window stands over the form while
+// the event loop runs, as a real box's does, before the scripted answer.
+class BoxesOverTheForm {
+public:
+    explicit BoxesOverTheForm(testing_support::ScriptedPrompts& prompts)
+    {
+        platform::SetPromptHandler([&prompts](const platform::PromptRecord& record) {
+            QWidget* active = QApplication::activeWindow();
+            QMessageBox box(QMessageBox::Question, record.caption, record.text, QMessageBox::NoButton, active);
+            box.setWindowModality(Qt::ApplicationModal);
+            box.show();
+            QApplication::setActiveWindow(&box);
+            QCoreApplication::processEvents();
+            box.hide();
+            QApplication::setActiveWindow(active);
+            return prompts.Take(record);
+        });
+    }
+    ~BoxesOverTheForm()
+    {
+        platform::SetPromptHandler(nullptr);
+    }
+};
+
+class TypedAheadOverBoxTest : public TypingAheadTest {
+protected:
+    TypedAheadOverBoxTest()
+    {
+        partfiles::RunSql(Path(), {"UPDATE [_QDZ2_Char Descriptions] SET [Math Formula] = 'MIN=9 MAX=11 POPUP=WARN', "
+                                   "[ApplyToKeyboard] = -1"});
+        m_App.m_SpecialOptions = "SGENTER=TAB";
+    }
+};
+
+// 50 is unreasonable and asks; what was typed after it waits behind the
+// box. Used anyway, the readings go on into the next samples and the
+// subgroup is stored; refused, they are not used and the status bar says so.
+TEST_F(TypedAheadOverBoxTest, ReadingsTypedAheadWaitBehindTheUnreasonableBox)
+{
+    const struct {
+        int answer;
+        QStringList stored;
+        QString sample1, sample2, status;
+    } cases[] = {
+        {platform::IDYES, {"50 10.001 10.002 B R. Patel N"}, "", "", ""},
+        {platform::IDNO, {}, "", "", "14 keys typed ahead were not used."},
+    };
+    for (const auto& c : cases) {
+        partfiles::RunSql(Path(), {"DELETE FROM [" + StoredTableName(kKey) + "] WHERE [Date] > #10/24/2004#"});
+        CSgrpView* view = OpenForm();
+        ASSERT_NE(view, nullptr);
+        platform::SetStatusText(QString());
+        m_Prompts.Clear();
+        m_Prompts.Answer(c.answer);
+        const BoxesOverTheForm boxes(m_Prompts);
+        QueueTyping(m_Frame.windowHandle(), "50\r10.001\r10.002\r");
+        testing_support::PumpUntil([&] { return !NewRows().isEmpty(); }, 2000);
+        Settle();
+        EXPECT_EQ(NewRows(), c.stored) << c.answer;
+        ASSERT_EQ(m_Prompts.Shown().size(), 1) << c.answer;
+        EXPECT_TRUE(m_Prompts.Shown()[0].text.endsWith("Do you want to USE this Sample Value anyway?"));
+        EXPECT_EQ(view->FieldEdit(2)->GetWindowText(), c.sample1) << c.answer;
+        EXPECT_EQ(view->FieldEdit(3)->GetWindowText(), c.sample2) << c.answer;
+        EXPECT_EQ(QApplication::focusWidget(), view->FieldEdit(2)) << c.answer;
+        EXPECT_EQ(m_Frame.MessageText(), c.status) << c.answer;
+    }
+}
+
+// Save pressed with the mouse while the sample left asks: its release
+// falls in the check's pause. The press is no click: nothing is stored,
+// and Save is drawn up again.
+TEST_F(TypedAheadOverBoxTest, APressWhoseReleaseFellInAPauseIsNoClick)
+{
+    m_Frame.resize(1400, 1000);
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    view->FieldEdit(3)->SetWindowText("10.002");
+    view->FieldEdit(4)->SetWindowText("10.003");
+    TypeKeys("50");
+    m_Prompts.Answer(platform::IDYES);
+    QAbstractButton* save = view->Button(1006);
+    ASSERT_TRUE(m_Frame.rect().contains(save->mapTo(&m_Frame, save->rect().center())));
+    testing_support::QueueClick(save);
+    testing_support::PumpUntil([&] { return !m_Prompts.Shown().isEmpty(); }, 2000);
+    Settle();
+    EXPECT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_FALSE(save->isDown());
+    EXPECT_EQ(NewRows(), QStringList());
+    EXPECT_EQ(view->FieldEdit(2)->GetWindowText(), "50.000");
+}
+
+// The keypad's decimal key of a German keyboard types ','; a ',' typed
+// where the reading has its point already is refused.
+TEST_F(TypingAheadTest, TheKeypadsDecimalCommaIsTheDecimalPoint)
+{
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    QWindow* window = m_Frame.windowHandle();
+    QueueTyping(window, "10");
+    QueueKey(window, Qt::Key_Comma, Qt::KeypadModifier, ",");
+    QueueTyping(window, "25\t10,5\t10.7");
+    QueueKey(window, Qt::Key_Comma, Qt::KeypadModifier, ",");
+    QueueKey(window, Qt::Key_Comma, {}, ",");
+    testing_support::PumpUntil([&] { return view->FieldEdit(4)->GetWindowText() == "10.7"; }, 2000);
+    Settle();
+    EXPECT_EQ(view->FieldEdit(4)->GetWindowText(), "10.7");
+    EXPECT_EQ(m_Frame.MessageText(), "',' was left out: the value has its decimal point");
+    QueueTyping(window, "5\t");
+    QueueKey(window, Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(testing_support::PumpUntil([&] { return !NewRows().isEmpty(); }, 2000));
+    Settle();
+    EXPECT_EQ(NewRows(), QStringList{"10.25 10.5 10.75 B R. Patel N"});
 }
 
 } // namespace typing_ahead_test

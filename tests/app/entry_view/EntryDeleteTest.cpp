@@ -265,7 +265,7 @@ TEST_F(EntryDeleteTest, TheMenuCommandInANewSubgroupDeletesTheOneLastShownUnderD
     m_Frame.Commands().Trigger(32810);
     Settle();
     ASSERT_EQ(m_Prompts.Texts().size(), 2);
-    EXPECT_EQ(m_Prompts.Texts()[1], "Are you sure you wish to delete all of the \nSubgroups from this DAY (3/15/2004) ?");
+    EXPECT_EQ(m_Prompts.Texts()[1], "Are you sure you wish to delete all of the \nSubgroups from this DAY (15/3/2004) ?");
     EXPECT_EQ(Rows(), kStored.mid(2));
     EXPECT_EQ(Mode(view), "edit");
 }

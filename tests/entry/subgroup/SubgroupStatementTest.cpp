@@ -1,5 +1,6 @@
 // The statements that store a subgroup, exactly as the Part file gets them.
 #include "entry/subgroup/SubgroupStatement.h"
+#include "platform/os/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,8 @@ TEST(SubgroupStatement, TheInsertAndTheUpdateOfASubgroup)
 
 TEST(SubgroupStatement, ValuesOfEveryKind)
 {
+    // A two-digit year is the year of its century nearest the clock's.
+    const platform::ScopedManualClock clock({2026, 12, 14, 9, 0, 0, 0});
     struct Case {
         QString date, time, sample, op;
         QString values;
@@ -47,7 +50,8 @@ TEST(SubgroupStatement, ValuesOfEveryKind)
         {"10/25/2004", "1:05 pm", "+0012.5", "O'Neil|B", "('10/25/2004', '13:05:00', 12.5, 'O''Neil/B')"},
         {"10/25/04", "12:15 AM", "", "", "('10/25/2004', '00:15:00', Null, Null)"},
         {"10/25/85", "12:30 PM", "-0.250", "Bo", "('10/25/1985', '12:30:00', -0.25, 'Bo')"},
-        {"10/5/80", "8:00", "1", "Bo", "('10/5/2080', '08:00:00', 1, 'Bo')"},
+        {"10/5/80", "8:00", "1", "Bo", "('10/5/1980', '08:00:00', 1, 'Bo')"},
+        {"10/5/75", "8:00", "1", "Bo", "('10/5/2075', '08:00:00', 1, 'Bo')"},
         {"10/5/81", "8:00", "1", "Bo", "('10/5/1981', '08:00:00', 1, 'Bo')"},
         {"1/", "07.45.10", "3", "Bo", "(Null, '07:45:10', 3, 'Bo')"},
         {"10/25/2004", "", "3", "Bo", "('10/25/2004', '00:00:00', 3, 'Bo')"},

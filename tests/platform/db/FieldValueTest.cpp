@@ -2,6 +2,7 @@
 
 #include "platform/db/DateTime.h"
 #include "platform/db/FieldValue.h"
+#include "platform/os/Clock.h"
 #include "tests/platform/CommaLocale.h"
 
 #include <cmath>
@@ -105,6 +106,8 @@ struct ParseCase {
 
 TEST(DateTimeTest, DateTextsAreReadInTheGivenOrder)
 {
+    // Two-digit years are those of their century nearest the clock's year.
+    const platform::ScopedManualClock clock({2026, 12, 14, 9, 0, 0, 0});
     const ParseCase cases[] = {
         {"10/25/2004", DateOrder::MonthDayYear, "2004-10-25 00:00:00"},
         {"25/10/2004", DateOrder::DayMonthYear, "2004-10-25 00:00:00"},
@@ -116,7 +119,9 @@ TEST(DateTimeTest, DateTextsAreReadInTheGivenOrder)
         {"3/9/4", DateOrder::MonthDayYear, "2004-03-09 00:00:00"},
         {"03/10/04", DateOrder::MonthDayYear, "2004-03-10 00:00:00"},
         {"12/01/29", DateOrder::MonthDayYear, "2029-12-01 00:00:00"},
-        {"12/01/30", DateOrder::MonthDayYear, "1930-12-01 00:00:00"},
+        {"12/01/30", DateOrder::MonthDayYear, "2030-12-01 00:00:00"},
+        {"12/01/75", DateOrder::MonthDayYear, "2075-12-01 00:00:00"},
+        {"12/01/76", DateOrder::MonthDayYear, "1976-12-01 00:00:00"},
         {"12/01/85", DateOrder::MonthDayYear, "1985-12-01 00:00:00"},
         {"10-25-2004", DateOrder::MonthDayYear, "2004-10-25 00:00:00"},
         {"2004-10-25", DateOrder::DayMonthYear, "2004-10-25 00:00:00"},

@@ -4,6 +4,7 @@
 #include "reports/dosfiles/DosSubgroup.h"
 
 #include "DosFixtures.h"
+#include "platform/os/Clock.h"
 
 #include <cmath>
 
@@ -37,6 +38,8 @@ Texts At(const std::string& date, const std::string& time) { return {{0, date}, 
 
 TEST(DosSubgroupTest, Dates)
 {
+    // A two-digit year is the year of its century nearest the clock's.
+    const platform::ScopedManualClock clock({2026, 12, 14, 9, 0, 0, 0});
     const struct {
         Texts record;
         const char* row;
@@ -44,7 +47,9 @@ TEST(DosSubgroupTest, Dates)
         {At("3/7", "9:05"), "03/07/1993 09:05:00"},
         {{{0, "12-31"}, {8, "7"}, {95, "F1"}, {247, "-99"}, {97, "  10.0"}}, "12/31/1999 07:00:00"},
         {{{0, "12-31"}, {8, "7"}, {95, "F1"}, {247, "-05"}, {97, "  10.0"}}, "12/31/2005 07:00:00"},
-        {{{0, "12-31"}, {8, "7"}, {95, "F1"}, {247, "-50"}, {97, "  10.0"}}, "12/31/1950 07:00:00"},
+        {{{0, "12-31"}, {8, "7"}, {95, "F1"}, {247, "-50"}, {97, "  10.0"}}, "12/31/2050 07:00:00"},
+        {{{0, "12-31"}, {8, "7"}, {95, "F1"}, {247, "-75"}, {97, "  10.0"}}, "12/31/2075 07:00:00"},
+        {{{0, "12-31"}, {8, "7"}, {95, "F1"}, {247, "-76"}, {97, "  10.0"}}, "12/31/1976 07:00:00"},
         {{{0, "12-31"}, {8, "7"}, {95, "F1"}, {247, "/49"}, {97, "  10.0"}}, "12/31/2049 07:00:00"},
         // The record's own year with no year text: 1993.
         {{{0, "1/2"}, {8, "7"}, {95, "F1"}, {97, "  10.0"}}, "01/02/1993 07:00:00"},

@@ -162,6 +162,8 @@ TEST_F(SubgroupSelection, EachChoiceBecomesItsStatementAndTitle)
          "Year of 2003 - 2004"},
         {wednesday, Years("03-04"), " WHERE ( [Date] >= #01/01/03# AND [Date] <= #12/31/04# )", "Year of 03-04"},
         {wednesday, Years("04"), " WHERE ( [Date] >= #01/01/04# AND [Date] <= #12/31/04# )", "Year of 04"},
+        {Day(2026, 3, 10), Years("80"), " WHERE ( [Date] >= #01/01/80# AND [Date] <= #12/31/80# )", "Year of 80"},
+        {Day(2026, 3, 10), Years("75"), " WHERE ( [Date] >= #01/01/75# AND [Date] <= #12/31/75# )", "Year of 75"},
         {wednesday, Years("2004"), " WHERE ( [Date] >= #01/01/2004# AND [Date] <= #12/31/2004# )", "Year of 2004"},
         {wednesday, Quarter(1, "2004"), " WHERE ( [Date] >= #01/01/2004# AND [Date] < #04/01/2004# )",
          "Quarter 1 of 2004"},
@@ -227,7 +229,7 @@ TEST_F(SubgroupSelection, OfTwoSelectedChoicesTheFirstCounts)
 
 // A typed week date follows the application's date order; a first number of
 // four digits is the year in any order, and a day typed where the month
-// belongs changes places with it.
+// belongs changes places with it. The title writes the week in that order.
 TEST_F(SubgroupSelection, AWeekDateIsReadInTheApplicationsDateOrder)
 {
     const QString whole = " WHERE ( [Date] >= #12/28/2003# AND [Date] <= #1/3/2004# )";
@@ -237,12 +239,14 @@ TEST_F(SubgroupSelection, AWeekDateIsReadInTheApplicationsDateOrder)
         {2, "03-12-30", twoDigits}, {0, "2003-12-30", whole}, {1, "2003-12-30", whole},  {2, "12-30-2003", whole},
         {0, "30/12/2003", whole},   {1, "12/30/2003", whole},
     };
+    const QString titles[] = {"week 12-28-03 through 01-03-04", "week 28-12-03 through 03-01-04",
+                              "week 03-12-28 through 04-01-03"};
     for (const auto& [style, text, where] : typed) {
         SCOPED_TRACE(text);
         m_App.m_DateStyle = style;
         WeekOf(text)(m_Doc);
         EXPECT_EQ(BuildSubgroupSelect(m_Doc).statement, kFrom + where);
-        EXPECT_EQ(m_Doc.m_SelectionTitle, "week 12-28-03 through 01-03-04");
+        EXPECT_EQ(m_Doc.m_SelectionTitle, titles[style]);
     }
 }
 
@@ -253,28 +257,28 @@ TEST_F(SubgroupSelection, AWeekDateThatFitsEitherOrderIsReadInTheApplicationsOrd
     EXPECT_EQ(m_Doc.m_SelectionTitle, "week 05-02-04 through 05-08-04");
     m_App.m_DateStyle = 1;
     EXPECT_EQ(BuildSubgroupSelect(m_Doc).statement, kFrom + " WHERE ( [Date] >= #2/29/2004# AND [Date] <= #3/6/2004# )");
-    EXPECT_EQ(m_Doc.m_SelectionTitle, "week 02-29-04 through 03-06-04");
+    EXPECT_EQ(m_Doc.m_SelectionTitle, "week 29-02-04 through 06-03-04");
 }
 
-// Two-digit years the engine would put in another century than the program
-// means are written whole.
+// The engine reads a two-digit year as the program does, nearest the
+// clock's year: the short form stays wherever it gives back the year meant.
 TEST_F(SubgroupSelection, AYearTheEngineWouldReadInAnotherCenturyIsWrittenWhole)
 {
     const StatementCase cases[] = {
-        {Day(2035, 3, 10), Pick(&CQuorinDoc::m_SelToday), " WHERE ( [Date] = #03/10/2035# )", "Today's SGs"},
+        {Day(2035, 3, 10), Pick(&CQuorinDoc::m_SelToday), " WHERE ( [Date] = #03/10/35# )", "Today's SGs"},
         {Day(2035, 3, 10), Pick(&CQuorinDoc::m_SelYesterdayToday),
-         " WHERE ( [Date] = #03/10/2035# OR [Date] = #3/9/2035# )", "Yesterday & Today"},
+         " WHERE ( [Date] = #03/10/35# OR [Date] = #3/9/35# )", "Yesterday & Today"},
         {Day(2000, 1, 1), Pick(&CQuorinDoc::m_SelYesterdayToday), " WHERE ( [Date] = #01/01/00# OR [Date] = #12/31/99# )",
          "Yesterday & Today"},
         {Day(2051, 6, 15), Pick(&CQuorinDoc::m_SelThisYear),
          " WHERE ( [Date] >= #01/01/2051# AND [Date] <= #12/31/2051# )", "This Year"},
-        {Day(2004, 3, 10), WeekOf("01/05/35"), " WHERE ( [Date] >= #12/31/2034# AND [Date] <= #1/6/2035# )",
+        {Day(2004, 3, 10), WeekOf("01/05/35"), " WHERE ( [Date] >= #12/31/34# AND [Date] <= #1/6/35# )",
          "week 12-31-34 through 01-06-35"},
         {Day(2004, 3, 10), WeekOf("01/04/00"), " WHERE ( [Date] >= #1/2/0# AND [Date] <= #1/8/0# )",
          "week 01-02-00 through 01-08-00"},
         {Day(2004, 3, 10), WeekOf("01/01/00"), " WHERE ( [Date] >= #12/26/99# AND [Date] <= #1/1/0# )",
          "week 12-26-99 through 01-01-00"},
-        {Day(2004, 3, 10), Years("35"), " WHERE ( [Date] >= #01/01/2035# AND [Date] <= #12/31/2035# )", "Year of 35"},
+        {Day(2004, 3, 10), Years("35"), " WHERE ( [Date] >= #01/01/35# AND [Date] <= #12/31/35# )", "Year of 35"},
         {Day(2004, 3, 10), Month(1, "1950"), " WHERE ( [Date] >= #01/01/1950# AND [Date] < #02/01/1950# )",
          "Month of 01-1950"},
     };
@@ -371,7 +375,7 @@ TEST_F(SubgroupSelection, AWeekTypedDayFirstLoadsThatWeek)
     Store({"02/28/2004", "02/29/2004", "03/06/2004", "03/07/2004", "05/02/2004", "05/08/2004"});
     WeekOf("05/03/2004")(m_Doc);
     EXPECT_EQ(Load(), (QStringList{"29/02/2004", "06/03/2004"}));
-    EXPECT_EQ(m_Doc.m_SelectionTitle, "week 02-29-04 through 03-06-04");
+    EXPECT_EQ(m_Doc.m_SelectionTitle, "week 29-02-04 through 06-03-04");
 }
 
 TEST_F(SubgroupSelection, DatesOfTheNextCenturyLoadTheirOwnSubgroups)

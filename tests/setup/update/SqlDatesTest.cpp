@@ -22,8 +22,8 @@ TEST(RewriteSqlDates, CompletesMonthAndDayLiteralsAfterDate)
     const DateCase cases[] = {
         {2004, "[DATE] > #1/01# AND [DATE] < #3/31#", "[DATE] > #1/01/4# AND [DATE] < #3/31/4#"},
         {2010, "[DATE] > #1/01# AND [DATE] < #3/31#", "[DATE] > #1/01/10# AND [DATE] < #3/31/10#"},
-        // A two-digit 30 would be read as 1930: the year goes in whole.
-        {2030, "[DATE] = #12/31#", "[DATE] = #12/31/2030#"},
+        // A two-digit year is read nearest the clock's: 30 is 2030 in 2030.
+        {2030, "[DATE] = #12/31#", "[DATE] = #12/31/30#"},
         {2004, "[DATE] = #12/31#", "[DATE] = #12/31/4#"},
         {2004, "  [DATE] = #12/31#   ", "[DATE] = #12/31/4#"},
         // Literals that have their year are left alone.

@@ -45,6 +45,21 @@ TEST(DateOrder, TheLocaleFormatGivesTheStyle)
     }
 }
 
+// Without a locale of the user's the date is month first; a locale's own
+// order stands.
+TEST(DateOrder, NoLocaleIsMonthFirst)
+{
+    const QList<std::pair<QLocale, int>> cases = {{QLocale::c(), 0},
+                                                  {QLocale("C"), 0},
+                                                  {QLocale("POSIX"), 0},
+                                                  {QLocale("C.UTF-8"), 0},
+                                                  {QLocale(QLocale::German, QLocale::Germany), 1},
+                                                  {QLocale(QLocale::English, QLocale::UnitedStates), 0},
+                                                  {QLocale(QLocale::Japanese, QLocale::Japan), 2}};
+    for (const auto& [locale, style] : cases)
+        EXPECT_EQ(DateStyleOf(locale), style) << locale.name().toStdString();
+}
+
 TEST(InitialPosition, OnlyAPlausibleRectangleIsTaken)
 {
     QRect r;
