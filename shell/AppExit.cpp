@@ -7,6 +7,7 @@
 #include "entry/alarm/AlertMailQueue.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
+#include "shell/Initfrm.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -35,6 +36,10 @@ bool CQuorinApp::SaveAllModified()
                       {QString::number(r.left()), QString::number(r.top()), QString::number(r.width()),
                        QString::number(r.height())});
     }
+    // A subgroup typed and not saved is offered for saving, or keeps the
+    // program running.
+    if (auto* frame = qobject_cast<CInitFrame*>(m_pMainWnd); frame && !frame->MayCloseChildren(frame->ChildrenFromActive()))
+        return false;
     // The station file is emptied only now that the exit is certain.
     ClearStationFile(StationOf(*this));
     ooc::AlertMailQueue::Instance().FinishAtExit();

@@ -5,11 +5,13 @@
 #include "platform/ui/SpinButton.h"
 #include "setup/charsheet/CNewCharStartupPage.h"
 #include "tests/setup/charsheet/SheetFixture.h"
+#include "tests/support/WindowSystemKeys.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -411,6 +413,32 @@ TEST_F(CharacteristicSheet, TheAttributeFileChooserTakesOnlyAFileThatExists)
               "Sorry, unable to find the .ATT File '" + dir.filePath("MISSING.ATT") + "'.\n\nPlease choose a different file.");
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "The file was not found");
     EXPECT_EQ(m_Required.m_AttFile, existing);
+}
+
+// The sheet starts on the characteristic's name; after the tabs Tab goes to
+// the page's fields before All Done and Cancel; Ctrl+Tab and Ctrl+Shift+Tab
+// turn the pages from anywhere, onto the page's first field.
+TEST_F(CharacteristicSheet, TheKeyboardStartsOnTheNameAndCtrlTabTurnsPagesFromAnywhere)
+{
+    Run([](CQDZPropertySheet& s) {
+        EXPECT_EQ(s.focusWidget(), Edit(&s, Required::kCharNameId));
+        QWidget* next = s.findChild<QTabBar*>();
+        do
+            next = next->nextInFocusChain();
+        while (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled());
+        EXPECT_TRUE(s.GetActivePage()->isAncestorOf(next)) << next->objectName().toStdString();
+
+        FillValid(s);
+        QApplication::setActiveWindow(&s);
+        s.CancelButton()->setFocus();
+        testing_support::PressWindowKey(s.windowHandle(), Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(s.GetActiveIndex(), kOptionalPage);
+        EXPECT_TRUE(s.GetActivePage()->isAncestorOf(s.focusWidget()));
+        testing_support::PressWindowKey(s.windowHandle(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(s.GetActiveIndex(), kRequiredPage);
+        EXPECT_EQ(s.focusWidget(), Edit(&s, Required::kCharNameId));
+        return PressAndResult(s, kIdCancel);
+    });
 }
 
 } // namespace
