@@ -5,6 +5,7 @@
 #include "document/options/OptionKeywords.h"
 #include "document/station/StationFiles.h"
 #include "entry/alarm/AlertMailQueue.h"
+#include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
 #include "shell/Initfrm.h"
@@ -37,8 +38,10 @@ bool CQuorinApp::SaveAllModified()
                        QString::number(r.height())});
     }
     // A subgroup typed and not saved is offered for saving, or keeps the
-    // program running.
-    if (auto* frame = qobject_cast<CInitFrame*>(m_pMainWnd); frame && !frame->MayCloseChildren(frame->ChildrenFromActive()))
+    // program running. A close during a pause waits for the code that
+    // paused, a save under way among them, and the windows ask as they close.
+    if (auto* frame = qobject_cast<CInitFrame*>(m_pMainWnd);
+        frame && !platform::InPause() && !frame->MayCloseChildren(frame->ChildrenFromActive()))
         return false;
     // The station file is emptied only now that the exit is certain.
     ClearStationFile(StationOf(*this));

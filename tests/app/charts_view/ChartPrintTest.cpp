@@ -9,6 +9,7 @@
 #include "tests/support/UnwritableFolder.h"
 #include "tests/support/WindowSystemKeys.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -111,6 +112,7 @@ TEST_F(ChartPrintTest, ThePreviewsCommandsAnswerTheirKeys)
         auto* preview = dialog.findChild<QPrintPreviewWidget*>();
         preview->updatePreview();
         pages = preview->pageCount();
+        QApplication::setActiveWindow(&dialog);
         QWindow* window = dialog.windowHandle();
         testing_support::PressWindowKey(window, Qt::Key_End, {});
         last = preview->currentPage();

@@ -289,7 +289,7 @@ TEST_F(AlarmSave, TheWindowStaysInUseWhileTheMailWaitsForItsServer)
         EXPECT_EQ(SampleRows().value(1), "1.5 1.5 1.5 1.5 1.5") << c.name;
         if (c.greets)
             EXPECT_NE(server.Finish().find("QUIT\r\n"), std::string::npos) << c.name;
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
         partfiles::RunSql(PartFile(), {"DELETE FROM [" + kKey + "]"});
     }

@@ -43,7 +43,7 @@ TEST_F(OpenPartFile, APartFileInAFolderWithACommaOpensAndReopensFromTheRecentLis
     EXPECT_EQ(WindowTitles(), (QStringList{"SAMPLE,Cut, rough ---- Lathe", "SAMPLE,Bore ---- Lathe 3"}));
     EXPECT_EQ(m_App.m_RecentFiles.Names(), (QStringList{part + ",Cut, rough ---- Lathe", part + ",Bore ---- Lathe 3"}));
 
-    m_Frame.MdiArea()->closeAllSubWindows();
+    CloseAllWindows();
     Settle();
     emit m_Frame.TopMenu("File")->aboutToShow();
     ASSERT_TRUE(m_Frame.Commands().Trigger(57617));
@@ -77,7 +77,7 @@ TEST_F(OpenPartFile, ANameWithASemicolonOpensItsOwnFileBesideTheShorterName)
     EXPECT_EQ(opened(), (QStringList{part + ".MDB", "P-RIGHT", "1"}));
     EXPECT_EQ(m_App.m_RecentFiles.Names(), QStringList{part + ",Slot ---- Mill"});
 
-    m_Frame.MdiArea()->closeAllSubWindows();
+    CloseAllWindows();
     Settle();
     emit m_Frame.TopMenu("File")->aboutToShow();
     ASSERT_TRUE(m_Frame.Commands().Trigger(57616));
