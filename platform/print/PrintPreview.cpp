@@ -50,7 +50,7 @@ public:
         command("&One Page", {}, [this] { m_Preview->setSinglePageViewMode(); });
         command("&Two Page", {}, [this] { m_Preview->setFacingPagesViewMode(); });
         command("Zoom &In", {Qt::Key_Plus, QKeySequence::ZoomIn}, [this] { m_Preview->zoomIn(); });
-        command("Zoom &Out", {Qt::Key_Minus, QKeySequence::ZoomOut}, [this] { m_Preview->zoomOut(); });
+        command("Zoom O&ut", {Qt::Key_Minus, QKeySequence::ZoomOut}, [this] { m_Preview->zoomOut(); });
         command("&Close", {}, [this] { reject(); });
         bar->addStretch(1);
         for (const auto& [key, first] : {std::pair{Qt::Key_Home, true}, std::pair{Qt::Key_End, false}})

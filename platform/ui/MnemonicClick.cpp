@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -31,7 +32,9 @@ QWidget* FormOf(QWidget* focus)
     return nullptr;
 }
 
-// The shown and enabled button of the focused form whose letter `event` is.
+// The shown and enabled button of the focused form whose letter `event` is,
+// when no other control of the form has that letter: a letter shared within
+// the form is left to Qt, which moves the focus between its controls.
 QAbstractButton* FormButton(QObject* watched, const QKeyEvent* event)
 {
     auto* focus = qobject_cast<QWidget*>(watched);
@@ -42,10 +45,14 @@ QAbstractButton* FormButton(QObject* watched, const QKeyEvent* event)
     if (!form)
         return nullptr;
     const QKeySequence key(event->modifiers() | event->key());
+    QList<QWidget*> lettered;
     for (QAbstractButton* button : form->findChildren<QAbstractButton*>())
         if (button->shortcut() == key && button->isVisible() && button->isEnabled())
-            return button;
-    return nullptr;
+            lettered << button;
+    for (QLabel* label : form->findChildren<QLabel*>())
+        if (label->buddy() && QKeySequence::mnemonic(label->text()) == key && label->isVisible())
+            lettered << label;
+    return lettered.size() == 1 ? qobject_cast<QAbstractButton*>(lettered.first()) : nullptr;
 }
 
 } // namespace

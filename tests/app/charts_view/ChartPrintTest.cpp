@@ -100,8 +100,8 @@ TEST_F(ChartPrintTest, ThePreviewShowsPageNumbersOnFacingPages)
 }
 
 // The preview's commands from the keyboard: End and Home go to the last and
-// first page, "+" and "-" zoom, Alt+O shows one page, every command is a
-// Tab stop, and Alt+C closes.
+// first page, "+" and "-" zoom, Alt+O shows one page (Zoom Out is Alt+U),
+// every command is a Tab stop, and Alt+C closes.
 TEST_F(ChartPrintTest, ThePreviewsCommandsAnswerTheirKeys)
 {
     ASSERT_NE(OpenWith(30), nullptr);
@@ -125,6 +125,9 @@ TEST_F(ChartPrintTest, ThePreviewsCommandsAnswerTheirKeys)
         zoomedOut = qFuzzyCompare(preview->zoomFactor(), zoom);
         testing_support::PressWindowKey(window, Qt::Key_O, Qt::AltModifier);
         mode = preview->viewMode();
+        const qreal single = preview->zoomFactor();
+        testing_support::PressWindowKey(window, Qt::Key_U, Qt::AltModifier);
+        zoomedOut = zoomedOut && preview->zoomFactor() < single;
         for (const QPushButton* button : dialog.findChildren<QPushButton*>())
             tabStops = tabStops && (button->focusPolicy() & Qt::TabFocus);
         testing_support::PressWindowKey(window, Qt::Key_C, Qt::AltModifier);
