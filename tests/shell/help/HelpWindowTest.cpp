@@ -4,6 +4,7 @@
 #include "shell/help/HelpWindow.h"
 #include "tests/support/WindowSystemKeys.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QRegularExpression>
 #include <QTextBrowser>
@@ -58,6 +59,7 @@ TEST(HelpWindow, EscClosesIt)
     CHelpWindow window(nullptr);
     window.ShowPage(help::kContentsPage);
     ASSERT_TRUE(window.isVisible());
+    QApplication::setActiveWindow(&window);
     testing_support::PressWindowKey(window.windowHandle(), Qt::Key_Escape, {});
     EXPECT_FALSE(window.isVisible());
 }
