@@ -60,6 +60,9 @@ public:
     virtual void OnUpdate(CView* sender, long hint);
     // Shows the document's title on the view's window by default.
     virtual void OnTitleChanged(const QString& title);
+    // Asked before the view's window closes: false keeps it open. Work of
+    // the user's that the view holds is saved or given up here.
+    virtual bool MayClose() { return true; }
 
 private:
     friend class CDocument;

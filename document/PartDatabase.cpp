@@ -48,6 +48,18 @@ QString ConnectPath(const QString& connect)
     return end < start + 4 ? QString() : connect.mid(start + 4, end - start - 4);
 }
 
+// A database without the part's own description tables is another
+// program's: its tables are no characteristics.
+bool HasPartTables(db::Database& database)
+{
+    const std::vector<std::string> names = database.TableNames();
+    return std::all_of(kDescriptionTables, kDescriptionTables + 2, [&](const char* table) {
+        return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+            return QString::fromStdString(name).compare(QLatin1String(table), Qt::CaseInsensitive) == 0;
+        });
+    });
+}
+
 bool IsDescriptionTable(const std::string& name)
 {
     for (const char* table : kDescriptionTables)
@@ -95,6 +107,12 @@ bool CQuorinDoc::ListCharTables()
     try {
         db::Database partFile;
         partFile.Open(platform::ResolvePath(path.toStdString()));
+        if (!HasPartTables(partFile)) {
+            platform::MessageBox(QStringLiteral("The file\n\n\t'%1'\n\nis not a Part File: it holds none of the "
+                                                "tables of a Part File.").arg(path),
+                                 "Error Opening the Part File", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+            return false;
+        }
         for (const std::string& name : partFile.TableNames()) {
             if (IsDescriptionTable(name))
                 continue;

@@ -5,8 +5,10 @@
 #include "document/options/OptionKeywords.h"
 #include "document/station/StationFiles.h"
 #include "entry/alarm/AlertMailQueue.h"
+#include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
+#include "shell/Initfrm.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -35,6 +37,12 @@ bool CQuorinApp::SaveAllModified()
                       {QString::number(r.left()), QString::number(r.top()), QString::number(r.width()),
                        QString::number(r.height())});
     }
+    // A subgroup typed and not saved is offered for saving, or keeps the
+    // program running. A close during a pause waits for the code that
+    // paused, a save under way among them, and the windows ask as they close.
+    if (auto* frame = qobject_cast<CInitFrame*>(m_pMainWnd);
+        frame && !platform::InPause() && !frame->MayCloseChildren(frame->ChildrenFromActive()))
+        return false;
     // The station file is emptied only now that the exit is certain.
     ClearStationFile(StationOf(*this));
     ooc::AlertMailQueue::Instance().FinishAtExit();

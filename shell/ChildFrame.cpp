@@ -1,5 +1,6 @@
 #include "shell/ChildFrame.h"
 
+#include "document/DocumentBase.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/WindowIcons.h"
 #include "shell/Initfrm.h"
@@ -7,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QHash>
+#include <QMenu>
 #include <QPointer>
 
 ChildViewKind KindOfTemplate(CMultiDocTemplate::Kind viewClass)
@@ -22,6 +24,14 @@ ChildViewKind KindOfTemplate(CMultiDocTemplate::Kind viewClass)
 CmyMDIChildWnd::CmyMDIChildWnd(QWidget* parent) : CPlacedChildWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Ctrl+F4 is the main frame's Close the current Part File: the window's
+    // own menu leaves it, which would make the key press neither.
+    if (QMenu* menu = systemMenu())
+        for (QAction* action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_F4)) > 0)
+                action->setShortcuts(keys);
+        }
 }
 
 int CmyMDIChildWnd::IconResourceFor(CMultiDocTemplate::Kind viewClass, const QString& viewWord)
@@ -127,6 +137,10 @@ void CmyMDIChildWnd::closeEvent(QCloseEvent* event)
             if (child)
                 child->close();
         });
+        return;
+    }
+    if (auto* view = dynamic_cast<CView*>(widget()); view && !view->MayClose()) {
+        event->ignore();
         return;
     }
     CPlacedChildWindow::closeEvent(event);

@@ -247,6 +247,8 @@ void CInitFrame::OpenViewWindow(CMultiDocTemplate* pTemplate, CMultiDocTemplate:
                 showing->showNormal();
             return;
         }
+        if (!MayCloseChildren({active}))
+            return;
         m_bToolbarsReady = false;
         placement = active->GetWindowPlacement();
     } else {
@@ -273,6 +275,14 @@ void CInitFrame::OpenViewWindow(CMultiDocTemplate* pTemplate, CMultiDocTemplate:
     m_bToolbarsReady = true;
     MarkNewView(created, word);
     RecalcLayout(true);
+}
+
+bool CInitFrame::MayCloseChildren(const QList<CmyMDIChildWnd*>& children)
+{
+    for (CmyMDIChildWnd* child : children)
+        if (auto* view = dynamic_cast<CView*>(child->widget()); view && !view->MayClose())
+            return false;
+    return true;
 }
 
 void CInitFrame::DestroyChild(CmyMDIChildWnd* child)

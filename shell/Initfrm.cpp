@@ -70,6 +70,29 @@ private:
     QStatusBar* m_pBar;
 };
 
+// Esc that closes a menu of the menu bar leaves the menu bar as well: it
+// would keep the keys with no title drawn highlighted, and Space or a
+// letter would then open a menu the user does not see coming.
+class MenuEscape : public QObject {
+public:
+    explicit MenuEscape(QMenuBar* bar) : QObject(bar), m_pBar(bar) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            QTimer::singleShot(0, m_pBar, [bar = m_pBar] {
+                // Losing the focus ends the menu bar's keyboard mode, and
+                // the focus goes back to where it was before the menu.
+                if (bar->hasFocus())
+                    bar->clearFocus();
+            });
+        return false;
+    }
+
+private:
+    QMenuBar* m_pBar;
+};
+
 constexpr int kFirstTimerMs = 8000;
 
 CInitFrame::ToolWindowMakers& ToolWindows()
@@ -256,6 +279,15 @@ void CInitFrame::CreateCommands()
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
+    // Ctrl+F6 and Ctrl+Shift+F6 step through the child windows.
+    for (const bool next : {true, false}) {
+        auto* step = new QAction(this);
+        step->setShortcut(QKeySequence(next ? QStringLiteral("Ctrl+F6") : QStringLiteral("Ctrl+Shift+F6")));
+        step->setShortcutContext(Qt::WindowShortcut);
+        connect(step, &QAction::triggered, m_MdiArea,
+                next ? &QMdiArea::activateNextSubWindow : &QMdiArea::activatePreviousSubWindow);
+        addAction(step);
+    }
     m_Commands.SetHandler(59392, [this] { m_wndToolBar->setVisible(!m_wndToolBar->isVisible()); });
     m_Commands.SetHandler(59393, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
     m_Commands.SetCheckHook(59392, [this] { return m_wndToolBar && m_wndToolBar->isVisible(); });
@@ -370,8 +402,11 @@ void CInitFrame::ShowMenu(int menuId)
     m_ShownMenu = menuId;
     QMenuBar* bar = menuBar();
     bar->clear();
+    if (!m_pMenuEscape)
+        m_pMenuEscape = new MenuEscape(bar);
     for (const auto& def : menuId == 3 ? shell::MainMenu3() : shell::MainMenu129()) {
         QList<QMenu*> stack{bar->addMenu(def.title)};
+        stack.front()->installEventFilter(m_pMenuEscape);
         for (const auto& entry : def.entries) {
             if (entry.id == -1)
                 stack << stack.back()->addMenu(entry.text);

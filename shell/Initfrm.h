@@ -164,6 +164,9 @@ public:
     // Destroys a child frame without asking its view; the next child down
     // the z-order becomes active.
     void DestroyChild(CmyMDIChildWnd* child);
+    // Asks the views of `children` whether they may close (a form offers
+    // its unsaved subgroup for saving); false when one is to stay open.
+    bool MayCloseChildren(const QList<CmyMDIChildWnd*>& children);
     CmyMDIChildWnd* ActiveChild() const;
     // The children from the active one down the z-order.
     QList<CmyMDIChildWnd*> ChildrenFromActive() const;
@@ -340,6 +343,7 @@ private:
     void RegisterCopyAndTextSizeCommands();
     void RegisterPrintCommands();
     void RegisterLayoutCommands();
+    QList<CmyMDIChildWnd*> WindowsOfLayout(const QString& upperPath) const;
     void SetAsideOpenWindows(const QString& upperPath);
     int ReadLayoutEntries(const QString& text, const QString& upperPath);
     bool OpenLayoutEntry(CQuorinApp& app, QStringList fields, const QString& upperPath);
@@ -363,6 +367,7 @@ private:
     QLabel* m_SubgroupPane = nullptr;
     QTimer* m_Timer = nullptr;
     int m_ShownMenu = 0;
+    QObject* m_pMenuEscape = nullptr;
     // The Edit menu made for Insert New Object where the menu has none.
     QPointer<QMenu> m_pInsertObjectMenu;
 };

@@ -212,6 +212,8 @@ void CInitFrame::OnLayoutOpen()
         return;
     }
     const QString upper = path.toUpper();
+    if (!MayCloseChildren(WindowsOfLayout(upper)))
+        return;
     SetAsideOpenWindows(upper);
     const int entries = ReadLayoutEntries(text, upper);
     if (app->m_Exiting)
@@ -225,14 +227,24 @@ void CInitFrame::OnLayoutOpen()
             QStringLiteral("No valid entries were found in this Layout.\n\nOnLayoutOpen: %1").arg(path));
 }
 
+// The windows an earlier opening of the layout `upperPath` made.
+QList<CmyMDIChildWnd*> CInitFrame::WindowsOfLayout(const QString& upperPath) const
+{
+    QList<CmyMDIChildWnd*> windows;
+    for (CmyMDIChildWnd* child : ChildrenFromActive())
+        if (const CQuorinDoc* doc = DocumentOf(child); doc && !doc->m_LayoutName.isEmpty() && doc->m_LayoutName == upperPath)
+            windows << child;
+    return windows;
+}
+
 // Windows an earlier opening of this same layout made are closed; every
 // other window is minimized out of the way.
 void CInitFrame::SetAsideOpenWindows(const QString& upperPath)
 {
     const QList<CmyMDIChildWnd*> children = ChildrenFromActive();
+    const QList<CmyMDIChildWnd*> doomed = WindowsOfLayout(upperPath);
     for (CmyMDIChildWnd* child : children) {
-        const CQuorinDoc* doc = DocumentOf(child);
-        if (doc && !doc->m_LayoutName.isEmpty() && doc->m_LayoutName == upperPath) {
+        if (doomed.contains(child)) {
             DestroyChild(child);
         } else {
             WindowPlacement placement = child->GetWindowPlacement();

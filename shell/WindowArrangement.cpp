@@ -217,17 +217,21 @@ void CInitFrame::OnCloseAllWindows()
     for (CmyMDIChildWnd* child : ChildrenFromActive().mid(0, n))
         if (child->ViewKind() != ChildViewKind::Overview)
             doomed << child;
+    if (!MayCloseChildren(doomed))
+        return;
     m_nNonDududChildren = int(doomed.size());
     for (CmyMDIChildWnd* child : doomed)
         DestroyChild(child);
 }
 
+// The children from the active one down the z-order, all but the last.
 void CInitFrame::OnCloseAllButOne()
 {
-    const int n = CountChildWindows();
-    for (int i = 0; i < n - 1; ++i)
-        if (CmyMDIChildWnd* child = ActiveChild())
-            DestroyChild(child);
+    const QList<CmyMDIChildWnd*> doomed = ChildrenFromActive().mid(0, CountChildWindows() - 1);
+    if (!MayCloseChildren(doomed))
+        return;
+    for (CmyMDIChildWnd* child : doomed)
+        DestroyChild(child);
 }
 
 // A minimized child stays active here, so the children are minimized from

@@ -1,5 +1,6 @@
 #include "charts/view/ChartInput.h"
 
+#include "charts/stats/ChartSettings.h"
 #include "document/QuorinDoc.h"
 
 namespace chartview {
@@ -63,6 +64,13 @@ void StoreLimitMode(CQuorinDoc& doc, const stats::LimitMode& mode, double d2)
     doc.m_LastLimitsSum = mode.m_LastLimitsSum;
     doc.m_LastModifiedLimits = mode.m_LastModifiedLimits;
     doc.m_D2 = d2;
+}
+
+void FollowEnteredLimits(CQuorinDoc& doc, bool medianMode)
+{
+    ChartInput input;
+    FillChartInput(doc, 'X', QString(), medianMode, input);
+    StoreLimitMode(doc, stats::ChooseLimitMode(input.in), doc.m_D2);
 }
 
 } // namespace chartview

@@ -21,4 +21,8 @@ void FillChartInput(const CQuorinDoc& doc, QChar letter, const QString& specialO
 // The limit choice and d2 of a computation, back into the document.
 void StoreLimitMode(CQuorinDoc& doc, const stats::LimitMode& mode, double d2);
 
+// The limit choice the next computation would make, made now: limits just
+// written judge a subgroup saved before any chart is computed again.
+void FollowEnteredLimits(CQuorinDoc& doc, bool medianMode);
+
 } // namespace chartview

@@ -3,6 +3,7 @@
 #include "entry/view/SgrpView.h"
 
 #include "document/AppState.h"
+#include "document/DocumentName.h"
 #include "document/QuorinDoc.h"
 #include "entry/alarm/AlertMailQueue.h"
 #include "entry/view/AttributePadLink.h"
@@ -10,9 +11,12 @@
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/db/DateTime.h"
 #include "platform/os/Clock.h"
+#include "platform/ui/Prompt.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMetaObject>
 #include <QPushButton>
 
@@ -126,6 +130,29 @@ void CSgrpView::NoteTyping()
 {
     if (IsToggleChecked())
         m_bSubgroupTyped = true;
+}
+
+bool CSgrpView::MayClose()
+{
+    if (!m_bSubgroupTyped || !IsToggleChecked())
+        return true;
+    // The question is about the window the user sees.
+    if (auto* child = qobject_cast<QMdiSubWindow*>(parentWidget()); child && child->mdiArea())
+        child->mdiArea()->setActiveSubWindow(child);
+    const CQuorinDoc& doc = *m_pQuorinDoc;
+    const QString what = m_bNewSubgroup ? QStringLiteral("The new subgroup") : QStringLiteral("The changed subgroup");
+    const QString text = what + QStringLiteral(" of\n\n%1\n%2\n\nhas not been saved.\n\nDo you wish to save it?")
+                                    .arg(WithPartExtension(doc.m_PartFilePath), doc.m_CurrentChar);
+    switch (platform::MessageBox(text, QStringLiteral("Please confirm..."),
+                                 platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION)) {
+    case platform::IDYES:
+        return SaveSubgroup();
+    case platform::IDNO:
+        PrevSubgroup();
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool CSgrpView::SubgroupBeingTyped()

@@ -64,6 +64,9 @@ int FormatWidth(const QString& format)
 CSgrpView::CSgrpView(CQuorinDoc* doc) : CView(this), m_pQuorinDoc(doc), m_pApp(&SharedState())
 {
     setFrameShape(QFrame::NoFrame);
+    // The form itself is no Tab stop that shows nothing: its fields and
+    // buttons are.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // A form is painted on the button face, as the arrows and the

@@ -63,6 +63,10 @@ public:
     // Builds the field edits, places the frame and enters the first mode.
     void OnInitialUpdate() override;
     void OnUpdate(CView* sender, long hint) override;
+    // A subgroup typed and not yet saved is offered for saving first: Yes
+    // saves it (false when the save was refused), No gives it up, Cancel
+    // keeps the window.
+    bool MayClose() override;
 
     // --- Layout, painting, colours (SgrpLayout.cpp, SgrpPaint.cpp) ---
     // Lays the form out for a client of cx x cy; `minimized` stops it.

@@ -76,8 +76,13 @@ void CCharacteristicChooserDlg::OnInitDialog()
                                                : QAbstractItemView::SingleSelection);
     if (m_pDoc)
         m_ListBox->addItems(Sorted(m_pDoc->CharTableNames()));
-    if (m_ListBox->count() == 1)
+    // The keyboard starts on the list, its first line chosen: Enter opens
+    // it, the arrows choose another, Shift with them a run of lines.
+    if (m_ListBox->count() > 0)
         m_ListBox->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    if (auto* ok = platform::FindControl(this, platform::kIdOk))
+        setTabOrder(m_ListBox, ok);
+    m_ListBox->setFocus();
 }
 
 void CCharacteristicChooserDlg::OnOK()

@@ -1,6 +1,7 @@
 #include "platform/ui/ModalRunner.h"
 
 #include "platform/ui/AppWindow.h"
+#include "platform/ui/DialogKeys.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/FrameServices.h"
 #include "platform/os/Clock.h"
@@ -43,6 +44,7 @@ int RunModal(QDialog& dialog)
         dialog.setParent(owner, dialog.windowFlags() | Qt::Dialog);
     CenterInParent(&dialog);
     OfferHelpKeys(dialog);
+    PrepareDialogKeys(dialog);
     const ModalLoop modalLoop;
     if (!InstalledModalHandler())
         return dialog.exec();

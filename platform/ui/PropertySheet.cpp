@@ -1,11 +1,14 @@
 #include "platform/ui/PropertySheet.h"
 
+#include "platform/ui/DialogKeys.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -39,6 +42,24 @@ PropertySheet::PropertySheet(const QString& caption, QWidget* parent, int firstP
     layout->addWidget(m_tabs);
     layout->addWidget(buttons);
     connect(m_tabs, &QTabWidget::currentChanged, this, &PropertySheet::OnTabChanged);
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the pages from anywhere in the sheet.
+    const QList<std::pair<QKeySequence, int>> turns = {{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                                      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                                      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1}};
+    for (const auto& [key, step] : turns)
+        connect(new QShortcut(key, this), &QShortcut::activated, this, [this, step = step] { TurnPage(step); });
+}
+
+void PropertySheet::TurnPage(int step)
+{
+    const int count = int(m_pages.size());
+    if (!m_running || count < 2)
+        return;
+    m_tabs->setCurrentIndex((m_active + step + count) % count);
+    if (QWidget* first = FirstInput(GetActivePage()))
+        first->setFocus();
+    else
+        m_tabs->tabBar()->setFocus();
 }
 
 void PropertySheet::AddPage(PropertyPage* page)
@@ -73,7 +94,14 @@ int PropertySheet::DoModal()
     return result == kIdOk ? kIdOk : kIdCancel;
 }
 
-void PropertySheet::OnInitDialog() { Activate(GetPage(m_firstPage) ? m_firstPage : 0); }
+// The sheet opens on the first field of its first page, unless the page
+// put the focus on one of its own.
+void PropertySheet::OnInitDialog()
+{
+    Activate(GetPage(m_firstPage) ? m_firstPage : 0);
+    if (QWidget* first = FirstInput(GetActivePage()); first && !GetActivePage()->isAncestorOf(focusWidget()))
+        first->setFocus();
+}
 
 void PropertySheet::OnOK()
 {
@@ -91,6 +119,9 @@ void PropertySheet::showEvent(QShowEvent* event)
     if (m_running || m_pages.isEmpty())
         return;
     m_running = true;
+    // The pages come before OK and Cancel in the Tab order.
+    setTabOrder(previousInFocusChain(), m_ok);
+    setTabOrder(m_ok, m_cancel);
     OnInitDialog();
 }
 
@@ -115,6 +146,10 @@ void PropertySheet::Activate(int index)
     }
     m_active = index;
     m_pages[index]->OnSetActive();
+    // Enter presses OK wherever the focus is on a page, also on a page's
+    // own buttons, which Space presses.
+    for (QPushButton* button : m_pages[index]->findChildren<QPushButton*>())
+        button->setAutoDefault(false);
 }
 
 } // namespace platform

@@ -80,6 +80,8 @@ protected:
 
 private:
     void OnTabChanged(int index);
+    // The next (`step` 1) or previous (-1) page, its first input focused.
+    void TurnPage(int step);
     void Activate(int index);
 
     QTabWidget* m_tabs = nullptr;

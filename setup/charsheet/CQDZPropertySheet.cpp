@@ -14,7 +14,10 @@ void CQDZPropertySheet::OnInitDialog()
     OkButton()->setVisible(m_ShowOK != 0);
     CancelButton()->setText(m_CancelCaption);
     platform::PropertySheet::OnInitDialog();
-    // A sheet that only shows something is closed from the keyboard at once.
+    // A sheet that only shows something is closed from the keyboard at once,
+    // and by Enter wherever the focus is.
+    if (m_ShowOK == 0)
+        CancelButton()->setDefault(true);
     if (m_CancelCaption == "Close" && m_ShowOK == 0)
         CancelButton()->setFocus();
 }

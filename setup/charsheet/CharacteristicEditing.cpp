@@ -1,5 +1,7 @@
 #include "setup/charsheet/CharacteristicEditing.h"
 
+#include "charts/view/ChartInput.h"
+#include "document/AppState.h"
 #include "document/CharPages.h"
 #include "document/GageGuestList.h"
 #include "document/QuorinDoc.h"
@@ -172,6 +174,7 @@ bool RereadKeepingChartChoices(CQuorinDoc& doc)
     Restore(doc, kKeptSwitches, switches);
     Restore(doc, kKeptNumbers, numbers);
     Restore(doc, kKeptTexts, texts);
+    chartview::FollowEnteredLimits(doc, doc.m_pApp && doc.m_pApp->m_MedianMode);
     if (!doc.AnyExtendedLimit()) {
         if (doc.m_LimitsExtended)
             doc.m_LimitsComputed = true;

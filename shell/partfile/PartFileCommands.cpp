@@ -113,7 +113,10 @@ void CInitFrame::OnClosePartFile()
     const CQuorinDoc* active = DocumentOf(ActiveChild());
     if (!active)
         return;
-    for (CmyMDIChildWnd* child : WindowsOf(*this, active->m_PartFilePath))
+    const QList<CmyMDIChildWnd*> windows = WindowsOf(*this, active->m_PartFilePath);
+    if (!MayCloseChildren(windows))
+        return;
+    for (CmyMDIChildWnd* child : windows)
         DestroyChild(child);
 }
 

@@ -90,7 +90,7 @@ TEST_F(ChartKindsTest, TheScatterPlotPlotsThePairsWithItsMate)
     // Equal sample counts: the plain title.
     const int plain = TitleWidth(chart);
     EXPECT_GT(plain, 0);
-    m_Frame.MdiArea()->closeAllSubWindows();
+    CloseAllWindows();
     Settle();
 
     // A mate of fewer samples: the title warns.
@@ -224,7 +224,7 @@ TEST_F(ChartKindsTest, TheMateIsTheFirstWindowNamingTheTag)
         EXPECT_EQ(chart->m_MateFound, c.found) << c.mine << " / " << c.other;
         EXPECT_EQ(m_Prompts.Texts(), c.found ? QStringList{} : QStringList{kNoMate}) << c.mine;
         m_Prompts.Clear();
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 

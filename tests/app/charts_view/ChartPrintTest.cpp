@@ -7,12 +7,15 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/UnwritableFolder.h"
+#include "tests/support/WindowSystemKeys.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
 #include <QMap>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -94,6 +97,52 @@ TEST_F(ChartPrintTest, ThePreviewShowsPageNumbersOnFacingPages)
     EXPECT_EQ(mode, QPrintPreviewWidget::SinglePageView);
     EXPECT_FALSE(Has("Page 1 of 1"));
     EXPECT_TRUE(Has("Action Report"));
+}
+
+// The preview's commands from the keyboard: End and Home go to the last and
+// first page, "+" and "-" zoom, Alt+O shows one page (Zoom Out is Alt+U),
+// every command is a Tab stop, and Alt+C closes.
+TEST_F(ChartPrintTest, ThePreviewsCommandsAnswerTheirKeys)
+{
+    ASSERT_NE(OpenWith(30), nullptr);
+    int pages = 0, last = 0, first = 0, result = -1;
+    bool zoomedIn = false, zoomedOut = false, tabStops = true;
+    QPrintPreviewWidget::ViewMode mode = QPrintPreviewWidget::FacingPagesView;
+    m_Modals.Then([&](QDialog& dialog) {
+        auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+        preview->updatePreview();
+        pages = preview->pageCount();
+        QApplication::setActiveWindow(&dialog);
+        QWindow* window = dialog.windowHandle();
+        testing_support::PressWindowKey(window, Qt::Key_End, {});
+        last = preview->currentPage();
+        testing_support::PressWindowKey(window, Qt::Key_Home, {});
+        first = preview->currentPage();
+        const qreal zoom = preview->zoomFactor();
+        testing_support::PressWindowKey(window, Qt::Key_Plus, {});
+        zoomedIn = preview->zoomFactor() > zoom;
+        testing_support::PressWindowKey(window, Qt::Key_Minus, {});
+        zoomedOut = qFuzzyCompare(preview->zoomFactor(), zoom);
+        testing_support::PressWindowKey(window, Qt::Key_O, Qt::AltModifier);
+        mode = preview->viewMode();
+        const qreal single = preview->zoomFactor();
+        testing_support::PressWindowKey(window, Qt::Key_U, Qt::AltModifier);
+        zoomedOut = zoomedOut && preview->zoomFactor() < single;
+        for (const QPushButton* button : dialog.findChildren<QPushButton*>())
+            tabStops = tabStops && (button->focusPolicy() & Qt::TabFocus);
+        testing_support::PressWindowKey(window, Qt::Key_C, Qt::AltModifier);
+        result = dialog.result();
+        return result;
+    });
+    ASSERT_TRUE(m_Frame.Commands().Trigger(57609));
+    EXPECT_GE(pages, 2);
+    EXPECT_EQ(last, pages);
+    EXPECT_EQ(first, 1);
+    EXPECT_TRUE(zoomedIn);
+    EXPECT_TRUE(zoomedOut);
+    EXPECT_EQ(mode, QPrintPreviewWidget::SinglePageView);
+    EXPECT_TRUE(tabStops);
+    EXPECT_EQ(result, QDialog::Rejected);
 }
 
 // A one-page job printed whole has no page numbers.

@@ -160,7 +160,7 @@ TEST_F(ChartSelectionTest, ClosingTheLinkedChartClosesTheInformationWindow)
     ASSERT_NE(chart, nullptr);
     ClickColumn(chart, PointColumn(chart, kRed));
     ASSERT_EQ(m_App.m_pLinkedChart, chart);
-    m_Frame.MdiArea()->closeAllSubWindows();
+    CloseAllWindows();
     Settle();
     EXPECT_EQ(m_App.m_pLinkedChart, nullptr);
     EXPECT_EQ(m_App.m_HighlightedSubgroup, 0);

@@ -33,7 +33,7 @@ protected:
     ~ChartViewTest() override
     {
         m_App.m_KenoviewMode = "DISABLED";
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 

@@ -152,7 +152,7 @@ TEST_F(PrintedChartsTest, IndividualsWithoutMovingRangesPrintTheUpperChartOnly)
         Print();
         EXPECT_TRUE(Has("Individuals")) << options;
         EXPECT_EQ(Has("Moving Ranges"), lower) << options;
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }

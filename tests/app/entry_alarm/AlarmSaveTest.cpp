@@ -290,7 +290,7 @@ TEST_F(AlarmSave, TheWindowStaysInUseWhileTheMailWaitsForItsServer)
         if (c.greets) {
             EXPECT_NE(server.Finish().find("QUIT\r\n"), std::string::npos) << c.name;
         }
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
         partfiles::RunSql(PartFile(), {"DELETE FROM [" + kKey + "]"});
     }

@@ -555,7 +555,7 @@ TEST_F(AttributePadTest, APressWithNoFormAttachedChangesNothing)
     EXPECT_EQ(FieldTexts(view), before);
     // A closed form is no longer attached either.
     m_Pad->AttachToView(view);
-    m_Frame.MdiArea()->closeAllSubWindows();
+    CloseAllWindows();
     Settle();
     EXPECT_EQ(m_Pad->AttachedView(), nullptr);
     Press("Dent");

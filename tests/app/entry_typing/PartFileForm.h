@@ -20,7 +20,7 @@ protected:
     // it did not open.
     CSgrpView* OpenNewSubgroup(const QString& key)
     {
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
         if (!m_App.OpenDocumentByName(m_Dir.filePath("PN101") + "," + key))
             return nullptr;

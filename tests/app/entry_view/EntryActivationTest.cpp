@@ -40,7 +40,7 @@ TEST_F(EntryFormTest, TheTitleFollowsTheTitleBarOptions)
         EXPECT_EQ(doc->GetTitle(), c.title) << c.options;
         EXPECT_TRUE(view->m_bActive);
         EXPECT_EQ(m_Frame.ActiveChild()->windowTitle(), c.title) << c.options;
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }
@@ -104,7 +104,7 @@ TEST_F(EntryFormTest, TheLinkedChartFollowsTheSubgroupOnShow)
         EXPECT_EQ(m_Frame.m_pSubgroupInfo->isVisible(), c.link == None);
         m_Frame.m_pSubgroupInfo->hide();
         m_App.m_pLinkedChart = nullptr;
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }

@@ -58,7 +58,7 @@ TEST_F(EntryFormTest, ShowingASubgroupReadsItsDateByTheDateOrderAndItsTimeByTheC
         EXPECT_EQ(view->m_ShownTime, c.time);
         EXPECT_EQ(view->FieldEdit(0)->GetWindowText(), c.date);
         EXPECT_EQ(view->FieldEdit(1)->GetWindowText(), c.shownTime) << c.options;
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }
@@ -155,7 +155,7 @@ protected:
     ~LinkedChartTest() override
     {
         m_App.m_KenoviewMode = "DISABLED";
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 

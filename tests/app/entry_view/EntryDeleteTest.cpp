@@ -36,7 +36,7 @@ protected:
     ~EntryDeleteTest() override
     {
         m_App.m_KenoviewMode = "DISABLED";
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
         QDir::setCurrent(m_StartFolder);
     }
@@ -155,7 +155,7 @@ TEST_F(EntryDeleteTest, PeriodsOfTheSubgroupOnShowAndTheirQuestions)
             }
         EXPECT_EQ(Rows(), c.rowsLeft);
         EXPECT_EQ(m_Modals.Pending(), 0);
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }

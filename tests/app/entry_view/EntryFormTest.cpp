@@ -70,7 +70,7 @@ TEST_F(EntryFormTest, EachFieldEditTakesItsSizeRowsEdgeAndLimitFromFormatAndFont
         Press(edit, Qt::Key_Return);
         EXPECT_EQ(edit->GetWindowText(), QString(c.limit, '7')) << qPrintable(what);
         EXPECT_EQ(view->FieldEdit(3), nullptr) << "Invalidated has the check box instead";
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }
@@ -107,7 +107,7 @@ TEST_F(EntryFormTest, TheDateLabelFollowsTheDateOrder)
         const QStringList texts = PaintedTexts(view);
         EXPECT_TRUE(texts.contains(labels[style])) << texts.join('|').toStdString();
         EXPECT_FALSE(texts.contains("Date"));
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }
@@ -130,7 +130,7 @@ TEST_F(EntryFormTest, TheSampleLabelOptionRenamesTheSamples)
             EXPECT_TRUE(texts.contains(label)) << c.inst << " " << label.toStdString();
         for (const QString& label : c.hidden)
             EXPECT_FALSE(texts.contains(label)) << c.inst << " " << label.toStdString();
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }
@@ -209,7 +209,7 @@ TEST_F(EntryFormTest, TheEditsAreColouredByModeAndTheColourKeywords)
             view->FieldEdit(2)->SetWindowText("88.88");
         EXPECT_EQ(view->FieldEdit(2)->isEnabled(), mode != "browse") << mode;
         ExpectColours(view, 2, c.text, c.back, std::string(c.options) + " " + mode);
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }

@@ -100,7 +100,7 @@ TEST_F(LimitMarkerTest, EachValueGetsTheArrowOfTheLimitItPasses)
         view->DrawLimitMarker(3, c.text, &state);
         EXPECT_EQ(state, c.state) << c.unilateral << " '" << c.text << "'";
         EXPECT_EQ(view->m_LimitMarker[3], c.state) << c.unilateral << " '" << c.text << "'";
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }

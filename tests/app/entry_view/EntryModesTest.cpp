@@ -38,7 +38,7 @@ TEST_F(EntryFormTest, ANewSubgroupIsPrefilledByTheCharacteristicsRules)
         const QString what = c.options + "|" + c.specialInst + "|" + c.batchFormat + "|" + c.serialFormat;
         EXPECT_EQ(FieldTexts(view, 6), c.texts) << qPrintable(what);
         EXPECT_FALSE(view->Toggle()->parentWidget()->findChild<QCheckBox*>("id1037")->isChecked());
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }
@@ -66,7 +66,7 @@ TEST_F(EntryFormTest, BlankNcLeavesTheCarriedDescriptionsEmpty)
         Button(view, 1010)->click();
         EXPECT_EQ(FieldTexts(view, 6), (QStringList{"10/25/2004", "08:00:00", "50.00", "", inst.isEmpty() ? "Scratch" : "", "2.00"}))
             << qPrintable(inst);
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }
@@ -92,7 +92,7 @@ TEST_F(EntryFormTest, LockTimeStampKeepsDateAndTimeClosed)
         ASSERT_TRUE(view->Toggle()->isChecked());
         EXPECT_EQ(view->FieldEdit(0)->isEnabled(), c.openInEdit) << qPrintable(c.options);
         EXPECT_EQ(view->FieldEdit(1)->isEnabled(), c.openInEdit) << qPrintable(c.options);
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }
@@ -123,7 +123,7 @@ TEST_F(EntryFormTest, GrayAttrKeepsTheDescriptionsClosed)
         view->Toggle()->click();
         ASSERT_TRUE(view->Toggle()->isChecked());
         EXPECT_EQ(openFields(view), expected) << "edit mode " << qPrintable(options);
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }

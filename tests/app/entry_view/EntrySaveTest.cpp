@@ -445,7 +445,7 @@ TEST_F(EntrySaveTest, ArraysAfterFiftySavesAreThoseOfAFreshRead)
             EXPECT_EQ(std::bit_cast<std::uint64_t>(doc.m_SgValues[k]), std::bit_cast<std::uint64_t>(values[k])) << k;
         const std::span<const char> fresh = doc.m_SgTexts.Records(numSgs + 1);
         EXPECT_TRUE(std::equal(fresh.begin(), fresh.end(), bytes.begin(), bytes.end()));
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }
@@ -500,7 +500,7 @@ TEST_F(EntrySaveTest, AFailedWriteLeavesRowsAndFormAsTheyWere)
         EXPECT_EQ(Rows(), c.rowsAfter);
         EXPECT_EQ(Mode(view), mode);
         EXPECT_EQ(Texts(view), kTyped);
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
         QFile::setPermissions(Path(), QFile::ReadOwner | QFile::WriteOwner);
         if (c.spoil && !c.edit)

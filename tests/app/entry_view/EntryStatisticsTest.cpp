@@ -102,7 +102,7 @@ TEST_F(StatisticsLineTest, TheFlagsChooseTheItemsAndTheFirstThreeMakeTheUpperLin
         EXPECT_EQ(QStringList(drawn.keys()), expected) << c.lines.join('|').toStdString();
         for (int i = 0; i < c.lines.size(); ++i)
             EXPECT_EQ(drawn.value(c.lines[i]).Position().y(), BaseY(view, false) - 21 * i) << c.lines[i].toStdString();
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }
@@ -122,7 +122,7 @@ TEST_F(StatisticsLineTest, TheInspectionPanelShowsTheInformationAndLiftsTheLine)
         EXPECT_EQ(Panel(view)->text(), c.shown);
         ASSERT_TRUE(drawn.contains("Avg: 12.000    "));
         EXPECT_EQ(drawn["Avg: 12.000    "].Position().y(), BaseY(view, true));
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
     CSgrpView* view = OpenEntry(StatsDoc({5}), {600, 500});

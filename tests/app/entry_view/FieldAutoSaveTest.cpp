@@ -24,7 +24,7 @@ protected:
     ~FieldAutoSaveTest() override
     {
         m_App.m_KenoviewMode = "DISABLED";
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 
@@ -100,7 +100,7 @@ TEST_F(FieldAutoSaveTest, TheLastSampleLeftWithEnterSavesTheSubgroupAndAClickDoe
             EXPECT_EQ(view->FieldEdit(2)->GetWindowText(), "") << "a fresh subgroup follows";
             EXPECT_EQ(view->Toggle()->text(), "Enter New Subgroup");
         }
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }
@@ -152,7 +152,7 @@ TEST_F(FieldAutoSaveTest, OneFieldShowsTheCaretAfterASaveAndNew)
         auto* focused = qobject_cast<CSubgroupFieldEdit*>(QApplication::focusWidget());
         ASSERT_NE(focused, nullptr) << save;
         EXPECT_EQ(FieldsShowingACaret(view), QList<int>{focused->FieldIndex()}) << save;
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
     QApplication::setCursorFlashTime(flash);

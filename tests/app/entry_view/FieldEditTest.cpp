@@ -106,7 +106,7 @@ TEST_F(FieldEditTest, TabMovesOnWithoutEnteringTheField)
         EXPECT_EQ(FocusedName(view), "Shipped") << options;
         Key(Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(FocusedName(view), "Batch") << options;
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }
@@ -138,7 +138,7 @@ TEST_F(FieldEditTest, EnterMovesOnUnderSgenterTabAndPressesSaveOtherwise)
         EXPECT_EQ(FocusedName(view), "Sample 2") << c.options;
         EXPECT_EQ(Text(view, kSample1), "3.000") << c.options;
         EXPECT_EQ(m_Prompts.Texts(), c.box.isEmpty() ? QStringList() : QStringList{c.box}) << c.options;
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }
@@ -231,7 +231,7 @@ TEST_F(FieldEditTest, DatesAreCompletedOnLeavingByTheDateOrder)
         view->FieldEdit(kShipped)->SetWindowText(QString());
         Key(Qt::Key_Tab);
         EXPECT_EQ(Text(view, kShipped), "");
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }
@@ -260,7 +260,7 @@ TEST_F(FieldEditTest, NumbersAndTextsAreTidiedOnLeaving)
         Type(c.typed);
         Key(Qt::Key_Tab);
         EXPECT_EQ(Text(view, c.field), c.shown) << c.options << " " << c.typed;
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }
@@ -438,7 +438,7 @@ TEST_F(FieldEditTest, ATypedSampleIsCheckedAndAnUnreasonableOneAskedAbout)
         EXPECT_EQ(platform::SoundRequests(), c.sound ? QStringList{"keyb-oos.wav ASYNC"} : QStringList{})
             << qPrintable(what);
         m_Clock.atHalf = nullptr;
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }

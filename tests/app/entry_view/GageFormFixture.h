@@ -31,7 +31,7 @@ protected:
     }
     ~GageFormTest() override
     {
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
         QDir::setCurrent(m_StartFolder);
     }

@@ -49,7 +49,7 @@ protected:
     ~GageMultiReadingTest() override
     {
         m_Clock.watch = nullptr;
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 
@@ -133,7 +133,7 @@ TEST_F(GageMultiReadingTest, AnItemGroupFillsOneFieldUntilItsSampleReplacesIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.formula.toStdString());
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
         CSgrpView* view = OpenForm(c.formula, 3);
         ASSERT_NE(view, nullptr);
@@ -195,7 +195,7 @@ TEST_F(GageMultiReadingTest, ReadingPairsGiveTheirSampleAfterTheSecondReading)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.formula.toStdString());
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
         CSgrpView* view = OpenForm(c.formula, 1);
         ASSERT_NE(view, nullptr);
@@ -259,7 +259,7 @@ TEST_F(GageMultiReadingTest, AReadingListIsCombinedIntoTheFirstSampleAndStored)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((c.formula + " " + c.values.join(',')).toStdString());
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
         CSgrpView* view = OpenForm(c.formula, 1, readings);
         ASSERT_NE(view, nullptr);

@@ -37,7 +37,7 @@ protected:
 
     CSgrpView* OpenForm()
     {
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
         if (!m_App.OpenDocumentByName(m_Dir.filePath("PN101") + "," + kKey))
             return nullptr;

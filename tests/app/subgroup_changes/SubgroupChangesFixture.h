@@ -132,7 +132,7 @@ protected:
 
     void CloseAll()
     {
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
         m_Windows.clear();
     }

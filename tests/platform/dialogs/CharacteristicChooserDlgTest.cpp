@@ -83,7 +83,11 @@ TEST(CharacteristicChooser, ListIsSortedAndTheChoiceComesBackInListOrder)
         QListWidget* list = List(d);
         EXPECT_EQ(Lines(list), QStringList({"angle ---- Mill", "Bore ---- Lathe 3", "Dia. 1 ---- Turning",
                                             "width ---- Press 5"}));
-        EXPECT_TRUE(Selected(list).isEmpty());
+        // The keyboard starts on the list's first line, chosen.
+        EXPECT_EQ(Selected(list), QStringList{"angle ---- Mill"});
+        EXPECT_EQ(list->currentRow(), 0);
+        EXPECT_EQ(d.focusWidget(), list);
+        list->clearSelection();
         list->item(3)->setSelected(true);
         list->item(1)->setSelected(true);
         return PressAndResult(d, kIdOk);

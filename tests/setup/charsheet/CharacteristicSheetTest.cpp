@@ -5,6 +5,7 @@
 #include "platform/ui/SpinButton.h"
 #include "setup/charsheet/CNewCharStartupPage.h"
 #include "tests/setup/charsheet/SheetFixture.h"
+#include "tests/support/WindowSystemKeys.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -458,6 +460,32 @@ TEST_F(CharacteristicSheet, TheAttributeFileChooserTakesOnlyAFileThatExists)
               "Sorry, unable to find the .ATT File '" + dir.filePath("MISSING.ATT") + "'.\n\nPlease choose a different file.");
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "The file was not found");
     EXPECT_EQ(m_Required.m_AttFile, existing);
+}
+
+// The sheet starts on the characteristic's name; after the tabs Tab goes to
+// the page's fields before All Done and Cancel; Ctrl+Tab and Ctrl+Shift+Tab
+// turn the pages from anywhere, onto the page's first field.
+TEST_F(CharacteristicSheet, TheKeyboardStartsOnTheNameAndCtrlTabTurnsPagesFromAnywhere)
+{
+    Run([](CQDZPropertySheet& s) {
+        EXPECT_EQ(s.focusWidget(), Edit(&s, Required::kCharNameId));
+        QWidget* next = s.findChild<QTabBar*>();
+        do
+            next = next->nextInFocusChain();
+        while (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled());
+        EXPECT_TRUE(s.GetActivePage()->isAncestorOf(next)) << next->objectName().toStdString();
+
+        FillValid(s);
+        QApplication::setActiveWindow(&s);
+        s.CancelButton()->setFocus();
+        testing_support::PressWindowKey(s.windowHandle(), Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(s.GetActiveIndex(), kOptionalPage);
+        EXPECT_TRUE(s.GetActivePage()->isAncestorOf(s.focusWidget()));
+        testing_support::PressWindowKey(s.windowHandle(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(s.GetActiveIndex(), kRequiredPage);
+        EXPECT_EQ(s.focusWidget(), Edit(&s, Required::kCharNameId));
+        return PressAndResult(s, kIdCancel);
+    });
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "tests/setup/userfields/UserFieldsFixture.h"
 #include "tests/support/FrameStandIn.h"
 #include "tests/support/PartFiles.h"
+#include "tests/support/WindowSystemKeys.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QSet>
@@ -105,6 +107,28 @@ TEST_F(PartDefinitionDlg, APartNumberWithAControlCharacterIsRefusedBeforeTheConf
     EXPECT_EQ(m_Prompts.Shown()[0].text, "You entered a control character (U+001B) in the Part Number.\nLine "
                                          "breaks, tabs and other characters that cannot be seen are not allowed.");
     EXPECT_EQ(dlg.m_PartNumber, "PN-7");
+}
+
+// The keyboard starts on the part number, and Enter presses OK, whatever
+// field it is pressed in: never the user fields editor, the first button.
+TEST_F(PartDefinitionDlg, TheFocusStartsOnThePartNumberAndEnterPressesOk)
+{
+    CPartDefinitionDlg dlg;
+    dlg.m_Title = "Create a New Part File           (compatibilty: Access 2000)";
+    const int result = RunDialog(dlg, [this](CPartDefinitionDlg& d) {
+        EXPECT_EQ(d.focusWidget(), Control<QLineEdit>(&d, Dlg::kPartNumberId));
+        Type(d, Dlg::kPartNumberId, "GEAR-12");
+        Type(d, Dlg::kPartDescriptionId, "Gear");
+        Control<QLineEdit>(&d, Dlg::kPartDescriptionId)->setFocus();
+        m_Modals.Then([](QDialog& confirm) {
+            EXPECT_EQ(confirm.windowTitle(), "Are You Sure?");
+            return PressAndResult(confirm, 1);
+        });
+        testing_support::PressWindowKey(d.windowHandle(), Qt::Key_Return, {});
+        return d.result();
+    });
+    EXPECT_EQ(result, kIdOk);
+    EXPECT_EQ(m_Modals.Titles(), (QStringList{dlg.windowTitle(), "Are You Sure?"}));
 }
 
 // Where ink starts along the middle of a list line, left to right.
@@ -290,6 +314,9 @@ TEST_F(PartDefinitionDlg, AFlagWithoutACurrentFieldIsRefused)
     m_Prompts.Answer(IDOK);
     CPartDefinitionDlg dlg;
     RunDialog(dlg, [](CPartDefinitionDlg& d) {
+        // The flags are the list's: it has the focus, no line current.
+        QApplication::setActiveWindow(&d);
+        d.m_FieldsInFile->setFocus(Qt::MouseFocusReason);
         d.m_FieldsInFile->setCurrentRow(-1);
         Control<QCheckBox>(&d, Dlg::kPropagateId)->click();
         EXPECT_EQ(Lines(d.m_FieldsInFile), (QStringList{Dlg::kRequiredDate, Dlg::kRequiredTime}));

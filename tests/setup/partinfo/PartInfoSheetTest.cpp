@@ -7,9 +7,11 @@
 #include "platform/ui/PropertySheet.h"
 #include "tests/support/SpineFixture.h"
 #include "tests/support/TextRoom.h"
+#include "tests/support/WindowSystemKeys.h"
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -153,6 +155,29 @@ TEST_F(PartInfoSheet, TheSheetHasNoOkButtonAndItsFocusIsOnClose)
             titles << s.GetPage(i)->Title();
         EXPECT_EQ(titles, (QStringList{"General Info", "Gage Info"}));
     });
+}
+
+// Ctrl+Tab turns to the Gage Info page from the Close button it starts on;
+// Enter there closes the sheet and never opens the ports.
+TEST_F(PartInfoSheet, CtrlTabTurnsToTheGagePageWhereEnterClosesTheSheet)
+{
+    ScriptedModals modals;
+    int page = -1;
+    int closedWith = -1;
+    modals.Then([&](QDialog& d) {
+        auto& sheet = static_cast<PropertySheet&>(d);
+        EXPECT_EQ(d.focusWidget(), sheet.CancelButton());
+        QApplication::setActiveWindow(&d);
+        testing_support::PressWindowKey(d.windowHandle(), Qt::Key_Tab, Qt::ControlModifier);
+        page = sheet.GetActiveIndex();
+        testing_support::PressWindowKey(d.windowHandle(), Qt::Key_Return, {});
+        closedWith = d.result();
+        return closedWith;
+    });
+    ShowPartInformation(m_Doc);
+    EXPECT_EQ(page, 1);
+    EXPECT_EQ(closedWith, kIdCancel);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
 }
 
 } // namespace

@@ -28,7 +28,7 @@ protected:
     // The windows close while their file is still there.
     ~ChartWindowFixture() override
     {
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 

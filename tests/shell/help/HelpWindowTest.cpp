@@ -2,7 +2,9 @@
 // with its title, every link leads to a page there is, and Back, Forward
 // and Contents retrace the way.
 #include "shell/help/HelpWindow.h"
+#include "tests/support/WindowSystemKeys.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QRegularExpression>
 #include <QTextBrowser>
@@ -50,6 +52,16 @@ TEST(HelpWindow, EveryPageOpensWithItsTitleAndItsLinksLeadToPages)
             EXPECT_TRUE(QFile::exists(QStringLiteral(":/help/") + m.captured(1)))
                 << page.toStdString() << " links to " << m.captured(1).toStdString();
     }
+}
+
+TEST(HelpWindow, EscClosesIt)
+{
+    CHelpWindow window(nullptr);
+    window.ShowPage(help::kContentsPage);
+    ASSERT_TRUE(window.isVisible());
+    QApplication::setActiveWindow(&window);
+    testing_support::PressWindowKey(window.windowHandle(), Qt::Key_Escape, {});
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST(HelpWindow, BackForwardAndContentsRetraceTheWay)

@@ -125,7 +125,7 @@ protected:
 
     void CloseAll()
     {
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 

@@ -61,7 +61,7 @@ protected:
     }
     ~NewPartFile() override
     {
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 

@@ -72,14 +72,14 @@ TEST_F(CaseTwins, OpenActsOnTheFileNamedAndTheRecentListKeepsIt)
               (QStringList{Path("part") + "," + kUpperKey, Path("part.mdb") + "," + kLowerKey}));
     EXPECT_EQ(WindowTitles(), (QStringList{"part," + kUpperKey, "part.mdb," + kLowerKey}));
 
-    m_Frame.MdiArea()->closeAllSubWindows();
+    CloseAllWindows();
     Settle();
     emit m_Frame.TopMenu("File")->aboutToShow();
     ASSERT_TRUE(m_Frame.Commands().Trigger(57617));
     EXPECT_EQ(Opened(), QStringList{Path("part.mdb") + " LOWER 6"});
     EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
     EXPECT_EQ(Bytes("part.MDB"), upper);
-    m_Frame.MdiArea()->closeAllSubWindows();
+    CloseAllWindows();
     Settle();
     EXPECT_EQ(Bytes("part.mdb"), lower);
 }

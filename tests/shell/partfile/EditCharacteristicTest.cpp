@@ -163,7 +163,7 @@ TEST_F(EditCharacteristic, TheFivePagesShowTheStoredCharacteristicAndCancelWrite
         EXPECT_EQ(shown, (QStringList{c.name, c.dept, "inst", "G1", "80", minAndMedian}));
         EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
         EXPECT_EQ(Stored("Spare2", c.key), "**10000001000000xxxxxxxxxx,0050,0080,0300,0200");
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
         QFile::remove(m_Part + ".MDB");
     }
@@ -225,7 +225,7 @@ TEST_F(EditCharacteristic, TheWindowsChoicesSurviveButZeroExtendedLimitsGiveWayT
         EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
         EXPECT_EQ(Choices(*doc),
                   QString("this month 1, limits %1, reports AL+, width 40, room 30").arg(c.limitsAfter));
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }
@@ -285,7 +285,7 @@ TEST_F(EditCharacteristic, OnlyAVisitToInputOptionsSignsTheWindowUpAgainWithComm
         EXPECT_EQ(Guests(m_App.m_CommManager), c.guests);
         EXPECT_TRUE(m_App.m_CommManager.CommCtrl(3).GetPortOpen());
         EXPECT_EQ(Stored("Comm Port", kBore), c.storedPort);
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
         EXPECT_EQ(m_App.m_CommManager.m_GuestCount, 0);
     }
@@ -369,7 +369,7 @@ TEST_F(EditCharacteristic, ACommandLineKeepsThePathAsTypedAndTheKeyAsStored)
         EXPECT_EQ(DescriptionKeys(m_Part), QStringList{kBore});
         EXPECT_EQ(TableNames(m_Part), QStringList{kBore});
         EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
     m_App.m_KenoviewMode = "DISABLED";

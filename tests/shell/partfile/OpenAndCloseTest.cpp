@@ -3,6 +3,7 @@
 #include "tests/shell/partfile/PartFileCommandsFixture.h"
 
 #include "setup/charsheet/CNewCharRequiredPage.h"
+#include "tests/support/FileBytes.h"
 
 #include <QMenu>
 
@@ -42,7 +43,7 @@ TEST_F(OpenPartFile, APartFileInAFolderWithACommaOpensAndReopensFromTheRecentLis
     EXPECT_EQ(WindowTitles(), (QStringList{"SAMPLE,Cut, rough ---- Lathe", "SAMPLE,Bore ---- Lathe 3"}));
     EXPECT_EQ(m_App.m_RecentFiles.Names(), (QStringList{part + ",Cut, rough ---- Lathe", part + ",Bore ---- Lathe 3"}));
 
-    m_Frame.MdiArea()->closeAllSubWindows();
+    CloseAllWindows();
     Settle();
     emit m_Frame.TopMenu("File")->aboutToShow();
     ASSERT_TRUE(m_Frame.Commands().Trigger(57617));
@@ -76,7 +77,7 @@ TEST_F(OpenPartFile, ANameWithASemicolonOpensItsOwnFileBesideTheShorterName)
     EXPECT_EQ(opened(), (QStringList{part + ".MDB", "P-RIGHT", "1"}));
     EXPECT_EQ(m_App.m_RecentFiles.Names(), QStringList{part + ",Slot ---- Mill"});
 
-    m_Frame.MdiArea()->closeAllSubWindows();
+    CloseAllWindows();
     Settle();
     emit m_Frame.TopMenu("File")->aboutToShow();
     ASSERT_TRUE(m_Frame.Commands().Trigger(57616));
@@ -217,6 +218,26 @@ TEST_F(OpenPartFile, AMissingFileIsNamedAndNothingOpens)
     EXPECT_EQ(m_Prompts.Shown()[0].caption, "The file was not found");
     EXPECT_EQ(m_Prompts.Shown()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
     EXPECT_TRUE(m_Frame.MdiArea()->subWindowList().isEmpty());
+}
+
+// The database of another program is refused with one box that says so,
+// before any of its tables is offered as a characteristic, and is left as
+// it was.
+TEST_F(OpenPartFile, ADatabaseOfAnotherProgramIsNoPartFile)
+{
+    const QString other = Path("ORDERS.MDB");
+    partfiles::RunRawSql(other, "CREATE TABLE [Orders] ([Number] INTEGER, [Customer] TEXT)");
+    const QByteArray before = testing_support::ReadBytes(other);
+    m_Prompts.Answer(IDOK);
+    ChooseToOpen("ORDERS.MDB");
+    m_Frame.OnOpenPartFile();
+    EXPECT_EQ(m_Modals.Pending(), 0);
+    ASSERT_EQ(m_Prompts.Shown().size(), 1) << m_Prompts.Texts().join("|").toStdString();
+    EXPECT_EQ(m_Prompts.Shown()[0].text,
+              "The file\n\n\t'" + other + "'\n\nis not a Part File: it holds none of the tables of a Part File.");
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Opening the Part File");
+    EXPECT_TRUE(m_Frame.MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(testing_support::ReadBytes(other), before);
 }
 
 TEST_F(OpenPartFile, CancelInTheFileDialogEndsTheCommand)

@@ -47,7 +47,7 @@ protected:
     }
     ~PartFileCommandsFixture() override
     {
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
         db::Database::SetDefaultBusyTimeout(10000);
         QDir::setCurrent(m_OldCurrent);

@@ -178,7 +178,7 @@ TEST_F(ChangeIdentification, AnOlderTableWithABarOpensOnceRenamedWithItsKey)
     const QString table = "Bore|x ---- Lathe 3";
     for (const QString& key : {QString("Bore/x ---- Lathe 3"), table}) {
         SCOPED_TRACE(key.toStdString());
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
         m_Prompts.Clear();
         QFile::remove(m_Part + ".MDB");

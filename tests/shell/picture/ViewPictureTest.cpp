@@ -273,7 +273,7 @@ TEST_F(ViewPictureTest, InsertNewObjectExplainsAndChangesNothing)
     Open(NewEntryDoc(), &m_EntryTemplate);
     Settle();
     EXPECT_FALSE(InSomeMenu(kInsertObject));
-    m_Frame.MdiArea()->closeAllSubWindows();
+    CloseAllWindows();
     Settle();
     EXPECT_FALSE(InSomeMenu(kInsertObject));
     EXPECT_EQ(m_Frame.TopMenu("Edit"), nullptr);

@@ -103,7 +103,7 @@ TEST_F(StationTimerTest, OverviewWindowsAreRedrawnOncePerRefreshPeriod)
         }
         EXPECT_EQ(redraws, c.redraws);
         EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }
@@ -249,7 +249,7 @@ TEST_F(StationTimerTest, AnUnreadableStationFileIsToldOnceByTheOverview)
         EXPECT_EQ(m_Prompts.Texts(),
                   QStringList{"Could not read the file:\n\n" + station + " \n\nError Code: Write Protected."});
         EXPECT_EQ(view->m_StationCount, 2);
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }
@@ -406,7 +406,7 @@ TEST_F(StationTimerTest, TheOverviewStaysOffTheRecentFileList)
     m_App.m_FunctionLevels[13] = "1";
     ASSERT_TRUE(m_Frame.Commands().Trigger(32868));
     ASSERT_EQ(m_Frame.MdiArea()->subWindowList().size(), 1);
-    m_Frame.MdiArea()->closeAllSubWindows();
+    CloseAllWindows();
     Settle();
     m_App.m_KenoviewMode = "DISABLED";
     m_Prompts.Answer(IDOK);

@@ -167,7 +167,7 @@ TEST_F(QueryCommands, TheSubgroupInformationWindowShowsTheChangedSubgroup)
         EXPECT_TRUE(info->isVisible());
         EXPECT_EQ(Control<QLabel>(info, 1015)->text(),
                   QString(shown).replace("\n" + c.before + "\n", "\n" + c.after + "\n"));
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }

@@ -178,7 +178,7 @@ TEST_F(ChildWindowsTest, ConvertingKeepsTheWindowPlacementAndRecord)
         EXPECT_EQ(placement.normalPosition, QRect(40, 30, 300, 200)) << c.name;
         EXPECT_EQ(created->m_Record.GetFlag(), 7) << c.name;
         EXPECT_FALSE(doc->m_EntryRectValid) << c.name;
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 }
@@ -415,7 +415,7 @@ TEST_F(ChildWindowsTest, TheCaptionNamesTheActiveDocument)
     EXPECT_EQ(m_Frame.windowTitle(), "Vantrel for Windows - [PN101,WIDTH ---- PRESS]");
     one->showNormal();
     EXPECT_EQ(m_Frame.windowTitle(), "Vantrel for Windows - PN101,WIDTH ---- PRESS");
-    m_Frame.MdiArea()->closeAllSubWindows();
+    CloseAllWindows();
     Settle();
     EXPECT_EQ(m_Frame.windowTitle(), "Vantrel for Windows");
 }

@@ -78,7 +78,7 @@ protected:
 
     void CloseAll()
     {
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
     }
 

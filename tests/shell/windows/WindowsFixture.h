@@ -4,6 +4,7 @@
 // own windows, with the views and tool windows the program registers.
 #include "app/Composition.h"
 #include "document/QuorinDoc.h"
+#include "entry/view/SgrpView.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
 #include "shell/QuorinApp.h"
@@ -34,8 +35,17 @@ protected:
 
     ~WindowsFixture() override
     {
-        m_Frame.MdiArea()->closeAllSubWindows();
+        CloseAllWindows();
         Settle();
+    }
+
+    // Closes every child window as a test ends with it: a subgroup typed
+    // into an entry form is given up without the question the user gets.
+    void CloseAllWindows()
+    {
+        for (CSgrpView* form : m_Frame.MdiArea()->findChildren<CSgrpView*>())
+            form->m_bSubgroupTyped = false;
+        m_Frame.MdiArea()->closeAllSubWindows();
     }
 
     // Runs the queued events, closed windows' deletion included, and what
