@@ -18,8 +18,9 @@ public:
     GageRecordHost& operator=(const GageRecordHost&) = delete;
 
     // One call of the record handling for `port`; `text` is the sample of
-    // port 8.
-    void Process(int port, const QString& text);
+    // port 8. True when it ended at its bound (a poll of FILEDATA.TXT then
+    // goes on with the next call for port 7).
+    bool Process(int port, const QString& text);
 
     std::vector<gage::GageGuest> Guests() override;
     void BeginSerial(int port) override;
@@ -46,8 +47,10 @@ private:
 
     CCommManagerDlg& m_Manager;
     gage::FileDataReader m_FileData;
-    // FILEDATA.TXT is looked at once per call.
+    // FILEDATA.TXT is looked at once per poll; a poll ended at its bound
+    // goes on in the next call.
     bool m_FileDataBegun = false;
+    bool m_FileDataResumes = false;
     // The line before the one being handled was passed over as too long.
     bool m_PassedOverShown = false;
     // The status bar said that lines wait for a form in New mode, or that
