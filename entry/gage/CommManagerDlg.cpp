@@ -11,6 +11,7 @@
 #include "platform/os/RegularFile.h"
 #include "platform/serial/SerialDevice.h"
 #include "platform/ui/AppWindow.h"
+#include "platform/ui/PlatformInit.h"
 #include "platform/ui/Prompt.h"
 
 #include <QStringDecoder>
@@ -81,7 +82,7 @@ bool CCommManagerDlg::CommProcess(int port, const QString& text)
         return true;
     }
     if (port == kFileDataPort && (m_Handling || m_Busy)) {
-        m_FileDataTickWaiting = true;
+        m_FileDataTickWaiting = m_FileDataTickWaiting || IsSerialPort(m_HandlingPort);
         return true;
     }
     if (m_InputStopped && IsSerialPort(port))
@@ -115,10 +116,17 @@ void CCommManagerDlg::Handle(int port, const QString& text)
     if (!m_RecordHandling)
         return;
     const bool outer = std::exchange(m_Handling, true);
+    const int outerPort = std::exchange(m_HandlingPort, port);
     const bool bounded = m_RecordHandling(port, text);
     m_Handling = outer;
-    if (bounded && port != kSamplePort)
+    m_HandlingPort = outerPort;
+    if (bounded && IsSerialPort(port))
         ContinueLater(port);
+    // The keys and clicks that came during the turn go to the windows
+    // between turns, so that menus and accelerators answer while a gage
+    // streams.
+    if (!outer && !m_Busy && IsSerialPort(port))
+        platform::ServeWaitingUserInput();
 }
 
 void CCommManagerDlg::HandleWaitingSamples()

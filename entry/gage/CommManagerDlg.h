@@ -70,9 +70,9 @@ public:
 
     // Port 1 to 8 and the text received (empty for the serial ports, whose
     // characters wait in their control). Receives every call of CommProcess;
-    // true when the call ended at its bound with input perhaps still waiting,
-    // which is then taken in a later turn of the event loop, the other ports,
-    // the windows and the signals served between.
+    // true when a serial port's call ended at its bound with input perhaps
+    // still waiting, which is then taken in a later turn of the event loop,
+    // the other ports, the windows and the signals served between.
     using RecordHandling = std::function<bool(int port, const QString& text)>;
     void SetRecordHandling(RecordHandling handling);
     // A sample text of port 8 that arrives while the record handling runs
@@ -130,14 +130,18 @@ private:
     // Serial port `port` refused records that came too fast: told in the
     // status bar (the trace box once a stretch).
     void TooFast(int port, int refused, bool first);
-    // A turn that ended at its bound goes on in a later turn.
+    // A serial port's turn that ended at its bound, or a poll of the gage
+    // text file that found the handling busy, goes on in a later turn.
     void ContinueLater(int port);
 
     std::unique_ptr<GageRecordHost> m_RecordHost;
     RecordHandling m_RecordHandling;
     bool m_Handling = false;
     std::deque<QString> m_WaitingSamples;
-    // A poll of the gage text file came while the handling ran: it follows.
+    // The port whose input is being handled (0: none).
+    int m_HandlingPort = 0;
+    // A poll of the gage text file came while a serial port's input was
+    // handled: it follows. One that comes during a poll is dropped.
     bool m_FileDataTickWaiting = false;
     std::array<QString, kSerialPorts + 1> m_TooFastText;
 };

@@ -198,7 +198,7 @@ bool ProcessComm(int port, TextView text, std::string_view specialOptions, CommR
     Passes passes(port, text, specialOptions, state, host);
     bool bounded = false;
     while (passes.Run()) {
-        if (port != 8 && (passes.Records() >= kRecordsPerTurn || clock.TickMs() - start >= kTurnMs)) {
+        if (IsSerial(port) && (passes.Records() >= kRecordsPerTurn || clock.TickMs() - start >= kTurnMs)) {
             bounded = true;
             break;
         }

@@ -63,12 +63,8 @@ bool GageRecordHost::Process(int port, const QString& text)
     // running one look at FILEDATA.TXT afresh, past the bound of its poll.
     if (m_Manager.m_Busy)
         return false;
-    if (port == CCommManagerDlg::kFileDataPort && !m_FileDataResumes)
-        m_FileDataBegun = false;
-    const bool bounded = gage::ProcessComm(port, text.toStdU32String(), SpecialOptionsText(), m_Manager, *this);
-    if (port == CCommManagerDlg::kFileDataPort)
-        m_FileDataResumes = bounded;
-    return bounded;
+    m_FileDataBegun = false;
+    return gage::ProcessComm(port, text.toStdU32String(), SpecialOptionsText(), m_Manager, *this);
 }
 
 std::vector<gage::GageGuest> GageRecordHost::Guests()
@@ -176,7 +172,6 @@ gage::Text GageRecordHost::NextFileDataLine()
 void GageRecordHost::ResetFileData()
 {
     m_FileData.Reset();
-    m_FileDataResumes = false;
     SharedState().m_FileDataLine = 0;
 }
 

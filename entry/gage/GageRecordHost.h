@@ -18,8 +18,7 @@ public:
     GageRecordHost& operator=(const GageRecordHost&) = delete;
 
     // One call of the record handling for `port`; `text` is the sample of
-    // port 8. True when it ended at its bound (a poll of FILEDATA.TXT then
-    // goes on with the next call for port 7).
+    // port 8. True when a serial port's call ended at its bound.
     bool Process(int port, const QString& text);
 
     std::vector<gage::GageGuest> Guests() override;
@@ -47,10 +46,8 @@ private:
 
     CCommManagerDlg& m_Manager;
     gage::FileDataReader m_FileData;
-    // FILEDATA.TXT is looked at once per poll; a poll ended at its bound
-    // goes on in the next call.
+    // FILEDATA.TXT is looked at once per call.
     bool m_FileDataBegun = false;
-    bool m_FileDataResumes = false;
     // The line before the one being handled was passed over as too long.
     bool m_PassedOverShown = false;
     // The status bar said that lines wait for a form in New mode, or that

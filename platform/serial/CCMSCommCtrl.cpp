@@ -169,8 +169,10 @@ void CCMSCommCtrl::TakeReceived()
         rest = rest.sliced(keep);
         // The piece of a record after the last line end that waits belongs
         // to the record refused now.
-        if (const qsizetype end = LastLineEnd(m_received); end >= 0 && !rest.isEmpty() && keep == 0)
+        if (const qsizetype end = LastLineEnd(m_received); end >= 0 && keep == 0)
             m_received.truncate(end + 1);
+        // The LF of a CR LF that waits ends no refused record.
+        m_lastRefusedCr = m_received.endsWith('\r');
         m_refusing = true;
     }
     if (m_refusedRecords > refusedBefore)
