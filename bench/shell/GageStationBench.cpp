@@ -5,11 +5,13 @@
 //   gage, taken until the last subgroup is stored; the time per stored
 //   subgroup with none stored before and with 8,000 stored, whose times run
 //   ahead of the clock as a fast gage leaves them;
-// - the File menu's opening (Alt+F) while the gage sends at the line rate of
-//   9600 baud (17-byte records, 56 a second) for 6 s.
+// - the File menu's opening (Alt+F) 1 s after the gage began to send at the
+//   line rate of 9600 baud (17-byte records, 56 a second, for 6 s), with
+//   none and with 8,000 subgroups stored.
 #include "app/Composition.h"
 #include "bench/support/Peers.h"
 #include "document/QuorinDoc.h"
+#include "entry/gage/GageDeliveryImpl.h"
 #include "platform/os/Clock.h"
 #include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
@@ -26,7 +28,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -99,6 +104,7 @@ public:
         m_App.m_pEntryTemplate = &m_Entry;
         m_App.m_pChartTemplate = &m_Chart;
         m_App.m_pMainWnd = &m_Frame;
+        m_App.m_CommManager.SetGageDelivery(&m_Delivery);
         RegisterViews();
         m_Frame.OnCreate();
         m_Frame.resize(1280, 1000);
@@ -165,6 +171,7 @@ public:
     CMultiDocTemplate m_Entry{CMultiDocTemplate::Kind::Entry, 129};
     CMultiDocTemplate m_Chart{CMultiDocTemplate::Kind::Chart, 129};
     CInitFrame m_Frame;
+    GageDeliveryImpl m_Delivery{m_App.m_CommManager};
     CQuorinDoc* m_Docs[2] = {nullptr, nullptr};
 };
 
@@ -197,7 +204,7 @@ BENCHMARK(BM_GageBurstTwoChartsTwoForms)->Arg(0)->Arg(8000)->Iterations(3)->Unit
 
 void BM_FileMenuWhileAGageSendsAtLineRate(benchmark::State& state)
 {
-    Station station(0);
+    Station station(int(state.range(0)));
     QMenu* file = station.FileMenu();
     if (!station.Ready() || !file) {
         state.SkipWithError("the station did not open");
@@ -205,28 +212,40 @@ void BM_FileMenuWhileAGageSendsAtLineRate(benchmark::State& state)
     }
     double most = 0.0;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
         const pid_t gage = SendAtLineRate(station.m_Line.far, 6);
-        Station::RunUntil([] { return false; }, 1000);
-        QElapsedTimer opening;
-        opening.start();
-        testing_support::QueueKey(station.m_Frame.windowHandle(), Qt::Key_F, Qt::AltModifier);
-        const bool opened = Station::RunUntil([&] { return file->isVisible(); }, 60000);
-        const double ms = opening.nsecsElapsed() / 1e6;
+        // The user presses Alt+F 1 s into the stream, whatever the station
+        // is doing then: the window system queues the key from its own thread.
+        std::atomic<qint64> pressedAt{-1};
+        std::thread user([&] {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            pressedAt = clock.nsecsElapsed();
+            testing_support::QueueKey(station.m_Frame.windowHandle(), Qt::Key_F, Qt::AltModifier);
+        });
+        const bool opened = Station::RunUntil([&] { return pressedAt >= 0 && file->isVisible(); }, 300000);
+        user.join();
+        const double ms = (clock.nsecsElapsed() - pressedAt) / 1e6;
         most = std::max(most, ms);
         file->hide();
         waitpid(gage, nullptr, 0);
         Station::RunUntil([] { return false; }, 500);
         if (!opened) {
-            state.SkipWithError("the File menu did not open within 60 s");
+            state.SkipWithError("the File menu did not open within 300 s");
             return;
         }
         state.SetIterationTime(ms / 1000.0);
     }
     state.counters["most_ms"] = most;
 }
-BENCHMARK(BM_FileMenuWhileAGageSendsAtLineRate)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileMenuWhileAGageSendsAtLineRate)
+    ->Arg(0)
+    ->Arg(8000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
-const bool kCeiling = benchpeers::Ceiling("File menu opening while a gage sends at 9600 baud",
-                                          "BM_FileMenuWhileAGageSendsAtLineRate", 500.0);
+const bool kCeiling = benchpeers::Ceiling("File menu opening while a gage sends at 9600 baud, 8,000 stored",
+                                          "BM_FileMenuWhileAGageSendsAtLineRate/8000", 500.0);
 
 } // namespace
