@@ -53,17 +53,27 @@ std::vector<const CCMSCommCtrl*>& Controls()
     return controls;
 }
 
+// Where a record ends: CR, LF, or the pair ";;" that some gages end with
+// (the index of its second character).
+bool EndsRecord(QByteArrayView bytes, qsizetype i)
+{
+    return bytes[i] == '\r' || bytes[i] == '\n' || (bytes[i] == ';' && i > 0 && bytes[i - 1] == ';');
+}
+
 qsizetype LineEnd(QByteArrayView bytes)
 {
     for (qsizetype i = 0; i < bytes.size(); ++i)
-        if (bytes[i] == '\r' || bytes[i] == '\n')
+        if (EndsRecord(bytes, i))
             return i;
     return -1;
 }
 
 qsizetype LastLineEnd(QByteArrayView bytes)
 {
-    return std::max(bytes.lastIndexOf('\r'), bytes.lastIndexOf('\n'));
+    for (qsizetype i = bytes.size() - 1; i >= 0; --i)
+        if (EndsRecord(bytes, i))
+            return i;
+    return -1;
 }
 
 } // namespace
@@ -179,11 +189,12 @@ void CCMSCommCtrl::TakeReceived()
         emit TooFast(m_refusedRecords, refusedBefore == 0);
 }
 
-// Counts the records refused: a line end (CR, LF or CR LF) ends one.
+// Counts the records refused: a line end (CR, LF or CR LF, or ";;") ends one.
 void CCMSCommCtrl::Refuse(QByteArrayView bytes)
 {
-    for (const char c : bytes) {
-        if (c == '\r' || (c == '\n' && !m_lastRefusedCr))
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || (c == '\n' && !m_lastRefusedCr) || (c == ';' && i > 0 && bytes[i - 1] == ';'))
             ++m_refusedRecords;
         m_lastRefusedCr = c == '\r';
     }

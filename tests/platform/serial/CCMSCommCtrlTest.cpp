@@ -172,6 +172,22 @@ TEST_F(SerialControl, TheRecordThatDidNotFitIsRefusedWhole)
     EXPECT_EQ(m_Ctrl.GetInput(), "8.5\r");
 }
 
+// A gage that ends its records with ";;" rather than a line end is refused
+// and counted the same way, and taken again once there is room.
+TEST_F(SerialControl, RecordsEndedBySemicolonPairsAreRefusedWholeToo)
+{
+    Open();
+    int refused = 0;
+    QObject::connect(&m_Ctrl, &CCMSCommCtrl::TooFast, [&](int count, bool) { refused = count; });
+    m_Gage.Send(QByteArray("12.5;;").repeated(700)); // 4,200 bytes: 682 fit
+    ASSERT_TRUE(PumpUntil([&] { return refused == 18; })) << refused;
+    m_Ctrl.SetInputLen(0);
+    EXPECT_EQ(m_Ctrl.GetInput(), QString("12.5;;").repeated(682));
+    m_Gage.Send("7.5;;");
+    ASSERT_TRUE(PumpUntil([&] { return m_Ctrl.GetInBufferCount() == 5; }));
+    EXPECT_EQ(m_Ctrl.GetInput(), "7.5;;");
+}
+
 TEST_F(SerialControl, OutputWritesExactlyTheCharactersGiven)
 {
     Open();
