@@ -53,6 +53,15 @@ private:
     pid_t m_Pid = -1;
 };
 
+// What the process may grow by over the stream: the readings stored and
+// the chart's subgroups, never what the gage sent. AddressSanitizer holds
+// freed memory back (256 MB by default) and shadows what is used.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kGrowthKiB = (40 + 280) * 1024;
+#else
+constexpr long kGrowthKiB = 40 * 1024;
+#endif
+
 // Resident memory of this process in KiB.
 long ResidentKiB()
 {
@@ -178,7 +187,7 @@ TEST_F(GageStreamTest, AGageThatNeverStopsLeavesTheStationItsMenusItsFileAndItsE
     for (const QString& row : stored)
         EXPECT_TRUE(row.contains(QStringList(5, "12.345").join(' '))) << qPrintable(row);
     EXPECT_GT(refused, 0);
-    EXPECT_LT(residentMost - residentAtStart, 40 * 1024);
+    EXPECT_LT(residentMost - residentAtStart, kGrowthKiB);
 }
 
 // A burst that fits what may wait, for two characteristics on one port, each
