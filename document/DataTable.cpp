@@ -165,12 +165,17 @@ std::string_view TrimmedAscii(std::string_view text)
     return text;
 }
 
-// How many of `rows` subgroups a load takes: all of them (`count` 0) or
-// the `-count` newest, within the caps of the arrays.
+// How many of `rows` subgroups a selection asks for: all of them (`count`
+// 0) or the `-count` newest.
+int SubgroupsSelected(int rows, int count)
+{
+    return count >= 0 ? rows : std::min(rows, -count);
+}
+
+// How many of them a load takes, within the caps of the arrays.
 int SubgroupsWanted(int rows, int count, int sgSize)
 {
-    int want = count >= 0 ? rows : std::min(rows, -count);
-    want = std::min(want, CQuorinDoc::kMaxSubgroups);
+    int want = std::min(SubgroupsSelected(rows, count), CQuorinDoc::kMaxSubgroups);
     if (sgSize > 0 && sgSize * want > CQuorinDoc::kMaxValues)
         want = CQuorinDoc::kMaxValues / sgSize;
     return want;
@@ -441,12 +446,14 @@ bool CQuorinDoc::ReadSubgroups(const QString& sql, int count, int startingRec)
 
     const int want = SubgroupsWanted(rows, count, m_SgSize);
     m_Recordset.Close();
+    const int limit = want < SubgroupsSelected(rows, count) ? want : 0;
     const QString selection = want < rows ? LimitedTo(s, want) : s;
     const QString numbered = WithRowNumbers(selection);
     const std::unique_ptr<db::RowStream> stream = OpenDocRows(numbered, selection);
     if (!stream || !LoadRows(*stream, want, startingRec, numbered != selection))
         return false;
     m_NumSgs = m_NumSgsRead;
+    m_LoadLimit = limit;
     m_TotalSgs = UnchangedSince(before) && where == ";" ? rows : CountSubgroups();
     m_LoadedFile = {before && IsNewestFirst(s), before ? before->version : 0, before ? before->changes : 0};
     return true;
@@ -513,6 +520,7 @@ bool CQuorinDoc::TakeNewSubgroup(int count)
     m_TotalSgs += 1;
     m_NumSgs = sg + 1;
     const int want = SubgroupsWanted(m_TotalSgs, count, m_SgSize);
+    m_LoadLimit = want < SubgroupsSelected(m_TotalSgs, count) ? want : 0;
     if (m_NumSgs > want) {
         const int dropped = m_NumSgs - want;
         m_SgTexts.MoveToFront(dropped, want);

@@ -6,6 +6,7 @@
 #include "document/DocumentHost.h"
 #include "document/DocumentName.h"
 #include "document/DocumentSupport.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/RowStream.h"
 #include "document/options/OptionKeywords.h"
 #include "platform/os/PathResolver.h"
@@ -208,19 +209,87 @@ enum class TimeRepair { Moved, NoTime, Midnight };
 
 constexpr int kSecondsOfDay = 24 * 60 * 60;
 
-// The seconds the last duplicate-key INSERT of a Part file's table and date
-// walked over, all taken: the next INSERT whose time falls among them goes
-// on after them.
-struct TakenSeconds {
-    QString dateKey;
-    int first = -1, last = -1;
-};
+// The values of "VALUES (...)" in a statement, each as written: a quoted
+// text with its apostrophes, a #...# literal, or a bare word or number.
+QStringList InsertedValues(const QString& statement, qsizetype values)
+{
+    QStringList list;
+    qsizetype i = values + 8;
+    while (i < statement.size() && statement[i] != ')') {
+        while (i < statement.size() && statement[i] == ' ')
+            ++i;
+        const qsizetype from = i;
+        if (i < statement.size() && statement[i] == '\'') {
+            // A doubled apostrophe stands for one inside the text.
+            for (++i; i < statement.size(); ++i)
+                if (statement[i] == '\'' && !(i + 1 < statement.size() && statement[++i] == '\''))
+                    break;
+        } else if (i < statement.size() && statement[i] == '#') {
+            i = statement.indexOf('#', i + 1);
+            i = i < 0 ? statement.size() : i + 1;
+        }
+        while (i < statement.size() && statement[i] != ',' && statement[i] != ')')
+            ++i;
+        list << statement.mid(from, i - from).trimmed();
+        if (i < statement.size() && statement[i] == ',')
+            ++i;
+    }
+    return list;
+}
+
+// The [Date] value of a subgroup INSERT as a #m/d/y# literal; empty when the
+// statement names no date that can be read.
+QString InsertedDate(const QString& statement, qsizetype values, db::DateOrder order)
+{
+    const qsizetype open = statement.indexOf('(');
+    if (open < 0 || open > values)
+        return {};
+    const QStringList columns = statement.mid(open + 1, values - open - 1).section(')', 0, 0).split(',');
+    const qsizetype at = std::find_if(columns.begin(), columns.end(),
+                                      [](const QString& c) { return c.trimmed().compare("[Date]", Qt::CaseInsensitive) == 0; })
+                         - columns.begin();
+    const QString value = InsertedValues(statement, values).value(at);
+    if (value.startsWith('#'))
+        return value;
+    const std::optional<db::DateTime> date =
+        db::ParseDateText(value.startsWith('\'') ? value.mid(1, value.size() - 2).toStdString() : value.toStdString(), order);
+    return date ? QString::fromStdString(db::FormatDateTime(*date, "#%m/%d/%Y#")) : QString();
+}
+
+// The first second from `tried` on that is free in the subgroup table on the
+// statement's date, found with one query: the seconds taken from `tried` on
+// are counted with the newest of them; when they run without a gap, the
+// free one follows the newest. A gap among them (or no answer) gives the
+// next second, tried in turn.
+int FreeSecondFrom(db::Database& database, const QString& statement, qsizetype values, int tried)
+{
+    const QString date = InsertedDate(statement, values, database.GetDateOrder());
+    const qsizetype into = statement.indexOf('[');
+    const qsizetype named = statement.indexOf(']', into);
+    if (date.isEmpty() || into < 0 || named < 0)
+        return tried + 1;
+    const QString table = statement.mid(into, named - into + 1);
+    db::Recordset taken(database);
+    try {
+        taken.Open(("SELECT Max([Time]) AS [Newest], Count(*) AS [Taken] FROM " + table + " WHERE [Date] = " + date
+                    + " AND [Time] >= #" + QString::asprintf("%02d:%02d:%02d", tried / 3600, tried / 60 % 60, tried % 60)
+                    + "#")
+                       .toStdString());
+        const db::DateTime newest = taken.GetDateTime(0);
+        const int count = taken.GetLong(1);
+        taken.Close();
+        const int last = newest.hour * 3600 + newest.minute * 60 + newest.second;
+        return count > 0 && last - tried + 1 == count ? last + 1 : tried + 1;
+    } catch (const std::exception&) {
+        taken.Close();
+    }
+    return tried + 1;
+}
 
 // Moves the time after the first ":" behind "VALUES (" of a duplicate-key
-// INSERT one second on, in place, or past the seconds the last move of the
-// same table and date found taken. No second is left before midnight: the
-// user is told.
-TimeRepair NextSecond(const QString& file, QString& statement, QString& newTime)
+// INSERT to the next free second of its table and date, in place. No second
+// is left before midnight: the user is told.
+TimeRepair NextSecond(db::Database& database, QString& statement, QString& newTime)
 {
     const qsizetype values = statement.indexOf("VALUES (");
     if (values < 0)
@@ -230,13 +299,7 @@ TimeRepair NextSecond(const QString& file, QString& statement, QString& newTime)
         return TimeRepair::NoTime;
     auto number = [&](qsizetype from) { return platform::ReadInteger(statement.mid(from, 2).toStdString()); };
     const int tried = number(colon - 2) * 3600 + number(colon + 1) * 60 + number(colon + 4);
-    static TakenSeconds taken;
-    const QString dateKey = file + '|' + statement.left(colon - 2);
-    if (taken.dateKey == dateKey && taken.first <= tried && tried <= taken.last + 1)
-        taken.last = std::max(taken.last, tried);
-    else
-        taken = {dateKey, tried, tried};
-    const int next = taken.last + 1;
+    const int next = FreeSecondFrom(database, statement, values, tried);
     if (next >= kSecondsOfDay) {
         platform::MessageBox("UNFIXABLE ERROR! \n\nThere is a duplicate TimeStamp at 23:59:59",
                              "Duplicate Time at 23:59:59");
@@ -279,7 +342,7 @@ bool CQuorinDoc::ExecuteWriteSQL(const QString& sql)
                     return RetryWrite(statement, description);
             }
             QString newTime;
-            const TimeRepair repair = NextSecond(m_PartFilePath, statement, newTime);
+            const TimeRepair repair = NextSecond(m_Database, statement, newTime);
             if (repair == TimeRepair::Midnight)
                 return false;
             if (repair == TimeRepair::NoTime) {

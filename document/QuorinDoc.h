@@ -217,6 +217,9 @@ public:
     QString m_PartFilePath;
     int m_NumSgs = 0;
     int m_TotalSgs = 0;
+    // The subgroups the last load was cut to by the caps of the arrays (the
+    // newest of the selection); 0 when it holds every subgroup selected.
+    int m_LoadLimit = 0;
     // One shot: the next failing OpenDocRecordset shows nothing.
     bool m_SuppressDaoError = false;
 

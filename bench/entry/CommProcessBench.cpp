@@ -1,6 +1,7 @@
 // Gage records through the record handling: a serial control whose receive
 // buffer holds a burst of 500 records of 8 characters ("12.345" CR LF) is
-// emptied by one CommProcess into recorded readings, trace off. The figure
+// emptied into recorded readings by as many calls of CommProcess as its
+// turns take, trace off. The figure
 // that matters is characters per second; 115,200 keeps up with the fastest
 // line setting.
 #include "document/AppState.h"
@@ -54,7 +55,8 @@ void BM_CommProcessFromAFilledBuffer(benchmark::State& state)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             manager.m_Busy = false;
             state.ResumeTiming();
-            manager.CommProcess(1, {});
+            while (manager.CommCtrl(1).GetInBufferCount() > 0)
+                manager.CommProcess(1, {});
             state.PauseTiming();
             manager.m_Busy = true;
             state.ResumeTiming();

@@ -70,4 +70,14 @@ QString SubgroupsLine(int numSgs, int firstShown, int lastShown, const QString& 
     return QStringLiteral("%1: %2 - %3 (%4)   ").arg(numSgs).arg(firstShown).arg(lastShown).arg(selectionTitle);
 }
 
+QString LoadedSelectionTitle(const QString& selectionTitle, int loadLimit)
+{
+    if (loadLimit <= 0)
+        return selectionTitle;
+    QString count = QString::number(loadLimit);
+    for (qsizetype at = count.size() - 3; at > 0; at -= 3)
+        count.insert(at, ',');
+    return selectionTitle + QStringLiteral(", the newest %1 subgroups").arg(count);
+}
+
 } // namespace chartview

@@ -26,4 +26,8 @@ inline QString ParetoTitle() { return QStringLiteral("Pareto Chart"); }
 // "<N>: <first> - <last> (<selection>)   ".
 QString SubgroupsLine(int numSgs, int firstShown, int lastShown, const QString& selectionTitle);
 
+// The selection's title, and when a load was cut to the newest `loadLimit`
+// subgroups (0: it was not), ", the newest 8,000 subgroups" after it.
+QString LoadedSelectionTitle(const QString& selectionTitle, int loadLimit);
+
 } // namespace chartview

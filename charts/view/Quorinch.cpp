@@ -380,7 +380,9 @@ void CQuorinChart::OnDraw(platform::DeviceContext& dc)
     }
     CopyCommonFields(graph::kSubgroupsLine);
     m_Graph.m_PanelColour = m_HeaderColour;
-    m_Graph.m_Text = chartview::SubgroupsLine(m_NumSgs, m_FirstShown, m_LastShown, m_pDoc->m_SelectionTitle);
+    m_Graph.m_Text = chartview::SubgroupsLine(m_NumSgs, m_FirstShown, m_LastShown,
+                                              chartview::LoadedSelectionTitle(m_pDoc->m_SelectionTitle,
+                                                                              m_pDoc->m_LoadLimit));
     m_Graph.DrawUnscaled(d.dc);
 
     TakeNotices();

@@ -11,6 +11,7 @@
 #include "platform/os/RegularFile.h"
 #include "platform/serial/SerialDevice.h"
 #include "platform/ui/AppWindow.h"
+#include "platform/ui/PlatformInit.h"
 #include "platform/ui/Prompt.h"
 
 #include <QStringDecoder>
@@ -58,9 +59,11 @@ CCommManagerDlg::CCommManagerDlg()
         connect(&CommCtrl(port), &CCMSCommCtrl::PortLost, this,
                 [this, port](const QString& reason) { PortLost(port, reason); });
         connect(&CommCtrl(port), &CCMSCommCtrl::PortBack, this, [this, port] { PortBack(port); });
+        connect(&CommCtrl(port), &CCMSCommCtrl::TooFast, this,
+                [this, port](int refused, bool first) { TooFast(port, refused, first); });
     }
     m_RecordHost = std::make_unique<GageRecordHost>(*this);
-    SetRecordHandling([this](int port, const QString& text) { m_RecordHost->Process(port, text); });
+    SetRecordHandling([this](int port, const QString& text) { return m_RecordHost->Process(port, text); });
 }
 
 CCommManagerDlg::~CCommManagerDlg() = default;
@@ -78,9 +81,25 @@ bool CCommManagerDlg::CommProcess(int port, const QString& text)
         m_WaitingSamples.push_back(text);
         return true;
     }
+    if (port == kFileDataPort && (m_Handling || m_Busy)) {
+        m_FileDataTickWaiting = m_FileDataTickWaiting || IsSerialPort(m_HandlingPort);
+        return true;
+    }
+    if (m_InputStopped && IsSerialPort(port))
+        return true;
     Handle(port, text);
     HandleWaitingSamples();
+    if (!m_Handling && !m_Busy && std::exchange(m_FileDataTickWaiting, false))
+        ContinueLater(kFileDataPort);
     return true;
+}
+
+void CCommManagerDlg::ContinueLater(int port)
+{
+    if (IsSerialPort(port))
+        CommCtrl(port).ContinueSoon();
+    else
+        QTimer::singleShot(0, this, [this, port] { CommProcess(port, {}); });
 }
 
 bool CCommManagerDlg::TakeSample(const QString& text)
@@ -97,8 +116,17 @@ void CCommManagerDlg::Handle(int port, const QString& text)
     if (!m_RecordHandling)
         return;
     const bool outer = std::exchange(m_Handling, true);
-    m_RecordHandling(port, text);
+    const int outerPort = std::exchange(m_HandlingPort, port);
+    const bool bounded = m_RecordHandling(port, text);
     m_Handling = outer;
+    m_HandlingPort = outerPort;
+    if (bounded && IsSerialPort(port))
+        ContinueLater(port);
+    // The keys and clicks that came during the turn go to the windows
+    // between turns, so that menus and accelerators answer while a gage
+    // streams.
+    if (!outer && !m_Busy && IsSerialPort(port))
+        platform::ServeWaitingUserInput();
 }
 
 void CCommManagerDlg::HandleWaitingSamples()
@@ -121,6 +149,28 @@ void CCommManagerDlg::PortLost(int port, const QString& reason)
 void CCommManagerDlg::PortBack(int port)
 {
     Told(QString::asprintf("Comm port %d works again.", port));
+}
+
+void CCommManagerDlg::TooFast(int port, int refused, bool first)
+{
+    QString& text = m_TooFastText[std::size_t(port)];
+    text = QString::asprintf("Comm port %d: the gage sends faster than the station can take: %d records were "
+                             "refused.",
+                             port, refused);
+    platform::SetStatusText(text);
+    if (first && m_Trace && !RecordTraceBox(text))
+        m_Trace = false;
+}
+
+void CCommManagerDlg::ShowTooFast(int port)
+{
+    if (!IsSerialPort(port))
+        return;
+    QString& text = m_TooFastText[std::size_t(port)];
+    if (CommCtrl(port).GetInBufferCount() == 0)
+        text.clear();
+    else if (!text.isEmpty())
+        platform::SetStatusText(text);
 }
 
 void CCommManagerDlg::Told(const QString& text)

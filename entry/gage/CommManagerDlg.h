@@ -69,24 +69,33 @@ public:
     void HandleWaitingInput(int exceptPort = 0);
 
     // Port 1 to 8 and the text received (empty for the serial ports, whose
-    // characters wait in their control). Receives every call of CommProcess.
-    using RecordHandling = std::function<void(int port, const QString& text)>;
+    // characters wait in their control). Receives every call of CommProcess;
+    // true when a serial port's call ended at its bound with input perhaps
+    // still waiting, which is then taken in a later turn of the event loop,
+    // the other ports, the windows and the signals served between.
+    using RecordHandling = std::function<bool(int port, const QString& text)>;
     void SetRecordHandling(RecordHandling handling);
     // A sample text of port 8 that arrives while the record handling runs
     // waits (at most kMaxWaitingSamples) and is handled after the running
     // call, in order; false when it cannot wait.
     static constexpr int kSamplePort = 8;
+    static constexpr int kFileDataPort = 7;
     static constexpr std::size_t kMaxWaitingSamples = 100;
     bool CommProcess(int port, const QString& text);
     // A sample of another program: it waits as above and is handled from the
     // event loop, so that the caller is answered at once (false when it
     // cannot wait) and never waits on a box the sample raises.
     bool TakeSample(const QString& text);
-    // The program ends: the gage text file gives no more lines.
+    // The program ends: the gage text file gives no more lines and the
+    // serial ports no more records.
     bool m_InputStopped = false;
     // Where matched readings go (not owned; nullptr: nowhere).
     void SetGageDelivery(GageDelivery* delivery) { m_Delivery = delivery; }
     GageDelivery* m_Delivery = nullptr;
+
+    // Shows the too-fast text of serial port `port` again while its stretch
+    // lasts, so that the report of a record does not hide it.
+    void ShowTooFast(int port);
 
     // A trace box of the record handling; false when the user cancelled
     // the trace.
@@ -118,9 +127,21 @@ private:
     void PortBack(int port);
     void Told(const QString& text);
     void HandleWaitingSamples();
+    // Serial port `port` refused records that came too fast: told in the
+    // status bar (the trace box once a stretch).
+    void TooFast(int port, int refused, bool first);
+    // A serial port's turn that ended at its bound, or a poll of the gage
+    // text file that found the handling busy, goes on in a later turn.
+    void ContinueLater(int port);
 
     std::unique_ptr<GageRecordHost> m_RecordHost;
     RecordHandling m_RecordHandling;
     bool m_Handling = false;
     std::deque<QString> m_WaitingSamples;
+    // The port whose input is being handled (0: none).
+    int m_HandlingPort = 0;
+    // A poll of the gage text file came while a serial port's input was
+    // handled: it follows. One that comes during a poll is dropped.
+    bool m_FileDataTickWaiting = false;
+    std::array<QString, kSerialPorts + 1> m_TooFastText;
 };

@@ -1,6 +1,7 @@
 #include "entry/gage/CommRecords.h"
 
 #include "document/options/OptionKeywords.h"
+#include "platform/os/Clock.h"
 #include "platform/text/NumberText.h"
 
 namespace gage {
@@ -20,6 +21,9 @@ public:
         m_End.semicolonPairs = m_Options.Has(kw::kTermSemicolons);
         m_End.crLfOnly = port >= 1 && port <= 3 && m_Options.Has(kw::kFowlerCont[std::size_t(port - 1)]);
     }
+
+    // Records cut so far.
+    int Records() const { return m_Records; }
 
     // One pass; true when another follows.
     bool Run()
@@ -69,6 +73,7 @@ private:
         if (cut.kind != Cut::Record)
             return m_Port != 8 && AnotherPass(false);
         m_State.m_CurrentRecord = cut.record;
+        ++m_Records;
         if (m_State.m_PrivateMode && m_Port == m_State.m_PrivatePort) {
             m_State.m_PrivateReply = cut.record;
             return false;
@@ -176,21 +181,30 @@ private:
     GageHost& m_Host;
     RecordEnd m_End;
     bool m_TextTaken = false;  // port 8: the text is in the buffer
+    int m_Records = 0;
 };
 
 } // namespace
 
-void ProcessComm(int port, TextView text, std::string_view specialOptions, CommRecordState& state, GageHost& host)
+bool ProcessComm(int port, TextView text, std::string_view specialOptions, CommRecordState& state, GageHost& host)
 {
     if (state.m_Busy)
-        return;
+        return false;
     state.m_Busy = true;
     if (IsSerial(port))
         host.BeginSerial(port);
+    platform::Clock& clock = platform::Clock::Instance();
+    const std::int64_t start = clock.TickMs();
     Passes passes(port, text, specialOptions, state, host);
+    bool bounded = false;
     while (passes.Run()) {
+        if (IsSerial(port) && (passes.Records() >= kRecordsPerTurn || clock.TickMs() - start >= kTurnMs)) {
+            bounded = true;
+            break;
+        }
     }
     state.m_Busy = false;
+    return bounded;
 }
 
 } // namespace gage

@@ -95,9 +95,18 @@ private:
     const bool m_was;
 };
 
+// One call takes at most kRecordsPerTurn records of a serial port, and
+// starts no further one once kTurnMs of the program's clock went by: menus,
+// paints, timers, the other ports and the signals are served before the
+// rest. A poll of FILEDATA.TXT is bounded by its bytes, a sample text of
+// port 8 by itself.
+constexpr int kRecordsPerTurn = 4;
+constexpr int kTurnMs = 40;
+
 // Handles what waits on `port` (1 to 6 serial, 7 FILEDATA.TXT, 8 the sample
-// `text`) under the special options `specialOptions`.
-void ProcessComm(int port, TextView text, std::string_view specialOptions, CommRecordState& state,
+// `text`) under the special options `specialOptions`. True when a serial
+// port's call ended at its bound, input perhaps still waiting.
+bool ProcessComm(int port, TextView text, std::string_view specialOptions, CommRecordState& state,
                  GageHost& host);
 
 } // namespace gage

@@ -57,14 +57,14 @@ GageRecordHost::~GageRecordHost()
     g_AfterNewSubgroupStored = nullptr;
 }
 
-void GageRecordHost::Process(int port, const QString& text)
+bool GageRecordHost::Process(int port, const QString& text)
 {
     // A call that comes while one runs is dropped: it must not make the
     // running one look at FILEDATA.TXT afresh, past the bound of its poll.
     if (m_Manager.m_Busy)
-        return;
+        return false;
     m_FileDataBegun = false;
-    gage::ProcessComm(port, text.toStdU32String(), SpecialOptionsText(), m_Manager, *this);
+    return gage::ProcessComm(port, text.toStdU32String(), SpecialOptionsText(), m_Manager, *this);
 }
 
 std::vector<gage::GageGuest> GageRecordHost::Guests()
@@ -236,9 +236,11 @@ void GageRecordHost::RecordDone(const gage::RecordOutcome& outcome)
 {
     if (m_Manager.m_Delivery)
         m_Manager.m_Delivery->ReportRecord(outcome);
-    // The report of the record after a line passed over does not hide it.
+    // The report of the record after a line passed over, or while a gage
+    // sends too fast, does not hide that.
     if (outcome.port == 7)
         ShowPassedOver();
+    m_Manager.ShowTooFast(outcome.port);
     m_PassedOverShown = false;
 }
 

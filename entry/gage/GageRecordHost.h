@@ -18,8 +18,8 @@ public:
     GageRecordHost& operator=(const GageRecordHost&) = delete;
 
     // One call of the record handling for `port`; `text` is the sample of
-    // port 8.
-    void Process(int port, const QString& text);
+    // port 8. True when a serial port's call ended at its bound.
+    bool Process(int port, const QString& text);
 
     std::vector<gage::GageGuest> Guests() override;
     void BeginSerial(int port) override;

@@ -14,6 +14,7 @@
 #include "entry/formula/MultiReadingOptions.h"
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/os/Clock.h"
+#include "platform/serial/CCMSCommCtrl.h"
 #include "platform/sound/Sound.h"
 #include "platform/ui/FrameServices.h"
 #include "platform/ui/Prompt.h"
@@ -109,7 +110,9 @@ void CSgrpView::TakeIntoForm(double value, const QString& text, bool formulaAppl
     }
     MarkedReading marked = MarkReading(multi, value, formatted);
     edit->SetWindowText(marked.shown);
-    edit->repaint();
+    // Painted with the next paint of the window: readings that come faster
+    // than paints cost one paint, not one each.
+    edit->update();
     viewport()->update();
     doc.m_LastSampleText = formatted;
     if (!multi.PairOption() && !multi.share) {
@@ -144,7 +147,11 @@ void CSgrpView::SaveFullSubgroup()
     if (SpecialOptions().Has(options::keywords::kAutoSaveOff))
         return;
     m_GageSaveRefused = true;
-    platform::Clock::Instance().Sleep(kPauseBeforeSaveMs);
+    // The pause shows the full subgroup before the form clears; while the
+    // gage's next record already waits nobody could see it, and it would
+    // only hold the intake back.
+    if (!platform::CCMSCommCtrl::AnyInputWaiting())
+        platform::Clock::Instance().Sleep(kPauseBeforeSaveMs);
     platform::PlaySound("gagesgrp.wav", kSampleSound);
     NewSubgroup();
     platform::PumpMessages(0, true);

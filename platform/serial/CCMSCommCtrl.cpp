@@ -4,6 +4,7 @@
 #include "platform/serial/SerialDevice.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -46,19 +47,63 @@ constexpr int kRaiseAgainMs = 50;
 // How often a lost port looks at the clock for its next try.
 constexpr int kRetryLookMs = 250;
 
+std::vector<const CCMSCommCtrl*>& Controls()
+{
+    static std::vector<const CCMSCommCtrl*> controls;
+    return controls;
+}
+
+// Where a record ends: CR, LF, or the pair ";;" that some gages end with
+// (the index of its second character).
+bool EndsRecord(QByteArrayView bytes, qsizetype i)
+{
+    return bytes[i] == '\r' || bytes[i] == '\n' || (bytes[i] == ';' && i > 0 && bytes[i - 1] == ';');
+}
+
+qsizetype LineEnd(QByteArrayView bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (EndsRecord(bytes, i))
+            return i;
+    return -1;
+}
+
+qsizetype LastLineEnd(QByteArrayView bytes)
+{
+    for (qsizetype i = bytes.size() - 1; i >= 0; --i)
+        if (EndsRecord(bytes, i))
+            return i;
+    return -1;
+}
+
 } // namespace
 
 CCMSCommCtrl::CCMSCommCtrl(short commPort, QObject* parent)
     : QObject(parent), m_commPort(commPort)
 {
+    Controls().push_back(this);
+    // Qt holds no more than the control lets wait: the rest stays with the
+    // device until it is taken in (or refused) on the next delivery.
+    m_port.setReadBufferSize(kInBufferBytes);
     m_raiseAgain.setSingleShot(true);
-    m_raiseAgain.setInterval(kRaiseAgainMs);
     connect(&m_port, &QSerialPort::readyRead, this, &CCMSCommCtrl::RaiseOnComm);
     connect(&m_raiseAgain, &QTimer::timeout, this, &CCMSCommCtrl::RaiseOnComm);
     m_retry.setInterval(kRetryLookMs);
     connect(&m_retry, &QTimer::timeout, this, &CCMSCommCtrl::Retry);
     // Queued: the port is closed after Qt has finished with the failed read.
     connect(&m_port, &QSerialPort::errorOccurred, this, &CCMSCommCtrl::Failed, Qt::QueuedConnection);
+}
+
+CCMSCommCtrl::~CCMSCommCtrl()
+{
+    std::erase(Controls(), this);
+}
+
+bool CCMSCommCtrl::AnyInputWaiting()
+{
+    return std::any_of(Controls().begin(), Controls().end(), [](const CCMSCommCtrl* c) {
+        return c->m_port.isOpen() && (!c->m_received.isEmpty() || c->m_port.bytesAvailable() > 0);
+    });
 }
 
 // A hung-up or vanished device keeps reporting its end: the port is closed
@@ -72,6 +117,7 @@ void CCMSCommCtrl::Failed(QSerialPort::SerialPortError error)
     const QString reason = m_port.errorString();
     m_raiseAgain.stop();
     m_port.close();
+    m_received.clear();
     m_lostAtMs = Clock::Instance().TickMs();
     m_retry.start();
     emit PortLost(reason);
@@ -92,9 +138,66 @@ void CCMSCommCtrl::Retry()
 
 void CCMSCommCtrl::RaiseOnComm()
 {
+    TakeReceived();
     emit OnComm();
-    if (m_port.isOpen() && m_port.bytesAvailable() > 0)
-        m_raiseAgain.start();
+    if (m_port.isOpen() && !m_received.isEmpty() && !m_raiseAgain.isActive())
+        m_raiseAgain.start(kRaiseAgainMs);
+}
+
+void CCMSCommCtrl::ContinueSoon()
+{
+    if (m_port.isOpen())
+        m_raiseAgain.start(0);
+}
+
+// Complete records that fit wait; from the first record that does not fit
+// on, everything up to a line end is refused, so that no record is cut.
+void CCMSCommCtrl::TakeReceived()
+{
+    if (!m_port.isOpen())
+        return;
+    const QByteArray got = m_port.readAll();
+    const int refusedBefore = m_refusedRecords;
+    QByteArrayView rest(got);
+    while (!rest.isEmpty()) {
+        if (m_refusing) {
+            const qsizetype end = LineEnd(rest);
+            Refuse(end < 0 ? rest : rest.first(end + 1));
+            if (end < 0)
+                break;
+            m_refusing = false;
+            rest = rest.sliced(end + 1);
+            continue;
+        }
+        const qsizetype room = kInBufferBytes - m_received.size();
+        if (rest.size() <= room) {
+            m_received += rest;
+            break;
+        }
+        const qsizetype keep = LastLineEnd(rest.first(room)) + 1;
+        m_received += rest.first(keep);
+        rest = rest.sliced(keep);
+        // The piece of a record after the last line end that waits belongs
+        // to the record refused now.
+        if (const qsizetype end = LastLineEnd(m_received); end >= 0 && keep == 0)
+            m_received.truncate(end + 1);
+        // The LF of a CR LF that waits ends no refused record.
+        m_lastRefusedCr = m_received.endsWith('\r');
+        m_refusing = true;
+    }
+    if (m_refusedRecords > refusedBefore)
+        emit TooFast(m_refusedRecords, refusedBefore == 0);
+}
+
+// Counts the records refused: a line end (CR, LF or CR LF, or ";;") ends one.
+void CCMSCommCtrl::Refuse(QByteArrayView bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || (c == '\n' && !m_lastRefusedCr) || (c == ';' && i > 0 && bytes[i - 1] == ';'))
+            ++m_refusedRecords;
+        m_lastRefusedCr = c == '\r';
+    }
 }
 
 void CCMSCommCtrl::SetCommPort(short port)
@@ -135,13 +238,14 @@ void CCMSCommCtrl::SetInputLen(short length)
 
 short CCMSCommCtrl::GetInBufferCount() const
 {
-    return short(std::min<qint64>(m_port.bytesAvailable(), 32767));
+    return short(std::min<qsizetype>(m_received.size(), 32767));
 }
 
 void CCMSCommCtrl::ReadDevice()
 {
     if (m_port.isOpen())
         m_port.waitForReadyRead(0);
+    TakeReceived();
 }
 
 QString CCMSCommCtrl::DevicePath() const
@@ -155,6 +259,7 @@ void CCMSCommCtrl::SetPortOpen(bool open)
     if (!open) {
         m_raiseAgain.stop();
         m_port.close();
+        m_received.clear();
         return;
     }
     if (!m_port.isOpen())
@@ -166,6 +271,9 @@ bool CCMSCommCtrl::Open()
     m_port.setPortName(DevicePath());
     ApplyLine();
     m_port.setFlowControl(QtFlowControl(m_handshaking));
+    m_received.clear();
+    m_refusing = m_lastRefusedCr = false;
+    m_refusedRecords = 0;
     if (!m_port.open(QIODevice::ReadWrite))
         return false;
     if (!m_port.setDataTerminalReady(m_dtrEnable))
@@ -193,8 +301,13 @@ QString CCMSCommCtrl::GetInput()
 {
     if (!m_port.isOpen())
         return {};
-    const qint64 length = m_inputLen > 0 ? m_inputLen : m_port.bytesAvailable();
-    return QString::fromLatin1(m_port.read(length));
+    const qsizetype length = m_inputLen > 0 ? std::min<qsizetype>(m_inputLen, m_received.size()) : m_received.size();
+    const QString taken = QString::fromLatin1(m_received.first(length));
+    m_received.remove(0, length);
+    // A stretch of input too fast to take ends when nothing waits.
+    if (m_received.isEmpty())
+        m_refusedRecords = 0;
+    return taken;
 }
 
 } // namespace platform

@@ -15,6 +15,11 @@
 // settings, handshaking and DTR set while it is open apply at once. A
 // settings text that does not parse is refused and the previous settings
 // stay, as the control refuses an invalid property value.
+//
+// At most kInBufferBytes received characters wait. What a gage sends beyond
+// that is refused whole records at a time (from the record that did not fit
+// up to its line end), counted, and TooFast is raised: memory stays bounded
+// however fast or long a gage sends.
 #include "platform/serial/CommSettings.h"
 
 #include <QByteArray>
@@ -32,6 +37,7 @@ public:
     // The stored initial state: port `commPort`, "9600,n,8,1", no
     // handshaking, DTR off, InputLen 0 (a read takes all that waits).
     explicit CCMSCommCtrl(short commPort, QObject* parent = nullptr);
+    ~CCMSCommCtrl() override;
 
     void SetCommPort(short port);
     short GetCommPort() const { return m_commPort; }
@@ -45,6 +51,7 @@ public:
     short GetInputLen() const { return m_inputLen; }
 
     // Received characters waiting.
+    static constexpr int kInBufferBytes = 4096;
     short GetInBufferCount() const;
     // Takes what the device holds now into the waiting characters, without
     // waiting for more.
@@ -64,12 +71,22 @@ public:
     // The device the port opens, for messages.
     QString DevicePath() const;
 
+    // The handler left input waiting after a turn of its own choosing:
+    // OnComm is raised again as soon as the event loop has served the rest.
+    void ContinueSoon();
+    // Whether an open control of the program holds received characters.
+    static bool AnyInputWaiting();
+
 signals:
     void OnComm();
     // The port failed and was closed; `reason` is the system's word for it.
     void PortLost(const QString& reason);
     // A lost port opened again.
     void PortBack();
+    // Records were refused because kInBufferBytes were waiting: `refused`
+    // counts them since input last stopped waiting; `first` marks the first
+    // refusal of that stretch.
+    void TooFast(int refused, bool first);
 
 private:
     void ApplyLine();
@@ -77,8 +94,17 @@ private:
     bool Open();
     void Failed(QSerialPort::SerialPortError error);
     void Retry();
+    // Moves what the device delivered into m_received, refusing what does
+    // not fit.
+    void TakeReceived();
+    void Refuse(QByteArrayView bytes);
 
     QSerialPort m_port;
+    QByteArray m_received;
+    // Bytes are refused up to the next line end: the record that did not fit.
+    bool m_refusing = false;
+    bool m_lastRefusedCr = false;
+    int m_refusedRecords = 0;
     short m_commPort;
     QString m_settingsText = QStringLiteral("9600,n,8,1");
     CommSettings m_settings;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <qpa/qwindowsysteminterface.h>
 #include <clocale>
 #include <csignal>
 
@@ -30,6 +31,13 @@ void InitPlatform(QApplication& app)
     Clock::SetEventPoster([](std::function<void()> call) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
     });
+}
+
+void ServeWaitingUserInput()
+{
+    if (InPause() && !PausesTakeUserInput())
+        return;
+    QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
 }
 
 FontDatabaseFill::FontDatabaseFill() : m_Thread([] { QFontDatabase::families(); }) {}

@@ -40,6 +40,9 @@ public:
     // The device the program opens.
     const QString& Path() const { return m_path; }
 
+    // The gage's end, for a gage in a child process.
+    int GageEnd() const { return m_far; }
+
     // The gage sends.
     void Send(const QByteArray& bytes) const { (void)!write(m_far, bytes.constData(), bytes.size()); }
 

@@ -138,4 +138,14 @@ TEST(ChartTitles, SubgroupsLine)
     EXPECT_EQ(SubgroupsLine(0, 1, 0, "Most recent 25 SGs"), "none    (Most recent 25 SGs)");
 }
 
+// A load cut by the caps of the arrays says how many of the newest it holds.
+TEST(ChartTitles, ALoadCutToItsLimitNamesTheNewestItHolds)
+{
+    EXPECT_EQ(LoadedSelectionTitle("Most recent 30000 SGs", 8000), "Most recent 30000 SGs, the newest 8,000 subgroups");
+    EXPECT_EQ(LoadedSelectionTitle("All", 960), "All, the newest 960 subgroups");
+    EXPECT_EQ(LoadedSelectionTitle("All", 0), "All");
+    EXPECT_EQ(SubgroupsLine(8000, 7976, 8000, LoadedSelectionTitle("User Query", 8000)),
+              "8000: 7976 - 8000 (User Query, the newest 8,000 subgroups)   ");
+}
+
 } // namespace

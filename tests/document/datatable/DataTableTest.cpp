@@ -269,7 +269,7 @@ struct CapCase {
 
 TEST_F(DataTable, ALoadIsCappedAt8000SubgroupsAnd48000Values)
 {
-    const CapCase cases[] = {{20000, 5, 8000}, {9000, 10, 4800}};
+    const CapCase cases[] = {{20000, 5, 8000}, {9000, 10, 4800}, {8000, 6, 8000}};
     for (const CapCase& c : cases) {
         SCOPED_TRACE(c.sgSize);
         const QString key = QString("Cap %1 ---- Test").arg(c.sgSize);
@@ -290,6 +290,8 @@ TEST_F(DataTable, ALoadIsCappedAt8000SubgroupsAnd48000Values)
         ASSERT_TRUE(doc.Read_DataTable("SELECT * FROM [" + key + "]  ORDER BY [Date] DESC,[Time] DESC", 0, 1));
         EXPECT_EQ(doc.m_NumSgs, c.loaded);
         EXPECT_EQ(doc.m_TotalSgs, c.rows);
+        // The charts say when the caps cut the selection.
+        EXPECT_EQ(doc.m_LoadLimit, c.loaded < c.rows ? c.loaded : 0);
     }
 }
 

@@ -54,6 +54,8 @@ TEST_F(WriteSql, ATakenTimeIsMovedToTheNextFreeSecond)
         {{"10:15:59"}, "10:15:59", "10:16:00"},
         {{"10:59:59"}, "10:59:59", "11:00:00"},
         {{"07:00:00", "07:00:01", "07:00:02"}, "07:00:00", "07:00:03"},
+        // The first free second, also when later ones are taken.
+        {{"08:00:00", "08:00:01", "08:00:03", "08:00:04"}, "08:00:00", "08:00:02"},
     };
     for (const RepairCase& c : cases) {
         SCOPED_TRACE(c.time);

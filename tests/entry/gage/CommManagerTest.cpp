@@ -46,7 +46,7 @@ protected:
         m_App.m_WorkingFolder = m_Dir.path();
         // Received characters stay waiting in their control, where these
         // tests read them.
-        m_Manager.SetRecordHandling([](int, const QString&) {});
+        m_Manager.SetRecordHandling([](int, const QString&) { return false; });
     }
 
     // A document of Part file P<n>.MDB, characteristic "Bore <n> ---- Lathe".
@@ -140,6 +140,7 @@ TEST_F(GageManager, CharactersFromTheGageReachTheRecordHandlingOfTheirPort)
     m_Manager.SetRecordHandling([&](int port, const QString& text) {
         EXPECT_TRUE(text.isEmpty());
         ports << port;
+        return false;
     });
     SignUp(0, 2);
     ports.clear();

@@ -125,6 +125,69 @@ TEST_F(SerialControl, InputThatAHandlerLeavesWaitingRaisesOnCommAgain)
     EXPECT_EQ(m_Ctrl.GetInBufferCount(), 0);
 }
 
+// A gage that sends more than may wait: the records that fit wait whole,
+// those beyond are refused whole and counted, and once nothing waits a new
+// stretch is counted afresh.
+TEST_F(SerialControl, RecordsBeyondWhatMayWaitAreRefusedWholeAndCounted)
+{
+    Open();
+    QList<std::pair<int, bool>> tooFast;
+    QObject::connect(&m_Ctrl, &CCMSCommCtrl::TooFast, [&](int refused, bool first) { tooFast.append({refused, first}); });
+    // 17 bytes: 240 fit in 4096, and the 241st up to its CR.
+    const QByteArray record = "GAGE001 12.3456\r\n";
+    m_Gage.Send(record.repeated(400));
+    ASSERT_TRUE(PumpUntil([&] { return !tooFast.isEmpty() && tooFast.last().first == 159; })) << tooFast.size();
+    EXPECT_TRUE(tooFast.first().second);
+    for (qsizetype i = 1; i < tooFast.size(); ++i)
+        EXPECT_FALSE(tooFast[i].second);
+    EXPECT_LE(m_Ctrl.GetInBufferCount(), CCMSCommCtrl::kInBufferBytes);
+    m_Ctrl.SetInputLen(0);
+    const QStringList waiting = m_Ctrl.GetInput().split('\n', Qt::SkipEmptyParts);
+    // Line ends of refused records may wait alone: they end no record.
+    EXPECT_EQ(waiting.count("GAGE001 12.3456\r"), 241);
+    EXPECT_EQ(waiting.size(), 241);
+
+    const qsizetype before = tooFast.size();
+    m_Gage.Send(record.repeated(300));
+    ASSERT_TRUE(PumpUntil([&] { return tooFast.last().first == 59; }));
+    EXPECT_TRUE(tooFast[before].second);
+}
+
+// A record that began before the stretch of refused input does not join
+// the one after it.
+TEST_F(SerialControl, TheRecordThatDidNotFitIsRefusedWhole)
+{
+    Open();
+    int refused = 0;
+    QObject::connect(&m_Ctrl, &CCMSCommCtrl::TooFast, [&](int count, bool) { refused = count; });
+    const QByteArray filler = QByteArray(4090, 'x') + "\r";
+    m_Gage.Send(filler + "12.34");
+    ASSERT_TRUE(PumpUntil([&] { return m_Ctrl.GetInBufferCount() == 4096; }));
+    m_Gage.Send("56\r7.5\r");
+    ASSERT_TRUE(PumpUntil([&] { return refused == 1; }));
+    m_Ctrl.SetInputLen(0);
+    EXPECT_EQ(m_Ctrl.GetInput(), QString::fromLatin1(filler) + "7.5\r");
+    m_Gage.Send("8.5\r");
+    ASSERT_TRUE(PumpUntil([&] { return m_Ctrl.GetInBufferCount() == 4; }));
+    EXPECT_EQ(m_Ctrl.GetInput(), "8.5\r");
+}
+
+// A gage that ends its records with ";;" rather than a line end is refused
+// and counted the same way, and taken again once there is room.
+TEST_F(SerialControl, RecordsEndedBySemicolonPairsAreRefusedWholeToo)
+{
+    Open();
+    int refused = 0;
+    QObject::connect(&m_Ctrl, &CCMSCommCtrl::TooFast, [&](int count, bool) { refused = count; });
+    m_Gage.Send(QByteArray("12.5;;").repeated(700)); // 4,200 bytes: 682 fit
+    ASSERT_TRUE(PumpUntil([&] { return refused == 18; })) << refused;
+    m_Ctrl.SetInputLen(0);
+    EXPECT_EQ(m_Ctrl.GetInput(), QString("12.5;;").repeated(682));
+    m_Gage.Send("7.5;;");
+    ASSERT_TRUE(PumpUntil([&] { return m_Ctrl.GetInBufferCount() == 5; }));
+    EXPECT_EQ(m_Ctrl.GetInput(), "7.5;;");
+}
+
 TEST_F(SerialControl, OutputWritesExactlyTheCharactersGiven)
 {
     Open();
