@@ -53,6 +53,34 @@ protected:
         return view && QApplication::focusWidget() == view->FieldEdit(2) ? view : nullptr;
     }
 
+    // The form in a new subgroup alone on the screen: no chart computes the
+    // limits again. The alarm's log line asked for.
+    CSgrpView* OpenFormAlone()
+    {
+        m_App.m_SpecialOptions = "OOCLOG";
+        CSgrpView* view = OpenForm();
+        for (CmyMDIChildWnd* child : m_Frame.ChildrenFromActive())
+            if (child->ViewKind() != ChildViewKind::Entry)
+                m_Frame.DestroyChild(child);
+        Settle();
+        return m_Frame.ChildrenFromActive().size() == 1 ? view : nullptr;
+    }
+
+    // A subgroup above UCL X 10.02 is saved: the sound and the log line.
+    void ExpectAlarmOfSubgroupAbove(CSgrpView* view)
+    {
+        QApplication::setActiveWindow(&m_Frame);
+        view->FieldEdit(2)->setFocus();
+        Type("10.03\t10.04\t10.035");
+        Key(Qt::Key_V, Qt::AltModifier);
+        EXPECT_EQ(Rows().size(), 2);
+        EXPECT_EQ(platform::SoundRequests().count("ooc.wav ASYNC"), 1);
+        QFile log(m_Dir.filePath("ooclog.txt"));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_EQ(log.readAll(), "10/25/2004,08:00:00,HiAvg,\"PN: PN101\",\"CH: " + kKey.toUtf8() + "\",FILE: " +
+                                     m_Dir.filePath("PN101").toUtf8() + ",(blank)\r\n");
+    }
+
     void Type(const QString& text)
     {
         testing_support::QueueTyping(m_Frame.windowHandle(), text);
@@ -118,15 +146,8 @@ TEST_F(KeyboardWork, TheFormsAltLettersPressItsButtonsAndOpenNoMenu)
 // once, though no chart was drawn since.
 TEST_F(KeyboardWork, ASubgroupOutsideLimitsJustEnteredRaisesTheAlarm)
 {
-    m_App.m_SpecialOptions = "OOCLOG";
-    CSgrpView* view = OpenForm();
+    CSgrpView* view = OpenFormAlone();
     ASSERT_NE(view, nullptr);
-    // The form alone: no chart computes the limits again.
-    for (CmyMDIChildWnd* child : m_Frame.ChildrenFromActive())
-        if (child->ViewKind() != ChildViewKind::Entry)
-            m_Frame.DestroyChild(child);
-    Settle();
-    ASSERT_EQ(m_Frame.ChildrenFromActive().size(), 1);
     m_Modals.Then([](QDialog& d) {
         d.findChild<QTabWidget*>()->setCurrentIndex(1);
         const QStringList limits = {"10.02", "9.99", "0.06", "0"};
@@ -139,16 +160,7 @@ TEST_F(KeyboardWork, ASubgroupOutsideLimitsJustEnteredRaisesTheAlarm)
     ASSERT_EQ(m_Modals.Pending(), 0);
     ASSERT_TRUE(view->m_pQuorinDoc->m_LimitsExtended);
 
-    QApplication::setActiveWindow(&m_Frame);
-    view->FieldEdit(2)->setFocus();
-    Type("10.03\t10.04\t10.035");
-    Key(Qt::Key_V, Qt::AltModifier);
-    EXPECT_EQ(Rows().size(), 2);
-    EXPECT_EQ(platform::SoundRequests().count("ooc.wav ASYNC"), 1);
-    QFile log(m_Dir.filePath("ooclog.txt"));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(log.readAll(), "10/25/2004,08:00:00,HiAvg,\"PN: PN101\",\"CH: " + kKey.toUtf8() + "\",FILE: " +
-                                 m_Dir.filePath("PN101").toUtf8() + ",(blank)\r\n");
+    ExpectAlarmOfSubgroupAbove(view);
 }
 
 // Alt+letters pressed while a pause holds the input press the form's
@@ -177,14 +189,8 @@ TEST_F(KeyboardWork, AltLettersHeldDuringAPausePressTheFormsButtonsAfterIt)
 // subgroup as those of the characteristic sheet do.
 TEST_F(KeyboardWork, LimitsSetByAnSqlCommandRaiseTheAlarmAtOnce)
 {
-    m_App.m_SpecialOptions = "OOCLOG";
-    CSgrpView* view = OpenForm();
+    CSgrpView* view = OpenFormAlone();
     ASSERT_NE(view, nullptr);
-    for (CmyMDIChildWnd* child : m_Frame.ChildrenFromActive())
-        if (child->ViewKind() != ChildViewKind::Entry)
-            m_Frame.DestroyChild(child);
-    Settle();
-    ASSERT_EQ(m_Frame.ChildrenFromActive().size(), 1);
     m_Prompts.Answer({IDYES, platform::IDOK});
     m_Modals.Then([](QDialog& d) {
         platform::Control<platform::MultiLineEdit>(&d, CSqlCommandDlg::kCommandId)
@@ -196,16 +202,7 @@ TEST_F(KeyboardWork, LimitsSetByAnSqlCommandRaiseTheAlarmAtOnce)
     Settle();
     ASSERT_EQ(m_Modals.Pending(), 0);
 
-    QApplication::setActiveWindow(&m_Frame);
-    view->FieldEdit(2)->setFocus();
-    m_Prompts.Clear();
-    Type("10.03\t10.04\t10.035");
-    Key(Qt::Key_V, Qt::AltModifier);
-    EXPECT_EQ(Rows().size(), 2);
-    EXPECT_EQ(platform::SoundRequests().count("ooc.wav ASYNC"), 1);
-    QFile log(m_Dir.filePath("ooclog.txt"));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().contains(",HiAvg,"));
+    ExpectAlarmOfSubgroupAbove(view);
 }
 
 // Every way of closing the form's window with a subgroup typed in it asks
