@@ -63,6 +63,8 @@ public:
     // Asked before the view's window closes: false keeps it open. Work of
     // the user's that the view holds is saved or given up here.
     virtual bool MayClose() { return true; }
+    // True while the view holds work of the user's not yet saved.
+    virtual bool HoldsUnsavedWork() const { return false; }
 
 private:
     friend class CDocument;

@@ -61,6 +61,17 @@ bool HasPartTables(db::Database& database)
     });
 }
 
+// The one box that refuses another program's database.
+bool IsPartFileElseSay(db::Database& database, const QString& path)
+{
+    if (HasPartTables(database))
+        return true;
+    platform::MessageBox(QStringLiteral("The file\n\n\t'%1'\n\nis not a Part File: it holds none of the "
+                                        "tables of a Part File.").arg(path),
+                         "Error Opening the Part File", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    return false;
+}
+
 bool IsDescriptionTable(const std::string& name)
 {
     for (const char* table : kDescriptionTables)
@@ -99,6 +110,16 @@ bool CQuorinDoc::OpenPartDatabase(const QString& connect)
     return true;
 }
 
+bool CQuorinDoc::IsPartFile()
+{
+    try {
+        return IsPartFileElseSay(m_Database, WithPartExtension(m_PartFilePath));
+    } catch (const DbException&) {
+        // A file that cannot be asked now is read as before: the read says what is wrong.
+        return true;
+    }
+}
+
 bool CQuorinDoc::ListCharTables()
 {
     m_CharTableNames.clear();
@@ -108,12 +129,8 @@ bool CQuorinDoc::ListCharTables()
     try {
         db::Database partFile;
         partFile.Open(platform::ResolvePath(path.toStdString()));
-        if (!HasPartTables(partFile)) {
-            platform::MessageBox(QStringLiteral("The file\n\n\t'%1'\n\nis not a Part File: it holds none of the "
-                                                "tables of a Part File.").arg(path),
-                                 "Error Opening the Part File", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        if (!IsPartFileElseSay(partFile, path))
             return false;
-        }
         for (const std::string& name : partFile.TableNames()) {
             if (IsDescriptionTable(name))
                 continue;

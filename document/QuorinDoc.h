@@ -76,6 +76,9 @@ public:
     // `connect` is "DSN=...;DBQ=<path>;FIL=...;"; an empty one is refused.
     bool OpenPartDatabase(const QString& connect);
     bool ListCharTables();
+    // False, after the one box that says so, when the open database holds
+    // none of the tables of a Part file.
+    bool IsPartFile();
     bool OpenDocRecordset(const QString& sql);
     // The rows of `sql` as they come, for a reader that takes them all at
     // once; null after the same message as OpenDocRecordset.

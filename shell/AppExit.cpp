@@ -5,16 +5,31 @@
 #include "document/options/OptionKeywords.h"
 #include "document/station/StationFiles.h"
 #include "entry/alarm/AlertMailQueue.h"
+#include "document/DocumentBase.h"
 #include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/Prompt.h"
+#include "shell/ChildFrame.h"
 #include "shell/Initfrm.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QPointer>
 
 using namespace platform;
+
+namespace {
+
+bool HoldsUnsavedWork(CInitFrame& frame)
+{
+    for (CmyMDIChildWnd* child : frame.ChildrenFromActive())
+        if (auto* view = dynamic_cast<CView*>(child->widget()); view && view->HoldsUnsavedWork())
+            return true;
+    return false;
+}
+
+} // namespace
 
 bool CQuorinApp::IsCtrlKeyDown() const
 {
@@ -38,17 +53,31 @@ bool CQuorinApp::SaveAllModified()
                        QString::number(r.height())});
     }
     // A subgroup typed and not saved is offered for saving, or keeps the
-    // program running. A close during a pause waits for the code that
-    // paused, a save under way among them, and the windows ask as they close.
-    if (auto* frame = qobject_cast<CInitFrame*>(m_pMainWnd);
-        frame && !platform::InPause() && !frame->MayCloseChildren(frame->ChildrenFromActive()))
+    // program running. During a pause the code that paused, a save under
+    // way among them, finishes first: the question, and the exit, follow.
+    auto* frame = qobject_cast<CInitFrame*>(m_pMainWnd);
+    if (frame && platform::InPause() && HoldsUnsavedWork(*frame)) {
+        platform::AfterPauses([this, frame = QPointer<CInitFrame>(frame)] {
+            if (frame && !m_Exiting && frame->MayCloseChildren(frame->ChildrenFromActive())) {
+                ExitIsCertain();
+                frame->close();
+            }
+        });
         return false;
-    // The station file is emptied only now that the exit is certain.
+    }
+    if (frame && !platform::InPause() && !frame->MayCloseChildren(frame->ChildrenFromActive()))
+        return false;
+    ExitIsCertain();
+    return true;
+}
+
+// The station file is emptied only now that the exit is certain.
+void CQuorinApp::ExitIsCertain()
+{
     ClearStationFile(StationOf(*this));
     ooc::AlertMailQueue::Instance().FinishAtExit();
     m_Exiting = true;
     m_CommManager.m_InputStopped = true;
-    return true;
 }
 
 // The end a signal asks for (the session ending): no question, the station

@@ -130,6 +130,8 @@ CQuorinDoc* CQuorinApp::OpenDocumentByName(const QString& givenName)
         AfxMessageBox("Error Doing Open on " + partPath, MB_ICONSTOP);
         return nullptr;
     }
+    if (!probe.IsPartFile())
+        return nullptr;
     if (!probe.ReadCharDescTable(true)) {
         AfxMessageBox("An Error occurred trying to read\na Characteristic Description Table.", MB_ICONEXCLAMATION);
         return nullptr;

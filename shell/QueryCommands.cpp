@@ -8,6 +8,7 @@
 #include "platform/ui/Prompt.h"
 #include "platform/ui/ViewRoles.h"
 #include "reports/sqlcommand/SqlCommandDlg.h"
+#include "setup/charsheet/CharacteristicEditing.h"
 #include "setup/chartoptions/ChartOptionsDlg.h"
 #include "setup/query/QueryWizardDlg.h"
 #include "shell/ChildFrame.h"
@@ -109,6 +110,9 @@ void CInitFrame::OnSqlCommand()
             closed.insert(key);
             CloseUnusableCharacteristic(*this, *doc, state);
         } else {
+            // Limits a statement wrote into the description judge the
+            // next subgroup at once, as those of the characteristic sheet.
+            chareditor::RereadKeepingChartChoices(*doc);
             doc->Read_DataTable("GetAll", doc->m_SelMostRecent ? -doc->m_MostRecentCount : 0, 1);
         }
     }

@@ -63,6 +63,9 @@ public:
     bool m_Exiting = false;
     // The end a signal asks for: as a confirmed exit, without the question.
     void EndAtSignal();
+    // The station file emptied, the alarm mail finished, input stopped:
+    // the exit is certain.
+    void ExitIsCertain();
     // Help > About.
     void OnAppAbout();
     // Opens the document named "<Part file>,<characteristic key>" in a

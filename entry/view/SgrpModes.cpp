@@ -132,9 +132,11 @@ void CSgrpView::NoteTyping()
         m_bSubgroupTyped = true;
 }
 
+bool CSgrpView::HoldsUnsavedWork() const { return m_bSubgroupTyped && IsToggleChecked(); }
+
 bool CSgrpView::MayClose()
 {
-    if (!m_bSubgroupTyped || !IsToggleChecked())
+    if (!HoldsUnsavedWork())
         return true;
     // The question is about the window the user sees.
     if (auto* child = qobject_cast<QMdiSubWindow*>(parentWidget()); child && child->mdiArea())

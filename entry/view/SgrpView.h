@@ -67,6 +67,8 @@ public:
     // saves it (false when the save was refused), No gives it up, Cancel
     // keeps the window.
     bool MayClose() override;
+    // A subgroup typed and not yet saved.
+    bool HoldsUnsavedWork() const override;
 
     // --- Layout, painting, colours (SgrpLayout.cpp, SgrpPaint.cpp) ---
     // Lays the form out for a client of cx x cy; `minimized` stops it.

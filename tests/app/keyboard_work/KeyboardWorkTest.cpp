@@ -6,8 +6,11 @@
 #include "tests/support/QueuedKeys.h"
 #include "tests/support/WindowSystemKeys.h"
 
+#include "platform/os/Clock.h"
 #include "platform/sound/Sound.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/MultiLineEdit.h"
+#include "reports/sqlcommand/SqlCommandDlg.h"
 #include "setup/charsheet/CNewCharOptionalPage.h"
 
 #include <QFile>
@@ -48,6 +51,34 @@ protected:
     {
         CSgrpView* view = OpenNewSubgroup(kKey);
         return view && QApplication::focusWidget() == view->FieldEdit(2) ? view : nullptr;
+    }
+
+    // The form in a new subgroup alone on the screen: no chart computes the
+    // limits again. The alarm's log line asked for.
+    CSgrpView* OpenFormAlone()
+    {
+        m_App.m_SpecialOptions = "OOCLOG";
+        CSgrpView* view = OpenForm();
+        for (CmyMDIChildWnd* child : m_Frame.ChildrenFromActive())
+            if (child->ViewKind() != ChildViewKind::Entry)
+                m_Frame.DestroyChild(child);
+        Settle();
+        return m_Frame.ChildrenFromActive().size() == 1 ? view : nullptr;
+    }
+
+    // A subgroup above UCL X 10.02 is saved: the sound and the log line.
+    void ExpectAlarmOfSubgroupAbove(CSgrpView* view)
+    {
+        QApplication::setActiveWindow(&m_Frame);
+        view->FieldEdit(2)->setFocus();
+        Type("10.03\t10.04\t10.035");
+        Key(Qt::Key_V, Qt::AltModifier);
+        EXPECT_EQ(Rows().size(), 2);
+        EXPECT_EQ(platform::SoundRequests().count("ooc.wav ASYNC"), 1);
+        QFile log(m_Dir.filePath("ooclog.txt"));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_EQ(log.readAll(), "10/25/2004,08:00:00,HiAvg,\"PN: PN101\",\"CH: " + kKey.toUtf8() + "\",FILE: " +
+                                     m_Dir.filePath("PN101").toUtf8() + ",(blank)\r\n");
     }
 
     void Type(const QString& text)
@@ -115,15 +146,8 @@ TEST_F(KeyboardWork, TheFormsAltLettersPressItsButtonsAndOpenNoMenu)
 // once, though no chart was drawn since.
 TEST_F(KeyboardWork, ASubgroupOutsideLimitsJustEnteredRaisesTheAlarm)
 {
-    m_App.m_SpecialOptions = "OOCLOG";
-    CSgrpView* view = OpenForm();
+    CSgrpView* view = OpenFormAlone();
     ASSERT_NE(view, nullptr);
-    // The form alone: no chart computes the limits again.
-    for (CmyMDIChildWnd* child : m_Frame.ChildrenFromActive())
-        if (child->ViewKind() != ChildViewKind::Entry)
-            m_Frame.DestroyChild(child);
-    Settle();
-    ASSERT_EQ(m_Frame.ChildrenFromActive().size(), 1);
     m_Modals.Then([](QDialog& d) {
         d.findChild<QTabWidget*>()->setCurrentIndex(1);
         const QStringList limits = {"10.02", "9.99", "0.06", "0"};
@@ -136,16 +160,49 @@ TEST_F(KeyboardWork, ASubgroupOutsideLimitsJustEnteredRaisesTheAlarm)
     ASSERT_EQ(m_Modals.Pending(), 0);
     ASSERT_TRUE(view->m_pQuorinDoc->m_LimitsExtended);
 
-    QApplication::setActiveWindow(&m_Frame);
-    view->FieldEdit(2)->setFocus();
-    Type("10.03\t10.04\t10.035");
-    Key(Qt::Key_V, Qt::AltModifier);
+    ExpectAlarmOfSubgroupAbove(view);
+}
+
+// Alt+letters pressed while a pause holds the input press the form's
+// buttons once it is over, and open no menu.
+TEST_F(KeyboardWork, AltLettersHeldDuringAPausePressTheFormsButtonsAfterIt)
+{
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    Type("10.01\t10.02\t10.03");
+    {
+        const platform::PauseScope pause;
+        testing_support::PressWindowKey(m_Frame.windowHandle(), Qt::Key_V, Qt::AltModifier);
+        testing_support::PressWindowKey(m_Frame.windowHandle(), Qt::Key_W, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Rows().size(), 1);
+    }
+    Settle();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(Rows().size(), 2);
-    EXPECT_EQ(platform::SoundRequests().count("ooc.wav ASYNC"), 1);
-    QFile log(m_Dir.filePath("ooclog.txt"));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(log.readAll(), "10/25/2004,08:00:00,HiAvg,\"PN: PN101\",\"CH: " + kKey.toUtf8() + "\",FILE: " +
-                                 m_Dir.filePath("PN101").toUtf8() + ",(blank)\r\n");
+    EXPECT_TRUE(view->IsToggleChecked() && view->m_bNewSubgroup);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << m_Prompts.Texts().join("|").toStdString();
+    view->CancelEdit();
+}
+
+// Limits written into the description table by the SQL tool judge the next
+// subgroup as those of the characteristic sheet do.
+TEST_F(KeyboardWork, LimitsSetByAnSqlCommandRaiseTheAlarmAtOnce)
+{
+    CSgrpView* view = OpenFormAlone();
+    ASSERT_NE(view, nullptr);
+    m_Prompts.Answer({IDYES, platform::IDOK});
+    m_Modals.Then([](QDialog& d) {
+        platform::Control<platform::MultiLineEdit>(&d, CSqlCommandDlg::kCommandId)
+            ->SetText("UPDATE [_QDZ2_Char Descriptions] SET [UCLx] = 10.02, [LCLx] = 9.99, [UCLr] = 0.06");
+        EXPECT_TRUE(platform::PressButton(&d, platform::kIdOk));
+        return testing_support::PressAndResult(d, platform::kIdCancel);
+    });
+    ASSERT_TRUE(m_Frame.Commands().Trigger(32880));
+    Settle();
+    ASSERT_EQ(m_Modals.Pending(), 0);
+
+    ExpectAlarmOfSubgroupAbove(view);
 }
 
 // Every way of closing the form's window with a subgroup typed in it asks
@@ -214,6 +271,41 @@ TEST_F(KeyboardWork, TheExitOffersATypedSubgroupForSaving)
     Settle();
     EXPECT_FALSE(m_Frame.isVisible());
     EXPECT_EQ(Rows().size(), 2);
+}
+
+// An exit asked for during a pause asks about the typed subgroup once the
+// pause is over; Cancel then keeps the program and the samples, Yes stores
+// them and ends it.
+TEST_F(KeyboardWork, AnExitDuringAPauseKeepsTheProgramWhenTheTypedSubgroupIsKept)
+{
+    CSgrpView* view = OpenForm();
+    ASSERT_NE(view, nullptr);
+    Type("10.001\t10.002");
+    m_Prompts.Answer({IDYES, IDCANCEL});
+    {
+        const platform::PauseScope pause;
+        m_Frame.close();
+    }
+    Settle();
+    ASSERT_EQ(m_Prompts.Shown().size(), 2) << m_Prompts.Texts().join("|").toStdString();
+    EXPECT_EQ(m_Prompts.Texts().value(1), Question());
+    EXPECT_TRUE(m_Frame.isVisible());
+    EXPECT_FALSE(m_App.m_Exiting);
+    const QList<CSgrpView*> forms = m_Frame.MdiArea()->findChildren<CSgrpView*>();
+    ASSERT_EQ(forms.size(), 1);
+    EXPECT_EQ(FieldTexts(forms[0], 4).mid(2), (QStringList{"10.001", "10.002"}));
+
+    // Yes stores the subgroup, and the exit goes on.
+    Type("\t10.003");
+    m_Prompts.Answer({IDYES, IDYES});
+    {
+        const platform::PauseScope pause;
+        m_Frame.close();
+    }
+    Settle();
+    EXPECT_EQ(Rows().size(), 2);
+    EXPECT_FALSE(m_Frame.isVisible());
+    EXPECT_TRUE(m_App.m_Exiting);
 }
 
 TEST_F(KeyboardWork, CtrlF6StepsToTheNextWindow)

@@ -5,6 +5,7 @@
 #include "entry/view/SubgroupFieldEdit.h"
 #include "platform/os/Clock.h"
 #include "tests/shell/windows/WindowsFixture.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/PartFiles.h"
 
 #include <QCheckBox>
@@ -338,6 +339,24 @@ TEST_F(OpenByNameTest, ARecentFileThatNoLongerOpensLeavesTheList)
     emit m_Frame.TopMenu("File")->aboutToShow();
     EXPECT_EQ(m_Frame.Commands().Action(57616)->text(), "Recent File");
     EXPECT_FALSE(m_Frame.Commands().Action(57616)->isEnabled());
+}
+
+// A name from the recent list, a layout or the command line that points at
+// another program's database, by one of its tables, is refused with the one
+// box that says it is no Part file, and the file is left as it was.
+TEST_F(OpenByNameTest, ADatabaseOfAnotherProgramNamedWithItsTableIsNoPartFile)
+{
+    const QString other = m_Dir.filePath("ORDERS.MDB");
+    partfiles::RunRawSql(other, "CREATE TABLE [Orders] ([Number] INTEGER, [Customer] TEXT)");
+    const QByteArray before = testing_support::ReadBytes(other);
+    m_Prompts.Answer({IDOK, IDOK, IDOK});
+    EXPECT_EQ(m_App.OpenDocumentByName(m_Dir.filePath("ORDERS") + ",Orders"), nullptr);
+    ASSERT_EQ(m_Prompts.Shown().size(), 1) << m_Prompts.Texts().join("|").toStdString();
+    EXPECT_EQ(m_Prompts.Shown()[0].text,
+              "The file\n\n\t'" + other + "'\n\nis not a Part File: it holds none of the tables of a Part File.");
+    EXPECT_EQ(m_Prompts.Shown()[0].caption, "Error Opening the Part File");
+    EXPECT_TRUE(m_Frame.MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(testing_support::ReadBytes(other), before);
 }
 
 } // namespace
