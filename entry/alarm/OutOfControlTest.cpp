@@ -10,8 +10,11 @@ OocResult TestSubgroup(std::span<const std::string> samples, const stats::Subgro
     OocResult result;
     // Without a value the statistics are dashes; reading them as 0 would let
     // the low limits raise an alarm for a subgroup that holds nothing.
-    if (stats::ComputeSubgroupStats(format, samples).count == 0)
+    const int count = stats::ComputeSubgroupStats(format, samples).count;
+    if (count == 0)
         return result;
+    // One value has no range (the chart plots none): the range limits test nothing.
+    const bool ranged = count > 1;
     const stats::SubgroupStatsTexts texts = stats::FormatSubgroupStats(format, samples);
     result.tested = true;
     result.averageText = texts.mean;
@@ -22,8 +25,8 @@ OocResult TestSubgroup(std::span<const std::string> samples, const stats::Subgro
         bool failed;
         const char* reason;
     } tests[kTestCount] = {
-        {limits.uclr && range > *limits.uclr, "HiRge"},
-        {limits.lclr && range < *limits.lclr, "LoRge"},
+        {ranged && limits.uclr && range > *limits.uclr, "HiRge"},
+        {ranged && limits.lclr && range < *limits.lclr, "LoRge"},
         {limits.uclx && average > *limits.uclx, "HiAvg"},
         {limits.lclx && average < *limits.lclx, "LoAvg"},
     };
