@@ -5,7 +5,7 @@
 namespace ooc {
 
 OocResult TestSubgroup(std::span<const std::string> samples, const stats::SubgroupStatsFormat& format,
-                       const ControlLimits& limits)
+                       const ControlLimits& limits, Plotted plotted)
 {
     OocResult result;
     // Without a value the statistics are dashes; reading them as 0 would let
@@ -19,8 +19,8 @@ OocResult TestSubgroup(std::span<const std::string> samples, const stats::Subgro
     result.tested = true;
     result.averageText = texts.mean;
     result.rangeText = texts.range;
-    const double range = platform::ReadNumber(texts.range);
-    const double average = platform::ReadNumber(texts.mean);
+    const double range = platform::ReadNumber(plotted.stdDev ? texts.sigma : texts.range);
+    const double average = platform::ReadNumber(plotted.median ? texts.median : texts.mean);
     const struct {
         bool failed;
         const char* reason;

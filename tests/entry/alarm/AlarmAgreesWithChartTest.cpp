@@ -35,8 +35,13 @@ std::optional<double> RandomLimit(std::mt19937& rng, int from, int to)
     return (std::uniform_int_distribution<int>(from, to)(rng) + 0.5) / 100.0;
 }
 
-TEST(AlarmAgreesWithChartTest, ForEveryNewSubgroup)
+// The chart plots averages and ranges, medians under MEDIAN=1, standard
+// deviations under XBARS=1.
+class AlarmAgreesWithChartTest : public ::testing::TestWithParam<ooc::Plotted> {};
+
+TEST_P(AlarmAgreesWithChartTest, ForEveryNewSubgroup)
 {
+    const ooc::Plotted plotted = GetParam();
     int alarms = 0, quiet = 0;
     for (int seed = 1; seed <= kSeeds; ++seed) {
         std::mt19937 rng(seed);
@@ -54,6 +59,10 @@ TEST(AlarmAgreesWithChartTest, ForEveryNewSubgroup)
                 last.push_back(Text(v));
         }
         stats::StatisticsInput in = t.Input(5);
+        in.m_FmtSamps = in.m_FmtCalcs = "%.4f";
+        in.m_MedianMode = plotted.median;
+        if (plotted.stdDev)
+            in.m_SpecialOptions = "XBARS=1";
         in.m_UCLx = RandomLimit(rng, 1000, 1040);
         in.m_LCLx = RandomLimit(rng, 960, 1000);
         in.m_UCLr = RandomLimit(rng, 0, 80);
@@ -67,7 +76,7 @@ TEST(AlarmAgreesWithChartTest, ForEveryNewSubgroup)
         const bool drawnOutside = stats::IsOutside(b.m_UpperValues[sg], stats::UpperLimitsAt(b, sg)) ||
                                   (lower != stats::kNoLowerPoint && stats::IsOutside(lower, stats::LowerLimits(b)));
         const ooc::OocResult r =
-            ooc::TestSubgroup(last, {5, false, "%.4f", "%.4f"}, {in.m_UCLx, in.m_LCLx, in.m_UCLr, in.m_LCLr});
+            ooc::TestSubgroup(last, {5, false, "%.4f", "%.4f"}, {in.m_UCLx, in.m_LCLx, in.m_UCLr, in.m_LCLr}, plotted);
         EXPECT_EQ(r.OutOfControl(), drawnOutside)
             << "seed " << seed << " mean " << r.averageText << " range " << r.rangeText << " reason " << r.reason;
         (r.OutOfControl() ? alarms : quiet)++;
@@ -75,5 +84,11 @@ TEST(AlarmAgreesWithChartTest, ForEveryNewSubgroup)
     EXPECT_GT(alarms, 0);
     EXPECT_GT(quiet, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Charts, AlarmAgreesWithChartTest,
+                         ::testing::Values(ooc::Plotted{}, ooc::Plotted{true, false}, ooc::Plotted{false, true}),
+                         [](const auto& info) {
+                             return info.param.median ? "Medians" : info.param.stdDev ? "StdDevs" : "Averages";
+                         });
 
 } // namespace
