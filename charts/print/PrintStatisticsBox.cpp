@@ -64,6 +64,14 @@ public:
         const int t = DecimalTabOf(format);
         Figure(cell, row, format, value, cell + (t + 1) * m_u, t, right);
     }
+    // An extended limit: its label alone where it was left empty.
+    void Limit(int cell, int row, const QString& label, const QString& format, double value, int right, bool extended,
+               bool empty) const
+    {
+        if (extended && empty)
+            return Text(label, cell, row, 5);
+        Line(cell, row, label, 5, format, value, right, extended);
+    }
     // A value alone at x with tab t, in the longest form within its column:
     // moved left where it would reach the rule, shortened where even so it
     // would meet its label, then in smaller type. Not computed, it reads
@@ -206,7 +214,7 @@ void DrawUpperLimits(const StatisticsBoxInput& in, const BoxPen& p, const QStrin
     const int cell = p.T(3);
     const QChar letter = AttributeLetter(in.chartType);
     const int right = p.V(2);
-    p.Line(cell, 12, in.attribute ? " UCL:" : "UCLx:", 5, F, s.m_UCL, right, extended);
+    p.Limit(cell, 12, in.attribute ? " UCL:" : "UCLx:", F, s.m_UCL, right, extended, s.m_EmptyLimits.ucl);
     QString centre;
     int tab = 6;
     if (extended) {
@@ -221,7 +229,7 @@ void DrawUpperLimits(const StatisticsBoxInput& in, const BoxPen& p, const QStrin
         centre = in.attribute ? QStringLiteral(" %1Bar:").arg(letter) : QStringLiteral("XDBar:");
     }
     p.Line(cell, 13, centre, tab, F, s.m_CentreLine, right, extended);
-    p.Line(cell, 14, in.attribute ? " LCL:" : "LCLx:", 5, F, s.m_LCL, right, extended);
+    p.Limit(cell, 14, in.attribute ? " LCL:" : "LCLx:", F, s.m_LCL, right, extended, s.m_EmptyLimits.lcl);
 }
 
 void DrawLowerLimits(const StatisticsBoxInput& in, const options::OptionText& options, const BoxPen& p,
@@ -233,10 +241,10 @@ void DrawLowerLimits(const StatisticsBoxInput& in, const options::OptionText& op
     const QChar r = options.Has(kw::kXBarS) && s.m_SgSizeUsed >= 2 ? 's' : 'r';
     const QChar R = r.toUpper();
     const int cell = p.T(5), right = p.V(3);
-    p.Line(cell, 12, QStringLiteral("UCL%1:").arg(r), 5, F, s.m_UCLR, right, extended);
+    p.Limit(cell, 12, QStringLiteral("UCL%1:").arg(r), F, s.m_UCLR, right, extended, s.m_EmptyLimits.uclr);
     p.Line(cell, 13, extended ? QStringLiteral("E%1Bar:").arg(R) : QStringLiteral("%1Bar:").arg(R), 6, F,
            s.m_CentreLineR, right, extended);
-    p.Line(cell, 14, QStringLiteral("LCL%1:").arg(r), 5, F, s.m_LCLR, right, extended);
+    p.Limit(cell, 14, QStringLiteral("LCL%1:").arg(r), F, s.m_LCLR, right, extended, s.m_EmptyLimits.lclr);
 }
 
 // The scatter plot's X specifications, left-aligned after their labels.

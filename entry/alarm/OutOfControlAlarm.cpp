@@ -31,13 +31,20 @@ std::vector<std::string> SampleTexts(const std::vector<entry::SubgroupField>& fi
     return samples;
 }
 
+// What the chart plots for a subgroup, and its limits judge.
+Plotted PlottedBy(const CQuorinDoc& doc, const OocSettings& settings)
+{
+    const options::OptionText global(settings.specialOptions.toStdString());
+    return {doc.m_pApp && doc.m_pApp->m_MedianMode, global.Has(options::keywords::kXBarS) && doc.m_SgSize >= 2};
+}
+
 void OutOfControlAlarm(CQuorinDoc& doc, const entry::SavedSubgroup& saved, const QString& rowTime,
                        const OocSettings& settings, MailExports& mail)
 {
     const std::vector<std::string> samples = SampleTexts(saved.fields);
     const OocResult result = TestSubgroup(
         samples, {doc.m_SgSize, doc.m_SdRms, doc.m_FmtSamps.toStdString(), doc.m_FmtCalcs.toStdString()},
-        {doc.m_UCLx, doc.m_LCLx, doc.m_UCLr, doc.m_LCLr});
+        {doc.m_UCLx, doc.m_LCLx, doc.m_UCLr, doc.m_LCLr}, PlottedBy(doc, settings));
     if (!result.OutOfControl())
         return;
     platform::PlaySound("ooc.wav", platform::SND_ASYNC);

@@ -35,8 +35,12 @@ struct OocResult {
 
 // Tests the mean and range as the characteristic's display formats show
 // them (the texts read back as numbers), so that a value shown equal to a
-// limit passes.
+// limit passes. The limits test what the chart plots and judges: medians
+// under MEDIAN=1, standard deviations under XBARS=1.
+struct Plotted {
+    bool median = false, stdDev = false;
+};
 OocResult TestSubgroup(std::span<const std::string> samples, const stats::SubgroupStatsFormat& format,
-                       const ControlLimits& limits);
+                       const ControlLimits& limits, Plotted plotted = {});
 
 } // namespace ooc

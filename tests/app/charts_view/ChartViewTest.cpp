@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -125,6 +126,71 @@ TEST_F(ChartViewTest, AnAttributePointIsJudgedByTheLimitsDrawnAtIt)
         const QImage image = Picture(chart);
         EXPECT_EQ(image.pixel(30, image.height() - 25), c.header);
     }
+}
+
+// Random attribute subgroups of sizes 5 to 300: the red points in the window
+// are those outside the limits worked out here for each subgroup, and the
+// panel is red exactly when there is one.
+TEST_F(ChartViewTest, RedAttributePointsAreThoseOutsideTheirOwnLimits)
+{
+    // Runs of columns holding a red pixel in the upper plot: one per point.
+    auto redPoints = [](CQuorinChart* chart) {
+        const QImage image = Picture(chart);
+        const QRect band = chart->m_PlotImageRect[0] & image.rect();
+        int points = 0;
+        bool inRun = false;
+        for (int x = band.left(); x <= band.right(); ++x) {
+            bool red = false;
+            for (int y = band.top(); y <= band.bottom() && !red; ++y)
+                red = image.pixel(x, y) == kRed;
+            points += red && !inRun;
+            inRun = red;
+        }
+        return points;
+    };
+    AddSubgroups(kKey, 3);
+    CQuorinChart* chart = OpenCharacteristic();
+    ASSERT_NE(chart, nullptr);
+    int outsideSeen = 0;
+    for (const char* type : {"P", "U", "N"}) {
+        for (unsigned seed = 1; seed <= 25; ++seed) {
+            std::mt19937 rng(seed);
+            std::vector<double> pieces;
+            std::vector<std::pair<QString, double>> counts;
+            double sumN = 0, sumX = 0;
+            for (int i = 0; i < 12; ++i) {
+                const double n = 5 + rng() % 296;
+                const double x = std::min(n, std::round(n * (rng() % 12) / 100.0 * (rng() % 5 == 0 ? 3 : 1)));
+                pieces.push_back(n);
+                counts.emplace_back("Scratch", x);
+                sumN += n, sumX += x;
+            }
+            int outside = 0;
+            bool nearLimit = false;
+            for (std::size_t i = 0; i < pieces.size(); ++i) {
+                const double n = pieces[i], x = counts[i].second;
+                const double rate = sumX / sumN, np = sumX / pieces.size();
+                const double v = *type == 'N' ? x : x / n;
+                const double centre = *type == 'N' ? np : rate;
+                const double half = *type == 'P'   ? 3 * std::sqrt(rate * (1 - rate) / n)
+                                    : *type == 'U' ? 3 * std::sqrt(rate / n)
+                                                   : 3 * std::sqrt(std::max(0.0, np * (1 - np / n)));
+                nearLimit = nearLimit || std::fabs(std::fabs(v - centre) - half) < 1e-6;
+                outside += std::fabs(v - centre) > half;
+            }
+            if (nearLimit)
+                continue;
+            SetAttributeSubgroups(*m_Doc, counts, pieces);
+            chart->m_ChartType = type;
+            m_Doc->UpdateAllViews(nullptr);
+            Paint(chart);
+            EXPECT_EQ(redPoints(chart), outside) << type << " seed " << seed;
+            const QImage image = Picture(chart);
+            EXPECT_EQ(image.pixel(30, image.height() - 25) == kRed, outside > 0) << type << " seed " << seed;
+            outsideSeen += outside;
+        }
+    }
+    EXPECT_GT(outsideSeen, 0);
 }
 
 // Extended limits with only UCL X and LCL X entered: the ranges (0.2 each)

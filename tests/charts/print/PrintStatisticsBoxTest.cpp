@@ -458,6 +458,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {14, "LSL: 9.500 LCLx: Undefined LCLr: Undefined -3SD: Undefined R/d2 Cpk: 1.600 ZL/3: 1.733 % in Spec: 99.87"}}},
         Crowded{"ZeroSigma", [](auto& s, auto&) { s.m_Sigma = 0.0; }, "",
                 {{12, "USL: 10.500 UCLx: 10.300 UCLr: 0.800 +3SD: 10.020 Tol/6SD(Cp): Undefined ZL: 5.200 % Below LSL: 0.00"}}},
+        // Extended limits with UCL r and LCL x left empty: their labels alone, no 0.
+        Crowded{"EmptyExtendedLimits",
+                [](auto& s, auto&) {
+                    s.m_UseExtendedLimits = true;
+                    s.m_EmptyLimits.uclr = s.m_EmptyLimits.lcl = true;
+                    s.m_UCLR = s.m_LCL = 0.0;
+                },
+                "",
+                {{12, "USL: 10.500 UCLx: 10.300 UCLr: +3SD: 10.320 Tol/6SD(Cp): 1.667 ZL: 5.200 % Below LSL: 0.00"},
+                 {14, "LSL: 9.500 LCLx: LCLr: 0.000 -3SD: 9.720 R/d2 Cpk: 1.600 ZL/3: 1.733 % in Spec: 99.87"}}},
         Crowded{"AllOutInPartsPerMillion",
                 [](auto& s, auto&) {
                     s.m_PctAboveUSL = 100.0;
