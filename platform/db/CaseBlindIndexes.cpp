@@ -94,13 +94,14 @@ std::string MisorderQuery(const Index& index)
 }
 
 // "k1 = NEW.k1 COLLATE CASEBLIND AND k2 = NEW.k2 ...": another row under
-// the new row's key, its case-blind columns compared by the folding.
-std::string SameKey(const Index& index)
+// the key of `row` (NEW or OLD), its case-blind columns compared by the folding.
+std::string SameKey(const Index& index, const std::string& row = "NEW")
 {
     std::string same;
     for (const KeyColumn& key : index.keys) {
         const std::string name = QuoteIdentifier(key.name);
-        same += (same.empty() ? "" : " AND ") + name + " = NEW." + name + (IsNoCase(key) ? " COLLATE CASEBLIND" : "");
+        same += (same.empty() ? "" : " AND ") + name + " = " + row + "." + name +
+                (IsNoCase(key) ? " COLLATE CASEBLIND" : "");
     }
     return same;
 }
@@ -118,9 +119,10 @@ std::string ExactKey(const Index& index, const std::string& row)
 
 // Triggers of the connection alone refuse a row, inserted or given a new
 // key, whose key another row holds under the folding. A key this connection
-// took out of the table (a row deleted or given another key) may come back
-// as it was: rewriting one of two keys an earlier tool left joined by the
-// folding makes no new pair.
+// took out of the table while another row held it under the folding (one of
+// two keys an earlier tool left joined) may come back as it was: rewriting
+// it makes no new pair. A key taken out while it had no twin never comes
+// back beside one made since.
 void GuardKey(sqlite3* db, const Index& index)
 {
     const std::string table = "main." + QuoteIdentifier(index.table);
@@ -128,8 +130,9 @@ void GuardKey(sqlite3* db, const Index& index)
     const std::string indexName = QuoteLiteral(index.name);
     const std::string ofIndex = "(SELECT 1 FROM " + released + " WHERE idx = " + indexName + " AND key = ";
     // A trigger's statements name their table without its schema.
-    const std::string release =
-        " BEGIN INSERT INTO caseblind_released VALUES (" + indexName + ", " + ExactKey(index, "OLD") + "); END";
+    const std::string release = " WHEN EXISTS (SELECT 1 FROM " + table + " WHERE rowid <> OLD.rowid AND " +
+                                SameKey(index, "OLD") + ") BEGIN INSERT INTO caseblind_released VALUES (" +
+                                indexName + ", " + ExactKey(index, "OLD") + "); END";
     const std::string refuse = " AND NOT EXISTS " + ofIndex + ExactKey(index, "NEW") + ") BEGIN SELECT RAISE(ABORT, '" +
                                kCaseBlindKeyTaken + "'); END";
     std::string columns;

@@ -180,6 +180,25 @@ TEST_F(FoldedKeys, KeysTheFoldingJoinsStayAsTheyWere)
               (std::vector<std::string>{"Mast ---- B|3", "Maß ---- A|11", "MASS ---- A|12"}));
 }
 
+// A key this connection took out of a file where it had no twin does not
+// come back beside a twin made since: moved away, its twin made, moved back.
+TEST_F(FoldedKeys, AKeyMovedAwayComesNotBackBesideATwinMadeSince)
+{
+    MakeFile(Order::Engine, {"Maß ---- A", "Mast ---- B"});
+    Database db;
+    db.Open(path);
+    db.Execute("UPDATE [Chars] SET [Key] = 'Other ---- X' WHERE [Size] = 1");
+    db.Execute("INSERT INTO [Chars] ([Key], [Size]) VALUES ('MASS ---- A', 3)");
+    EXPECT_EQ(ErrorOf([&] { db.Execute("UPDATE [Chars] SET [Key] = 'Maß ---- A' WHERE [Size] = 1"); }),
+              JetError::kDuplicateKey);
+    db.Execute("DELETE * FROM [Chars] WHERE [Size] = 2");
+    db.Execute("INSERT INTO [Chars] ([Key], [Size]) VALUES ('Mast ---- B', 4)");
+    EXPECT_EQ(ErrorOf([&] { db.Execute("INSERT INTO [Chars] ([Key], [Size]) VALUES ('MAST ---- b', 5)"); }),
+              JetError::kDuplicateKey);
+    EXPECT_EQ(Rows(db, "SELECT [Key], [Size] FROM [Chars] ORDER BY [Size]"),
+              (std::vector<std::string>{"Other ---- X|1", "MASS ---- A|3", "Mast ---- B|4"}));
+}
+
 // StrComp tells keys apart that only the folding joins; without its third
 // argument, or with 1, it compares case-blind.
 TEST_F(FoldedKeys, StrCompComparesAsGivenOrCaseBlind)

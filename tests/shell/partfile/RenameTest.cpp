@@ -169,6 +169,22 @@ TEST_F(ChangeIdentification, ARowOfTheSameNameInOtherLettersKeepsItsKey)
     EXPECT_EQ(DescriptionKeys(m_Part), (QStringList{"BORE ---- LATHE 3", "Bore 2 ---- Lathe 3"}));
 }
 
+// A new key that the folding joins to another characteristic's key ("Maß"
+// beside "MASS") is refused: neither the table nor a row moves.
+TEST_F(ChangeIdentification, ANameTheFoldingJoinsToAnotherIsRefused)
+{
+    partfiles::RunSql(m_Part + ".MDB",
+                      {"CREATE UNIQUE INDEX Keys ON [_QDZ2_Char Descriptions] ([Characteristic ---- Dept/Process])",
+                       "INSERT INTO [_QDZ2_Char Descriptions] ([Characteristic ---- Dept/Process]) "
+                       "VALUES ('MASS ---- Prüfung')"});
+    m_Prompts.Answer({IDOK, IDOK});
+    Rename({{"Maß", "Prüfung"}});
+    ASSERT_EQ(m_Prompts.Shown().size(), 2);
+    EXPECT_TRUE(m_Prompts.Shown()[0].text.contains("duplicate values")) << m_Prompts.Texts().join("|").toStdString();
+    EXPECT_EQ(TableNames(m_Part), QStringList{kOld});
+    EXPECT_EQ(DescriptionKeys(m_Part), (QStringList{kOld, "MASS ---- Prüfung"}));
+}
+
 // Older files hold a table named with "|" whose key has "/" in its place,
 // or "|" as well. Opening such a characteristic says so and names the
 // command that mends it; Change Identification then renames the table and
