@@ -354,6 +354,7 @@ private:
     // `selectionLoaded` turns false when the automatic query of a new
     // subgroup could not load its selection.
     bool StoreSubgroup(bool* selectionLoaded);
+    void LoadSavedSubgroup();
     // Writes the statements of `composed` into the row of the subgroup on
     // show (SgrpStoredWrites.cpp); false when nothing was written, after the
     // box that says why.
