@@ -341,7 +341,8 @@ private:
     void AfterMove();
     // The field edit with the keyboard focus, or nullptr.
     CSubgroupFieldEdit* FocusedField() const;
-    // What of `text` the field takes when typed in place of its selection.
+    // What of `text` the field takes when typed in place of its selection;
+    // a null text when it takes none of it and keeps its selection.
     QString TypedText(const CSubgroupFieldEdit* field, const QString& text) const;
     // A count or total in the sample format.
     QString SampleText(double value) const;

@@ -195,7 +195,8 @@ TEST_F(TypedAheadOverBoxTest, APressWhoseReleaseFellInAPauseIsNoClick)
 }
 
 // The keypad's decimal key of a German keyboard types ','; a ',' typed
-// where the reading has its point already is refused.
+// where the reading has its point already is refused, and so are the
+// digits typed after it.
 TEST_F(TypingAheadTest, TheKeypadsDecimalCommaIsTheDecimalPoint)
 {
     CSgrpView* view = OpenForm();
@@ -214,7 +215,8 @@ TEST_F(TypingAheadTest, TheKeypadsDecimalCommaIsTheDecimalPoint)
     QueueKey(window, Qt::Key_S, Qt::AltModifier);
     EXPECT_TRUE(testing_support::PumpUntil([&] { return !NewRows().isEmpty(); }, 2000));
     Settle();
-    EXPECT_EQ(NewRows(), QStringList{"10.25 10.5 10.75 B R. Patel N"});
+    // The digit after the refused commas does not join the figure.
+    EXPECT_EQ(NewRows(), QStringList{"10.25 10.5 10.7 B R. Patel N"});
 }
 
 } // namespace typing_ahead_test
