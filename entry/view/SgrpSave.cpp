@@ -64,7 +64,13 @@ bool CSgrpView::SaveSubgroup()
         return false;
     }
     bool selectionLoaded = true;
-    if (!TakeUncheckedSamples() || !ValidateSubgroup() || !StoreSubgroup(&selectionLoaded)) {
+    if (!TakeUncheckedSamples() || !ValidateSubgroup()) {
+        viewport()->update();
+        return false;
+    }
+    // Nothing stored: the subgroup stays in the form to be saved again.
+    if (!StoreSubgroup(&selectionLoaded)) {
+        DropTypedAhead();
         viewport()->update();
         return false;
     }
