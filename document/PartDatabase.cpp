@@ -9,6 +9,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/RowStream.h"
 #include "document/options/OptionKeywords.h"
+#include "platform/os/Clock.h"
 #include "platform/os/PathResolver.h"
 #include "platform/sound/Sound.h"
 #include "platform/text/NumberText.h"
@@ -390,6 +391,9 @@ bool CQuorinDoc::TellFirstWriteFailed(const QString& description)
 
 bool CQuorinDoc::RetryWrite(const QString& statement, const QString& description)
 {
+    // The write that waited for the lock held the program still: what was
+    // typed meanwhile waits behind the boxes, for the flow after them.
+    const platform::PauseScope blocked;
     if (!TellFirstWriteFailed(description)) {
         ReportWriteFailure(statement, description);
         return false;

@@ -119,6 +119,10 @@ void CSgrpView::OnEditPaste()
         return;
     if (platform::ClipboardHasText()) {
         const QString inserted = TypedText(field, platform::ClipboardText());
+        if (inserted.isNull()) {
+            platform::CloseClipboard();
+            return;
+        }
         QTextCursor cursor = field->textCursor();
         cursor.insertText(inserted);
         field->setTextCursor(cursor);
@@ -140,6 +144,12 @@ QString CSgrpView::TypedText(const CSubgroupFieldEdit* field, const QString& tex
     const int index = field->FieldIndex();
     const entryfield::FieldKind kind =
         entryfield::KindOf(m_pQuorinDoc->m_FieldType.value(index), m_pQuorinDoc->m_FieldName.value(index));
+    // A ',' in a pasted figure may be its decimal point or a thousands
+    // separator: no guess, the field stays as it was.
+    if (kind == entryfield::FieldKind::Number && text.contains(u',')) {
+        platform::SetStatusText(entryfield::DroppedCharNotice(QStringLiteral(","), QString()));
+        return QString();
+    }
     // The limit counts characters: a surrogate pair is taken or left whole.
     int room = std::max(field->TextLimit() - platform::CharacterCount(before) - platform::CharacterCount(after), 0);
     QString taken, dropped;

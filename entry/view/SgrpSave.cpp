@@ -4,6 +4,7 @@
 #include "entry/view/SgrpView.h"
 
 #include "document/AppState.h"
+#include "document/DocumentSupport.h"
 #include "document/NewSubgroupStored.h"
 #include "document/QuorinDoc.h"
 #include "entry/subgroup/SubgroupCheck.h"
@@ -12,6 +13,7 @@
 #include "platform/db/DateTime.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Prompt.h"
+#include "setup/selection/SubgroupSelect.h"
 
 #include <QCheckBox>
 
@@ -62,7 +64,13 @@ bool CSgrpView::SaveSubgroup()
         return false;
     }
     bool selectionLoaded = true;
-    if (!TakeUncheckedSamples() || !ValidateSubgroup() || !StoreSubgroup(&selectionLoaded)) {
+    if (!TakeUncheckedSamples() || !ValidateSubgroup()) {
+        viewport()->update();
+        return false;
+    }
+    // Nothing stored: the subgroup stays in the form to be saved again.
+    if (!StoreSubgroup(&selectionLoaded)) {
+        DropTypedAhead();
         viewport()->update();
         return false;
     }
@@ -72,9 +80,12 @@ bool CSgrpView::SaveSubgroup()
     // A new newest subgroup joins the loaded ones; anything else reads the
     // selection again.
     OwnReload([&] {
-        if (selectionLoaded && !(m_bNewSubgroup && doc.TakeNewSubgroup(count))
-            && !doc.Read_DataTable(doc.m_DataSQL, count, 1))
+        if (!selectionLoaded)
+            return;
+        if (!(m_bNewSubgroup && doc.TakeNewSubgroup(count)) && !doc.Read_DataTable(doc.m_DataSQL, count, 1))
             platform::AfxMessageBox("Doing Read_DataTable, Got SQL Error: ", platform::MB_ICONSTOP);
+        else if (m_bNewSubgroup)
+            LoadSavedSubgroup();
     });
     // The form goes on from the subgroup it wrote, wherever it now lies.
     if (const int saved = doc.FindSubgroup(m_SavedKey); saved >= 0)
@@ -94,6 +105,37 @@ bool CSgrpView::SaveSubgroup()
         ShowSubgroup(m_CurrentSubgroup);
     AfterMove();
     return true;
+}
+
+// A new subgroup the selection left out joins it: a choice that takes its
+// dates from the clock is read again as of now (the day may have changed
+// since it was chosen), and the most recent ones
+// reach back as far as the subgroup saved (a clock set back gives it an
+// older time than the newest).
+void CSgrpView::LoadSavedSubgroup()
+{
+    CQuorinDoc& doc = *m_pQuorinDoc;
+    if (doc.FindSubgroup(m_SavedKey) >= 0)
+        return;
+    // A choice loaded without its condition (as a Part file opens) has
+    // no bounds to move.
+    if (ChoiceFollowsClock(doc) && !docsupport::SelectCondition(doc.m_DataSQL).isEmpty()) {
+        const QString now = NewestFirst(BuildSubgroupSelect(doc));
+        if (now != doc.m_DataSQL && !doc.Read_DataTable(now, 0, 1))
+            platform::AfxMessageBox("Doing Read_DataTable, Got SQL Error: ", platform::MB_ICONSTOP);
+        return;
+    }
+    if (!doc.m_SelMostRecent)
+        return;
+    for (int count = doc.m_MostRecentCount; doc.FindSubgroup(m_SavedKey) < 0 && count < doc.m_TotalSgs;) {
+        count = std::min(2 * std::max(count, 1), doc.m_TotalSgs);
+        if (!doc.Read_DataTable(doc.m_DataSQL, -count, 1))
+            return;
+    }
+    // No more than that far back.
+    const int saved = doc.FindSubgroup(m_SavedKey);
+    if (saved > 0 && doc.m_NumSgs - saved > doc.m_MostRecentCount)
+        doc.Read_DataTable(doc.m_DataSQL, saved - doc.m_NumSgs, 1);
 }
 
 void CSgrpView::StampWhenSaved(std::vector<entry::SubgroupField>* fields, const QString& options) const

@@ -343,7 +343,8 @@ private:
     void AfterMove();
     // The field edit with the keyboard focus, or nullptr.
     CSubgroupFieldEdit* FocusedField() const;
-    // What of `text` the field takes when typed in place of its selection.
+    // What of `text` the field takes when typed in place of its selection;
+    // a null text when it takes none of it and keeps its selection.
     QString TypedText(const CSubgroupFieldEdit* field, const QString& text) const;
     // A count or total in the sample format.
     QString SampleText(double value) const;
@@ -356,6 +357,7 @@ private:
     // `selectionLoaded` turns false when the automatic query of a new
     // subgroup could not load its selection.
     bool StoreSubgroup(bool* selectionLoaded);
+    void LoadSavedSubgroup();
     // Writes the statements of `composed` into the row of the subgroup on
     // show (SgrpStoredWrites.cpp); false when nothing was written, after the
     // box that says why.

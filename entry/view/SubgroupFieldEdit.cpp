@@ -74,6 +74,7 @@ void CSubgroupFieldEdit::SetWindowText(const QString& text)
     m_Setting = true;
     setPlainText(text);
     m_Setting = false;
+    m_CommaRefused = false;
     m_WrittenText = m_LastText = text;
     m_RedoSteps = document()->availableRedoSteps();
 }
@@ -202,9 +203,12 @@ void CSubgroupFieldEdit::keyPressEvent(QKeyEvent* event)
     const bool character = platform::CharacterCount(text) == 1 &&
                            (text.at(0).category() != QChar::Other_Control || text.at(0) == u'\b');
     if (character && !(event->modifiers() & Qt::ControlModifier))
-        OnChar(text.at(0), event);
-    else
-        QPlainTextEdit::keyPressEvent(event);
+        return OnChar(text.at(0), event);
+    // A modifier alone (Shift for a digit on some layouts) edits nothing.
+    const bool modifierOnly = (key >= Qt::Key_Shift && key <= Qt::Key_ScrollLock) || key == Qt::Key_AltGr;
+    if (!modifierOnly)
+        m_CommaRefused = false;
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 bool CSubgroupFieldEdit::OnKeyDown(int key, bool shift)
@@ -261,6 +265,14 @@ void CSubgroupFieldEdit::OnChar(QChar c, QKeyEvent* event)
     // the decimal point: the value's own, or refused where it has one.
     const bool decimalComma = kind == FieldKind::Number && c == u',';
     const CharVerdict verdict = entryfield::FilterChar(kind, kept, decimalComma ? QChar(u'.') : c);
+    // What follows a refused ',' is refused as well until the operator
+    // edits the field: joined to the figure before it, it would make another.
+    if (m_CommaRefused && verdict == CharVerdict::Insert && c != u'\b')
+        return platform::SetStatusText(QStringLiteral("'%1' was left out: the ',' before it was refused").arg(event->text()));
+    if (decimalComma && verdict == CharVerdict::End)
+        m_CommaRefused = true;
+    else if (c == u'\b')
+        m_CommaRefused = false;
     if (verdict != CharVerdict::Insert && kind == FieldKind::Number)
         platform::SetStatusText(entryfield::DroppedCharNotice(event->text(), kept));
     if (verdict == CharVerdict::End)
@@ -300,6 +312,7 @@ void CSubgroupFieldEdit::focusInEvent(QFocusEvent* event)
     QPlainTextEdit::focusInEvent(event);
     m_HasFocus = true;
     m_TypingCut = false;
+    m_CommaRefused = false;
     OnSetFocus(event->reason());
 }
 
@@ -427,7 +440,8 @@ void CSubgroupFieldEdit::AutoSave(int i)
 void CSubgroupFieldEdit::insertFromMimeData(const QMimeData* source)
 {
     if (CSgrpView* form = Form())
-        insertPlainText(form->TypedText(this, source->text()));
+        if (const QString typed = form->TypedText(this, source->text()); !typed.isNull())
+            insertPlainText(typed);
 }
 
 // Typed or pasted characters beyond the limit are taken out again, whole

@@ -87,6 +87,8 @@ private:
     bool m_HasFocus = false;
     // Typing went past the text limit since the field was entered.
     bool m_TypingCut = false;
+    // A ',' was refused as a second decimal point and nothing was edited since.
+    bool m_CommaRefused = false;
     // The text the program last wrote, the accepted flag it had when the
     // user first changed it, and the text as last seen.
     QString m_WrittenText;

@@ -270,7 +270,7 @@ void CChartOptionsDlg::OnOK()
     const SubgroupSelect select = BuildSubgroupSelect(*m_pDoc);
     m_pDoc->m_Query = select.statement;
     if (select.chosen && m_pDoc->m_DbOpen)
-        LoadSubgroups(select.statement, select.loadCount);
+        LoadSubgroups(NewestFirst(select), select.loadCount);
     done(platform::IDOK);
 }
 
@@ -299,7 +299,7 @@ void CChartOptionsDlg::Apply(const Taken& taken)
 
 void CChartOptionsDlg::LoadSubgroups(const QString& select, int loadCount)
 {
-    if (!m_pDoc->Read_DataTable(select + " ORDER BY [Date] DESC,[Time] DESC ; ", loadCount, 1))
+    if (!m_pDoc->Read_DataTable(select, loadCount, 1))
         platform::AfxMessageBox("Doing Read_DataTable, Got SQL Error: ", platform::MB_OK | platform::MB_ICONSTOP);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/os/Clock.h"
 #include "setup/selection/SelectionDates.h"
 
+#include <array>
 #include <functional>
 
 using namespace selection;
@@ -119,7 +120,43 @@ Clause UserQueryClause(const QString& query)
     return {" WHERE ( " + query + " )", "User Query"};
 }
 
+// The choices in the order they are examined: whether each is selected and
+// whether its dates come from the clock.
+struct Choice {
+    bool selected;
+    bool fromClock;
+};
+
+std::array<Choice, 12> Choices(const CQuorinDoc& doc)
+{
+    return {{{doc.m_SelMostRecent, false},
+             {doc.m_SelToday, true},
+             {doc.m_SelYesterdayToday, true},
+             {doc.m_SelYears, false},
+             {doc.m_SelThisYear, true},
+             {doc.m_SelThisMonth, true},
+             {doc.m_SelThisWeek, true},
+             {doc.m_SelWeekOf, false},
+             {doc.m_SelThisQuarter, true},
+             {doc.m_SelQuarter, false},
+             {doc.m_SelMonth, false},
+             {doc.m_SelUserQuery, false}}};
+}
+
 } // namespace
+
+bool ChoiceFollowsClock(const CQuorinDoc& doc)
+{
+    for (const Choice& c : Choices(doc))
+        if (c.selected)
+            return c.fromClock;
+    return false;
+}
+
+QString NewestFirst(const SubgroupSelect& select)
+{
+    return select.statement + " ORDER BY [Date] DESC,[Time] DESC ; ";
+}
 
 SubgroupSelect BuildSubgroupSelect(CQuorinDoc& doc)
 {
@@ -128,47 +165,44 @@ SubgroupSelect BuildSubgroupSelect(CQuorinDoc& doc)
     const int year = today.year;
     const int dateStyle = doc.m_pApp->m_DateStyle;
 
-    // In the order they are examined.
-    const std::pair<bool, std::function<Clause()>> choices[] = {
-        {doc.m_SelMostRecent, [&] { return Clause{"", QString::asprintf("Most recent %d SGs", doc.m_MostRecentCount)}; }},
-        {doc.m_SelToday, [&] { return Clause{" WHERE ( [Date] = #" + TodayText(today) + "# )", "Today's SGs"}; }},
-        {doc.m_SelYesterdayToday,
-         [&] {
-             return Clause{" WHERE ( [Date] = #" + TodayText(today) + "# OR [Date] = " + PlainLiteral(Yesterday(today), 0) + " )",
-                           "Yesterday & Today"};
-         }},
-        {doc.m_SelYears, [&] { return YearsClause(doc.m_YearsText); }},
-        {doc.m_SelThisYear,
-         [&] {
-             const QString y = QString::number(year);
-             return Clause{" WHERE ( [Date] >= #01/01/" + y + "# AND [Date] <= #12/31/" + y + "# )", "This Year"};
-         }},
-        {doc.m_SelThisMonth, [&] { return Clause{MonthRange(today.month, today.month, year, false), "This Month"}; }},
-        {doc.m_SelThisWeek, [&] { return WeekClause(today, Weekday(today), 4, dateStyle); }},
-        {doc.m_SelWeekOf, [&] { return WeekOfClause(doc.m_WeekText, dateStyle); }},
-        {doc.m_SelThisQuarter, [&] { return Clause{QuarterRange((today.month + 2) / 3, year), "This Quarter"}; }},
-        {doc.m_SelQuarter,
-         [&] {
-             const int y = LastYearOf(doc.m_YearsText.toStdString());
-             return Clause{QuarterRange(doc.m_QuarterIndex, y),
-                           QString("Quarter %1 of %2").arg(doc.m_QuarterIndex).arg(y)};
-         }},
-        {doc.m_SelMonth,
-         [&] {
-             const int y = LastYearOf(doc.m_YearsText.toStdString());
-             return Clause{MonthRange(doc.m_MonthIndex, doc.m_MonthIndex, y, true),
-                           QString::asprintf("Month of %02d-%d", doc.m_MonthIndex, y)};
-         }},
-        {doc.m_SelUserQuery, [&] { return UserQueryClause(doc.m_Query); }},
+    // In the order of Choices().
+    const std::function<Clause()> clauses[] = {
+        [&] { return Clause{"", QString::asprintf("Most recent %d SGs", doc.m_MostRecentCount)}; },
+        [&] { return Clause{" WHERE ( [Date] = #" + TodayText(today) + "# )", "Today's SGs"}; },
+        [&] {
+            return Clause{" WHERE ( [Date] = #" + TodayText(today) + "# OR [Date] = " + PlainLiteral(Yesterday(today), 0) + " )",
+                          "Yesterday & Today"};
+        },
+        [&] { return YearsClause(doc.m_YearsText); },
+        [&] {
+            const QString y = QString::number(year);
+            return Clause{" WHERE ( [Date] >= #01/01/" + y + "# AND [Date] <= #12/31/" + y + "# )", "This Year"};
+        },
+        [&] { return Clause{MonthRange(today.month, today.month, year, false), "This Month"}; },
+        [&] { return WeekClause(today, Weekday(today), 4, dateStyle); },
+        [&] { return WeekOfClause(doc.m_WeekText, dateStyle); },
+        [&] { return Clause{QuarterRange((today.month + 2) / 3, year), "This Quarter"}; },
+        [&] {
+            const int y = LastYearOf(doc.m_YearsText.toStdString());
+            return Clause{QuarterRange(doc.m_QuarterIndex, y),
+                          QString("Quarter %1 of %2").arg(doc.m_QuarterIndex).arg(y)};
+        },
+        [&] {
+            const int y = LastYearOf(doc.m_YearsText.toStdString());
+            return Clause{MonthRange(doc.m_MonthIndex, doc.m_MonthIndex, y, true),
+                          QString::asprintf("Month of %02d-%d", doc.m_MonthIndex, y)};
+        },
+        [&] { return UserQueryClause(doc.m_Query); },
     };
 
     SubgroupSelect select;
     select.statement = "SELECT * FROM [" + StoredTableName(doc.m_CurrentChar) + "] ";
     doc.m_SelectionTitle.clear();
-    for (const auto& [selected, clause] : choices) {
-        if (!selected)
+    const std::array<Choice, 12> choices = Choices(doc);
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (!choices[i].selected)
             continue;
-        const Clause c = clause();
+        const Clause c = clauses[i]();
         select.statement += c.where;
         doc.m_SelectionTitle = c.title;
         select.chosen = true;

@@ -24,3 +24,11 @@ struct SubgroupSelect {
 // years, this year, this month, this week, week of, this quarter, quarter,
 // month and the user's query counts.
 SubgroupSelect BuildSubgroupSelect(CQuorinDoc& doc);
+
+// Whether the choice of `doc` that counts takes its dates from the clock
+// (today, yesterday and today, this year, month, week or quarter): its
+// statement is out of date once the clock has left the day it was built on.
+bool ChoiceFollowsClock(const CQuorinDoc& doc);
+
+// The statement that loads `select` newest first.
+QString NewestFirst(const SubgroupSelect& select);

@@ -162,8 +162,9 @@ TEST_F(SampleChangesTest, APasteIntoAStoredSampleIsChecked)
 }
 
 // A character a sample field leaves out is told in the status bar; a
-// typed comma is the decimal point where the value has none yet, a pasted
-// one says what to type instead.
+// typed comma is the decimal point where the value has none yet, and once
+// refused what follows it waits for an edit; a pasted one takes nothing and
+// says what to type instead.
 TEST_F(SampleChangesTest, ACharacterLeftOutIsToldInTheStatusBar)
 {
     const struct {
@@ -175,7 +176,8 @@ TEST_F(SampleChangesTest, ACharacterLeftOutIsToldInTheStatusBar)
         {"25,016", false, "25.016", ""},
         {"10,5,", false, "10.5", "',' was left out: the value has its decimal point"},
         {"10.5,", false, "10.5", "',' was left out: the value has its decimal point"},
-        {"25,016", true, "25016", "',' is not a decimal point: use '.'"},
+        {"10,5,2", false, "10.5", "'2' was left out: the ',' before it was refused"},
+        {"25,016", true, "", "',' is not a decimal point: use '.'"},
         {"1.2.3", false, "1.23", "'.' was left out: the value has its decimal point"},
         {"-5-", false, "-5", "'-' was left out: the value has its sign"},
         {"4x", false, "4", "'x' was left out: a value takes digits, '+', '-' and '.'"},

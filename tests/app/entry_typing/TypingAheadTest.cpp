@@ -2,9 +2,12 @@
 // scrolling to a field, a sample's check) wait for the form: each reaches
 // the field the form gives the focus to next, as a keyboard-style gage
 // relies on.
+#include "platform/db/Database.h"
 #include "tests/app/entry_typing/PartFileForm.h"
 #include "tests/support/PumpUntil.h"
 #include "tests/support/QueuedKeys.h"
+
+#include <sqlite3.h>
 
 #include <QMessageBox>
 
@@ -107,9 +110,10 @@ TEST_F(TypingAheadTest, AReadingTypedAfterTheDittoGoesToTheNextSample)
 // the event loop runs, as a real box's does, before the scripted answer.
 class BoxesOverTheForm {
 public:
-    explicit BoxesOverTheForm(testing_support::ScriptedPrompts& prompts)
+    // `answering` runs as the user answers, before the answer is taken.
+    explicit BoxesOverTheForm(testing_support::ScriptedPrompts& prompts, std::function<void()> answering = {})
     {
-        platform::SetPromptHandler([&prompts](const platform::PromptRecord& record) {
+        platform::SetPromptHandler([&prompts, answering](const platform::PromptRecord& record) {
             QWidget* active = QApplication::activeWindow();
             QMessageBox box(QMessageBox::Question, record.caption, record.text, QMessageBox::NoButton, active);
             box.setWindowModality(Qt::ApplicationModal);
@@ -118,6 +122,8 @@ public:
             QCoreApplication::processEvents();
             box.hide();
             QApplication::setActiveWindow(active);
+            if (answering)
+                answering();
             return prompts.Take(record);
         });
     }
@@ -194,8 +200,63 @@ TEST_F(TypedAheadOverBoxTest, APressWhoseReleaseFellInAPauseIsNoClick)
     EXPECT_EQ(view->FieldEdit(2)->GetWindowText(), "50.000");
 }
 
+// Another station holds the Part file as Alt+S saves: the readings typed
+// after it wait behind the retry box. The lock gone
+// before OK, the retry stores the subgroup and they go on into the next
+// one; still held, nothing is stored, the subgroup stays in the form and
+// the status bar says they were not used.
+TEST_F(TypingAheadTest, ReadingsTypedAheadWaitBehindTheLockRetryBox)
+{
+    m_App.m_SpecialOptions = "SGENTER=TAB";
+    platform::db::Database::SetDefaultBusyTimeout(50);
+    const struct {
+        bool released;
+        qsizetype boxes;
+        QStringList stored, fields;
+        QString status;
+    } cases[] = {
+        {true, 1, {"10.001 10.002 10.003 B R. Patel N"}, {"10.004", "10.005", ""}, ""},
+        {false, 2, {}, {"10.001", "10.002", "10.003"}, "14 keys typed ahead were not used."},
+    };
+    for (const auto& c : cases) {
+        partfiles::RunSql(Path(), {"DELETE FROM [" + StoredTableName(kKey) + "] WHERE [Date] > #10/24/2004#"});
+        CSgrpView* view = OpenForm();
+        ASSERT_NE(view, nullptr);
+        platform::SetStatusText(QString());
+        m_Prompts.Clear();
+        for (int i = 0; i < c.boxes; ++i)
+            m_Prompts.Answer(platform::IDOK);
+        // The failed statement, offered for copying.
+        if (!c.released)
+            m_Modals.Press(platform::IDOK);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(Path().toUtf8().constData(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        const BoxesOverTheForm boxes(m_Prompts, [&] {
+            if (c.released)
+                sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        QueueTyping(m_Frame.windowHandle(), "10.001\r10.002\r10.003\t");
+        QueueKey(m_Frame.windowHandle(), Qt::Key_S, Qt::AltModifier);
+        QueueTyping(m_Frame.windowHandle(), "10.004\r10.005\r");
+        testing_support::PumpUntil([&] { return m_Prompts.Shown().size() >= c.boxes; }, 2000);
+        Settle();
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        EXPECT_EQ(NewRows(), c.stored) << c.released;
+        ASSERT_EQ(m_Prompts.Shown().size(), c.boxes) << c.released;
+        EXPECT_TRUE(m_Prompts.Shown()[0].text.startsWith("The first write attempt failed.")) << c.released;
+        EXPECT_EQ(FieldTexts(view, 5).mid(2), c.fields) << c.released;
+        EXPECT_EQ(m_Frame.MessageText(), c.status) << c.released;
+        CloseAllWindows();
+        Settle();
+    }
+    platform::db::Database::SetDefaultBusyTimeout(10000);
+}
+
 // The keypad's decimal key of a German keyboard types ','; a ',' typed
-// where the reading has its point already is refused.
+// where the reading has its point already is refused, and so are the
+// digits typed after it.
 TEST_F(TypingAheadTest, TheKeypadsDecimalCommaIsTheDecimalPoint)
 {
     CSgrpView* view = OpenForm();
@@ -214,7 +275,8 @@ TEST_F(TypingAheadTest, TheKeypadsDecimalCommaIsTheDecimalPoint)
     QueueKey(window, Qt::Key_S, Qt::AltModifier);
     EXPECT_TRUE(testing_support::PumpUntil([&] { return !NewRows().isEmpty(); }, 2000));
     Settle();
-    EXPECT_EQ(NewRows(), QStringList{"10.25 10.5 10.75 B R. Patel N"});
+    // The digit after the refused commas does not join the figure.
+    EXPECT_EQ(NewRows(), QStringList{"10.25 10.5 10.7 B R. Patel N"});
 }
 
 } // namespace typing_ahead_test

@@ -2,6 +2,7 @@
 // day/month/year date order: what the table holds afterwards, the boxes
 // shown, and the form's mode and values when a save fails.
 #include "entry/subgroup/SubgroupStatement.h"
+#include "setup/selection/SubgroupSelect.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "tests/app/entry_view/EntryFormFixture.h"
@@ -685,6 +686,68 @@ TEST_F(EntrySaveTest, AWriteThatRunsOutOfRoomStoresNothing)
     EXPECT_EQ(child.exitCode(), 0);
     EXPECT_FALSE(QFile::exists(Path() + "-journal")) << "a hot journal left after the exit";
     EXPECT_EQ(Rows(), QStringList{"24/10/2004 07:00:00 1 2 3 4 5 A N"});
+}
+
+
+// A selection fixed when chosen leaves out a subgroup saved later: Today's
+// chosen before midnight and saved after it, the two most recent after the
+// clock went back an hour. The form shows the subgroup saved and the chart
+// draws it among the selection's.
+TEST_F(EntrySaveTest, TheSubgroupSavedJoinsASelectionFixedWhenChosen)
+{
+    struct Case {
+        const char* name;
+        int style; // the stored choice: 1 most recent, 2 today
+        QStringList stored; // "date time", saved before the choice
+        platform::LocalTime chosen, saved;
+        QStringList loaded; // after the save, oldest first
+    };
+    const Case cases[] = {
+        {"today across midnight", 2, {"31/12/2026 23:40:00", "31/12/2026 23:58:51"},
+         {2026, 12, 31, 23, 59, 0, 0}, {2027, 1, 1, 0, 0, 10, 0}, {"01/01/2027 00:00:10"}},
+        {"most recent 2 after the clock went back", 1,
+         {"14/12/2026 08:30:00", "14/12/2026 10:00:00", "14/12/2026 10:00:27"},
+         {2026, 12, 14, 10, 1, 0, 0}, {2026, 12, 14, 9, 1, 0, 0},
+         {"14/12/2026 09:01:00", "14/12/2026 10:00:00", "14/12/2026 10:00:27"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        partfiles::RunSql(Path(), {"DELETE FROM [" + StoredTableName(kKey) + "]",
+                                   QString("UPDATE [_QDZ2_Char Descriptions] SET [ChOpt Style] = %1, "
+                                           "[ChOpt Most Recent] = 2").arg(c.style)});
+        m_Clock.Set(c.chosen);
+        CSgrpView* view = OpenForm();
+        ASSERT_NE(view, nullptr);
+        CQuorinDoc& doc = *view->m_pQuorinDoc;
+        const auto startNew = [&] {
+            if (Mode(view) == "browse")
+                Button(view, 1010)->click();
+        };
+        for (const QString& when : c.stored) {
+            startNew();
+            Fill(view, {when.section(' ', 0, 0), when.section(' ', 1), "1.5", "1.6", "1.7", "1.8", "1.9", "A"});
+            ASSERT_TRUE(view->SaveSubgroup());
+        }
+        // Chosen as Chart Options' OK does.
+        const SubgroupSelect select = BuildSubgroupSelect(doc);
+        ASSERT_TRUE(doc.Read_DataTable(NewestFirst(select), select.loadCount, 1));
+        m_Clock.Set(c.saved);
+        startNew();
+        const QStringList at = c.loaded.filter(QString::asprintf("%02d:%02d:%02d", c.saved.hour, c.saved.minute, c.saved.second));
+        ASSERT_EQ(at.size(), 1);
+        Fill(view, {at[0].section(' ', 0, 0), at[0].section(' ', 1), "1.5", "1.6", "1.7", "1.8", "1.9", "B"});
+        Button(view, 1006)->click();
+        EXPECT_TRUE(m_Prompts.Shown().isEmpty()) << qPrintable(m_Prompts.Texts().join("\n"));
+        EXPECT_EQ(Rows().size(), c.stored.size() + 1);
+        EXPECT_EQ(Mode(view), "browse");
+        EXPECT_EQ(Texts(view).mid(0, 2), at[0].split(' '));
+        QStringList loaded;
+        for (int sg = 0; sg < doc.m_NumSgs; ++sg)
+            loaded << doc.SgText(sg, 0) + " " + doc.SgText(sg, 1);
+        EXPECT_EQ(loaded, c.loaded);
+        CloseAllWindows();
+        Settle();
+    }
 }
 
 } // namespace
