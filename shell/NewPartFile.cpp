@@ -19,7 +19,8 @@ namespace {
 const QString kCreateErrorCaption = "Error creating a Part File";
 
 // The file named in the dialog, with its extension; empty when the user
-// gave up. Names with a comma, names of existing files and names too long
+// gave up. Names with a comma or a control character, names of existing
+// files and names too long
 // for the journal are refused and the dialog comes again.
 QString ChooseNewPartFile(CInitFrame* frame)
 {
@@ -40,6 +41,10 @@ QString ChooseNewPartFile(CInitFrame* frame)
                                     "\t     Please enter another name.");
             continue;
         }
+        // The file's name goes into the station's lines and the layouts as
+        // one field of one line.
+        if (RefuseControlCharacters(QStringLiteral("File Name"), QFileInfo(path).fileName()))
+            continue;
         if (!path.endsWith(".MDB", Qt::CaseInsensitive))
             path += ".MDB";
         frame->m_PartFilePath = path;

@@ -1,5 +1,6 @@
 #include "platform/dialogs/CharacteristicChooserDlg.h"
 
+#include "platform/text/LineText.h"
 #include "platform/ui/ControlText.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ModalRunner.h"
@@ -74,8 +75,11 @@ void CCharacteristicChooserDlg::OnInitDialog()
     m_ListBox->clear();
     m_ListBox->setSelectionMode(m_bMultiSelect ? QAbstractItemView::ExtendedSelection
                                                : QAbstractItemView::SingleSelection);
+    // A key an earlier build stored with a line break shows as one line;
+    // the item keeps the key as stored.
     if (m_pDoc)
-        m_ListBox->addItems(Sorted(m_pDoc->CharTableNames()));
+        for (const QString& name : Sorted(m_pDoc->CharTableNames()))
+            (new QListWidgetItem(platform::text::OneLine(name), m_ListBox))->setData(Qt::UserRole, name);
     // The keyboard starts on the list, its first line chosen: Enter opens
     // it, the arrows choose another, Shift with them a run of lines.
     if (m_ListBox->count() > 0)
@@ -91,7 +95,7 @@ void CCharacteristicChooserDlg::OnOK()
     QStringList chosen;
     for (int row = 0; row < m_ListBox->count(); ++row)
         if (m_ListBox->item(row)->isSelected())
-            chosen << m_ListBox->item(row)->text();
+            chosen << m_ListBox->item(row)->data(Qt::UserRole).toString();
     if (m_pDoc)
         m_pDoc->SetCharTableNames(chosen);
 }

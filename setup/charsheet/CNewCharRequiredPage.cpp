@@ -238,9 +238,11 @@ bool CNewCharRequiredPage::OnKillActive()
     }
     if (m_Values.m_DeptProcess.endsWith('.'))
         m_Values.m_DeptProcess += '_';
-    if (RefuseInvalidNameCharacters("Characteristic", m_Values.m_CharName))
+    // The names of a stored characteristic are fixed here: one an earlier
+    // build stored with a character refused today is still edited.
+    if (!EditMode() && RefuseInvalidNameCharacters("Characteristic", m_Values.m_CharName))
         valid = false;
-    if (RefuseInvalidNameCharacters("Dept / Process", m_Values.m_DeptProcess))
+    if (!EditMode() && RefuseInvalidNameCharacters("Dept / Process", m_Values.m_DeptProcess))
         valid = false;
     LoadValues();
     return valid;

@@ -375,10 +375,23 @@ void CPartDefinitionDlg::OnEditUserFields()
     UpdateOKButton();
 }
 
+// A remembered or user field stored by an earlier build may hold a control
+// character: it is not made a field of the Part file. One the open Part
+// file holds already stays.
+bool CPartDefinitionDlg::RefuseNewControlFieldNames() const
+{
+    const CQuorinDoc* doc = EditMode() ? ActiveDocument() : nullptr;
+    for (const QString& line : Lines(m_FieldsInFile))
+        if (const QString name = FieldName(line);
+            !(doc && doc->m_FieldName.contains(name)) && RefuseControlCharacters(QStringLiteral("Field Name"), name))
+            return true;
+    return false;
+}
+
 void CPartDefinitionDlg::OnOK()
 {
     DoDataExchange(true);
-    if (RefuseControlCharacters(QStringLiteral("Part Number"), m_PartNumber))
+    if (RefuseControlCharacters(QStringLiteral("Part Number"), m_PartNumber) || RefuseNewControlFieldNames())
         return;
     CGenericInputDlg confirm(kConfirmTemplate, this);
     confirm.m_Slots[0].LabelId = kConfirmTextId;

@@ -74,6 +74,8 @@ protected:
 
 private:
     bool EditMode() const;
+    // True after the box when a field to be made holds a control character.
+    bool RefuseNewControlFieldNames() const;
     // Steps of the set-up that the user fields editor repeats: the fields to
     // choose, built-in and user-defined, as list lines; false after the
     // message when GLOBAL$$.QDZ could not be read.

@@ -2,6 +2,7 @@
 
 #include "charts/stats/ValueFormat.h"
 #include "document/QuorinDoc.h"
+#include "platform/text/LineText.h"
 #include "platform/ui/DialogTemplate.h"
 
 #include <QGroupBox>
@@ -53,8 +54,10 @@ void CInfoViewGeneral::FillCharacteristicList()
     if (!m_Doc.ListCharTables())
         return;
     auto* list = Control<QListWidget>(this, kCharListId);
+    // One line each: a key stored with a line break by an earlier build
+    // would read as two characteristics.
     for (int i = 0; i < m_Doc.m_NumCharTables; ++i)
-        list->addItem(m_Doc.m_CharTableNames.value(i));
+        list->addItem(platform::text::OneLine(m_Doc.m_CharTableNames.value(i)));
 }
 
 void CInfoViewGeneral::FillSpecifications()

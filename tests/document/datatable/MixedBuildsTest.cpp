@@ -109,8 +109,9 @@ TEST_P(MixedBuilds, EveryCharacteristicOpensAndAWrittenFilePassesTheEnginesCheck
     const auto [order, access] = GetParam();
     MakeFile(order, kMixedKeys);
     const QByteArray before = ReadFile(Path("P1.MDB"));
-    if (access == OpenedAs::ReadOnly)
+    if (access == OpenedAs::ReadOnly) {
         ASSERT_EQ(chmod(Path("P1.MDB").toUtf8().constData(), 0444), 0);
+    }
     BareFile other(Path("P1.MDB"));
     if (access == OpenedAs::WriteLocked)
         other.Run("BEGIN IMMEDIATE; UPDATE \"_QDZ1_Part Description\" SET Revision = 'R3'");

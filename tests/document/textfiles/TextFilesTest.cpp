@@ -738,8 +738,6 @@ protected:
     ScriptedPrompts m_prompts;
 };
 
-} // namespace
-
 // Two stations of two users take turns on one log, in a group folder and in
 // sticky ones, whatever umask the first had: both lines are written, and no
 // box is shown.
@@ -782,3 +780,5 @@ TEST_F(TextFiles, ABoxAboutASharedFileHoldsNoLockWhileItWaits)
     ASSERT_EQ(m_prompts.Shown().size(), 1);
     EXPECT_EQ(m_prompts.Shown()[0].caption, "General Purpose File Write Info");
 }
+
+} // namespace

@@ -92,8 +92,9 @@ TEST_P(FoldedIndexTest, EveryKeyIsFoundInEitherOrderAndTheFileStaysSoundForTheEn
     const auto [order, access] = GetParam();
     MakeFile(order, kKeys);
     const std::string before = dbtest::FileBytes(path);
-    if (access == Access::ReadOnly)
+    if (access == Access::ReadOnly) {
         ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    }
     Bare other(path);
     if (access == Access::WriteLocked)
         other.Run("BEGIN IMMEDIATE; INSERT INTO Chars VALUES ('Other ---- X', 99)");

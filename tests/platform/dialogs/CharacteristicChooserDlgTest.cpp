@@ -96,6 +96,24 @@ TEST(CharacteristicChooser, ListIsSortedAndTheChoiceComesBackInListOrder)
     EXPECT_EQ(doc.names, QStringList({"Bore ---- Lathe 3", "width ---- Press 5"}));
 }
 
+// A key an earlier build stored with a line break is one line of the list,
+// and the key chosen comes back as stored, so that its chart opens.
+TEST(CharacteristicChooser, AKeyStoredWithALineBreakIsOneLineAndComesBackAsStored)
+{
+    FakeDoc doc;
+    doc.names = {"Len\nX,8 ---- Turning", "Bore ---- Lathe 3"};
+    CCharacteristicChooserDlg dlg;
+    dlg.m_pDoc = &doc;
+    ScriptedModals modals;
+    modals.Then([](QDialog& d) {
+        EXPECT_EQ(Lines(List(d)), QStringList({"Bore ---- Lathe 3", "Len X,8 ---- Turning"}));
+        List(d)->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
+        return PressAndResult(d, kIdOk);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(doc.names, QStringList{"Len\nX,8 ---- Turning"});
+}
+
 TEST(CharacteristicChooser, OkWithNothingSelectedLeavesNoName)
 {
     FakeDoc doc;

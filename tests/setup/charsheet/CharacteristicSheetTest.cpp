@@ -341,6 +341,24 @@ TEST_F(CharacteristicSheet, EditModeFixesTheNamesAndTheDataType)
     }, "Edit characteristic: 'Bore ---- Grinding'");
 }
 
+// A characteristic stored with a control character in its name by an
+// earlier build is edited as any other: its names are fixed here, and OK
+// takes the edit without a box about them.
+TEST_F(CharacteristicSheet, EditingACharacteristicStoredWithAControlCharacterTakesOk)
+{
+    m_Required.m_CharName = "Len\nX,8";
+    m_Required.m_DeptProcess = QString("Grind") + QChar(0x2028);
+    const int result = Run([](CQDZPropertySheet& s) {
+        Type(&s, Required::kUslId, "10");
+        Type(&s, Required::kTargetId, "5");
+        Type(&s, Required::kLslId, "0");
+        return PressAndResult(s, kIdOk);
+    }, "Edit characteristic: 'Len X,8 ---- Grind '");
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+    EXPECT_EQ(m_Required.m_CharName, "Len\nX,8");
+}
+
 TEST_F(CharacteristicSheet, FormatsOfANewCharacteristicAndOfOneStoredWithout)
 {
     Run([](CQDZPropertySheet& s) {

@@ -202,6 +202,31 @@ TEST_F(PartDefinitionDlg, RememberedDefaultFieldsFillTheFileList)
     });
 }
 
+// A remembered field an earlier build stored with a line break is not
+// made a field of a new Part file: OK names the character and the dialog
+// stays until the field is removed.
+TEST_F(PartDefinitionDlg, ARememberedFieldWithAControlCharacterIsRefusedAtOk)
+{
+    Run({"INSERT INTO [Default Fields] ([Field Name],[Type],[Format]) VALUES ('Op\nX','Text','10,')"});
+    CPartDefinitionDlg dlg;
+    m_Prompts.Answer(IDOK);
+    const int result = RunDialog(dlg, [this](CPartDefinitionDlg& d) {
+        EXPECT_EQ(Lines(d.m_FieldsInFile).value(2), "Op\nX\tText\t10\t\t\t");
+        Type(d, Dlg::kPartNumberId, "PN-7");
+        Type(d, Dlg::kPartDescriptionId, "Gear");
+        EXPECT_EQ(PressAndResult(d, kIdOk), 0) << "the dialog stays";
+        EXPECT_EQ(m_Modals.Pending(), 0);
+        Select(d.m_FieldsInFile, {2});
+        PressButton(&d, Dlg::kRemoveId);
+        return ConfirmOk(d, kIdOk);
+    });
+    EXPECT_EQ(result, IDOK);
+    ASSERT_EQ(m_Prompts.Shown().size(), 1);
+    EXPECT_EQ(m_Prompts.Shown()[0].text, "You entered a control character (U+000A) in the Field Name.\nLine "
+                                         "breaks, tabs and other characters that cannot be seen are not allowed.");
+    EXPECT_EQ(m_App.m_FieldList, (QStringList{"Date (required)\tDate\t10,IR", "Time (required)\tDate\t11,IR"}));
+}
+
 TEST_F(PartDefinitionDlg, AddingAFieldTwiceLeavesOneLineAndMovesTheSelectionOn)
 {
     AddUserField("Shift", "Text", "5,P");

@@ -93,6 +93,21 @@ TEST_F(PartInfoSheet, TheGeneralPageShowsThePartAndTheCurrentCharacteristic)
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
+// A key an earlier build stored with a line break is listed as one line:
+// drawn on two, its second half would read as a characteristic of its own.
+TEST_F(PartInfoSheet, AKeyStoredWithALineBreakIsListedAsOneLine)
+{
+    AddCharacteristic(Path("P1.MDB"), Characteristic("Len\nX,8 ---- Turning"));
+    Show([&](PropertySheet& s) {
+        QStringList listed;
+        const auto* list = Control<QListWidget>(&s, General::kCharListId);
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        EXPECT_EQ(listed, (QStringList{"Bore ---- Lathe", "Len X,8 ---- Turning", "O.D. ---- Grinding",
+                                       "Thread ---- Tapping"}));
+    });
+}
+
 TEST_F(PartInfoSheet, ASingleSidedSpecificationShowsUnilateralOnTheOtherSide)
 {
     struct Case {

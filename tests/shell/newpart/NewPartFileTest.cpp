@@ -225,6 +225,22 @@ TEST_F(NewPartFile, ACommaOrAnExistingNameIsRefusedAndTheDialogComesAgain)
     EXPECT_EQ(QDir(m_Dir.path()).entryList({"*.mdb", "*.MDB"}), QStringList{"Gear.MDB"});
 }
 
+// A file name with a control character would not be found again from the
+// station's line or a layout, which hold it as a blank: it is refused in a
+// box naming the character, and the dialog comes again.
+TEST_F(NewPartFile, ANameWithAControlCharacterIsRefusedAndTheDialogComesAgain)
+{
+    ChooseFile(m_Dir.filePath("PN\x1b[31mRED\nX"));
+    m_Modals.Press(kIdCancel);
+    m_Prompts.Answer(IDOK);
+    m_Frame.OnNewPartFile();
+
+    EXPECT_EQ(m_Modals.Titles(), QStringList(2, kFileDialogTitle));
+    EXPECT_EQ(m_Prompts.Texts(), QStringList{"You entered a control character (U+001B) in the File Name.\nLine "
+                                             "breaks, tabs and other characters that cannot be seen are not allowed."});
+    EXPECT_TRUE(QDir(m_Dir.path()).entryList({"*.mdb", "*.MDB"}).isEmpty());
+}
+
 // A Part file is made under exactly the name typed: a file whose name
 // differs only in letter case is left as it is, beside the new one.
 TEST_F(NewPartFile, ACaseTwinOfAnExistingFileIsMadeBesideIt)
