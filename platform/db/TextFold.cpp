@@ -35,7 +35,7 @@ char32_t Upper(char32_t c)
     if (c < 0xE0) return c;
     if (c <= 0xFE) return c == 0xF7 ? c : c - 32;
     if (c == 0xFF) return 0x178;
-    if (c == 0x131) return 'I';                                     // dotless i
+    if (c == 0x131) return 'I';                                         // dotless i
     if (c == 0x3C2) return 0x3A3;                                       // final sigma
     if (c >= 0x100 && c <= 0x137) return c & ~char32_t(1);
     if (c >= 0x139 && c <= 0x148) return (c & 1) ? c : c - 1;
