@@ -408,16 +408,20 @@ bool CQuorinDoc::ReadSubgroups(const QString& sql, int count, int startingRec)
     }
 
     const QString table = StoredTableName(m_CurrentChar);
+    // The condition follows the table's name, which may hold "where"; the
+    // order ends the statement, after any text of the condition.
     QString where = ";";
-    if (const qsizetype at = s.indexOf("WHERE", 0, Qt::CaseInsensitive); at >= 0) {
-        const qsizetype order = s.indexOf("ORDER BY", at, Qt::CaseInsensitive);
-        where = s.mid(at, order < 0 ? -1 : order - at);
+    const qsizetype from = s.indexOf("FROM [", 0, Qt::CaseInsensitive);
+    const qsizetype nameEnd = from < 0 ? 0 : std::max(s.indexOf(']', from), qsizetype(0));
+    if (const qsizetype at = s.indexOf("WHERE", nameEnd, Qt::CaseInsensitive); at >= 0) {
+        const qsizetype order = s.lastIndexOf("ORDER BY", -1, Qt::CaseInsensitive);
+        where = s.mid(at, order < at ? -1 : order - at);
     }
     const qsizetype tableEnd = docsupport::FindCondition(callerText).tableEnd;
     if (IsNotEqualsText(where) && tableEnd > 0) {
         const qsizetype open = where.indexOf('['), close = where.indexOf(']');
         where += " OR (IsNULL(" + where.mid(open, close - open + 1) + "))";
-        const qsizetype order = callerText.indexOf("ORDER BY", 0, Qt::CaseInsensitive);
+        const qsizetype order = callerText.lastIndexOf("ORDER BY", -1, Qt::CaseInsensitive);
         s = callerText.left(tableEnd) + " " + where + (order >= 0 ? " " + callerText.mid(order) : QString());
     }
 

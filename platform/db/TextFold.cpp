@@ -17,6 +17,7 @@ char32_t Lower(char32_t c)
     if (c >= 'A' && c <= 'Z') return c + 32;
     if (c < 0xC0) return c;
     if (c <= 0xDE) return c == 0xD7 ? c : c + 32;                        // Latin-1
+    if (c == 0x130) return 'i';                                         // dotted capital I
     if (c >= 0x100 && c <= 0x137) return c | 1;                         // Latin Extended-A, pairs
     if (c >= 0x139 && c <= 0x148) return (c & 1) ? c + 1 : c;
     if (c >= 0x14A && c <= 0x177) return c | 1;
@@ -34,11 +35,13 @@ char32_t Upper(char32_t c)
     if (c < 0xE0) return c;
     if (c <= 0xFE) return c == 0xF7 ? c : c - 32;
     if (c == 0xFF) return 0x178;
+    if (c == 0x131) return 'I';                                         // dotless i
+    if (c == 0x3C2) return 0x3A3;                                       // final sigma
     if (c >= 0x100 && c <= 0x137) return c & ~char32_t(1);
     if (c >= 0x139 && c <= 0x148) return (c & 1) ? c : c - 1;
     if (c >= 0x14A && c <= 0x177) return c & ~char32_t(1);
     if (c >= 0x179 && c <= 0x17E) return (c & 1) ? c : c - 1;
-    if (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) return c - 32;
+    if (c >= 0x3B1 && c <= 0x3CB) return c - 32;
     if (c >= 0x430 && c <= 0x44F) return c - 32;
     if (c >= 0x450 && c <= 0x45F) return c - 80;
     return c;

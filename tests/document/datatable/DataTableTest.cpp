@@ -327,6 +327,35 @@ TEST_F(DataTable, TheStatementIsRewrittenBeforeItRuns)
     EXPECT_TRUE(m_Prompts.Shown().isEmpty());
 }
 
+// The selection's condition is found after the table's name, whatever the
+// name or the condition's texts hold.
+TEST_F(DataTable, ANameOrTextHoldingSqlWordsKeepsTheSelection)
+{
+    const QString key = "Bore ---- Somewhere";
+    AddCharTable(Path("P1.MDB"), key, 2);
+    m_Rows << SubgroupInsert(key, "10/25/2004", "08:00:00", {"1", "2"}, "A")
+           << SubgroupInsert(key, "10/25/2004", "09:00:00", {"1", "2"}, "b")
+           << SubgroupInsert(key, "10/26/2004", "08:00:00", {"1", "2"}, "a");
+    Store();
+    ASSERT_TRUE(m_Doc.OpenPartDatabase(Connect(Path("P1"))));
+    m_Doc.m_CurrentChar = key;
+    SetFieldList(m_Doc, 2);
+    const struct {
+        QString condition;
+        QStringList loaded;
+    } cases[] = {
+        {"WHERE ([Shift] = 'a')", {"10/25/2004 08:00:00 A", "10/26/2004 08:00:00 a"}},
+        {"WHERE ([Shift] <> 'where ORDER BY')", {"10/25/2004 08:00:00 A", "10/25/2004 09:00:00 b", "10/26/2004 08:00:00 a"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition.toStdString());
+        const QString sql = "SELECT * FROM [" + key + "] " + c.condition + " ORDER BY [Date] DESC,[Time] DESC";
+        ASSERT_TRUE(m_Doc.Read_DataTable(sql, 0, 1));
+        EXPECT_EQ(Loaded(), c.loaded);
+    }
+    EXPECT_TRUE(m_Prompts.Shown().isEmpty());
+}
+
 TEST_F(DataTable, GetAllRunsTheLastStatementAgain)
 {
     Add("10/25/2004", "08:00:00", {"1", "2"}, "A");

@@ -133,6 +133,10 @@ const StatementCase kCases[] = {
      "Right([Operator], 2), Mid([Operator], 2, 1), Mid([Operator], 2), IIf([Sample 1] > 5, 'big', 'small'), "
      "Abs([Sample 1]), Int(-2.5), [Operator] & '/' & [Shift] & Null FROM [Bore ---- Line 2] WHERE [Operator] = 'Abigail'",
      nullptr, {"12.5|7|ABIGAIL|äb|x|Ab|il|b|bigail|small|4|-3|Abigail/B"}},
+    // UCase and LCase keep each letter's own capital and small form: a dotless
+    // i is no dotted one, a final sigma has a capital.
+    {"UPDATE [Bore ---- Line 2] SET [Operator] = UCase('Iışık σς') & '/' & LCase('İSTANBUL') WHERE [Operator] = 'Ann'",
+     "SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] = #3/9/2004#", {"IIŞIK ΣΣ/istanbul"}},
     {"SELECT 7 / 2, 7 \\ 2, 7 Mod 2, 2 ^ 3, -2 ^ 2 FROM [Bore ---- Line 2] WHERE [Operator] = 'Ann'", nullptr,
      {"3.5|3|1|8|-4"}},
     {"SELECT [Operator] FROM [Bore ---- Line 2] WHERE [Date] = Date()", nullptr, {"Fay"}},

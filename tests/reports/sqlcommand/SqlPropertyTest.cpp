@@ -31,7 +31,7 @@ namespace {
 
 const QString kKey = "Bore ---- Lathe";
 const QString kOther = "Bore ---- Mill";
-const QList<Field> kFields = {{"Shift", "text", "3,PIR"}, {"Operator", "text", "12,PIR"}};
+const QList<Field> kFields = {{"Shift", "text", "3,PIR"}, {"Operator", "text", "12,PIR"}, {"Lot", "text", "12,PIR"}};
 
 // ------------------------------------------------------------------ the rows
 
@@ -39,7 +39,7 @@ struct Row {
     sqlite3_int64 id = 0;
     std::optional<double> date;  // days since 12/30/1899
     std::optional<double> sample1, sample2;
-    std::optional<QString> shift, op;
+    std::optional<QString> shift, op, lot;
     bool operator==(const Row&) const = default;
 };
 
@@ -58,7 +58,7 @@ std::vector<Row> ReadRows(const QString& path, const QString& table)
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* st = nullptr;
-    const QByteArray sql = ("SELECT rowid, \"Date\", \"Sample 1\", \"Sample 2\", \"Shift\", \"Operator\" FROM \"" +
+    const QByteArray sql = ("SELECT rowid, \"Date\", \"Sample 1\", \"Sample 2\", \"Shift\", \"Operator\", \"Lot\" FROM \"" +
                             table + "\" ORDER BY rowid")
                                .toUtf8();
     sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
@@ -78,6 +78,7 @@ std::vector<Row> ReadRows(const QString& path, const QString& table)
         r.sample2 = number(3);
         r.shift = text(4);
         r.op = text(5);
+        r.lot = text(6);
         rows.push_back(r);
     }
     sqlite3_finalize(st);
@@ -117,13 +118,67 @@ double ReadNum(const QString& text)
     return v;
 }
 
+// A text folded for comparison: Unicode case folding in full, so that "ß"
+// meets "ss" and "ς" meets "σ".
+QString Fold(const QString& text)
+{
+    QString out;
+    for (QChar c : text) out += c == QChar(0xDF) ? QString("ss") : QString(c).toCaseFolded();
+    return out;
+}
+
+// UCase and LCase: each letter to its one capital or small letter.
+QString MapLetters(QString text, bool upper)
+{
+    for (QChar& c : text) c = upper ? c.toUpper() : c.toLower();
+    return text;
+}
+
+// The dialect's LIKE over folded letters: "*" any run, "?" one character,
+// "#" one digit, "[a-m]" or "[!a-m]" one character of (or not of) a set.
+bool Like(const QString& text, const QString& pattern)
+{
+    std::function<bool(int, int)> match = [&](int t, int p) -> bool {
+        if (p == pattern.size()) return t == text.size();
+        const QChar c = pattern[p];
+        if (c == '*') return match(t, p + 1) || (t < text.size() && match(t + 1, p));
+        if (t == text.size()) return false;
+        if (c == '?') return match(t + 1, p + 1);
+        if (c == '#') return text[t].isDigit() && match(t + 1, p + 1);
+        if (c == '[') {
+            const int end = pattern.indexOf(']', p);
+            const bool negate = pattern[p + 1] == '!';
+            const QString set = Fold(pattern.mid(p + 1 + negate, end - p - 1 - negate));
+            const QString ch = Fold(text.mid(t, 1));
+            bool in = false;
+            for (int i = 0; i < set.size(); ++i) {
+                if (i + 2 < set.size() && set[i + 1] == '-') {
+                    in = in || (ch >= set.mid(i, 1) && ch <= set.mid(i + 2, 1));
+                    i += 2;
+                } else {
+                    in = in || ch == set.mid(i, 1);
+                }
+            }
+            return in != negate && match(t + 1, end + 1);
+        }
+        // A letter meets the text's letters folded: "ss" meets "ß".
+        const QString want = Fold(QString(c));
+        const QString have = Fold(text.mid(t, 1));
+        if (have == want) return match(t + 1, p + 1);
+        if (want.size() == 2 && Fold(text.mid(t, 2)) == want) return match(t + 2, p + 1);
+        const QString two = p + 1 < pattern.size() ? Fold(pattern.mid(p, 2)) : QString();
+        return have.size() == 2 && have == two && match(t + 1, p + 2);
+    };
+    return match(0, 0);
+}
+
 // -1, 0, 1, or nothing for Null: texts case-blind, a text meeting a number
 // or a date as what it reads as, a date meeting a number as its serial.
 std::optional<int> Order(V a, V b)
 {
     if (a.kind == V::Null || b.kind == V::Null) return std::nullopt;
     if (a.kind == V::Text && b.kind == V::Text) {
-        const int c = a.text.toCaseFolded().compare(b.text.toCaseFolded());
+        const int c = Fold(a.text).compare(Fold(b.text));
         return (c > 0) - (c < 0);
     }
     for (V* t : {&a, &b}) {
@@ -186,9 +241,11 @@ public:
         }
     }
 
-    // A value whose type the translator sees only when the statement runs.
-    Expr Unknown(Expr e)
+    // A value whose type the translator sees only when the statement runs:
+    // beside Null, or beside a branch of another type never taken.
+    Expr Unknown(Expr e, const char* otherType = "'x'")
     {
+        if (Pick(3) == 0) return {"IIf(FALSE, " + std::string(otherType) + ", " + e.sql + ")", e.value};
         if (Pick(2)) return {"IIf(TRUE, " + e.sql + ", Null)", e.value};
         auto v = e.value;
         return {"IIf([Sample 1] > 2, " + e.sql + ", Null)", [v](const Row& r) {
@@ -201,9 +258,12 @@ public:
     {
         switch (Pick(depth > 0 ? 9 : 3)) {
         case 0: return {Column("Shift"), [](const Row& r) { return Text(r.shift); }};
-        case 1: return {Column("Operator"), [](const Row& r) { return Text(r.op); }};
+        case 1:
+            if (Pick(2)) return {Column("Lot"), [](const Row& r) { return Text(r.lot); }};
+            return {Column("Operator"), [](const Row& r) { return Text(r.op); }};
         case 2: {
-            static const char* const texts[] = {"a", "A", "b", "B", "", "\u00e9", "\u00c9", "bob", "BOB", "ann", "c", "10", "Z"};
+            static const char* const texts[] = {"a", "A", "b", "B", "", "\u00e9", "\u00c9", "bob", "BOB", "ann", "c", "10", "Z",
+                                                "stra\u00dfe", "STRASSE", "\u00b5M", "\u03c3\u03a3", "\u0131", "I", "\u03c2"};
             QString t = QString::fromUtf8(OneOf(texts));
             return {"'" + t.toStdString() + "'", [t](const Row&) { return V{V::Text, t, 0}; }};
         }
@@ -223,7 +283,7 @@ public:
             const bool upper = Pick(2);
             return {(upper ? "UCase(" : "LCase(") + e.sql + ")", [v, upper](const Row& r) {
                         V x = v(r);
-                        x.text = upper ? x.text.toUpper() : x.text.toLower();
+                        x.text = MapLetters(x.text, upper);
                         return x;
                     }};
         }
@@ -246,7 +306,7 @@ public:
                         return V{V::Text, x.text + y.text, 0};
                     }};
         }
-        default: return Unknown(TextExpr(depth - 1));
+        default: return Unknown(TextExpr(depth - 1), "0");
         }
     }
 
@@ -338,7 +398,11 @@ public:
     {
         const Domain d = static_cast<Domain>(Pick(3));
         Expr left = Of(d, 2);
-        switch (Pick(5)) {
+        const std::size_t kind = Pick(8);
+        if (kind == 5 && d == Domain::Text) return LikeCond(left);
+        if (kind == 6) return Exists(d);
+        if (kind == 7) return InGroups(d, left);
+        switch (kind) {
         case 0: {
             Expr low = Beside(d, left), high = Beside(d, left);
             const bool negate = Pick(2);
@@ -390,6 +454,118 @@ public:
                     }};
         }
         }
+    }
+
+    // x LIKE a pattern, letters in either case, some whose capitals are
+    // longer or of another script.
+    Cond LikeCond(const Expr& left)
+    {
+        static const char* const patterns[] = {
+            "stra\u00dfe", "STRASSE", "str*", "*SS*", "\u00b5*", "\u039c?", "?\u03c2", "\u03c3*", "\u03a3\u03a3", "\u0131*",
+            "I*", "i*", "[\u03c3]*", "[a-m]*", "[!a-z]*", "*", "", "b?b", "#0", "1#", "*e", "A*", "ann", "?"};
+        const QString pattern = QString::fromUtf8(OneOf(patterns));
+        const bool negate = Pick(2);
+        auto v = left.value;
+        return {left.sql + (negate ? " NOT LIKE '" : " LIKE '") + pattern.toStdString() + "'", [v, pattern, negate](const Row& r) {
+                    const V x = v(r);
+                    if (x.kind == V::Null) return Truth();
+                    return Truth(Like(x.text, pattern) != negate);
+                }};
+    }
+
+    // [NOT] EXISTS a subgroup of the other characteristic whose value meets
+    // this one's: a correlated subquery.
+    Cond Exists(Domain d)
+    {
+        using Value = std::function<V(const Row&)>;
+        struct Side {
+            std::string sql;
+            Value value;
+        };
+        const std::string outer = "[" + kKey.toStdString() + "].";
+        const Value shift = [](const Row& r) { return Text(r.shift); }, op = [](const Row& r) { return Text(r.op); },
+                    lot = [](const Row& r) { return Text(r.lot); };
+        const Value s1 = [](const Row& r) { return Num(r.sample1); }, s2 = [](const Row& r) { return Num(r.sample2); };
+        const Value date = [](const Row& r) { return DateV(r.date); };
+        const Value upperLot = [](const Row& r) {
+            V x = Text(r.lot);
+            x.text = MapLetters(x.text, true);
+            return x;
+        };
+        std::vector<Side> mine, theirs;
+        if (d == Domain::Text) {
+            mine = {{outer + "[Shift]", shift}, {"UCase(" + outer + "[Lot])", upperLot},
+                    {"IIf(TRUE, " + outer + "[Operator], Null)", op}, {"IIf(FALSE, 0, " + outer + "[Lot])", lot}};
+            theirs = {{"[Shift]", shift}, {"[Operator]", op}, {"[Lot]", lot}};
+        } else if (d == Domain::Number) {
+            mine = {{outer + "[Sample 1]", s1}, {"IIf(FALSE, 'x', " + outer + "[Sample 2])", s2}};
+            theirs = {{"[Sample 1]", s1}, {"[Sample 2]", s2}};
+        } else {
+            mine = {{outer + "[Date]", date}, {"IIf(FALSE, 'x', " + outer + "[Date])", date}};
+            theirs = {{"[Date]", date}};
+        }
+        const Side a = mine[Pick(mine.size())], b = theirs[Pick(theirs.size())];
+        static const char* const ops[] = {"=", "<>", "<", ">="};
+        const std::string o = OneOf(ops);
+        const bool negate = Pick(2);
+        std::vector<Row> other = m_other;
+        return {std::string(negate ? "NOT " : "") + "EXISTS (SELECT * FROM [" + kOther.toStdString() + "] WHERE " + b.sql +
+                    " " + o + " " + a.sql + ")",
+                [a, b, o, other, negate](const Row& r) {
+                    bool any = false;
+                    for (const Row& x : other) {
+                        auto c = Order(b.value(x), a.value(r));
+                        any = any || (c && (o == "=" ? *c == 0 : o == "<>" ? *c != 0 : o == "<" ? *c < 0 : *c >= 0));
+                    }
+                    return Truth(any != negate);
+                }};
+    }
+
+    // x IN (SELECT key FROM the other characteristic GROUP BY key HAVING ...):
+    // texts grouped case-blind, Null a group of its own.
+    Cond InGroups(Domain d, const Expr& left)
+    {
+        static const char* const texts[] = {"[Shift]", "[Operator]", "[Lot]"};
+        const std::string key = d == Domain::Text ? OneOf(texts) : d == Domain::Number ? "[Sample 1]" : "[Date]";
+        auto keyOf = [key](const Row& r) {
+            if (key == "[Shift]") return Text(r.shift);
+            if (key == "[Operator]") return Text(r.op);
+            if (key == "[Lot]") return Text(r.lot);
+            return key == "[Date]" ? DateV(r.date) : Num(r.sample1);
+        };
+        const bool byCount = Pick(2);
+        const int bound = int(1 + Pick(2));
+        // The groups that pass, by one value each.
+        std::vector<V> keys;
+        std::vector<std::vector<Row>> groups;
+        for (const Row& r : m_other) {
+            const V k = keyOf(r);
+            std::size_t g = 0;
+            while (g < keys.size() && !(keys[g].kind == V::Null ? k.kind == V::Null : k.kind != V::Null && Order(keys[g], k) == 0)) ++g;
+            if (g == keys.size()) {
+                keys.push_back(k);
+                groups.emplace_back();
+            }
+            groups[g].push_back(r);
+        }
+        std::vector<V> passing;
+        for (std::size_t g = 0; g < keys.size(); ++g) {
+            std::optional<double> top;
+            for (const Row& r : groups[g])
+                if (r.sample1 && (!top || *r.sample1 > *top)) top = r.sample1;
+            if (byCount ? int(groups[g].size()) >= bound : top && *top > bound) passing.push_back(keys[g]);
+        }
+        const std::string having = byCount ? "Count(*) >= " + std::to_string(bound) : "Max([Sample 1]) > " + std::to_string(bound);
+        auto v = left.value;
+        return {left.sql + " IN (SELECT " + key + " FROM [" + kOther.toStdString() + "] GROUP BY " + key + " HAVING " + having + ")",
+                [v, passing](const Row& r) {
+                    Truth t = false;
+                    for (const V& k : passing) {
+                        auto c = Order(v(r), k);
+                        t = Or(t, c ? Truth(*c == 0) : Truth());
+                    }
+                    return t;
+                }};
     }
 
     // x IN (SELECT ... FROM the other characteristic).
@@ -483,14 +659,16 @@ protected:
         static const char* const ops[] = {"Ann", "ANN", "bob", "Bob ", " bob", "", "10", nullptr, "Zo\u00eb", "ann"};
         static const char* const samples[] = {"1", "2.5", "3", "5", "-1", "10", nullptr, "0", "3", "1E10", "2"};
         static const char* const dates[] = {"12/31/2003", "1/5/2004", "6/15/2004", "1/1/2005", "3/1/2004", "6/16/2004"};
+        static const char* const lots[] = {"Stra\u00dfe", "STRASSE", "\u00b5m", "\u039cM", "\u03c3\u03c2", "\u03a3\u03a3",
+                                           "\u0131i", "II", nullptr, "", "ann", "10"};
         QStringList rows;
         auto text = [](const char* t) { return t ? "'" + QString::fromUtf8(t) + "'" : QString("Null"); };
         auto insert = [&](const QString& key, int i) {
-            rows << QString("INSERT INTO [%1] ([Date], [Time], [Sample 1], [Sample 2], [Shift], [Operator]) "
-                            "VALUES (#%2#, #%3:00#, %4, %5, %6, %7)")
+            rows << QString("INSERT INTO [%1] ([Date], [Time], [Sample 1], [Sample 2], [Shift], [Operator], [Lot]) "
+                            "VALUES (#%2#, #%3:00#, %4, %5, %6, %7, %8)")
                         .arg(key, dates[i % 6], QString::number(8 + i), samples[i % 11] ? samples[i % 11] : "Null",
                              samples[(i * 7 + 3) % 11] ? samples[(i * 7 + 3) % 11] : "Null", text(shifts[i % 12]),
-                             text(ops[i % 10]));
+                             text(ops[i % 10]), text(lots[(i * 5) % 12]));
         };
         for (int i = 0; i < 16; ++i) insert(kKey, i);
         for (int i = 3; i < 9; ++i) insert(kOther, i);
