@@ -113,6 +113,17 @@ std::uint64_t Fingerprint(std::string_view bytes, std::uint64_t hash = 146959810
     return hash;
 }
 
+// The folder a file stands in, as the mark names it: a copy of the file
+// stands in another folder, a new file made under the name in the same.
+std::string FolderOf(const std::string& path)
+{
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    struct stat st {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0)
+        return {};
+    return std::to_string(std::uint64_t(st.st_dev)) + ':' + std::to_string(std::uint64_t(st.st_ino));
+}
+
 // Only where every writer goes through this kernel does a lease know them
 // all: over a network or a user-space file system a writer elsewhere goes
 // unseen, and the lease is granted all the same.
@@ -261,7 +272,12 @@ void FileDataReader::ResumeMarked(const Stamp& now)
     // Marks of earlier builds name the file by its inode alone.
     const std::uint64_t taken = FingerprintOfStart(m_File.Get(), offset);
     const bool sameFile = device == now.device && inode == now.inode && born == now.born;
-    if (!sameFile && !(printed && in >> whole && whole == taken))
+    // Another file with the bytes taken is the marked one copied elsewhere
+    // only where the mark was made in another folder; in its own folder it
+    // is a new file that begins with the same readings.
+    std::string folder;
+    const bool copied = printed && in >> whole && whole == taken && !(in >> folder && folder == FolderOf(m_Path));
+    if (!sameFile && !copied)
         return;
     m_Offset = offset;
     m_LinesTaken = lines;
@@ -279,7 +295,7 @@ void FileDataReader::MarkTaken() const
     // kill can repeat.
     std::ostringstream text;
     text << m_Offset << ' ' << m_LinesTaken << ' ' << m_Stamp->device << ' ' << m_Stamp->inode << ' '
-         << m_Stamp->born << ' ' << Fingerprint(m_Tail) << ' ' << m_Taken << '\n';
+         << m_Stamp->born << ' ' << Fingerprint(m_Tail) << ' ' << m_Taken << ' ' << FolderOf(m_Path) << '\n';
     platform::ReplaceRegularFile(ProgressPath(), text.str(), platform::Sync::System);
 }
 

@@ -24,8 +24,9 @@ namespace {
 
 // A writer in a child process, told what to do step by step: 'O' opens the
 // file to append, 'T' opens it truncated, 'W' writes what follows, 'C'
-// closes it. Each step is done when its call returns. The child ends when
-// the writer goes. It runs as the user given, the test's own by default.
+// closes it, 'R' removes it. Each step is done when its call returns. The
+// child ends when the writer goes. It runs as the user given, the test's
+// own by default.
 class ChildWriter {
 public:
     explicit ChildWriter(const std::string& path, std::optional<testing_support::TestUser> user = {},
@@ -87,6 +88,8 @@ private:
             } else if (message[0] == 'C') {
                 ::close(fd);
                 fd = -1;
+            } else if (message[0] == 'R') {
+                ::unlink(path);
             }
             (void)!::write(done, "k", 1);
         }
@@ -795,6 +798,35 @@ TEST_F(OtherUsersFileData, AFileThatMayNotBeRenamedIsReadInPlaceAndNeverTwice)
     const Lines more = Tick(restarted);
     taken.insert(taken.end(), more.begin(), more.end());
     EXPECT_EQ(taken, (Lines{"3", "4"}));
+}
+
+// The writer's file read in place is done with: its writer removes it and
+// starts a new one that begins with the very readings taken before. The
+// mark of the old file does not pass over them, neither in the same run
+// nor in the next.
+TEST_F(OtherUsersFileData, ANewFileBeginningLikeTheOneTakenInPlaceIsTakenWhole)
+{
+    if (!testing_support::CanSwitchUsers())
+        GTEST_SKIP() << "a file of another user needs two users, and only root makes them";
+    fs::permissions(m_Folder.Path(), fs::perms(01777));
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart);
+        fs::remove(File());
+        fs::remove(m_Folder / "FILEDATA.TAKEN");
+        m_Reader = gage::FileDataReader();
+        ChildWriter writer(File(), testing_support::kWriterUser);
+        writer.Do('O');
+        writer.Do('W', "1\r\n2\r\n");
+        EXPECT_EQ(Ticks(3), (Lines{"1", "2"}));
+        m_Reader.MarkTaken();
+        writer.Do('C');
+        writer.Do('R');
+        writer.Do('O');
+        writer.Do('W', "1\r\n2\r\n3\r\n");
+        if (restart)
+            m_Reader = gage::FileDataReader();
+        EXPECT_EQ(Ticks(3), (Lines{"1", "2", "3"}));
+    }
 }
 
 // A file the station may not read waits, and is told as such.
