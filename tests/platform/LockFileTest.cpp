@@ -6,12 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
 
+namespace fs = std::filesystem;
 using platform::LockFile;
 using testing_support::kStationUser;
 using testing_support::kWriterUser;
@@ -72,6 +77,58 @@ INSTANTIATE_TEST_SUITE_P(SharedFolders, DeadHolder,
                                            FolderCase{"GroupFolderUmask077", 02775, 077},
                                            FolderCase{"StickyFolder", 01777, 022},
                                            FolderCase{"StickyGroupFolder", 03775, 002}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A lock file only its maker may open (an earlier build's, made under
+// umask 077, or one whose maker died before opening it to the group). Its
+// holder died: in a folder where the station may remove it, the station
+// takes the lock at once; in a sticky folder, where it may not, the maker's
+// next station opens it to the group and every station takes it again.
+// While its holder lives, it stays held.
+class UnopenableLock : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(UnopenableLock, OfADeadHolderBlocksNoStationForGood)
+{
+    // A stacked file system hides from /proc/locks which file is locked.
+    struct statfs temporary {};
+    if (::statfs(fs::temp_directory_path().c_str(), &temporary) == 0 && temporary.f_type == OVERLAYFS_SUPER_MAGIC)
+        GTEST_SKIP() << "the temporary folder is on a stacked file system";
+    const testing_support::SharedFolder folder(GetParam().folder);
+    const std::string path = folder / "DududLog.txt.lock";
+    int held[2], release[2];
+    ASSERT_EQ(::pipe(held), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t live = RunAs(kWriterUser, GetParam().umask, [&] {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        const char taken = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        (void)!::write(held[1], &taken, 1);
+        char go = 0;
+        (void)!::read(release[0], &go, 1);
+    });
+    char taken = 0;
+    ASSERT_EQ(::read(held[0], &taken, 1), 1);
+    ASSERT_EQ(taken, 'y');
+    LockFile lock(path);
+    const bool twoUsers = testing_support::CanSwitchUsers();
+    EXPECT_EQ(TryAsStation(lock), LockFile::Outcome::Held);
+    ASSERT_EQ(::write(release[1], "g", 1), 1);
+    ASSERT_EQ(WaitForChild(live), 0);
+    const bool sticky = (GetParam().folder & S_ISVTX) != 0;
+    if (sticky && twoUsers) {
+        EXPECT_EQ(TryAsStation(lock), LockFile::Outcome::Held);
+        DieHoldingLock(path, GetParam().umask);
+    }
+    EXPECT_EQ(TryAsStation(lock), LockFile::Outcome::Taken);
+    LockFile other(path);
+    EXPECT_EQ(TryAsStation(other), LockFile::Outcome::Held);
+    for (int fd : {held[0], held[1], release[0], release[1]})
+        ::close(fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedFolders, UnopenableLock,
+                         ::testing::Values(FolderCase{"GroupFolder", 02775, 077},
+                                           FolderCase{"StickyFolder", 01777, 077},
+                                           FolderCase{"StickyGroupFolder", 03775, 077}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A holder that lives keeps the lock, whatever the age its file shows: a
