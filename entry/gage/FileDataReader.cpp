@@ -285,18 +285,21 @@ void FileDataReader::ResumeMarked(const Stamp& now)
     m_Taken = taken;
 }
 
-void FileDataReader::MarkTaken() const
+bool FileDataReader::MarkTaken() const
 {
     if (!m_DeleteWhenDone || !m_Stamp)
-        return;
+        return true;
     // Replaced whole, so that a kill leaves the old offset or the new one,
     // never a piece. Not waited onto the disk: the mark follows the row of
     // a stored subgroup, and the shorter the time between them, the less a
-    // kill can repeat.
+    // kill can repeat. Every station of the folder's group may write it,
+    // in place where the folder refuses the replacement (a sticky folder).
     std::ostringstream text;
     text << m_Offset << ' ' << m_LinesTaken << ' ' << m_Stamp->device << ' ' << m_Stamp->inode << ' '
          << m_Stamp->born << ' ' << Fingerprint(m_Tail) << ' ' << m_Taken << ' ' << FolderOf(m_Path) << '\n';
-    platform::ReplaceRegularFile(ProgressPath(), text.str(), platform::Sync::System);
+    return platform::ReplaceRegularFile(ProgressPath(), text.str(), platform::Sync::System, platform::Sharing::Group)
+               .stage
+           == platform::ReplaceStage::Done;
 }
 
 // Whether a removed file still kept holds bytes not yet taken.

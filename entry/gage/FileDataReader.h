@@ -95,8 +95,8 @@ public:
     // read does.
     bool HasUntaken(const std::string& file, const std::string& taking, bool deleteWhenDone) const;
     // Every line taken so far of the renamed file is dealt with: a later
-    // run goes on after it.
-    void MarkTaken() const;
+    // run goes on after it. False when the mark could not be written.
+    bool MarkTaken() const;
     // The next tick takes the file from its first line.
     void Reset();
 
