@@ -130,19 +130,9 @@ std::string FolderOf(const std::string& path)
 bool LeaseSeesEveryWriter(int fd)
 {
     struct statfs fs {};
-    if (::fstatfs(fd, &fs) != 0)
-        return false;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-    case EXT4_SUPER_MAGIC:
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-    case F2FS_SUPER_MAGIC:
-    case OVERLAYFS_SUPER_MAGIC:
-        return true;
-    default:
-        return false;
-    }
+    return ::fstatfs(fd, &fs) == 0
+           && (static_cast<unsigned long>(fs.f_type) == OVERLAYFS_SUPER_MAGIC
+               || platform::LocalFileSystem(static_cast<unsigned long>(fs.f_type)));
 }
 
 // The fingerprint of the first `count` bytes of the file, read a chunk at

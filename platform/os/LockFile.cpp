@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <fstream>
-#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -47,18 +46,7 @@ bool StillAt(int fd, const std::string& path)
 bool LocksListedHere(const std::string& path)
 {
     struct statfs fs {};
-    if (::statfs(path.c_str(), &fs) != 0)
-        return false;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-    case EXT4_SUPER_MAGIC:
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-    case F2FS_SUPER_MAGIC:
-        return true;
-    default:
-        return false;
-    }
+    return ::statfs(path.c_str(), &fs) == 0 && LocalFileSystem(static_cast<unsigned long>(fs.f_type));
 }
 
 // Whether any process may hold a lock on the file of `inode`: a lock on

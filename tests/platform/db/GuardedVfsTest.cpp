@@ -36,6 +36,21 @@ protected:
     }
     ~GuardedVfsTest() override { Database::SetDefaultBusyTimeout(10000); }
 
+    // The hot journal of a station killed while it changed a copy of the
+    // Part file, whose notes it had set to 'planted' before: played into the
+    // Part file, it would write the copy's pages there.
+    std::string JournalOfAChangedCopy()
+    {
+        const std::string copy = m_Folder.File("COPY.MDB");
+        std::filesystem::copy_file(m_Part, copy);
+        {
+            Database db;
+            db.Open(copy);
+            db.Execute("UPDATE [Bore ---- Line 2] SET [Note] = 'planted'");
+        }
+        return testing_support::KillStationWhileChanging(copy) ? copy + "-journal" : std::string();
+    }
+
     std::vector<std::string> Notes(const std::string& path)
     {
         Database db;
@@ -94,15 +109,9 @@ TEST_F(GuardedVfsTest, AJournalOfAUserWhoMayNotWriteTheFileIsNotPlayed)
     if (!testing_support::CanSwitchUsers())
         GTEST_SKIP() << "a journal of another user needs two users, and only root makes them";
     namespace fs = std::filesystem;
-    const std::string copy = m_Folder.File("COPY.MDB");
-    fs::copy_file(m_Part, copy);
-    {
-        Database db;
-        db.Open(copy);
-        db.Execute("UPDATE [Bore ---- Line 2] SET [Note] = 'planted'");
-    }
-    ASSERT_TRUE(testing_support::KillStationWhileChanging(copy));
-    fs::copy_file(copy + "-journal", m_Part + "-journal");
+    const std::string journal = JournalOfAChangedCopy();
+    ASSERT_FALSE(journal.empty());
+    fs::copy_file(journal, m_Part + "-journal");
     ASSERT_EQ(::chmod(m_Part.c_str(), 0644), 0);
     ASSERT_EQ(::chown((m_Part + "-journal").c_str(), 65534, 65534), 0);
     {
@@ -162,14 +171,8 @@ TEST_F(GuardedVfsTest, AJournalOfAReaderIsNotPlayedWhateverItsGroupOrTheMaskShow
         GTEST_SKIP() << "a journal of another user needs two users, and only root makes them";
     namespace fs = std::filesystem;
     const std::string folder = fs::path(m_Part).parent_path().string();
-    const std::string copy = m_Folder.File("COPY.MDB");
-    fs::copy_file(m_Part, copy);
-    {
-        Database db;
-        db.Open(copy);
-        db.Execute("UPDATE [Bore ---- Line 2] SET [Note] = 'planted'");
-    }
-    ASSERT_TRUE(testing_support::KillStationWhileChanging(copy));
+    const std::string journal = JournalOfAChangedCopy();
+    ASSERT_FALSE(journal.empty());
     ASSERT_EQ(::chown(folder.c_str(), 0, testing_support::kSharedGroup), 0);
     ASSERT_EQ(::chmod(folder.c_str(), 02777), 0);
     ASSERT_EQ(::chown(m_Part.c_str(), testing_support::kStationUser.uid, testing_support::kSharedGroup), 0);
@@ -188,7 +191,7 @@ TEST_F(GuardedVfsTest, AJournalOfAReaderIsNotPlayedWhateverItsGroupOrTheMaskShow
         const pid_t planter = testing_support::RunAs({c.uid, c.accessList ? testing_support::kSharedGroup : c.uid},
                                                      002, [&] {
                                                          std::error_code error;
-                                                         fs::copy_file(copy + "-journal", m_Part + "-journal", error);
+                                                         fs::copy_file(journal, m_Part + "-journal", error);
                                                          ::chmod((m_Part + "-journal").c_str(), 0666);
                                                          ::_exit(error ? 1 : 0);
                                                      });
