@@ -3,7 +3,7 @@
 #include "platform/os/RegularFile.h"
 
 #include <cerrno>
-#include <fstream>
+#include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -54,12 +54,16 @@ bool LocksListedHere(const std::string& path)
 // not be the one stat() gives.
 bool MayBeLocked(ino_t inode)
 {
-    std::ifstream locks("/proc/locks");
+    constexpr std::size_t kListBytes = std::size_t(16) << 20;
+    const RegularFileRead list = ReadRegularFile("/proc/locks", kListBytes, Links::Refuse);
+    if (list.error != 0 || !list.whole)
+        return true;
+    std::istringstream locks(list.bytes);
     const std::string suffix = ':' + std::to_string(inode);
     for (std::string word; locks >> word;)
         if (word.size() > suffix.size() && word.ends_with(suffix) && word.find(':') < word.size() - suffix.size())
             return true;
-    return !locks.eof();
+    return false;
 }
 
 // A lock file this user may not open tells nothing by itself. Where no
