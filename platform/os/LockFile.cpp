@@ -131,8 +131,10 @@ LockFile::Outcome LockFile::TryLock(int& error)
 LockFile::Outcome LockFile::TakeMade(int fd, int& error)
 {
     ::fchmod(fd, 0664);
-    // A station that opened it at once may have locked it first: it is theirs.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // A station that opened it at once may have locked it first: it is
+    // theirs; and once let go, it was removed, and the lock on it holds
+    // nothing: the next try goes on the file at the name.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !StillAt(fd, m_Path)) {
         ::close(fd);
         return Outcome::Held;
     }
