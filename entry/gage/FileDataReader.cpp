@@ -113,25 +113,26 @@ std::uint64_t Fingerprint(std::string_view bytes, std::uint64_t hash = 146959810
     return hash;
 }
 
+// The folder a file stands in, as the mark names it: a copy of the file
+// stands in another folder, a new file made under the name in the same.
+std::string FolderOf(const std::string& path)
+{
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    struct stat st {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0)
+        return {};
+    return std::to_string(std::uint64_t(st.st_dev)) + ':' + std::to_string(std::uint64_t(st.st_ino));
+}
+
 // Only where every writer goes through this kernel does a lease know them
 // all: over a network or a user-space file system a writer elsewhere goes
 // unseen, and the lease is granted all the same.
 bool LeaseSeesEveryWriter(int fd)
 {
     struct statfs fs {};
-    if (::fstatfs(fd, &fs) != 0)
-        return false;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-    case EXT4_SUPER_MAGIC:
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-    case F2FS_SUPER_MAGIC:
-    case OVERLAYFS_SUPER_MAGIC:
-        return true;
-    default:
-        return false;
-    }
+    return ::fstatfs(fd, &fs) == 0
+           && (static_cast<unsigned long>(fs.f_type) == OVERLAYFS_SUPER_MAGIC
+               || platform::LocalFileSystem(static_cast<unsigned long>(fs.f_type)));
 }
 
 // The fingerprint of the first `count` bytes of the file, read a chunk at
@@ -261,7 +262,12 @@ void FileDataReader::ResumeMarked(const Stamp& now)
     // Marks of earlier builds name the file by its inode alone.
     const std::uint64_t taken = FingerprintOfStart(m_File.Get(), offset);
     const bool sameFile = device == now.device && inode == now.inode && born == now.born;
-    if (!sameFile && !(printed && in >> whole && whole == taken))
+    // Another file with the bytes taken is the marked one copied elsewhere
+    // only where the mark was made in another folder; in its own folder it
+    // is a new file that begins with the same readings.
+    std::string folder;
+    const bool copied = printed && in >> whole && whole == taken && !(in >> folder && folder == FolderOf(m_Path));
+    if (!sameFile && !copied)
         return;
     m_Offset = offset;
     m_LinesTaken = lines;
@@ -269,18 +275,21 @@ void FileDataReader::ResumeMarked(const Stamp& now)
     m_Taken = taken;
 }
 
-void FileDataReader::MarkTaken() const
+bool FileDataReader::MarkTaken() const
 {
     if (!m_DeleteWhenDone || !m_Stamp)
-        return;
+        return true;
     // Replaced whole, so that a kill leaves the old offset or the new one,
     // never a piece. Not waited onto the disk: the mark follows the row of
     // a stored subgroup, and the shorter the time between them, the less a
-    // kill can repeat.
+    // kill can repeat. Every station of the folder's group may write it,
+    // in place where the folder refuses the replacement (a sticky folder).
     std::ostringstream text;
     text << m_Offset << ' ' << m_LinesTaken << ' ' << m_Stamp->device << ' ' << m_Stamp->inode << ' '
-         << m_Stamp->born << ' ' << Fingerprint(m_Tail) << ' ' << m_Taken << '\n';
-    platform::ReplaceRegularFile(ProgressPath(), text.str(), platform::Sync::System);
+         << m_Stamp->born << ' ' << Fingerprint(m_Tail) << ' ' << m_Taken << ' ' << FolderOf(m_Path) << '\n';
+    return platform::ReplaceRegularFile(ProgressPath(), text.str(), platform::Sync::System, platform::Sharing::Group)
+               .stage
+           == platform::ReplaceStage::Done;
 }
 
 // Whether a removed file still kept holds bytes not yet taken.

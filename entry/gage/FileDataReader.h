@@ -32,8 +32,9 @@
 // last marked taken (kept in a file beside it, with fingerprints of the
 // bytes before it), so that no line of it is taken twice; a mark of bytes
 // that were since rewritten counts for nothing. The mark knows its file by
-// its inode or by the fingerprint of all bytes taken, so a copy of the
-// folder goes on where the original stopped. The file is renamed only
+// its inode or, in a folder other than its own, by the fingerprint of all
+// bytes taken, so a copy of the folder goes on where the original stopped
+// while a new file beginning with the same readings is taken whole. The file is renamed only
 // while it ends with a line end or was taken whole, so that a line being
 // written is not cut in two. A file the folder refuses to let go (a sticky
 // folder) is read where it stands, and marked as the renamed one is.
@@ -94,8 +95,8 @@ public:
     // read does.
     bool HasUntaken(const std::string& file, const std::string& taking, bool deleteWhenDone) const;
     // Every line taken so far of the renamed file is dealt with: a later
-    // run goes on after it.
-    void MarkTaken() const;
+    // run goes on after it. False when the mark could not be written.
+    bool MarkTaken() const;
     // The next tick takes the file from its first line.
     void Reset();
 

@@ -47,8 +47,9 @@ GageRecordHost::GageRecordHost(CCommManagerDlg& manager) : m_Manager(manager)
     // Every new subgroup of a port-7 document, stored by the gage or by the
     // user, marks the lines taken up to it: a kill after its row repeats none.
     g_AfterNewSubgroupStored = [this](const CQuorinDoc& doc) {
-        if (doc.m_CommPort == 7)
-            m_FileData.MarkTaken();
+        if (doc.m_CommPort == 7 && !m_FileData.MarkTaken() && !std::exchange(m_MarkRefusedTold, true))
+            platform::SetStatusText("FILEDATA.TAKEN may not be written by this user: readings taken since the last "
+                                    "start may be taken again at the next.");
     };
 }
 

@@ -56,4 +56,5 @@ private:
     bool m_WaitingTold = false;
     bool m_NoFileTold = false;
     bool m_KeptInPlaceTold = false;
+    bool m_MarkRefusedTold = false;
 };

@@ -12,7 +12,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -58,10 +60,12 @@ SystemOpen g_systemOpen = nullptr;
 // The device the engine's own layer reads its randomness from.
 constexpr std::string_view kRandomDevice = "/dev/urandom";
 
-// Whether the user `uid` (of primary group `gid`) may belong to `group`.
+// Whether the user `uid` may belong to `group`. `gid` is a group the user
+// is known to be in (the group of a file the user made outside a setgid
+// folder), or -1 where none is known.
 bool InGroup(uid_t uid, gid_t gid, gid_t group)
 {
-    if (gid == group)
+    if (gid != gid_t(-1) && gid == group)
         return true;
     char buffer[4096];
     struct passwd entry {};
@@ -75,30 +79,49 @@ bool InGroup(uid_t uid, gid_t gid, gid_t group)
     return std::find(groups, groups + count, group) != groups + count;
 }
 
-// Whether the database's access list gives the user `uid` (of primary
-// group `gid`) the right to write it: an entry of that user, or of a group
-// of that user, within the list's mask.
-bool AccessListLetsWrite(const std::string& database, uid_t uid, gid_t gid)
+// Whether the user `uid` (of the known group `gid`, see InGroup) may write
+// the database as its access list says, the list being read as the system
+// reads it: a named entry of the user, else the entries of the user's
+// groups (the file's own group among them), each within the list's mask,
+// else everyone's rights. Nothing when the file has no list.
+std::optional<bool> AccessListLetsWrite(const std::string& database, const struct stat& st, uid_t uid, gid_t gid)
 {
     // The list's stored form: a version, then tag, rights and id of each
     // entry, each field little-endian.
-    constexpr std::uint16_t kUser = 0x02, kGroup = 0x08, kMask = 0x10, kWrite = 2;
+    constexpr std::uint16_t kUser = 0x02, kOwningGroup = 0x04, kGroup = 0x08, kMask = 0x10, kWrite = 2;
     unsigned char value[4 + 8 * 64];
     const ssize_t size = ::getxattr(database.c_str(), "system.posix_acl_access", value, sizeof value);
     if (size < 4)
-        return false;
+        return std::nullopt;
     const auto read16 = [&](ssize_t at) { return std::uint16_t(value[at] | value[at + 1] << 8); };
     const auto read32 = [&](ssize_t at) { return std::uint32_t(read16(at) | std::uint32_t(read16(at + 2)) << 16); };
-    bool granted = false, masked = false;
+    bool mask = true, named = false, namedWrites = false, inGroup = false, groupWrites = false;
     for (ssize_t at = 4; at + 8 <= size; at += 8) {
         const std::uint16_t tag = read16(at), perm = read16(at + 2);
         const std::uint32_t id = read32(at + 4);
         if (tag == kMask)
-            masked = !(perm & kWrite);
-        else if ((perm & kWrite) && ((tag == kUser && id == uid) || (tag == kGroup && InGroup(uid, gid, gid_t(id)))))
-            granted = true;
+            mask = perm & kWrite;
+        else if (tag == kUser && id == uid)
+            named = true, namedWrites = perm & kWrite;
+        else if ((tag == kOwningGroup && InGroup(uid, gid, st.st_gid)) || (tag == kGroup && InGroup(uid, gid, gid_t(id))))
+            inGroup = true, groupWrites = groupWrites || (perm & kWrite);
     }
-    return granted && !masked;
+    if (named)
+        return namedWrites && mask;
+    if (inGroup)
+        return groupWrites && mask;
+    return (st.st_mode & S_IWOTH) != 0;
+}
+
+// The group of a journal tells a group of its maker unless it was taken
+// from a setgid folder.
+gid_t KnownGroupOfMaker(std::string_view database, const struct stat& journal)
+{
+    const std::string folder = std::filesystem::path(database).parent_path().string();
+    struct stat st {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0)
+        return gid_t(-1);
+    return (st.st_mode & S_ISGID) && st.st_gid == journal.st_gid ? gid_t(-1) : journal.st_gid;
 }
 
 // A journal rolled back writes its pages into the database: one is played
@@ -119,9 +142,16 @@ bool MadeByAWriter(const char* path, const struct stat& journal)
     struct stat st {};
     if (::lstat(std::string(database).c_str(), &st) != 0)
         return false;
-    return journal.st_uid == st.st_uid || (st.st_mode & S_IWOTH)
-        || ((st.st_mode & S_IWGRP) && InGroup(journal.st_uid, journal.st_gid, st.st_gid))
-        || AccessListLetsWrite(std::string(database), journal.st_uid, journal.st_gid);
+    if (journal.st_uid == st.st_uid)
+        return true;
+    const gid_t gid = KnownGroupOfMaker(database, journal);
+    // Where the file has an access list, its mode's group bits are the
+    // list's mask, not its group's rights.
+    if (const std::optional<bool> listed = AccessListLetsWrite(std::string(database), st, journal.st_uid, gid))
+        return *listed;
+    if (InGroup(journal.st_uid, gid, st.st_gid))
+        return st.st_mode & S_IWGRP;
+    return st.st_mode & S_IWOTH;
 }
 
 // Every open of the engine's own layer: it never waits on a FIFO or a

@@ -7,7 +7,10 @@
 // program and host for the reader's sake, and is opened only when a
 // regular file stands at its own name, so a link, a FIFO or a folder
 // planted there never passes the lock elsewhere nor holds a station in a
-// read that waits.
+// read that waits. A lock file this user may not open (its maker's umask
+// kept it from the group) is removed where no process of this system holds
+// a lock on it and the folder lets this station remove it; its owner's
+// next station opens it to the group.
 #include <string>
 
 namespace platform {
@@ -21,7 +24,7 @@ public:
 
     enum class Outcome { Taken, Held, Planted, Failed };
     // Taken; Held while another holder has it (or a file stands there that
-    // this user may not open); Planted when anything but a regular file
+    // this user may neither open nor remove); Planted when anything but a regular file
     // stands at the name (no holder will ever free it); Failed with the
     // system's `error` of making the file (a full disk, a folder that may not
     // be written).

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -139,6 +140,20 @@ int RemoveMadeFile(const std::string& resolved)
     if (::unlink(resolved.c_str()) == 0 || errno == ENOENT)
         return 0;
     return errno;
+}
+
+bool LocalFileSystem(unsigned long type)
+{
+    switch (type) {
+    case EXT4_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case F2FS_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool OthersMayWrite(const std::string& resolved)

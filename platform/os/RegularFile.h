@@ -120,6 +120,11 @@ int ChangeFileMode(const std::string& resolved, const std::function<mode_t(mode_
 // error, 0 when removed or already gone.
 int RemoveMadeFile(const std::string& resolved);
 
+// Whether a file system of statfs's `type` is a local disk or memory one
+// (ext4, XFS, Btrfs, tmpfs, F2FS): every use of its files goes through this
+// kernel, so its leases and /proc/locks see every holder.
+bool LocalFileSystem(unsigned long type);
+
 // Whether a user other than this process's may write the file or folder at
 // `resolved` (its owner is another user than this one or the administrator,
 // or its group or everyone may write it):

@@ -24,8 +24,9 @@ namespace {
 
 // A writer in a child process, told what to do step by step: 'O' opens the
 // file to append, 'T' opens it truncated, 'W' writes what follows, 'C'
-// closes it. Each step is done when its call returns. The child ends when
-// the writer goes. It runs as the user given, the test's own by default.
+// closes it, 'R' removes it. Each step is done when its call returns. The
+// child ends when the writer goes. It runs as the user given, the test's
+// own by default.
 class ChildWriter {
 public:
     explicit ChildWriter(const std::string& path, std::optional<testing_support::TestUser> user = {},
@@ -87,6 +88,8 @@ private:
             } else if (message[0] == 'C') {
                 ::close(fd);
                 fd = -1;
+            } else if (message[0] == 'R') {
+                ::unlink(path);
             }
             (void)!::write(done, "k", 1);
         }
@@ -694,6 +697,12 @@ public:
         return lines;
     }
     bool Exists(const std::string& path) const { return fs::exists(path); }
+    // The station marks what it took, as its own user.
+    static bool Mark(const gage::FileDataReader& reader)
+    {
+        const testing_support::ScopedUser station(testing_support::kStationUser);
+        return reader.MarkTaken();
+    }
 
     testing_support::SharedFolder m_Folder{02775};
     gage::FileDataReader m_Reader;
@@ -783,18 +792,77 @@ TEST_F(OtherUsersFileData, AFileThatMayNotBeRenamedIsReadInPlaceAndNeverTwice)
     EXPECT_EQ(Ticks(3), (Lines{"1", "2"}));
     EXPECT_TRUE(m_Reader.KeptInPlace());
     EXPECT_TRUE(Exists(File()));
-    m_Reader.MarkTaken();
+    ASSERT_TRUE(Mark(m_Reader));
     writer.Do('W', "3\r\n");
     m_Reader = gage::FileDataReader(); // the run ends, the line taken never marked
 
     gage::FileDataReader restarted;
     Lines taken = Tick(restarted);
-    restarted.MarkTaken();
+    ASSERT_TRUE(Mark(restarted));
     writer.Do('W', "4\r\n");
     writer.End();
     const Lines more = Tick(restarted);
     taken.insert(taken.end(), more.begin(), more.end());
     EXPECT_EQ(taken, (Lines{"3", "4"}));
+}
+
+// A mark another user's station left in a sticky folder, which this
+// station may not replace: one open to the group is written in place, and
+// the next run goes on after it; one only its maker may write is told as
+// not written.
+TEST_F(OtherUsersFileData, AMarkOfAnotherUserInAStickyFolderIsWrittenInPlaceOrToldNotWritten)
+{
+    if (!testing_support::CanSwitchUsers())
+        GTEST_SKIP() << "a mark of another user needs two users, and only root makes them";
+    fs::permissions(m_Folder.Path(), fs::perms(01777));
+    for (const mode_t mode : {0664, 0644}) {
+        SCOPED_TRACE(mode);
+        fs::remove(m_Folder / "FILEDATA.TAKEN");
+        fs::remove(File());
+        const pid_t maker = testing_support::RunAs(testing_support::kWriterUser, 0, [&] {
+            const int fd = ::open((m_Folder / "FILEDATA.TAKEN").c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
+            ::_exit(fd >= 0 && ::write(fd, "0 0 0 0 0\n", 10) == 10 ? 0 : 1);
+        });
+        ASSERT_EQ(testing_support::WaitForChild(maker), 0);
+        m_Reader = gage::FileDataReader();
+        ChildWriter writer(File(), testing_support::kWriterUser);
+        writer.Do('O');
+        writer.Do('W', "1\r\n2\r\n");
+        EXPECT_EQ(Ticks(3), (Lines{"1", "2"}));
+        EXPECT_EQ(Mark(m_Reader), mode == 0664);
+        writer.Do('W', "3\r\n");
+        m_Reader = gage::FileDataReader();
+        EXPECT_EQ(Ticks(3), (mode == 0664 ? Lines{"3"} : Lines{"1", "2", "3"}));
+    }
+}
+
+// The writer's file read in place is done with: its writer removes it and
+// starts a new one that begins with the very readings taken before. The
+// mark of the old file does not pass over them, neither in the same run
+// nor in the next.
+TEST_F(OtherUsersFileData, ANewFileBeginningLikeTheOneTakenInPlaceIsTakenWhole)
+{
+    if (!testing_support::CanSwitchUsers())
+        GTEST_SKIP() << "a file of another user needs two users, and only root makes them";
+    fs::permissions(m_Folder.Path(), fs::perms(01777));
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart);
+        fs::remove(File());
+        fs::remove(m_Folder / "FILEDATA.TAKEN");
+        m_Reader = gage::FileDataReader();
+        ChildWriter writer(File(), testing_support::kWriterUser);
+        writer.Do('O');
+        writer.Do('W', "1\r\n2\r\n");
+        EXPECT_EQ(Ticks(3), (Lines{"1", "2"}));
+        ASSERT_TRUE(Mark(m_Reader));
+        writer.Do('C');
+        writer.Do('R');
+        writer.Do('O');
+        writer.Do('W', "1\r\n2\r\n3\r\n");
+        if (restart)
+            m_Reader = gage::FileDataReader();
+        EXPECT_EQ(Ticks(3), (Lines{"1", "2", "3"}));
+    }
 }
 
 // A file the station may not read waits, and is told as such.

@@ -1,5 +1,6 @@
 // Gage records through the manager: a gage on a pseudo-terminal, the gage
 // text file FILEDATA.TXT and the boxes of the record handling.
+#include "document/NewSubgroupStored.h"
 #include "document/QuorinDoc.h"
 #include "entry/gage/CommManagerDlg.h"
 #include "entry/gage/GageDelivery.h"
@@ -301,6 +302,36 @@ TEST_F(GageRecordHandling, AGageFileThisUserMayNotReadIsToldOnceAsUnreadable)
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
     m_Manager.CommProcess(7, {});
     EXPECT_EQ(m_Delivery.m_Values, QList<double>{5.5});
+}
+
+// Deleting when done, a taken mark this user may not write (another
+// user's, in a folder that keeps it from being replaced) is said once in
+// the status bar: the next start may take its lines again.
+TEST_F(GageRecordHandling, ATakenMarkThisUserMayNotWriteIsToldOnce)
+{
+    m_App.m_SpecialOptions = "FILETIMER=ON,FILEDATADONE=DELETE";
+    m_Manager.CommSignup(&m_Doc, 7, "", 0, "", 0, 0, 1, 8, 0, 0, "");
+    OpenEntryWindow();
+    const QString mark = m_Dir.filePath("FILEDATA.TAKEN");
+    {
+        QFile file(mark);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0 0 0 0 0\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(mark, QFile::ReadOwner));
+    WriteFileData("1.5\r\n2.5\r\n");
+    m_Doc.m_CommPort = 7;
+    m_Delivery.m_During = [&] {
+        g_AfterNewSubgroupStored(m_Doc);
+        g_AfterNewSubgroupStored(m_Doc);
+    };
+    {
+        testing_support::ScopedModeBitsHold asAnyUser;
+        m_Manager.CommProcess(7, {});
+    }
+    EXPECT_EQ(m_Delivery.m_Values, (QList<double>{1.5, 2.5}));
+    EXPECT_EQ(m_App.m_StatusTexts, QStringList{"FILEDATA.TAKEN may not be written by this user: readings taken "
+                                               "since the last start may be taken again at the next."});
 }
 
 // A FIFO under the gage file's name is never waited on; the status bar

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 using namespace platform::db;
 
@@ -34,6 +35,21 @@ protected:
         dbtest::WriteFile(m_Victim, "configuration of another user\n");
     }
     ~GuardedVfsTest() override { Database::SetDefaultBusyTimeout(10000); }
+
+    // The hot journal of a station killed while it changed a copy of the
+    // Part file, whose notes it had set to 'planted' before: played into the
+    // Part file, it would write the copy's pages there.
+    std::string JournalOfAChangedCopy()
+    {
+        const std::string copy = m_Folder.File("COPY.MDB");
+        std::filesystem::copy_file(m_Part, copy);
+        {
+            Database db;
+            db.Open(copy);
+            db.Execute("UPDATE [Bore ---- Line 2] SET [Note] = 'planted'");
+        }
+        return testing_support::KillStationWhileChanging(copy) ? copy + "-journal" : std::string();
+    }
 
     std::vector<std::string> Notes(const std::string& path)
     {
@@ -93,15 +109,9 @@ TEST_F(GuardedVfsTest, AJournalOfAUserWhoMayNotWriteTheFileIsNotPlayed)
     if (!testing_support::CanSwitchUsers())
         GTEST_SKIP() << "a journal of another user needs two users, and only root makes them";
     namespace fs = std::filesystem;
-    const std::string copy = m_Folder.File("COPY.MDB");
-    fs::copy_file(m_Part, copy);
-    {
-        Database db;
-        db.Open(copy);
-        db.Execute("UPDATE [Bore ---- Line 2] SET [Note] = 'planted'");
-    }
-    ASSERT_TRUE(testing_support::KillStationWhileChanging(copy));
-    fs::copy_file(copy + "-journal", m_Part + "-journal");
+    const std::string journal = JournalOfAChangedCopy();
+    ASSERT_FALSE(journal.empty());
+    fs::copy_file(journal, m_Part + "-journal");
     ASSERT_EQ(::chmod(m_Part.c_str(), 0644), 0);
     ASSERT_EQ(::chown((m_Part + "-journal").c_str(), 65534, 65534), 0);
     {
@@ -148,6 +158,52 @@ TEST_F(GuardedVfsTest, AJournalOfAUserWhoMayWriteByTheAccessListIsPlayedBack)
     }
     EXPECT_FALSE(std::filesystem::exists(m_Part + "-journal"));
     EXPECT_EQ(testing_support::IntegrityCheck(m_Part), "ok");
+}
+
+// Users who may only read the Part file leave a journal beside it: a
+// member of its group when its access list gives that group reading alone
+// (the mode's group bits then show the list's mask), and a user of no group
+// of the file whose journal took the file's group from a setgid folder.
+// Neither journal is played: the file keeps its bytes.
+TEST_F(GuardedVfsTest, AJournalOfAReaderIsNotPlayedWhateverItsGroupOrTheMaskShow)
+{
+    if (!testing_support::CanSwitchUsers())
+        GTEST_SKIP() << "a journal of another user needs two users, and only root makes them";
+    namespace fs = std::filesystem;
+    const std::string folder = fs::path(m_Part).parent_path().string();
+    const std::string journal = JournalOfAChangedCopy();
+    ASSERT_FALSE(journal.empty());
+    ASSERT_EQ(::chown(folder.c_str(), 0, testing_support::kSharedGroup), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 02777), 0);
+    ASSERT_EQ(::chown(m_Part.c_str(), testing_support::kStationUser.uid, testing_support::kSharedGroup), 0);
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool accessList;
+        uid_t uid;
+    };
+    for (const Case& c : {Case{"group member, group may only read", 0644, true, 41204},
+                          Case{"no member, group taken from the folder", 0664, false, 41205}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::chmod(m_Part.c_str(), c.mode), 0);
+        if (c.accessList)
+            ASSERT_TRUE(testing_support::GrantByAccessList(m_Part, 41203, 6)) << "no access lists here";
+        const pid_t planter = testing_support::RunAs({c.uid, c.accessList ? testing_support::kSharedGroup : c.uid},
+                                                     002, [&] {
+                                                         std::error_code error;
+                                                         fs::copy_file(journal, m_Part + "-journal", error);
+                                                         ::chmod((m_Part + "-journal").c_str(), 0666);
+                                                         ::_exit(error ? 1 : 0);
+                                                     });
+        ASSERT_EQ(testing_support::WaitForChild(planter), 0);
+        {
+            const testing_support::ScopedUser station(testing_support::kStationUser);
+            EXPECT_THROW(Notes(m_Part), DbException);
+        }
+        EXPECT_TRUE(dbtest::FileBytes(m_Part) == m_Before);
+        fs::remove(m_Part + "-journal");
+        ::removexattr(m_Part.c_str(), "system.posix_acl_access");
+    }
 }
 
 // A link or a FIFO under the database's name or its journal's is refused at
