@@ -186,8 +186,9 @@ TEST_F(GuardedVfsTest, AJournalOfAReaderIsNotPlayedWhateverItsGroupOrTheMaskShow
                           Case{"no member, group taken from the folder", 0664, false, 41205}}) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(::chmod(m_Part.c_str(), c.mode), 0);
-        if (c.accessList)
+        if (c.accessList) {
             ASSERT_TRUE(testing_support::GrantByAccessList(m_Part, 41203, 6)) << "no access lists here";
+        }
         const pid_t planter = testing_support::RunAs({c.uid, c.accessList ? testing_support::kSharedGroup : c.uid},
                                                      002, [&] {
                                                          std::error_code error;
