@@ -14,14 +14,24 @@ PointLimits LimitsAt(const PointLimits& common, std::span<const double> sgUpper,
     return l;
 }
 
-PointLimits UpperLimits(const StatisticsBlock& b)
+namespace {
+
+// A limit left empty is no limit.
+PointLimits Entered(double upper, double lower, double centre, bool upperEmpty, bool lowerEmpty)
 {
-    PointLimits l{b.m_UCL, b.m_LCL, b.m_CentreLine};
-    if (b.m_EmptyLimits.ucl)
+    PointLimits l{upper, lower, centre};
+    if (upperEmpty)
         l.upper.reset();
-    if (b.m_EmptyLimits.lcl)
+    if (lowerEmpty)
         l.lower.reset();
     return l;
+}
+
+} // namespace
+
+PointLimits UpperLimits(const StatisticsBlock& b)
+{
+    return Entered(b.m_UCL, b.m_LCL, b.m_CentreLine, b.m_EmptyLimits.ucl, b.m_EmptyLimits.lcl);
 }
 
 PointLimits UpperLimitsAt(const StatisticsBlock& b, int sg)
@@ -31,12 +41,7 @@ PointLimits UpperLimitsAt(const StatisticsBlock& b, int sg)
 
 PointLimits LowerLimits(const StatisticsBlock& b)
 {
-    PointLimits l{b.m_UCLR, b.m_LCLR, b.m_CentreLineR};
-    if (b.m_EmptyLimits.uclr)
-        l.upper.reset();
-    if (b.m_EmptyLimits.lclr)
-        l.lower.reset();
-    return l;
+    return Entered(b.m_UCLR, b.m_LCLR, b.m_CentreLineR, b.m_EmptyLimits.uclr, b.m_EmptyLimits.lclr);
 }
 
 bool IsOutside(double v, const PointLimits& limits)
