@@ -8,7 +8,7 @@
 // - the File menu's opening (Alt+F) 1 s after the gage began to send at the
 //   line rate of 9600 baud (17-byte records, 56 a second, for 6 s), with
 //   none and with 8,000 subgroups stored.
-#include "app/Composition.h"
+#include "bench/shell/BenchFrame.h"
 #include "bench/support/Peers.h"
 #include "document/QuorinDoc.h"
 #include "entry/gage/GageDeliveryImpl.h"
@@ -97,18 +97,8 @@ class Station {
 public:
     explicit Station(int stored)
     {
-        m_App.m_ScreenFont = "Arial";
-        m_App.m_DateFormat = "%m/%d/%Y";
-        m_App.m_KenoviewMode = "DISABLED";
-        m_App.m_AutoTileOn = false;
-        m_App.m_pEntryTemplate = &m_Entry;
-        m_App.m_pChartTemplate = &m_Chart;
-        m_App.m_pMainWnd = &m_Frame;
         m_App.m_CommManager.SetGageDelivery(&m_Delivery);
-        RegisterViews();
-        m_Frame.OnCreate();
-        m_Frame.resize(1280, 1000);
-        m_Frame.show();
+        m_Bench.Show();
         const QString file = m_Dir.filePath("GAGE.MDB");
         partfiles::CreatePartFile(file, "G-1");
         QStringList sql;
@@ -135,7 +125,7 @@ public:
         for (int k = 0; k < 2; ++k) {
             m_Docs[k] = m_App.OpenDocumentByName(m_Dir.filePath("GAGE") + "," + kKeys[k]);
             QCoreApplication::processEvents();
-            if (CmyMDIChildWnd* chart = m_Docs[k] ? m_Frame.CreateChildFrame(&m_Chart, m_Docs[k]) : nullptr)
+            if (CmyMDIChildWnd* chart = m_Docs[k] ? m_Frame.CreateChildFrame(&m_Bench.chart, m_Docs[k]) : nullptr)
                 m_Frame.InitialUpdateFrame(chart, true);
             QCoreApplication::processEvents();
         }
@@ -167,10 +157,9 @@ public:
     Line m_Line;
     testing_support::ScopedCommDevice m_Device{1, m_Line.path};
     QTemporaryDir m_Dir;
-    CQuorinApp m_App;
-    CMultiDocTemplate m_Entry{CMultiDocTemplate::Kind::Entry, 129};
-    CMultiDocTemplate m_Chart{CMultiDocTemplate::Kind::Chart, 129};
-    CInitFrame m_Frame;
+    BenchFrame m_Bench;
+    CQuorinApp& m_App = m_Bench.app;
+    CInitFrame& m_Frame = m_Bench.frame;
     GageDeliveryImpl m_Delivery{m_App.m_CommManager};
     CQuorinDoc* m_Docs[2] = {nullptr, nullptr};
 };

@@ -3,7 +3,7 @@
 // date, the chart's repaint and the fresh subgroup that follows. Beside it
 // the floor: SQLite itself inserting one row into the same table and
 // reading the 8,000 newest.
-#include "app/Composition.h"
+#include "bench/shell/BenchFrame.h"
 #include "bench/support/Peers.h"
 #include "document/QuorinDoc.h"
 #include "entry/view/SgrpView.h"
@@ -45,22 +45,10 @@ void BM_SaveSubgroupWith8000Stored(benchmark::State& state)
 {
     QTemporaryDir dir;
     platform::ScopedManualClock clock{{2004, 12, 30, 8, 0, 0, 0}};
-    CQuorinApp app;
-    CMultiDocTemplate entry{CMultiDocTemplate::Kind::Entry, 129};
-    CMultiDocTemplate chart{CMultiDocTemplate::Kind::Chart, 129};
-    CInitFrame frame;
-    app.m_ScreenFont = "Arial";
-    app.m_DateFormat = "%m/%d/%Y";
-    app.m_KenoviewMode = "DISABLED";
-    app.m_AutoTileOn = false;
-    app.m_pEntryTemplate = &entry;
-    app.m_pChartTemplate = &chart;
-    app.m_pMainWnd = &frame;
-    RegisterViews();
-    frame.OnCreate();
-    frame.resize(1280, 1000);
-    frame.show();
-    CQuorinDoc* doc = app.OpenDocumentByName(MakePartFile(dir) + "," + kKey);
+    BenchFrame bench;
+    bench.Show();
+    CInitFrame& frame = bench.frame;
+    CQuorinDoc* doc = bench.app.OpenDocumentByName(MakePartFile(dir) + "," + kKey);
     QCoreApplication::processEvents();
     const QList<CSgrpView*> views = frame.MdiArea()->findChildren<CSgrpView*>();
     if (!doc || views.isEmpty() || doc->m_NumSgs != 8000) {
